@@ -1,0 +1,47 @@
+#include "platform/base/Ansi.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Exception.h"
+
+#include <gtest/gtest.h>
+
+using namespace ecr;
+
+TEST(Ansi, RoundTripsEveryByteThroughUtf8) {
+    std::string all;
+    for (int i = 0; i < 256; ++i)
+        all += static_cast<char>(i);
+    EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all);
+    EXPECT_EQ(AnsiToUtf8("\x80"), "\xE2\x82\xAC"); // euro sign
+    EXPECT_EQ(AnsiToUtf8("\xE9"), "\xC3\xA9");
+    EXPECT_EQ(Utf8ToAnsi("\xE4\xB8\xAD"), "?"); // no Windows-1252 form
+}
+
+TEST(Ansi, CaseInsensitiveAndLocaleOrderedCompares) {
+    EXPECT_TRUE(SameText("KP PRint Format Final", "KP Print Format Final"));
+    EXPECT_TRUE(SameText("\xE9t\xE9", "\xC9T\xC9"));
+    EXPECT_LT(AnsiCompareStr("a", "B"), 0);
+    EXPECT_LT(AnsiCompareStr("a", "A"), 0);
+    EXPECT_LT(AnsiCompareStr("A", "b"), 0);
+    EXPECT_EQ(AnsiCompareStr("abc", "abc"), 0);
+    EXPECT_LT(AnsiCompareText("ab", "ABC"), 0);
+}
+
+TEST(DateTime, EncodesAndDecodesTheDayNumbers) {
+    EXPECT_EQ(EncodeDate(1899, 12, 30), 0.0);
+    EXPECT_EQ(EncodeDate(1900, 1, 1), 2.0);
+    EXPECT_EQ(EncodeDate(2001, 3, 5), 36955.0);
+    TDateTime v = EncodeDate(2001, 3, 5) + EncodeTime(14, 7, 9);
+    DateParts p = DecodeDateTime(v);
+    EXPECT_EQ(p.year, 2001);
+    EXPECT_EQ(p.month, 3);
+    EXPECT_EQ(p.day, 5);
+    EXPECT_EQ(p.hour, 14);
+    EXPECT_EQ(p.minute, 7);
+    EXPECT_EQ(p.second, 9);
+    EXPECT_EQ(FormatDateTime("yyyymmddhhnnss", v), "20010305140709");
+    EXPECT_EQ(DateTimeToStr(v), "3/5/2001 2:07:09 PM");
+    DateParts leap = DecodeDateTime(EncodeDate(2000, 2, 29));
+    EXPECT_EQ(leap.month, 2);
+    EXPECT_EQ(leap.day, 29);
+    EXPECT_THROW(EncodeDate(2001, 2, 29), EConvertError);
+}
