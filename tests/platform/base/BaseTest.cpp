@@ -45,3 +45,14 @@ TEST(DateTime, EncodesAndDecodesTheDayNumbers) {
     EXPECT_EQ(leap.day, 29);
     EXPECT_THROW(EncodeDate(2001, 2, 29), EConvertError);
 }
+
+#include "tests/support/ScriptedMessages.h"
+
+TEST(Messages, ScriptedBoxesSeeTheTextAndGiveTheAnswer) {
+    ecr::test::ScriptedMessages script;
+    script.Expect("Delete this machine?", mrNo).Expect("Saved");
+    EXPECT_EQ(MessageDlg("Delete this machine?", TMsgDlgType::mtConfirmation, mbYesNo), mrNo);
+    ShowMessage("Saved");
+    EXPECT_TRUE(script.AllAnswered());
+    EXPECT_EQ(ButtonsOfBoxFlags(MB_RETRYCANCEL), mbRetry | mbCancel);
+}
