@@ -1,0 +1,286 @@
+#include "StRegIni.h"
+
+#include "platform/base/Ansi.h"
+
+// Byte strings only: no wide-character converter is needed.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace ecr {
+namespace {
+
+// Names compare without regard to case; values pass through as bytes.
+using Ini = CSimpleIniA;
+
+void setUp(Ini& ini) {
+    ini.SetUnicode(false);
+    ini.SetMultiKey(false);
+    ini.SetMultiLine(false);
+    ini.SetSpaces(false);
+}
+
+// Loads the file as it is now; a missing or unreadable file is an empty one.
+void load(const fs::path& file, Ini& ini) {
+    setUp(ini);
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return;
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    ini.LoadData(buf.str());
+}
+
+[[noreturn]] void fail(const fs::path& file, int err) {
+    throw EStRegIniError("Unable to write settings file " + file.string() + ": " + std::strerror(err));
+}
+
+// Writes the whole file anew beside the old one and renames it over it, so that
+// a crash leaves either the old or the new file, never half of one.
+void save(const fs::path& file, const Ini& ini) {
+    std::string text;
+    if (ini.Save(text, false) < 0)
+        throw EStRegIniError("Unable to write settings file " + file.string());
+    fs::path dir = file.parent_path();
+    if (dir.empty())
+        dir = ".";
+    std::string tmpl = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        fail(file, errno);
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            ::close(fd);
+            ::unlink(tmpl.c_str());
+            fail(file, err);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    ::fchmod(fd, 0644);
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        int err = errno;
+        ::unlink(tmpl.c_str());
+        fail(file, err);
+    }
+    if (::rename(tmpl.c_str(), file.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tmpl.c_str());
+        fail(file, err);
+    }
+}
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return {};
+    size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+bool parseInt(const std::string& text, int& value) {
+    std::string t = trim(text);
+    if (t.empty())
+        return false;
+    const char* b = t.data();
+    const char* e = b + t.size();
+    if (*b == '+')
+        ++b;
+    int base = 10;
+    bool neg = false;
+    if (b < e && *b == '-') {
+        neg = true;
+        ++b;
+    }
+    if (b < e && *b == '$') { // the platform's hexadecimal form
+        base = 16;
+        ++b;
+    }
+    if (b == e)
+        return false;
+    long long v = 0;
+    auto r = std::from_chars(b, e, v, base);
+    if (r.ec != std::errc() || r.ptr != e)
+        return false;
+    if (neg)
+        v = -v;
+    if (v < INT32_MIN || v > INT32_MAX)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+} // namespace
+
+TStRegIni::TStRegIni(fs::path file, std::string sectionName)
+    : fileName(std::move(file)), section(std::move(sectionName)) {}
+
+std::string TStRegIni::FloatToText(double value) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+bool TStRegIni::TextToFloat(const std::string& text, double& value) {
+    std::string t = trim(text);
+    if (t.empty())
+        return false;
+    const char* b = t.data();
+    const char* e = b + t.size();
+    if (*b == '+')
+        ++b;
+    double v = 0;
+    auto r = std::from_chars(b, e, v);
+    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool TStRegIni::readRaw(const std::string& key, std::string& value) const {
+    Ini ini;
+    load(fileName, ini);
+    const char* v = ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    if (!v)
+        return false;
+    value = v;
+    return true;
+}
+
+void TStRegIni::writeRaw(const std::string& key, const std::string& value) {
+    Ini ini;
+    load(fileName, ini);
+    if (ini.SetValue(section.c_str(), key.c_str(), value.c_str()) < 0)
+        throw EStRegIniError("Unable to write settings file " + fileName.string());
+    save(fileName, ini);
+}
+
+void TStRegIni::CreateKey(const std::string& name) {
+    Ini ini;
+    load(fileName, ini);
+    std::error_code ec;
+    if (ini.GetSectionSize(name.c_str()) >= 0 && fs::exists(fileName, ec))
+        return;
+    ini.SetValue(name.c_str(), nullptr, nullptr);
+    save(fileName, ini);
+}
+
+bool TStRegIni::SectionExists(const std::string& name) const {
+    Ini ini;
+    load(fileName, ini);
+    return ini.GetSectionSize(name.c_str()) >= 0;
+}
+
+bool TStRegIni::KeyExists(const std::string& key) const {
+    std::string v;
+    return readRaw(key, v);
+}
+
+std::string TStRegIni::ReadString(const std::string& key, const std::string& def) const {
+    std::string v;
+    return readRaw(key, v) ? v : def;
+}
+
+int TStRegIni::ReadInteger(const std::string& key, int def) const {
+    std::string v;
+    int n = 0;
+    return readRaw(key, v) && parseInt(v, n) ? n : def;
+}
+
+bool TStRegIni::ReadBoolean(const std::string& key, bool def) const {
+    std::string v;
+    if (!readRaw(key, v))
+        return def;
+    v = trim(v);
+    if (SameText(v, "TRUE"))
+        return true;
+    if (SameText(v, "FALSE"))
+        return false;
+    int n = 0;
+    return parseInt(v, n) ? n != 0 : def;
+}
+
+double TStRegIni::ReadFloat(const std::string& key, double def) const {
+    std::string v;
+    double d = 0;
+    return readRaw(key, v) && TextToFloat(v, d) ? d : def;
+}
+
+TDateTime TStRegIni::ReadDateTime(const std::string& key, TDateTime def) const { return ReadFloat(key, def); }
+
+void TStRegIni::WriteString(const std::string& key, const std::string& value) { writeRaw(key, value); }
+
+void TStRegIni::WriteInteger(const std::string& key, int value) { writeRaw(key, std::to_string(value)); }
+
+void TStRegIni::WriteBoolean(const std::string& key, bool value) { writeRaw(key, value ? "TRUE" : "FALSE"); }
+
+void TStRegIni::WriteFloat(const std::string& key, double value) { writeRaw(key, FloatToText(value)); }
+
+void TStRegIni::WriteDateTime(const std::string& key, TDateTime value) { WriteFloat(key, value); }
+
+std::vector<std::string> TStRegIni::GetSubKeys() const {
+    Ini ini;
+    load(fileName, ini);
+    Ini::TNamesDepend names;
+    ini.GetAllSections(names);
+    names.sort(Ini::Entry::LoadOrder());
+    std::vector<std::string> out;
+    for (const auto& n : names)
+        out.emplace_back(n.pItem);
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> TStRegIni::GetValues() const {
+    Ini ini;
+    load(fileName, ini);
+    Ini::TNamesDepend keys;
+    ini.GetAllKeys(section.c_str(), keys);
+    keys.sort(Ini::Entry::LoadOrder());
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& k : keys)
+        out.emplace_back(k.pItem, ini.GetValue(section.c_str(), k.pItem, ""));
+    return out;
+}
+
+std::vector<std::string> TStRegIni::GetValueNames() const {
+    std::vector<std::string> out;
+    for (auto& [k, v] : GetValues())
+        out.push_back(k);
+    return out;
+}
+
+void TStRegIni::EraseSection(const std::string& name) {
+    Ini ini;
+    load(fileName, ini);
+    if (ini.Delete(name.c_str(), nullptr))
+        save(fileName, ini);
+}
+
+void TStRegIni::DeleteKey(const std::string& key) {
+    Ini ini;
+    load(fileName, ini);
+    if (ini.Delete(section.c_str(), key.c_str()))
+        save(fileName, ini);
+}
+
+} // namespace ecr
