@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/settings/StRegIni.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace ecr {
+
+// Program-wide values: the data alias, the settings file and its opener.
+
+// The engine alias of the data folder, fixed for the program.
+const std::string& GetDataAlias(); // "OD_SHARP_DATA"
+// Name of the engine database of the programming tables.
+extern const char* const ProgDatabaseName; // "ProgDatabase"
+
+// The settings file of an alias: "ipsh424.cgr" for OD_SHARP_DATA ("ipcr424.cgr",
+// "ipsa424.cgr", "ipte424.cgr" for the other editions), in the engine folder when
+// it exists, else beside the program; for any other alias the program's own path
+// with ".cgr" as extension. Aliases compare exactly. `programPath` is the program
+// whose folder and name count (the installer passes the polling program's).
+std::filesystem::path SettingsFilePath(const std::string& alias,
+                                       const std::filesystem::path& programPath = {});
+
+// The settings file of the data alias on `section`: the section (and the file)
+// is created when missing and is the current one. The caller owns the object.
+// EStRegIniError when the file cannot be created.
+std::unique_ptr<TStRegIni> OpenSettings(const std::string& section);
+// The same for another alias's settings file (the installer writes all four).
+std::unique_ptr<TStRegIni> OpenSettingsOf(const std::string& alias, const std::string& section,
+                                          const std::filesystem::path& programPath = {});
+
+} // namespace ecr

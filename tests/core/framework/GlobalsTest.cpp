@@ -1,0 +1,85 @@
+#include "core/framework/Globals.h"
+
+#include "platform/base/Paths.h"
+#include "tests/support/TempEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace ecr;
+using ecr::test::ReadFileBytes;
+
+namespace {
+
+struct SettingsFileCase {
+    const char* alias;
+    bool engineFolder;     // whether the engine folder exists
+    const char* expected;  // "<engine>/name", "<program>/name"
+};
+
+class SettingsFileTest : public ecr::test::TempEnvTest,
+                         public ::testing::WithParamInterface<SettingsFileCase> {};
+
+TEST_P(SettingsFileTest, NameAndFolder) {
+    const auto& c = GetParam();
+    if (!c.engineFolder)
+        fs::remove_all(engineDir);
+    const fs::path program = root / "bin" / "ecrpoll";
+    std::string expected = c.expected;
+    const std::string eng = "<engine>/", prog = "<program>/";
+    fs::path want = expected.rfind(eng, 0) == 0 ? engineDir / expected.substr(eng.size())
+                                                : program.parent_path() / expected.substr(prog.size());
+    EXPECT_EQ(SettingsFilePath(c.alias, program), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Aliases, SettingsFileTest,
+    ::testing::Values(SettingsFileCase{"OD_SHARP_DATA", true, "<engine>/ipsh424.cgr"},
+                      SettingsFileCase{"OD_SHARP_DATA", false, "<program>/ipsh424.cgr"},
+                      SettingsFileCase{"OD_CRS_DATA", true, "<engine>/ipcr424.cgr"},
+                      SettingsFileCase{"OD_SAMSUNG_DATA", false, "<program>/ipsa424.cgr"},
+                      SettingsFileCase{"OD_TEC_DATA", true, "<engine>/ipte424.cgr"},
+                      // aliases compare with regard to case; other aliases always lie beside the program
+                      SettingsFileCase{"od_sharp_data", true, "<program>/ecrpoll.cgr"},
+                      SettingsFileCase{"Ondrel Data", true, "<program>/ecrpoll.cgr"},
+                      SettingsFileCase{"Ondrel Data", false, "<program>/ecrpoll.cgr"}));
+
+class OpenSettingsTest : public ecr::test::TempEnvTest {};
+
+TEST_F(OpenSettingsTest, DataAliasAndDefaultProgram) {
+    EXPECT_EQ(GetDataAlias(), "OD_SHARP_DATA");
+    EXPECT_STREQ(ProgDatabaseName, "ProgDatabase");
+    EXPECT_EQ(SettingsFilePath("Other"), fs::path(ProgramPath()).replace_extension(".cgr"));
+}
+
+TEST_F(OpenSettingsTest, NewSectionIsLeftEmptyInTheFile) {
+    auto ini = OpenSettings("Reports");
+    EXPECT_EQ(ini->FileName(), engineDir / "ipsh424.cgr");
+    EXPECT_EQ(ini->CurSubKey(), "Reports");
+    EXPECT_TRUE(ini->ReadBoolean("Zero Skip", true));
+    EXPECT_EQ(ini->ReadInteger("Format", 3), 3);
+    EXPECT_EQ(ReadFileBytes(engineDir / "ipsh424.cgr"), "[Reports]\n");
+}
+
+TEST_F(OpenSettingsTest, WritesAreSeenByTheNextOpener) {
+    OpenSettings("ExportFormat")->WriteInteger("Format", 2);
+    OpenSettings("Reports")->WriteBoolean("Zero Skip", false);
+    EXPECT_EQ(OpenSettings("ExportFormat")->ReadInteger("Format", 0), 2);
+    EXPECT_FALSE(OpenSettings("Reports")->ReadBoolean("Zero Skip", true));
+}
+
+TEST_F(OpenSettingsTest, OtherEditionsFiles) {
+    const fs::path program = root / "ecrpoll";
+    OpenSettingsOf("OD_TEC_DATA", "History", program)->WriteInteger("WaitTime", 30);
+    EXPECT_EQ(ReadFileBytes(engineDir / "ipte424.cgr"), "[History]\nWaitTime=30\n");
+    EXPECT_FALSE(fs::exists(engineDir / "ipsh424.cgr"));
+}
+
+TEST_F(OpenSettingsTest, UnwritableFolderRaisesToTheCaller) {
+    fs::remove_all(engineDir);
+    ecr::test::WriteFileBytes(engineDir, "not a folder"); // exists, but is no folder
+    const fs::path program = root / "nofolder" / "sub" / "ecrpoll";
+    EXPECT_THROW(OpenSettingsOf("OD_SHARP_DATA", "Reports", program), EStRegIniError);
+}
+
+} // namespace
