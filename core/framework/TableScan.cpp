@@ -1,0 +1,232 @@
+#include "TableScan.h"
+
+#include "platform/base/Messages.h"
+#include "platform/base/Paths.h"
+#include "platform/settings/StRegIni.h"
+
+#include <dlfcn.h>
+
+namespace fs = std::filesystem;
+
+namespace ecr {
+namespace {
+
+enum class LoadState { NotTried, Loaded, Failed, Invalid };
+
+struct Library {
+    LoadState state = LoadState::NotTried;
+    void* handle = nullptr;
+    std::string path;
+    TTableScanEntries entries;
+};
+
+Library& lib() {
+    static Library l;
+    return l;
+}
+
+std::vector<fs::path> candidates() {
+    std::vector<fs::path> out;
+    std::string dllPath = TStRegIni(EngineConfigPath(), "SYSTEM").ReadString("DLLPath", "");
+    size_t start = 0;
+    while (start <= dllPath.size()) {
+        size_t end = dllPath.find(';', start);
+        if (end == std::string::npos)
+            end = dllPath.size();
+        std::string folder = dllPath.substr(start, end - start);
+        if (!folder.empty())
+            out.push_back(fs::path(folder) / TBLSCN_FILE_NAME);
+        start = end + 1;
+    }
+    fs::path prog = ProgramDir();
+    if (!prog.empty())
+        out.push_back(prog / TBLSCN_FILE_NAME);
+    return out;
+}
+
+// One definition procedure call: the records of the table go to DEF one by one.
+struct DefineContext {
+    const TTableDef* def;
+    TsDefFunc defFunc;
+};
+
+void defineTable(void* context) {
+    auto* c = static_cast<DefineContext*>(context);
+    for (auto& rec : DefinitionRecords(*c->def))
+        if (c->defFunc(rec.Data(), rec.Count()) != 0)
+            return; // the library keeps the error for GET
+}
+
+std::string lastError(const TTableScanEntries& e) {
+    char buf[256] = {};
+    e.get(buf, 255);
+    buf[255] = 0;
+    return buf;
+}
+
+void run(const TTableScanEntries& e, TTsValueList& values) {
+    int32_t rc = e.def(values.Data(), values.Count());
+    std::string text = lastError(e);
+    if (!text.empty())
+        throw ETableScanError(text);
+    if (rc != 0)
+        throw ETableScanError("Table definition failed");
+}
+
+} // namespace
+
+TTableIndexDef PrimaryIndex(int keyCount) {
+    TTableIndexDef ix;
+    for (int i = 1; i <= keyCount; ++i)
+        ix.keyFields.push_back(i);
+    ix.number = 0;
+    ix.options = 6;
+    return ix;
+}
+
+TTableIndexDef SecondaryIndex(std::string name, std::vector<int> keyFields, int number, int options) {
+    TTableIndexDef ix;
+    ix.name = std::move(name);
+    ix.keyFields = std::move(keyFields);
+    ix.number = number;
+    ix.options = options;
+    return ix;
+}
+
+TTsValueList& TTsValueList::Int(int value) {
+    items.push_back(TsValue{tsInteger, value, nullptr, nullptr, nullptr});
+    return *this;
+}
+
+TTsValueList& TTsValueList::Bool(bool value) {
+    items.push_back(TsValue{tsBoolean, value ? 1 : 0, nullptr, nullptr, nullptr});
+    return *this;
+}
+
+TTsValueList& TTsValueList::Text(std::string value) {
+    texts.push_back(std::make_unique<std::string>(std::move(value)));
+    items.push_back(TsValue{tsText, 0, texts.back()->c_str(), nullptr, nullptr});
+    return *this;
+}
+
+TTsValueList& TTsValueList::Proc(TsDefineProc proc, void* context) {
+    items.push_back(TsValue{tsProcedure, 0, nullptr, proc, context});
+    return *this;
+}
+
+const TsValue* TTsValueList::Data() { return items.data(); }
+
+std::vector<TTsValueList> DefinitionRecords(const TTableDef& def) {
+    std::vector<TTsValueList> out;
+    int indexCount = def.headerIndexCount >= 0 ? def.headerIndexCount : static_cast<int>(def.indexes.size());
+    out.emplace_back();
+    out.back()
+        .Int(1)
+        .Text(def.fileName)
+        .Text("")
+        .Text(def.languageDriver)
+        .Int(static_cast<int>(def.fields.size()))
+        .Int(indexCount)
+        .Int(0)
+        .Int(0)
+        .Int(0);
+    for (const auto& f : def.fields) {
+        out.emplace_back();
+        out.back().Int(2).Text(f.name).Int(256 + f.type).Int(0).Int(f.size).Int(0);
+    }
+    for (const auto& ix : def.indexes) {
+        out.emplace_back();
+        auto& r = out.back();
+        r.Int(3).Text(ix.name).Text("").Text("").Text("");
+        for (int k : ix.keyFields)
+            r.Int(k);
+        r.Int(-1).Int(ix.number).Int(static_cast<int>(ix.keyFields.size())).Int(0).Int(ix.blockSize).Int(ix.options);
+    }
+    return out;
+}
+
+bool LoadTableScanDll(std::string& path) {
+    Library& l = lib();
+    if (l.state == LoadState::Loaded) {
+        path = l.path;
+        return true;
+    }
+    if (l.state == LoadState::Failed) {
+        path = l.path;
+        return false;
+    }
+    if (l.state == LoadState::Invalid) {
+        path = l.path;
+        throw ETableScanError(l.path + " Invalid version");
+    }
+    void* handle = nullptr;
+    std::string tried;
+    for (const fs::path& p : candidates()) {
+        std::error_code ec;
+        if (!fs::exists(p, ec))
+            continue;
+        tried = p.string();
+        handle = ::dlopen(tried.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            l.state = LoadState::Failed;
+            l.path = path = tried;
+            ShowMessage("Unable to Load " + tried);
+            return false;
+        }
+        break;
+    }
+    if (!handle) {
+        // The library search path; a name without a folder never means the current one.
+        tried = TBLSCN_FILE_NAME;
+        handle = ::dlopen(TBLSCN_FILE_NAME, RTLD_NOW | RTLD_LOCAL);
+    }
+    if (!handle) {
+        l.state = LoadState::Failed;
+        l.path = path = tried;
+        ShowMessage("Could not find TBLSCN.DLL");
+        return false;
+    }
+    l.handle = handle;
+    l.path = path = tried;
+    l.entries.def = reinterpret_cast<TsDefFunc>(::dlsym(handle, TBLSCN_DEF_NAME));
+    l.entries.get = reinterpret_cast<TsGetFunc>(::dlsym(handle, TBLSCN_GET_NAME));
+    if (!l.entries.def || !l.entries.get) {
+        l.state = LoadState::Invalid;
+        l.entries = {};
+        throw ETableScanError(tried + " Invalid version");
+    }
+    l.state = LoadState::Loaded;
+    return true;
+}
+
+void UnloadTableScanDll() {
+    Library& l = lib();
+    if (l.handle)
+        ::dlclose(l.handle);
+    l = Library{};
+}
+
+TTableScanEntries TableScanEntries() { return lib().entries; }
+
+bool CheckTableDefinition(const fs::path& folder, const TTableDef& def) {
+    std::string path;
+    if (!LoadTableScanDll(path))
+        return false;
+    TTableScanEntries e = lib().entries;
+
+    TTsValueList first;
+    first.Bool(false).Text(folder.string());
+    run(e, first);
+
+    DefineContext ctx{&def, e.def};
+    TTsValueList second;
+    second.Proc(&defineTable, &ctx).Text(def.fileName);
+    run(e, second);
+
+    TTsValueList check;
+    check.Int(0);
+    run(e, check);
+    return true;
+}
+
+} // namespace ecr
