@@ -1,0 +1,514 @@
+#include "platform/comm/ComPort.h"
+
+#include "platform/comm/CommErrors.h"
+#include "platform/comm/CommGuard.h"
+#include "platform/comm/DataPacket.h"
+
+#include <QDeadlineTimer>
+#include <QSerialPort>
+#include <QThread>
+
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace ecr {
+
+namespace {
+
+std::map<int, std::string>& ComTable()
+{
+    static std::map<int, std::string> table;
+    return table;
+}
+
+QSerialPort::Parity ToQt(TParity p)
+{
+    switch (p) {
+    case TParity::Odd: return QSerialPort::OddParity;
+    case TParity::Even: return QSerialPort::EvenParity;
+    case TParity::Mark: return QSerialPort::MarkParity;
+    case TParity::Space: return QSerialPort::SpaceParity;
+    case TParity::None: break;
+    }
+    return QSerialPort::NoParity;
+}
+
+const char* const kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                       "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                       "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                       "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+
+const char kHex[] = "0123456789ABCDEF";
+
+} // namespace
+
+TComPort::TComPort(QObject* parent) : QObject(parent), serial_(std::make_unique<QSerialPort>())
+{
+    log_.setFileName("APRO.LOG");
+    trace_.setFileName("APRO.TRC");
+    connect(serial_.get(), &QSerialPort::readyRead, this, [this] { OnReadyRead(); });
+    connect(serial_.get(), &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError e) { OnSerialError(static_cast<int>(e)); });
+}
+
+TComPort::~TComPort()
+{
+    for (auto& p : packets_)
+        if (p)
+            p->port_ = nullptr;
+    if (serial_->isOpen())
+        serial_->close();
+}
+
+// --- device ----------------------------------------------------------------------
+
+void TComPort::setComNumber(int number)
+{
+    if (number < 0)
+        throw EBadSetting("Invalid port number " + std::to_string(number));
+    comNumber_ = number;
+}
+
+std::string TComPort::DevicePath() const
+{
+    if (!deviceName_.empty())
+        return deviceName_;
+    return comNumber_ > 0 ? ComDevice(comNumber_) : std::string();
+}
+
+void TComPort::SetComDevice(int number, const std::string& path)
+{
+    if (path.empty())
+        ComTable().erase(number);
+    else
+        ComTable()[number] = path;
+}
+
+void TComPort::ResetComDevices() { ComTable().clear(); }
+
+std::string TComPort::ComDevice(int number)
+{
+    if (number <= 0)
+        return {};
+    if (auto it = ComTable().find(number); it != ComTable().end())
+        return it->second;
+    const std::string var = "ECRPOLL_COM" + std::to_string(number);
+    if (const char* env = std::getenv(var.c_str()); env && *env)
+        return env;
+    return "/dev/ttyS" + std::to_string(number - 1);
+}
+
+// --- settings --------------------------------------------------------------------
+
+void TComPort::setBaud(int baud)
+{
+    if (baud <= 0)
+        throw EBadSetting("Invalid baud rate " + std::to_string(baud));
+    baud_ = baud;
+    if (isOpen())
+        ApplySettings();
+}
+
+void TComPort::setDataBits(int bits)
+{
+    if (bits < 5 || bits > 8)
+        throw EBadSetting("Invalid data bits " + std::to_string(bits));
+    dataBits_ = bits;
+    if (isOpen())
+        ApplySettings();
+}
+
+void TComPort::setParity(TParity parity)
+{
+    parity_ = parity;
+    if (isOpen())
+        ApplySettings();
+}
+
+void TComPort::setStopBits(int bits)
+{
+    if (bits != 1 && bits != 2)
+        throw EBadSetting("Invalid stop bits " + std::to_string(bits));
+    stopBits_ = bits;
+    if (isOpen())
+        ApplySettings();
+}
+
+void TComPort::setHWFlowRts(bool on)
+{
+    hwFlowRts_ = on;
+    if (isOpen())
+        ApplySettings();
+}
+
+void TComPort::ApplySettings()
+{
+    // Bytes already handed over go out with the settings they were written under.
+    DrainOutput();
+    // A device may refuse a setting it cannot keep (a pseudo-terminal keeps 8N1); the
+    // requested values stay readable and the refusal is traced, not raised.
+    bool ok = serial_->setBaudRate(baud_);
+    ok &= serial_->setDataBits(static_cast<QSerialPort::DataBits>(dataBits_));
+    ok &= serial_->setParity(ToQt(parity_));
+    ok &= serial_->setStopBits(stopBits_ == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    ok &= serial_->setFlowControl(hwFlowRts_ ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+    if (!ok) {
+        WriteLog("Settings not all accepted by the device");
+        serial_->clearError();
+    }
+}
+
+void TComPort::DrainOutput()
+{
+    if (!serial_->isOpen())
+        return;
+    // Time the pending bytes need at the current rate, plus a margin; never wait longer.
+    const auto pending = [this] {
+        int queued = 0;
+        if (::ioctl(static_cast<int>(serial_->handle()), TIOCOUTQ, &queued) != 0)
+            queued = 0;
+        return static_cast<qint64>(queued) + serial_->bytesToWrite();
+    };
+    qint64 bytes = pending();
+    if (bytes == 0)
+        return;
+    QDeadlineTimer deadline(200 + bytes * 11 * 1000 / std::max(baud_, 1));
+    while (serial_->bytesToWrite() > 0 && !deadline.hasExpired())
+        serial_->waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+    while (pending() > 0 && !deadline.hasExpired())
+        QThread::msleep(1);
+}
+
+// --- opening ---------------------------------------------------------------------
+
+bool TComPort::isOpen() const { return serial_->isOpen(); }
+
+void TComPort::Open()
+{
+    if (isOpen())
+        return;
+    const std::string path = DevicePath();
+    if (path.empty())
+        throw EOpenFailed("No serial device chosen");
+    serial_->setPortName(QString::fromStdString(path));
+    if (!serial_->open(QIODevice::ReadWrite)) {
+        const std::string why = serial_->errorString().toStdString();
+        serial_->clearError();
+        throw EOpenFailed("Cannot open " + path + ": " + why);
+    }
+    inBuf_.clear();
+    queue_.clear();
+    counters_ = {};
+    ApplySettings();
+    CheckErrorCounters(); // the baseline of the device's error counts
+    WriteLog("Open " + path);
+    emit portOpened();
+}
+
+void TComPort::Close()
+{
+    if (!isOpen())
+        return;
+    WriteLog("Close");
+    serial_->close();
+    serial_->clearError();
+    queue_.clear();
+    for (auto& p : packets_)
+        if (p)
+            p->ResetCollection();
+    emit portClosed();
+}
+
+// --- output ----------------------------------------------------------------------
+
+void TComPort::PutString(const std::string& bytes)
+{
+    if (!isOpen())
+        throw EPortNotOpen("Port not open");
+    if (bytes.empty())
+        return;
+    const qint64 n = serial_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (n != static_cast<qint64>(bytes.size())) {
+        const std::string why = serial_->errorString().toStdString();
+        serial_->clearError();
+        WriteLog("Write failed: " + why);
+        throw EWriteFailed("Write failed: " + why);
+    }
+    serial_->flush();
+    WriteLog("Out  " + HexText(bytes));
+    WriteTrace("Out: " + TraceText(bytes));
+    emit dataSent(static_cast<int>(bytes.size()));
+}
+
+std::size_t TComPort::OutBuffUsed() const
+{
+    if (!isOpen())
+        return 0;
+    int queued = 0;
+    if (::ioctl(static_cast<int>(serial_->handle()), TIOCOUTQ, &queued) != 0)
+        queued = 0;
+    return static_cast<std::size_t>(queued) + static_cast<std::size_t>(serial_->bytesToWrite());
+}
+
+void TComPort::FlushOutBuffer()
+{
+    if (isOpen())
+        serial_->clear(QSerialPort::Output);
+}
+
+// --- input -----------------------------------------------------------------------
+
+char TComPort::GetChar()
+{
+    if (inBuf_.empty())
+        throw ECommError("No character available");
+    const char c = inBuf_.front();
+    inBuf_.erase(0, 1);
+    return c;
+}
+
+std::string TComPort::GetBlock(std::size_t count)
+{
+    count = std::min(count, inBuf_.size());
+    std::string block = inBuf_.substr(0, count);
+    inBuf_.erase(0, count);
+    return block;
+}
+
+void TComPort::FlushInBuffer()
+{
+    inBuf_.clear();
+    if (isOpen()) {
+        serial_->clear(QSerialPort::Input);
+        serial_->readAll();
+    }
+    std::erase_if(queue_, [](const Item& i) { return !i.event; });
+    for (auto& p : packets_)
+        if (p)
+            p->ResetCollection();
+}
+
+void TComPort::OnReadyRead()
+{
+    const QByteArray data = serial_->readAll();
+    if (data.isEmpty())
+        return;
+    std::string bytes(data.constData(), static_cast<std::size_t>(data.size()));
+    WriteLog("In   " + HexText(bytes));
+    WriteTrace("In:  " + TraceText(bytes));
+    CheckErrorCounters();
+
+    inBuf_ += bytes;
+    if (inBuf_.size() > inSize_)
+        inBuf_.erase(0, inBuf_.size() - inSize_);
+
+    const std::size_t count = bytes.size();
+    queue_.push_back(Item{std::move(bytes), 0, {}});
+    queue_.push_back(Item{{}, 0, [this, count] {
+                              if (OnTriggerAvail)
+                                  OnTriggerAvail(count);
+                          }});
+    emit dataReceived(static_cast<int>(count));
+    // Handlers run from a posted call, not from within readyRead: the serial device does
+    // not signal readyRead again while a readyRead slot runs, so a handler that lets
+    // messages run would never see the bytes that answer it.
+    if (!dispatchPosted_) {
+        dispatchPosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                dispatchPosted_ = false;
+                Dispatch();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TComPort::PushEvent(std::function<void()> event)
+{
+    queue_.push_back(Item{{}, 0, std::move(event)});
+}
+
+void TComPort::Dispatch()
+{
+    // Runs events and feeds bytes strictly in order. A handler may run a nested event
+    // loop that calls Dispatch again: it simply carries on from the front of the queue.
+    QPointer<TComPort> self(this);
+    while (self && !queue_.empty()) {
+        Item& front = queue_.front();
+        if (front.event) {
+            auto event = std::move(front.event);
+            queue_.pop_front();
+            CommGuard(event);
+            continue;
+        }
+        if (front.pos >= front.bytes.size()) {
+            queue_.pop_front();
+            continue;
+        }
+        const char c = front.bytes[front.pos++];
+        std::vector<std::function<void()>> done;
+        const auto packets = packets_; // a handler may bind or free packets
+        for (const auto& p : packets) {
+            if (!p || !p->enabled())
+                continue;
+            if (auto ev = p->Feed(c))
+                done.push_back(std::move(ev));
+        }
+        // The packets this byte completed report before the next byte is looked at.
+        for (auto it = done.rbegin(); it != done.rend(); ++it)
+            queue_.push_front(Item{{}, 0, std::move(*it)});
+    }
+}
+
+void TComPort::Attach(TDataPacket* packet)
+{
+    if (std::find(packets_.begin(), packets_.end(), packet) == packets_.end())
+        packets_.emplace_back(packet);
+}
+
+void TComPort::Detach(TDataPacket* packet)
+{
+    std::erase_if(packets_, [packet](const QPointer<TDataPacket>& p) { return !p || p == packet; });
+}
+
+// --- errors ----------------------------------------------------------------------
+
+void TComPort::ReportLineError(int code, bool lineBreak)
+{
+    WriteLog(lineBreak ? std::string("Line break") : "Line error " + std::to_string(code));
+    PushEvent([this, code, lineBreak] {
+        emit lineErrorOccurred(code, lineBreak);
+        if (OnTriggerLineError)
+            OnTriggerLineError(code, lineBreak);
+    });
+    Dispatch();
+}
+
+void TComPort::CheckErrorCounters()
+{
+    // Serial drivers count receive errors; devices without counters (pseudo-terminals,
+    // USB adapters without support) simply report none.
+    if (!isOpen())
+        return;
+    serial_icounter_struct ic{};
+    if (::ioctl(static_cast<int>(serial_->handle()), TIOCGICOUNT, &ic) != 0) {
+        counters_.valid = false;
+        return;
+    }
+    const Counters now{true, ic.frame, ic.overrun, ic.parity, ic.brk, ic.buf_overrun};
+    const Counters before = counters_;
+    counters_ = now;
+    if (!before.valid)
+        return;
+    auto report = [this](int code, bool brk) {
+        WriteLog(brk ? std::string("Line break") : "Line error " + std::to_string(code));
+        PushEvent([this, code, brk] {
+            emit lineErrorOccurred(code, brk);
+            if (OnTriggerLineError)
+                OnTriggerLineError(code, brk);
+        });
+    };
+    if (now.brk != before.brk)
+        report(LineError::Undefined, true);
+    if (now.bufOverrun != before.bufOverrun)
+        report(LineError::BufferOverrun, false);
+    if (now.overrun != before.overrun)
+        report(LineError::UartOverrun, false);
+    if (now.parity != before.parity)
+        report(LineError::Parity, false);
+    if (now.frame != before.frame)
+        report(LineError::Framing, false);
+}
+
+void TComPort::OnSerialError(int error)
+{
+    const auto e = static_cast<QSerialPort::SerialPortError>(error);
+    if (!isOpen() || e == QSerialPort::NoError || e == QSerialPort::UnsupportedOperationError ||
+        e == QSerialPort::TimeoutError || e == QSerialPort::NotOpenError)
+        return;
+    const std::string why = serial_->errorString().toStdString();
+    serial_->clearError();
+    if (e == QSerialPort::ResourceError) {
+        // The device went away (a USB adapter unplugged): the line is closed, and
+        // further output raises.
+        WriteLog("Device lost: " + why);
+        Close();
+    }
+    ReportLineError(LineError::Undefined, false);
+}
+
+// --- modem lines -----------------------------------------------------------------
+
+TModemLines TComPort::ModemStatus() const
+{
+    TModemLines lines;
+    if (!isOpen())
+        return lines;
+    int bits = 0;
+    if (::ioctl(static_cast<int>(serial_->handle()), TIOCMGET, &bits) != 0)
+        return lines; // no modem lines on this device
+    lines.supported = true;
+    lines.cts = bits & TIOCM_CTS;
+    lines.dsr = bits & TIOCM_DSR;
+    lines.dcd = bits & TIOCM_CAR;
+    lines.ri = bits & TIOCM_RNG;
+    return lines;
+}
+
+// --- log and trace ---------------------------------------------------------------
+
+void TComPort::AddStringToLog(const std::string& text) { WriteLog(text); }
+
+void TComPort::WriteLog(const std::string& text)
+{
+    if (logging_ && isOpen())
+        log_.Write(text);
+}
+
+void TComPort::WriteTrace(const std::string& text)
+{
+    if (tracing_ && isOpen())
+        trace_.Write(text);
+}
+
+std::string TComPort::HexText(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 3);
+    for (unsigned char c : bytes) {
+        if (!out.empty())
+            out += ' ';
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
+
+std::string TComPort::TraceText(const std::string& bytes)
+{
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c < 32) {
+            out += '<';
+            out += kControlNames[c];
+            out += '>';
+        } else if (c == 127) {
+            out += "<DEL>";
+        } else if (c >= 128) {
+            out += '<';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+            out += '>';
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+} // namespace ecr

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace ecr {
+
+// A text file of timestamped lines kept to a maximum size: when a line takes the file
+// over the limit, the file keeps only its newest half (cut at a line boundary), so a
+// long session never fills the disk and the latest traffic is always there.
+class TLineLog {
+public:
+    void setFileName(const std::filesystem::path& name) { fileName_ = name; }
+    const std::filesystem::path& fileName() const { return fileName_; }
+    void setMaxSize(std::uintmax_t bytes) { maxSize_ = bytes; }
+    std::uintmax_t maxSize() const { return maxSize_; } // 0 = no limit
+
+    // Appends "hh:nn:ss.zzz " + text + a line end. Errors of the file are ignored: a log
+    // must never stop the line.
+    void Write(const std::string& text) const;
+
+private:
+    void Trim() const;
+
+    std::filesystem::path fileName_;
+    std::uintmax_t maxSize_ = 0;
+};
+
+} // namespace ecr

@@ -1,0 +1,301 @@
+#include "platform/comm/ComPort.h"
+#include "platform/comm/CommErrors.h"
+#include "platform/comm/CommGuard.h"
+#include "tests/platform/comm/TestPty.h"
+#include "tests/support/TempEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace ecr {
+namespace {
+
+using test::HexBytes;
+using test::ReadFileBytes;
+using test::RunUntil;
+using test::TestPty;
+
+class ComPortTest : public test::TempEnvTest {
+protected:
+    void OpenOnPty()
+    {
+        port.setDeviceName(pty.slavePath());
+        port.Open();
+        ASSERT_TRUE(port.isOpen());
+    }
+
+    TestPty pty;
+    TComPort port;
+};
+
+TEST_F(ComPortTest, EveryByteValueGoesOutUnchanged)
+{
+    OpenOnPty();
+    std::string all;
+    for (int i = 0; i < 256; ++i)
+        all += static_cast<char>(i);
+    port.PutString(all);
+    port.PutChar('\r');
+    EXPECT_EQ(test::ToHex(pty.ReadCount(257)), test::ToHex(all + "\r"));
+}
+
+TEST_F(ComPortTest, InputIsBufferedAndAnnounced)
+{
+    OpenOnPty();
+    std::size_t announced = 0;
+    port.OnTriggerAvail = [&](std::size_t n) { announced += n; };
+    pty.Write(HexBytes("02 30 0D"));
+    ASSERT_TRUE(RunUntil([&] { return announced == 3; }));
+    EXPECT_EQ(port.InBuffUsed(), 3u);
+    EXPECT_TRUE(port.CharReady());
+    EXPECT_EQ(port.GetChar(), '\x02');
+    EXPECT_EQ(port.GetBlock(10), "0\r");
+    EXPECT_FALSE(port.CharReady());
+    EXPECT_THROW(port.GetChar(), ECommError);
+}
+
+TEST_F(ComPortTest, InputBufferKeepsTheNewestBytesWhenFull)
+{
+    port.setInSize(4);
+    OpenOnPty();
+    std::size_t arrived = 0;
+    port.OnTriggerAvail = [&](std::size_t n) { arrived += n; };
+    pty.Write("abcdef");
+    ASSERT_TRUE(RunUntil([&] { return arrived == 6; }));
+    EXPECT_EQ(port.GetBlock(10), "cdef");
+}
+
+TEST_F(ComPortTest, FlushInBufferDropsWhatArrived)
+{
+    OpenOnPty();
+    pty.Write("xyz");
+    ASSERT_TRUE(RunUntil([&] { return port.InBuffUsed() == 3; }));
+    port.FlushInBuffer();
+    EXPECT_EQ(port.InBuffUsed(), 0u);
+    pty.Write("1");
+    ASSERT_TRUE(RunUntil([&] { return port.InBuffUsed() == 1; }));
+    EXPECT_EQ(port.GetBlock(5), "1");
+}
+
+TEST_F(ComPortTest, OutputAndOpeningFailuresRaise)
+{
+    EXPECT_THROW(port.PutString("x"), EPortNotOpen);
+    EXPECT_THROW(port.PutChar('x'), ECommError);
+    EXPECT_THROW(port.Open(), EOpenFailed); // no device chosen
+    port.setDeviceName((root / "no-such-tty").string());
+    EXPECT_THROW(port.Open(), EOpenFailed);
+    EXPECT_FALSE(port.isOpen());
+
+    OpenOnPty();
+    port.Close();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_THROW(port.PutString("x"), EPortNotOpen);
+    port.Open(); // a closed port opens again
+    port.PutString("ok");
+    EXPECT_EQ(pty.ReadCount(2), "ok");
+}
+
+struct LineSettings {
+    int baud;
+    int dataBits;
+    TParity parity;
+    int stopBits;
+    bool rts;
+};
+
+class ComPortSettingsTest : public ComPortTest, public ::testing::WithParamInterface<LineSettings> {};
+
+TEST_P(ComPortSettingsTest, ReadBackAsRequestedBeforeAndAfterOpening)
+{
+    const LineSettings s = GetParam();
+    auto apply = [&] {
+        port.setBaud(s.baud);
+        port.setDataBits(s.dataBits);
+        port.setParity(s.parity);
+        port.setStopBits(s.stopBits);
+        port.setHWFlowRts(s.rts);
+    };
+    auto check = [&] {
+        EXPECT_EQ(port.baud(), s.baud);
+        EXPECT_EQ(port.dataBits(), s.dataBits);
+        EXPECT_EQ(port.parity(), s.parity);
+        EXPECT_EQ(port.stopBits(), s.stopBits);
+        EXPECT_EQ(port.hwFlowRts(), s.rts);
+    };
+    apply();
+    OpenOnPty(); // the pty ignores most of it; the port still opens
+    check();
+    port.setBaud(1200);
+    port.setDataBits(8);
+    port.setParity(TParity::None);
+    apply(); // changed while open
+    check();
+    port.PutString("z");
+    EXPECT_EQ(pty.ReadCount(1), "z");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ComPortSettingsTest,
+                         ::testing::Values(LineSettings{9600, 7, TParity::Odd, 1, true},  // Sharp link
+                                           LineSettings{19200, 8, TParity::None, 1, true}, // line switch
+                                           LineSettings{4800, 8, TParity::Even, 2, false},
+                                           LineSettings{2400, 5, TParity::Mark, 1, false},
+                                           LineSettings{115200, 6, TParity::Space, 2, true}));
+
+TEST_F(ComPortTest, OutOfRangeSettingsAreRefused)
+{
+    EXPECT_THROW(port.setDataBits(4), EBadSetting);
+    EXPECT_THROW(port.setDataBits(9), EBadSetting);
+    EXPECT_THROW(port.setStopBits(0), EBadSetting);
+    EXPECT_THROW(port.setStopBits(3), EBadSetting);
+    EXPECT_THROW(port.setBaud(0), EBadSetting);
+    EXPECT_THROW(port.setComNumber(-1), EBadSetting);
+    EXPECT_EQ(port.dataBits(), 8);
+    EXPECT_EQ(port.stopBits(), 1);
+}
+
+TEST_F(ComPortTest, PortNumbersMapToDevices)
+{
+    TComPort::ResetComDevices();
+    EXPECT_EQ(TComPort::ComDevice(1), "/dev/ttyS0");
+    EXPECT_EQ(TComPort::ComDevice(4), "/dev/ttyS3");
+    EXPECT_EQ(TComPort::ComDevice(0), "");
+    ::setenv("ECRPOLL_COM5", "/dev/ttyUSB0", 1);
+    EXPECT_EQ(TComPort::ComDevice(5), "/dev/ttyUSB0");
+    TComPort::SetComDevice(5, "/dev/ttyACM1"); // the table wins over the environment
+    EXPECT_EQ(TComPort::ComDevice(5), "/dev/ttyACM1");
+    ::unsetenv("ECRPOLL_COM5");
+
+    TComPort::SetComDevice(3, pty.slavePath());
+    port.setComNumber(3);
+    EXPECT_EQ(port.DevicePath(), pty.slavePath());
+    port.Open();
+    port.PutString("3");
+    EXPECT_EQ(pty.ReadCount(1), "3");
+    port.Close();
+
+    port.setDeviceName("/dev/direct"); // a direct path takes precedence
+    EXPECT_EQ(port.DevicePath(), "/dev/direct");
+    TComPort::ResetComDevices();
+}
+
+TEST_F(ComPortTest, ModemLinesOnAPseudoTerminalAreUnsupportedNotFatal)
+{
+    EXPECT_FALSE(port.ModemStatus().supported); // closed
+    OpenOnPty();
+    const TModemLines lines = port.ModemStatus();
+    EXPECT_FALSE(lines.supported);
+    EXPECT_FALSE(port.CTS());
+    EXPECT_FALSE(port.DSR());
+    EXPECT_FALSE(port.DCD());
+    port.PutString("still fine");
+    EXPECT_EQ(pty.ReadCount(10), "still fine");
+}
+
+TEST_F(ComPortTest, LineErrorsReachTheEventInOrderWithData)
+{
+    OpenOnPty();
+    std::string seen;
+    port.OnTriggerAvail = [&](std::size_t n) { seen += "data" + std::to_string(n) + ";"; };
+    port.OnTriggerLineError = [&](int code, bool brk) {
+        seen += (brk ? "break" : "error" + std::to_string(code)) + ";";
+    };
+    int signalled = 0;
+    QObject::connect(&port, &TComPort::lineErrorOccurred, [&](int, bool) { ++signalled; });
+    pty.Write("ab");
+    ASSERT_TRUE(RunUntil([&] { return !seen.empty(); }));
+    port.ReportLineError(LineError::Framing, false);
+    port.ReportLineError(LineError::Undefined, true);
+    EXPECT_EQ(seen, "data2;error4;break;");
+    EXPECT_EQ(signalled, 2);
+}
+
+TEST_F(ComPortTest, AnEventHandlerThatRaisesGoesToTheInstalledHandler)
+{
+    int handled = 0;
+    std::string what;
+    auto previous = SetCommExceptionHandler([&](std::exception_ptr e) {
+        ++handled;
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            what = ex.what();
+        }
+    });
+    OpenOnPty();
+    std::size_t total = 0;
+    port.OnTriggerAvail = [&](std::size_t n) {
+        total += n;
+        throw std::runtime_error("handler failed");
+    };
+    pty.Write("1");
+    ASSERT_TRUE(RunUntil([&] { return handled == 1; }));
+    pty.Write("2"); // the port goes on working
+    ASSERT_TRUE(RunUntil([&] { return handled == 2; }));
+    EXPECT_EQ(total, 2u);
+    EXPECT_EQ(what, "handler failed");
+    SetCommExceptionHandler(previous);
+}
+
+TEST_F(ComPortTest, LineLogAndTraceRecordTheTraffic)
+{
+    port.setLogging(true);
+    port.setLogName(root / "APRO.LOG");
+    port.setTracing(true);
+    port.setTraceName(root / "APRO.TRC");
+    port.AddStringToLog("before open"); // a closed port writes nothing
+    OpenOnPty();
+    port.PutString(HexBytes("02 30 2F 39 39 2D 30 30 2F 37 33 0D"));
+    pty.Write(HexBytes("06"));
+    ASSERT_TRUE(RunUntil([&] { return port.InBuffUsed() == 1; }));
+    port.AddStringToLog("Block_Time_Out");
+    port.Close();
+
+    const std::string log = ReadFileBytes(root / "APRO.LOG");
+    EXPECT_NE(log.find(" Out  02 30 2F 39 39 2D 30 30 2F 37 33 0D\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" In   06\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" Block_Time_Out\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("before open"), std::string::npos);
+    const std::string trace = ReadFileBytes(root / "APRO.TRC");
+    EXPECT_NE(trace.find("Out: <STX>0/99-00/73<CR>\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("In:  <ACK>\n"), std::string::npos) << trace;
+}
+
+TEST_F(ComPortTest, LineLogSwitchedOffWritesNoFile)
+{
+    port.setLogName(root / "APRO.LOG");
+    port.setTraceName(root / "APRO.TRC");
+    OpenOnPty();
+    port.PutString("abc");
+    port.AddStringToLog("text");
+    port.Close();
+    EXPECT_FALSE(std::filesystem::exists(root / "APRO.LOG"));
+    EXPECT_FALSE(std::filesystem::exists(root / "APRO.TRC"));
+}
+
+TEST_F(ComPortTest, LineLogStaysWithinItsSizeAndKeepsTheNewest)
+{
+    port.setLogging(true);
+    port.setLogName(root / "APRO.LOG");
+    port.setLogSize(1000);
+    OpenOnPty();
+    for (int i = 0; i < 300; ++i)
+        port.AddStringToLog("entry " + std::to_string(i));
+    const std::string log = ReadFileBytes(root / "APRO.LOG");
+    EXPECT_LE(log.size(), 1000u);
+    EXPECT_NE(log.find(" entry 299\n"), std::string::npos);
+    EXPECT_EQ(log.find(" entry 1\n"), std::string::npos);
+    ASSERT_GT(log.size(), 13u); // starts at a whole line: "hh:mm:ss.zzz entry ..."
+    EXPECT_EQ(log.substr(2, 1) + log.substr(5, 1) + log.substr(8, 1), "::.");
+}
+
+TEST(ComPortText, TraceAndHexForms)
+{
+    EXPECT_EQ(TComPort::HexText(HexBytes("00 0A FF")), "00 0A FF");
+    EXPECT_EQ(TComPort::TraceText(HexBytes("04 04 04 30 31 05 1B 7F 8A")), "<EOT><EOT><EOT>01<ENQ><ESC><DEL><8A>");
+}
+
+} // namespace
+} // namespace ecr

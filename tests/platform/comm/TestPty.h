@@ -1,0 +1,43 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace ecr::test {
+
+// A pseudo-terminal pair made in-process: a port opens the slave path, the test (or the
+// register simulator) talks on the master side. The slave is put in raw mode at once and
+// kept open by the pair, so the master stays usable while ports open and close.
+class TestPty {
+public:
+    TestPty();
+    ~TestPty();
+    TestPty(const TestPty&) = delete;
+    TestPty& operator=(const TestPty&) = delete;
+
+    const std::string& slavePath() const { return path_; }
+    int masterFd() const { return master_; }
+
+    // Bytes to the port.
+    void Write(const std::string& bytes);
+    // What the port wrote so far and nobody took yet; does not wait.
+    std::string ReadAvailable();
+    // Lets the event loop run until `count` bytes from the port arrived or `capMs`
+    // passed; returns what arrived (at most `count` bytes; the rest stays pending).
+    std::string ReadCount(std::size_t count, int capMs = 5000);
+
+private:
+    void Drain();
+
+    int master_ = -1;
+    int slave_ = -1;
+    std::string path_;
+    std::string pending_;
+};
+
+// Runs the Qt event loop until `condition` holds or `capMs` passed; returns the condition.
+bool RunUntil(const std::function<bool()>& condition, int capMs = 5000);
+// Runs the Qt event loop for `ms` milliseconds (to see that nothing more happens).
+void RunFor(int ms);
+
+} // namespace ecr::test
