@@ -1,0 +1,540 @@
+#include "platform/db/DataSet.h"
+
+#include "platform/base/Ansi.h"
+
+#include <algorithm>
+
+namespace ecr {
+
+TDataSet::TDataSet() = default;
+
+TDataSet::~TDataSet() {
+    for (TDataSource* ds : sources_)
+        ds->DataSetGone();
+}
+
+void TDataSet::checkActive() const {
+    if (state_ == dsInactive)
+        throw EDatabaseError("Cannot perform this operation on a closed dataset");
+}
+
+TField& TDataSet::Fields(int i) const {
+    if (i < 0 || i >= FieldCount())
+        throw EDatabaseError("List index out of bounds (" + std::to_string(i) + ")");
+    return *fields_[i];
+}
+
+TField* TDataSet::FindField(const std::string& name) const {
+    for (const auto& f : fields_)
+        if (SameText(f->FieldName(), name))
+            return f.get();
+    return nullptr;
+}
+
+TField& TDataSet::FieldByName(const std::string& name) const {
+    TField* f = FindField(name);
+    if (!f)
+        throw EDatabaseError("Field '" + name + "' not found");
+    return *f;
+}
+
+std::vector<std::string> TDataSet::FieldNames() const {
+    std::vector<std::string> out;
+    for (const auto& f : fields_)
+        out.push_back(f->FieldName());
+    return out;
+}
+
+void TDataSet::buildFields(const std::vector<TFieldDef>& defs) {
+    fields_.clear();
+    int no = 1;
+    for (const auto& d : defs)
+        fields_.push_back(std::make_unique<TField>(this, d, no++));
+}
+
+void TDataSet::clearFields() {
+    for (auto& f : fields_)
+        f->LoadRaw({});
+}
+
+void TDataSet::setState(TDataSetState s) {
+    if (s == state_)
+        return;
+    state_ = s;
+    notify(deUpdateState);
+}
+
+void TDataSet::notify(TDataEvent event, TField* field) {
+    bool disabled = disableCount_ > 0;
+    if (disabled)
+        pendingChange_ = true;
+    auto sources = sources_;
+    for (TDataSource* ds : sources)
+        ds->Dispatch(event, field, disabled);
+}
+
+void TDataSet::EnableControls() {
+    if (disableCount_ > 0 && --disableCount_ == 0 && pendingChange_) {
+        pendingChange_ = false;
+        notify(deDataSetChange);
+    }
+}
+
+void TDataSet::AttachSource(TDataSource* ds) {
+    if (std::find(sources_.begin(), sources_.end(), ds) == sources_.end())
+        sources_.push_back(ds);
+}
+
+void TDataSet::DetachSource(TDataSource* ds) { std::erase(sources_, ds); }
+
+void TDataSet::Open() {
+    if (Active())
+        return;
+    fire(BeforeOpen);
+    doOpen();
+    eof_ = bof_ = true;
+    hasRecord_ = false;
+    modified_ = false;
+    state_ = dsBrowse;
+    try {
+        afterMove(fetchFirst(), true);
+        bof_ = true;
+    } catch (...) {
+        doClose();
+        fields_.clear();
+        state_ = dsInactive;
+        throw;
+    }
+    fire(AfterOpen);
+    notify(deUpdateState);
+    notify(deDataSetChange);
+    fire(AfterScroll);
+}
+
+void TDataSet::Close() {
+    if (!Active())
+        return;
+    fire(BeforeClose);
+    doClose();
+    fields_.clear();
+    hasRecord_ = false;
+    eof_ = bof_ = true;
+    modified_ = false;
+    setState(dsInactive);
+    fire(AfterClose);
+    notify(deDataSetChange);
+}
+
+// Sets the flags after a fetch; `found` false leaves the record as it was unless there is none.
+void TDataSet::afterMove(bool found, bool forward) {
+    if (found) {
+        hasRecord_ = true;
+        eof_ = bof_ = false;
+        return;
+    }
+    if (!hasRecord_)
+        clearFields();
+    (forward ? eof_ : bof_) = true;
+}
+
+void TDataSet::resync() {
+    bool found = fetchFirst();
+    if (!found) {
+        hasRecord_ = false;
+        clearFields();
+        eof_ = bof_ = true;
+    } else {
+        hasRecord_ = true;
+        eof_ = false;
+        bof_ = true;
+    }
+    notify(deDataSetChange);
+}
+
+void TDataSet::First() {
+    checkActive();
+    CheckBrowseMode();
+    fire(BeforeScroll);
+    bool found = fetchFirst();
+    if (!found)
+        hasRecord_ = false;
+    afterMove(found, true);
+    bof_ = true;
+    notify(deDataSetScroll);
+    fire(AfterScroll);
+}
+
+void TDataSet::Last() {
+    checkActive();
+    CheckBrowseMode();
+    fire(BeforeScroll);
+    bool found = fetchLast();
+    if (!found)
+        hasRecord_ = false;
+    afterMove(found, false);
+    eof_ = true;
+    if (!found)
+        bof_ = true;
+    notify(deDataSetScroll);
+    fire(AfterScroll);
+}
+
+void TDataSet::Next() {
+    checkActive();
+    CheckBrowseMode();
+    if (eof_)
+        return;
+    fire(BeforeScroll);
+    bool found = hasRecord_ && fetchNext();
+    if (found) {
+        bof_ = false;
+        notify(deDataSetScroll);
+    } else {
+        eof_ = true;
+    }
+    fire(AfterScroll);
+}
+
+void TDataSet::Prior() {
+    checkActive();
+    CheckBrowseMode();
+    if (bof_)
+        return;
+    fire(BeforeScroll);
+    bool found = hasRecord_ && fetchPrior();
+    if (found) {
+        eof_ = false;
+        notify(deDataSetScroll);
+    } else {
+        bof_ = true;
+    }
+    fire(AfterScroll);
+}
+
+int TDataSet::MoveBy(int distance) {
+    checkActive();
+    CheckBrowseMode();
+    int moved = 0;
+    fire(BeforeScroll);
+    while (distance > 0 && !eof_) {
+        if (hasRecord_ && fetchNext()) {
+            bof_ = false;
+            ++moved;
+            --distance;
+        } else {
+            eof_ = true;
+        }
+    }
+    while (distance < 0 && !bof_) {
+        if (hasRecord_ && fetchPrior()) {
+            eof_ = false;
+            --moved;
+            ++distance;
+        } else {
+            bof_ = true;
+        }
+    }
+    if (moved)
+        notify(deDataSetScroll);
+    fire(AfterScroll);
+    return moved;
+}
+
+bool TDataSet::IsEmpty() {
+    checkActive();
+    if (state_ == dsInsert)
+        return false;
+    return !hasRecord_;
+}
+
+void TDataSet::SetRecNo(int recNo) {
+    checkActive();
+    CheckBrowseMode();
+    fire(BeforeScroll);
+    if (fetchRecNo(recNo)) {
+        hasRecord_ = true;
+        eof_ = bof_ = false;
+        notify(deDataSetScroll);
+    }
+    fire(AfterScroll);
+}
+
+void TDataSet::Refresh() {
+    checkActive();
+    CheckBrowseMode();
+    bool found = hasRecord_ && (fetchCurrent() || fetchNext() || fetchPrior());
+    if (!found)
+        found = fetchFirst();
+    hasRecord_ = found;
+    if (!found) {
+        clearFields();
+        eof_ = bof_ = true;
+    } else {
+        eof_ = bof_ = false;
+    }
+    notify(deDataSetChange);
+}
+
+void TDataSet::saveRecord() {
+    saved_.clear();
+    for (const auto& f : fields_)
+        saved_.push_back(f->RawValue());
+    savedHadRecord_ = hasRecord_;
+}
+
+void TDataSet::restoreRecord() {
+    for (size_t i = 0; i < fields_.size() && i < saved_.size(); ++i)
+        fields_[i]->LoadRaw(saved_[i]);
+}
+
+void TDataSet::CheckBrowseMode() {
+    checkActive();
+    if (state_ == dsEdit || state_ == dsInsert)
+        Post();
+    else if (state_ == dsSetKey)
+        Cancel();
+}
+
+void TDataSet::Append() {
+    checkActive();
+    CheckBrowseMode();
+    if (!CanModify())
+        throw EDatabaseError("Cannot modify a read-only dataset");
+    fire(BeforeInsert);
+    saveRecord();
+    clearFields();
+    state_ = dsInsert;
+    doNewRecord();
+    modified_ = false;
+    notify(deUpdateState);
+    fire(OnNewRecord);
+    notify(deRecordChange);
+    fire(AfterInsert);
+}
+
+void TDataSet::Insert() { Append(); }
+
+void TDataSet::Edit() {
+    checkActive();
+    if (state_ == dsEdit || state_ == dsInsert)
+        return;
+    CheckBrowseMode();
+    if (!CanModify())
+        throw EDatabaseError("Cannot modify a read-only dataset");
+    if (!hasRecord_) {
+        Append();
+        return;
+    }
+    fire(BeforeEdit);
+    if (!fetchCurrent())
+        throw EDBEngineError(dbierr::RecordDeleted, "Record/Key deleted.");
+    saveRecord();
+    modified_ = false;
+    setState(dsEdit);
+    notify(deRecordChange);
+    fire(AfterEdit);
+}
+
+void TDataSet::Post() {
+    checkActive();
+    if (state_ == dsSetKey) {
+        Cancel();
+        return;
+    }
+    if (state_ != dsEdit && state_ != dsInsert)
+        return;
+    notify(deUpdateRecord);
+    fire(BeforePost);
+    for (const auto& f : fields_)
+        if (f->Required() && f->IsNull() && f->DataType() != ftAutoInc)
+            throw EDatabaseError("Field '" + f->FieldName() + "' must have a value");
+    if (state_ == dsInsert)
+        doInsertRecord();
+    else
+        doUpdateRecord();
+    hasRecord_ = true;
+    eof_ = bof_ = false;
+    modified_ = false;
+    setState(dsBrowse);
+    fire(AfterPost);
+    notify(deDataSetChange);
+}
+
+void TDataSet::Cancel() {
+    checkActive();
+    if (state_ == dsBrowse)
+        return;
+    TDataSetState was = state_;
+    if (was != dsSetKey)
+        fire(BeforeCancel);
+    restoreRecord();
+    if (was == dsInsert)
+        hasRecord_ = savedHadRecord_;
+    modified_ = false;
+    setState(dsBrowse);
+    notify(deRecordChange);
+    if (was != dsSetKey)
+        fire(AfterCancel);
+}
+
+void TDataSet::Delete() {
+    checkActive();
+    if (state_ == dsInsert) {
+        Cancel();
+        return;
+    }
+    CheckBrowseMode();
+    if (!hasRecord_)
+        throw EDatabaseError("Cannot perform this operation on an empty dataset");
+    if (!CanModify())
+        throw EDatabaseError("Cannot modify a read-only dataset");
+    fire(BeforeDelete);
+    doDeleteRecord();
+    bool found = fetchNext() || fetchPrior();
+    hasRecord_ = found;
+    if (!found) {
+        clearFields();
+        eof_ = bof_ = true;
+    } else {
+        eof_ = bof_ = false;
+    }
+    fire(AfterDelete);
+    notify(deDataSetChange);
+    fire(AfterScroll);
+}
+
+void TDataSet::FieldChanged(TField& field) {
+    if (state_ == dsEdit || state_ == dsInsert)
+        modified_ = true;
+    notify(deFieldChange, &field);
+}
+
+void TDataSet::CheckCanAssign(const TField& field) const {
+    if (state_ != dsEdit && state_ != dsInsert && state_ != dsSetKey)
+        throw EDatabaseError("Dataset not in edit or insert mode");
+    if (field.ReadOnly() && state_ != dsSetKey)
+        throw EDatabaseError("Field '" + field.FieldName() + "' cannot be modified");
+}
+
+bool TDataSet::Locate(const std::string& fieldNames, const std::vector<TVariant>& values,
+                      TLocateOptions options) {
+    checkActive();
+    CheckBrowseMode();
+    std::vector<int> idx;
+    std::string cur;
+    auto addName = [&](const std::string& n) { idx.push_back(FieldByName(n).Index()); };
+    for (char c : fieldNames) {
+        if (c == ';') {
+            addName(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    addName(cur);
+    if (values.size() != idx.size())
+        throw EDatabaseError("Locate needs one value for each field");
+    fire(BeforeScroll);
+    bool found = doLocate(idx, values, options);
+    if (found) {
+        hasRecord_ = true;
+        eof_ = bof_ = false;
+        notify(deDataSetScroll);
+    }
+    fire(AfterScroll);
+    return found;
+}
+
+TBookmark TDataSet::GetBookmark() {
+    checkActive();
+    if (!hasRecord_ || state_ == dsInsert)
+        return {};
+    return doGetBookmark();
+}
+
+void TDataSet::GotoBookmark(const TBookmark& bookmark) {
+    checkActive();
+    CheckBrowseMode();
+    if (!bookmark.valid)
+        throw EDatabaseError("Invalid bookmark");
+    fire(BeforeScroll);
+    if (!doGotoBookmark(bookmark))
+        throw EDBEngineError(dbierr::RecordDeleted, "Record/Key deleted.");
+    hasRecord_ = true;
+    eof_ = bof_ = false;
+    notify(deDataSetScroll);
+    fire(AfterScroll);
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& bookmark) {
+    if (!bookmark.valid || !Active())
+        return false;
+    auto keep = doGetBookmark();
+    bool ok = doGotoBookmark(bookmark);
+    if (hasRecord_ && keep.valid)
+        doGotoBookmark(keep);
+    return ok;
+}
+
+// --- TDataSource ---
+
+TDataSource::~TDataSource() {
+    if (dataSet_)
+        dataSet_->DetachSource(this);
+}
+
+void TDataSource::SetDataSet(TDataSet* dataSet) {
+    if (dataSet_ == dataSet)
+        return;
+    if (dataSet_)
+        dataSet_->DetachSource(this);
+    dataSet_ = dataSet;
+    if (dataSet_)
+        dataSet_->AttachSource(this);
+    Dispatch(deDataSetChange, nullptr, false);
+}
+
+void TDataSource::SetEnabled(bool on) {
+    if (enabled_ == on)
+        return;
+    enabled_ = on;
+    Dispatch(deDataSetChange, nullptr, false);
+}
+
+void TDataSource::Edit() {
+    if (dataSet_ && dataSet_->State() == dsBrowse)
+        dataSet_->Edit();
+}
+
+int TDataSource::Subscribe(Listener listener, bool link) {
+    int id = nextId_++;
+    listeners_.push_back({id, link, std::move(listener)});
+    return id;
+}
+
+void TDataSource::Unsubscribe(int id) {
+    std::erase_if(listeners_, [id](const Sub& s) { return s.id == id; });
+}
+
+void TDataSource::Dispatch(TDataEvent event, TField* field, bool linksOnly) {
+    if (!enabled_ && !linksOnly)
+        return;
+    auto subs = listeners_;
+    for (const auto& s : subs) {
+        if (linksOnly && !s.link)
+            continue;
+        if (!s.link && !enabled_)
+            continue;
+        s.fn(event, field);
+    }
+    if (linksOnly || !enabled_)
+        return;
+    if (event == deUpdateState) {
+        if (OnStateChange)
+            OnStateChange(*this);
+    } else if (event != deUpdateRecord && OnDataChange) {
+        OnDataChange(*this, event == deFieldChange ? field : nullptr);
+    }
+}
+
+} // namespace ecr
