@@ -1,0 +1,31 @@
+#include "platform/ui/QtUi.h"
+
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/QtFileDialogs.h"
+#include "platform/ui/QtMessageHandler.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace ecr::ui {
+
+void InstallQtUi() {
+    static QtMessageHandler messages;
+    static QtFileDialogHandler files;
+    SetMessageHandler(&messages);
+    SetFileDialogHandler(&files);
+    SetDesktopOpener([](const std::filesystem::path& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+    });
+}
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    bool handled = false;
+    Guard([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+} // namespace ecr::ui
