@@ -1,0 +1,256 @@
+#include "PrintFixtures.h"
+
+#include "platform/base/Exception.h"
+
+#include "platform/print/QrExport.h"
+#include "platform/print/QrRender.h"
+#include "platform/print/QrReport.h"
+#include "tests/support/TempEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPrinter>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace ecr {
+namespace {
+
+namespace fs = std::filesystem;
+
+class QrOutputTest : public test::TempEnvTest {
+protected:
+    void SetUp() override {
+        TempEnvTest::SetUp();
+        // A name with a character outside ASCII and one that markup must escape.
+        listing.data.AddRow({"D", "Caf\xe9 & <Co>", "5"});
+    }
+    test::FixedClock clock;
+    test::DeptListing listing;
+};
+
+TEST_F(QrOutputTest, PdfHoldsTheHeaderValuesOfEveryPage) {
+    fs::path pdf = root / "listing.pdf";
+    ASSERT_TRUE(listing.report.SaveToPdf(pdf.string()));
+    std::string text = test::PdfText(pdf);
+    for (const char* expected : {"Dept Listing", "Page 1 of 2", "Page 2 of 2", "Department Report",
+                                 "Printed: 3/5/2001 2:07:09 PM", "Apricot", "$6.00", "Total:", "$371.00"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_NE(text.find("Caf\xc3\xa9 & <Co>"), std::string::npos) << text;
+    EXPECT_EQ(test::PdfPageCount(pdf), 2);
+    EXPECT_EQ(test::PdfPageSize(pdf), "612 x 792");
+}
+
+TEST_F(QrOutputTest, LandscapePdfHasTheLandscapePageSize) {
+    listing.report.Page.Orientation = TQrOrientation::poLandscape;
+    fs::path pdf = root / "landscape.pdf";
+    ASSERT_TRUE(listing.report.SaveToPdf(pdf.string()));
+    EXPECT_EQ(test::PdfPageSize(pdf), "792 x 612");
+}
+
+TEST_F(QrOutputTest, HtmlExportPlacesEscapedTextsOnPages) {
+    std::string html = QrExportHtml(listing.report.Prepare());
+    for (const char* expected : {"<meta charset=\"utf-8\">", "Department Report", "Page 2 of 2", "$371.00",
+                                 "Caf\xc3\xa9 &amp; &lt;Co&gt;", "width:8.500in;height:11.000in"})
+        EXPECT_NE(html.find(expected), std::string::npos) << expected;
+    size_t pages = 0;
+    for (size_t at = 0; (at = html.find("class=\"page\"", at)) != std::string::npos; ++at)
+        ++pages;
+    EXPECT_EQ(pages, 2u);
+}
+
+TEST_F(QrOutputTest, RtfExportKeepsTheAnsiTextAndBreaksPages) {
+    std::string rtf = QrExportRtf(listing.report.Prepare());
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
+    EXPECT_NE(rtf.find("Caf\\'e9 & <Co>"), std::string::npos);
+    EXPECT_NE(rtf.find("Department Report"), std::string::npos);
+    EXPECT_NE(rtf.find("$371.00"), std::string::npos);
+    EXPECT_NE(rtf.find("\\page"), std::string::npos);
+    // Balanced groups, or no reader opens it.
+    int depth = 0;
+    for (size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+        ASSERT_GE(depth, 0);
+    }
+    EXPECT_EQ(depth, 0);
+}
+
+// Rows of the spreadsheet as column index → (type, text).
+using Sheet = std::vector<std::map<int, std::pair<std::string, std::string>>>;
+
+Sheet ReadSheet(const std::string& xml) {
+    Sheet sheet;
+    QXmlStreamReader reader(QByteArray::fromStdString(xml));
+    int column = 0;
+    std::string type;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() == QLatin1String("Row")) {
+            sheet.emplace_back();
+            column = 0;
+        } else if (reader.name() == QLatin1String("Cell")) {
+            QStringView index = reader.attributes().value(QLatin1String("ss:Index"));
+            column = index.isEmpty() ? column + 1 : index.toInt();
+        } else if (reader.name() == QLatin1String("Data")) {
+            type = reader.attributes().value(QLatin1String("ss:Type")).toString().toStdString();
+            sheet.back()[column] = {type, reader.readElementText().toStdString()};
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return sheet;
+}
+
+TEST_F(QrOutputTest, SpreadsheetExportAlignsColumnsAndTypesNumbers) {
+    listing.report.Find<TQrDBText>("edtAmount")->Mask.clear(); // plain numbers
+    std::string xml = QrExportSpreadsheet(listing.report.Prepare());
+    EXPECT_NE(xml.find("<?mso-application progid=\"Excel.Sheet\"?>"), std::string::npos);
+    Sheet sheet = ReadSheet(xml);
+    auto findRow = [&](const std::string& firstText) -> const std::map<int, std::pair<std::string, std::string>>* {
+        for (const auto& row : sheet)
+            if (!row.empty() && row.begin()->second.second == firstText)
+                return &row;
+        return nullptr;
+    };
+    const auto* header = findRow("Dept");
+    const auto* apple = findRow("A");
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(apple, nullptr);
+    ASSERT_EQ(header->size(), 3u);
+    ASSERT_EQ(apple->size(), 3u);
+    // Column heads and values land in the same spreadsheet columns.
+    auto h = header->begin(), a = apple->begin();
+    for (; h != header->end(); ++h, ++a)
+        EXPECT_EQ(h->first, a->first);
+    EXPECT_EQ(std::prev(apple->end())->second, (std::pair<std::string, std::string>{"Number", "1"}));
+    EXPECT_EQ(std::next(apple->begin())->second, (std::pair<std::string, std::string>{"String", "Apple"}));
+    bool cafe = false;
+    for (const auto& row : sheet)
+        for (const auto& cell : row)
+            cafe |= cell.second.second == "Caf\xc3\xa9 & <Co>";
+    EXPECT_TRUE(cafe);
+}
+
+TEST_F(QrOutputTest, ExportToFileChoosesTheFormatByExtension) {
+    struct Case {
+        const char* name;
+        const char* marker;
+    };
+    for (const Case& c : {Case{"r.html", "<!DOCTYPE html>"}, Case{"r.rtf", "{\\rtf1"},
+                          Case{"r.xml", "urn:schemas-microsoft-com:office:spreadsheet"},
+                          Case{"r.txt", "Dept Listing | Page 1 of 2\n"}, Case{"r.pdf", "%PDF-"}}) {
+        fs::path path = root / c.name;
+        ASSERT_TRUE(listing.report.ExportToFile(path.string())) << c.name;
+        EXPECT_NE(test::ReadFileBytes(path).find(c.marker), std::string::npos) << c.name;
+    }
+    EXPECT_THROW(listing.report.ExportToFile((root / "r.doc").string()), Exception);
+    EXPECT_THROW(listing.report.ExportToFile((root / "missing" / "r.html").string()), Exception);
+}
+
+TEST_F(QrOutputTest, EmptyReportWritesNoFile) {
+    listing.data.Clear();
+    for (const char* name : {"e.pdf", "e.html"}) {
+        fs::path path = root / name;
+        EXPECT_FALSE(name[2] == 'p' ? listing.report.SaveToPdf(path.string())
+                                    : listing.report.ExportToFile(path.string()));
+        EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_FALSE(listing.report.Print());
+    EXPECT_FALSE(listing.report.Preview());
+}
+
+// Answers the print dialog without showing it, sending the job to a PDF file.
+class PdfPrintService : public TQrPrintService {
+public:
+    bool HasPrinters() override { return printers; }
+    bool SetUpPrinter(QPrinter& printer, QWidget*) override {
+        ++dialogs;
+        orientation = printer.pageLayout().orientation();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file.string()));
+        return confirm;
+    }
+    bool printers = true, confirm = true;
+    int dialogs = 0;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    fs::path file;
+};
+
+class QrPrintTest : public QrOutputTest {
+protected:
+    void SetUp() override {
+        QrOutputTest::SetUp();
+        service.file = root / "printed.pdf";
+        previous = TQrPrintService::Install(&service);
+    }
+    void TearDown() override {
+        TQrPrintService::Install(previous);
+        QrOutputTest::TearDown();
+    }
+    PdfPrintService service;
+    TQrPrintService* previous = nullptr;
+};
+
+TEST_F(QrPrintTest, PrintsThroughThePrintService) {
+    listing.report.Page.Orientation = TQrOrientation::poLandscape;
+    ASSERT_TRUE(listing.report.Print());
+    EXPECT_EQ(service.dialogs, 1);
+    EXPECT_EQ(service.orientation, QPageLayout::Landscape);
+    std::string text = test::PdfText(service.file);
+    EXPECT_NE(text.find("Department Report"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page 1 of"), std::string::npos) << text;
+}
+
+TEST_F(QrPrintTest, NoPrinterOrCancelledDialogPrintsNothing) {
+    service.confirm = false;
+    EXPECT_FALSE(listing.report.Print());
+    EXPECT_EQ(service.dialogs, 1);
+    service.printers = false;
+    EXPECT_FALSE(listing.report.Print());
+    EXPECT_EQ(service.dialogs, 1); // no dialog without printers
+    EXPECT_FALSE(fs::exists(service.file));
+}
+
+TEST_F(QrOutputTest, PreviewPaintsPagesAndSavesThroughItsSaveAction) {
+    const TQrDocument& doc = listing.report.Prepare();
+    TQrPreview preview(doc);
+    EXPECT_EQ(preview.objectName(), "QRPreview");
+    QAction* save = preview.findChild<QAction*>("actSave");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save, preview.SaveAction());
+
+    // The preview asks for its pages when shown.
+    int painted = 0;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter*) { ++painted; });
+    preview.show();
+    QApplication::processEvents();
+    EXPECT_GE(painted, 1);
+    preview.hide();
+
+    auto savedChooser = TQrPreview::ChooseSaveFile;
+    std::string offered;
+    fs::path target = root / "from-preview.html";
+    TQrPreview::ChooseSaveFile = [&](QWidget*, const std::string& filters) {
+        offered = filters;
+        return target.string();
+    };
+    save->trigger();
+    TQrPreview::ChooseSaveFile = [](QWidget*, const std::string&) { return std::string(); };
+    EXPECT_FALSE(preview.SaveWithChooser()); // cancelled: nothing written
+    TQrPreview::ChooseSaveFile = savedChooser;
+
+    EXPECT_NE(offered.find("*.pdf"), std::string::npos);
+    EXPECT_NE(offered.find("*.rtf"), std::string::npos);
+    EXPECT_NE(test::ReadFileBytes(target).find("Department Report"), std::string::npos);
+}
+
+} // namespace
+} // namespace ecr
