@@ -6,7 +6,7 @@
 
 namespace ecr {
 
-TPercentMeter::TPercentMeter(QWidget* parent) : QProgressBar(parent) {
+TPercentMeter::TPercentMeter(QWidget *parent) : QProgressBar(parent) {
     setOrientation(Qt::Horizontal);
     setRange(0, 100);
     setValue(0);
@@ -17,9 +17,11 @@ TPercentMeter::TPercentMeter(QWidget* parent) : QProgressBar(parent) {
                   "QProgressBar::chunk { background-color: lime; }");
 }
 
-void TPercentMeter::SetPercent(int percent) { setValue(std::clamp(percent, 0, 100)); }
+void TPercentMeter::SetPercent(int percent) {
+    setValue(std::clamp(percent, 0, 100));
+}
 
-TfmSaveProgress::TfmSaveProgress(QWidget* owner)
+TfmSaveProgress::TfmSaveProgress(QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("fmSaveProgress");
     setWindowTitle("Save Progress");
@@ -30,7 +32,7 @@ TfmSaveProgress::TfmSaveProgress(QWidget* owner)
     OvcMSaveProgress->setGeometry(12, 24, 199, 30);
 }
 
-void TfmSaveProgress::showEvent(QShowEvent* event) {
+void TfmSaveProgress::showEvent(QShowEvent *event) {
     CenterOnScreen(this);
     QWidget::showEvent(event);
 }

@@ -9,7 +9,7 @@ namespace ecr {
 class TPercentMeter : public QProgressBar {
     Q_OBJECT
 public:
-    explicit TPercentMeter(QWidget* parent = nullptr);
+    explicit TPercentMeter(QWidget *parent = nullptr);
     int Percent() const { return value(); }
     void SetPercent(int percent); // clamped to 0..100
 };
@@ -20,12 +20,12 @@ public:
 class TfmSaveProgress : public QWidget {
     Q_OBJECT
 public:
-    explicit TfmSaveProgress(QWidget* owner = nullptr);
+    explicit TfmSaveProgress(QWidget *owner = nullptr);
 
-    TPercentMeter* OvcMSaveProgress;
+    TPercentMeter *OvcMSaveProgress;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace ecr

@@ -15,12 +15,12 @@ enum class LoadState { NotTried, Loaded, Failed, Invalid };
 
 struct Library {
     LoadState state = LoadState::NotTried;
-    void* handle = nullptr;
+    void *handle = nullptr;
     std::string path;
     TTableScanEntries entries;
 };
 
-Library& lib() {
+Library &lib() {
     static Library l;
     return l;
 }
@@ -46,25 +46,25 @@ std::vector<fs::path> candidates() {
 
 // One definition procedure call: the records of the table go to DEF one by one.
 struct DefineContext {
-    const TTableDef* def;
+    const TTableDef *def;
     TsDefFunc defFunc;
 };
 
-void defineTable(void* context) {
-    auto* c = static_cast<DefineContext*>(context);
-    for (auto& rec : DefinitionRecords(*c->def))
+void defineTable(void *context) {
+    auto *c = static_cast<DefineContext *>(context);
+    for (auto &rec : DefinitionRecords(*c->def))
         if (c->defFunc(rec.Data(), rec.Count()) != 0)
             return; // the library keeps the error for GET
 }
 
-std::string lastError(const TTableScanEntries& e) {
+std::string lastError(const TTableScanEntries &e) {
     char buf[256] = {};
     e.get(buf, 255);
     buf[255] = 0;
     return buf;
 }
 
-void run(const TTableScanEntries& e, TTsValueList& values) {
+void run(const TTableScanEntries &e, TTsValueList &values) {
     int32_t rc = e.def(values.Data(), values.Count());
     std::string text = lastError(e);
     if (!text.empty())
@@ -93,30 +93,32 @@ TTableIndexDef SecondaryIndex(std::string name, std::vector<int> keyFields, int 
     return ix;
 }
 
-TTsValueList& TTsValueList::Int(int value) {
+TTsValueList &TTsValueList::Int(int value) {
     items.push_back(TsValue{tsInteger, value, nullptr, nullptr, nullptr});
     return *this;
 }
 
-TTsValueList& TTsValueList::Bool(bool value) {
+TTsValueList &TTsValueList::Bool(bool value) {
     items.push_back(TsValue{tsBoolean, value ? 1 : 0, nullptr, nullptr, nullptr});
     return *this;
 }
 
-TTsValueList& TTsValueList::Text(std::string value) {
+TTsValueList &TTsValueList::Text(std::string value) {
     texts.push_back(std::make_unique<std::string>(std::move(value)));
     items.push_back(TsValue{tsText, 0, texts.back()->c_str(), nullptr, nullptr});
     return *this;
 }
 
-TTsValueList& TTsValueList::Proc(TsDefineProc proc, void* context) {
+TTsValueList &TTsValueList::Proc(TsDefineProc proc, void *context) {
     items.push_back(TsValue{tsProcedure, 0, nullptr, proc, context});
     return *this;
 }
 
-const TsValue* TTsValueList::Data() { return items.data(); }
+const TsValue *TTsValueList::Data() {
+    return items.data();
+}
 
-std::vector<TTsValueList> DefinitionRecords(const TTableDef& def) {
+std::vector<TTsValueList> DefinitionRecords(const TTableDef &def) {
     std::vector<TTsValueList> out;
     int indexCount = def.headerIndexCount >= 0 ? def.headerIndexCount : static_cast<int>(def.indexes.size());
     out.emplace_back();
@@ -130,23 +132,28 @@ std::vector<TTsValueList> DefinitionRecords(const TTableDef& def) {
         .Int(0)
         .Int(0)
         .Int(0);
-    for (const auto& f : def.fields) {
+    for (const auto &f : def.fields) {
         out.emplace_back();
         out.back().Int(2).Text(f.name).Int(256 + f.type).Int(0).Int(f.size).Int(0);
     }
-    for (const auto& ix : def.indexes) {
+    for (const auto &ix : def.indexes) {
         out.emplace_back();
-        auto& r = out.back();
+        auto &r = out.back();
         r.Int(3).Text(ix.name).Text("").Text("").Text("");
         for (int k : ix.keyFields)
             r.Int(k);
-        r.Int(-1).Int(ix.number).Int(static_cast<int>(ix.keyFields.size())).Int(0).Int(ix.blockSize).Int(ix.options);
+        r.Int(-1)
+            .Int(ix.number)
+            .Int(static_cast<int>(ix.keyFields.size()))
+            .Int(0)
+            .Int(ix.blockSize)
+            .Int(ix.options);
     }
     return out;
 }
 
-bool LoadTableScanDll(std::string& path) {
-    Library& l = lib();
+bool LoadTableScanDll(std::string &path) {
+    Library &l = lib();
     if (l.state == LoadState::Loaded) {
         path = l.path;
         return true;
@@ -159,9 +166,9 @@ bool LoadTableScanDll(std::string& path) {
         path = l.path;
         throw ETableScanError(l.path + " Invalid version");
     }
-    void* handle = nullptr;
+    void *handle = nullptr;
     std::string tried;
-    for (const fs::path& p : candidates()) {
+    for (const fs::path &p : candidates()) {
         std::error_code ec;
         if (!fs::exists(p, ec))
             continue;
@@ -200,15 +207,17 @@ bool LoadTableScanDll(std::string& path) {
 }
 
 void UnloadTableScanDll() {
-    Library& l = lib();
+    Library &l = lib();
     if (l.handle)
         ::dlclose(l.handle);
     l = Library{};
 }
 
-TTableScanEntries TableScanEntries() { return lib().entries; }
+TTableScanEntries TableScanEntries() {
+    return lib().entries;
+}
 
-bool CheckTableDefinition(const fs::path& folder, const TTableDef& def) {
+bool CheckTableDefinition(const fs::path &folder, const TTableDef &def) {
     std::string path;
     if (!LoadTableScanDll(path))
         return false;

@@ -68,11 +68,11 @@ struct TTableDef {
 class TTsValueList {
 public:
     TTsValueList() = default;
-    TTsValueList& Int(int value);
-    TTsValueList& Bool(bool value);
-    TTsValueList& Text(std::string value);
-    TTsValueList& Proc(TsDefineProc proc, void* context);
-    const TsValue* Data();
+    TTsValueList &Int(int value);
+    TTsValueList &Bool(bool value);
+    TTsValueList &Text(std::string value);
+    TTsValueList &Proc(TsDefineProc proc, void *context);
+    const TsValue *Data();
     int32_t Count() const { return static_cast<int32_t>(items.size()); }
 
 private:
@@ -81,7 +81,7 @@ private:
 };
 
 // The definition records of `def` as value lists, in the order the library takes them.
-std::vector<TTsValueList> DefinitionRecords(const TTableDef& def);
+std::vector<TTsValueList> DefinitionRecords(const TTableDef &def);
 
 // Loads the table-definition library once per run: from the engine
 // configuration's [SYSTEM] "DLLPath" (folders separated by ";"), else the
@@ -90,7 +90,7 @@ std::vector<TTsValueList> DefinitionRecords(const TTableDef& def);
 // load shows "Unable to Load " + path; finding none shows "Could not find
 // TBLSCN.DLL"; either is shown once and the result is false for the rest of the
 // run. A library without "DEF" raises path + " Invalid version".
-bool LoadTableScanDll(std::string& path);
+bool LoadTableScanDll(std::string &path);
 // Unloads the library and forgets the outcome of the last load (program end).
 void UnloadTableScanDll();
 
@@ -98,7 +98,7 @@ void UnloadTableScanDll();
 // restructures it when it differs. False when the library is not available (the
 // caller goes on without the check); ETableScanError with the library's text
 // when the check fails.
-bool CheckTableDefinition(const std::filesystem::path& folder, const TTableDef& def);
+bool CheckTableDefinition(const std::filesystem::path &folder, const TTableDef &def);
 
 // The loaded library's entry points (null before a successful load).
 struct TTableScanEntries {

@@ -15,8 +15,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,7 +27,7 @@ namespace {
 // Names compare without regard to case; values pass through as bytes.
 using Ini = CSimpleIniA;
 
-void setUp(Ini& ini) {
+void setUp(Ini &ini) {
     ini.SetUnicode(false);
     ini.SetMultiKey(false);
     ini.SetMultiLine(false);
@@ -35,7 +35,7 @@ void setUp(Ini& ini) {
 }
 
 // Loads the file as it is now; a missing or unreadable file is an empty one.
-void load(const fs::path& file, Ini& ini) {
+void load(const fs::path &file, Ini &ini) {
     setUp(ini);
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -45,13 +45,13 @@ void load(const fs::path& file, Ini& ini) {
     ini.LoadData(buf.str());
 }
 
-[[noreturn]] void fail(const fs::path& file, int err) {
+[[noreturn]] void fail(const fs::path &file, int err) {
     throw EStRegIniError("Unable to write settings file " + file.string() + ": " + std::strerror(err));
 }
 
 // Writes the whole file anew beside the old one and renames it over it, so that
 // a crash leaves either the old or the new file, never half of one.
-void save(const fs::path& file, const Ini& ini) {
+void save(const fs::path &file, const Ini &ini) {
     std::string text;
     if (ini.Save(text, false) < 0)
         throw EStRegIniError("Unable to write settings file " + file.string());
@@ -62,7 +62,7 @@ void save(const fs::path& file, const Ini& ini) {
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
         fail(file, errno);
-    const char* p = text.data();
+    const char *p = text.data();
     size_t left = text.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
@@ -90,7 +90,7 @@ void save(const fs::path& file, const Ini& ini) {
     }
 }
 
-std::string trim(const std::string& s) {
+std::string trim(const std::string &s) {
     size_t b = s.find_first_not_of(" \t");
     if (b == std::string::npos)
         return {};
@@ -98,12 +98,12 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-bool parseInt(const std::string& text, int& value) {
+bool parseInt(const std::string &text, int &value) {
     std::string t = trim(text);
     if (t.empty())
         return false;
-    const char* b = t.data();
-    const char* e = b + t.size();
+    const char *b = t.data();
+    const char *e = b + t.size();
     if (*b == '+')
         ++b;
     int base = 10;
@@ -141,12 +141,12 @@ std::string TStRegIni::FloatToText(double value) {
     return std::string(buf, r.ptr);
 }
 
-bool TStRegIni::TextToFloat(const std::string& text, double& value) {
+bool TStRegIni::TextToFloat(const std::string &text, double &value) {
     std::string t = trim(text);
     if (t.empty())
         return false;
-    const char* b = t.data();
-    const char* e = b + t.size();
+    const char *b = t.data();
+    const char *e = b + t.size();
     if (*b == '+')
         ++b;
     double v = 0;
@@ -157,17 +157,17 @@ bool TStRegIni::TextToFloat(const std::string& text, double& value) {
     return true;
 }
 
-bool TStRegIni::readRaw(const std::string& key, std::string& value) const {
+bool TStRegIni::readRaw(const std::string &key, std::string &value) const {
     Ini ini;
     load(fileName, ini);
-    const char* v = ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    const char *v = ini.GetValue(section.c_str(), key.c_str(), nullptr);
     if (!v)
         return false;
     value = v;
     return true;
 }
 
-void TStRegIni::writeRaw(const std::string& key, const std::string& value) {
+void TStRegIni::writeRaw(const std::string &key, const std::string &value) {
     Ini ini;
     load(fileName, ini);
     if (ini.SetValue(section.c_str(), key.c_str(), value.c_str()) < 0)
@@ -175,7 +175,7 @@ void TStRegIni::writeRaw(const std::string& key, const std::string& value) {
     save(fileName, ini);
 }
 
-void TStRegIni::CreateKey(const std::string& name) {
+void TStRegIni::CreateKey(const std::string &name) {
     Ini ini;
     load(fileName, ini);
     std::error_code ec;
@@ -185,29 +185,29 @@ void TStRegIni::CreateKey(const std::string& name) {
     save(fileName, ini);
 }
 
-bool TStRegIni::SectionExists(const std::string& name) const {
+bool TStRegIni::SectionExists(const std::string &name) const {
     Ini ini;
     load(fileName, ini);
     return ini.GetSectionSize(name.c_str()) >= 0;
 }
 
-bool TStRegIni::KeyExists(const std::string& key) const {
+bool TStRegIni::KeyExists(const std::string &key) const {
     std::string v;
     return readRaw(key, v);
 }
 
-std::string TStRegIni::ReadString(const std::string& key, const std::string& def) const {
+std::string TStRegIni::ReadString(const std::string &key, const std::string &def) const {
     std::string v;
     return readRaw(key, v) ? v : def;
 }
 
-int TStRegIni::ReadInteger(const std::string& key, int def) const {
+int TStRegIni::ReadInteger(const std::string &key, int def) const {
     std::string v;
     int n = 0;
     return readRaw(key, v) && parseInt(v, n) ? n : def;
 }
 
-bool TStRegIni::ReadBoolean(const std::string& key, bool def) const {
+bool TStRegIni::ReadBoolean(const std::string &key, bool def) const {
     std::string v;
     if (!readRaw(key, v))
         return def;
@@ -220,23 +220,35 @@ bool TStRegIni::ReadBoolean(const std::string& key, bool def) const {
     return parseInt(v, n) ? n != 0 : def;
 }
 
-double TStRegIni::ReadFloat(const std::string& key, double def) const {
+double TStRegIni::ReadFloat(const std::string &key, double def) const {
     std::string v;
     double d = 0;
     return readRaw(key, v) && TextToFloat(v, d) ? d : def;
 }
 
-TDateTime TStRegIni::ReadDateTime(const std::string& key, TDateTime def) const { return ReadFloat(key, def); }
+TDateTime TStRegIni::ReadDateTime(const std::string &key, TDateTime def) const {
+    return ReadFloat(key, def);
+}
 
-void TStRegIni::WriteString(const std::string& key, const std::string& value) { writeRaw(key, value); }
+void TStRegIni::WriteString(const std::string &key, const std::string &value) {
+    writeRaw(key, value);
+}
 
-void TStRegIni::WriteInteger(const std::string& key, int value) { writeRaw(key, std::to_string(value)); }
+void TStRegIni::WriteInteger(const std::string &key, int value) {
+    writeRaw(key, std::to_string(value));
+}
 
-void TStRegIni::WriteBoolean(const std::string& key, bool value) { writeRaw(key, value ? "TRUE" : "FALSE"); }
+void TStRegIni::WriteBoolean(const std::string &key, bool value) {
+    writeRaw(key, value ? "TRUE" : "FALSE");
+}
 
-void TStRegIni::WriteFloat(const std::string& key, double value) { writeRaw(key, FloatToText(value)); }
+void TStRegIni::WriteFloat(const std::string &key, double value) {
+    writeRaw(key, FloatToText(value));
+}
 
-void TStRegIni::WriteDateTime(const std::string& key, TDateTime value) { WriteFloat(key, value); }
+void TStRegIni::WriteDateTime(const std::string &key, TDateTime value) {
+    WriteFloat(key, value);
+}
 
 std::vector<std::string> TStRegIni::GetSubKeys() const {
     Ini ini;
@@ -245,7 +257,7 @@ std::vector<std::string> TStRegIni::GetSubKeys() const {
     ini.GetAllSections(names);
     names.sort(Ini::Entry::LoadOrder());
     std::vector<std::string> out;
-    for (const auto& n : names)
+    for (const auto &n : names)
         out.emplace_back(n.pItem);
     return out;
 }
@@ -257,26 +269,26 @@ std::vector<std::pair<std::string, std::string>> TStRegIni::GetValues() const {
     ini.GetAllKeys(section.c_str(), keys);
     keys.sort(Ini::Entry::LoadOrder());
     std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& k : keys)
+    for (const auto &k : keys)
         out.emplace_back(k.pItem, ini.GetValue(section.c_str(), k.pItem, ""));
     return out;
 }
 
 std::vector<std::string> TStRegIni::GetValueNames() const {
     std::vector<std::string> out;
-    for (auto& [k, v] : GetValues())
+    for (auto &[k, v] : GetValues())
         out.push_back(k);
     return out;
 }
 
-void TStRegIni::EraseSection(const std::string& name) {
+void TStRegIni::EraseSection(const std::string &name) {
     Ini ini;
     load(fileName, ini);
     if (ini.Delete(name.c_str(), nullptr))
         save(fileName, ini);
 }
 
-void TStRegIni::DeleteKey(const std::string& key) {
+void TStRegIni::DeleteKey(const std::string &key) {
     Ini ini;
     load(fileName, ini);
     if (ini.Delete(section.c_str(), key.c_str()))

@@ -1,6 +1,10 @@
 #include "core/framework/Globals.h"
 
 #include "platform/base/Paths.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Session.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +16,16 @@ using ecr::test::ReadFileBytes;
 namespace {
 
 struct SettingsFileCase {
-    const char* alias;
-    bool engineFolder;     // whether the engine folder exists
-    const char* expected;  // "<engine>/name", "<program>/name"
+    const char *alias;
+    bool engineFolder;    // whether the engine folder exists
+    const char *expected; // "<engine>/name", "<program>/name"
 };
 
 class SettingsFileTest : public ecr::test::TempEnvTest,
                          public ::testing::WithParamInterface<SettingsFileCase> {};
 
 TEST_P(SettingsFileTest, NameAndFolder) {
-    const auto& c = GetParam();
+    const auto &c = GetParam();
     if (!c.engineFolder)
         fs::remove_all(engineDir);
     const fs::path program = root / "bin" / "ecrpoll";
@@ -80,6 +84,72 @@ TEST_F(OpenSettingsTest, UnwritableFolderRaisesToTheCaller) {
     ecr::test::WriteFileBytes(engineDir, "not a folder"); // exists, but is no folder
     const fs::path program = root / "nofolder" / "sub" / "ecrpoll";
     EXPECT_THROW(OpenSettingsOf("OD_SHARP_DATA", "Reports", program), EStRegIniError);
+}
+
+class SharedDatabaseTest : public ecr::test::TempEnvTest {
+protected:
+    void SetUp() override {
+        TempEnvTest::SetUp();
+        SetTerminateHook([this] { ++terminations; });
+    }
+    void TearDown() override {
+        CloseProgDatabase();
+        SetTerminateHook(nullptr);
+        TempEnvTest::TearDown();
+    }
+    int terminations = 0;
+};
+
+TEST_F(SharedDatabaseTest, AliasDirectory) {
+    EXPECT_THROW(GetAliasDirectory("OD_SHARP_DATA"), EDBEngineError);
+    Session().AddStandardAlias("OD_SHARP_DATA", dataDir);
+    EXPECT_EQ(GetAliasDirectory("OD_SHARP_DATA"), dataDir);
+}
+
+TEST_F(SharedDatabaseTest, ProgDatabaseOnProgramData) {
+    Session().AddStandardAlias("OD_SHARP_DATA", dataDir);
+    fs::create_directories(dataDir / "Program Data");
+    TDatabase *db = OpenProgDatabase();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->DatabaseName(), "ProgDatabase");
+    EXPECT_EQ(db->DriverName(), "STANDARD");
+    EXPECT_EQ(db->Params(), (std::vector<std::string>{"PATH=" + (dataDir / "Program Data").string(),
+                                                      "DEFAULT DRIVER=PARADOX", "ENABLE BCD=FALSE"}));
+    EXPECT_TRUE(db->Connected());
+    EXPECT_EQ(db->Directory(), dataDir / "Program Data");
+    EXPECT_EQ(OpenProgDatabase(), db); // once
+    EXPECT_EQ(Session().DatabaseDirectory("ProgDatabase"), dataDir / "Program Data");
+    EXPECT_EQ(terminations, 0);
+}
+
+TEST_F(SharedDatabaseTest, ProgDatabaseThatCannotOpenEndsTheProgram) {
+    Session().AddStandardAlias("OD_SHARP_DATA", dataDir); // no "Program Data" folder
+    {
+        ecr::test::ScriptedMessages msgs;
+        msgs.Expect("Can not find DB");
+        EXPECT_EQ(OpenProgDatabase(), nullptr);
+        ASSERT_EQ(msgs.SeenTexts().size(), 1u);
+        const std::string text = msgs.SeenTexts()[0];
+        EXPECT_EQ(text.rfind("Got Error: ", 0), 0u) << text;
+        const std::string tail = ".   Can not find DB.  Program will terminate.";
+        EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    }
+    EXPECT_EQ(terminations, 1);
+    // The component was forgotten: the next call tries again.
+    fs::create_directories(dataDir / "Program Data");
+    EXPECT_NE(OpenProgDatabase(), nullptr);
+}
+
+TEST_F(SharedDatabaseTest, UndefinedDataAliasRaisesBeforeOpening) {
+    ecr::test::ScriptedMessages msgs;
+    EXPECT_THROW(OpenProgDatabase(), EDBEngineError);
+    EXPECT_TRUE(msgs.SeenTexts().empty());
+    EXPECT_EQ(terminations, 0);
+}
+
+TEST(CanNotFindDb, MessageText) {
+    EXPECT_EQ(CanNotFindDbMessage("Unknown database"),
+              "Got Error: Unknown database.   Can not find DB.  Program will terminate.");
 }
 
 } // namespace

@@ -12,9 +12,9 @@ using namespace ecr;
 namespace {
 
 // A value list as text: I12 B1 T"x" P, for comparing whole records.
-std::string Dump(TTsValueList& l) {
+std::string Dump(TTsValueList &l) {
     std::string out;
-    const TsValue* v = l.Data();
+    const TsValue *v = l.Data();
     for (int i = 0; i < l.Count(); ++i) {
         if (i)
             out += ' ';
@@ -38,8 +38,11 @@ std::string Dump(TTsValueList& l) {
 
 TEST(TableDefinitionRecords, HeaderFieldsAndIndexes) {
     TTableDef def{"DEFAULT.tEcrPrgSharp750Plu.DB",
-                  {{"PLU Number", pxAlpha, 13}, {"Desc", pxAlpha, 12}, {"Price", pxMoney},
-                   {"CommType;Comm Type", pxShort}, {"Logo", pxBinary}},
+                  {{"PLU Number", pxAlpha, 13},
+                   {"Desc", pxAlpha, 12},
+                   {"Price", pxMoney},
+                   {"CommType;Comm Type", pxShort},
+                   {"Logo", pxBinary}},
                   {PrimaryIndex(1), SecondaryIndex("ByDesc", {2}, 256, 64), SecondaryIndex("", {3}, 3, 0)}};
     auto recs = DefinitionRecords(def);
     ASSERT_EQ(recs.size(), 9u);
@@ -76,7 +79,7 @@ protected:
         UnloadTableScanDll();
         TempEnvTest::TearDown();
     }
-    void SetDllPath(const fs::path& folder) {
+    void SetDllPath(const fs::path &folder) {
         ecr::test::WriteFileBytes(EngineConfigPath(), "[SYSTEM]\nDLLPath=" + folder.string() + "\n");
     }
     TTableDef def{"T.DB", {{"A", pxAlpha, 4}}, {}};
@@ -103,7 +106,8 @@ TEST_F(TableScanLoaderTest, BrokenLibraryIsReportedWithItsPath) {
     msgs.Expect("Unable to Load ");
     EXPECT_FALSE(CheckTableDefinition(dataDir, def));
     EXPECT_FALSE(CheckTableDefinition(dataDir, def));
-    EXPECT_EQ(msgs.SeenTexts(), std::vector<std::string>{"Unable to Load " + (lib / TBLSCN_FILE_NAME).string()});
+    EXPECT_EQ(msgs.SeenTexts(),
+              std::vector<std::string>{"Unable to Load " + (lib / TBLSCN_FILE_NAME).string()});
 }
 
 } // namespace

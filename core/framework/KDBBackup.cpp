@@ -1,0 +1,355 @@
+#include "KDBBackup.h"
+
+#include "platform/base/Exception.h"
+#include "platform/base/FileErrors.h"
+#include "platform/base/Messages.h"
+#include "platform/db/Database.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace ecr {
+
+const char *const TKDBBackup::DuplicateKeyMessage =
+    "Duplicate Key Violation\n\rThis file contains PLUs that already\n\rexist in the PLU program.";
+
+namespace {
+
+const char *const kCrLf = "\r\n";
+
+fs::path inDir(const std::string &dir, const std::string &name) {
+    return dir.empty() ? fs::path(name) : fs::path(dir) / name;
+}
+
+std::string readWhole(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in)
+        throw EFOpenError("Cannot open file \"" + p.string() + "\". " + std::strerror(errno));
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    return buf.str();
+}
+
+void writeFile(const fs::path &p, const std::string &bytes, bool append) {
+    std::ofstream out(p, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    if (!out)
+        throw EFCreateError("Cannot create file \"" + p.string() + "\". " + std::strerror(errno));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        throw EWriteError("Stream write error");
+}
+
+// The lines of a text file: split at CR LF (or a lone LF); a final line break
+// ends the last line rather than starting an empty one.
+std::vector<std::string> splitLines(const std::string &text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
+        size_t end = nl == std::string::npos ? text.size() : nl;
+        size_t stop = end > start && text[end - 1] == '\r' ? end - 1 : end;
+        lines.push_back(text.substr(start, stop - start));
+        if (nl == std::string::npos)
+            break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> splitValues(const std::string &line) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t c = line.find(',', start);
+        if (c == std::string::npos) {
+            out.push_back(line.substr(start));
+            return out;
+        }
+        out.push_back(line.substr(start, c - start));
+        start = c + 1;
+    }
+}
+
+long long byteCount(const std::string &text) {
+    long long n = 0;
+    const char *b = text.data();
+    const char *e = b + text.size();
+    auto r = std::from_chars(b, e, n);
+    if (text.empty() || r.ec != std::errc() || r.ptr != e || n < 0)
+        throw EConvertError("'" + text + "' is not a valid integer value");
+    return n;
+}
+
+// Collects the lines of one output file and the BLOB bytes that go with them.
+struct Output {
+    std::string text;
+    std::string mem;
+
+    // Appends the value of one field: its text, or for a BLOB its byte count.
+    void field(std::string &line, const TField &f) {
+        if (lineStarted)
+            line += ',';
+        lineStarted = true;
+        if (f.IsBlob()) {
+            std::string bytes = f.IsNull() ? std::string() : f.AsBytes();
+            line += std::to_string(bytes.size());
+            mem += bytes;
+        } else {
+            line += f.AsString();
+        }
+    }
+    void value(std::string &line, const std::string &v) {
+        if (lineStarted)
+            line += ',';
+        lineStarted = true;
+        line += v;
+    }
+    void endLine(const std::string &line) {
+        text += line;
+        text += kCrLf;
+        lineStarted = false;
+    }
+    bool lineStarted = false;
+};
+
+} // namespace
+
+TKDBBackup::TKDBBackup() = default;
+TKDBBackup::~TKDBBackup() = default;
+
+void TKDBBackup::SetDatabaseName(const std::string &name) {
+    databaseName = name;
+    try {
+        WorkDir = (Session().DatabaseDirectory(name) / "TextBkup").string();
+    } catch (const EDBEngineError &) {
+        // The engine cannot describe it; the caller sets WorkDir itself.
+    }
+}
+
+void TKDBBackup::openTable(TTable &table, const std::string &tableName) const {
+    table.SetDatabaseName(databaseName);
+    table.SetTableName(tableName);
+    table.Open();
+}
+
+void TKDBBackup::makeWorkDir() const {
+    std::error_code ec;
+    if (!WorkDir.empty())
+        fs::create_directory(WorkDir, ec); // one level; a failure shows when the files are written
+}
+
+void TKDBBackup::Backup(const std::string &tableName, const std::string &baseName) {
+    makeWorkDir();
+    Output out;
+    {
+        TTable table;
+        openTable(table, tableName);
+        for (table.First(); !table.Eof(); table.Next()) {
+            std::string line;
+            for (int i = 0; i < table.FieldCount(); ++i)
+                out.field(line, table.Fields(i));
+            out.endLine(line);
+        }
+        table.Close();
+    }
+    writeFile(inDir(WorkDir, baseName + ".txt"), out.text, false);
+    if (!out.mem.empty())
+        writeFile(inDir(WorkDir, baseName + ".mem"), out.mem, false);
+}
+
+void TKDBBackup::Restore(const std::string &tableName, const std::string &baseName) {
+    const std::vector<std::string> lines = splitLines(readWhole(inDir(WorkDir, baseName + ".txt")));
+    std::string mem;
+    size_t memPos = 0;
+    const fs::path memPath = inDir(WorkDir, baseName + ".mem");
+    std::error_code ec;
+    if (fs::exists(memPath, ec))
+        mem = readWhole(memPath);
+
+    TTable table;
+    openTable(table, tableName);
+    TDatabase &db = table.Database();
+    const bool ownTransaction = !db.InTransaction();
+    if (ownTransaction)
+        db.StartTransaction();
+    bool shown = false;
+    try {
+        if (EmptyTables) {
+            table.First();
+            while (!table.Eof())
+                table.Delete();
+        }
+        for (const std::string &line : lines) {
+            std::vector<std::string> values = splitValues(line);
+            table.Append();
+            for (int i = 0; i < table.FieldCount(); ++i) {
+                TField &f = table.Fields(i);
+                const std::string v = i < static_cast<int>(values.size()) ? values[i] : std::string();
+                if (f.IsBlob()) {
+                    long long n = v.empty() ? 0 : byteCount(v);
+                    if (n > 0) {
+                        if (static_cast<long long>(mem.size() - memPos) < n)
+                            throw EReadError("Stream read error");
+                        f.SetAsBytes(mem.substr(memPos, static_cast<size_t>(n)));
+                        memPos += static_cast<size_t>(n);
+                    }
+                } else {
+                    f.SetAsString(v);
+                }
+            }
+            try {
+                table.Post();
+            } catch (const EDBKeyViolation &) {
+                table.Cancel();
+                if (!shown) {
+                    shown = true;
+                    ShowMessage(DuplicateKeyMessage);
+                }
+            }
+        }
+        if (ownTransaction)
+            db.Commit();
+    } catch (...) {
+        if (table.State() == dsInsert || table.State() == dsEdit)
+            table.Cancel();
+        if (ownTransaction && db.InTransaction())
+            db.Rollback();
+        table.Close();
+        throw;
+    }
+    table.Close();
+}
+
+namespace {
+
+using LineBuilder = std::function<void(Output &, std::string &, TTable &)>;
+
+} // namespace
+
+static void exportRows(const std::string &databaseName, const std::string &workDir,
+                       const std::string &tableName, int pollId, const std::string &fileName,
+                       const LineBuilder &build) {
+    Output out;
+    {
+        TTable table;
+        table.SetDatabaseName(databaseName);
+        table.SetTableName(tableName);
+        table.Open();
+        TField &pollField = table.FieldByName("Poll Id");
+        for (table.First(); !table.Eof(); table.Next()) {
+            if (pollField.IsNull() || pollField.AsLargeInt() != pollId)
+                continue;
+            std::string line;
+            build(out, line, table);
+            out.endLine(line);
+        }
+        table.Close();
+    }
+    writeFile(fs::path(fileName), out.text, true);
+    if (!out.mem.empty())
+        writeFile(inDir(workDir, tableName + ".mem"), out.mem, false);
+}
+
+namespace {
+
+void allFrom(Output &out, std::string &line, TTable &t, int first) {
+    for (int i = first; i < t.FieldCount(); ++i)
+        out.field(line, t.Fields(i));
+}
+
+void location(Output &out, std::string &line, const TPollExportValues &v) {
+    out.value(line, std::to_string(v.storeNumber));
+    out.value(line, std::to_string(v.machineNumber));
+    out.value(line, DateToStr(v.ecrDate));
+    out.value(line, std::to_string(v.zCounter));
+}
+
+} // namespace
+
+void TKDBBackup::ExportByPollId(const std::string &tableName, int pollId, const std::string &fileName) {
+    makeWorkDir();
+    exportRows(databaseName, WorkDir, tableName, pollId, fileName,
+               [](Output &o, std::string &l, TTable &t) { allFrom(o, l, t, 0); });
+}
+
+void TKDBBackup::ExportByLocation(const std::string &tableName, int pollId, const std::string &fileName,
+                                  const TPollExportValues &v) {
+    makeWorkDir();
+    exportRows(databaseName, WorkDir, tableName, pollId, fileName, [&](Output &o, std::string &l, TTable &t) {
+        location(o, l, v);
+        allFrom(o, l, t, 1);
+    });
+}
+
+void TKDBBackup::ExportByReportType(const std::string &tableName, int pollId, const std::string &fileName,
+                                    const TPollExportValues &v) {
+    makeWorkDir();
+    exportRows(databaseName, WorkDir, tableName, pollId, fileName, [&](Output &o, std::string &l, TTable &t) {
+        o.value(l, v.reportName);
+        location(o, l, v);
+        allFrom(o, l, t, 1);
+    });
+}
+
+void TKDBBackup::ExportByArea(const std::string &tableName, int pollId, const std::string &fileName,
+                              const TPollExportValues &v) {
+    makeWorkDir();
+    exportRows(databaseName, WorkDir, tableName, pollId, fileName, [&](Output &o, std::string &l, TTable &t) {
+        location(o, l, v);
+        o.value(l, v.pollType);
+        o.value(l, v.polledArea);
+        allFrom(o, l, t, 1);
+    });
+}
+
+void TKDBBackup::ExportFoodTrak(const std::string &tableName, int pollId, const std::string &fileName,
+                                const TPollExportValues &v, bool itemLayout) {
+    makeWorkDir();
+    exportRows(databaseName, WorkDir, tableName, pollId, fileName, [&](Output &o, std::string &l, TTable &t) {
+        o.value(l, std::to_string(v.storeNumber));
+        o.value(l, std::to_string(v.machineNumber));
+        o.value(l, DateToStr(v.ecrDate));
+        o.value(l, std::to_string(pollId));
+        if (itemLayout) {
+            for (const char *name : {"Number", "Number", "Desc", "Amount", "Count", "Promo", "Waste"})
+                o.field(l, t.FieldByName(name));
+            for (int i = 0; i < 3; ++i)
+                o.value(l, "0");
+        } else {
+            allFrom(o, l, t, 1);
+        }
+    });
+}
+
+void TKDBBackup::Export(int format, const std::string &tableName, int pollId, const std::string &fileName,
+                        const TPollExportValues &values, bool foodTrakItems) {
+    switch (format) {
+    case efLocation:
+        ExportByLocation(tableName, pollId, fileName, values);
+        break;
+    case efReportType:
+        ExportByReportType(tableName, pollId, fileName, values);
+        break;
+    case efArea:
+        ExportByArea(tableName, pollId, fileName, values);
+        break;
+    case efFoodTrak:
+        ExportFoodTrak(tableName, pollId, fileName, values, foodTrakItems);
+        break;
+    default:
+        ExportByPollId(tableName, pollId, fileName);
+        break;
+    }
+}
+
+} // namespace ecr

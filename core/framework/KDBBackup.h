@@ -1,0 +1,79 @@
+#pragma once
+#include "platform/base/DateTime.h"
+
+#include <string>
+
+namespace ecr {
+
+class TTable;
+
+// The prefix values of an export line, taken by the caller from the poll's row
+// of the table of all polls.
+struct TPollExportValues {
+    std::string reportName;
+    int storeNumber = 0;
+    int machineNumber = 0;
+    TDateTime ecrDate = 0; // written as a short date
+    int zCounter = 0;
+    std::string pollType;
+    std::string polledArea;
+};
+
+// Turns the rows of a table into comma-separated text lines and back. Values are
+// the fields' text values joined with "," (nothing quoted); a BLOB column is
+// written as the number of its bytes, the bytes going to a companion ".mem" file
+// (all BLOB values of the file, row by row, column by column). Lines end CR LF.
+class TKDBBackup {
+public:
+    TKDBBackup();
+    ~TKDBBackup();
+
+    // Restore empties the table before adding the rows.
+    bool EmptyTables = true;
+
+    const std::string &DatabaseName() const { return databaseName; }
+    // Also sets WorkDir to the database's folder + "/TextBkup" when the engine
+    // can describe the database (else WorkDir is left as it is).
+    void SetDatabaseName(const std::string &name);
+    // Folder of the ".txt" and ".mem" files of backups and restores and of the
+    // ".mem" files of exports.
+    std::string WorkDir;
+
+    // Every row of the table into WorkDir/<baseName>.txt (replaced) and, when
+    // there are BLOB bytes, WorkDir/<baseName>.mem (replaced).
+    void Backup(const std::string &tableName, const std::string &baseName);
+    // Adds the rows of WorkDir/<baseName>.txt (with its ".mem") to the table, in
+    // one transaction: a value a column cannot take (EConvertError) or a ".mem"
+    // file too short for its byte counts (EReadError) leaves the table as it was.
+    // A row the table's keys reject is dropped and, the first time only, the
+    // duplicate-key message is shown. A missing ".txt" raises EFOpenError.
+    void Restore(const std::string &tableName, const std::string &baseName);
+
+    // Export formats, as numbered in the export settings.
+    enum TExportFormat { efPollId = 0, efLocation = 1, efReportType = 2, efArea = 3, efFoodTrak = 4 };
+
+    // Appends the rows whose "Poll Id" is `pollId` to `fileName` (created when
+    // missing) in the layout of `format`; BLOB bytes replace WorkDir/<tableName>.mem.
+    // `foodTrakItems` picks the item layout of the Food-Trak format.
+    void Export(int format, const std::string &tableName, int pollId, const std::string &fileName,
+                const TPollExportValues &values, bool foodTrakItems = false);
+    void ExportByPollId(const std::string &tableName, int pollId, const std::string &fileName);
+    void ExportByLocation(const std::string &tableName, int pollId, const std::string &fileName,
+                          const TPollExportValues &values);
+    void ExportByReportType(const std::string &tableName, int pollId, const std::string &fileName,
+                            const TPollExportValues &values);
+    void ExportByArea(const std::string &tableName, int pollId, const std::string &fileName,
+                      const TPollExportValues &values);
+    void ExportFoodTrak(const std::string &tableName, int pollId, const std::string &fileName,
+                        const TPollExportValues &values, bool itemLayout);
+
+    static const char *const DuplicateKeyMessage;
+
+private:
+    void openTable(TTable &table, const std::string &tableName) const;
+    void makeWorkDir() const;
+
+    std::string databaseName;
+};
+
+} // namespace ecr

@@ -1,0 +1,313 @@
+#include "core/framework/KDBBackup.h"
+
+#include "platform/base/FileErrors.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TempEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace ecr;
+using ecr::test::ReadFileBytes;
+using ecr::test::WriteFileBytes;
+
+namespace {
+
+class KDBBackupTest : public ecr::test::TempEnvTest {
+protected:
+    void SetUp() override {
+        TempEnvTest::SetUp();
+        Session().AddStandardAlias("TEST_DATA", dataDir);
+        backup.SetDatabaseName("TEST_DATA");
+        textDir = dataDir / "TextBkup";
+        // Number, Desc and a memo, keyed on Number.
+        TTable t;
+        t.SetDatabaseName("TEST_DATA");
+        t.SetTableName("Items.DB");
+        t.FieldDefs().Add("Number", ftInteger);
+        t.FieldDefs().Add("Desc", ftString, 10);
+        t.FieldDefs().Add("Memo", ftMemo);
+        t.IndexDefs().Add("", "Number", ixPrimary | ixUnique);
+        t.CreateTable();
+    }
+
+    std::unique_ptr<TTable> Items() {
+        auto t = std::make_unique<TTable>();
+        t->SetDatabaseName("TEST_DATA");
+        t->SetTableName("Items.DB");
+        t->Open();
+        return t;
+    }
+
+    void AddItem(int number, const std::string &desc, const std::string &memo) {
+        auto t = Items();
+        t->Append();
+        t->Fields(0).SetAsInteger(number);
+        t->Fields(1).SetAsString(desc);
+        if (!memo.empty())
+            t->Fields(2).SetAsBytes(memo);
+        t->Post();
+    }
+
+    // Rows as "number|desc|memo" lines, in key order.
+    std::vector<std::string> Rows() {
+        std::vector<std::string> out;
+        auto t = Items();
+        for (t->First(); !t->Eof(); t->Next())
+            out.push_back(t->Fields(0).AsString() + "|" + t->Fields(1).AsString() + "|" +
+                          (t->Fields(2).IsNull() ? "<null>" : t->Fields(2).AsBytes()));
+        return out;
+    }
+
+    void WriteBackup(const std::string &base, const std::string &txt, const std::string *mem = nullptr) {
+        fs::create_directories(textDir);
+        WriteFileBytes(textDir / (base + ".txt"), txt);
+        if (mem)
+            WriteFileBytes(textDir / (base + ".mem"), *mem);
+    }
+
+    TKDBBackup backup;
+    fs::path textDir;
+};
+
+TEST_F(KDBBackupTest, DatabaseNameSetsTheWorkFolder) {
+    EXPECT_EQ(backup.WorkDir, (dataDir / "TextBkup").string());
+    EXPECT_TRUE(backup.EmptyTables);
+}
+
+TEST_F(KDBBackupTest, BackupWritesLinesAndMemBytes) {
+    AddItem(1, "AB", "xyz");
+    backup.Backup("Items.DB", "Items");
+    EXPECT_EQ(ReadFileBytes(textDir / "Items.txt"), "1,AB,3\r\n");
+    EXPECT_EQ(ReadFileBytes(textDir / "Items.mem"), "xyz");
+}
+
+TEST_F(KDBBackupTest, BackupWithoutBlobBytesWritesNoMemFile) {
+    AddItem(1, "A", "");
+    AddItem(2, "B,C", ""); // a comma in a value is written as it is
+    backup.Backup("Items.DB", "Plain");
+    EXPECT_EQ(ReadFileBytes(textDir / "Plain.txt"), "1,A,0\r\n2,B,C,0\r\n");
+    EXPECT_FALSE(fs::exists(textDir / "Plain.mem"));
+}
+
+TEST_F(KDBBackupTest, BackupAndRestoreRoundTrip) {
+    AddItem(1, "AB", "xyz");
+    AddItem(2, "CD", "");
+    AddItem(3, "EF", std::string("\0\r\n", 3));
+    backup.Backup("Items.DB", "Items");
+    const auto before = Rows();
+    AddItem(4, "extra", "");
+    backup.Restore("Items.DB", "Items");
+    EXPECT_EQ(Rows(), before);
+}
+
+TEST_F(KDBBackupTest, ShortLinesLeaveTheLastColumnsEmpty) {
+    WriteBackup("Short", "5,CD\r\n6\r\n");
+    backup.Restore("Items.DB", "Short");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"5|CD|<null>", "6||<null>"}));
+}
+
+TEST_F(KDBBackupTest, WithoutEmptyTablesRowsAreAdded) {
+    AddItem(1, "old", "");
+    WriteBackup("More", "2,new,0\r\n");
+    backup.EmptyTables = false;
+    backup.Restore("Items.DB", "More");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|old|<null>", "2|new|<null>"}));
+}
+
+TEST_F(KDBBackupTest, DuplicateKeysAreDroppedWithOneMessage) {
+    AddItem(1, "existing", "");
+    WriteBackup("Dups", "1,A,0\r\n1,B,0\r\n2,C,0\r\n2,D,0\r\n1,E,0\r\n");
+    backup.EmptyTables = false;
+    ecr::test::ScriptedMessages msgs;
+    msgs.Expect("Duplicate Key Violation");
+    backup.Restore("Items.DB", "Dups");
+    ASSERT_EQ(msgs.SeenTexts().size(), 1u);
+    EXPECT_EQ(msgs.SeenTexts()[0], "Duplicate Key Violation\n\rThis file contains PLUs that already\n\r"
+                                   "exist in the PLU program.");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|existing|<null>", "2|C|<null>"}));
+}
+
+TEST_F(KDBBackupTest, OtherPostingErrorsPassOnAsThemselves) {
+    TTable t;
+    t.SetDatabaseName("TEST_DATA");
+    t.SetTableName("Required.DB");
+    t.FieldDefs().Add("Number", ftInteger);
+    t.FieldDefs().Add("Desc", ftString, 10, true);
+    t.IndexDefs().Add("", "Number", ixPrimary | ixUnique);
+    t.CreateTable();
+    WriteBackup("Required", "1,A\r\n1,dup\r\n2,\r\n3,C\r\n");
+    ecr::test::ScriptedMessages msgs;
+    msgs.Expect("Duplicate Key Violation"); // the duplicate still gets its message
+    try {
+        backup.Restore("Required.DB", "Required");
+        FAIL() << "no error";
+    } catch (const EDBKeyViolation &) {
+        FAIL() << "a missing value is no key violation";
+    } catch (const EDatabaseError &e) {
+        EXPECT_NE(std::string(e.what()).find("Desc"), std::string::npos) << e.what();
+    }
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 0); // rolled back as a whole
+}
+
+// A restore that fails part way leaves the table as it was before the restore.
+struct FailedRestore {
+    const char *name;
+    const char *txt;
+    const char *mem; // nullptr: no .mem file
+    enum { Convert, Read, FileOpen } error;
+};
+
+class KDBBackupFailureTest : public KDBBackupTest, public ::testing::WithParamInterface<FailedRestore> {};
+
+TEST_P(KDBBackupFailureTest, TableIsLeftAsItWas) {
+    const auto &c = GetParam();
+    AddItem(1, "keep", "m");
+    AddItem(2, "me", "");
+    const auto before = Rows();
+    if (c.error != FailedRestore::FileOpen) {
+        std::string mem = c.mem ? c.mem : "";
+        WriteBackup("Bad", c.txt, c.mem ? &mem : nullptr);
+    }
+    switch (c.error) {
+    case FailedRestore::Convert:
+        EXPECT_THROW(backup.Restore("Items.DB", "Bad"), EConvertError);
+        break;
+    case FailedRestore::Read:
+        EXPECT_THROW(backup.Restore("Items.DB", "Bad"), EReadError);
+        break;
+    case FailedRestore::FileOpen:
+        EXPECT_THROW(backup.Restore("Items.DB", "Bad"), EFOpenError);
+        break;
+    }
+    EXPECT_EQ(Rows(), before);
+    // The table is usable afterwards.
+    AddItem(3, "after", "");
+    EXPECT_EQ(Rows().size(), before.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KDBBackupFailureTest,
+    ::testing::Values(FailedRestore{"TextInNumber", "7,ok,0\r\nx,bad,0\r\n", nullptr, FailedRestore::Convert},
+                      FailedRestore{"CountNotANumber", "7,ok,abc\r\n", nullptr, FailedRestore::Convert},
+                      FailedRestore{"MemTooShort", "7,ok,2\r\n8,short,5\r\n", "abcd", FailedRestore::Read},
+                      FailedRestore{"NoMemFile", "7,ok,1\r\n", nullptr, FailedRestore::Read},
+                      FailedRestore{"MissingText", "", nullptr, FailedRestore::FileOpen}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The report table of two polls, for the export formats.
+class KDBExportTest : public KDBBackupTest {
+protected:
+    void SetUp() override {
+        KDBBackupTest::SetUp();
+        TTable t;
+        t.SetDatabaseName("TEST_DATA");
+        t.SetTableName("tEcrRptTest.DB");
+        t.FieldDefs().Add("Poll Id", ftInteger);
+        t.FieldDefs().Add("Number", ftInteger);
+        t.FieldDefs().Add("Desc", ftString, 12);
+        t.FieldDefs().Add("Amount", ftCurrency);
+        t.FieldDefs().Add("Count", ftFloat);
+        t.FieldDefs().Add("Promo", ftFloat);
+        t.FieldDefs().Add("Waste", ftFloat);
+        t.FieldDefs().Add("Note", ftMemo);
+        t.IndexDefs().Add("", "Poll Id;Number", ixPrimary | ixUnique);
+        t.CreateTable();
+        t.Open();
+        struct Row {
+            int poll, number;
+            const char *desc;
+            double amount, count, promo, waste;
+            const char *note;
+        };
+        for (const Row &r : {Row{7, 1, "Burger", 12.5, 3, 0, 1, "ab"}, Row{7, 2, "Fries", 4, 2, 1, 0, ""},
+                             Row{8, 1, "Burger", 2.25, 1, 0, 0, "xyz"}, Row{9, 1, "Other", 1, 1, 1, 1, ""}}) {
+            t.Append();
+            t.FieldByName("Poll Id").SetAsInteger(r.poll);
+            t.FieldByName("Number").SetAsInteger(r.number);
+            t.FieldByName("Desc").SetAsString(r.desc);
+            t.FieldByName("Amount").SetAsFloat(r.amount);
+            t.FieldByName("Count").SetAsFloat(r.count);
+            t.FieldByName("Promo").SetAsFloat(r.promo);
+            t.FieldByName("Waste").SetAsFloat(r.waste);
+            if (*r.note)
+                t.FieldByName("Note").SetAsBytes(r.note);
+            t.Post();
+        }
+        values.reportName = "PLU Report";
+        values.storeNumber = 12;
+        values.machineNumber = 3;
+        values.ecrDate = EncodeDate(2001, 3, 5);
+        values.zCounter = 45;
+        values.pollType = "Z";
+        values.polledArea = "AREA 1";
+    }
+    TPollExportValues values;
+};
+
+struct ExportCase {
+    const char *name;
+    int format;
+    bool items;
+    const char *expected;
+    const char *mem; // nullptr: the table has no BLOB bytes in this layout
+};
+
+class KDBExportFormatTest : public KDBExportTest, public ::testing::WithParamInterface<ExportCase> {};
+
+TEST_P(KDBExportFormatTest, LinesOfThePoll) {
+    const auto &c = GetParam();
+    const fs::path out = root / "export.txt";
+    backup.Export(c.format, "tEcrRptTest.DB", 7, out.string(), values, c.items);
+    EXPECT_EQ(ReadFileBytes(out), c.expected);
+    if (c.mem)
+        EXPECT_EQ(ReadFileBytes(textDir / "tEcrRptTest.DB.mem"), c.mem);
+    else
+        EXPECT_FALSE(fs::exists(textDir / "tEcrRptTest.DB.mem"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, KDBExportFormatTest,
+    ::testing::Values(
+        ExportCase{"PollId", 0, false, "7,1,Burger,12.5,3,0,1,2\r\n7,2,Fries,4,2,1,0,0\r\n", "ab"},
+        ExportCase{"Location", 1, false,
+                   "12,3,3/5/2001,45,1,Burger,12.5,3,0,1,2\r\n12,3,3/5/2001,45,2,Fries,4,2,1,0,0\r\n", "ab"},
+        ExportCase{"ReportType", 2, false,
+                   "PLU Report,12,3,3/5/2001,45,1,Burger,12.5,3,0,1,2\r\n"
+                   "PLU Report,12,3,3/5/2001,45,2,Fries,4,2,1,0,0\r\n",
+                   "ab"},
+        ExportCase{"Area", 3, false,
+                   "12,3,3/5/2001,45,Z,AREA 1,1,Burger,12.5,3,0,1,2\r\n"
+                   "12,3,3/5/2001,45,Z,AREA 1,2,Fries,4,2,1,0,0\r\n",
+                   "ab"},
+        ExportCase{"FoodTrak", 4, false,
+                   "12,3,3/5/2001,7,1,Burger,12.5,3,0,1,2\r\n12,3,3/5/2001,7,2,Fries,4,2,1,0,0\r\n", "ab"},
+        ExportCase{
+            "FoodTrakItems", 4, true,
+            "12,3,3/5/2001,7,1,1,Burger,12.5,3,0,1,0,0,0\r\n12,3,3/5/2001,7,2,2,Fries,4,2,1,0,0,0,0\r\n",
+            nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(KDBExportTest, SecondPollIsAppendedAfterTheFirst) {
+    const fs::path out = root / "polls.txt";
+    backup.ExportByLocation("tEcrRptTest.DB", 7, out.string(), values);
+    values.zCounter = 46;
+    backup.ExportByLocation("tEcrRptTest.DB", 8, out.string(), values);
+    EXPECT_EQ(ReadFileBytes(out), "12,3,3/5/2001,45,1,Burger,12.5,3,0,1,2\r\n"
+                                  "12,3,3/5/2001,45,2,Fries,4,2,1,0,0\r\n"
+                                  "12,3,3/5/2001,46,1,Burger,2.25,1,0,0,3\r\n");
+    // The ".mem" file holds the last export's bytes only.
+    EXPECT_EQ(ReadFileBytes(textDir / "tEcrRptTest.DB.mem"), "xyz");
+}
+
+TEST_F(KDBExportTest, PollWithoutBlobBytesLeavesTheMemFileAlone) {
+    const fs::path out = root / "p9.txt";
+    backup.ExportByPollId("tEcrRptTest.DB", 9, out.string());
+    EXPECT_EQ(ReadFileBytes(out), "9,1,Other,1,1,1,1,0\r\n");
+    EXPECT_FALSE(fs::exists(textDir / "tEcrRptTest.DB.mem"));
+}
+
+} // namespace
