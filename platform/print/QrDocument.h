@@ -12,11 +12,28 @@ namespace ecr {
 // an inch, measured on the paper (left and top from the paper's top-left
 // corner, margins included). Helpers convert the units the layouts are given in.
 constexpr double QrUnitsPerInch = 100.0;
-constexpr double QrMm(double mm) { return mm * 100.0 / 25.4; }
-constexpr double QrInch(double inches) { return inches * 100.0; }
-constexpr double QrPx(double px) { return px * 100.0 / 96.0; } // design pixels at 96 dpi
+constexpr double QrMm(double mm) {
+    return mm * 100.0 / 25.4;
+}
+constexpr double QrInch(double inches) {
+    return inches * 100.0;
+}
+constexpr double QrPx(double px) {
+    return px * 100.0 / 96.0;
+} // design pixels at 96 dpi
 
-enum class TQrBandKind { Title, PageHeader, ColumnHeader, Detail, SubDetail, GroupHeader, GroupFooter, Summary, PageFooter, Child };
+enum class TQrBandKind {
+    Title,
+    PageHeader,
+    ColumnHeader,
+    Detail,
+    SubDetail,
+    GroupHeader,
+    GroupFooter,
+    Summary,
+    PageFooter,
+    Child
+};
 enum class TQrAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TQrOrientation { poPortrait, poLandscape };
 enum class TQrPaperSize { Letter, Legal, A4 };
@@ -33,14 +50,14 @@ struct TQrPageSetup {
     TQrOrientation Orientation = TQrOrientation::poPortrait;
     double LeftMargin = QrMm(10), RightMargin = QrMm(10), TopMargin = QrMm(10), BottomMargin = QrMm(10);
 
-    double PaperWidth() const;  // units, after the orientation
+    double PaperWidth() const; // units, after the orientation
     double PaperHeight() const;
     void SetMargins(double all);
 };
 
 // Paints at device resolution: the painter of the output device, the item's
 // rectangle in device pixels and the device's dots per inch.
-using TQrPaintHandler = std::function<void(QPainter&, const QRectF& deviceRect, double dpiX, double dpiY)>;
+using TQrPaintHandler = std::function<void(QPainter &, const QRectF &deviceRect, double dpiX, double dpiY)>;
 
 // One printed control: its rectangle on the paper and what it shows.
 struct TQrItem {
@@ -93,14 +110,14 @@ public:
 
     // The rows of a band (each row its items left to right), as the text lines,
     // the HTML, RTF and spreadsheet exports see them.
-    static std::vector<std::vector<const TQrItem*>> BandRows(const TQrPlacedBand& band);
-    static std::vector<std::string> BandTextLines(const TQrPlacedBand& band);
+    static std::vector<std::vector<const TQrItem *>> BandRows(const TQrPlacedBand &band);
+    static std::vector<std::string> BandTextLines(const TQrPlacedBand &band);
 };
 
 // Font measures in printout units, from Qt's font metrics at 1200 dpi (a
 // fixed estimate when no GUI application runs).
-double QrLineHeight(const TQrFont& font);
-int QrWrappedLineCount(const TQrFont& font, const std::string& text, double width);
-QFont QrQFont(const TQrFont& font);
+double QrLineHeight(const TQrFont &font);
+int QrWrappedLineCount(const TQrFont &font, const std::string &text, double width);
+QFont QrQFont(const TQrFont &font);
 
 } // namespace ecr

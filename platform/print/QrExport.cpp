@@ -29,14 +29,22 @@ std::string Num(double v) {
     return buf;
 }
 
-std::string XmlEscape(const std::string& utf8) {
+std::string XmlEscape(const std::string &utf8) {
     std::string out;
     for (char c : utf8) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
         default:
             if (static_cast<unsigned char>(c) >= 0x20 || c == '\n' || c == '\t')
                 out += c;
@@ -45,7 +53,7 @@ std::string XmlEscape(const std::string& utf8) {
     return out;
 }
 
-std::string HtmlText(const std::vector<std::string>& lines) {
+std::string HtmlText(const std::vector<std::string> &lines) {
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i)
@@ -55,8 +63,9 @@ std::string HtmlText(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::string CssFont(const TQrFont& f) {
-    std::string css = "font-family:'" + XmlEscape(AnsiToUtf8(f.Name)) + "',sans-serif;font-size:" + Num(f.Size) + "pt;";
+std::string CssFont(const TQrFont &f) {
+    std::string css =
+        "font-family:'" + XmlEscape(AnsiToUtf8(f.Name)) + "',sans-serif;font-size:" + Num(f.Size) + "pt;";
     if (f.Bold)
         css += "font-weight:bold;";
     if (f.Italic)
@@ -66,12 +75,12 @@ std::string CssFont(const TQrFont& f) {
     return css;
 }
 
-std::string Box(const TQrItem& item) {
+std::string Box(const TQrItem &item) {
     return "left:" + Inches(item.left) + ";top:" + Inches(item.top) + ";width:" + Inches(item.width) +
            ";height:" + Inches(item.height) + ";";
 }
 
-std::string RtfEscape(const std::string& ansi) {
+std::string RtfEscape(const std::string &ansi) {
     std::string out;
     for (char ch : ansi) {
         unsigned char c = static_cast<unsigned char>(ch);
@@ -89,49 +98,59 @@ std::string RtfEscape(const std::string& ansi) {
     return out;
 }
 
-long Twips(double units) { return std::lround(units * 14.4); }
+long Twips(double units) {
+    return std::lround(units * 14.4);
+}
 
-bool IsPlainNumber(const std::string& s) {
+bool IsPlainNumber(const std::string &s) {
     static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
     return std::regex_match(s, number);
 }
 
 } // namespace
 
-std::string QrExportHtml(const TQrDocument& doc) {
+std::string QrExportHtml(const TQrDocument &doc) {
     std::string html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                       XmlEscape(AnsiToUtf8(doc.title)) + "</title>\n<style>\n"
+                       XmlEscape(AnsiToUtf8(doc.title)) +
+                       "</title>\n<style>\n"
                        ".page{position:relative;margin:0 auto 0.25in auto;background:#fff;border:1px solid "
                        "#bbb;page-break-after:always;overflow:hidden}\n"
                        ".t{position:absolute;white-space:pre;margin:0;line-height:1.15}\n"
                        ".s{position:absolute;box-sizing:border-box}\n</style>\n</head>\n<body>\n";
-    for (const TQrPage& page : doc.pages) {
+    for (const TQrPage &page : doc.pages) {
         html += "<div class=\"page\" style=\"width:" + Inches(doc.page.PaperWidth()) +
                 ";height:" + Inches(doc.page.PaperHeight()) + "\">\n";
-        for (const TQrPlacedBand& band : page.bands) {
-            for (const auto& row : TQrDocument::BandRows(band)) {
-                for (const TQrItem* item : row) {
-                    const char* align = item->alignment == TQrAlignment::taRightJustify ? "right"
-                                        : item->alignment == TQrAlignment::taCenter    ? "center"
-                                                                                       : "left";
-                    html += "<div class=\"t\" style=\"left:" + Inches(item->left) + ";top:" + Inches(item->top) +
-                            ";width:" + Inches(item->width) + ";text-align:" + align + ";" + CssFont(item->font) +
+        for (const TQrPlacedBand &band : page.bands) {
+            for (const auto &row : TQrDocument::BandRows(band)) {
+                for (const TQrItem *item : row) {
+                    const char *align = item->alignment == TQrAlignment::taRightJustify ? "right"
+                                        : item->alignment == TQrAlignment::taCenter     ? "center"
+                                                                                        : "left";
+                    html += "<div class=\"t\" style=\"left:" + Inches(item->left) +
+                            ";top:" + Inches(item->top) + ";width:" + Inches(item->width) +
+                            ";text-align:" + align + ";" + CssFont(item->font) +
                             (item->wordWrap ? "white-space:pre-wrap;" : "") + "\">" + HtmlText(item->lines) +
                             "</div>\n";
                 }
             }
-            for (const TQrItem& item : band.items) {
+            for (const TQrItem &item : band.items) {
                 if (item.kind == TQrItem::Kind::Shape) {
                     std::string border = "1px solid #000";
                     std::string style = Box(item);
                     switch (item.shape) {
-                    case TQrShapeType::qrsRectangle: style += "border:" + border + ";"; break;
-                    case TQrShapeType::qrsCircle: style += "border:" + border + ";border-radius:50%;"; break;
+                    case TQrShapeType::qrsRectangle:
+                        style += "border:" + border + ";";
+                        break;
+                    case TQrShapeType::qrsCircle:
+                        style += "border:" + border + ";border-radius:50%;";
+                        break;
                     case TQrShapeType::qrsHorLine:
-                        style += "height:0;margin-top:" + Inches(item.height / 2) + ";border-top:" + border + ";";
+                        style +=
+                            "height:0;margin-top:" + Inches(item.height / 2) + ";border-top:" + border + ";";
                         break;
                     case TQrShapeType::qrsVertLine:
-                        style += "width:0;margin-left:" + Inches(item.width / 2) + ";border-left:" + border + ";";
+                        style +=
+                            "width:0;margin-left:" + Inches(item.width / 2) + ";border-left:" + border + ";";
                         break;
                     }
                     html += "<div class=\"s\" style=\"" + style + "\"></div>\n";
@@ -140,8 +159,8 @@ std::string QrExportHtml(const TQrDocument& doc) {
                     QBuffer buffer(&png);
                     buffer.open(QIODevice::WriteOnly);
                     item.image.save(&buffer, "PNG");
-                    html += "<img class=\"s\" alt=\"\" style=\"" + Box(item) + "\" src=\"data:image/png;base64," +
-                            png.toBase64().toStdString() + "\">\n";
+                    html += "<img class=\"s\" alt=\"\" style=\"" + Box(item) +
+                            "\" src=\"data:image/png;base64," + png.toBase64().toStdString() + "\">\n";
                 }
             }
         }
@@ -151,29 +170,30 @@ std::string QrExportHtml(const TQrDocument& doc) {
     return html;
 }
 
-std::string QrExportRtf(const TQrDocument& doc) {
-    const TQrPageSetup& pg = doc.page;
+std::string QrExportRtf(const TQrDocument &doc) {
+    const TQrPageSetup &pg = doc.page;
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n";
-    rtf += "\\paperw" + std::to_string(Twips(pg.PaperWidth())) + "\\paperh" + std::to_string(Twips(pg.PaperHeight())) +
-           "\\margl" + std::to_string(Twips(pg.LeftMargin)) + "\\margr" + std::to_string(Twips(pg.RightMargin)) +
-           "\\margt" + std::to_string(Twips(pg.TopMargin)) + "\\margb" + std::to_string(Twips(pg.BottomMargin));
+    rtf += "\\paperw" + std::to_string(Twips(pg.PaperWidth())) + "\\paperh" +
+           std::to_string(Twips(pg.PaperHeight())) + "\\margl" + std::to_string(Twips(pg.LeftMargin)) +
+           "\\margr" + std::to_string(Twips(pg.RightMargin)) + "\\margt" +
+           std::to_string(Twips(pg.TopMargin)) + "\\margb" + std::to_string(Twips(pg.BottomMargin));
     if (pg.Orientation == TQrOrientation::poLandscape)
         rtf += "\\landscape";
     rtf += "\n";
     for (int p = 0; p < doc.PageCount(); ++p) {
         if (p > 0)
             rtf += "\\page\n";
-        for (const TQrPlacedBand& band : doc.pages[p].bands) {
-            for (const auto& row : TQrDocument::BandRows(band)) {
+        for (const TQrPlacedBand &band : doc.pages[p].bands) {
+            for (const auto &row : TQrDocument::BandRows(band)) {
                 size_t depth = 0;
-                for (const TQrItem* item : row)
+                for (const TQrItem *item : row)
                     depth = std::max(depth, item->lines.size());
                 for (size_t k = 0; k < depth; ++k) {
                     std::string stops, text;
                     long lastStop = 0;
-                    for (const TQrItem* item : row) {
+                    for (const TQrItem *item : row) {
                         double at = item->left - pg.LeftMargin;
-                        const char* kind = "";
+                        const char *kind = "";
                         if (item->alignment == TQrAlignment::taRightJustify)
                             at += item->width, kind = "\\tqr";
                         else if (item->alignment == TQrAlignment::taCenter)
@@ -200,12 +220,12 @@ std::string QrExportRtf(const TQrDocument& doc) {
     return rtf;
 }
 
-std::string QrExportSpreadsheet(const TQrDocument& doc) {
+std::string QrExportSpreadsheet(const TQrDocument &doc) {
     // Columns: the distinct left edges of all text items, those within 2 units taken as one.
     std::vector<double> lefts;
-    for (const TQrPage& page : doc.pages)
-        for (const TQrPlacedBand& band : page.bands)
-            for (const TQrItem& item : band.items)
+    for (const TQrPage &page : doc.pages)
+        for (const TQrPlacedBand &band : page.bands)
+            for (const TQrItem &item : band.items)
                 if (item.kind == TQrItem::Kind::Text)
                     lefts.push_back(item.left);
     std::sort(lefts.begin(), lefts.end());
@@ -218,30 +238,31 @@ std::string QrExportSpreadsheet(const TQrDocument& doc) {
         return static_cast<int>(it - columns.begin()); // 1-based
     };
 
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
-                      "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
-                      "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-                      "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-                      "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
-                      "<Worksheet ss:Name=\"Report\">\n<Table>\n";
-    for (const TQrPage& page : doc.pages) {
-        for (const TQrPlacedBand& band : page.bands) {
-            for (const auto& row : TQrDocument::BandRows(band)) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
+        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+        "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+        "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+        "<Worksheet ss:Name=\"Report\">\n<Table>\n";
+    for (const TQrPage &page : doc.pages) {
+        for (const TQrPlacedBand &band : page.bands) {
+            for (const auto &row : TQrDocument::BandRows(band)) {
                 size_t depth = 0;
-                for (const TQrItem* item : row)
+                for (const TQrItem *item : row)
                     depth = std::max(depth, item->lines.size());
                 for (size_t k = 0; k < depth; ++k) {
                     std::string cells;
                     int last = 0;
-                    for (const TQrItem* item : row) {
+                    for (const TQrItem *item : row) {
                         if (k >= item->lines.size() || item->lines[k].empty())
                             continue;
                         int col = std::max(columnOf(item->left), last + 1);
                         last = col;
                         const std::string text = AnsiToUtf8(item->lines[k]);
-                        const char* type = IsPlainNumber(text) ? "Number" : "String";
-                        cells += "<Cell ss:Index=\"" + std::to_string(col) + "\"><Data ss:Type=\"" + type + "\">" +
-                                 XmlEscape(text) + "</Data></Cell>";
+                        const char *type = IsPlainNumber(text) ? "Number" : "String";
+                        cells += "<Cell ss:Index=\"" + std::to_string(col) + "\"><Data ss:Type=\"" + type +
+                                 "\">" + XmlEscape(text) + "</Data></Cell>";
                     }
                     if (!cells.empty())
                         xml += "<Row>" + cells + "</Row>\n";
@@ -253,14 +274,14 @@ std::string QrExportSpreadsheet(const TQrDocument& doc) {
     return xml;
 }
 
-std::string QrExportText(const TQrDocument& doc) {
+std::string QrExportText(const TQrDocument &doc) {
     std::string out;
-    for (const std::string& line : doc.TextLines())
+    for (const std::string &line : doc.TextLines())
         out += AnsiToUtf8(line) + "\n";
     return out;
 }
 
-void QrSaveDocument(const TQrDocument& doc, const std::string& path) {
+void QrSaveDocument(const TQrDocument &doc, const std::string &path) {
     std::string ext = AnsiLowerCase(std::filesystem::path(path).extension().string());
     if (ext == ".pdf") {
         QrWritePdf(doc, path);

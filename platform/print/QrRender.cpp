@@ -18,19 +18,25 @@ namespace ecr {
 
 namespace {
 
-int TextFlags(const TQrItem& item) {
+int TextFlags(const TQrItem &item) {
     int flags = Qt::AlignTop | Qt::TextDontClip;
     switch (item.alignment) {
-    case TQrAlignment::taLeftJustify: flags |= Qt::AlignLeft; break;
-    case TQrAlignment::taRightJustify: flags |= Qt::AlignRight; break;
-    case TQrAlignment::taCenter: flags |= Qt::AlignHCenter; break;
+    case TQrAlignment::taLeftJustify:
+        flags |= Qt::AlignLeft;
+        break;
+    case TQrAlignment::taRightJustify:
+        flags |= Qt::AlignRight;
+        break;
+    case TQrAlignment::taCenter:
+        flags |= Qt::AlignHCenter;
+        break;
     }
     if (item.wordWrap)
         flags |= Qt::TextWordWrap;
     return flags;
 }
 
-QString JoinLines(const std::vector<std::string>& lines) {
+QString JoinLines(const std::vector<std::string> &lines) {
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i)
@@ -42,30 +48,33 @@ QString JoinLines(const std::vector<std::string>& lines) {
 
 QPageSize::PageSizeId PageSizeId(TQrPaperSize paper) {
     switch (paper) {
-    case TQrPaperSize::Legal: return QPageSize::Legal;
-    case TQrPaperSize::A4: return QPageSize::A4;
-    default: return QPageSize::Letter;
+    case TQrPaperSize::Legal:
+        return QPageSize::Legal;
+    case TQrPaperSize::A4:
+        return QPageSize::A4;
+    default:
+        return QPageSize::Letter;
     }
 }
 
 // Saves the painter's state and restores it however the scope is left.
 class SavedState {
 public:
-    explicit SavedState(QPainter& painter) : painter_(painter) { painter_.save(); }
+    explicit SavedState(QPainter &painter) : painter_(painter) { painter_.save(); }
     ~SavedState() { painter_.restore(); }
 
 private:
-    QPainter& painter_;
+    QPainter &painter_;
 };
 
 } // namespace
 
-void QrPaintPage(const TQrDocument& doc, int pageIndex, QPainter& painter) {
+void QrPaintPage(const TQrDocument &doc, int pageIndex, QPainter &painter) {
     const double dpiX = painter.device()->logicalDpiX();
     const double dpiY = painter.device()->logicalDpiY();
     const double sx = dpiX / QrUnitsPerInch, sy = dpiY / QrUnitsPerInch;
-    for (const TQrPlacedBand& band : doc.pages.at(pageIndex).bands) {
-        for (const TQrItem& item : band.items) {
+    for (const TQrPlacedBand &band : doc.pages.at(pageIndex).bands) {
+        for (const TQrItem &item : band.items) {
             QRectF rect(item.left * sx, item.top * sy, item.width * sx, item.height * sy);
             SavedState saved(painter);
             switch (item.kind) {
@@ -80,13 +89,19 @@ void QrPaintPage(const TQrDocument& doc, int pageIndex, QPainter& painter) {
                 painter.setPen(pen);
                 painter.setBrush(Qt::NoBrush);
                 switch (item.shape) {
-                case TQrShapeType::qrsRectangle: painter.drawRect(rect); break;
-                case TQrShapeType::qrsCircle: painter.drawEllipse(rect); break;
+                case TQrShapeType::qrsRectangle:
+                    painter.drawRect(rect);
+                    break;
+                case TQrShapeType::qrsCircle:
+                    painter.drawEllipse(rect);
+                    break;
                 case TQrShapeType::qrsHorLine:
-                    painter.drawLine(QPointF(rect.left(), rect.center().y()), QPointF(rect.right(), rect.center().y()));
+                    painter.drawLine(QPointF(rect.left(), rect.center().y()),
+                                     QPointF(rect.right(), rect.center().y()));
                     break;
                 case TQrShapeType::qrsVertLine:
-                    painter.drawLine(QPointF(rect.center().x(), rect.top()), QPointF(rect.center().x(), rect.bottom()));
+                    painter.drawLine(QPointF(rect.center().x(), rect.top()),
+                                     QPointF(rect.center().x(), rect.bottom()));
                     break;
                 }
                 break;
@@ -107,18 +122,18 @@ void QrPaintPage(const TQrDocument& doc, int pageIndex, QPainter& painter) {
     }
 }
 
-void QrSetUpDevice(QPagedPaintDevice& device, const TQrPageSetup& page) {
+void QrSetUpDevice(QPagedPaintDevice &device, const TQrPageSetup &page) {
     QPageLayout layout(QPageSize(PageSizeId(page.PaperSize)),
                        page.Orientation == TQrOrientation::poLandscape ? QPageLayout::Landscape
-                                                                        : QPageLayout::Portrait,
+                                                                       : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
     layout.setMode(QPageLayout::FullPageMode);
-    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+    if (auto *printer = dynamic_cast<QPrinter *>(&device))
         printer->setFullPage(true);
     device.setPageLayout(layout);
 }
 
-void QrRenderPages(const TQrDocument& doc, QPagedPaintDevice& device) {
+void QrRenderPages(const TQrDocument &doc, QPagedPaintDevice &device) {
     QPainter painter;
     if (!painter.begin(&device))
         throw Exception("Printing could not start");
@@ -129,7 +144,7 @@ void QrRenderPages(const TQrDocument& doc, QPagedPaintDevice& device) {
             QrPaintPage(doc, p, painter);
         }
     } catch (...) {
-        if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        if (auto *printer = dynamic_cast<QPrinter *>(&device))
             printer->abort();
         painter.end();
         throw;
@@ -137,7 +152,7 @@ void QrRenderPages(const TQrDocument& doc, QPagedPaintDevice& device) {
     painter.end();
 }
 
-void QrWritePdf(const TQrDocument& doc, const std::string& path, int dpi) {
+void QrWritePdf(const TQrDocument &doc, const std::string &path, int dpi) {
     QPdfWriter writer(QString::fromStdString(path));
     writer.setResolution(dpi);
     writer.setTitle(QString::fromStdString(AnsiToUtf8(doc.title)));
@@ -146,30 +161,32 @@ void QrWritePdf(const TQrDocument& doc, const std::string& path, int dpi) {
     QrRenderPages(doc, writer);
 }
 
-bool TQrPrintService::HasPrinters() { return !QPrinterInfo::availablePrinters().isEmpty(); }
+bool TQrPrintService::HasPrinters() {
+    return !QPrinterInfo::availablePrinters().isEmpty();
+}
 
-bool TQrPrintService::SetUpPrinter(QPrinter& printer, QWidget* parent) {
+bool TQrPrintService::SetUpPrinter(QPrinter &printer, QWidget *parent) {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
 namespace {
-TQrPrintService* g_service = nullptr;
+TQrPrintService *g_service = nullptr;
 }
 
-TQrPrintService& TQrPrintService::Current() {
+TQrPrintService &TQrPrintService::Current() {
     static TQrPrintService system;
     return g_service ? *g_service : system;
 }
 
-TQrPrintService* TQrPrintService::Install(TQrPrintService* service) {
-    TQrPrintService* previous = g_service;
+TQrPrintService *TQrPrintService::Install(TQrPrintService *service) {
+    TQrPrintService *previous = g_service;
     g_service = service;
     return previous;
 }
 
-bool QrPrintDocument(const TQrDocument& doc, QWidget* parent) {
-    TQrPrintService& service = TQrPrintService::Current();
+bool QrPrintDocument(const TQrDocument &doc, QWidget *parent) {
+    TQrPrintService &service = TQrPrintService::Current();
     if (!service.HasPrinters())
         return false;
     QPrinter printer(QPrinter::HighResolution);
@@ -181,24 +198,24 @@ bool QrPrintDocument(const TQrDocument& doc, QWidget* parent) {
     return true;
 }
 
-const char* const TQrPreview::SaveFilters =
+const char *const TQrPreview::SaveFilters =
     "PDF (*.pdf);;HTML (*.html);;Rich Text (*.rtf);;Excel 2003 XML spreadsheet (*.xml)";
 
-TQrPreview::FileChooser TQrPreview::ChooseSaveFile = [](QWidget* parent, const std::string& filters) {
+TQrPreview::FileChooser TQrPreview::ChooseSaveFile = [](QWidget *parent, const std::string &filters) {
     QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Save Report"), QString(),
                                                 QString::fromStdString(filters));
     return name.toStdString();
 };
 
-TQrPreview::TQrPreview(const TQrDocument& doc, QWidget* parent) : QPrintPreviewDialog(parent), doc_(doc) {
+TQrPreview::TQrPreview(const TQrDocument &doc, QWidget *parent) : QPrintPreviewDialog(parent), doc_(doc) {
     setObjectName(QStringLiteral("QRPreview"));
     setWindowTitle(QString::fromStdString(AnsiToUtf8(doc.title.empty() ? "Print Preview" : doc.title)));
     QrSetUpDevice(*printer(), doc.page);
     // Errors must not escape into Qt's event handling: they end in the system's error box.
-    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
         try {
             QrRenderPages(doc_, *p);
-        } catch (const std::exception& e) {
+        } catch (const std::exception &e) {
             MessageDlg(e.what(), TMsgDlgType::mtError, mbOK);
         }
     });
@@ -207,11 +224,11 @@ TQrPreview::TQrPreview(const TQrDocument& doc, QWidget* parent) : QPrintPreviewD
     connect(save_, &QAction::triggered, this, [this] {
         try {
             SaveWithChooser();
-        } catch (const std::exception& e) {
+        } catch (const std::exception &e) {
             MessageDlg(e.what(), TMsgDlgType::mtError, mbOK);
         }
     });
-    if (QToolBar* bar = findChild<QToolBar*>())
+    if (QToolBar *bar = findChild<QToolBar *>())
         bar->addAction(save_);
     else
         addAction(save_);

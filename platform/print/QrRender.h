@@ -14,13 +14,13 @@ namespace ecr {
 
 // Paints one page; the painter's origin is the paper's top-left corner and its
 // device's logical resolution gives the scale (units are 1/100 inch).
-void QrPaintPage(const TQrDocument& doc, int pageIndex, QPainter& painter);
+void QrPaintPage(const TQrDocument &doc, int pageIndex, QPainter &painter);
 // Paper size, orientation and a full-page layout without margins (the layout
 // carries its own), for printers and PDF writers alike.
-void QrSetUpDevice(QPagedPaintDevice& device, const TQrPageSetup& page);
+void QrSetUpDevice(QPagedPaintDevice &device, const TQrPageSetup &page);
 // Paints every page on the device. An error aborts a printer's job and is passed on.
-void QrRenderPages(const TQrDocument& doc, QPagedPaintDevice& device);
-void QrWritePdf(const TQrDocument& doc, const std::string& path, int dpi = 1200);
+void QrRenderPages(const TQrDocument &doc, QPagedPaintDevice &device);
+void QrWritePdf(const TQrDocument &doc, const std::string &path, int dpi = 1200);
 
 // The system's print service: which printers exist and the print dialog.
 // Tests install one that answers without a dialog (e.g. printing to a PDF file).
@@ -29,33 +29,33 @@ public:
     virtual ~TQrPrintService() = default;
     virtual bool HasPrinters();
     // Shows the print dialog for the printer; true when confirmed.
-    virtual bool SetUpPrinter(QPrinter& printer, QWidget* parent);
-    static TQrPrintService& Current();
-    static TQrPrintService* Install(TQrPrintService* service); // nullptr: the system's; returns the previous
+    virtual bool SetUpPrinter(QPrinter &printer, QWidget *parent);
+    static TQrPrintService &Current();
+    static TQrPrintService *Install(TQrPrintService *service); // nullptr: the system's; returns the previous
 };
 
 // Prints through the service: false when there is no printer or the dialog is cancelled.
-bool QrPrintDocument(const TQrDocument& doc, QWidget* parent = nullptr);
+bool QrPrintDocument(const TQrDocument &doc, QWidget *parent = nullptr);
 
 // The print preview: Qt's preview dialog over the document, with a "Save"
 // action (objectName "actSave") in its tool bar that saves as PDF, HTML, RTF or
 // spreadsheet XML, choosing the file through ChooseSaveFile.
 class TQrPreview : public QPrintPreviewDialog {
 public:
-    explicit TQrPreview(const TQrDocument& doc, QWidget* parent = nullptr);
-    QAction* SaveAction() const { return save_; }
+    explicit TQrPreview(const TQrDocument &doc, QWidget *parent = nullptr);
+    QAction *SaveAction() const { return save_; }
     // Runs the save command: ask for a file, then write it. False when cancelled.
     bool SaveWithChooser();
 
     // Gives the chosen file name ("" when cancelled) for the filter list; the
     // default shows the system's file dialog.
-    using FileChooser = std::function<std::string(QWidget* parent, const std::string& filters)>;
+    using FileChooser = std::function<std::string(QWidget *parent, const std::string &filters)>;
     static FileChooser ChooseSaveFile;
-    static const char* const SaveFilters;
+    static const char *const SaveFilters;
 
 private:
-    const TQrDocument& doc_;
-    QAction* save_ = nullptr;
+    const TQrDocument &doc_;
+    QAction *save_ = nullptr;
 };
 
 } // namespace ecr

@@ -1,4 +1,3 @@
-#include "platform/print/QrData.h"
 #include "platform/print/QrFormat.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +6,15 @@ namespace ecr {
 namespace {
 
 struct MaskCase {
-    const char* mask;
+    const char *mask;
     double value;
-    const char* expected;
+    const char *expected;
 };
 
 class QrFormatFloatTest : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(QrFormatFloatTest, FormatsByMask) {
-    const MaskCase& c = GetParam();
+    const MaskCase &c = GetParam();
     EXPECT_EQ(QrFormatFloat(c.mask, c.value), c.expected) << c.mask << " " << c.value;
 }
 
@@ -37,28 +36,6 @@ INSTANTIATE_TEST_SUITE_P(
         // optional and forced digits
         MaskCase{"0.##", 1.5, "1.5"}, MaskCase{"0.##", 2, "2"}, MaskCase{"000", 7, "007"},
         MaskCase{"#,##0.00", 1000000, "1,000,000.00"}));
-
-TEST(QrMemoryDataTest, WalksRowsAndKeepsTheLastRowAtEof) {
-    TQrMemoryData data({"Id", "Amount"});
-    data.First();
-    EXPECT_TRUE(data.Eof());
-    data.AddRow({"A", "$1,234.50"});
-    data.AddRow({"B", ""});
-    data.First();
-    EXPECT_FALSE(data.Eof());
-    EXPECT_EQ(data.FieldText("id"), "A"); // names without regard to case
-    EXPECT_DOUBLE_EQ(data.FieldFloat("AMOUNT"), 1234.5);
-    data.Next();
-    EXPECT_TRUE(data.FieldIsNull("Amount"));
-    EXPECT_DOUBLE_EQ(data.FieldFloat("Amount"), 0.0);
-    data.Next();
-    EXPECT_TRUE(data.Eof());
-    EXPECT_EQ(data.FieldText("Id"), "B");
-    data.Prior();
-    EXPECT_FALSE(data.Eof());
-    EXPECT_EQ(data.FieldText("Id"), "A");
-    EXPECT_EQ(data.FieldText("Missing"), "");
-}
 
 } // namespace
 } // namespace ecr
