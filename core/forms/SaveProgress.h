@@ -1,18 +1,9 @@
 #pragma once
-#include <QProgressBar>
+#include "platform/ui/OvcMeter.h"
+
 #include <QWidget>
 
 namespace ecr {
-
-// A horizontal percentage meter: the filled part lime, the rest in the window
-// colour, the percentage written across it.
-class TPercentMeter : public QProgressBar {
-    Q_OBJECT
-public:
-    explicit TPercentMeter(QWidget *parent = nullptr);
-    int Percent() const { return value(); }
-    void SetPercent(int percent); // clamped to 0..100
-};
 
 // "Save Progress": one percentage meter that the caller moves on as it works
 // (done * 100 div total). Shown without waiting and freed by the caller, who may
@@ -22,7 +13,8 @@ class TfmSaveProgress : public QWidget {
 public:
     explicit TfmSaveProgress(QWidget *owner = nullptr);
 
-    TPercentMeter *OvcMSaveProgress;
+    // Horizontal, 0 at start, lime on the window colour, percentage shown.
+    ui::TOvcMeter *OvcMSaveProgress;
 
 protected:
     void showEvent(QShowEvent *event) override;

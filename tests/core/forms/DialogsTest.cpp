@@ -43,10 +43,12 @@ TEST(SaveProgressTest, MeterFollowsTheCaller) {
     TfmSaveProgress w;
     EXPECT_EQ(w.windowTitle(), "Save Progress");
     EXPECT_EQ(w.size(), QSize(223, 78));
-    auto *meter = w.findChild<TPercentMeter *>("OvcMSaveProgress");
+    auto *meter = w.findChild<ui::TOvcMeter *>("OvcMSaveProgress");
     ASSERT_EQ(meter, w.OvcMSaveProgress);
     EXPECT_EQ(meter->Percent(), 0);
-    EXPECT_EQ(meter->orientation(), Qt::Horizontal);
+    EXPECT_EQ(meter->Orientation(), Qt::Horizontal);
+    EXPECT_TRUE(meter->ShowPercent());
+    EXPECT_EQ(meter->UsedColor(), QColor(0, 255, 0));
 
     w.setWindowTitle("Getting Script List");
     w.show();
@@ -58,7 +60,7 @@ TEST(SaveProgressTest, MeterFollowsTheCaller) {
         QApplication::processEvents();
         EXPECT_EQ(meter->Percent(), done * 100 / total);
     }
-    EXPECT_EQ(meter->text(), "100%");
+    EXPECT_EQ(meter->PercentText(), "100%");
     meter->SetPercent(250);
     EXPECT_EQ(meter->Percent(), 100);
     meter->SetPercent(-5);
