@@ -1,0 +1,28 @@
+// Start-up registration of the object library's classes and comparisons.
+#include "core/objects/Array.h"
+#include "core/objects/Bucket.h"
+#include "core/objects/Containers.h"
+#include "core/objects/ObjectStream.h"
+#include "core/objects/StringCombo.h"
+#include "core/objects/Streamable.h"
+
+namespace ecr {
+
+void RegisterObjectLibrary() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true; // the registrations below call back here
+    RegisterCompareFunc("CompareEqual", &CompareEqual);
+    RegisterCompareFunc("CompareLess", &CompareLess);
+    RegisterCompareFunc("CompareGreater", &CompareGreater);
+    RegisterStreamClasses();
+    RegisterListClasses();
+    RegisterArrayClass();
+    RegisterStringComboClass();
+    RegisterBucketClasses();
+}
+
+ECR_STARTUP(RegisterObjectLibrary)
+
+} // namespace ecr
