@@ -93,6 +93,34 @@ TTableIndexDef SecondaryIndex(std::string name, std::vector<int> keyFields, int 
     return ix;
 }
 
+void FillTableDefs(const TTableDef &def, TFieldDefs &fields, TIndexDefs &indexes) {
+    fields.Clear();
+    indexes.Clear();
+    std::vector<std::string> names;
+    for (const auto &f : def.fields) {
+        std::string name = f.name.substr(0, f.name.find(';'));
+        TFieldType type = FieldTypeFromParadox(f.type);
+        fields.Add(name, type, type == ftString || type == ftBytes ? f.size : 0);
+        names.push_back(name);
+    }
+    for (const auto &ix : def.indexes) {
+        std::string keys;
+        for (int k : ix.keyFields) {
+            if (k < 1 || k > static_cast<int>(names.size()))
+                throw ETableScanError("Invalid index field number " + std::to_string(k));
+            keys += (keys.empty() ? "" : ";") + names[k - 1];
+        }
+        const bool primary = indexes.Count() == 0 && ix.number == 0 && ix.name.empty();
+        TIndexOptions opts = primary ? ixPrimary | ixUnique : 0;
+        if (ix.options & 64)
+            opts |= ixCaseInsensitive;
+        std::string name = primary ? std::string() : ix.name;
+        if (!primary && name.empty() && !ix.keyFields.empty())
+            name = names[ix.keyFields[0] - 1];
+        indexes.Add(name, keys, opts);
+    }
+}
+
 TTsValueList &TTsValueList::Int(int value) {
     items.push_back(TsValue{tsInteger, value, nullptr, nullptr, nullptr});
     return *this;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/base/Exception.h"
+#include "platform/db/DbTypes.h"
 #include "platform/tblscn/TblScnApi.h"
 
 #include <filesystem>
@@ -63,6 +64,12 @@ struct TTableDef {
     int headerIndexCount = -1;
     std::string languageDriver = "DBWINUS0";
 };
+
+// The engine's field and index definitions of `def`, as the library builds them
+// (first names only; a case-insensitive index gets ixCaseInsensitive, an unnamed
+// secondary index its first field's name). For tables that must be created
+// through the engine when the library is not there.
+void FillTableDefs(const TTableDef &def, TFieldDefs &fields, TIndexDefs &indexes);
 
 // A list of typed values for the library's "DEF" entry. Holds its texts.
 class TTsValueList {

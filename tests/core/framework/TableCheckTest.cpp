@@ -159,6 +159,23 @@ TEST_F(TableCheckTest, SecondFileNameIsTakenOver) {
     EXPECT_EQ(t->RecordCount(), 1);
 }
 
+TEST_F(TableCheckTest, EngineCreatedTableMatchesTheLibrarys) {
+    TTableDef def = v2;
+    def.indexes.push_back(SecondaryIndex("", {1}, 1, 0));
+    TTable t;
+    t.SetDatabaseName(dataDir.string());
+    t.SetTableName(def.fileName);
+    FillTableDefs(def, t.FieldDefs(), t.IndexDefs());
+    t.CreateTable();
+    const auto stamp = fs::last_write_time(t.FilePath());
+    Check(def); // nothing to restructure
+    EXPECT_EQ(fs::last_write_time(t.FilePath()), stamp);
+    t.UpdateFieldDefs();
+    EXPECT_EQ(t.FieldDefs()[2].Name, "CommType");
+    ASSERT_EQ(t.IndexDefs().Count(), 3);
+    EXPECT_NE(t.IndexDefs().Find("Number"), nullptr); // an unnamed secondary index takes its field's name
+}
+
 TEST_F(TableCheckTest, LibraryErrorsReachTheCaller) {
     TTableDef bad{"Bad.DB", {{"Number", 99}}, {PrimaryIndex(1)}};
     try {
