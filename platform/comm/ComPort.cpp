@@ -460,6 +460,15 @@ TModemLines TComPort::ModemStatus() const
     return lines;
 }
 
+bool TComPort::SetDTR(bool on)
+{
+    if (!ModemStatus().supported)
+        return false;
+    const bool ok = serial_->setDataTerminalReady(on);
+    serial_->clearError();
+    return ok;
+}
+
 // --- log and trace ---------------------------------------------------------------
 
 void TComPort::AddStringToLog(const std::string& text) { WriteLog(text); }

@@ -120,6 +120,9 @@ public:
     bool CTS() const { return ModemStatus().cts; }
     bool DSR() const { return ModemStatus().dsr; }
     bool DCD() const { return ModemStatus().dcd; }
+    // Raises or drops DTR (a modem hangs up on a drop). Ignored where the device has no
+    // modem lines; false then.
+    bool SetDTR(bool on);
 
     // --- line log and trace ----------------------------------------------------
     // The line log: timestamped lines of the bytes in and out in hexadecimal, line

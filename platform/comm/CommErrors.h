@@ -13,6 +13,8 @@ ECR_DECLARE_EXCEPTION(EOpenFailed, ECommError);
 ECR_DECLARE_EXCEPTION(EAlreadyOpen, ECommError);
 // The device refused output.
 ECR_DECLARE_EXCEPTION(EWriteFailed, ECommError);
+// A modem that is not configured, or a dial string that is not a dialable address.
+ECR_DECLARE_EXCEPTION(EModemError, ECommError);
 // A line setting out of range (data bits, stop bits, baud rate, port number).
 ECR_DECLARE_EXCEPTION(EBadSetting, ECommError);
 

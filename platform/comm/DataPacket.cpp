@@ -21,6 +21,7 @@ int TDataPacket::TickMs() { return gTickMs; }
 TDataPacket::TDataPacket(QObject* parent) : QObject(parent), timer_(new QTimer(this))
 {
     timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::PreciseTimer); // a time-out never ends early
     connect(timer_, &QTimer::timeout, this, [this] { OnTimer(); });
 }
 
