@@ -2,7 +2,7 @@
 
 #include "platform/base/Messages.h"
 #include "platform/base/Paths.h"
-#include "platform/settings/StRegIni.h"
+#include "platform/db/Session.h"
 
 #include <dlfcn.h>
 
@@ -27,7 +27,7 @@ Library &lib() {
 
 std::vector<fs::path> candidates() {
     std::vector<fs::path> out;
-    std::string dllPath = TStRegIni(EngineConfigPath(), "SYSTEM").ReadString("DLLPath", "");
+    std::string dllPath = Session().GetEngineSetting("SYSTEM", "DLLPath");
     size_t start = 0;
     while (start <= dllPath.size()) {
         size_t end = dllPath.find(';', start);

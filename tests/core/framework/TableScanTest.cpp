@@ -4,6 +4,8 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
 
+#include <QtGlobal>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -108,6 +110,25 @@ TEST_F(TableScanLoaderTest, BrokenLibraryIsReportedWithItsPath) {
     EXPECT_FALSE(CheckTableDefinition(dataDir, def));
     EXPECT_EQ(msgs.SeenTexts(),
               std::vector<std::string>{"Unable to Load " + (lib / TBLSCN_FILE_NAME).string()});
+}
+
+TEST_F(TableScanLoaderTest, LibraryWithoutDefIsAnInvalidVersion) {
+    // Any real shared object without the entry points will do: Qt's core library.
+    Dl_info info{};
+    ASSERT_NE(::dladdr(reinterpret_cast<void *>(&qVersion), &info), 0);
+    fs::path lib = root / "lib";
+    fs::create_directories(lib);
+    fs::copy_file(info.dli_fname, lib / TBLSCN_FILE_NAME);
+    SetDllPath(lib);
+    const std::string want = (lib / TBLSCN_FILE_NAME).string() + " Invalid version";
+    for (int i = 0; i < 2; ++i) {
+        try {
+            CheckTableDefinition(dataDir, def);
+            FAIL() << "no error";
+        } catch (const ETableScanError &e) {
+            EXPECT_EQ(std::string(e.what()), want);
+        }
+    }
 }
 
 } // namespace
