@@ -2,7 +2,11 @@
 
 #include "platform/base/Messages.h"
 #include "platform/base/Paths.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFile.h"
+#include "platform/tblscn/TableScan.h"
 
 #include <dlfcn.h>
 
@@ -250,6 +254,19 @@ bool CheckTableDefinition(const fs::path &folder, const TTableDef &def) {
     if (!LoadTableScanDll(path))
         return false;
     TTableScanEntries e = lib().entries;
+
+    // The library rebuilds a differing table into a new file; a table this program
+    // has open would keep writing to the old one. Such a table is only compared.
+    const fs::path file = ResolveTableFile(folder, def.fileName.substr(0, def.fileName.find(';')));
+    if (db::TableFile::IsOpenHere(file)) {
+        TFieldDefs fields;
+        TIndexDefs indexes;
+        FillTableDefs(def, fields, indexes);
+        auto open = db::TableFile::Open(file);
+        if (tblscn::SameStructure(open->Fields(), open->Indexes(), fields, indexes))
+            return true;
+        throw EDBEngineError("Table is busy.\nTable: " + file.string(), {dbierr::TableBusy});
+    }
 
     TTsValueList first;
     first.Bool(false).Text(folder.string());

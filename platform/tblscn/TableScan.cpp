@@ -130,25 +130,30 @@ void rebuild(const fs::path &folder, const fs::path &oldPath, const TableDefinit
 
 } // namespace
 
-bool SameStructure(const TFieldDefs &have, const TIndexDefs &haveIx, const TableDefinition &def) {
-    if (have.Count() != static_cast<int>(def.columns.size()))
+bool SameStructure(const TFieldDefs &have, const TIndexDefs &haveIx, const TFieldDefs &want,
+                   const TIndexDefs &wantIx) {
+    if (have.Count() != want.Count())
         return false;
     for (int i = 0; i < have.Count(); ++i) {
         const TFieldDef &a = have[i];
-        const TFieldDef &b = def.columns[i].field;
+        const TFieldDef &b = want[i];
         if (a.Name != b.Name || a.DataType != b.DataType || a.Size != b.Size)
             return false;
     }
-    if (haveIx.Count() != def.indexes.Count())
+    if (haveIx.Count() != wantIx.Count())
         return false;
-    for (const auto &want : def.indexes) {
+    for (const auto &w : wantIx) {
         bool found = false;
         for (const auto &ix : haveIx)
-            found = found || sameIndex(ix, want);
+            found = found || sameIndex(ix, w);
         if (!found)
             return false;
     }
     return true;
+}
+
+bool SameStructure(const TFieldDefs &have, const TIndexDefs &haveIx, const TableDefinition &def) {
+    return SameStructure(have, haveIx, fieldDefsOf(def), def.indexes);
 }
 
 void CheckTable(const fs::path &folder, const TableDefinition &def) {

@@ -30,7 +30,10 @@ struct TableDefinition {
 // Raises the engine's errors.
 void CheckTable(const std::filesystem::path &folder, const TableDefinition &def);
 
-// Whether the table's stored structure equals the definition.
+// Whether a table's stored structure equals the wanted one: the same fields in
+// the same order (name, type, size) and the same indexes (in any order).
+bool SameStructure(const TFieldDefs &have, const TIndexDefs &haveIx, const TFieldDefs &want,
+                   const TIndexDefs &wantIx);
 bool SameStructure(const TFieldDefs &have, const TIndexDefs &haveIx, const TableDefinition &def);
 
 } // namespace ecr::tblscn

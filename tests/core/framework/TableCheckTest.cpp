@@ -176,6 +176,24 @@ TEST_F(TableCheckTest, EngineCreatedTableMatchesTheLibrarys) {
     EXPECT_NE(t.IndexDefs().Find("Number"), nullptr); // an unnamed secondary index takes its field's name
 }
 
+TEST_F(TableCheckTest, TableOpenInTheProgramIsNotRebuilt) {
+    Check(v1);
+    auto t = Open(v1.fileName);
+    AddRow(*t, 1, "Coffee", 3, "x");
+    Check(v1); // the same structure: nothing to do
+    try {
+        CheckTableDefinition(dataDir, v2);
+        FAIL() << "no error";
+    } catch (const EDBEngineError &e) {
+        EXPECT_EQ(e.LastErrorCode(), dbierr::TableBusy);
+    }
+    // The open table goes on working on its file.
+    AddRow(*t, 2, "Tea", 4, "y");
+    t->Close();
+    Check(v2);
+    EXPECT_EQ(Open(v2.fileName)->RecordCount(), 2);
+}
+
 TEST_F(TableCheckTest, LibraryErrorsReachTheCaller) {
     TTableDef bad{"Bad.DB", {{"Number", 99}}, {PrimaryIndex(1)}};
     try {
