@@ -231,14 +231,18 @@ void TComPort::PutString(const std::string& bytes)
         throw EPortNotOpen("Port not open");
     if (bytes.empty())
         return;
+    writeError_.clear();
     const qint64 n = serial_->write(bytes.data(), static_cast<qint64>(bytes.size()));
-    if (n != static_cast<qint64>(bytes.size())) {
-        const std::string why = serial_->errorString().toStdString();
+    if (n != static_cast<qint64>(bytes.size()) && writeError_.empty())
+        writeError_ = serial_->errorString().toStdString();
+    if (writeError_.empty())
+        serial_->flush(); // hand the bytes to the device now; a refusal is reported meanwhile
+    if (!writeError_.empty()) {
+        const std::string why = std::exchange(writeError_, {});
         serial_->clearError();
         WriteLog("Write failed: " + why);
         throw EWriteFailed("Write failed: " + why);
     }
-    serial_->flush();
     WriteLog("Out  " + HexText(bytes));
     WriteTrace("Out: " + TraceText(bytes));
     emit dataSent(static_cast<int>(bytes.size()));
@@ -428,17 +432,17 @@ void TComPort::CheckErrorCounters()
 void TComPort::OnSerialError(int error)
 {
     const auto e = static_cast<QSerialPort::SerialPortError>(error);
-    if (!isOpen() || e == QSerialPort::NoError || e == QSerialPort::UnsupportedOperationError ||
-        e == QSerialPort::TimeoutError || e == QSerialPort::NotOpenError)
-        return;
+    if (!isOpen() || (e != QSerialPort::ReadError && e != QSerialPort::WriteError && e != QSerialPort::ResourceError))
+        return; // open failures are raised by Open; unsupported line calls are not fatal
     const std::string why = serial_->errorString().toStdString();
     serial_->clearError();
-    if (e == QSerialPort::ResourceError) {
-        // The device went away (a USB adapter unplugged): the line is closed, and
-        // further output raises.
-        WriteLog("Device lost: " + why);
-        Close();
-    }
+    writeError_ = why;
+    // A terminal fails reads and writes only when its line is gone (a USB adapter pulled,
+    // the far end of a pseudo-terminal closed). The device would go on signalling the
+    // failure without end, so the port is closed and the loss reported once; further
+    // output raises.
+    WriteLog("Device lost: " + why);
+    Close();
     ReportLineError(LineError::Undefined, false);
 }
 

@@ -202,6 +202,7 @@ private:
     std::string inBuf_;
     std::deque<Item> queue_;
     bool dispatchPosted_ = false;
+    std::string writeError_; // set when the device reports a write error during output
     std::vector<QPointer<TDataPacket>> packets_;
 
     bool logging_ = false;

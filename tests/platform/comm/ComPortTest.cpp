@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace ecr {
 namespace {
@@ -90,12 +91,32 @@ TEST_F(ComPortTest, OutputAndOpeningFailuresRaise)
     EXPECT_FALSE(port.isOpen());
 
     OpenOnPty();
+    TComPort second; // a device is open once at a time
+    second.setDeviceName(pty.slavePath());
+    EXPECT_THROW(second.Open(), EOpenFailed);
     port.Close();
     EXPECT_FALSE(port.isOpen());
     EXPECT_THROW(port.PutString("x"), EPortNotOpen);
     port.Open(); // a closed port opens again
     port.PutString("ok");
     EXPECT_EQ(pty.ReadCount(2), "ok");
+}
+
+TEST_F(ComPortTest, ALostLineIsReportedAndOutputRaises)
+{
+    OpenOnPty();
+    std::vector<int> errors;
+    port.OnTriggerLineError = [&](int code, bool) { errors.push_back(code); };
+    pty.CloseMaster();
+    // The device reports the loss on its next read or write, whichever comes first.
+    if (!RunUntil([&] { return !errors.empty(); }, 500)) {
+        EXPECT_THROW(port.PutString("x"), EWriteFailed);
+    }
+    ASSERT_TRUE(RunUntil([&] { return !errors.empty(); }));
+    test::RunFor(50);
+    EXPECT_EQ(errors, std::vector<int>{LineError::Undefined}); // once, not for every failed read
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_THROW(port.PutString("x"), EPortNotOpen);
 }
 
 struct LineSettings {

@@ -53,6 +53,8 @@ void TestPty::Write(const std::string& bytes)
 
 void TestPty::Drain()
 {
+    if (master_ < 0)
+        return;
     char buf[4096];
     for (;;) {
         const ssize_t n = ::read(master_, buf, sizeof buf);
@@ -60,6 +62,13 @@ void TestPty::Drain()
             return;
         pending_.append(buf, static_cast<std::size_t>(n));
     }
+}
+
+void TestPty::CloseMaster()
+{
+    if (master_ >= 0)
+        ::close(master_);
+    master_ = -1;
 }
 
 std::string TestPty::ReadAvailable()

@@ -25,6 +25,8 @@ public:
     // Lets the event loop run until `count` bytes from the port arrived or `capMs`
     // passed; returns what arrived (at most `count` bytes; the rest stays pending).
     std::string ReadCount(std::size_t count, int capMs = 5000);
+    // Drops the line: closes the master side, as a cable pulled or a device gone.
+    void CloseMaster();
 
 private:
     void Drain();
