@@ -1,0 +1,306 @@
+#include "platform/ui/DBControls.h"
+
+#include "platform/base/Ansi.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/QtText.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace ecr::ui {
+namespace {
+
+// Writes a pending value when a control is left; a refused value keeps the
+// focus in the control, after the application's error message.
+void LeaveControl(QWidget* control, TFieldDataLink& link) {
+    if (!Guard([&] { link.UpdateRecord(); }))
+        QTimer::singleShot(0, control, [control] { control->setFocus(Qt::OtherFocusReason); });
+}
+
+// The operator changed the control: into edit mode first, then the control's
+// new value stands (entering edit mode reloads the control). False when the
+// field cannot be changed; `restore` then shows the field's value again.
+template <class Apply> bool BeginUserChange(TFieldDataLink& link, Apply apply) {
+    bool editing = false;
+    try {
+        editing = link.Edit();
+    } catch (...) {
+        link.Reset();
+        throw;
+    }
+    if (!editing) {
+        link.Reset();
+        return false;
+    }
+    apply();
+    link.Modified();
+    return true;
+}
+
+bool FirstOf(const std::string& list, std::string& first) {
+    const size_t semi = list.find(';');
+    first = list.substr(0, semi);
+    return true;
+}
+
+bool InList(const std::string& list, const std::string& value) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(';', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (SameText(list.substr(start, end - start), value))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+// --- TDBEdit ---
+
+TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent) {
+    link.OnDataChange = [this] { Load(); };
+    link.OnEditingChange = [this] { setReadOnly(!link.CanModify()); };
+    link.OnUpdateData = [this] { link.Field()->SetAsString(FromQ(text())); };
+    ConnectGuarded(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        const int cursor = cursorPosition();
+        BeginUserChange(link, [&] {
+            if (text() != typed) {
+                setText(typed);
+                setCursorPosition(cursor);
+            }
+        });
+    });
+    Load();
+}
+
+void TDBEdit::Load() {
+    TField* f = link.Field();
+    setMaxLength(f && f->DataType() == ftString && f->Size() > 0 ? f->Size() : 32767);
+    setText(f ? ToQ(f->AsString()) : QString());
+    setModified(false);
+    setReadOnly(!link.CanModify());
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    LeaveControl(this, link);
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && link.IsModified()) {
+        link.Reset();
+        selectAll();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+// --- TDBCheckBox ---
+
+TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent) {
+    link.OnDataChange = [this] { Load(); };
+    link.OnEditingChange = [this] { setEnabled(link.Field() != nullptr); };
+    link.OnUpdateData = [this] {
+        TField* f = link.Field();
+        if (f->DataType() == ftBoolean) {
+            f->SetAsBoolean(isChecked());
+        } else {
+            std::string value;
+            FirstOf(isChecked() ? valueChecked : valueUnchecked, value);
+            f->SetAsString(value);
+        }
+    };
+    ConnectGuarded(this, &QCheckBox::clicked, this, [this](bool checked) {
+        BeginUserChange(link, [&] { setChecked(checked); });
+    });
+    Load();
+}
+
+void TDBCheckBox::SetValueChecked(const std::string& v) {
+    valueChecked = v;
+    Load();
+}
+
+void TDBCheckBox::SetValueUnchecked(const std::string& v) {
+    valueUnchecked = v;
+    Load();
+}
+
+void TDBCheckBox::Load() {
+    TField* f = link.Field();
+    bool on = false;
+    if (f && !f->IsNull())
+        on = f->DataType() == ftBoolean ? f->AsBoolean() : InList(valueChecked, f->AsString());
+    setChecked(on);
+    setEnabled(f != nullptr);
+}
+
+void TDBCheckBox::focusOutEvent(QFocusEvent* event) {
+    QCheckBox::focusOutEvent(event);
+    LeaveControl(this, link);
+}
+
+// --- TDBComboBox ---
+
+TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    link.OnDataChange = [this] { Load(); };
+    link.OnEditingChange = [this] { setEnabled(link.Field() != nullptr); };
+    link.OnUpdateData = [this] { link.Field()->SetAsString(FromQ(currentText())); };
+    ConnectGuarded(this, qOverload<int>(&QComboBox::activated), this,
+                   [this](int index) { UserChanged(itemText(index)); });
+    ConnectGuarded(this, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (!loading)
+            UserChanged(text);
+    });
+    Load();
+}
+
+void TDBComboBox::SetItems(const std::vector<std::string>& items) {
+    loading = true;
+    clear();
+    for (const std::string& item : items)
+        addItem(ToQ(item));
+    loading = false;
+    Load();
+}
+
+void TDBComboBox::UserChanged(const QString& text) {
+    if (loading)
+        return;
+    BeginUserChange(link, [&] {
+        loading = true;
+        if (isEditable()) {
+            if (currentText() != text)
+                setEditText(text);
+        } else {
+            setCurrentIndex(findText(text));
+        }
+        loading = false;
+    });
+}
+
+void TDBComboBox::Load() {
+    loading = true;
+    TField* f = link.Field();
+    const QString value = f ? ToQ(f->AsString()) : QString();
+    if (isEditable()) {
+        const int index = findText(value);
+        setCurrentIndex(index);
+        setEditText(value);
+    } else {
+        setCurrentIndex(findText(value));
+    }
+    setEnabled(f != nullptr);
+    loading = false;
+}
+
+void TDBComboBox::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    LeaveControl(this, link);
+}
+
+// --- TDBListBox ---
+
+TDBListBox::TDBListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    link.OnDataChange = [this] { Load(); };
+    link.OnEditingChange = [this] { setEnabled(link.Field() != nullptr); };
+    link.OnUpdateData = [this] {
+        QListWidgetItem* item = currentItem();
+        link.Field()->SetAsString(item && item->isSelected() ? FromQ(item->text()) : std::string());
+    };
+    ConnectGuarded(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (loading)
+            return;
+        BeginUserChange(link, [&] {
+            loading = true;
+            setCurrentRow(row);
+            loading = false;
+        });
+    });
+    Load();
+}
+
+void TDBListBox::SetItems(const std::vector<std::string>& items) {
+    loading = true;
+    clear();
+    for (const std::string& item : items)
+        addItem(ToQ(item));
+    loading = false;
+    Load();
+}
+
+void TDBListBox::Load() {
+    loading = true;
+    TField* f = link.Field();
+    int row = -1;
+    if (f) {
+        const QList<QListWidgetItem*> found = findItems(ToQ(f->AsString()), Qt::MatchFixedString);
+        if (!found.isEmpty())
+            row = this->row(found.front());
+    }
+    setCurrentRow(row);
+    if (row < 0)
+        clearSelection();
+    setEnabled(f != nullptr);
+    loading = false;
+}
+
+void TDBListBox::focusOutEvent(QFocusEvent* event) {
+    QListWidget::focusOutEvent(event);
+    LeaveControl(this, link);
+}
+
+// --- TDBMemo ---
+
+TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    link.OnDataChange = [this] { Load(); };
+    link.OnEditingChange = [this] { setReadOnly(!link.CanModify()); };
+    link.OnUpdateData = [this] { link.Field()->SetAsString(Text()); };
+    ConnectGuarded(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (loading)
+            return;
+        const QString typed = toPlainText();
+        const int cursor = textCursor().position();
+        BeginUserChange(link, [&] {
+            if (toPlainText() != typed) {
+                loading = true;
+                setPlainText(typed);
+                QTextCursor c = textCursor();
+                c.setPosition(cursor);
+                setTextCursor(c);
+                loading = false;
+            }
+        });
+    });
+    Load();
+}
+
+std::string TDBMemo::Text() const {
+    QString text = toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return FromQ(text);
+}
+
+void TDBMemo::Load() {
+    loading = true;
+    TField* f = link.Field();
+    QString text = f ? ToQ(f->AsString()) : QString();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setPlainText(text);
+    setReadOnly(!link.CanModify());
+    loading = false;
+}
+
+void TDBMemo::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    LeaveControl(this, link);
+}
+
+} // namespace ecr::ui

@@ -1,0 +1,131 @@
+#pragma once
+#include "platform/ui/DataLink.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include <string>
+
+namespace ecr::ui {
+
+// Data-aware controls: each shows one field of the data source's current
+// record, follows scrolling and state, puts the data set into edit mode when
+// the operator changes it, and writes its value back when the record is posted
+// or the control is left. Without an open data set or a field of that name it
+// shows nothing and cannot be changed.
+
+class TDBEdit : public QLineEdit, public TDBControl {
+    Q_OBJECT
+public:
+    explicit TDBEdit(QWidget* parent = nullptr);
+    TDataSource* DataSource() const override { return link.DataSource(); }
+    void SetDataSource(TDataSource* dataSource) override { link.SetDataSource(dataSource); }
+    const std::string& DataField() const { return link.FieldName(); }
+    void SetDataField(const std::string& name) { link.SetFieldName(name); }
+    TField* Field() const { return link.Field(); }
+    TFieldDataLink& DataLink() { return link; }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Load();
+    TFieldDataLink link;
+};
+
+class TDBCheckBox : public QCheckBox, public TDBControl {
+    Q_OBJECT
+public:
+    explicit TDBCheckBox(QWidget* parent = nullptr);
+    TDataSource* DataSource() const override { return link.DataSource(); }
+    void SetDataSource(TDataSource* dataSource) override { link.SetDataSource(dataSource); }
+    const std::string& DataField() const { return link.FieldName(); }
+    void SetDataField(const std::string& name) { link.SetFieldName(name); }
+    TField* Field() const { return link.Field(); }
+    // For fields that are not Logical: the texts standing for checked and
+    // unchecked (several texts separated by ';', the first is written).
+    void SetValueChecked(const std::string& v);
+    void SetValueUnchecked(const std::string& v);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void Load();
+    TFieldDataLink link;
+    std::string valueChecked = "True";
+    std::string valueUnchecked = "False";
+};
+
+// A combo box whose text is the field's value: editable, or choosing only
+// among its items when not editable.
+class TDBComboBox : public QComboBox, public TDBControl {
+    Q_OBJECT
+public:
+    explicit TDBComboBox(QWidget* parent = nullptr);
+    TDataSource* DataSource() const override { return link.DataSource(); }
+    void SetDataSource(TDataSource* dataSource) override { link.SetDataSource(dataSource); }
+    const std::string& DataField() const { return link.FieldName(); }
+    void SetDataField(const std::string& name) { link.SetFieldName(name); }
+    TField* Field() const { return link.Field(); }
+    // Items in Windows-1252.
+    void SetItems(const std::vector<std::string>& items);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void Load();
+    void UserChanged(const QString& text);
+    TFieldDataLink link;
+    bool loading = false;
+};
+
+// A list whose selected item is the field's value.
+class TDBListBox : public QListWidget, public TDBControl {
+    Q_OBJECT
+public:
+    explicit TDBListBox(QWidget* parent = nullptr);
+    TDataSource* DataSource() const override { return link.DataSource(); }
+    void SetDataSource(TDataSource* dataSource) override { link.SetDataSource(dataSource); }
+    const std::string& DataField() const { return link.FieldName(); }
+    void SetDataField(const std::string& name) { link.SetFieldName(name); }
+    TField* Field() const { return link.Field(); }
+    void SetItems(const std::vector<std::string>& items);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void Load();
+    TFieldDataLink link;
+    bool loading = false;
+};
+
+// A multi-line text of a memo or Alpha field.
+class TDBMemo : public QPlainTextEdit, public TDBControl {
+    Q_OBJECT
+public:
+    explicit TDBMemo(QWidget* parent = nullptr);
+    TDataSource* DataSource() const override { return link.DataSource(); }
+    void SetDataSource(TDataSource* dataSource) override { link.SetDataSource(dataSource); }
+    const std::string& DataField() const { return link.FieldName(); }
+    void SetDataField(const std::string& name) { link.SetFieldName(name); }
+    TField* Field() const { return link.Field(); }
+    // The text in Windows-1252, lines separated by CR LF as the stored memos are.
+    std::string Text() const;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void Load();
+    TFieldDataLink link;
+    bool loading = false;
+};
+
+} // namespace ecr::ui

@@ -1,0 +1,225 @@
+#include "DbFixture.h"
+
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/QtText.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ecr::ui {
+namespace {
+
+// How each control is driven: what it shows, and a change as the operator makes it.
+struct ControlCase {
+    const char* name;
+    const char* field;
+    std::function<QWidget*(QWidget* parent)> make;
+    std::function<std::string(QWidget*)> shown;
+    std::function<void(QWidget*)> operatorChange;
+    const char* shownFirst;  // record 1
+    const char* shownSecond; // record 2
+    const char* stored;      // record 1's field after the change is posted
+};
+
+template <class C> C* As(QWidget* w) { return static_cast<C*>(w); }
+
+const ControlCase kControls[] = {
+    {"edit", "Name",
+     [](QWidget* p) {
+         auto* c = new TDBEdit(p);
+         c->SetDataField("Name");
+         return c;
+     },
+     [](QWidget* w) { return FromQ(As<TDBEdit>(w)->text()); },
+     [](QWidget* w) {
+         As<TDBEdit>(w)->end(false);
+         QTest::keyClicks(w, "s");
+     },
+     "Apple", "Pear", "Apples"},
+    {"check_box", "Active",
+     [](QWidget* p) {
+         auto* c = new TDBCheckBox(p);
+         c->SetDataField("Active");
+         return c;
+     },
+     [](QWidget* w) { return std::string(As<TDBCheckBox>(w)->isChecked() ? "True" : "False"); },
+     [](QWidget* w) { As<TDBCheckBox>(w)->click(); }, "True", "False", "False"},
+    {"combo_box", "Name",
+     [](QWidget* p) {
+         auto* c = new TDBComboBox(p);
+         c->SetItems({"Apple", "Pear", "Fig", "Plum"});
+         c->SetDataField("Name");
+         return c;
+     },
+     [](QWidget* w) { return FromQ(As<TDBComboBox>(w)->currentText()); },
+     [](QWidget* w) {
+         auto* c = As<TDBComboBox>(w);
+         c->setCurrentIndex(3);
+         emit c->activated(3);
+     },
+     "Apple", "Pear", "Plum"},
+    {"list_box", "Name",
+     [](QWidget* p) {
+         auto* c = new TDBListBox(p);
+         c->SetItems({"Apple", "Pear", "Fig", "Plum"});
+         c->SetDataField("Name");
+         return c;
+     },
+     [](QWidget* w) {
+         auto* c = As<TDBListBox>(w);
+         return c->currentItem() ? FromQ(c->currentItem()->text()) : std::string();
+     },
+     [](QWidget* w) { As<TDBListBox>(w)->setCurrentRow(2); }, "Apple", "Pear", "Fig"},
+    {"memo", "Notes",
+     [](QWidget* p) {
+         auto* c = new TDBMemo(p);
+         c->SetDataField("Notes");
+         return c;
+     },
+     [](QWidget* w) { return As<TDBMemo>(w)->Text(); },
+     [](QWidget* w) {
+         auto* c = As<TDBMemo>(w);
+         c->moveCursor(QTextCursor::End);
+         QTest::keyClick(c, Qt::Key_Return);
+         QTest::keyClicks(c, "blue");
+     },
+     "red\r\ngreen", "", "red\r\ngreen\r\nblue"},
+};
+
+class DataControls : public test::FruitTableTest, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(DataControls, FollowScrollingAndCancel) {
+    const ControlCase& c = GetParam();
+    QWidget form;
+    QWidget* control = c.make(&form);
+    dynamic_cast<TDBControl*>(control)->SetDataSource(source.get());
+    EXPECT_EQ(c.shown(control), c.shownFirst);
+    table->Next();
+    EXPECT_EQ(c.shown(control), c.shownSecond);
+    table->Prior();
+    EXPECT_EQ(c.shown(control), c.shownFirst);
+
+    c.operatorChange(control);
+    EXPECT_EQ(table->State(), dsEdit) << "the operator's change starts editing";
+    EXPECT_EQ(c.shown(control), c.stored);
+    table->Cancel();
+    EXPECT_EQ(c.shown(control), c.shownFirst);
+    EXPECT_EQ(Stored(1, c.field), c.shownFirst);
+}
+
+TEST_P(DataControls, OperatorChangeIsWrittenOnPost) {
+    const ControlCase& c = GetParam();
+    QWidget form;
+    QWidget* control = c.make(&form);
+    dynamic_cast<TDBControl*>(control)->SetDataSource(source.get());
+    c.operatorChange(control);
+    EXPECT_EQ(table->FieldByName(c.field).AsString(), c.shownFirst) << "not written before post";
+    table->Post();
+    EXPECT_EQ(table->FieldByName(c.field).AsString(), c.stored);
+    EXPECT_EQ(Stored(1, c.field), c.stored);
+    EXPECT_EQ(c.shown(control), c.stored);
+}
+
+TEST_P(DataControls, ReadOnlyTableRefusesTheChange) {
+    const ControlCase& c = GetParam();
+    table->Close();
+    table->SetReadOnly(true);
+    table->Open();
+    QWidget form;
+    QWidget* control = c.make(&form);
+    dynamic_cast<TDBControl*>(control)->SetDataSource(source.get());
+    c.operatorChange(control);
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(c.shown(control), c.shownFirst);
+}
+
+TEST_P(DataControls, ClosedTableShowsNothing) {
+    const ControlCase& c = GetParam();
+    QWidget form;
+    QWidget* control = c.make(&form);
+    dynamic_cast<TDBControl*>(control)->SetDataSource(source.get());
+    table->Close();
+    const std::string empty = std::string(c.name) == "check_box" ? "False" : "";
+    EXPECT_EQ(c.shown(control), empty);
+    table->Open();
+    EXPECT_EQ(c.shown(control), c.shownFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, DataControls, ::testing::ValuesIn(kControls),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DataControlsTest : public test::FruitTableTest {};
+
+TEST_F(DataControlsTest, ChangesByCodeReloadTheControl) {
+    TDBEdit edit;
+    edit.SetDataField("Name");
+    edit.SetDataSource(source.get());
+    table->Edit();
+    table->FieldByName("Name").SetAsString("Quince");
+    EXPECT_EQ(edit.text(), "Quince");
+}
+
+TEST_F(DataControlsTest, AnUnconvertibleEntryStopsThePost) {
+    TDBEdit price;
+    price.SetDataField("Price");
+    price.SetDataSource(source.get());
+    price.selectAll();
+    QTest::keyClicks(&price, "abc");
+    EXPECT_THROW(table->Post(), EConvertError);
+    EXPECT_EQ(table->State(), dsEdit);
+    EXPECT_EQ(Stored(1, "Price"), "1.5");
+}
+
+TEST_F(DataControlsTest, EditLimitsAlphaToItsSizeAndEscapeRestores) {
+    TDBEdit edit;
+    edit.SetDataField("Name");
+    edit.SetDataSource(source.get());
+    EXPECT_EQ(edit.maxLength(), 20);
+    edit.end(false);
+    QTest::keyClicks(&edit, "zzz");
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    EXPECT_EQ(edit.text(), "Apple");
+    table->Post();
+    EXPECT_EQ(Stored(1, "Name"), "Apple");
+}
+
+TEST_F(DataControlsTest, CheckBoxOnTextUsesItsValues) {
+    TDBCheckBox box;
+    box.SetValueChecked("Pear;P");
+    box.SetValueUnchecked("Apple");
+    box.SetDataField("Name");
+    box.SetDataSource(source.get());
+    EXPECT_FALSE(box.isChecked());
+    table->Next();
+    EXPECT_TRUE(box.isChecked());
+    table->Prior();
+    box.click();
+    table->Post();
+    EXPECT_EQ(Stored(1, "Name"), "Pear");
+}
+
+TEST_F(DataControlsTest, BindDataControlsPointsEveryControlOfAFormAtTheSource) {
+    QWidget form;
+    auto* name = new TDBEdit(&form);
+    name->SetDataField("Name");
+    auto* notes = new TDBMemo(&form);
+    notes->SetDataField("Notes");
+    auto* grid = new TDBGrid(&form);
+    TGridColumn fruit;
+    fruit.fieldName = "Name";
+    fruit.title = "Fruit";
+    grid->SetColumns({fruit});
+    BindDataControls(&form, source.get());
+    EXPECT_EQ(name->DataSource(), source.get());
+    EXPECT_EQ(name->text(), "Apple");
+    EXPECT_EQ(notes->Text(), "red\r\ngreen");
+    EXPECT_EQ(grid->DataSource(), source.get());
+    EXPECT_EQ(grid->Columns().size(), 5u) << "grids return to their default columns";
+}
+
+} // namespace
+} // namespace ecr::ui

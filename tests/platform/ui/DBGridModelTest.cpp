@@ -1,0 +1,251 @@
+#include "DbFixture.h"
+
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBGridModel.h"
+#include "platform/ui/QtText.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ecr::ui {
+namespace {
+
+// Counts every kind of change notification of a model.
+struct ModelSpy {
+    explicit ModelSpy(QAbstractItemModel* m)
+        : inserted(m, &QAbstractItemModel::rowsInserted), removed(m, &QAbstractItemModel::rowsRemoved),
+          changed(m, &QAbstractItemModel::dataChanged), layout(m, &QAbstractItemModel::layoutChanged),
+          reset(m, &QAbstractItemModel::modelReset) {}
+    int Total() const {
+        return int(inserted.count() + removed.count() + changed.count() + layout.count() + reset.count());
+    }
+    void Clear() {
+        inserted.clear();
+        removed.clear();
+        changed.clear();
+        layout.clear();
+        reset.clear();
+    }
+    QSignalSpy inserted, removed, changed, layout, reset;
+};
+
+class GridModelTest : public test::FruitTableTest {
+protected:
+    void SetUp() override {
+        FruitTableTest::SetUp();
+        model = std::make_unique<TDBGridModel>();
+        tester = std::make_unique<QAbstractItemModelTester>(
+            model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model->SetDataSource(source.get());
+    }
+    void TearDown() override {
+        tester.reset();
+        model.reset();
+        FruitTableTest::TearDown();
+    }
+    std::vector<std::string> Column(int c) {
+        std::vector<std::string> values;
+        for (int r = 0; r < model->rowCount(); ++r)
+            values.push_back(FromQ(model->index(r, c).data().toString()));
+        return values;
+    }
+    using Names = std::vector<std::string>;
+
+    std::unique_ptr<TDBGridModel> model;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(GridModelTest, RowsInIndexOrderWithDefaultColumns) {
+    ASSERT_EQ(model->columnCount(), 5);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(Column(1), (Names{"Apple", "Pear", "Fig"}));
+    EXPECT_EQ(Column(2), (Names{"1.5", "0.75", "2"}));
+    EXPECT_EQ(model->index(0, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(model->index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    EXPECT_EQ(model->CurrentRow(), 0);
+}
+
+TEST_F(GridModelTest, ChangingTheIndexReordersInOneLayoutChange) {
+    ModelSpy spy(model.get());
+    table->SetIndexName("ByName");
+    EXPECT_EQ(Column(1), (Names{"Apple", "Fig", "Pear"}));
+    EXPECT_EQ(spy.layout.count(), 1);
+    EXPECT_EQ(spy.Total(), 1);
+}
+
+TEST_F(GridModelTest, EachTableEventIsOneNotification) {
+    struct Step {
+        const char* what;
+        std::function<void(TTable&)> act;
+        int inserted, removed, changed, layout, reset;
+        Names names; // the Name column afterwards
+    };
+    const Step steps[] = {
+        {"scroll", [](TTable& t) { t.Next(); }, 0, 0, 0, 0, 0, {"Apple", "Pear", "Fig"}},
+        {"edit", [](TTable& t) { t.Edit(); }, 0, 0, 0, 0, 0, {"Apple", "Pear", "Fig"}},
+        {"assign", [](TTable& t) { t.FieldByName("Name").SetAsString("Peach"); }, 0, 0, 1, 0, 0,
+         {"Apple", "Peach", "Fig"}},
+        {"post", [](TTable& t) { t.Post(); }, 0, 0, 0, 0, 0, {"Apple", "Peach", "Fig"}},
+        {"append", [](TTable& t) { t.Append(); }, 1, 0, 0, 0, 0, {"Apple", "Peach", "Fig", ""}},
+        {"cancel", [](TTable& t) { t.Cancel(); }, 0, 1, 0, 0, 0, {"Apple", "Peach", "Fig"}},
+        {"edit again", [](TTable& t) { t.Edit(); }, 0, 0, 0, 0, 0, {"Apple", "Peach", "Fig"}},
+        {"assign again", [](TTable& t) { t.FieldByName("Name").SetAsString("Plum"); }, 0, 0, 1, 0, 0,
+         {"Apple", "Plum", "Fig"}},
+        {"cancel edit", [](TTable& t) { t.Cancel(); }, 0, 0, 1, 0, 0, {"Apple", "Peach", "Fig"}},
+        {"delete", [](TTable& t) { t.Delete(); }, 0, 1, 0, 0, 0, {"Apple", "Fig"}},
+        {"close", [](TTable& t) { t.Close(); }, 0, 0, 0, 0, 1, {}},
+        {"open", [](TTable& t) { t.Open(); }, 0, 0, 0, 0, 1, {"Apple", "Fig"}},
+    };
+    for (const Step& s : steps) {
+        ModelSpy spy(model.get());
+        s.act(*table);
+        EXPECT_EQ(spy.inserted.count(), s.inserted) << s.what;
+        EXPECT_EQ(spy.removed.count(), s.removed) << s.what;
+        EXPECT_EQ(spy.changed.count(), s.changed) << s.what;
+        EXPECT_EQ(spy.layout.count(), s.layout) << s.what;
+        EXPECT_EQ(spy.reset.count(), s.reset) << s.what;
+        if (model->columnCount() > 1)
+            EXPECT_EQ(Column(1), s.names) << s.what;
+        else
+            EXPECT_TRUE(s.names.empty()) << s.what;
+    }
+}
+
+TEST_F(GridModelTest, AnInsertedRecordMovesToItsPlaceWhenPosted) {
+    table->Append();
+    EXPECT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(model->CurrentRow(), 3);
+    table->FieldByName("Code").SetAsInteger(0);
+    table->FieldByName("Name").SetAsString("Date");
+    EXPECT_EQ(FromQ(model->index(3, 1).data().toString()), "Date");
+    ModelSpy spy(model.get());
+    table->Post();
+    EXPECT_EQ(Column(1), (Names{"Date", "Apple", "Pear", "Fig"}));
+    EXPECT_EQ(spy.removed.count(), 1) << "the pending row";
+    EXPECT_EQ(spy.inserted.count(), 1) << "the posted record at its place";
+    EXPECT_EQ(spy.reset.count(), 0);
+    EXPECT_EQ(model->CurrentRow(), 0);
+}
+
+TEST_F(GridModelTest, EditingAKeyMovesTheRowInOneLayoutChange) {
+    ModelSpy spy(model.get());
+    table->Edit();
+    table->FieldByName("Code").SetAsInteger(9);
+    spy.Clear();
+    table->Post();
+    EXPECT_EQ(Column(1), (Names{"Pear", "Fig", "Apple"}));
+    EXPECT_EQ(spy.layout.count(), 1);
+    EXPECT_EQ(spy.Total(), 1);
+    EXPECT_EQ(model->CurrentRow(), 2);
+}
+
+TEST_F(GridModelTest, CurrentRowFollowsTheTable) {
+    QSignalSpy current(model.get(), &TDBGridModel::CurrentRowChanged);
+    table->Last();
+    EXPECT_EQ(model->CurrentRow(), 2);
+    ASSERT_EQ(current.count(), 1);
+    EXPECT_EQ(current[0][0].toInt(), 2);
+    model->GotoRow(1);
+    EXPECT_EQ(table->FieldByName("Name").AsString(), "Pear");
+}
+
+TEST_F(GridModelTest, SetDataEditsTheRecordOfTheRow) {
+    ASSERT_TRUE(model->setData(model->index(2, 1), "Figs"));
+    EXPECT_EQ(table->State(), dsEdit);
+    EXPECT_EQ(table->FieldByName("Code").AsInteger(), 3);
+    EXPECT_EQ(FromQ(model->index(2, 1).data().toString()), "Figs");
+    model->GotoRow(0); // moving posts
+    EXPECT_EQ(Stored(3, "Name"), "Figs");
+}
+
+TEST_F(GridModelTest, AnUnconvertibleCellShowsTheError) {
+    ecr::test::ScriptedMessages script;
+    script.Expect("This program has generated an error - ");
+    EXPECT_FALSE(model->setData(model->index(0, 2), "cheap"));
+    EXPECT_TRUE(script.AllAnswered());
+    EXPECT_EQ(Stored(1, "Price"), "1.5");
+}
+
+TEST_F(GridModelTest, CustomColumnsGiveTitlesWidthsAndReadOnly) {
+    TGridColumn name{"Name", "Fruit", 120, TAlignment::taCenter, false, {}};
+    TGridColumn code{"Code", "", 0, TAlignment::taRightJustify, true, {}};
+    model->SetColumns({name, code});
+    ASSERT_EQ(model->columnCount(), 2);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Fruit");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Code");
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::SizeHintRole).toSize().width(), 120);
+    EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_EQ(model->index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    table->Close();
+    table->Open();
+    EXPECT_EQ(model->columnCount(), 2) << "custom columns survive reopening";
+    model->RestoreDefaultColumns();
+    EXPECT_EQ(model->columnCount(), 5);
+}
+
+TEST_F(GridModelTest, ReadOnlyTableHasNoEditableCells) {
+    table->Close();
+    table->SetReadOnly(true);
+    table->Open();
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->setData(model->index(0, 1), "x"));
+}
+
+class GridViewTest : public test::FruitTableTest {};
+
+TEST_F(GridViewTest, PickingARowMovesTheTableAndTitlesReportClicks) {
+    TDBGrid grid;
+    grid.setObjectName("DBGrid1");
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.SetDataSource(source.get());
+    grid.resize(600, 300);
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    grid.setCurrentIndex(grid.model()->index(2, 1));
+    EXPECT_EQ(table->FieldByName("Name").AsString(), "Fig");
+    table->First();
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(grid.currentIndex().column(), 1) << "the column stays";
+    grid.SetSelectedIndex(0);
+    EXPECT_EQ(grid.SelectedIndex(), 0);
+
+    QSignalSpy titles(&grid, &TDBGrid::TitleClick);
+    QHeaderView* header = grid.horizontalHeader();
+    const int x = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    ASSERT_EQ(titles.count(), 1);
+    EXPECT_EQ(titles[0][0].toInt(), 1);
+    EXPECT_EQ(grid.Columns()[1].fieldName, "Name");
+}
+
+TEST_F(GridViewTest, PickListColumnsEditWithAComboBox) {
+    TDBGrid grid;
+    grid.SetDataSource(source.get());
+    grid.SetPickList(3, {"False", "True"});
+    grid.show();
+    QApplication::processEvents();
+    const QModelIndex cell = grid.model()->index(1, 3);
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto* combo = grid.findChild<QComboBox*>("PickList");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), "False");
+    combo->setCurrentText("True");
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(table->FieldByName("Active").AsString(), "True");
+    table->Post();
+    EXPECT_EQ(Stored(2, "Active"), "True");
+}
+
+} // namespace
+} // namespace ecr::ui
