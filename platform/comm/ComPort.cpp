@@ -19,25 +19,28 @@ namespace ecr {
 
 namespace {
 
-std::map<int, std::string>& ComTable()
-{
+std::map<int, std::string> &ComTable() {
     static std::map<int, std::string> table;
     return table;
 }
 
-QSerialPort::Parity ToQt(TParity p)
-{
+QSerialPort::Parity ToQt(TParity p) {
     switch (p) {
-    case TParity::Odd: return QSerialPort::OddParity;
-    case TParity::Even: return QSerialPort::EvenParity;
-    case TParity::Mark: return QSerialPort::MarkParity;
-    case TParity::Space: return QSerialPort::SpaceParity;
-    case TParity::None: break;
+    case TParity::Odd:
+        return QSerialPort::OddParity;
+    case TParity::Even:
+        return QSerialPort::EvenParity;
+    case TParity::Mark:
+        return QSerialPort::MarkParity;
+    case TParity::Space:
+        return QSerialPort::SpaceParity;
+    case TParity::None:
+        break;
     }
     return QSerialPort::NoParity;
 }
 
-const char* const kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+const char *const kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
                                        "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
                                        "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
                                        "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
@@ -46,8 +49,7 @@ const char kHex[] = "0123456789ABCDEF";
 
 } // namespace
 
-TComPort::TComPort(QObject* parent) : QObject(parent), serial_(std::make_unique<QSerialPort>())
-{
+TComPort::TComPort(QObject *parent) : QObject(parent), serial_(std::make_unique<QSerialPort>()) {
     log_.setFileName("APRO.LOG");
     trace_.setFileName("APRO.TRC");
     connect(serial_.get(), &QSerialPort::readyRead, this, [this] { OnReadyRead(); });
@@ -55,9 +57,8 @@ TComPort::TComPort(QObject* parent) : QObject(parent), serial_(std::make_unique<
             [this](QSerialPort::SerialPortError e) { OnSerialError(static_cast<int>(e)); });
 }
 
-TComPort::~TComPort()
-{
-    for (auto& p : packets_)
+TComPort::~TComPort() {
+    for (auto &p : packets_)
         if (p)
             p->port_ = nullptr;
     if (serial_->isOpen())
@@ -66,46 +67,43 @@ TComPort::~TComPort()
 
 // --- device ----------------------------------------------------------------------
 
-void TComPort::setComNumber(int number)
-{
+void TComPort::setComNumber(int number) {
     if (number < 0)
         throw EBadSetting("Invalid port number " + std::to_string(number));
     comNumber_ = number;
 }
 
-std::string TComPort::DevicePath() const
-{
+std::string TComPort::DevicePath() const {
     if (!deviceName_.empty())
         return deviceName_;
     return comNumber_ > 0 ? ComDevice(comNumber_) : std::string();
 }
 
-void TComPort::SetComDevice(int number, const std::string& path)
-{
+void TComPort::SetComDevice(int number, const std::string &path) {
     if (path.empty())
         ComTable().erase(number);
     else
         ComTable()[number] = path;
 }
 
-void TComPort::ResetComDevices() { ComTable().clear(); }
+void TComPort::ResetComDevices() {
+    ComTable().clear();
+}
 
-std::string TComPort::ComDevice(int number)
-{
+std::string TComPort::ComDevice(int number) {
     if (number <= 0)
         return {};
     if (auto it = ComTable().find(number); it != ComTable().end())
         return it->second;
     const std::string var = "ECRPOLL_COM" + std::to_string(number);
-    if (const char* env = std::getenv(var.c_str()); env && *env)
+    if (const char *env = std::getenv(var.c_str()); env && *env)
         return env;
     return "/dev/ttyS" + std::to_string(number - 1);
 }
 
 // --- settings --------------------------------------------------------------------
 
-void TComPort::setBaud(int baud)
-{
+void TComPort::setBaud(int baud) {
     if (baud <= 0)
         throw EBadSetting("Invalid baud rate " + std::to_string(baud));
     baud_ = baud;
@@ -113,8 +111,7 @@ void TComPort::setBaud(int baud)
         ApplySettings();
 }
 
-void TComPort::setDataBits(int bits)
-{
+void TComPort::setDataBits(int bits) {
     if (bits < 5 || bits > 8)
         throw EBadSetting("Invalid data bits " + std::to_string(bits));
     dataBits_ = bits;
@@ -122,15 +119,13 @@ void TComPort::setDataBits(int bits)
         ApplySettings();
 }
 
-void TComPort::setParity(TParity parity)
-{
+void TComPort::setParity(TParity parity) {
     parity_ = parity;
     if (isOpen())
         ApplySettings();
 }
 
-void TComPort::setStopBits(int bits)
-{
+void TComPort::setStopBits(int bits) {
     if (bits != 1 && bits != 2)
         throw EBadSetting("Invalid stop bits " + std::to_string(bits));
     stopBits_ = bits;
@@ -138,15 +133,13 @@ void TComPort::setStopBits(int bits)
         ApplySettings();
 }
 
-void TComPort::setHWFlowRts(bool on)
-{
+void TComPort::setHWFlowRts(bool on) {
     hwFlowRts_ = on;
     if (isOpen())
         ApplySettings();
 }
 
-void TComPort::ApplySettings()
-{
+void TComPort::ApplySettings() {
     // Bytes already handed over go out with the settings they were written under.
     DrainOutput();
     // A device may refuse a setting it cannot keep (a pseudo-terminal keeps 8N1); the
@@ -162,8 +155,7 @@ void TComPort::ApplySettings()
     }
 }
 
-void TComPort::DrainOutput()
-{
+void TComPort::DrainOutput() {
     if (!serial_->isOpen())
         return;
     // Time the pending bytes need at the current rate, plus a margin; never wait longer.
@@ -185,10 +177,11 @@ void TComPort::DrainOutput()
 
 // --- opening ---------------------------------------------------------------------
 
-bool TComPort::isOpen() const { return serial_->isOpen(); }
+bool TComPort::isOpen() const {
+    return serial_->isOpen();
+}
 
-void TComPort::Open()
-{
+void TComPort::Open() {
     if (isOpen())
         return;
     const std::string path = DevicePath();
@@ -209,15 +202,14 @@ void TComPort::Open()
     emit portOpened();
 }
 
-void TComPort::Close()
-{
+void TComPort::Close() {
     if (!isOpen())
         return;
     WriteLog("Close");
     serial_->close();
     serial_->clearError();
     queue_.clear();
-    for (auto& p : packets_)
+    for (auto &p : packets_)
         if (p)
             p->ResetCollection();
     emit portClosed();
@@ -225,8 +217,7 @@ void TComPort::Close()
 
 // --- output ----------------------------------------------------------------------
 
-void TComPort::PutString(const std::string& bytes)
-{
+void TComPort::PutString(const std::string &bytes) {
     if (!isOpen())
         throw EPortNotOpen("Port not open");
     if (bytes.empty())
@@ -248,8 +239,7 @@ void TComPort::PutString(const std::string& bytes)
     emit dataSent(static_cast<int>(bytes.size()));
 }
 
-std::size_t TComPort::OutBuffUsed() const
-{
+std::size_t TComPort::OutBuffUsed() const {
     if (!isOpen())
         return 0;
     int queued = 0;
@@ -258,16 +248,14 @@ std::size_t TComPort::OutBuffUsed() const
     return static_cast<std::size_t>(queued) + static_cast<std::size_t>(serial_->bytesToWrite());
 }
 
-void TComPort::FlushOutBuffer()
-{
+void TComPort::FlushOutBuffer() {
     if (isOpen())
         serial_->clear(QSerialPort::Output);
 }
 
 // --- input -----------------------------------------------------------------------
 
-char TComPort::GetChar()
-{
+char TComPort::GetChar() {
     if (inBuf_.empty())
         throw ECommError("No character available");
     const char c = inBuf_.front();
@@ -275,29 +263,26 @@ char TComPort::GetChar()
     return c;
 }
 
-std::string TComPort::GetBlock(std::size_t count)
-{
+std::string TComPort::GetBlock(std::size_t count) {
     count = std::min(count, inBuf_.size());
     std::string block = inBuf_.substr(0, count);
     inBuf_.erase(0, count);
     return block;
 }
 
-void TComPort::FlushInBuffer()
-{
+void TComPort::FlushInBuffer() {
     inBuf_.clear();
     if (isOpen()) {
         serial_->clear(QSerialPort::Input);
         serial_->readAll();
     }
-    std::erase_if(queue_, [](const Item& i) { return !i.event; });
-    for (auto& p : packets_)
+    std::erase_if(queue_, [](const Item &i) { return !i.event; });
+    for (auto &p : packets_)
         if (p)
             p->ResetCollection();
 }
 
-void TComPort::OnReadyRead()
-{
+void TComPort::OnReadyRead() {
     const QByteArray data = serial_->readAll();
     if (data.isEmpty())
         return;
@@ -332,18 +317,16 @@ void TComPort::OnReadyRead()
     }
 }
 
-void TComPort::PushEvent(std::function<void()> event)
-{
+void TComPort::PushEvent(std::function<void()> event) {
     queue_.push_back(Item{{}, 0, std::move(event)});
 }
 
-void TComPort::Dispatch()
-{
+void TComPort::Dispatch() {
     // Runs events and feeds bytes strictly in order. A handler may run a nested event
     // loop that calls Dispatch again: it simply carries on from the front of the queue.
     QPointer<TComPort> self(this);
     while (self && !queue_.empty()) {
-        Item& front = queue_.front();
+        Item &front = queue_.front();
         if (front.event) {
             auto event = std::move(front.event);
             queue_.pop_front();
@@ -357,7 +340,7 @@ void TComPort::Dispatch()
         const char c = front.bytes[front.pos++];
         std::vector<std::function<void()>> done;
         const auto packets = packets_; // a handler may bind or free packets
-        for (const auto& p : packets) {
+        for (const auto &p : packets) {
             if (!p || !p->enabled())
                 continue;
             if (auto ev = p->Feed(c))
@@ -369,21 +352,18 @@ void TComPort::Dispatch()
     }
 }
 
-void TComPort::Attach(TDataPacket* packet)
-{
+void TComPort::Attach(TDataPacket *packet) {
     if (std::find(packets_.begin(), packets_.end(), packet) == packets_.end())
         packets_.emplace_back(packet);
 }
 
-void TComPort::Detach(TDataPacket* packet)
-{
-    std::erase_if(packets_, [packet](const QPointer<TDataPacket>& p) { return !p || p == packet; });
+void TComPort::Detach(TDataPacket *packet) {
+    std::erase_if(packets_, [packet](const QPointer<TDataPacket> &p) { return !p || p == packet; });
 }
 
 // --- errors ----------------------------------------------------------------------
 
-void TComPort::ReportLineError(int code, bool lineBreak)
-{
+void TComPort::ReportLineError(int code, bool lineBreak) {
     WriteLog(lineBreak ? std::string("Line break") : "Line error " + std::to_string(code));
     PushEvent([this, code, lineBreak] {
         emit lineErrorOccurred(code, lineBreak);
@@ -393,8 +373,7 @@ void TComPort::ReportLineError(int code, bool lineBreak)
     Dispatch();
 }
 
-void TComPort::CheckErrorCounters()
-{
+void TComPort::CheckErrorCounters() {
     // Serial drivers count receive errors; devices without counters (pseudo-terminals,
     // USB adapters without support) simply report none.
     if (!isOpen())
@@ -429,10 +408,10 @@ void TComPort::CheckErrorCounters()
         report(LineError::Framing, false);
 }
 
-void TComPort::OnSerialError(int error)
-{
+void TComPort::OnSerialError(int error) {
     const auto e = static_cast<QSerialPort::SerialPortError>(error);
-    if (!isOpen() || (e != QSerialPort::ReadError && e != QSerialPort::WriteError && e != QSerialPort::ResourceError))
+    if (!isOpen() ||
+        (e != QSerialPort::ReadError && e != QSerialPort::WriteError && e != QSerialPort::ResourceError))
         return; // open failures are raised by Open; unsupported line calls are not fatal
     const std::string why = serial_->errorString().toStdString();
     serial_->clearError();
@@ -448,8 +427,7 @@ void TComPort::OnSerialError(int error)
 
 // --- modem lines -----------------------------------------------------------------
 
-TModemLines TComPort::ModemStatus() const
-{
+TModemLines TComPort::ModemStatus() const {
     TModemLines lines;
     if (!isOpen())
         return lines;
@@ -464,8 +442,7 @@ TModemLines TComPort::ModemStatus() const
     return lines;
 }
 
-bool TComPort::SetDTR(bool on)
-{
+bool TComPort::SetDTR(bool on) {
     if (!ModemStatus().supported)
         return false;
     const bool ok = serial_->setDataTerminalReady(on);
@@ -475,22 +452,21 @@ bool TComPort::SetDTR(bool on)
 
 // --- log and trace ---------------------------------------------------------------
 
-void TComPort::AddStringToLog(const std::string& text) { WriteLog(text); }
+void TComPort::AddStringToLog(const std::string &text) {
+    WriteLog(text);
+}
 
-void TComPort::WriteLog(const std::string& text)
-{
+void TComPort::WriteLog(const std::string &text) {
     if (logging_ && isOpen())
         log_.Write(text);
 }
 
-void TComPort::WriteTrace(const std::string& text)
-{
+void TComPort::WriteTrace(const std::string &text) {
     if (tracing_ && isOpen())
         trace_.Write(text);
 }
 
-std::string TComPort::HexText(const std::string& bytes)
-{
+std::string TComPort::HexText(const std::string &bytes) {
     std::string out;
     out.reserve(bytes.size() * 3);
     for (unsigned char c : bytes) {
@@ -502,8 +478,7 @@ std::string TComPort::HexText(const std::string& bytes)
     return out;
 }
 
-std::string TComPort::TraceText(const std::string& bytes)
-{
+std::string TComPort::TraceText(const std::string &bytes) {
     std::string out;
     for (unsigned char c : bytes) {
         if (c < 32) {

@@ -58,7 +58,7 @@ struct TModemLines {
 class TComPort : public QObject {
     Q_OBJECT
 public:
-    explicit TComPort(QObject* parent = nullptr);
+    explicit TComPort(QObject *parent = nullptr);
     ~TComPort() override;
 
     // --- the device ---------------------------------------------------------
@@ -67,14 +67,14 @@ public:
     int comNumber() const { return comNumber_; }
     // A device path given directly ("/dev/ttyUSB0", a pseudo-terminal); it takes
     // precedence over the port number. Empty to use the port number.
-    void setDeviceName(const std::string& path) { deviceName_ = path; }
-    const std::string& deviceName() const { return deviceName_; }
+    void setDeviceName(const std::string &path) { deviceName_ = path; }
+    const std::string &deviceName() const { return deviceName_; }
     // The device that Open uses; empty when neither a path nor a number is set.
     std::string DevicePath() const;
 
     // The port table: COM<n> maps to the device set here, else to the environment
     // variable ECRPOLL_COM<n>, else to /dev/ttyS<n-1>.
-    static void SetComDevice(int number, const std::string& path);
+    static void SetComDevice(int number, const std::string &path);
     static void ResetComDevices();
     static std::string ComDevice(int number);
 
@@ -101,7 +101,7 @@ public:
 
     // --- output --------------------------------------------------------------
     // EPortNotOpen when closed, EWriteFailed when the device refuses the bytes.
-    void PutString(const std::string& bytes);
+    void PutString(const std::string &bytes);
     void PutChar(char c) { PutString(std::string(1, c)); }
     std::size_t OutBuffUsed() const;
     void FlushOutBuffer();
@@ -109,7 +109,7 @@ public:
     // --- input buffer --------------------------------------------------------
     std::size_t InBuffUsed() const { return inBuf_.size(); }
     bool CharReady() const { return !inBuf_.empty(); }
-    char GetChar();                         // ECommError when the buffer is empty
+    char GetChar();                          // ECommError when the buffer is empty
     std::string GetBlock(std::size_t count); // up to count bytes, oldest first
     // Drops buffered input, input the device still holds, and what packets had
     // collected so far.
@@ -131,18 +131,18 @@ public:
     // "APRO.LOG" and "APRO.TRC" are by default. Written only while the port is open.
     void setLogging(bool on) { logging_ = on; }
     bool logging() const { return logging_; }
-    void setLogName(const std::filesystem::path& name) { log_.setFileName(name); }
-    const std::filesystem::path& logName() const { return log_.fileName(); }
+    void setLogName(const std::filesystem::path &name) { log_.setFileName(name); }
+    const std::filesystem::path &logName() const { return log_.fileName(); }
     void setLogSize(std::uintmax_t bytes) { log_.setMaxSize(bytes); }
     std::uintmax_t logSize() const { return log_.maxSize(); }
     void setTracing(bool on) { tracing_ = on; }
     bool tracing() const { return tracing_; }
-    void setTraceName(const std::filesystem::path& name) { trace_.setFileName(name); }
-    const std::filesystem::path& traceName() const { return trace_.fileName(); }
+    void setTraceName(const std::filesystem::path &name) { trace_.setFileName(name); }
+    const std::filesystem::path &traceName() const { return trace_.fileName(); }
     void setTraceSize(std::uintmax_t bytes) { trace_.setMaxSize(bytes); }
     std::uintmax_t traceSize() const { return trace_.maxSize(); }
     // Writes a text line into the line log (when open and logging).
-    void AddStringToLog(const std::string& text);
+    void AddStringToLog(const std::string &text);
 
     // --- events ----------------------------------------------------------------
     // Bytes arrived (after the packets have seen them); the count of new bytes.
@@ -157,9 +157,9 @@ public:
 
     // Bytes as text for the trace: printable characters as they are, control
     // characters by name ("<STX>"), others in hexadecimal ("<8A>").
-    static std::string TraceText(const std::string& bytes);
+    static std::string TraceText(const std::string &bytes);
     // Bytes as upper-case hexadecimal pairs separated by blanks.
-    static std::string HexText(const std::string& bytes);
+    static std::string HexText(const std::string &bytes);
 
 signals:
     // For status lights and monitors.
@@ -177,16 +177,16 @@ private:
         std::function<void()> event; // or an event to run
     };
 
-    void Attach(TDataPacket* packet);
-    void Detach(TDataPacket* packet);
+    void Attach(TDataPacket *packet);
+    void Detach(TDataPacket *packet);
     void Dispatch();
     void OnReadyRead();
     void OnSerialError(int error);
     void ApplySettings();
     void DrainOutput();
     void CheckErrorCounters();
-    void WriteLog(const std::string& text);
-    void WriteTrace(const std::string& text);
+    void WriteLog(const std::string &text);
+    void WriteTrace(const std::string &text);
     void PushEvent(std::function<void()> event);
 
     std::unique_ptr<QSerialPort> serial_;

@@ -8,32 +8,28 @@ namespace ecr {
 
 namespace {
 
-void DefaultHandler(std::exception_ptr error)
-{
+void DefaultHandler(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         qWarning("Serial line event handler raised: %s", e.what());
     } catch (...) {
         qWarning("Serial line event handler raised an unknown exception");
     }
 }
 
-TCommExceptionHandler& Handler()
-{
+TCommExceptionHandler &Handler() {
     static TCommExceptionHandler handler;
     return handler;
 }
 
 } // namespace
 
-TCommExceptionHandler SetCommExceptionHandler(TCommExceptionHandler handler)
-{
+TCommExceptionHandler SetCommExceptionHandler(TCommExceptionHandler handler) {
     return std::exchange(Handler(), std::move(handler));
 }
 
-void CommGuard(const std::function<void()>& fn) noexcept
-{
+void CommGuard(const std::function<void()> &fn) noexcept {
     try {
         fn();
     } catch (...) {

@@ -1,8 +1,8 @@
 #include "platform/comm/DataPacket.h"
 
+#include "platform/comm/ComPort.h"
 #include "platform/comm/CommErrors.h"
 #include "platform/comm/CommGuard.h"
-#include "platform/comm/ComPort.h"
 
 #include <QTimer>
 
@@ -15,24 +15,25 @@ namespace {
 std::atomic<int> gTickMs{TDataPacket::kTickMs};
 }
 
-void TDataPacket::SetTickMs(int ms) { gTickMs = ms > 0 ? ms : kTickMs; }
-int TDataPacket::TickMs() { return gTickMs; }
+void TDataPacket::SetTickMs(int ms) {
+    gTickMs = ms > 0 ? ms : kTickMs;
+}
+int TDataPacket::TickMs() {
+    return gTickMs;
+}
 
-TDataPacket::TDataPacket(QObject* parent) : QObject(parent), timer_(new QTimer(this))
-{
+TDataPacket::TDataPacket(QObject *parent) : QObject(parent), timer_(new QTimer(this)) {
     timer_->setSingleShot(true);
     timer_->setTimerType(Qt::PreciseTimer); // a time-out never ends early
     connect(timer_, &QTimer::timeout, this, [this] { OnTimer(); });
 }
 
-TDataPacket::~TDataPacket()
-{
+TDataPacket::~TDataPacket() {
     if (port_)
         port_->Detach(this);
 }
 
-void TDataPacket::setComPort(TComPort* port)
-{
+void TDataPacket::setComPort(TComPort *port) {
     if (port_ == port)
         return;
     if (port_)
@@ -43,40 +44,34 @@ void TDataPacket::setComPort(TComPort* port)
     ResetCollection();
 }
 
-void TDataPacket::setStartString(const std::string& s)
-{
+void TDataPacket::setStartString(const std::string &s) {
     start_ = s;
     ResetCollection();
 }
 
-void TDataPacket::setEndString(const std::string& s)
-{
+void TDataPacket::setEndString(const std::string &s) {
     end_ = s;
     ResetCollection();
 }
 
-void TDataPacket::setPacketSize(std::size_t bytes)
-{
+void TDataPacket::setPacketSize(std::size_t bytes) {
     packetSize_ = bytes;
     ResetCollection();
 }
 
-void TDataPacket::setMaxLength(std::size_t bytes)
-{
+void TDataPacket::setMaxLength(std::size_t bytes) {
     if (bytes == 0)
         throw EBadSetting("Invalid packet length 0");
     maxLength_ = bytes;
 }
 
-void TDataPacket::setTimeOut(int ticks)
-{
+void TDataPacket::setTimeOut(int ticks) {
     if (ticks < 0)
         throw EBadSetting("Invalid time-out " + std::to_string(ticks));
     timeOut_ = ticks;
 }
 
-void TDataPacket::setEnabled(bool on)
-{
+void TDataPacket::setEnabled(bool on) {
     if (!on) {
         enabled_ = false;
         timer_->stop();
@@ -89,23 +84,20 @@ void TDataPacket::setEnabled(bool on)
     StartTimer();
 }
 
-void TDataPacket::StartTimer()
-{
+void TDataPacket::StartTimer() {
     if (timeOut_ > 0)
         timer_->start(timeOut_ * TickMs());
     else
         timer_->stop();
 }
 
-void TDataPacket::ResetCollection()
-{
+void TDataPacket::ResetCollection() {
     collecting_ = false;
     window_.clear();
     data_.clear();
 }
 
-bool TDataPacket::SameChars(const std::string& a, std::size_t aPos, const std::string& b) const
-{
+bool TDataPacket::SameChars(const std::string &a, std::size_t aPos, const std::string &b) const {
     if (a.size() < aPos + b.size())
         return false;
     for (std::size_t i = 0; i < b.size(); ++i) {
@@ -121,8 +113,7 @@ bool TDataPacket::SameChars(const std::string& a, std::size_t aPos, const std::s
     return true;
 }
 
-std::function<void()> TDataPacket::Feed(char c)
-{
+std::function<void()> TDataPacket::Feed(char c) {
     if (!collecting_) {
         if (start_.empty()) {
             collecting_ = true;
@@ -145,7 +136,8 @@ std::function<void()> TDataPacket::Feed(char c)
     bool endMatched = false;
     bool complete = false;
     if (!end_.empty()) {
-        endMatched = data_.size() >= startLen + end_.size() && SameChars(data_, data_.size() - end_.size(), end_);
+        endMatched =
+            data_.size() >= startLen + end_.size() && SameChars(data_, data_.size() - end_.size(), end_);
         complete = endMatched;
     }
     if (!complete && packetSize_ > 0)
@@ -184,8 +176,7 @@ std::function<void()> TDataPacket::Feed(char c)
     };
 }
 
-void TDataPacket::OnTimer()
-{
+void TDataPacket::OnTimer() {
     if (!enabled_)
         return;
     ResetCollection();

@@ -12,14 +12,15 @@
 namespace ecr {
 
 namespace {
-constexpr const char* kDirect = "Direct to COM";
+constexpr const char *kDirect = "Direct to COM";
 constexpr int kHighestScanned = 64; // port numbers looked at for a present device
 } // namespace
 
-std::string DirectPortText(int comNumber) { return kDirect + std::to_string(comNumber); }
+std::string DirectPortText(int comNumber) {
+    return kDirect + std::to_string(comNumber);
+}
 
-std::optional<int> DirectPortNumber(const std::string& portText)
-{
+std::optional<int> DirectPortNumber(const std::string &portText) {
     const std::size_t at = portText.find(kDirect);
     if (at == std::string::npos)
         return std::nullopt;
@@ -35,10 +36,9 @@ std::optional<int> DirectPortNumber(const std::string& portText)
     return std::stoi(rest.substr(i, end - i));
 }
 
-std::vector<TDeviceChoice> DeviceChoices()
-{
+std::vector<TDeviceChoice> DeviceChoices() {
     std::vector<TDeviceChoice> out;
-    for (const auto& m : TModem::Modems())
+    for (const auto &m : TModem::Modems())
         out.push_back({m.name, false, 0, m.device.empty() ? TComPort::ComDevice(m.comNumber) : m.device});
 
     std::map<std::string, int> numberOf; // device path -> port number
@@ -47,7 +47,7 @@ std::vector<TDeviceChoice> DeviceChoices()
     int highest = 0;
     std::vector<std::string> unnamed;
     std::map<int, std::string> present;
-    for (const auto& info : QSerialPortInfo::availablePorts()) {
+    for (const auto &info : QSerialPortInfo::availablePorts()) {
         const std::string path = info.systemLocation().toStdString();
         if (auto it = numberOf.find(path); it != numberOf.end()) {
             present[it->second] = path;
@@ -57,7 +57,7 @@ std::vector<TDeviceChoice> DeviceChoices()
         }
     }
     std::sort(unnamed.begin(), unnamed.end());
-    for (const auto& path : unnamed) {
+    for (const auto &path : unnamed) {
         int n = highest + 1;
         while (present.count(n))
             ++n;
@@ -65,7 +65,7 @@ std::vector<TDeviceChoice> DeviceChoices()
         present[n] = path;
         highest = n;
     }
-    for (const auto& [n, path] : present)
+    for (const auto &[n, path] : present)
         out.push_back({DirectPortText(n), true, n, path});
     return out;
 }

@@ -18,7 +18,7 @@ struct TDeviceChoice {
 std::string DirectPortText(int comNumber);
 // The port number of a direct line's port text (the text after "Direct to COM"); none
 // for a modem's name or a text without a number.
-std::optional<int> DirectPortNumber(const std::string& portText);
+std::optional<int> DirectPortNumber(const std::string &portText);
 
 // The devices to choose from: the configured modems in their order, then the serial
 // ports present on this machine by port number. A present device that the port table

@@ -8,8 +8,7 @@
 
 namespace ecr {
 
-void TLineLog::Write(const std::string& text) const
-{
+void TLineLog::Write(const std::string &text) const {
     if (fileName_.empty())
         return;
     const std::string stamp = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")).toStdString();
@@ -27,8 +26,7 @@ void TLineLog::Write(const std::string& text) const
     }
 }
 
-void TLineLog::Trim() const
-{
+void TLineLog::Trim() const {
     std::string content;
     {
         std::ifstream in(fileName_, std::ios::binary);

@@ -10,14 +10,14 @@ namespace ecr {
 // long session never fills the disk and the latest traffic is always there.
 class TLineLog {
 public:
-    void setFileName(const std::filesystem::path& name) { fileName_ = name; }
-    const std::filesystem::path& fileName() const { return fileName_; }
+    void setFileName(const std::filesystem::path &name) { fileName_ = name; }
+    const std::filesystem::path &fileName() const { return fileName_; }
     void setMaxSize(std::uintmax_t bytes) { maxSize_ = bytes; }
     std::uintmax_t maxSize() const { return maxSize_; } // 0 = no limit
 
     // Appends "hh:nn:ss.zzz " + text + a line end. Errors of the file are ignored: a log
     // must never stop the line.
-    void Write(const std::string& text) const;
+    void Write(const std::string &text) const;
 
 private:
     void Trim() const;

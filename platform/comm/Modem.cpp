@@ -1,8 +1,8 @@
 #include "platform/comm/Modem.h"
 
+#include "platform/comm/ComPort.h"
 #include "platform/comm/CommErrors.h"
 #include "platform/comm/CommGuard.h"
-#include "platform/comm/ComPort.h"
 #include "platform/comm/DataPacket.h"
 
 #include <QTimer>
@@ -16,48 +16,55 @@ namespace {
 
 std::atomic<int> gSecondMs{1000};
 
-std::vector<TModemInfo>& ModemTable()
-{
+std::vector<TModemInfo> &ModemTable() {
     static std::vector<TModemInfo> modems;
     return modems;
 }
 
-std::string Upper(std::string s)
-{
-    for (auto& c : s)
+std::string Upper(std::string s) {
+    for (auto &c : s)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string &s, const char *prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 constexpr int kCommandSeconds = 5; // the modem answers a command within this
 
 } // namespace
 
-void TModem::SetSecondMs(int ms) { gSecondMs = ms > 0 ? ms : 1000; }
-int TModem::SecondMs() { return gSecondMs; }
+void TModem::SetSecondMs(int ms) {
+    gSecondMs = ms > 0 ? ms : 1000;
+}
+int TModem::SecondMs() {
+    return gSecondMs;
+}
 
-void TModem::SetModems(std::vector<TModemInfo> modems) { ModemTable() = std::move(modems); }
-const std::vector<TModemInfo>& TModem::Modems() { return ModemTable(); }
+void TModem::SetModems(std::vector<TModemInfo> modems) {
+    ModemTable() = std::move(modems);
+}
+const std::vector<TModemInfo> &TModem::Modems() {
+    return ModemTable();
+}
 
-const TModemInfo* TModem::FindModem(const std::string& name)
-{
-    for (const auto& m : ModemTable())
+const TModemInfo *TModem::FindModem(const std::string &name) {
+    for (const auto &m : ModemTable())
         if (m.name == name)
             return &m;
     return nullptr;
 }
 
-TModem::TModem(QObject* parent)
-    : QObject(parent), lines_(std::make_unique<TDataPacket>()), timer_(new QTimer(this)), carrier_(new QTimer(this))
-{
+TModem::TModem(QObject *parent)
+    : QObject(parent), lines_(std::make_unique<TDataPacket>()), timer_(new QTimer(this)),
+      carrier_(new QTimer(this)) {
     history_.setFileName("APROTAPI.HIS");
     // The modem's answers are lines ending in CR (LF and blanks trimmed).
     lines_->setEndString("\r");
     lines_->setAutoEnable(true);
     lines_->setMaxLength(256);
-    lines_->OnPacket = [this](const std::string& line) { OnLine(line); };
+    lines_->OnPacket = [this](const std::string &line) { OnLine(line); };
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] { CommGuard([this] { OnTimer(); }); });
     connect(carrier_, &QTimer::timeout, this, [this] { CommGuard([this] { CheckCarrier(); }); });
@@ -65,8 +72,7 @@ TModem::TModem(QObject* parent)
 
 TModem::~TModem() = default;
 
-std::string TModem::TranslateAddress(const std::string& dialString)
-{
+std::string TModem::TranslateAddress(const std::string &dialString) {
     std::string out;
     for (unsigned char c : dialString) {
         if (std::isdigit(c) || c == '*' || c == '#' || c == '+' || c == ',' || c == '!' || c == '@')
@@ -83,13 +89,12 @@ std::string TModem::TranslateAddress(const std::string& dialString)
     return out;
 }
 
-void TModem::Dial(const std::string& dialString)
-{
+void TModem::Dial(const std::string &dialString) {
     if (!port_)
         throw EModemError("The modem has no port");
     if (phase_ != Phase::Idle)
         throw EModemError("A call is already in progress on " + selectedDevice_);
-    const TModemInfo* info = FindModem(selectedDevice_);
+    const TModemInfo *info = FindModem(selectedDevice_);
     if (!info)
         throw EModemError("Modem \"" + selectedDevice_ + "\" is not configured");
     number_ = TranslateAddress(dialString);
@@ -113,8 +118,7 @@ void TModem::Dial(const std::string& dialString)
         StartAttempt();
 }
 
-void TModem::StartAttempt()
-{
+void TModem::StartAttempt() {
     ++attempt_;
     port_->FlushInBuffer();
     try {
@@ -128,13 +132,12 @@ void TModem::StartAttempt()
             port_->PutString(modem_.initString + "\r");
             timer_->start(kCommandSeconds * SecondMs());
         }
-    } catch (const ECommError&) {
+    } catch (const ECommError &) {
         AttemptFailed(TapiReason::ModemError);
     }
 }
 
-void TModem::OnLine(const std::string& raw)
-{
+void TModem::OnLine(const std::string &raw) {
     const std::size_t from = raw.find_first_not_of(" \r\n");
     if (from == std::string::npos)
         return;
@@ -153,7 +156,7 @@ void TModem::OnLine(const std::string& raw)
             try {
                 port_->PutString(modem_.dialCommand + number_ + "\r");
                 timer_->start(modem_.answerSeconds * SecondMs());
-            } catch (const ECommError&) {
+            } catch (const ECommError &) {
                 AttemptFailed(TapiReason::ModemError);
             }
         } else if (line == "ERROR") {
@@ -189,24 +192,27 @@ void TModem::OnLine(const std::string& raw)
     }
 }
 
-void TModem::OnTimer()
-{
+void TModem::OnTimer() {
     switch (phase_) {
-    case Phase::Init: AttemptFailed(TapiReason::ModemError); break;
+    case Phase::Init:
+        AttemptFailed(TapiReason::ModemError);
+        break;
     case Phase::Dialing:
         try {
             port_->PutString("\r"); // any character stops the modem dialling
-        } catch (const ECommError&) {
+        } catch (const ECommError &) {
         }
         AttemptFailed(TapiReason::NoAnswer);
         break;
-    case Phase::RetryWait: StartAttempt(); break;
-    default: break;
+    case Phase::RetryWait:
+        StartAttempt();
+        break;
+    default:
+        break;
     }
 }
 
-void TModem::AttemptFailed(int reason)
-{
+void TModem::AttemptFailed(int reason) {
     timer_->stop();
     QPointer<TModem> self(this);
     const bool last = attempt_ >= maxAttempts_;
@@ -223,8 +229,7 @@ void TModem::AttemptFailed(int reason)
     Fire(OnTapiFail);
 }
 
-bool TModem::CancelCall()
-{
+bool TModem::CancelCall() {
     timer_->stop();
     carrier_->stop();
     const bool wasConnected = phase_ == Phase::Connected;
@@ -237,7 +242,7 @@ bool TModem::CancelCall()
             port_->SetDTR(false);
         else
             port_->PutString("\r");
-    } catch (const ECommError&) {
+    } catch (const ECommError &) {
     }
     if (logging_)
         history_.Write("Hang up");
@@ -245,8 +250,7 @@ bool TModem::CancelCall()
     return true;
 }
 
-void TModem::CheckCarrier()
-{
+void TModem::CheckCarrier() {
     if (phase_ != Phase::Connected || !port_ || !port_->isOpen()) {
         carrier_->stop();
         return;
@@ -262,15 +266,13 @@ void TModem::CheckCarrier()
         ClosePort();
 }
 
-void TModem::ClosePort()
-{
+void TModem::ClosePort() {
     if (port_)
         port_->Close();
     Fire(OnTapiPortClose);
 }
 
-void TModem::Status(int state, int param1, int param2, bool last)
-{
+void TModem::Status(int state, int param1, int param2, bool last) {
     const std::string text = StatusText(state, param1, param2);
     if (logging_)
         history_.Write(selectedDevice_ + ": " + text);
@@ -281,35 +283,46 @@ void TModem::Status(int state, int param1, int param2, bool last)
     });
 }
 
-void TModem::Fire(const std::function<void()>& event)
-{
+void TModem::Fire(const std::function<void()> &event) {
     CommGuard([&] {
         if (event)
             event();
     });
 }
 
-std::string TModem::StatusText(int state, int param1, int param2)
-{
+std::string TModem::StatusText(int state, int param1, int param2) {
     switch (state) {
-    case TapiState::Idle: return "Idle";
-    case TapiState::Dialtone: return "Dial tone";
+    case TapiState::Idle:
+        return "Idle";
+    case TapiState::Dialtone:
+        return "Dial tone";
     case TapiState::Dialing:
         return param2 > 1 ? "Dialing, attempt " + std::to_string(param2) : std::string("Dialing");
-    case TapiState::Ringback: return "Ringing";
-    case TapiState::Busy: return "Line busy";
-    case TapiState::Connected: return "Connected";
-    case TapiState::Proceeding: return "Proceeding";
+    case TapiState::Ringback:
+        return "Ringing";
+    case TapiState::Busy:
+        return "Line busy";
+    case TapiState::Connected:
+        return "Connected";
+    case TapiState::Proceeding:
+        return "Proceeding";
     case TapiState::Disconnected:
         switch (param1) {
-        case TapiReason::Busy: return "Disconnected: line busy";
-        case TapiReason::NoAnswer: return "Disconnected: no answer";
-        case TapiReason::NoDialtone: return "Disconnected: no dial tone";
-        case TapiReason::ModemError: return "Disconnected: modem error";
-        case TapiReason::CarrierLost: return "Disconnected: carrier lost";
-        default: return "Disconnected";
+        case TapiReason::Busy:
+            return "Disconnected: line busy";
+        case TapiReason::NoAnswer:
+            return "Disconnected: no answer";
+        case TapiReason::NoDialtone:
+            return "Disconnected: no dial tone";
+        case TapiReason::ModemError:
+            return "Disconnected: modem error";
+        case TapiReason::CarrierLost:
+            return "Disconnected: carrier lost";
+        default:
+            return "Disconnected";
         }
-    default: return "Call state " + std::to_string(state);
+    default:
+        return "Call state " + std::to_string(state);
     }
 }
 

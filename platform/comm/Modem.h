@@ -42,8 +42,8 @@ constexpr int CarrierLost = 64;
 // device it sits on, the rate for its commands and its initialisation command.
 struct TModemInfo {
     std::string name;
-    std::string device;   // a device path, or empty to use comNumber
-    int comNumber = 0;    // COM<n> through the port table
+    std::string device; // a device path, or empty to use comNumber
+    int comNumber = 0;  // COM<n> through the port table
     int baud = 9600;
     std::string initString = "ATZ";
     std::string dialCommand = "ATDT";
@@ -58,19 +58,19 @@ struct TModemInfo {
 class TModem : public QObject {
     Q_OBJECT
 public:
-    explicit TModem(QObject* parent = nullptr);
+    explicit TModem(QObject *parent = nullptr);
     ~TModem() override;
 
     // The configured modems of the program.
     static void SetModems(std::vector<TModemInfo> modems);
-    static const std::vector<TModemInfo>& Modems();
-    static const TModemInfo* FindModem(const std::string& name);
+    static const std::vector<TModemInfo> &Modems();
+    static const TModemInfo *FindModem(const std::string &name);
 
     // The port the modem is on (not owned).
-    void setComPort(TComPort* port) { port_ = port; }
-    TComPort* comPort() const { return port_; }
-    void setSelectedDevice(const std::string& name) { selectedDevice_ = name; }
-    const std::string& selectedDevice() const { return selectedDevice_; }
+    void setComPort(TComPort *port) { port_ = port; }
+    TComPort *comPort() const { return port_; }
+    void setSelectedDevice(const std::string &name) { selectedDevice_ = name; }
+    const std::string &selectedDevice() const { return selectedDevice_; }
     void setMaxAttempts(int attempts) { maxAttempts_ = attempts > 0 ? attempts : 1; }
     int maxAttempts() const { return maxAttempts_; }
     void setRetryWait(int seconds) { retryWait_ = seconds > 0 ? seconds : 0; }
@@ -79,18 +79,18 @@ public:
     // The call history ("APROTAPI.HIS"): one line per status, written when switched on.
     void setLogging(bool on) { logging_ = on; }
     bool logging() const { return logging_; }
-    void setHistoryName(const std::filesystem::path& name) { history_.setFileName(name); }
-    const std::filesystem::path& historyName() const { return history_.fileName(); }
+    void setHistoryName(const std::filesystem::path &name) { history_.setFileName(name); }
+    const std::filesystem::path &historyName() const { return history_.fileName(); }
 
     // The dial string as the modem dials it: digits, "*", "#", "+", "," and the dial
     // modifiers W, P, T, "!" and "@" kept; blanks, "-", "(", ")", "." and "/" dropped.
     // Anything else - which could smuggle further commands to the modem - or nothing left
     // to dial raises EModemError.
-    static std::string TranslateAddress(const std::string& dialString);
+    static std::string TranslateAddress(const std::string &dialString);
 
     // Starts a call (EModemError for an unknown modem or dial string; the port's errors
     // when it cannot open). The outcome arrives through the events.
-    void Dial(const std::string& dialString);
+    void Dial(const std::string &dialString);
     // Hangs up and closes the port; false when there was nothing to hang up.
     bool CancelCall();
     bool connected() const { return phase_ == Phase::Connected; }
@@ -116,18 +116,18 @@ private:
     enum class Phase { Idle, Init, Dialing, RetryWait, Connected };
 
     void StartAttempt();
-    void OnLine(const std::string& line);
+    void OnLine(const std::string &line);
     void OnTimer();
     void AttemptFailed(int reason);
     void Status(int state, int param1 = 0, int param2 = 0, bool last = false);
-    void Fire(const std::function<void()>& event);
+    void Fire(const std::function<void()> &event);
     void ClosePort();
     void CheckCarrier();
 
     QPointer<TComPort> port_;
     std::unique_ptr<TDataPacket> lines_;
-    QTimer* timer_;
-    QTimer* carrier_;
+    QTimer *timer_;
+    QTimer *carrier_;
     std::string selectedDevice_;
     int maxAttempts_ = 1;
     int retryWait_ = 0;

@@ -21,8 +21,7 @@ using test::TestPty;
 
 class ComPortTest : public test::TempEnvTest {
 protected:
-    void OpenOnPty()
-    {
+    void OpenOnPty() {
         port.setDeviceName(pty.slavePath());
         port.Open();
         ASSERT_TRUE(port.isOpen());
@@ -32,8 +31,7 @@ protected:
     TComPort port;
 };
 
-TEST_F(ComPortTest, EveryByteValueGoesOutUnchanged)
-{
+TEST_F(ComPortTest, EveryByteValueGoesOutUnchanged) {
     OpenOnPty();
     std::string all;
     for (int i = 0; i < 256; ++i)
@@ -43,8 +41,7 @@ TEST_F(ComPortTest, EveryByteValueGoesOutUnchanged)
     EXPECT_EQ(test::ToHex(pty.ReadCount(257)), test::ToHex(all + "\r"));
 }
 
-TEST_F(ComPortTest, InputIsBufferedAndAnnounced)
-{
+TEST_F(ComPortTest, InputIsBufferedAndAnnounced) {
     OpenOnPty();
     std::size_t announced = 0;
     port.OnTriggerAvail = [&](std::size_t n) { announced += n; };
@@ -58,8 +55,7 @@ TEST_F(ComPortTest, InputIsBufferedAndAnnounced)
     EXPECT_THROW(port.GetChar(), ECommError);
 }
 
-TEST_F(ComPortTest, InputBufferKeepsTheNewestBytesWhenFull)
-{
+TEST_F(ComPortTest, InputBufferKeepsTheNewestBytesWhenFull) {
     port.setInSize(4);
     OpenOnPty();
     std::size_t arrived = 0;
@@ -69,8 +65,7 @@ TEST_F(ComPortTest, InputBufferKeepsTheNewestBytesWhenFull)
     EXPECT_EQ(port.GetBlock(10), "cdef");
 }
 
-TEST_F(ComPortTest, FlushInBufferDropsWhatArrived)
-{
+TEST_F(ComPortTest, FlushInBufferDropsWhatArrived) {
     OpenOnPty();
     pty.Write("xyz");
     ASSERT_TRUE(RunUntil([&] { return port.InBuffUsed() == 3; }));
@@ -81,8 +76,7 @@ TEST_F(ComPortTest, FlushInBufferDropsWhatArrived)
     EXPECT_EQ(port.GetBlock(5), "1");
 }
 
-TEST_F(ComPortTest, OutputAndOpeningFailuresRaise)
-{
+TEST_F(ComPortTest, OutputAndOpeningFailuresRaise) {
     EXPECT_THROW(port.PutString("x"), EPortNotOpen);
     EXPECT_THROW(port.PutChar('x'), ECommError);
     EXPECT_THROW(port.Open(), EOpenFailed); // no device chosen
@@ -102,8 +96,7 @@ TEST_F(ComPortTest, OutputAndOpeningFailuresRaise)
     EXPECT_EQ(pty.ReadCount(2), "ok");
 }
 
-TEST_F(ComPortTest, ALostLineIsReportedAndOutputRaises)
-{
+TEST_F(ComPortTest, ALostLineIsReportedAndOutputRaises) {
     OpenOnPty();
     std::vector<int> errors;
     port.OnTriggerLineError = [&](int code, bool) { errors.push_back(code); };
@@ -129,8 +122,7 @@ struct LineSettings {
 
 class ComPortSettingsTest : public ComPortTest, public ::testing::WithParamInterface<LineSettings> {};
 
-TEST_P(ComPortSettingsTest, ReadBackAsRequestedBeforeAndAfterOpening)
-{
+TEST_P(ComPortSettingsTest, ReadBackAsRequestedBeforeAndAfterOpening) {
     const LineSettings s = GetParam();
     auto apply = [&] {
         port.setBaud(s.baud);
@@ -159,14 +151,13 @@ TEST_P(ComPortSettingsTest, ReadBackAsRequestedBeforeAndAfterOpening)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ComPortSettingsTest,
-                         ::testing::Values(LineSettings{9600, 7, TParity::Odd, 1, true},  // Sharp link
+                         ::testing::Values(LineSettings{9600, 7, TParity::Odd, 1, true},   // Sharp link
                                            LineSettings{19200, 8, TParity::None, 1, true}, // line switch
                                            LineSettings{4800, 8, TParity::Even, 2, false},
                                            LineSettings{2400, 5, TParity::Mark, 1, false},
                                            LineSettings{115200, 6, TParity::Space, 2, true}));
 
-TEST_F(ComPortTest, OutOfRangeSettingsAreRefused)
-{
+TEST_F(ComPortTest, OutOfRangeSettingsAreRefused) {
     EXPECT_THROW(port.setDataBits(4), EBadSetting);
     EXPECT_THROW(port.setDataBits(9), EBadSetting);
     EXPECT_THROW(port.setStopBits(0), EBadSetting);
@@ -177,8 +168,7 @@ TEST_F(ComPortTest, OutOfRangeSettingsAreRefused)
     EXPECT_EQ(port.stopBits(), 1);
 }
 
-TEST_F(ComPortTest, PortNumbersMapToDevices)
-{
+TEST_F(ComPortTest, PortNumbersMapToDevices) {
     TComPort::ResetComDevices();
     EXPECT_EQ(TComPort::ComDevice(1), "/dev/ttyS0");
     EXPECT_EQ(TComPort::ComDevice(4), "/dev/ttyS3");
@@ -202,8 +192,7 @@ TEST_F(ComPortTest, PortNumbersMapToDevices)
     TComPort::ResetComDevices();
 }
 
-TEST_F(ComPortTest, ModemLinesOnAPseudoTerminalAreUnsupportedNotFatal)
-{
+TEST_F(ComPortTest, ModemLinesOnAPseudoTerminalAreUnsupportedNotFatal) {
     EXPECT_FALSE(port.ModemStatus().supported); // closed
     OpenOnPty();
     const TModemLines lines = port.ModemStatus();
@@ -215,8 +204,7 @@ TEST_F(ComPortTest, ModemLinesOnAPseudoTerminalAreUnsupportedNotFatal)
     EXPECT_EQ(pty.ReadCount(10), "still fine");
 }
 
-TEST_F(ComPortTest, LineErrorsReachTheEventInOrderWithData)
-{
+TEST_F(ComPortTest, LineErrorsReachTheEventInOrderWithData) {
     OpenOnPty();
     std::string seen;
     port.OnTriggerAvail = [&](std::size_t n) { seen += "data" + std::to_string(n) + ";"; };
@@ -233,15 +221,14 @@ TEST_F(ComPortTest, LineErrorsReachTheEventInOrderWithData)
     EXPECT_EQ(signalled, 2);
 }
 
-TEST_F(ComPortTest, AnEventHandlerThatRaisesGoesToTheInstalledHandler)
-{
+TEST_F(ComPortTest, AnEventHandlerThatRaisesGoesToTheInstalledHandler) {
     int handled = 0;
     std::string what;
     auto previous = SetCommExceptionHandler([&](std::exception_ptr e) {
         ++handled;
         try {
             std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
+        } catch (const std::exception &ex) {
             what = ex.what();
         }
     });
@@ -260,8 +247,7 @@ TEST_F(ComPortTest, AnEventHandlerThatRaisesGoesToTheInstalledHandler)
     SetCommExceptionHandler(previous);
 }
 
-TEST_F(ComPortTest, LineLogAndTraceRecordTheTraffic)
-{
+TEST_F(ComPortTest, LineLogAndTraceRecordTheTraffic) {
     port.setLogging(true);
     port.setLogName(root / "APRO.LOG");
     port.setTracing(true);
@@ -284,8 +270,7 @@ TEST_F(ComPortTest, LineLogAndTraceRecordTheTraffic)
     EXPECT_NE(trace.find("In:  <ACK>\n"), std::string::npos) << trace;
 }
 
-TEST_F(ComPortTest, LineLogSwitchedOffWritesNoFile)
-{
+TEST_F(ComPortTest, LineLogSwitchedOffWritesNoFile) {
     port.setLogName(root / "APRO.LOG");
     port.setTraceName(root / "APRO.TRC");
     OpenOnPty();
@@ -296,8 +281,7 @@ TEST_F(ComPortTest, LineLogSwitchedOffWritesNoFile)
     EXPECT_FALSE(std::filesystem::exists(root / "APRO.TRC"));
 }
 
-TEST_F(ComPortTest, LineLogStaysWithinItsSizeAndKeepsTheNewest)
-{
+TEST_F(ComPortTest, LineLogStaysWithinItsSizeAndKeepsTheNewest) {
     port.setLogging(true);
     port.setLogName(root / "APRO.LOG");
     port.setLogSize(1000);
@@ -312,10 +296,10 @@ TEST_F(ComPortTest, LineLogStaysWithinItsSizeAndKeepsTheNewest)
     EXPECT_EQ(log.substr(2, 1) + log.substr(5, 1) + log.substr(8, 1), "::.");
 }
 
-TEST(ComPortText, TraceAndHexForms)
-{
+TEST(ComPortText, TraceAndHexForms) {
     EXPECT_EQ(TComPort::HexText(HexBytes("00 0A FF")), "00 0A FF");
-    EXPECT_EQ(TComPort::TraceText(HexBytes("04 04 04 30 31 05 1B 7F 8A")), "<EOT><EOT><EOT>01<ENQ><ESC><DEL><8A>");
+    EXPECT_EQ(TComPort::TraceText(HexBytes("04 04 04 30 31 05 1B 7F 8A")),
+              "<EOT><EOT><EOT>01<ENQ><ESC><DEL><8A>");
 }
 
 } // namespace

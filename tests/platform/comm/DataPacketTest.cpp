@@ -1,7 +1,7 @@
+#include "platform/comm/DataPacket.h"
+#include "platform/comm/ComPort.h"
 #include "platform/comm/CommErrors.h"
 #include "platform/comm/CommGuard.h"
-#include "platform/comm/ComPort.h"
-#include "platform/comm/DataPacket.h"
 #include "tests/platform/comm/TestPty.h"
 #include "tests/support/TempEnv.h"
 
@@ -27,8 +27,7 @@ using test::ToHex;
 // and a block from STX to CR. Every event is recorded as "name:hex".
 class DataPacketTest : public test::TempEnvTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempEnvTest::SetUp();
         port.setDeviceName(pty.slavePath());
         port.setDataBits(7);
@@ -44,46 +43,43 @@ protected:
         Add("blk", "\x02", "\r");
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         TDataPacket::SetTickMs(TDataPacket::kTickMs);
         TempEnvTest::TearDown();
     }
 
-    TDataPacket& Add(const std::string& name, const std::string& start, const std::string& end)
-    {
+    TDataPacket &Add(const std::string &name, const std::string &start, const std::string &end) {
         auto p = std::make_unique<TDataPacket>();
         p->setComPort(&port);
         p->setStartString(start);
         p->setEndString(end);
-        p->OnPacket = [this, name](const std::string& data) { events.push_back(name + ":" + ToHex(data)); };
+        p->OnPacket = [this, name](const std::string &data) { events.push_back(name + ":" + ToHex(data)); };
         p->OnTimeout = [this, name] { events.push_back(name + ":timeout"); };
-        p->OnOverflow = [this, name](std::size_t n) { events.push_back(name + ":overflow " + std::to_string(n)); };
-        auto& ref = *p;
+        p->OnOverflow = [this, name](std::size_t n) {
+            events.push_back(name + ":overflow " + std::to_string(n));
+        };
+        auto &ref = *p;
         packets[name] = std::move(p);
         return ref;
     }
 
-    TDataPacket& P(const std::string& name) { return *packets.at(name); }
+    TDataPacket &P(const std::string &name) { return *packets.at(name); }
 
-    void EnableAll()
-    {
-        for (auto& [name, p] : packets)
+    void EnableAll() {
+        for (auto &[name, p] : packets)
             p->Enable();
     }
 
     // Writes the chunks one by one, letting the port read each before the next.
-    void Feed(const std::vector<std::string>& chunks)
-    {
-        for (const auto& c : chunks) {
+    void Feed(const std::vector<std::string> &chunks) {
+        for (const auto &c : chunks) {
             const std::size_t before = received;
             pty.Write(c);
             ASSERT_TRUE(RunUntil([&] { return received >= before + c.size(); }));
         }
     }
 
-    bool WaitEvents(std::size_t n, int capMs = 5000)
-    {
+    bool WaitEvents(std::size_t n, int capMs = 5000) {
         return RunUntil([&] { return events.size() >= n; }, capMs);
     }
 
@@ -95,18 +91,17 @@ protected:
 };
 
 struct MatchCase {
-    const char* name;
+    const char *name;
     std::vector<std::string> chunks; // as hex
     std::vector<std::string> expected;
 };
 
 class DataPacketMatchTest : public DataPacketTest, public ::testing::WithParamInterface<MatchCase> {};
 
-TEST_P(DataPacketMatchTest, EnabledPacketsMatchIndependently)
-{
+TEST_P(DataPacketMatchTest, EnabledPacketsMatchIndependently) {
     EnableAll();
     std::vector<std::string> chunks;
-    for (const auto& c : GetParam().chunks)
+    for (const auto &c : GetParam().chunks)
         chunks.push_back(HexBytes(c));
     Feed(chunks);
     RunFor(30);
@@ -116,28 +111,27 @@ TEST_P(DataPacketMatchTest, EnabledPacketsMatchIndependently)
 INSTANTIATE_TEST_SUITE_P(
     Link, DataPacketMatchTest,
     ::testing::Values(
-        MatchCase{"ack", {"06"}, {"ack:06"}},
-        MatchCase{"nak", {"15"}, {"nak:15"}},
-        MatchCase{"eot", {"04"}, {"eot:04"}},
-        MatchCase{"enq", {"05"}, {"enq:05"}},
-        MatchCase{"block", {"02 30 2F 39 39 2D 30 30 2F 37 33 0D"}, {"blk:02 30 2F 39 39 2D 30 30 2F 37 33 0D"}},
-        MatchCase{"block split over reads", {"02 31", "41 42", "43", "37 46 0D"}, {"blk:02 31 41 42 43 37 46 0D"}},
+        MatchCase{"ack", {"06"}, {"ack:06"}}, MatchCase{"nak", {"15"}, {"nak:15"}},
+        MatchCase{"eot", {"04"}, {"eot:04"}}, MatchCase{"enq", {"05"}, {"enq:05"}},
+        MatchCase{
+            "block", {"02 30 2F 39 39 2D 30 30 2F 37 33 0D"}, {"blk:02 30 2F 39 39 2D 30 30 2F 37 33 0D"}},
+        MatchCase{
+            "block split over reads", {"02 31", "41 42", "43", "37 46 0D"}, {"blk:02 31 41 42 43 37 46 0D"}},
         MatchCase{"noise before the start", {"41 0D 42 02 41 0D"}, {"blk:02 41 0D"}},
         MatchCase{"one report per enabling", {"06 06 02 31 0D 02 32 0D"}, {"ack:06", "blk:02 31 0D"}},
         MatchCase{"several in one read, in order", {"06 04 05"}, {"ack:06", "eot:04", "enq:05"}},
         MatchCase{"control byte inside a block", {"02 31 06 0D"}, {"ack:06", "blk:02 31 06 0D"}}),
-    [](const auto& info) {
+    [](const auto &info) {
         std::string n = info.param.name;
-        for (auto& c : n)
+        for (auto &c : n)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
         return n;
     });
 
-TEST_F(DataPacketTest, AHandlersEnablingAppliesToTheFollowingBytes)
-{
+TEST_F(DataPacketTest, AHandlersEnablingAppliesToTheFollowingBytes) {
     // ACK and EOT arrive in one read; only ACK is enabled, and its handler enables EOT.
-    P("ack").OnPacket = [&](const std::string&) {
+    P("ack").OnPacket = [&](const std::string &) {
         events.push_back("ack");
         P("eot").Enable();
     };
@@ -147,8 +141,7 @@ TEST_F(DataPacketTest, AHandlersEnablingAppliesToTheFollowingBytes)
     EXPECT_EQ(events, (std::vector<std::string>{"ack", "eot:04"}));
 }
 
-TEST_F(DataPacketTest, DisabledPacketsIgnoreBytesUntilEnabled)
-{
+TEST_F(DataPacketTest, DisabledPacketsIgnoreBytesUntilEnabled) {
     P("ack").Enable();
     P("ack").Disable();
     EXPECT_FALSE(P("ack").enabled());
@@ -166,8 +159,7 @@ TEST_F(DataPacketTest, DisabledPacketsIgnoreBytesUntilEnabled)
     EXPECT_EQ(events, (std::vector<std::string>{"blk:02 33 0D"}));
 }
 
-TEST_F(DataPacketTest, FlushInBufferDropsAHalfCollectedBlock)
-{
+TEST_F(DataPacketTest, FlushInBufferDropsAHalfCollectedBlock) {
     P("blk").Enable();
     Feed({HexBytes("02 31")});
     EXPECT_TRUE(P("blk").collecting());
@@ -180,8 +172,7 @@ TEST_F(DataPacketTest, FlushInBufferDropsAHalfCollectedBlock)
 
 class DataPacketLengthTest : public DataPacketTest, public ::testing::WithParamInterface<std::size_t> {};
 
-TEST_P(DataPacketLengthTest, ABlockLongerThanTheMaximumIsReportedNotDelivered)
-{
+TEST_P(DataPacketLengthTest, ABlockLongerThanTheMaximumIsReportedNotDelivered) {
     const std::size_t length = GetParam(); // STX + body + CR
     P("blk").Enable();
     Feed({"\x02" + std::string(length - 2, 'A') + "\r", HexBytes("02 42 0D")});
@@ -198,8 +189,7 @@ TEST_P(DataPacketLengthTest, ABlockLongerThanTheMaximumIsReportedNotDelivered)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DataPacketLengthTest, ::testing::Values(4095u, 4096u, 4097u, 6000u));
 
-TEST_F(DataPacketTest, TimeOutCountsTicksFromEnabling)
-{
+TEST_F(DataPacketTest, TimeOutCountsTicksFromEnabling) {
     TDataPacket::SetTickMs(5);
     P("blk").setTimeOut(6);
     P("ack").setTimeOut(0); // no time-out
@@ -217,8 +207,7 @@ TEST_F(DataPacketTest, TimeOutCountsTicksFromEnabling)
     EXPECT_EQ(events.size(), 1u); // once, and never for the packet without a time-out
 }
 
-TEST_F(DataPacketTest, APacketThatArrivesInTimeStopsItsTimeOut)
-{
+TEST_F(DataPacketTest, APacketThatArrivesInTimeStopsItsTimeOut) {
     TDataPacket::SetTickMs(5);
     P("ack").setTimeOut(10);
     P("ack").Enable();
@@ -228,8 +217,7 @@ TEST_F(DataPacketTest, APacketThatArrivesInTimeStopsItsTimeOut)
     EXPECT_EQ(events, (std::vector<std::string>{"ack:06"}));
 }
 
-TEST_F(DataPacketTest, AutoEnableRearmsAfterEachPacket)
-{
+TEST_F(DataPacketTest, AutoEnableRearmsAfterEachPacket) {
     P("ack").setAutoEnable(true);
     P("ack").Enable();
     Feed({HexBytes("06 06"), HexBytes("06")});
@@ -238,7 +226,7 @@ TEST_F(DataPacketTest, AutoEnableRearmsAfterEachPacket)
 }
 
 struct OptionCase {
-    const char* name;
+    const char *name;
     std::string start, end;
     std::size_t size;
     bool include, ignoreCase;
@@ -247,50 +235,48 @@ struct OptionCase {
 
 class DataPacketOptionTest : public DataPacketTest, public ::testing::WithParamInterface<OptionCase> {};
 
-TEST_P(DataPacketOptionTest, EndConditionsAndStrings)
-{
-    const OptionCase& c = GetParam();
-    auto& p = Add("opt", c.start, c.end);
+TEST_P(DataPacketOptionTest, EndConditionsAndStrings) {
+    const OptionCase &c = GetParam();
+    auto &p = Add("opt", c.start, c.end);
     p.setPacketSize(c.size);
     p.setIncludeStrings(c.include);
     p.setIgnoreCase(c.ignoreCase);
-    p.OnPacket = [this](const std::string& d) { events.push_back(d); };
+    p.OnPacket = [this](const std::string &d) { events.push_back(d); };
     p.Enable();
     Feed({c.input});
     RunFor(20);
     EXPECT_EQ(events, (std::vector<std::string>{c.expected}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, DataPacketOptionTest,
-                         ::testing::Values(OptionCase{"strings stripped", "<", ">", 0, false, false, "x<ab>y", "ab"},
-                                           OptionCase{"multi-byte start", "AB", "!", 0, true, false, "AAB1!", "AB1!"},
-                                           OptionCase{"end after start only", "AB", "B", 0, true, false, "ABxB", "ABxB"},
-                                           OptionCase{"length end", "S", "", 4, true, false, "xS123", "S123"},
-                                           OptionCase{"length before end string", "S", "!", 3, true, false, "S12!", "S12"},
-                                           OptionCase{"no start: any byte", "", "\r", 0, true, false, "ab\r", "ab\r"},
-                                           OptionCase{"case ignored", "ok", "", 0, true, true, "xOK", "OK"}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (auto& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Options, DataPacketOptionTest,
+    ::testing::Values(OptionCase{"strings stripped", "<", ">", 0, false, false, "x<ab>y", "ab"},
+                      OptionCase{"multi-byte start", "AB", "!", 0, true, false, "AAB1!", "AB1!"},
+                      OptionCase{"end after start only", "AB", "B", 0, true, false, "ABxB", "ABxB"},
+                      OptionCase{"length end", "S", "", 4, true, false, "xS123", "S123"},
+                      OptionCase{"length before end string", "S", "!", 3, true, false, "S12!", "S12"},
+                      OptionCase{"no start: any byte", "", "\r", 0, true, false, "ab\r", "ab\r"},
+                      OptionCase{"case ignored", "ok", "", 0, true, true, "xOK", "OK"}),
+    [](const auto &info) {
+        std::string n = info.param.name;
+        for (auto &ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return n;
+    });
 
-TEST_F(DataPacketTest, CaseMattersByDefault)
-{
-    auto& p = Add("opt", "ok", "");
+TEST_F(DataPacketTest, CaseMattersByDefault) {
+    auto &p = Add("opt", "ok", "");
     p.Enable();
     Feed({"OK"});
     RunFor(20);
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(DataPacketTest, AHandlerWaitingInANestedLoopSeesLaterBytes)
-{
+TEST_F(DataPacketTest, AHandlerWaitingInANestedLoopSeesLaterBytes) {
     // The link's handlers let messages run while they wait: bytes that arrive then must
     // still reach the packets, in order, and the outer handler finishes afterwards.
-    P("ack").OnPacket = [&](const std::string&) {
+    P("ack").OnPacket = [&](const std::string &) {
         events.push_back("ack begin");
         P("eot").Enable();
         pty.Write(HexBytes("04"));
@@ -303,11 +289,10 @@ TEST_F(DataPacketTest, AHandlerWaitingInANestedLoopSeesLaterBytes)
     EXPECT_EQ(events, (std::vector<std::string>{"ack begin", "eot:04", "ack end"}));
 }
 
-TEST_F(DataPacketTest, AHandlerThatRaisesDoesNotStopTheFollowingPackets)
-{
+TEST_F(DataPacketTest, AHandlerThatRaisesDoesNotStopTheFollowingPackets) {
     int handled = 0;
     auto previous = SetCommExceptionHandler([&](std::exception_ptr) { ++handled; });
-    P("ack").OnPacket = [](const std::string&) { throw ECommError("boom"); };
+    P("ack").OnPacket = [](const std::string &) { throw ECommError("boom"); };
     P("ack").Enable();
     P("eot").Enable();
     Feed({HexBytes("06 04")});
@@ -317,9 +302,8 @@ TEST_F(DataPacketTest, AHandlerThatRaisesDoesNotStopTheFollowingPackets)
     SetCommExceptionHandler(previous);
 }
 
-TEST_F(DataPacketTest, PacketsAndPortMayBeFreedFromAHandler)
-{
-    P("ack").OnPacket = [&](const std::string&) {
+TEST_F(DataPacketTest, PacketsAndPortMayBeFreedFromAHandler) {
+    P("ack").OnPacket = [&](const std::string &) {
         events.push_back("ack");
         packets.erase("eot"); // a packet freed while its byte is queued
     };
@@ -335,15 +319,14 @@ TEST_F(DataPacketTest, PacketsAndPortMayBeFreedFromAHandler)
     own->setDeviceName(other.slavePath());
     own->Open();
     P("blk").setComPort(own.get());
-    P("blk").OnPacket = [&](const std::string&) { own.reset(); };
+    P("blk").OnPacket = [&](const std::string &) { own.reset(); };
     P("blk").Enable();
     other.Write(HexBytes("02 0D 02 0D"));
     ASSERT_TRUE(RunUntil([&] { return own == nullptr; }));
     EXPECT_EQ(P("blk").comPort(), nullptr);
 }
 
-TEST_F(DataPacketTest, TicksDefaultTo55Milliseconds)
-{
+TEST_F(DataPacketTest, TicksDefaultTo55Milliseconds) {
     EXPECT_EQ(TDataPacket::TickMs(), 55);
     EXPECT_THROW(P("ack").setTimeOut(-1), EBadSetting);
     EXPECT_THROW(P("ack").setMaxLength(0), EBadSetting);

@@ -1,8 +1,8 @@
-#include "platform/comm/CommErrors.h"
+#include "platform/comm/Modem.h"
 #include "platform/comm/ComPort.h"
+#include "platform/comm/CommErrors.h"
 #include "platform/comm/DataPacket.h"
 #include "platform/comm/DeviceList.h"
-#include "platform/comm/Modem.h"
 #include "tests/platform/comm/TestPty.h"
 #include "tests/support/TempEnv.h"
 
@@ -22,16 +22,15 @@ using test::TestPty;
 // The far side of the modem's serial line: answers "OK" to the initialisation and, for
 // each dial command, the next reply of its script (empty: stays silent).
 struct FakeModem {
-    explicit FakeModem(TestPty& p) : pty(p) {}
+    explicit FakeModem(TestPty &p) : pty(p) {}
 
-    TestPty& pty;
+    TestPty &pty;
     std::vector<std::string> dialReplies;
     std::vector<std::string> commands;
     std::string partial;
     std::size_t dials = 0;
 
-    void Serve()
-    {
+    void Serve() {
         partial += pty.ReadAvailable();
         for (std::size_t p; (p = partial.find('\r')) != std::string::npos;) {
             const std::string cmd = partial.substr(0, p);
@@ -51,8 +50,7 @@ struct FakeModem {
 
 class ModemTest : public test::TempEnvTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempEnvTest::SetUp();
         TModem::SetSecondMs(20);
         TModem::SetModems({{"Office Modem", pty.slavePath(), 0, 9600, "ATZ", "ATDT", 2}});
@@ -67,15 +65,13 @@ protected:
         };
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         TModem::SetSecondMs(1000);
         TModem::SetModems({});
         TempEnvTest::TearDown();
     }
 
-    bool Until(const std::string& event, int capMs = 5000)
-    {
+    bool Until(const std::string &event, int capMs = 5000) {
         return RunUntil(
             [&] {
                 fake.Serve();
@@ -92,7 +88,7 @@ protected:
 };
 
 struct CallCase {
-    const char* name;
+    const char *name;
     int attempts;
     std::vector<std::string> replies;
     std::vector<std::string> expected;
@@ -100,9 +96,8 @@ struct CallCase {
 
 class ModemCallTest : public ModemTest, public ::testing::WithParamInterface<CallCase> {};
 
-TEST_P(ModemCallTest, DialsRedialsAndReports)
-{
-    const CallCase& c = GetParam();
+TEST_P(ModemCallTest, DialsRedialsAndReports) {
+    const CallCase &c = GetParam();
     fake.dialReplies = c.replies;
     modem.setMaxAttempts(c.attempts);
     modem.Dial("555-1234");
@@ -128,19 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"busy every time",
                  2,
                  {"BUSY", "BUSY"},
-                 {"open", "Dialing", "Line busy", "Disconnected: line busy", "Dialing, attempt 2", "Line busy",
-                  "Disconnected: line busy", "fail"}},
+                 {"open", "Dialing", "Line busy", "Disconnected: line busy", "Dialing, attempt 2",
+                  "Line busy", "Disconnected: line busy", "fail"}},
         CallCase{"no carrier", 1, {"NO CARRIER"}, {"open", "Dialing", "Disconnected: no answer", "fail"}},
-        CallCase{"no dial tone", 1, {"NO DIALTONE"}, {"open", "Dialing", "Disconnected: no dial tone", "fail"}},
+        CallCase{
+            "no dial tone", 1, {"NO DIALTONE"}, {"open", "Dialing", "Disconnected: no dial tone", "fail"}},
         CallCase{"silence", 1, {""}, {"open", "Dialing", "Disconnected: no answer", "fail"}}),
-    [](const auto& info) {
+    [](const auto &info) {
         std::string n = info.param.name;
         std::replace(n.begin(), n.end(), ' ', '_');
         return n;
     });
 
-TEST_F(ModemTest, AfterConnectTheLineCarriesTheLinksDataAndHangsUp)
-{
+TEST_F(ModemTest, AfterConnectTheLineCarriesTheLinksDataAndHangsUp) {
     fake.dialReplies = {"CONNECT 9600"};
     modem.Dial("5551234");
     ASSERT_TRUE(Until("connect"));
@@ -148,7 +143,7 @@ TEST_F(ModemTest, AfterConnectTheLineCarriesTheLinksDataAndHangsUp)
     ack.setComPort(&port);
     ack.setStartString("\x06");
     std::string got;
-    ack.OnPacket = [&](const std::string& d) { got = d; };
+    ack.OnPacket = [&](const std::string &d) { got = d; };
     ack.Enable();
     pty.Write("\x06OK\r"); // no longer taken as a modem answer
     ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
@@ -162,8 +157,7 @@ TEST_F(ModemTest, AfterConnectTheLineCarriesTheLinksDataAndHangsUp)
     EXPECT_FALSE(modem.CancelCall()); // nothing left to hang up
 }
 
-TEST_F(ModemTest, RefusedCallsRaiseAndLeaveThePortClosed)
-{
+TEST_F(ModemTest, RefusedCallsRaiseAndLeaveThePortClosed) {
     modem.setSelectedDevice("Unknown Modem");
     EXPECT_THROW(modem.Dial("5551234"), EModemError);
     modem.setSelectedDevice("Office Modem");
@@ -176,8 +170,7 @@ TEST_F(ModemTest, RefusedCallsRaiseAndLeaveThePortClosed)
     EXPECT_TRUE(modem.CancelCall());
 }
 
-TEST_F(ModemTest, CallHistoryIsWrittenWhenSwitchedOn)
-{
+TEST_F(ModemTest, CallHistoryIsWrittenWhenSwitchedOn) {
     modem.setLogging(true);
     modem.setHistoryName(root / "APROTAPI.HIS");
     fake.dialReplies = {"CONNECT"};
@@ -189,29 +182,26 @@ TEST_F(ModemTest, CallHistoryIsWrittenWhenSwitchedOn)
     EXPECT_NE(his.find("Office Modem: Connected\n"), std::string::npos) << his;
 }
 
-TEST(ModemAddress, DialStringsBecomeDialableAddresses)
-{
-    const std::pair<const char*, const char*> ok[] = {
-        {"555-1234", "5551234"},   {"(800) 555.1234", "8005551234"}, {"9,555 1234", "9,5551234"},
-        {"*70w555#", "*70W555#"},  {"+1 800 555", "+1800555"},      {"p1234", "P1234"}};
-    for (const auto& [in, out] : ok)
+TEST(ModemAddress, DialStringsBecomeDialableAddresses) {
+    const std::pair<const char *, const char *> ok[] = {
+        {"555-1234", "5551234"},  {"(800) 555.1234", "8005551234"}, {"9,555 1234", "9,5551234"},
+        {"*70w555#", "*70W555#"}, {"+1 800 555", "+1800555"},       {"p1234", "P1234"}};
+    for (const auto &[in, out] : ok)
         EXPECT_EQ(TModem::TranslateAddress(in), out) << in;
-    for (const char* bad : {"", "   ", "555;ATH", "555\rATH", "555\n", "T-W", "555A"})
+    for (const char *bad : {"", "   ", "555;ATH", "555\rATH", "555\n", "T-W", "555A"})
         EXPECT_THROW(TModem::TranslateAddress(bad), EModemError) << bad;
 }
 
-TEST(DeviceList, DirectPortTexts)
-{
+TEST(DeviceList, DirectPortTexts) {
     EXPECT_EQ(DirectPortText(2), "Direct to COM2");
-    const std::pair<const char*, std::optional<int>> cases[] = {
-        {"Direct to COM2", 2},   {"Direct to COM12", 12}, {"Direct to COM 3", 3}, {"Direct to COM", std::nullopt},
-        {"Direct to COMx", std::nullopt}, {"Office Modem", std::nullopt}};
-    for (const auto& [text, number] : cases)
+    const std::pair<const char *, std::optional<int>> cases[] = {
+        {"Direct to COM2", 2},           {"Direct to COM12", 12},          {"Direct to COM 3", 3},
+        {"Direct to COM", std::nullopt}, {"Direct to COMx", std::nullopt}, {"Office Modem", std::nullopt}};
+    for (const auto &[text, number] : cases)
         EXPECT_EQ(DirectPortNumber(text), number) << text;
 }
 
-TEST(DeviceList, ModemsFirstThenSerialPortsByNumber)
-{
+TEST(DeviceList, ModemsFirstThenSerialPortsByNumber) {
     TModem::SetModems({{"Office Modem", "/dev/ttyUSB9"}, {"Back Office", "", 4}});
     const auto choices = DeviceChoices();
     ASSERT_GE(choices.size(), 2u);

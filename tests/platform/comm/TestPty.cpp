@@ -15,8 +15,7 @@
 
 namespace ecr::test {
 
-TestPty::TestPty()
-{
+TestPty::TestPty() {
     char name[256] = {};
     if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
         throw std::runtime_error(std::string("openpty failed: ") + std::strerror(errno));
@@ -28,16 +27,14 @@ TestPty::TestPty()
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
-TestPty::~TestPty()
-{
+TestPty::~TestPty() {
     if (master_ >= 0)
         ::close(master_);
     if (slave_ >= 0)
         ::close(slave_);
 }
 
-void TestPty::Write(const std::string& bytes)
-{
+void TestPty::Write(const std::string &bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
@@ -51,8 +48,7 @@ void TestPty::Write(const std::string& bytes)
     }
 }
 
-void TestPty::Drain()
-{
+void TestPty::Drain() {
     if (master_ < 0)
         return;
     char buf[4096];
@@ -64,21 +60,18 @@ void TestPty::Drain()
     }
 }
 
-void TestPty::CloseMaster()
-{
+void TestPty::CloseMaster() {
     if (master_ >= 0)
         ::close(master_);
     master_ = -1;
 }
 
-std::string TestPty::ReadAvailable()
-{
+std::string TestPty::ReadAvailable() {
     Drain();
     return std::exchange(pending_, {});
 }
 
-std::string TestPty::ReadCount(std::size_t count, int capMs)
-{
+std::string TestPty::ReadCount(std::size_t count, int capMs) {
     RunUntil(
         [&] {
             Drain();
@@ -90,8 +83,7 @@ std::string TestPty::ReadCount(std::size_t count, int capMs)
     return out;
 }
 
-bool RunUntil(const std::function<bool()>& condition, int capMs)
-{
+bool RunUntil(const std::function<bool()> &condition, int capMs) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
@@ -103,8 +95,7 @@ bool RunUntil(const std::function<bool()>& condition, int capMs)
     return true;
 }
 
-void RunFor(int ms)
-{
+void RunFor(int ms) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < ms) {

@@ -12,14 +12,14 @@ class TestPty {
 public:
     TestPty();
     ~TestPty();
-    TestPty(const TestPty&) = delete;
-    TestPty& operator=(const TestPty&) = delete;
+    TestPty(const TestPty &) = delete;
+    TestPty &operator=(const TestPty &) = delete;
 
-    const std::string& slavePath() const { return path_; }
+    const std::string &slavePath() const { return path_; }
     int masterFd() const { return master_; }
 
     // Bytes to the port.
-    void Write(const std::string& bytes);
+    void Write(const std::string &bytes);
     // What the port wrote so far and nobody took yet; does not wait.
     std::string ReadAvailable();
     // Lets the event loop run until `count` bytes from the port arrived or `capMs`
@@ -38,7 +38,7 @@ private:
 };
 
 // Runs the Qt event loop until `condition` holds or `capMs` passed; returns the condition.
-bool RunUntil(const std::function<bool()>& condition, int capMs = 5000);
+bool RunUntil(const std::function<bool()> &condition, int capMs = 5000);
 // Runs the Qt event loop for `ms` milliseconds (to see that nothing more happens).
 void RunFor(int ms);
 
