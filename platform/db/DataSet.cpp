@@ -379,11 +379,12 @@ void TDataSet::Cancel() {
 
 void TDataSet::Delete() {
     checkActive();
-    if (state_ == dsInsert) {
+    if (state_ == dsInsert || state_ == dsSetKey) {
         Cancel();
         return;
     }
-    CheckBrowseMode();
+    if (state_ == dsEdit)
+        Cancel(); // deleting drops the pending edit
     if (!hasRecord_)
         throw EDatabaseError("Cannot perform this operation on an empty dataset");
     if (!CanModify())

@@ -22,7 +22,8 @@ inline constexpr const char* kIndexesTable = "ecr_indexes";
 // A prepared statement borrowed from the cache; reset and unbound when released.
 class Stmt {
 public:
-    explicit Stmt(sqlite3_stmt* s) : s_(s) {}
+    Stmt(sqlite3_stmt* s, bool owned) : s_(s), owned_(owned) {}
+    Stmt(Stmt&& o) noexcept : s_(o.s_), owned_(o.owned_) { o.s_ = nullptr; }
     ~Stmt();
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
@@ -31,6 +32,7 @@ public:
 
 private:
     sqlite3_stmt* s_;
+    bool owned_;
 };
 
 class TableFile {
@@ -64,6 +66,11 @@ public:
     void Begin();
     void CommitTx();
     void RollbackTx();
+
+    // Table objects of this process using the file; an exclusive one keeps others out.
+    int users = 0;
+    bool exclusive = false;
+    void SetExclusiveLock(bool on);
 
     // Index maintenance (the file open here by this connection only).
     void AddIndex(const TIndexDef& def);

@@ -1,0 +1,1059 @@
+#include "platform/db/Table.h"
+
+#include "platform/base/Ansi.h"
+#include "platform/db/Database.h"
+#include "platform/db/Session.h"
+#include "platform/db/TableFile.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace ecr {
+
+using db::KeyCol;
+using db::Stmt;
+using db::TableFile;
+using Value = TField::Value;
+
+namespace {
+
+bool isAscii(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
+std::vector<std::string> splitNames(const std::string& names) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : names) {
+        if (c == ';') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty())
+        out.push_back(cur);
+    return out;
+}
+
+} // namespace
+
+// A WHERE fragment and the values bound to its '?' in order. `text` says how a string
+// value binds (text converted to UTF-8, or bytes).
+struct TTable::Cond {
+    struct Bind {
+        Value v;
+        bool text;
+    };
+    std::string sql;
+    std::vector<Bind> binds;
+
+    void add(const std::string& s) {
+        if (s.empty())
+            return;
+        sql = sql.empty() ? s : sql + " AND " + s;
+    }
+    void add(const Cond& c) {
+        add(c.sql.empty() ? std::string() : "(" + c.sql + ")");
+        binds.insert(binds.end(), c.binds.begin(), c.binds.end());
+    }
+};
+
+namespace {
+
+// Binds values from 1; text converted to UTF-8 and kept alive in `keep` until the step.
+void bindValue(sqlite3_stmt* st, int i, const Value& v, bool text, std::vector<std::string>& keep) {
+    switch (v.index()) {
+    case 0: sqlite3_bind_null(st, i); break;
+    case 1: sqlite3_bind_int64(st, i, std::get<1>(v)); break;
+    case 2: sqlite3_bind_double(st, i, std::get<2>(v)); break;
+    default: {
+        const std::string& s = std::get<3>(v);
+        if (!text) {
+            sqlite3_bind_blob(st, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        } else if (isAscii(s)) {
+            sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        } else {
+            keep.push_back(AnsiToUtf8(s));
+            sqlite3_bind_text(st, i, keep.back().data(), static_cast<int>(keep.back().size()), SQLITE_TRANSIENT);
+        }
+    }
+    }
+}
+
+bool isTextType(TFieldType t) { return IsStringType(t); }
+
+Value readColumn(sqlite3_stmt* st, int col, TFieldType type) {
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL: return Value{};
+    case SQLITE_INTEGER: {
+        std::int64_t i = sqlite3_column_int64(st, col);
+        if (IsFloatType(type) || IsDateTimeType(type))
+            return Value{static_cast<double>(i)};
+        if (IsStringType(type) || IsBlobType(type) || type == ftBytes)
+            return Value{std::to_string(i)};
+        return Value{i};
+    }
+    case SQLITE_FLOAT: {
+        double d = sqlite3_column_double(st, col);
+        if (IsIntegerType(type) || type == ftBoolean)
+            return Value{static_cast<std::int64_t>(std::nearbyint(d))};
+        if (IsStringType(type) || IsBlobType(type) || type == ftBytes)
+            return Value{FloatToStr(d)};
+        return Value{d};
+    }
+    case SQLITE_TEXT: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        std::string s(p, sqlite3_column_bytes(st, col));
+        if (IsStringType(type))
+            return Value{isAscii(s) ? s : Utf8ToAnsi(s)};
+        if (IsBlobType(type) || type == ftBytes)
+            return Value{s};
+        try {
+            if (IsIntegerType(type) || type == ftBoolean)
+                return Value{StrToInt64(s)};
+            return Value{StrToFloat(s)};
+        } catch (const EConvertError&) {
+            return Value{};
+        }
+    }
+    default: {
+        const char* p = static_cast<const char*>(sqlite3_column_blob(st, col));
+        return Value{std::string(p ? p : "", sqlite3_column_bytes(st, col))};
+    }
+    }
+}
+
+} // namespace
+
+// --- table files by name ---
+
+fs::path ResolveTableFile(const fs::path& folder, const std::string& tableName) {
+    fs::path name(tableName);
+    fs::path dir = folder;
+    if (name.has_parent_path())
+        dir = name.is_absolute() ? name.parent_path() : folder / name.parent_path();
+    std::string file = name.filename().string();
+    if (file.find('.') == std::string::npos)
+        file += ".DB";
+    std::error_code ec;
+    fs::path exact = dir / file;
+    if (fs::exists(exact, ec))
+        return exact;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (SameText(it->path().filename().string(), file))
+            return it->path();
+    return exact;
+}
+
+bool TableFileExists(const fs::path& folder, const std::string& tableName) {
+    std::error_code ec;
+    return fs::is_regular_file(ResolveTableFile(folder, tableName), ec);
+}
+
+// --- TTable ---
+
+TTable::TTable() = default;
+
+TTable::~TTable() {
+    try {
+        Close();
+    } catch (...) {
+    }
+    if (masterSource_ && masterSub_)
+        masterSource_->Unsubscribe(masterSub_);
+}
+
+void TTable::checkInactive(const char* what) const {
+    if (Active())
+        throw EDatabaseError(std::string("Cannot perform this operation on an open dataset (") + what + ")");
+}
+
+void TTable::SetDatabaseName(const std::string& name) {
+    checkInactive("DatabaseName");
+    databaseName_ = name;
+}
+
+void TTable::SetTableName(const std::string& name) {
+    checkInactive("TableName");
+    tableName_ = name;
+}
+
+void TTable::SetExclusive(bool on) {
+    checkInactive("Exclusive");
+    exclusive_ = on;
+}
+
+void TTable::SetReadOnly(bool on) {
+    checkInactive("ReadOnly");
+    readOnly_ = on;
+}
+
+TDatabase& TTable::Database() {
+    if (database_)
+        return *database_;
+    return Session().OpenDatabase(databaseName_);
+}
+
+fs::path TTable::resolvePath(bool) {
+    fs::path dir = database_ ? database_->Directory() : Session().DatabaseDirectory(databaseName_);
+    return ResolveTableFile(dir, tableName_);
+}
+
+fs::path TTable::FilePath() { return resolvePath(false); }
+
+bool TTable::Exists() {
+    std::error_code ec;
+    return fs::is_regular_file(resolvePath(true), ec);
+}
+
+std::shared_ptr<TableFile> TTable::openFile(bool) { return file_ ? file_ : TableFile::Open(resolvePath(true)); }
+
+void TTable::doOpen() {
+    if (tableName_.empty())
+        throw EDatabaseError("Missing TableName property");
+    TDatabase& db = Session().OpenDatabase(databaseName_);
+    database_ = &db;
+    db.DataSetOpened(this);
+    try {
+        auto file = TableFile::Open(resolvePath(true));
+        if (file->exclusive || (exclusive_ && file->users > 0))
+            throw EDBEngineError("Table is busy.\nTable: " + file->Path().string(), {dbierr::TableBusy});
+        if (exclusive_)
+            file->SetExclusiveLock(true);
+        file->exclusive = exclusive_;
+        ++file->users;
+        file_ = file;
+        fieldDefs_.Clear();
+        for (const auto& d : file_->Fields())
+            fieldDefs_.Add(d.Name, d.DataType, d.Size, d.Required);
+        indexDefs_ = file_->Indexes();
+        std::vector<TFieldDef> defs(file_->Fields().begin(), file_->Fields().end());
+        buildFields(defs);
+        selectIndex();
+        rangeSet_ = false;
+        masterRange_ = false;
+        if (masterSource_) {
+            masterSub_ = masterSource_->Subscribe([this](TDataEvent e, TField*) {
+                if (e == deDataSetChange || e == deDataSetScroll || e == deRecordChange)
+                    masterChanged();
+            }, true);
+            applyMasterRange();
+        }
+    } catch (...) {
+        doClose();
+        throw;
+    }
+}
+
+void TTable::doClose() {
+    if (masterSource_ && masterSub_) {
+        masterSource_->Unsubscribe(masterSub_);
+        masterSub_ = 0;
+    }
+    if (file_) {
+        --file_->users;
+        if (file_->exclusive && exclusive_) {
+            file_->exclusive = false;
+            try {
+                file_->SetExclusiveLock(false);
+            } catch (...) {
+            }
+        }
+        file_.reset();
+    }
+    rowid_ = 0;
+    keyCols_.clear();
+    releaseDatabase();
+}
+
+void TTable::releaseDatabase() {
+    TDatabase* db = database_;
+    database_ = nullptr;
+    if (db)
+        db->DataSetClosed(this);
+}
+
+void TTable::selectIndex() {
+    keyCols_.clear();
+    uniqueOrder_ = false;
+    auto fieldIndex = [this](const std::string& n) {
+        int i = file_->Fields().IndexOf(n);
+        if (i < 0)
+            throw EDatabaseError("Field '" + n + "' not found");
+        return i;
+    };
+    const TIndexDef* ix = nullptr;
+    if (!indexName_.empty()) {
+        int i = indexDefs_.IndexOf(indexName_);
+        if (i < 0 || indexName_.empty())
+            throw EDBEngineError("Index does not exist.\nIndex: " + indexName_, {10022});
+        ix = &indexDefs_[i];
+    } else if (!indexFieldNames_.empty()) {
+        auto wanted = splitNames(indexFieldNames_);
+        // The first index that starts with these fields gives the order (and its options).
+        for (const auto& d : indexDefs_) {
+            auto have = d.FieldList();
+            if (have.size() < wanted.size())
+                continue;
+            bool match = true;
+            for (size_t k = 0; k < wanted.size() && match; ++k)
+                match = SameText(have[k], wanted[k]);
+            if (match) {
+                ix = &d;
+                break;
+            }
+        }
+        if (!ix) {
+            for (const auto& n : wanted)
+                keyCols_.push_back({fieldIndex(n), false, false});
+            return;
+        }
+    } else {
+        ix = indexDefs_.Primary();
+    }
+    if (!ix)
+        return;
+    for (const auto& n : ix->FieldList()) {
+        int f = fieldIndex(n);
+        keyCols_.push_back({f, (ix->Options & ixDescending) != 0,
+                            (ix->Options & ixCaseInsensitive) != 0 && IsStringType(file_->Fields()[f].DataType)});
+    }
+    uniqueOrder_ = (ix->Options & (ixPrimary | ixUnique)) != 0;
+}
+
+void TTable::SetIndexName(const std::string& name) {
+    if (SameText(name, indexName_) && indexFieldNames_.empty())
+        return;
+    if (Active()) {
+        CheckBrowseMode();
+        std::string keepName = indexName_, keepFields = indexFieldNames_;
+        indexName_ = name;
+        indexFieldNames_.clear();
+        try {
+            selectIndex();
+        } catch (...) {
+            indexName_ = keepName;
+            indexFieldNames_ = keepFields;
+            selectIndex();
+            throw;
+        }
+        rangeSet_ = false;
+        // The current record stays current in the new order.
+        if (hasRecord()) {
+            fetchCurrent();
+            notify(deDataSetChange);
+        } else {
+            resync();
+        }
+        return;
+    }
+    indexName_ = name;
+    indexFieldNames_.clear();
+}
+
+void TTable::SetIndexFieldNames(const std::string& names) {
+    if (Active()) {
+        CheckBrowseMode();
+        indexFieldNames_ = names;
+        indexName_.clear();
+        selectIndex();
+        rangeSet_ = false;
+        if (hasRecord()) {
+            fetchCurrent();
+            notify(deDataSetChange);
+        } else {
+            resync();
+        }
+        return;
+    }
+    indexFieldNames_ = names;
+    indexName_.clear();
+}
+
+int TTable::IndexFieldCount() const { return static_cast<int>(keyCols_.size()); }
+
+TField& TTable::IndexFields(int i) const { return Fields(keyCols_.at(i).field); }
+
+std::vector<std::string> TTable::GetIndexNames() {
+    if (!Active())
+        UpdateFieldDefs();
+    std::vector<std::string> out;
+    for (const auto& d : indexDefs_)
+        if (!d.Name.empty())
+            out.push_back(d.Name);
+    return out;
+}
+
+void TTable::UpdateFieldDefs() {
+    auto f = openFile(true);
+    fieldDefs_.Clear();
+    for (const auto& d : f->Fields())
+        fieldDefs_.Add(d.Name, d.DataType, d.Size, d.Required);
+    indexDefs_ = f->Indexes();
+}
+
+void TTable::CreateTable() {
+    checkInactive("CreateTable");
+    TableFile::Create(resolvePath(false), fieldDefs_, indexDefs_);
+}
+
+void TTable::DeleteTable() {
+    checkInactive("DeleteTable");
+    fs::path p = resolvePath(true);
+    std::error_code ec;
+    if (!fs::exists(p, ec))
+        throw EDBEngineError("Table does not exist.\nFile: " + p.string(), {dbierr::NoSuchTable});
+    if (TableFile::IsOpenHere(p))
+        throw EDBEngineError("Table is busy.\nTable: " + p.string(), {dbierr::TableBusy});
+    fs::remove(p, ec);
+    fs::path j = p;
+    j += "-journal";
+    fs::remove(j, ec);
+}
+
+void TTable::EmptyTable() {
+    if (Active())
+        CheckBrowseMode();
+    auto f = openFile(true);
+    TDatabase* db = database_ ? database_ : Session().FindDatabase(databaseName_);
+    if (db && db->InTransaction())
+        db->EnlistWrite(f);
+    f->Exec(std::string("DELETE FROM ") + db::kDataTable);
+    if (Active())
+        resync();
+}
+
+void TTable::AddIndex(const std::string& name, const std::string& fields, TIndexOptions options) {
+    auto f = openFile(true);
+    f->AddIndex({name, fields, options});
+    indexDefs_ = f->Indexes();
+}
+
+void TTable::DeleteIndex(const std::string& name) {
+    auto f = openFile(true);
+    f->DeleteIndex(name);
+    indexDefs_ = f->Indexes();
+    if (Active())
+        selectIndex();
+}
+
+// --- SQL building ---
+
+namespace {
+
+std::string colRef(const TableFile& f, const KeyCol& k) {
+    std::string c = TableFile::Quote(f.Fields()[k.field].Name);
+    return k.nocase ? c + " COLLATE NOCASE" : c;
+}
+
+} // namespace
+
+TTable::Cond TTable::rangeCond() const {
+    Cond c;
+    auto eq = [&](size_t i, const Value& v) {
+        const KeyCol& k = keyCols_[i];
+        bool text = isTextType(file_->Fields()[k.field].DataType);
+        if (v.index() == 0) {
+            c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
+        } else {
+            c.add(colRef(*file_, k) + " = ?");
+            c.binds.push_back({v, text});
+        }
+    };
+    if (masterRange_)
+        for (size_t i = 0; i < masterValues_.size() && i < keyCols_.size(); ++i)
+            eq(i, masterValues_[i]);
+    if (rangeSet_) {
+        size_t n = std::min({rangeStart_.size(), rangeEnd_.size(), keyCols_.size()});
+        size_t i = 0;
+        while (i < n && rangeStart_[i] == rangeEnd_[i]) {
+            eq(i, rangeStart_[i]);
+            ++i;
+        }
+        // From the first field where start and end differ: start <= key <= end, compared
+        // field by field as the index orders them.
+        auto bound = [&](const std::vector<Value>& vals, bool lower) {
+            std::string sql;
+            std::vector<Cond::Bind> binds;
+            for (size_t j = n; j-- > i;) {
+                const KeyCol& k = keyCols_[j];
+                std::string col = colRef(*file_, k);
+                std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
+                bool text = isTextType(file_->Fields()[k.field].DataType);
+                const Value& v = vals[j];
+                std::string strict, loose, eqs;
+                std::vector<Cond::Bind> sb, eb;
+                if (v.index() == 0) {
+                    strict = lower ? name + " IS NOT NULL" : "0";
+                    eqs = name + " IS NULL";
+                } else {
+                    strict = lower ? col + " > ?" : "(" + col + " < ? OR " + name + " IS NULL)";
+                    sb.push_back({v, text});
+                    eqs = col + " = ?";
+                    eb.push_back({v, text});
+                }
+                std::string next;
+                std::vector<Cond::Bind> nb;
+                if (sql.empty()) {
+                    // Last field: inclusive.
+                    if (v.index() == 0) {
+                        next = lower ? "1" : name + " IS NULL";
+                    } else {
+                        next = lower ? col + " >= ?" : "(" + col + " <= ? OR " + name + " IS NULL)";
+                        nb.push_back({v, text});
+                    }
+                } else {
+                    next = "(" + strict + " OR (" + eqs + " AND " + sql + "))";
+                    nb = sb;
+                    nb.insert(nb.end(), eb.begin(), eb.end());
+                    nb.insert(nb.end(), binds.begin(), binds.end());
+                }
+                sql = next;
+                binds = nb;
+            }
+            Cond b;
+            b.sql = sql;
+            b.binds = binds;
+            return b;
+        };
+        if (i < n) {
+            c.add(bound(rangeStart_, true));
+            c.add(bound(rangeEnd_, false));
+        }
+    }
+    return c;
+}
+
+namespace {
+
+std::string orderBy(const TableFile& f, const std::vector<KeyCol>& keys, bool forward) {
+    std::string s;
+    for (const auto& k : keys) {
+        s += colRef(f, k);
+        s += (k.desc == forward) ? " DESC, " : ", ";
+    }
+    s += forward ? "rowid" : "rowid DESC";
+    return s;
+}
+
+std::string selectList(const TableFile& f) {
+    std::string s = "SELECT rowid";
+    for (const auto& d : f.Fields())
+        s += ", " + TableFile::Quote(d.Name);
+    return s + " FROM " + db::kDataTable;
+}
+
+} // namespace
+
+void TTable::loadRow(void* stmtPtr) {
+    auto* st = static_cast<sqlite3_stmt*>(stmtPtr);
+    rowid_ = sqlite3_column_int64(st, 0);
+    for (int i = 0; i < FieldCount(); ++i)
+        fields_[i]->LoadRaw(readColumn(st, i + 1, fields_[i]->DataType()));
+}
+
+// Runs SELECT ... WHERE range AND where ORDER BY (index order) LIMIT 1 and loads the row.
+bool TTable::fetchWhere(const Cond& where, bool forward) {
+    Cond c = rangeCond();
+    c.add(where);
+    std::string sql = selectList(*file_);
+    if (!c.sql.empty())
+        sql += " WHERE " + c.sql;
+    sql += " ORDER BY " + orderBy(*file_, keyCols_, forward) + " LIMIT 1";
+    Stmt st = file_->Prepare(sql);
+    std::vector<std::string> keep;
+    keep.reserve(c.binds.size());
+    for (size_t i = 0; i < c.binds.size(); ++i)
+        bindValue(st, static_cast<int>(i + 1), c.binds[i].v, c.binds[i].text, keep);
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        loadRow(st.get());
+        return true;
+    }
+    if (rc != SQLITE_DONE)
+        file_->Fail(rc, "Table: " + tableName_);
+    return false;
+}
+
+// The next (or previous) record after `key` in index order. With `inclusive`, records
+// whose first `keyCount` fields equal the key count as well (nearest search); otherwise
+// the current rowid breaks ties. One indexed query per key level, most specific first.
+bool TTable::stepFrom(bool forward, bool inclusive, const std::vector<Value>& key, int keyCount) {
+    int n = keyCount;
+    bool anyNull = std::any_of(key.begin(), key.begin() + n, [](const Value& v) { return v.index() == 0; });
+    for (int level = n; level >= 0; --level) {
+        Cond c;
+        for (int i = 0; i < level && i < n; ++i) {
+            const KeyCol& k = keyCols_[i];
+            bool text = isTextType(file_->Fields()[k.field].DataType);
+            if (key[i].index() == 0) {
+                c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
+            } else {
+                c.add(colRef(*file_, k) + " = ?");
+                c.binds.push_back({key[i], text});
+            }
+        }
+        if (level == n) {
+            if (!inclusive) {
+                if (uniqueOrder_ && !anyNull && n == static_cast<int>(keyCols_.size()) && n > 0)
+                    continue; // a unique key has no other record with the same values
+                c.add(forward ? "rowid > ?" : "rowid < ?");
+                c.binds.push_back({Value{rowid_}, false});
+            }
+        } else {
+            const KeyCol& k = keyCols_[level];
+            bool text = isTextType(file_->Fields()[k.field].DataType);
+            std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
+            bool ascending = forward ? !k.desc : k.desc;
+            // In ascending order nulls come first.
+            if (key[level].index() == 0) {
+                if (!ascending)
+                    continue;
+                c.add(name + " IS NOT NULL");
+            } else if (ascending) {
+                c.add(colRef(*file_, k) + " > ?");
+                c.binds.push_back({key[level], text});
+            } else {
+                c.add("(" + colRef(*file_, k) + " < ? OR " + name + " IS NULL)");
+                c.binds.push_back({key[level], text});
+            }
+        }
+        if (fetchWhere(c, forward))
+            return true;
+    }
+    return false;
+}
+
+std::vector<Value> TTable::keyValues(const std::vector<TVariant>& values) const {
+    if (values.size() > keyCols_.size())
+        throw EDatabaseError("Too many key values for the index");
+    std::vector<Value> out;
+    for (size_t i = 0; i < values.size(); ++i)
+        out.push_back(fields_[keyCols_[i].field]->Coerce(values[i]));
+    return out;
+}
+
+// --- cursor ---
+
+bool TTable::fetchFirst() { return fetchWhere({}, true); }
+bool TTable::fetchLast() { return fetchWhere({}, false); }
+
+bool TTable::fetchNext() {
+    std::vector<Value> key;
+    for (const auto& k : keyCols_)
+        key.push_back(fields_[k.field]->RawValue());
+    return stepFrom(true, false, key, static_cast<int>(key.size()));
+}
+
+bool TTable::fetchPrior() {
+    std::vector<Value> key;
+    for (const auto& k : keyCols_)
+        key.push_back(fields_[k.field]->RawValue());
+    return stepFrom(false, false, key, static_cast<int>(key.size()));
+}
+
+bool TTable::fetchRecNo(int recNo) {
+    if (recNo < 1)
+        return false;
+    Cond c = rangeCond();
+    std::string sql = selectList(*file_);
+    if (!c.sql.empty())
+        sql += " WHERE " + c.sql;
+    sql += " ORDER BY " + orderBy(*file_, keyCols_, true) + " LIMIT 1 OFFSET ?";
+    Stmt st = file_->Prepare(sql);
+    std::vector<std::string> keep;
+    int i = 1;
+    for (const auto& b : c.binds)
+        bindValue(st, i++, b.v, b.text, keep);
+    sqlite3_bind_int(st, i, recNo - 1);
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        loadRow(st.get());
+        return true;
+    }
+    if (rc != SQLITE_DONE)
+        file_->Fail(rc, "Table: " + tableName_);
+    return false;
+}
+
+bool TTable::fetchCurrent() {
+    if (!hasRecord())
+        return false;
+    Cond c;
+    c.add("rowid = ?");
+    c.binds.push_back({Value{rowid_}, false});
+    return fetchWhere(c, true);
+}
+
+int TTable::RecordCount() {
+    checkActive();
+    Cond c = rangeCond();
+    std::string sql = std::string("SELECT COUNT(*) FROM ") + db::kDataTable;
+    if (!c.sql.empty())
+        sql += " WHERE " + c.sql;
+    Stmt st = file_->Prepare(sql);
+    std::vector<std::string> keep;
+    for (size_t i = 0; i < c.binds.size(); ++i)
+        bindValue(st, static_cast<int>(i + 1), c.binds[i].v, c.binds[i].text, keep);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW)
+        file_->Fail(rc, "Table: " + tableName_);
+    return sqlite3_column_int(st, 0);
+}
+
+int TTable::RecNo() {
+    checkActive();
+    if (!hasRecord() || State() == dsInsert)
+        return 0;
+    // Records before the current one in index order: one OR branch per key level.
+    Cond before;
+    std::string ors;
+    size_t n = keyCols_.size();
+    for (size_t level = 0; level <= n; ++level) {
+        Cond c;
+        for (size_t i = 0; i < level; ++i) {
+            const KeyCol& k = keyCols_[i];
+            const Value& v = fields_[k.field]->RawValue();
+            if (v.index() == 0) {
+                c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
+            } else {
+                c.add(colRef(*file_, k) + " = ?");
+                c.binds.push_back({v, isTextType(file_->Fields()[k.field].DataType)});
+            }
+        }
+        if (level == n) {
+            c.add("rowid < ?");
+            c.binds.push_back({Value{rowid_}, false});
+        } else {
+            const KeyCol& k = keyCols_[level];
+            const Value& v = fields_[k.field]->RawValue();
+            std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
+            bool text = isTextType(file_->Fields()[k.field].DataType);
+            bool ascending = !k.desc;
+            if (v.index() == 0) {
+                if (ascending)
+                    continue;
+                c.add(name + " IS NOT NULL");
+            } else if (ascending) {
+                c.add("(" + colRef(*file_, k) + " < ? OR " + name + " IS NULL)");
+                c.binds.push_back({v, text});
+            } else {
+                c.add(colRef(*file_, k) + " > ?");
+                c.binds.push_back({v, text});
+            }
+        }
+        ors += ors.empty() ? "(" + c.sql + ")" : " OR (" + c.sql + ")";
+        before.binds.insert(before.binds.end(), c.binds.begin(), c.binds.end());
+    }
+    before.sql = ors;
+    Cond all = rangeCond();
+    all.add(before);
+    std::string sql = std::string("SELECT COUNT(*) FROM ") + db::kDataTable + " WHERE " + all.sql;
+    Stmt st = file_->Prepare(sql);
+    std::vector<std::string> keep;
+    for (size_t i = 0; i < all.binds.size(); ++i)
+        bindValue(st, static_cast<int>(i + 1), all.binds[i].v, all.binds[i].text, keep);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW)
+        file_->Fail(rc, "Table: " + tableName_);
+    return sqlite3_column_int(st, 0) + 1;
+}
+
+// --- writing ---
+
+void TTable::doInsertRecord() {
+    if (database_ && database_->InTransaction())
+        database_->EnlistWrite(file_);
+    const TFieldDefs& defs = file_->Fields();
+    int autoInc = file_->AutoIncField();
+    std::string sql = std::string("INSERT INTO ") + db::kDataTable + " (";
+    std::string vals;
+    std::vector<int> bound;
+    for (int i = 0; i < defs.Count(); ++i) {
+        if (i) {
+            sql += ", ";
+            vals += ", ";
+        }
+        sql += TableFile::Quote(defs[i].Name);
+        if (defs[i].DataType == ftAutoInc && i != autoInc && fields_[i]->IsNull()) {
+            vals += "(SELECT IFNULL(MAX(" + TableFile::Quote(defs[i].Name) + "),0)+1 FROM " + db::kDataTable + ")";
+        } else {
+            vals += "?";
+            bound.push_back(i);
+        }
+    }
+    sql += ") VALUES (" + vals + ")";
+    Stmt st = file_->Prepare(sql);
+    std::vector<std::string> keep;
+    keep.reserve(bound.size());
+    int p = 1;
+    for (int i : bound)
+        bindValue(st, p++, fields_[i]->RawValue(), isTextType(defs[i].DataType), keep);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE)
+        file_->Fail(rc, "Table: " + tableName_);
+    rowid_ = sqlite3_last_insert_rowid(file_->Handle());
+    if (autoInc >= 0)
+        fields_[autoInc]->LoadRaw(Value{rowid_});
+    if (bound.size() != static_cast<size_t>(defs.Count()))
+        fetchCurrent(); // read back the values the engine assigned
+}
+
+void TTable::doUpdateRecord() {
+    if (database_ && database_->InTransaction())
+        database_->EnlistWrite(file_);
+    const TFieldDefs& defs = file_->Fields();
+    std::string sql = std::string("UPDATE ") + db::kDataTable + " SET ";
+    for (int i = 0; i < defs.Count(); ++i) {
+        if (i)
+            sql += ", ";
+        sql += TableFile::Quote(defs[i].Name) + " = ?";
+    }
+    sql += " WHERE rowid = ?";
+    Stmt st = file_->Prepare(sql);
+    std::vector<std::string> keep;
+    keep.reserve(defs.Count());
+    for (int i = 0; i < defs.Count(); ++i)
+        bindValue(st, i + 1, fields_[i]->RawValue(), isTextType(defs[i].DataType), keep);
+    sqlite3_bind_int64(st, defs.Count() + 1, rowid_);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE)
+        file_->Fail(rc, "Table: " + tableName_);
+    if (sqlite3_changes(file_->Handle()) == 0)
+        throw EDBEngineError(dbierr::RecordDeleted, "Record/Key deleted.");
+    int autoInc = file_->AutoIncField();
+    if (autoInc >= 0 && !fields_[autoInc]->IsNull())
+        rowid_ = fields_[autoInc]->AsLargeInt();
+}
+
+void TTable::doDeleteRecord() {
+    if (database_ && database_->InTransaction())
+        database_->EnlistWrite(file_);
+    Stmt st = file_->Prepare(std::string("DELETE FROM ") + db::kDataTable + " WHERE rowid = ?");
+    sqlite3_bind_int64(st, 1, rowid_);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE)
+        file_->Fail(rc, "Table: " + tableName_);
+    if (sqlite3_changes(file_->Handle()) == 0)
+        throw EDBEngineError(dbierr::RecordDeleted, "Record/Key deleted.");
+}
+
+void TTable::doNewRecord() {
+    if (!masterRange_)
+        return;
+    for (size_t i = 0; i < masterValues_.size() && i < keyCols_.size(); ++i)
+        fields_[keyCols_[i].field]->LoadRaw(masterValues_[i]);
+}
+
+// --- bookmarks, search, ranges ---
+
+TBookmark TTable::doGetBookmark() { return {rowid_, true}; }
+
+bool TTable::doGotoBookmark(const TBookmark& b) {
+    Cond c;
+    c.add("rowid = ?");
+    c.binds.push_back({Value{b.id}, false});
+    return fetchWhere(c, true);
+}
+
+bool TTable::doLocate(const std::vector<int>& fields, const std::vector<TVariant>& values, TLocateOptions options) {
+    Cond c;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const TField& f = *fields_[fields[i]];
+        std::string name = TableFile::Quote(f.FieldName());
+        Value v = f.Coerce(values[i]);
+        bool text = isTextType(f.DataType());
+        if (v.index() == 0) {
+            c.add(name + " IS NULL");
+            continue;
+        }
+        std::string col = name;
+        if (text && (options & loPartialKey))
+            col = "substr(" + name + ", 1, " + std::to_string(std::get<3>(v).size()) + ")";
+        if (text && (options & loCaseInsensitive))
+            col += " COLLATE NOCASE";
+        c.add(col + " = ?");
+        c.binds.push_back({v, text});
+    }
+    return fetchWhere(c, true);
+}
+
+bool TTable::FindKey(const std::vector<TVariant>& values) {
+    checkActive();
+    CheckBrowseMode();
+    auto key = keyValues(values);
+    Cond c;
+    for (size_t i = 0; i < key.size(); ++i) {
+        const KeyCol& k = keyCols_[i];
+        if (key[i].index() == 0) {
+            c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
+        } else {
+            c.add(colRef(*file_, k) + " = ?");
+            c.binds.push_back({key[i], isTextType(file_->Fields()[k.field].DataType)});
+        }
+    }
+    fire(BeforeScroll);
+    bool found = fetchWhere(c, true);
+    if (found) {
+        setHasRecord(true);
+        eof_ = bof_ = false;
+        notify(deDataSetScroll);
+    }
+    fire(AfterScroll);
+    return found;
+}
+
+void TTable::FindNearest(const std::vector<TVariant>& values) {
+    checkActive();
+    CheckBrowseMode();
+    auto key = keyValues(values);
+    fire(BeforeScroll);
+    bool found = stepFrom(true, true, key, static_cast<int>(key.size()));
+    if (!found)
+        found = fetchLast();
+    setHasRecord(found || hasRecord());
+    if (found) {
+        eof_ = bof_ = false;
+        notify(deDataSetScroll);
+    }
+    fire(AfterScroll);
+}
+
+void TTable::SetKey() {
+    checkActive();
+    CheckBrowseMode();
+    keySaved_.clear();
+    for (const auto& f : fields_)
+        keySaved_.push_back(f->RawValue());
+    clearFields();
+    setState(dsSetKey);
+}
+
+namespace {
+std::vector<TVariant> takeKey(const std::vector<std::unique_ptr<TField>>& fields, const std::vector<KeyCol>& keys) {
+    std::vector<TVariant> out;
+    for (const auto& k : keys) {
+        if (fields[k.field]->IsNull())
+            break;
+        out.push_back(fields[k.field]->AsVariant());
+    }
+    return out;
+}
+} // namespace
+
+bool TTable::GotoKey() {
+    if (State() != dsSetKey)
+        throw EDatabaseError("Dataset not in key-setting mode");
+    auto key = takeKey(fields_, keyCols_);
+    for (size_t i = 0; i < fields_.size() && i < keySaved_.size(); ++i)
+        fields_[i]->LoadRaw(keySaved_[i]);
+    setState(dsBrowse);
+    return FindKey(key);
+}
+
+void TTable::GotoNearest() {
+    if (State() != dsSetKey)
+        throw EDatabaseError("Dataset not in key-setting mode");
+    auto key = takeKey(fields_, keyCols_);
+    for (size_t i = 0; i < fields_.size() && i < keySaved_.size(); ++i)
+        fields_[i]->LoadRaw(keySaved_[i]);
+    setState(dsBrowse);
+    FindNearest(key);
+}
+
+void TTable::SetRange(const std::vector<TVariant>& startValues, const std::vector<TVariant>& endValues) {
+    checkActive();
+    CheckBrowseMode();
+    rangeStart_ = keyValues(startValues);
+    rangeEnd_ = keyValues(endValues);
+    rangeSet_ = true;
+    resync();
+}
+
+void TTable::CancelRange() {
+    checkActive();
+    CheckBrowseMode();
+    if (!rangeSet_)
+        return;
+    rangeSet_ = false;
+    rangeStart_.clear();
+    rangeEnd_.clear();
+    resync();
+}
+
+// --- master-detail ---
+
+void TTable::SetMasterSource(TDataSource* ds) {
+    if (ds == masterSource_)
+        return;
+    if (masterSource_ && masterSub_)
+        masterSource_->Unsubscribe(masterSub_);
+    masterSub_ = 0;
+    masterSource_ = ds;
+    if (Active()) {
+        if (masterSource_) {
+            masterSub_ = masterSource_->Subscribe([this](TDataEvent e, TField*) {
+                if (e == deDataSetChange || e == deDataSetScroll || e == deRecordChange)
+                    masterChanged();
+            }, true);
+        }
+        masterRange_ = false;
+        applyMasterRange();
+        resync();
+    }
+}
+
+void TTable::SetMasterFields(const std::string& names) {
+    masterFields_ = names;
+    if (Active()) {
+        masterRange_ = false;
+        applyMasterRange();
+        resync();
+    }
+}
+
+// Takes the master's current values of MasterFields as the range of the leading key fields.
+void TTable::applyMasterRange() {
+    masterValues_.clear();
+    masterRange_ = false;
+    if (!masterSource_ || masterFields_.empty())
+        return;
+    auto names = splitNames(masterFields_);
+    if (names.size() > keyCols_.size())
+        throw EDatabaseError("MasterFields has more fields than the index of " + tableName_);
+    TDataSet* master = masterSource_->DataSet();
+    for (size_t i = 0; i < names.size(); ++i) {
+        TVariant v;
+        if (master && master->Active() && (master->hasRecord() || master->State() == dsInsert)) {
+            TField& mf = master->FieldByName(names[i]);
+            v = mf.AsVariant();
+        }
+        masterValues_.push_back(fields_[keyCols_[i].field]->Coerce(v));
+    }
+    masterRange_ = true;
+}
+
+void TTable::masterChanged() {
+    if (!Active())
+        return;
+    auto before = masterValues_;
+    bool had = masterRange_;
+    applyMasterRange();
+    if (had == masterRange_ && before == masterValues_)
+        return;
+    if (State() == dsEdit || State() == dsInsert)
+        Post();
+    resync();
+}
+
+} // namespace ecr

@@ -1,0 +1,435 @@
+#include "DbTestSupport.h"
+
+#include "platform/base/Ansi.h"
+#include "platform/db/DbError.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace ecr;
+using namespace ecr::test;
+
+using TableTest = DbTest;
+
+TEST_F(TableTest, CursorFollowsTheSelectedIndex) {
+    auto t = namesTable();
+    const std::pair<int, const char*> rows[] = {{3, "b"}, {1, "A"}, {5, "c"}, {2, "a"}, {4, "B"}};
+    for (auto [n, s] : rows)
+        add(*t, n, s);
+    struct Case {
+        const char* index;
+        const char* numbers;
+    } cases[] = {
+        {"", "1,2,3,4,5"},
+        {"ByName", "1,4,2,3,5"},     // A B a b c (by code)
+        {"ByNameCI", "1,2,3,4,5"},   // A a b B c: equal names in insertion order
+        {"ByNameDesc", "5,3,2,4,1"}, // c b a B A
+    };
+    for (const auto& c : cases) {
+        t->SetIndexName(c.index);
+        std::string forward = walk(*t, "Number");
+        std::string back = walk(*t, "Number", true);
+        std::string reversed;
+        for (size_t i = forward.size(); i-- > 0;)
+            reversed += forward[i];
+        EXPECT_EQ(forward, c.numbers) << c.index;
+        EXPECT_EQ(back, reversed) << c.index;
+        EXPECT_EQ(t->RecordCount(), 5);
+    }
+    t->SetIndexName("ByNameCI");
+    t->Last();
+    EXPECT_EQ(t->RecNo(), 5);
+    t->SetRecNo(2);
+    EXPECT_EQ(t->FieldByName("Number").AsInteger(), 2);
+    EXPECT_EQ(t->RecNo(), 2);
+}
+
+TEST_F(TableTest, EofBofAndMoveBy) {
+    auto t = namesTable();
+    EXPECT_TRUE(t->IsEmpty());
+    EXPECT_TRUE(t->Eof() && t->Bof());
+    for (int i = 1; i <= 4; ++i)
+        add(*t, i, "n" + std::to_string(i));
+    t->First();
+    EXPECT_TRUE(t->Bof());
+    EXPECT_FALSE(t->Eof());
+    EXPECT_EQ(t->MoveBy(2), 2);
+    EXPECT_EQ(t->FieldByName("Number").AsInteger(), 3);
+    EXPECT_EQ(t->MoveBy(5), 1);
+    EXPECT_TRUE(t->Eof());
+    EXPECT_EQ(t->FieldByName("Number").AsInteger(), 4); // stays on the last record
+    EXPECT_EQ(t->MoveBy(-10), -3);
+    EXPECT_TRUE(t->Bof());
+}
+
+TEST_F(TableTest, FindKeyNearestAndLocate) {
+    auto t = namesTable();
+    for (auto [n, s] : std::vector<std::pair<int, std::string>>{{10, "Apple"}, {20, "apricot"}, {30, "Banana"}})
+        add(*t, n, s);
+    EXPECT_TRUE(t->FindKey({20}));
+    EXPECT_EQ(t->FieldByName("Name").AsString(), "apricot");
+    EXPECT_FALSE(t->FindKey({25}));
+    EXPECT_EQ(t->FieldByName("Number").AsInteger(), 20); // unchanged
+    t->FindNearest({25});
+    EXPECT_EQ(t->FieldByName("Number").AsInteger(), 30);
+    t->FindNearest({99});
+    EXPECT_EQ(t->FieldByName("Number").AsInteger(), 30); // nothing after: the last
+    t->SetKey();
+    t->FieldByName("Number").SetAsInteger(10);
+    EXPECT_TRUE(t->GotoKey());
+    EXPECT_EQ(t->FieldByName("Name").AsString(), "Apple");
+
+    struct Case {
+        std::string value;
+        TLocateOptions options;
+        int found; // 0: not found
+    } cases[] = {
+        {"apple", 0, 0},
+        {"apple", loCaseInsensitive, 10},
+        {"AP", loCaseInsensitive | loPartialKey, 10},
+        {"apr", loPartialKey, 20},
+        {"Apr", loPartialKey, 0},
+        {"Banana", 0, 30},
+        {"Ban", 0, 0},
+    };
+    for (const auto& c : cases) {
+        t->First();
+        bool ok = t->Locate("name", {c.value}, c.options);
+        EXPECT_EQ(ok, c.found != 0) << c.value;
+        if (c.found) {
+            EXPECT_EQ(t->FieldByName("Number").AsInteger(), c.found) << c.value;
+        }
+    }
+    EXPECT_TRUE(t->Locate("Number;Name", {TVariant(30), TVariant("Banana")}));
+
+    t->SetIndexName("ByNameCI");
+    EXPECT_TRUE(t->FindKey({"BANANA"}));
+    EXPECT_EQ(t->FieldByName("Number").AsInteger(), 30);
+    t->FindNearest({"APQ"});
+    EXPECT_EQ(t->FieldByName("Name").AsString(), "apricot");
+}
+
+TEST_F(TableTest, RangesOverLeadingKeyFields) {
+    TFieldDefs f;
+    f.Add("Poll Id", ftInteger);
+    f.Add("Label", ftInteger);
+    f.Add("Amount", ftCurrency);
+    TIndexDefs ix;
+    ix.Add("", "Poll Id;Label", ixPrimary | ixUnique);
+    auto t = create("Trans.DB", f, ix);
+    for (int poll = 1; poll <= 3; ++poll)
+        for (int label = 1; label <= 3; ++label) {
+            t->Append();
+            t->FieldByName("Poll Id").SetAsInteger(poll);
+            t->FieldByName("Label").SetAsInteger(label);
+            t->FieldByName("Amount").SetAsFloat(poll * 10 + label);
+            t->Post();
+        }
+    struct Case {
+        std::vector<TVariant> from, to;
+        const char* amounts;
+    } cases[] = {
+        {{2}, {2}, "21,22,23"},
+        {{1, 2}, {2, 2}, "12,13,21,22"},
+        {{1, 3}, {3, 1}, "13,21,22,23,31"},
+        {{2, 2}, {2, 2}, "22"},
+        {{4}, {5}, ""},
+    };
+    for (const auto& c : cases) {
+        t->SetRange(c.from, c.to);
+        EXPECT_EQ(walk(*t, "Amount"), c.amounts);
+        EXPECT_EQ(walk(*t, "Amount", true).size(), std::string(c.amounts).size());
+    }
+    t->CancelRange();
+    EXPECT_EQ(t->RecordCount(), 9);
+}
+
+TEST_F(TableTest, BookmarksSurviveInserts) {
+    auto t = namesTable();
+    for (int i = 1; i <= 5; ++i)
+        add(*t, i * 10, "x");
+    t->FindKey({30});
+    TBookmark b = t->GetBookmark();
+    for (int i = 1; i <= 5; ++i)
+        add(*t, i * 10 + 5, "y");
+    t->First();
+    t->GotoBookmark(b);
+    EXPECT_EQ(t->FieldByName("Number").AsInteger(), 30);
+    t->Next();
+    EXPECT_EQ(t->FieldByName("Number").AsInteger(), 35);
+    t->GotoBookmark(b);
+    t->Delete();
+    EXPECT_EQ(t->FieldByName("Number").AsInteger(), 35); // the next record
+    EXPECT_THROW(t->GotoBookmark(b), EDBEngineError);
+    t->FreeBookmark(b);
+}
+
+TEST_F(TableTest, BlobBytesAndAnsiTextRoundTrip) {
+    TFieldDefs f;
+    f.Add("Id", ftAutoInc);
+    f.Add("Object", ftBlob);
+    f.Add("Memo", ftMemo);
+    f.Add("Desc", ftString, 255);
+    f.Add("Raw", ftBytes, 4);
+    TIndexDefs ix;
+    ix.Add("", "Id", ixPrimary);
+    auto t = create("Blobs.DB", f, ix);
+    std::string all, text;
+    for (int i = 0; i < 256; ++i)
+        all += static_cast<char>(i);
+    for (int i = 0x20; i < 256; ++i)
+        text += static_cast<char>(i);
+    t->Append();
+    t->FieldByName("Object").SetAsBytes(all);
+    t->FieldByName("Memo").SetAsString(all);
+    t->FieldByName("Desc").SetAsString(text.substr(0, 200));
+    t->FieldByName("Raw").SetAsBytes(std::string("\x00\xFF\x01\x02\x03", 5));
+    t->Post();
+    t->Close();
+    t->Open();
+    EXPECT_EQ(t->FieldByName("Object").AsBytes(), all);
+    EXPECT_EQ(t->FieldByName("Memo").AsString(), all);
+    EXPECT_EQ(t->FieldByName("Desc").AsString(), text.substr(0, 200));
+    EXPECT_EQ(t->FieldByName("Raw").AsBytes(), std::string("\x00\xFF\x01\x02", 4));
+    t->Close();
+
+    // The file holds the text as UTF-8.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dataDir / "Blobs.DB").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT \"Desc\" FROM data", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), AnsiToUtf8(text.substr(0, 200)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+TEST_F(TableTest, FieldTextValuesAndLimits) {
+    TFieldDefs f;
+    f.Add("Name", ftString, 5);
+    f.Add("Flag", ftBoolean);
+    f.Add("Day", ftDate);
+    f.Add("At", ftTime);
+    f.Add("Stamp", ftDateTime);
+    f.Add("Price", ftCurrency);
+    f.Add("Count", ftSmallint);
+    f.Add("KP Print Format Final", ftInteger);
+    auto t = create("Values.DB", f, {});
+    t->Append();
+    struct Case {
+        const char* field;
+        std::string in, out;
+    } cases[] = {
+        {"Name", "ABCDEFGH", "ABCDE"},
+        {"Flag", "true", "True"},
+        {"Day", "3/5/2001", "3/5/2001"},
+        {"At", "2:07:09 PM", "2:07:09 PM"},
+        {"Stamp", "3/5/2001 2:07:09 PM", "3/5/2001 2:07:09 PM"},
+        {"Price", "1.15", "1.15"},
+        {"Count", "-32768", "-32768"},
+        {"KP PRint Format Final", "42", "42"},
+    };
+    for (const auto& c : cases) {
+        t->FieldByName(c.field).SetAsString(c.in);
+        EXPECT_EQ(t->FieldByName(c.field).AsString(), c.out) << c.field;
+    }
+    t->Post();
+    t->Close();
+    t->Open();
+    for (const auto& c : cases)
+        EXPECT_EQ(t->FieldByName(c.field).AsString(), c.out) << c.field << " after reopening";
+    EXPECT_EQ(t->FieldByName("day").AsDateTime(), EncodeDate(2001, 3, 5));
+    EXPECT_TRUE(t->FieldByName("flag").AsBoolean());
+    EXPECT_EQ(t->FindField("nosuch"), nullptr);
+    EXPECT_THROW(t->FieldByName("nosuch"), EDatabaseError);
+    EXPECT_THROW(t->FieldByName("Name").SetAsString("x"), EDatabaseError); // not editing
+
+    t->Edit();
+    EXPECT_THROW(t->FieldByName("Count").SetAsInteger(40000), EDatabaseError);
+    EXPECT_THROW(t->FieldByName("Price").SetAsString("abc"), EConvertError);
+    t->FieldByName("Name").SetAsString("");
+    EXPECT_TRUE(t->FieldByName("Name").IsNull());
+    t->Cancel();
+    EXPECT_EQ(t->FieldByName("Name").AsString(), "ABCDE");
+}
+
+TEST_F(TableTest, TableNamesMatchWithoutRegardToCase) {
+    auto t = namesTable("AllPolls.DB");
+    add(*t, 1, "one");
+    t->Close();
+    for (const char* spelling : {"AllPolls", "ALLPOLLS.DB", "allpolls.db"}) {
+        auto other = table(spelling);
+        EXPECT_TRUE(other->Exists()) << spelling;
+        other->Open();
+        EXPECT_EQ(other->RecordCount(), 1) << spelling;
+        EXPECT_EQ(other->FilePath(), dataDir / "AllPolls.DB");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir), {}), 1);
+}
+
+TEST_F(TableTest, KeyViolationOnPostKeepsTheInsert) {
+    auto t = namesTable();
+    add(*t, 1, "one");
+    t->Append();
+    t->FieldByName("Number").SetAsInteger(1);
+    try {
+        t->Post();
+        FAIL() << "duplicate key posted";
+    } catch (const EDBKeyViolation& e) {
+        EXPECT_EQ(e.LastErrorCode(), dbierr::KeyViolation);
+        EXPECT_EQ(std::string(e.what()).substr(0, 14), "Key violation.");
+    }
+    EXPECT_EQ(t->State(), dsInsert);
+    t->FieldByName("Number").SetAsInteger(2);
+    t->Post();
+    EXPECT_EQ(t->RecordCount(), 2);
+}
+
+TEST_F(TableTest, EventsFireInOrder) {
+    auto t = namesTable();
+    std::vector<std::string> log;
+    auto rec = [&](const char* name) { return [&log, name](TDataSet&) { log.push_back(name); }; };
+    t->BeforeInsert = rec("BeforeInsert");
+    t->OnNewRecord = [&](TDataSet& ds) {
+        log.push_back("OnNewRecord");
+        ds.FieldByName("Name").SetAsString("default");
+    };
+    t->AfterInsert = rec("AfterInsert");
+    t->BeforePost = rec("BeforePost");
+    t->AfterPost = rec("AfterPost");
+    t->BeforeEdit = rec("BeforeEdit");
+    t->BeforeDelete = rec("BeforeDelete");
+    t->AfterDelete = rec("AfterDelete");
+    t->AfterScroll = rec("AfterScroll");
+    t->BeforeClose = rec("BeforeClose");
+    t->AfterOpen = rec("AfterOpen");
+
+    t->Append();
+    t->FieldByName("Number").SetAsInteger(7);
+    t->Post();
+    EXPECT_EQ(t->FieldByName("Name").AsString(), "default");
+    t->Edit();
+    t->Post();
+    t->Delete();
+    t->Close();
+    t->Open();
+    EXPECT_EQ(log, (std::vector<std::string>{"BeforeInsert", "OnNewRecord", "AfterInsert", "BeforePost",
+                                             "AfterPost", "BeforeEdit", "BeforePost", "AfterPost", "BeforeDelete",
+                                             "AfterDelete", "AfterScroll", "BeforeClose", "AfterOpen",
+                                             "AfterScroll"}));
+}
+
+TEST_F(TableTest, DetailFollowsTheMaster) {
+    TFieldDefs pf;
+    pf.Add("Poll Id", ftAutoInc);
+    pf.Add("Report Name", ftString, 24);
+    TIndexDefs pix;
+    pix.Add("", "Poll Id", ixPrimary | ixUnique);
+    auto polls = create("AllPolls.DB", pf, pix);
+    TFieldDefs rf;
+    rf.Add("Poll Id", ftInteger);
+    rf.Add("Label", ftInteger);
+    TIndexDefs rix;
+    rix.Add("", "Poll Id;Label", ixPrimary | ixUnique);
+    auto rows = create("Report.DB", rf, rix);
+    rows->Close();
+
+    TDataSource ds(polls.get());
+    rows->SetMasterSource(&ds);
+    rows->SetMasterFields("Poll Id");
+    rows->SetIndexFieldNames("Poll Id");
+    rows->Open();
+    for (int poll = 1; poll <= 3; ++poll) {
+        polls->Append();
+        polls->FieldByName("Report Name").SetAsString("Daily");
+        polls->Post();
+        EXPECT_EQ(polls->FieldByName("Poll Id").AsInteger(), poll);
+        EXPECT_TRUE(rows->IsEmpty());
+        for (int label = 1; label <= poll; ++label) {
+            rows->Append(); // the master's key is set on the new record
+            rows->FieldByName("Label").SetAsInteger(label);
+            rows->Post();
+        }
+    }
+    std::vector<int> counts;
+    for (polls->First(); !polls->Eof(); polls->Next()) {
+        counts.push_back(rows->RecordCount());
+        for (rows->First(); !rows->Eof(); rows->Next())
+            EXPECT_EQ(rows->FieldByName("Poll Id").AsInteger(), polls->FieldByName("Poll Id").AsInteger());
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
+
+    // Deleting the detail rows through the link removes only the master's rows.
+    polls->FindKey({2});
+    rows->First();
+    while (!rows->IsEmpty())
+        rows->Delete();
+    rows->SetMasterSource(nullptr);
+    EXPECT_EQ(rows->RecordCount(), 4);
+}
+
+TEST_F(TableTest, DataSourceTellsControlsOfChanges) {
+    auto t = namesTable();
+    add(*t, 1, "a");
+    add(*t, 2, "b");
+    TDataSource ds(t.get());
+    std::vector<TDataEvent> events;
+    int states = 0;
+    ds.Subscribe([&](TDataEvent e, TField*) { events.push_back(e); });
+    ds.OnStateChange = [&](TDataSource&) { ++states; };
+    t->First();
+    t->Next();
+    t->Edit();
+    t->FieldByName("Name").SetAsString("c");
+    t->Post();
+    EXPECT_EQ(events, (std::vector<TDataEvent>{deDataSetScroll, deDataSetScroll, deUpdateState, deRecordChange,
+                                               deFieldChange, deUpdateRecord, deUpdateState, deDataSetChange}));
+    EXPECT_EQ(states, 2);
+    events.clear();
+    t->DisableControls();
+    t->First();
+    t->Next();
+    EXPECT_TRUE(events.empty());
+    t->EnableControls();
+    EXPECT_EQ(events, (std::vector<TDataEvent>{deDataSetChange}));
+}
+
+TEST_F(TableTest, TransactionsCommitAndRollBack) {
+    auto t = namesTable();
+    TDatabase& db = t->Database();
+    db.StartTransaction();
+    for (int i = 1; i <= 100; ++i)
+        add(*t, i, "bulk");
+    db.Rollback();
+    t->Refresh();
+    EXPECT_EQ(t->RecordCount(), 0);
+    db.StartTransaction();
+    for (int i = 1; i <= 100; ++i)
+        add(*t, i, "bulk");
+    db.Commit();
+    auto other = table("Names.DB");
+    other->Open();
+    EXPECT_EQ(other->RecordCount(), 100);
+}
+
+TEST_F(TableTest, EmptyDeleteAndExclusive) {
+    auto t = namesTable();
+    add(*t, 1, "a");
+    add(*t, 2, "b");
+    t->EmptyTable();
+    EXPECT_TRUE(t->IsEmpty());
+    auto excl = table("Names.DB");
+    excl->SetExclusive(true);
+    try {
+        excl->Open();
+        FAIL() << "exclusive open of a table in use";
+    } catch (const EDBEngineError& e) {
+        EXPECT_EQ(e.LastErrorCode(), dbierr::TableBusy);
+    }
+    EXPECT_THROW(table("Names.DB")->DeleteTable(), EDBEngineError); // still open
+    t->Close();
+    excl->Open();
+    excl->Close();
+    table("Names.DB")->DeleteTable();
+    EXPECT_FALSE(table("Names.DB")->Exists());
+}
