@@ -52,6 +52,8 @@ const char kHex[] = "0123456789ABCDEF";
 TComPort::TComPort(QObject *parent) : QObject(parent), serial_(std::make_unique<QSerialPort>()) {
     log_.setFileName("APRO.LOG");
     trace_.setFileName("APRO.TRC");
+    log_.setMaxSize(kDefaultLogSize);
+    trace_.setMaxSize(kDefaultLogSize);
     connect(serial_.get(), &QSerialPort::readyRead, this, [this] { OnReadyRead(); });
     connect(serial_.get(), &QSerialPort::errorOccurred, this,
             [this](QSerialPort::SerialPortError e) { OnSerialError(static_cast<int>(e)); });

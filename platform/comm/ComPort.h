@@ -141,6 +141,7 @@ public:
     const std::filesystem::path &traceName() const { return trace_.fileName(); }
     void setTraceSize(std::uintmax_t bytes) { trace_.setMaxSize(bytes); }
     std::uintmax_t traceSize() const { return trace_.maxSize(); }
+    static constexpr std::uintmax_t kDefaultLogSize = 65500; // bytes; 0 = no limit
     // Writes a text line into the line log (when open and logging).
     void AddStringToLog(const std::string &text);
 
