@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -127,8 +128,14 @@ int main() {
     if (!mkdtemp(tmpl.data()))
         return 1;
     fs::path dir = tmpl;
-    double raw = viaSqlite(dir);
-    double engine = viaEngine(dir);
+    // Best of three alternating runs, so that neither side gets the warm caches alone.
+    double raw = 1e9, engine = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        raw = std::min(raw, viaSqlite(dir));
+        engine = std::min(engine, viaEngine(dir));
+        fs::remove(dir / "Raw.db");
+        fs::remove(dir / "Report.DB");
+    }
     std::printf("rows: %d\nraw SQLite: %.3f s\ntable engine: %.3f s\nratio: %.2f\n", kRows, raw, engine,
                 engine / raw);
     fs::remove_all(dir);

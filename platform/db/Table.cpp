@@ -776,53 +776,59 @@ void TTable::doInsertRecord() {
         database_->EnlistWrite(file_);
     const TFieldDefs& defs = file_->Fields();
     int autoInc = file_->AutoIncField();
-    std::string sql = std::string("INSERT INTO ") + db::kDataTable + " (";
-    std::string vals;
-    std::vector<int> bound;
-    for (int i = 0; i < defs.Count(); ++i) {
-        if (i) {
-            sql += ", ";
-            vals += ", ";
-        }
-        sql += TableFile::Quote(defs[i].Name);
-        if (defs[i].DataType == ftAutoInc && i != autoInc && fields_[i]->IsNull()) {
-            vals += "(SELECT IFNULL(MAX(" + TableFile::Quote(defs[i].Name) + "),0)+1 FROM " + db::kDataTable + ")";
-        } else {
-            vals += "?";
-            bound.push_back(i);
-        }
-    }
-    sql += ") VALUES (" + vals + ")";
-    Stmt st = file_->Prepare(sql);
+    // A further autoincrement field left blank takes the next number in the statement.
+    bool computed = false;
+    for (int i = 0; i < defs.Count() && !computed; ++i)
+        computed = defs[i].DataType == ftAutoInc && i != autoInc && fields_[i]->IsNull();
     std::vector<std::string> keep;
-    keep.reserve(bound.size());
-    int p = 1;
-    for (int i : bound)
-        bindValue(st, p++, fields_[i]->RawValue(), isTextType(defs[i].DataType), keep);
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE)
-        file_->Fail(rc, "Table: " + tableName_);
+    auto run = [&](sqlite3_stmt* st, const std::vector<int>& bound) {
+        int p = 1;
+        for (int i : bound)
+            bindValue(st, p++, fields_[i]->RawValue(), isTextType(defs[i].DataType), keep);
+        int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE)
+            file_->Fail(rc, "Table: " + tableName_);
+    };
+    if (!computed) {
+        Stmt st = file_->PrepareInsert();
+        int p = 1;
+        for (int i = 0; i < defs.Count(); ++i)
+            bindValue(st, p++, fields_[i]->RawValue(), isTextType(defs[i].DataType), keep);
+        int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE)
+            file_->Fail(rc, "Table: " + tableName_);
+    } else {
+        std::string sql = std::string("INSERT INTO ") + db::kDataTable + " (";
+        std::string vals;
+        std::vector<int> bound;
+        for (int i = 0; i < defs.Count(); ++i) {
+            std::string sep = i ? ", " : "";
+            sql += sep + TableFile::Quote(defs[i].Name);
+            if (defs[i].DataType == ftAutoInc && i != autoInc && fields_[i]->IsNull()) {
+                vals += sep + "(SELECT IFNULL(MAX(" + TableFile::Quote(defs[i].Name) + "),0)+1 FROM " +
+                        db::kDataTable + ")";
+            } else {
+                vals += sep + "?";
+                bound.push_back(i);
+            }
+        }
+        sql += ") VALUES (" + vals + ")";
+        Stmt st = file_->Prepare(sql);
+        run(st, bound);
+    }
     rowid_ = sqlite3_last_insert_rowid(file_->Handle());
     if (autoInc >= 0)
         fields_[autoInc]->LoadRaw(Value{rowid_});
-    if (bound.size() != static_cast<size_t>(defs.Count()))
-        fetchCurrent(); // read back the values the engine assigned
+    if (computed)
+        fetchCurrent(); // read back the numbers the statement assigned
 }
 
 void TTable::doUpdateRecord() {
     if (database_ && database_->InTransaction())
         database_->EnlistWrite(file_);
     const TFieldDefs& defs = file_->Fields();
-    std::string sql = std::string("UPDATE ") + db::kDataTable + " SET ";
-    for (int i = 0; i < defs.Count(); ++i) {
-        if (i)
-            sql += ", ";
-        sql += TableFile::Quote(defs[i].Name) + " = ?";
-    }
-    sql += " WHERE rowid = ?";
-    Stmt st = file_->Prepare(sql);
+    Stmt st = file_->PrepareUpdate();
     std::vector<std::string> keep;
-    keep.reserve(defs.Count());
     for (int i = 0; i < defs.Count(); ++i)
         bindValue(st, i + 1, fields_[i]->RawValue(), isTextType(defs[i].DataType), keep);
     sqlite3_bind_int64(st, defs.Count() + 1, rowid_);

@@ -129,6 +129,36 @@ void TableFile::readDefinitions() {
     }
     if (fields_.Count() == 0)
         throw EDBEngineError("Not a table file of this engine.\nFile: " + path_.string(), {dbierr::InvalidTable});
+    insertSql_ = std::string("INSERT INTO ") + kDataTable + " (";
+    updateSql_ = std::string("UPDATE ") + kDataTable + " SET ";
+    std::string vals;
+    for (int i = 0; i < fields_.Count(); ++i) {
+        std::string sep = i ? ", " : "";
+        insertSql_ += sep + Quote(fields_[i].Name);
+        vals += sep + "?";
+        updateSql_ += sep + Quote(fields_[i].Name) + " = ?";
+    }
+    insertSql_ += ") VALUES (" + vals + ")";
+    updateSql_ += " WHERE rowid = ?";
+    insertStmt_ = updateStmt_ = nullptr;
+}
+
+Stmt TableFile::PrepareInsert() {
+    if (!insertStmt_ || sqlite3_stmt_busy(insertStmt_)) {
+        Stmt s = Prepare(insertSql_);
+        insertStmt_ = s.get();
+        return s;
+    }
+    return Stmt(insertStmt_, false);
+}
+
+Stmt TableFile::PrepareUpdate() {
+    if (!updateStmt_ || sqlite3_stmt_busy(updateStmt_)) {
+        Stmt s = Prepare(updateSql_);
+        updateStmt_ = s.get();
+        return s;
+    }
+    return Stmt(updateStmt_, false);
 }
 
 Stmt TableFile::Prepare(const std::string& sql) {

@@ -56,6 +56,10 @@ public:
 
     // A cached prepared statement for this text.
     Stmt Prepare(const std::string& sql);
+    // INSERT of every field, and UPDATE of every field by rowid, prepared once.
+    Stmt PrepareInsert();
+    Stmt PrepareUpdate();
+    const std::string& InsertSql() const { return insertSql_; }
     void Exec(const std::string& sql);
     // Raises the engine error for the connection's last failure (key violation for
     // constraint failures).
@@ -91,6 +95,9 @@ private:
     TFieldDefs fields_;
     TIndexDefs indexes_;
     int autoInc_ = -1;
+    std::string insertSql_, updateSql_;
+    sqlite3_stmt* insertStmt_ = nullptr;
+    sqlite3_stmt* updateStmt_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 
