@@ -1,8 +1,10 @@
 // Start-up registration of the object library's classes and comparisons.
 #include "core/objects/Array.h"
+#include "core/objects/BdeOdbDriver.h"
 #include "core/objects/Bucket.h"
 #include "core/objects/Containers.h"
 #include "core/objects/ObjectStream.h"
+#include "core/objects/OdbField.h"
 #include "core/objects/StringCombo.h"
 #include "core/objects/Streamable.h"
 
@@ -21,6 +23,8 @@ void RegisterObjectLibrary() {
     RegisterArrayClass();
     RegisterStringComboClass();
     RegisterBucketClasses();
+    RegisterOdbFieldClasses();
+    RegisterBdeOdbDriver();
 }
 
 ECR_STARTUP(RegisterObjectLibrary)

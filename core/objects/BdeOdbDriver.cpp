@@ -1,0 +1,294 @@
+#include "core/objects/BdeOdbDriver.h"
+
+#include "core/objects/ObjectFile.h"
+#include "core/objects/OdbError.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/base/Ansi.h"
+
+#include <filesystem>
+
+namespace ecr {
+
+namespace {
+
+constexpr const char* kObjectColumn = "Object";
+
+// Key values for the engine's key search, in the index's column order.
+std::vector<TVariant> KeyValues(const TUnorderedList& keyFields, const TOdbIndex& index) {
+    std::vector<TVariant> values;
+    for (const std::string& column : index.FieldNames()) {
+        const TOdbField& f = KeyFieldByName(keyFields, column);
+        switch (f.Kind()) {
+        case okString:
+            values.emplace_back(f.AsString());
+            break;
+        case okFloat:
+            values.emplace_back(f.AsFloat());
+            break;
+        default:
+            values.emplace_back(int(f.AsInteger()));
+            break;
+        }
+    }
+    return values;
+}
+
+// Writes the key fields into their columns; auto-increment columns belong to the engine.
+void WriteKeys(TTable& t, const TUnorderedList& keyFields) {
+    keyFields.ForEach([&](TObject* o) {
+        const auto& f = static_cast<const TOdbField&>(*o);
+        TField& column = t.FieldByName(f.Name());
+        switch (f.Kind()) {
+        case okString:
+            column.SetAsString(f.AsString());
+            break;
+        case okFloat:
+            column.SetAsFloat(f.AsFloat());
+            break;
+        case okInteger:
+            column.SetAsInteger(f.AsInteger());
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+} // namespace
+
+TOdbBdeTable::TOdbBdeTable() : table_(std::make_unique<TTable>()) {}
+TOdbBdeTable::~TOdbBdeTable() = default;
+
+TBdeOdbDriver::TBdeOdbDriver(std::string databaseName)
+    : TOdbDriver(std::move(databaseName)), database_(std::make_unique<TDatabase>()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(DatabaseName(), ec))
+        database_->SetAliasName(DatabaseName());
+    database_->SetDatabaseName(DatabaseName());
+    SetSupportedFieldKinds((1 << okString) | (1 << okFloat) | (1 << okInteger) | (1 << okAutoInc));
+}
+
+TBdeOdbDriver::~TBdeOdbDriver() {
+    try {
+        CloseIfOpen();
+    } catch (const std::exception&) {
+        // the engine's objects are freed below in any case
+    }
+    ClearHandles();
+}
+
+void TBdeOdbDriver::DoOpen(const std::string& serverName, const std::string& userName, const std::string&) {
+    database_->KeepConnection = true;
+    database_->LoginPrompt = false;
+    // The engine has no log-in; the password is not kept in the parameters.
+    auto& params = database_->Params();
+    std::erase_if(params, [](const std::string& p) {
+        return p.rfind("SERVER NAME=", 0) == 0 || p.rfind("USER NAME=", 0) == 0 || p.rfind("PASSWORD=", 0) == 0;
+    });
+    params.push_back("SERVER NAME=" + serverName);
+    params.push_back("USER NAME=" + userName);
+    database_->Open();
+    // The engine's tables are all of the Paradox kind, whatever the alias's default driver says.
+    tableKind_ = tkParadox;
+}
+
+void TBdeOdbDriver::DoClose() {
+    ClearHandles(); // closes the tables
+    database_->Close();
+}
+
+void TBdeOdbDriver::DoStartTransaction() { database_->StartTransaction(); }
+void TBdeOdbDriver::DoCommit() { database_->Commit(); }
+void TBdeOdbDriver::DoRollback() { database_->Rollback(); }
+
+std::unique_ptr<TTable> TBdeOdbDriver::NewTable(const std::string& name) const {
+    auto t = std::make_unique<TTable>();
+    t->SetDatabaseName(DatabaseName());
+    t->SetTableName(name);
+    t->SetTableType(ttParadox);
+    return t;
+}
+
+TOdbBdeTable& TBdeOdbDriver::BdeTable(int32_t handle) const { return static_cast<TOdbBdeTable&>(TableOf(handle)); }
+
+int32_t TBdeOdbDriver::DoOpenFile(const std::string& name, TObjectFile& file) {
+    auto entry = std::make_unique<TOdbBdeTable>();
+    TTable& t = entry->Table();
+    t.SetDatabaseName(DatabaseName());
+    t.SetTableName(name);
+    t.SetTableType(ttParadox);
+    t.SetExclusive(false);
+    t.Open();
+    for (TOdbIndex* index : file.IndexList())
+        if (index->Options() & ioPrimary) {
+            entry->PrimaryIndexName = index->Name();
+            break;
+        }
+    return AddHandle(std::move(entry));
+}
+
+void TBdeOdbDriver::DoCloseFile(int32_t handle) {
+    BdeTable(handle).Table().Close();
+    RemoveHandle(handle);
+}
+
+void TBdeOdbDriver::DoDeleteFile(const std::string& name) { NewTable(name)->DeleteTable(); }
+
+void TBdeOdbDriver::DoCreateFile(const std::string& name, TObjectFile& file) {
+    auto t = NewTable(name);
+    TFieldDefs& fields = t->FieldDefs();
+    fields.Clear();
+    file.KeyFields().ForEach([&](TObject* o) {
+        const auto& f = static_cast<const TOdbField&>(*o);
+        switch (f.Kind()) {
+        case okString:
+            fields.Add(f.Name(), ftString, f.Size() - 1);
+            break;
+        case okFloat:
+            fields.Add(f.Name(), ftFloat);
+            break;
+        case okInteger:
+            fields.Add(f.Name(), ftInteger);
+            break;
+        case okAutoInc:
+            fields.Add(f.Name(), ftAutoInc);
+            break;
+        }
+    });
+    fields.Add(kObjectColumn, ftBlob);
+    TIndexDefs& indexes = t->IndexDefs();
+    indexes.Clear();
+    for (TOdbIndex* index : file.IndexList()) {
+        TIndexOptions options = 0;
+        if (index->Options() & ioPrimary)
+            options |= ixPrimary;
+        if (index->Options() & ioUnique)
+            options |= ixUnique;
+        if (index->Options() & ioCaseInsensitive)
+            options |= ixCaseInsensitive;
+        if (index->Options() & ioDescending)
+            options |= ixDescending;
+        // A Paradox primary index is the table's unnamed primary key.
+        indexes.Add((options & ixPrimary) ? std::string() : index->Name(), index->FieldList(';'), options);
+    }
+    t->CreateTable();
+}
+
+void TBdeOdbDriver::DoAppendRecord(int32_t handle, TUnorderedList& keyFields, TMemoryStream& stream) {
+    TTable& t = BdeTable(handle).Table();
+    t.Append();
+    try {
+        WriteKeys(t, keyFields);
+        t.FieldByName(kObjectColumn).SetAsBytes(stream.Bytes());
+        t.Post();
+    } catch (...) {
+        t.Cancel();
+        throw;
+    }
+    keyFields.ForEach([&](TObject* o) {
+        auto& f = static_cast<TOdbField&>(*o);
+        if (f.Kind() == okAutoInc)
+            f.SetAsInteger(t.FieldByName(f.Name()).AsInteger());
+    });
+}
+
+void TBdeOdbDriver::DoUpdateRecord(int32_t handle, TUnorderedList& keyFields, TMemoryStream& stream) {
+    TTable& t = BdeTable(handle).Table();
+    try {
+        t.Edit();
+    } catch (const EDBEngineError&) {
+        // The engine keeps no record locks of ours to release; one more try.
+        t.Edit();
+    }
+    try {
+        WriteKeys(t, keyFields);
+        t.FieldByName(kObjectColumn).SetAsBytes(stream.Bytes());
+        t.Post();
+    } catch (...) {
+        t.Cancel();
+        throw;
+    }
+}
+
+void TBdeOdbDriver::DoDeleteRecord(int32_t handle) { BdeTable(handle).Table().Delete(); }
+
+std::string TBdeOdbDriver::DoGetIndexName(int32_t handle) {
+    TOdbBdeTable& e = BdeTable(handle);
+    const std::string& name = e.Table().IndexName();
+    return name.empty() ? e.PrimaryIndexName : name;
+}
+
+void TBdeOdbDriver::DoSetIndexName(int32_t handle, const std::string& name) {
+    TOdbBdeTable& e = BdeTable(handle);
+    bool primary = !e.PrimaryIndexName.empty() && SameText(name, e.PrimaryIndexName);
+    e.Table().SetIndexName(primary ? std::string() : name);
+}
+
+void TBdeOdbDriver::DoReadObject(int32_t handle, TMemoryStream& stream) {
+    stream.LoadFromString(BdeTable(handle).Table().FieldByName(kObjectColumn).AsBytes());
+}
+
+bool TBdeOdbDriver::DoNext(int32_t handle) {
+    TTable& t = BdeTable(handle).Table();
+    t.Next();
+    return !t.Eof();
+}
+
+bool TBdeOdbDriver::DoPrior(int32_t handle) {
+    TTable& t = BdeTable(handle).Table();
+    t.Prior();
+    return !t.Bof();
+}
+
+bool TBdeOdbDriver::DoFirst(int32_t handle) {
+    TTable& t = BdeTable(handle).Table();
+    t.First();
+    return !(t.Bof() && t.Eof());
+}
+
+bool TBdeOdbDriver::DoLast(int32_t handle) {
+    TTable& t = BdeTable(handle).Table();
+    t.Last();
+    return !(t.Bof() && t.Eof());
+}
+
+bool TBdeOdbDriver::DoFindKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) {
+    return BdeTable(handle).Table().FindKey(KeyValues(keyFields, index));
+}
+
+void TBdeOdbDriver::DoFindNearest(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) {
+    BdeTable(handle).Table().FindNearest(KeyValues(keyFields, index));
+}
+
+int TBdeOdbDriver::DoRecordCount(int32_t handle) { return BdeTable(handle).Table().RecordCount(); }
+
+TOdbDriverBookmark TBdeOdbDriver::DoGetBookmark(int32_t handle) {
+    TBookmark b = BdeTable(handle).Table().GetBookmark();
+    return {b.id, b.valid};
+}
+
+void TBdeOdbDriver::DoGotoBookmark(int32_t handle, const TOdbDriverBookmark& bookmark) {
+    if (!bookmark.Valid)
+        return;
+    TBookmark b;
+    b.id = bookmark.Id;
+    b.valid = true;
+    BdeTable(handle).Table().GotoBookmark(b);
+}
+
+void TBdeOdbDriver::DoFreeBookmark(int32_t handle, TOdbDriverBookmark& bookmark) {
+    BdeTable(handle);
+    bookmark = {};
+}
+
+bool TBdeOdbDriver::DoIsEmpty(int32_t handle) { return BdeTable(handle).Table().IsEmpty(); }
+
+void TBdeOdbDriver::DoPack(int32_t handle) {
+    BdeTable(handle);
+    OdbError<EBdePackOnlyAppliesToDbaseTables>();
+}
+
+void RegisterBdeOdbDriver() { RegisterOdbDriver("BDE", OdbDriverClassOf<TBdeOdbDriver>()); }
+
+} // namespace ecr

@@ -1,0 +1,134 @@
+#pragma once
+#include "core/objects/OdbDriver.h"
+#include "core/objects/OdbError.h"
+#include "core/objects/OdbField.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ecr {
+
+class TObjectDatabase;
+
+// A table of key columns and one "Object" column holding an object record.
+// Subclasses name the key columns and indexes and copy the keys between the
+// object and the columns. The file works on one current object at a time.
+class TObjectFile {
+public:
+    using TNotifyEvent = std::function<void(TObjectFile&)>;
+    using TStreamEvent = std::function<void(TObjectFile&, TMemoryStream&)>;
+
+    TObjectFile(TObjectDatabase& database, TClassRef itemClass, std::string fileName);
+    virtual ~TObjectFile();
+    TObjectFile(const TObjectFile&) = delete;
+    TObjectFile& operator=(const TObjectFile&) = delete;
+
+    TObjectDatabase* Database() const { return database_; }
+    const std::string& FileName() const { return fileName_; }
+    TClassRef ItemClass() const { return itemClass_; }
+    int32_t Handle() const { return handle_; }
+    // The declared key fields and indexes (DefineFields and DefineIndexes run on first use).
+    TUnorderedList& KeyFields();
+    TUnorderedList& Indexes();
+    std::vector<TOdbIndex*> IndexList();
+
+    void AddField(const std::string& name, TOdbFieldKind kind, uint8_t size = 0); // EOdbFieldTypeNotSupported
+    void AddIndex(const std::string& name, TOdbIndexOptions options, const std::vector<std::string>& columns);
+    TOdbField& FieldByName(const std::string& name); // EOdbFieldDoesNotExist
+
+    void CreateFile();
+    void Open();
+    void Close();
+    bool IsOpen() const { return handle_ != 0; }
+
+    // The current object itself; EOdbObjectFileNotPositioned when there is none.
+    TObject& GetCurObject() const;
+    template <class T> T& CurObject() const { return const_cast<T&>(ItemAs<T>(GetCurObject())); }
+    bool HasCurObject() const { return current_ != nullptr; }
+    // A deep copy of obj becomes current (EInvalidObjectType for another class); nil clears.
+    void SetCurObject(const TObject* obj);
+
+    void Insert();
+    void Update();
+    void Delete();
+    bool Find();
+    bool First();
+    bool Last();
+    bool Next();
+    bool IsEmpty();
+    int RecordCount();
+    void SetIndexName(const std::string& name);
+    std::string GetIndexName();
+
+    TNotifyEvent OnBeforeInsert, OnAfterInsert, OnBeforeUpdate, OnAfterUpdate, OnBeforeDelete, OnAfterDelete;
+    TStreamEvent OnBeforeWrite, OnAfterRead;
+    TNotifyEvent OnBeforeOpen, OnAfterOpen, OnBeforeClose, OnAfterClose;
+
+protected:
+    virtual void ObjectToKeys(const TObject& obj) = 0;
+    virtual void KeysToObject(TObject& obj) {}
+    virtual void DefineFields() = 0;
+    virtual void DefineIndexes() = 0;
+    virtual void DoBeforeInsert() { Fire(OnBeforeInsert); }
+    virtual void DoAfterInsert() { Fire(OnAfterInsert); }
+    virtual void DoBeforeUpdate() { Fire(OnBeforeUpdate); }
+    virtual void DoAfterUpdate() { Fire(OnAfterUpdate); }
+    virtual void DoBeforeDelete() { Fire(OnBeforeDelete); }
+    virtual void DoAfterDelete() { Fire(OnAfterDelete); }
+    // The record's bytes just before they are stored / just after they are read.
+    virtual void DoBeforeWrite(TMemoryStream& stream);
+    virtual void DoAfterRead(TMemoryStream& stream);
+    virtual void DoBeforeOpen() { Fire(OnBeforeOpen); }
+    virtual void DoAfterOpen() { Fire(OnAfterOpen); }
+    virtual void DoBeforeClose() { Fire(OnBeforeClose); }
+    virtual void DoAfterClose() { Fire(OnAfterClose); }
+
+private:
+    friend class TObjectDatabase;
+    void Fire(const TNotifyEvent& e) {
+        if (e)
+            e(*this);
+    }
+    void Define();
+    TOdbDriver& Driver() const;
+    TObject& RequireCurrent() const;
+    void LoadCurrent();
+    std::unique_ptr<TMemoryStream> WriteCurrent();
+    void KeyCheck(const std::vector<TOdbIndex*>& indexes);
+    void RestoreKeys(const TUnorderedList& saved);
+    std::vector<TOdbIndex*> KeyIndexes() const;
+
+    int32_t handle_ = 0;
+    std::unique_ptr<TObject> current_;
+    TObjectDatabase* database_;
+    std::string fileName_;
+    TClassRef itemClass_;
+    std::unique_ptr<TUnorderedList> keyFields_;
+    std::unique_ptr<TUnorderedList> indexes_;
+    bool defined_ = false;
+};
+
+// The object files of the program and the driver they are stored through.
+class TObjectDatabase {
+public:
+    TObjectDatabase(const TOdbDriverClass& driverClass, const std::string& databaseName);
+    ~TObjectDatabase();
+    TObjectDatabase(const TObjectDatabase&) = delete;
+    TObjectDatabase& operator=(const TObjectDatabase&) = delete;
+
+    void Open(const std::string& serverName = {}, const std::string& userName = {}, const std::string& password = {});
+    // Closes every open object file, then the driver.
+    void Close();
+    bool IsOpen() const { return driver_->IsOpen(); }
+    TOdbDriver& Driver() const { return *driver_; }
+    const std::vector<TObjectFile*>& Files() const { return files_; }
+
+private:
+    friend class TObjectFile;
+    std::unique_ptr<TOdbDriver> driver_;
+    std::vector<TObjectFile*> files_;
+};
+
+} // namespace ecr
