@@ -9,7 +9,7 @@ namespace ecr {
 TDataSet::TDataSet() = default;
 
 TDataSet::~TDataSet() {
-    for (TDataSource* ds : sources_)
+    for (TDataSource *ds : sources_)
         ds->DataSetGone();
 }
 
@@ -18,21 +18,21 @@ void TDataSet::checkActive() const {
         throw EDatabaseError("Cannot perform this operation on a closed dataset");
 }
 
-TField& TDataSet::Fields(int i) const {
+TField &TDataSet::Fields(int i) const {
     if (i < 0 || i >= FieldCount())
         throw EDatabaseError("List index out of bounds (" + std::to_string(i) + ")");
     return *fields_[i];
 }
 
-TField* TDataSet::FindField(const std::string& name) const {
-    for (const auto& f : fields_)
+TField *TDataSet::FindField(const std::string &name) const {
+    for (const auto &f : fields_)
         if (SameText(f->FieldName(), name))
             return f.get();
     return nullptr;
 }
 
-TField& TDataSet::FieldByName(const std::string& name) const {
-    TField* f = FindField(name);
+TField &TDataSet::FieldByName(const std::string &name) const {
+    TField *f = FindField(name);
     if (!f)
         throw EDatabaseError("Field '" + name + "' not found");
     return *f;
@@ -40,20 +40,20 @@ TField& TDataSet::FieldByName(const std::string& name) const {
 
 std::vector<std::string> TDataSet::FieldNames() const {
     std::vector<std::string> out;
-    for (const auto& f : fields_)
+    for (const auto &f : fields_)
         out.push_back(f->FieldName());
     return out;
 }
 
-void TDataSet::buildFields(const std::vector<TFieldDef>& defs) {
+void TDataSet::buildFields(const std::vector<TFieldDef> &defs) {
     fields_.clear();
     int no = 1;
-    for (const auto& d : defs)
+    for (const auto &d : defs)
         fields_.push_back(std::make_unique<TField>(this, d, no++));
 }
 
 void TDataSet::clearFields() {
-    for (auto& f : fields_)
+    for (auto &f : fields_)
         f->LoadRaw({});
 }
 
@@ -64,12 +64,12 @@ void TDataSet::setState(TDataSetState s) {
     notify(deUpdateState);
 }
 
-void TDataSet::notify(TDataEvent event, TField* field) {
+void TDataSet::notify(TDataEvent event, TField *field) {
     bool disabled = disableCount_ > 0;
     if (disabled)
         pendingChange_ = true;
     auto sources = sources_;
-    for (TDataSource* ds : sources)
+    for (TDataSource *ds : sources)
         ds->Dispatch(event, field, disabled);
 }
 
@@ -80,12 +80,14 @@ void TDataSet::EnableControls() {
     }
 }
 
-void TDataSet::AttachSource(TDataSource* ds) {
+void TDataSet::AttachSource(TDataSource *ds) {
     if (std::find(sources_.begin(), sources_.end(), ds) == sources_.end())
         sources_.push_back(ds);
 }
 
-void TDataSet::DetachSource(TDataSource* ds) { std::erase(sources_, ds); }
+void TDataSet::DetachSource(TDataSource *ds) {
+    std::erase(sources_, ds);
+}
 
 void TDataSet::Open() {
     if (Active())
@@ -277,7 +279,7 @@ void TDataSet::Refresh() {
 
 void TDataSet::saveRecord() {
     saved_.clear();
-    for (const auto& f : fields_)
+    for (const auto &f : fields_)
         saved_.push_back(f->RawValue());
     savedHadRecord_ = hasRecord_;
 }
@@ -312,7 +314,9 @@ void TDataSet::Append() {
     fire(AfterInsert);
 }
 
-void TDataSet::Insert() { Append(); }
+void TDataSet::Insert() {
+    Append();
+}
 
 void TDataSet::Edit() {
     checkActive();
@@ -345,7 +349,7 @@ void TDataSet::Post() {
         return;
     notify(deUpdateRecord);
     fire(BeforePost);
-    for (const auto& f : fields_)
+    for (const auto &f : fields_)
         if (f->Required() && f->IsNull() && f->DataType() != ftAutoInc)
             throw EDatabaseError("Field '" + f->FieldName() + "' must have a value");
     if (state_ == dsInsert)
@@ -404,26 +408,26 @@ void TDataSet::Delete() {
     fire(AfterScroll);
 }
 
-void TDataSet::FieldChanged(TField& field) {
+void TDataSet::FieldChanged(TField &field) {
     if (state_ == dsEdit || state_ == dsInsert)
         modified_ = true;
     notify(deFieldChange, &field);
 }
 
-void TDataSet::CheckCanAssign(const TField& field) const {
+void TDataSet::CheckCanAssign(const TField &field) const {
     if (state_ != dsEdit && state_ != dsInsert && state_ != dsSetKey)
         throw EDatabaseError("Dataset not in edit or insert mode");
     if (field.ReadOnly() && state_ != dsSetKey)
         throw EDatabaseError("Field '" + field.FieldName() + "' cannot be modified");
 }
 
-bool TDataSet::Locate(const std::string& fieldNames, const std::vector<TVariant>& values,
+bool TDataSet::Locate(const std::string &fieldNames, const std::vector<TVariant> &values,
                       TLocateOptions options) {
     checkActive();
     CheckBrowseMode();
     std::vector<int> idx;
     std::string cur;
-    auto addName = [&](const std::string& n) { idx.push_back(FieldByName(n).Index()); };
+    auto addName = [&](const std::string &n) { idx.push_back(FieldByName(n).Index()); };
     for (char c : fieldNames) {
         if (c == ';') {
             addName(cur);
@@ -453,7 +457,7 @@ TBookmark TDataSet::GetBookmark() {
     return doGetBookmark();
 }
 
-void TDataSet::GotoBookmark(const TBookmark& bookmark) {
+void TDataSet::GotoBookmark(const TBookmark &bookmark) {
     checkActive();
     CheckBrowseMode();
     if (!bookmark.valid)
@@ -467,7 +471,7 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
     fire(AfterScroll);
 }
 
-bool TDataSet::BookmarkValid(const TBookmark& bookmark) {
+bool TDataSet::BookmarkValid(const TBookmark &bookmark) {
     if (!bookmark.valid || !Active())
         return false;
     auto keep = doGetBookmark();
@@ -484,7 +488,7 @@ TDataSource::~TDataSource() {
         dataSet_->DetachSource(this);
 }
 
-void TDataSource::SetDataSet(TDataSet* dataSet) {
+void TDataSource::SetDataSet(TDataSet *dataSet) {
     if (dataSet_ == dataSet)
         return;
     if (dataSet_)
@@ -514,14 +518,14 @@ int TDataSource::Subscribe(Listener listener, bool link) {
 }
 
 void TDataSource::Unsubscribe(int id) {
-    std::erase_if(listeners_, [id](const Sub& s) { return s.id == id; });
+    std::erase_if(listeners_, [id](const Sub &s) { return s.id == id; });
 }
 
-void TDataSource::Dispatch(TDataEvent event, TField* field, bool linksOnly) {
+void TDataSource::Dispatch(TDataEvent event, TField *field, bool linksOnly) {
     if (!enabled_ && !linksOnly)
         return;
     auto subs = listeners_;
-    for (const auto& s : subs) {
+    for (const auto &s : subs) {
         if (linksOnly && !s.link)
             continue;
         if (!s.link && !enabled_)

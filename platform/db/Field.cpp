@@ -12,7 +12,7 @@
 namespace ecr {
 namespace {
 
-std::string trimmed(const std::string& s) {
+std::string trimmed(const std::string &s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t'))
         ++b;
@@ -21,11 +21,11 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-[[noreturn]] void convertError(const std::string& text, const char* what) {
+[[noreturn]] void convertError(const std::string &text, const char *what) {
     throw EConvertError("'" + text + "' is not a valid " + what);
 }
 
-bool parseInt(const std::string& s, size_t& pos, int& out) {
+bool parseInt(const std::string &s, size_t &pos, int &out) {
     size_t start = pos;
     long v = 0;
     while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && pos - start < 9)
@@ -34,7 +34,7 @@ bool parseInt(const std::string& s, size_t& pos, int& out) {
     return pos > start;
 }
 
-bool parseDate(const std::string& s, size_t& pos, TDateTime& out) {
+bool parseDate(const std::string &s, size_t &pos, TDateTime &out) {
     int part[3] = {0, 0, 0};
     int n = 0;
     size_t yearStart = 0;
@@ -63,7 +63,7 @@ bool parseDate(const std::string& s, size_t& pos, TDateTime& out) {
     return TryEncodeDate(year, month, day, out);
 }
 
-bool parseTime(const std::string& s, size_t& pos, TDateTime& out) {
+bool parseTime(const std::string &s, size_t &pos, TDateTime &out) {
     int h = 0, m = 0, sec = 0, ms = 0;
     if (!parseInt(s, pos, h))
         return false;
@@ -134,11 +134,11 @@ std::string FloatToStr(double v) {
     return mant + "E" + (neg ? "-" : "") + exp;
 }
 
-double StrToFloat(const std::string& text) {
+double StrToFloat(const std::string &text) {
     std::string s = trimmed(text);
     double v = 0;
-    const char* b = s.data();
-    const char* e = b + s.size();
+    const char *b = s.data();
+    const char *e = b + s.size();
     if (!s.empty() && *b == '+')
         ++b;
     auto r = std::from_chars(b, e, v, std::chars_format::general);
@@ -147,11 +147,11 @@ double StrToFloat(const std::string& text) {
     return v;
 }
 
-std::int64_t StrToInt64(const std::string& text) {
+std::int64_t StrToInt64(const std::string &text) {
     std::string s = trimmed(text);
     std::int64_t v = 0;
-    const char* b = s.data();
-    const char* e = b + s.size();
+    const char *b = s.data();
+    const char *e = b + s.size();
     if (!s.empty() && *b == '+')
         ++b;
     auto r = std::from_chars(b, e, v);
@@ -160,7 +160,7 @@ std::int64_t StrToInt64(const std::string& text) {
     return v;
 }
 
-bool StrToBool(const std::string& text) {
+bool StrToBool(const std::string &text) {
     std::string s = AnsiUpperCase(trimmed(text));
     if (s == "TRUE" || s == "T" || s == "YES" || s == "Y" || s == "1")
         return true;
@@ -169,7 +169,7 @@ bool StrToBool(const std::string& text) {
     convertError(text, "boolean value");
 }
 
-TDateTime StrToDate(const std::string& text) {
+TDateTime StrToDate(const std::string &text) {
     std::string s = trimmed(text);
     size_t pos = 0;
     TDateTime d = 0;
@@ -178,7 +178,7 @@ TDateTime StrToDate(const std::string& text) {
     return d;
 }
 
-TDateTime StrToTime(const std::string& text) {
+TDateTime StrToTime(const std::string &text) {
     std::string s = trimmed(text);
     size_t pos = 0;
     TDateTime t = 0;
@@ -187,7 +187,7 @@ TDateTime StrToTime(const std::string& text) {
     return t;
 }
 
-TDateTime StrToDateTime(const std::string& text) {
+TDateTime StrToDateTime(const std::string &text) {
     std::string s = trimmed(text);
     size_t pos = 0;
     TDateTime d = 0, t = 0;
@@ -204,7 +204,7 @@ TDateTime StrToDateTime(const std::string& text) {
     return d < 0 ? d - t : d + t;
 }
 
-TField::TField(TDataSet* dataSet, const TFieldDef& def, int fieldNo)
+TField::TField(TDataSet *dataSet, const TFieldDef &def, int fieldNo)
     : dataSet_(dataSet), name_(def.Name), type_(def.DataType), size_(def.Size), fieldNo_(fieldNo),
       required_(def.Required) {}
 
@@ -212,15 +212,23 @@ int TField::DisplayWidth() const {
     if (displayWidth_ > 0)
         return displayWidth_;
     switch (type_) {
-    case ftString: return size_ > 0 ? size_ : 20;
-    case ftBoolean: return 5;
-    case ftSmallint: return 6;
+    case ftString:
+        return size_ > 0 ? size_ : 20;
+    case ftBoolean:
+        return 5;
+    case ftSmallint:
+        return 6;
     case ftInteger:
-    case ftAutoInc: return 11;
-    case ftDate: return 10;
-    case ftTime: return 11;
-    case ftDateTime: return 22;
-    default: return 10;
+    case ftAutoInc:
+        return 11;
+    case ftDate:
+        return 10;
+    case ftTime:
+        return 11;
+    case ftDateTime:
+        return 22;
+    default:
+        return 10;
     }
 }
 
@@ -234,7 +242,7 @@ void TField::assign(Value v) {
 
 TField::Value TField::fitted(Value v) const {
     if (v.index() == 3) {
-        auto& s = std::get<3>(v);
+        auto &s = std::get<3>(v);
         if ((type_ == ftString || type_ == ftBytes) && size_ > 0 && static_cast<int>(s.size()) > size_)
             s.resize(size_);
         if (s.empty())
@@ -257,7 +265,7 @@ TField::Value TField::fitted(Value v) const {
     return v;
 }
 
-TField::Value TField::fromText(const std::string& text) const {
+TField::Value TField::fromText(const std::string &text) const {
     if (text.empty())
         return Value{};
     switch (type_) {
@@ -266,22 +274,30 @@ TField::Value TField::fromText(const std::string& text) const {
     case ftFmtMemo:
     case ftBlob:
     case ftGraphic:
-    case ftBytes: return Value{text};
+    case ftBytes:
+        return Value{text};
     case ftSmallint:
     case ftInteger:
-    case ftAutoInc: return Value{StrToInt64(text)};
-    case ftBoolean: return Value{std::int64_t(StrToBool(text) ? 1 : 0)};
+    case ftAutoInc:
+        return Value{StrToInt64(text)};
+    case ftBoolean:
+        return Value{std::int64_t(StrToBool(text) ? 1 : 0)};
     case ftFloat:
-    case ftCurrency: return Value{StrToFloat(text)};
-    case ftDate: return Value{StrToDate(text)};
-    case ftTime: return Value{StrToTime(text)};
-    case ftDateTime: return Value{StrToDateTime(text)};
-    default: return Value{text};
+    case ftCurrency:
+        return Value{StrToFloat(text)};
+    case ftDate:
+        return Value{StrToDate(text)};
+    case ftTime:
+        return Value{StrToTime(text)};
+    case ftDateTime:
+        return Value{StrToDateTime(text)};
+    default:
+        return Value{text};
     }
 }
 
-TField::Value TField::Coerce(const TVariant& v) const {
-    const auto& s = v.storage();
+TField::Value TField::Coerce(const TVariant &v) const {
+    const auto &s = v.storage();
     if (v.IsNull())
         return Value{};
     Value out;
@@ -302,11 +318,14 @@ TField::Value TField::Coerce(const TVariant& v) const {
     return fitted(std::move(out));
 }
 
-void TField::Clear() { assign(Value{}); }
+void TField::Clear() {
+    assign(Value{});
+}
 
 std::string TField::AsString() const {
     switch (value_.index()) {
-    case 0: return {};
+    case 0:
+        return {};
     case 1: {
         std::int64_t i = std::get<1>(value_);
         if (type_ == ftBoolean)
@@ -323,22 +342,31 @@ std::string TField::AsString() const {
             return DateTimeToStr(d);
         return FloatToStr(d);
     }
-    default: return std::get<3>(value_);
+    default:
+        return std::get<3>(value_);
     }
 }
 
-void TField::SetAsString(const std::string& text) { assign(fromText(text)); }
+void TField::SetAsString(const std::string &text) {
+    assign(fromText(text));
+}
 
 std::int64_t TField::AsLargeInt() const {
     switch (value_.index()) {
-    case 0: return 0;
-    case 1: return std::get<1>(value_);
-    case 2: return static_cast<std::int64_t>(std::nearbyint(std::get<2>(value_)));
-    default: return IsBlob() && type_ != ftMemo ? 0 : StrToInt64(std::get<3>(value_));
+    case 0:
+        return 0;
+    case 1:
+        return std::get<1>(value_);
+    case 2:
+        return static_cast<std::int64_t>(std::nearbyint(std::get<2>(value_)));
+    default:
+        return IsBlob() && type_ != ftMemo ? 0 : StrToInt64(std::get<3>(value_));
     }
 }
 
-int TField::AsInteger() const { return static_cast<int>(AsLargeInt()); }
+int TField::AsInteger() const {
+    return static_cast<int>(AsLargeInt());
+}
 
 void TField::SetAsLargeInt(std::int64_t v) {
     if (IsFloatType(type_) || IsDateTimeType(type_))
@@ -351,14 +379,20 @@ void TField::SetAsLargeInt(std::int64_t v) {
         assign(Value{std::to_string(v)});
 }
 
-void TField::SetAsInteger(int v) { SetAsLargeInt(v); }
+void TField::SetAsInteger(int v) {
+    SetAsLargeInt(v);
+}
 
 double TField::AsFloat() const {
     switch (value_.index()) {
-    case 0: return 0;
-    case 1: return static_cast<double>(std::get<1>(value_));
-    case 2: return std::get<2>(value_);
-    default: return StrToFloat(std::get<3>(value_));
+    case 0:
+        return 0;
+    case 1:
+        return static_cast<double>(std::get<1>(value_));
+    case 2:
+        return std::get<2>(value_);
+    default:
+        return StrToFloat(std::get<3>(value_));
     }
 }
 
@@ -375,10 +409,14 @@ void TField::SetAsFloat(double v) {
 
 bool TField::AsBoolean() const {
     switch (value_.index()) {
-    case 0: return false;
-    case 1: return std::get<1>(value_) != 0;
-    case 2: return std::get<2>(value_) != 0;
-    default: return StrToBool(std::get<3>(value_));
+    case 0:
+        return false;
+    case 1:
+        return std::get<1>(value_) != 0;
+    case 2:
+        return std::get<2>(value_) != 0;
+    default:
+        return StrToBool(std::get<3>(value_));
     }
 }
 
@@ -393,10 +431,14 @@ void TField::SetAsBoolean(bool v) {
 
 TDateTime TField::AsDateTime() const {
     switch (value_.index()) {
-    case 0: return 0;
-    case 1: return static_cast<double>(std::get<1>(value_));
-    case 2: return std::get<2>(value_);
-    default: return StrToDateTime(std::get<3>(value_));
+    case 0:
+        return 0;
+    case 1:
+        return static_cast<double>(std::get<1>(value_));
+    case 2:
+        return std::get<2>(value_);
+    default:
+        return StrToDateTime(std::get<3>(value_));
     }
 }
 
@@ -419,7 +461,7 @@ std::string TField::AsBytes() const {
     return AsString();
 }
 
-void TField::SetAsBytes(const std::string& bytes) {
+void TField::SetAsBytes(const std::string &bytes) {
     if (IsBlobType(type_) || type_ == ftBytes || IsStringType(type_))
         assign(Value{bytes});
     else
@@ -428,13 +470,19 @@ void TField::SetAsBytes(const std::string& bytes) {
 
 TVariant TField::AsVariant() const {
     switch (value_.index()) {
-    case 0: return {};
-    case 1: return type_ == ftBoolean ? TVariant(std::get<1>(value_) != 0) : TVariant(std::get<1>(value_));
-    case 2: return TVariant(std::get<2>(value_));
-    default: return TVariant(std::get<3>(value_));
+    case 0:
+        return {};
+    case 1:
+        return type_ == ftBoolean ? TVariant(std::get<1>(value_) != 0) : TVariant(std::get<1>(value_));
+    case 2:
+        return TVariant(std::get<2>(value_));
+    default:
+        return TVariant(std::get<3>(value_));
     }
 }
 
-void TField::SetAsVariant(const TVariant& v) { assign(Coerce(v)); }
+void TField::SetAsVariant(const TVariant &v) {
+    assign(Coerce(v));
+}
 
 } // namespace ecr

@@ -22,14 +22,14 @@ using Value = TField::Value;
 
 namespace {
 
-bool isAscii(const std::string& s) {
+bool isAscii(const std::string &s) {
     for (unsigned char c : s)
         if (c >= 0x80)
             return false;
     return true;
 }
 
-std::vector<std::string> splitNames(const std::string& names) {
+std::vector<std::string> splitNames(const std::string &names) {
     std::vector<std::string> out;
     std::string cur;
     for (char c : names) {
@@ -57,12 +57,12 @@ struct TTable::Cond {
     std::string sql;
     std::vector<Bind> binds;
 
-    void add(const std::string& s) {
+    void add(const std::string &s) {
         if (s.empty())
             return;
         sql = sql.empty() ? s : sql + " AND " + s;
     }
-    void add(const Cond& c) {
+    void add(const Cond &c) {
         add(c.sql.empty() ? std::string() : "(" + c.sql + ")");
         binds.insert(binds.end(), c.binds.begin(), c.binds.end());
     }
@@ -71,30 +71,40 @@ struct TTable::Cond {
 namespace {
 
 // Binds values from 1; text converted to UTF-8 and kept alive in `keep` until the step.
-void bindValue(sqlite3_stmt* st, int i, const Value& v, bool text, std::vector<std::string>& keep) {
+void bindValue(sqlite3_stmt *st, int i, const Value &v, bool text, std::vector<std::string> &keep) {
     switch (v.index()) {
-    case 0: sqlite3_bind_null(st, i); break;
-    case 1: sqlite3_bind_int64(st, i, std::get<1>(v)); break;
-    case 2: sqlite3_bind_double(st, i, std::get<2>(v)); break;
+    case 0:
+        sqlite3_bind_null(st, i);
+        break;
+    case 1:
+        sqlite3_bind_int64(st, i, std::get<1>(v));
+        break;
+    case 2:
+        sqlite3_bind_double(st, i, std::get<2>(v));
+        break;
     default: {
-        const std::string& s = std::get<3>(v);
+        const std::string &s = std::get<3>(v);
         if (!text) {
             sqlite3_bind_blob(st, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
         } else if (isAscii(s)) {
             sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
         } else {
             keep.push_back(AnsiToUtf8(s));
-            sqlite3_bind_text(st, i, keep.back().data(), static_cast<int>(keep.back().size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, i, keep.back().data(), static_cast<int>(keep.back().size()),
+                              SQLITE_TRANSIENT);
         }
     }
     }
 }
 
-bool isTextType(TFieldType t) { return IsStringType(t); }
+bool isTextType(TFieldType t) {
+    return IsStringType(t);
+}
 
-Value readColumn(sqlite3_stmt* st, int col, TFieldType type) {
+Value readColumn(sqlite3_stmt *st, int col, TFieldType type) {
     switch (sqlite3_column_type(st, col)) {
-    case SQLITE_NULL: return Value{};
+    case SQLITE_NULL:
+        return Value{};
     case SQLITE_INTEGER: {
         std::int64_t i = sqlite3_column_int64(st, col);
         if (IsFloatType(type) || IsDateTimeType(type))
@@ -112,7 +122,7 @@ Value readColumn(sqlite3_stmt* st, int col, TFieldType type) {
         return Value{d};
     }
     case SQLITE_TEXT: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
         std::string s(p, sqlite3_column_bytes(st, col));
         if (IsStringType(type))
             return Value{isAscii(s) ? s : Utf8ToAnsi(s)};
@@ -122,12 +132,12 @@ Value readColumn(sqlite3_stmt* st, int col, TFieldType type) {
             if (IsIntegerType(type) || type == ftBoolean)
                 return Value{StrToInt64(s)};
             return Value{StrToFloat(s)};
-        } catch (const EConvertError&) {
+        } catch (const EConvertError &) {
             return Value{};
         }
     }
     default: {
-        const char* p = static_cast<const char*>(sqlite3_column_blob(st, col));
+        const char *p = static_cast<const char *>(sqlite3_column_blob(st, col));
         return Value{std::string(p ? p : "", sqlite3_column_bytes(st, col))};
     }
     }
@@ -137,7 +147,7 @@ Value readColumn(sqlite3_stmt* st, int col, TFieldType type) {
 
 // --- table files by name ---
 
-fs::path ResolveTableFile(const fs::path& folder, const std::string& tableName) {
+fs::path ResolveTableFile(const fs::path &folder, const std::string &tableName) {
     fs::path name(tableName);
     fs::path dir = folder;
     if (name.has_parent_path())
@@ -155,7 +165,7 @@ fs::path ResolveTableFile(const fs::path& folder, const std::string& tableName) 
     return exact;
 }
 
-bool TableFileExists(const fs::path& folder, const std::string& tableName) {
+bool TableFileExists(const fs::path &folder, const std::string &tableName) {
     std::error_code ec;
     return fs::is_regular_file(ResolveTableFile(folder, tableName), ec);
 }
@@ -173,17 +183,17 @@ TTable::~TTable() {
         masterSource_->Unsubscribe(masterSub_);
 }
 
-void TTable::checkInactive(const char* what) const {
+void TTable::checkInactive(const char *what) const {
     if (Active())
         throw EDatabaseError(std::string("Cannot perform this operation on an open dataset (") + what + ")");
 }
 
-void TTable::SetDatabaseName(const std::string& name) {
+void TTable::SetDatabaseName(const std::string &name) {
     checkInactive("DatabaseName");
     databaseName_ = name;
 }
 
-void TTable::SetTableName(const std::string& name) {
+void TTable::SetTableName(const std::string &name) {
     checkInactive("TableName");
     tableName_ = name;
 }
@@ -198,7 +208,7 @@ void TTable::SetReadOnly(bool on) {
     readOnly_ = on;
 }
 
-TDatabase& TTable::Database() {
+TDatabase &TTable::Database() {
     if (database_)
         return *database_;
     return Session().OpenDatabase(databaseName_);
@@ -209,19 +219,23 @@ fs::path TTable::resolvePath(bool) {
     return ResolveTableFile(dir, tableName_);
 }
 
-fs::path TTable::FilePath() { return resolvePath(false); }
+fs::path TTable::FilePath() {
+    return resolvePath(false);
+}
 
 bool TTable::Exists() {
     std::error_code ec;
     return fs::is_regular_file(resolvePath(true), ec);
 }
 
-std::shared_ptr<TableFile> TTable::openFile(bool) { return file_ ? file_ : TableFile::Open(resolvePath(true)); }
+std::shared_ptr<TableFile> TTable::openFile(bool) {
+    return file_ ? file_ : TableFile::Open(resolvePath(true));
+}
 
 void TTable::doOpen() {
     if (tableName_.empty())
         throw EDatabaseError("Missing TableName property");
-    TDatabase& db = Session().OpenDatabase(databaseName_);
+    TDatabase &db = Session().OpenDatabase(databaseName_);
     database_ = &db;
     db.DataSetOpened(this);
     try {
@@ -234,7 +248,7 @@ void TTable::doOpen() {
         ++file->users;
         file_ = file;
         fieldDefs_.Clear();
-        for (const auto& d : file_->Fields())
+        for (const auto &d : file_->Fields())
             fieldDefs_.Add(d.Name, d.DataType, d.Size, d.Required);
         indexDefs_ = file_->Indexes();
         std::vector<TFieldDef> defs(file_->Fields().begin(), file_->Fields().end());
@@ -243,10 +257,12 @@ void TTable::doOpen() {
         rangeSet_ = false;
         masterRange_ = false;
         if (masterSource_) {
-            masterSub_ = masterSource_->Subscribe([this](TDataEvent e, TField*) {
-                if (e == deDataSetChange || e == deDataSetScroll || e == deRecordChange)
-                    masterChanged();
-            }, true);
+            masterSub_ = masterSource_->Subscribe(
+                [this](TDataEvent e, TField *) {
+                    if (e == deDataSetChange || e == deDataSetScroll || e == deRecordChange)
+                        masterChanged();
+                },
+                true);
             applyMasterRange();
         }
     } catch (...) {
@@ -277,7 +293,7 @@ void TTable::doClose() {
 }
 
 void TTable::releaseDatabase() {
-    TDatabase* db = database_;
+    TDatabase *db = database_;
     database_ = nullptr;
     if (db)
         db->DataSetClosed(this);
@@ -286,13 +302,13 @@ void TTable::releaseDatabase() {
 void TTable::selectIndex() {
     keyCols_.clear();
     uniqueOrder_ = false;
-    auto fieldIndex = [this](const std::string& n) {
+    auto fieldIndex = [this](const std::string &n) {
         int i = file_->Fields().IndexOf(n);
         if (i < 0)
             throw EDatabaseError("Field '" + n + "' not found");
         return i;
     };
-    const TIndexDef* ix = nullptr;
+    const TIndexDef *ix = nullptr;
     if (!indexName_.empty()) {
         int i = indexDefs_.IndexOf(indexName_);
         if (i < 0 || indexName_.empty())
@@ -301,7 +317,7 @@ void TTable::selectIndex() {
     } else if (!indexFieldNames_.empty()) {
         auto wanted = splitNames(indexFieldNames_);
         // The first index that starts with these fields gives the order (and its options).
-        for (const auto& d : indexDefs_) {
+        for (const auto &d : indexDefs_) {
             auto have = d.FieldList();
             if (have.size() < wanted.size())
                 continue;
@@ -314,7 +330,7 @@ void TTable::selectIndex() {
             }
         }
         if (!ix) {
-            for (const auto& n : wanted)
+            for (const auto &n : wanted)
                 keyCols_.push_back({fieldIndex(n), false, false});
             return;
         }
@@ -323,15 +339,16 @@ void TTable::selectIndex() {
     }
     if (!ix)
         return;
-    for (const auto& n : ix->FieldList()) {
+    for (const auto &n : ix->FieldList()) {
         int f = fieldIndex(n);
-        keyCols_.push_back({f, (ix->Options & ixDescending) != 0,
-                            (ix->Options & ixCaseInsensitive) != 0 && IsStringType(file_->Fields()[f].DataType)});
+        keyCols_.push_back(
+            {f, (ix->Options & ixDescending) != 0,
+             (ix->Options & ixCaseInsensitive) != 0 && IsStringType(file_->Fields()[f].DataType)});
     }
     uniqueOrder_ = (ix->Options & (ixPrimary | ixUnique)) != 0;
 }
 
-void TTable::SetIndexName(const std::string& name) {
+void TTable::SetIndexName(const std::string &name) {
     if (SameText(name, indexName_) && indexFieldNames_.empty())
         return;
     if (Active()) {
@@ -361,7 +378,7 @@ void TTable::SetIndexName(const std::string& name) {
     indexFieldNames_.clear();
 }
 
-void TTable::SetIndexFieldNames(const std::string& names) {
+void TTable::SetIndexFieldNames(const std::string &names) {
     if (Active()) {
         CheckBrowseMode();
         indexFieldNames_ = names;
@@ -380,15 +397,19 @@ void TTable::SetIndexFieldNames(const std::string& names) {
     indexName_.clear();
 }
 
-int TTable::IndexFieldCount() const { return static_cast<int>(keyCols_.size()); }
+int TTable::IndexFieldCount() const {
+    return static_cast<int>(keyCols_.size());
+}
 
-TField& TTable::IndexFields(int i) const { return Fields(keyCols_.at(i).field); }
+TField &TTable::IndexFields(int i) const {
+    return Fields(keyCols_.at(i).field);
+}
 
 std::vector<std::string> TTable::GetIndexNames() {
     if (!Active())
         UpdateFieldDefs();
     std::vector<std::string> out;
-    for (const auto& d : indexDefs_)
+    for (const auto &d : indexDefs_)
         if (!d.Name.empty())
             out.push_back(d.Name);
     return out;
@@ -397,7 +418,7 @@ std::vector<std::string> TTable::GetIndexNames() {
 void TTable::UpdateFieldDefs() {
     auto f = openFile(true);
     fieldDefs_.Clear();
-    for (const auto& d : f->Fields())
+    for (const auto &d : f->Fields())
         fieldDefs_.Add(d.Name, d.DataType, d.Size, d.Required);
     indexDefs_ = f->Indexes();
 }
@@ -425,7 +446,7 @@ void TTable::EmptyTable() {
     if (Active())
         CheckBrowseMode();
     auto f = openFile(true);
-    TDatabase* db = database_ ? database_ : Session().FindDatabase(databaseName_);
+    TDatabase *db = database_ ? database_ : Session().FindDatabase(databaseName_);
     if (db && db->InTransaction())
         db->EnlistWrite(f);
     f->Exec(std::string("DELETE FROM ") + db::kDataTable);
@@ -433,13 +454,13 @@ void TTable::EmptyTable() {
         resync();
 }
 
-void TTable::AddIndex(const std::string& name, const std::string& fields, TIndexOptions options) {
+void TTable::AddIndex(const std::string &name, const std::string &fields, TIndexOptions options) {
     auto f = openFile(true);
     f->AddIndex({name, fields, options});
     indexDefs_ = f->Indexes();
 }
 
-void TTable::DeleteIndex(const std::string& name) {
+void TTable::DeleteIndex(const std::string &name) {
     auto f = openFile(true);
     f->DeleteIndex(name);
     indexDefs_ = f->Indexes();
@@ -451,7 +472,7 @@ void TTable::DeleteIndex(const std::string& name) {
 
 namespace {
 
-std::string colRef(const TableFile& f, const KeyCol& k) {
+std::string colRef(const TableFile &f, const KeyCol &k) {
     std::string c = TableFile::Quote(f.Fields()[k.field].Name);
     return k.nocase ? c + " COLLATE NOCASE" : c;
 }
@@ -460,8 +481,8 @@ std::string colRef(const TableFile& f, const KeyCol& k) {
 
 TTable::Cond TTable::rangeCond() const {
     Cond c;
-    auto eq = [&](size_t i, const Value& v) {
-        const KeyCol& k = keyCols_[i];
+    auto eq = [&](size_t i, const Value &v) {
+        const KeyCol &k = keyCols_[i];
         bool text = isTextType(file_->Fields()[k.field].DataType);
         if (v.index() == 0) {
             c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
@@ -482,15 +503,15 @@ TTable::Cond TTable::rangeCond() const {
         }
         // From the first field where start and end differ: start <= key <= end, compared
         // field by field as the index orders them.
-        auto bound = [&](const std::vector<Value>& vals, bool lower) {
+        auto bound = [&](const std::vector<Value> &vals, bool lower) {
             std::string sql;
             std::vector<Cond::Bind> binds;
             for (size_t j = n; j-- > i;) {
-                const KeyCol& k = keyCols_[j];
+                const KeyCol &k = keyCols_[j];
                 std::string col = colRef(*file_, k);
                 std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
                 bool text = isTextType(file_->Fields()[k.field].DataType);
-                const Value& v = vals[j];
+                const Value &v = vals[j];
                 std::string strict, loose, eqs;
                 std::vector<Cond::Bind> sb, eb;
                 if (v.index() == 0) {
@@ -536,9 +557,9 @@ TTable::Cond TTable::rangeCond() const {
 
 namespace {
 
-std::string orderBy(const TableFile& f, const std::vector<KeyCol>& keys, bool forward) {
+std::string orderBy(const TableFile &f, const std::vector<KeyCol> &keys, bool forward) {
     std::string s;
-    for (const auto& k : keys) {
+    for (const auto &k : keys) {
         s += colRef(f, k);
         s += (k.desc == forward) ? " DESC, " : ", ";
     }
@@ -546,24 +567,24 @@ std::string orderBy(const TableFile& f, const std::vector<KeyCol>& keys, bool fo
     return s;
 }
 
-std::string selectList(const TableFile& f) {
+std::string selectList(const TableFile &f) {
     std::string s = "SELECT rowid";
-    for (const auto& d : f.Fields())
+    for (const auto &d : f.Fields())
         s += ", " + TableFile::Quote(d.Name);
     return s + " FROM " + db::kDataTable;
 }
 
 } // namespace
 
-void TTable::loadRow(void* stmtPtr) {
-    auto* st = static_cast<sqlite3_stmt*>(stmtPtr);
+void TTable::loadRow(void *stmtPtr) {
+    auto *st = static_cast<sqlite3_stmt *>(stmtPtr);
     rowid_ = sqlite3_column_int64(st, 0);
     for (int i = 0; i < FieldCount(); ++i)
         fields_[i]->LoadRaw(readColumn(st, i + 1, fields_[i]->DataType()));
 }
 
 // Runs SELECT ... WHERE range AND where ORDER BY (index order) LIMIT 1 and loads the row.
-bool TTable::fetchWhere(const Cond& where, bool forward) {
+bool TTable::fetchWhere(const Cond &where, bool forward) {
     Cond c = rangeCond();
     c.add(where);
     std::string sql = selectList(*file_);
@@ -588,13 +609,13 @@ bool TTable::fetchWhere(const Cond& where, bool forward) {
 // The next (or previous) record after `key` in index order. With `inclusive`, records
 // whose first `keyCount` fields equal the key count as well (nearest search); otherwise
 // the current rowid breaks ties. One indexed query per key level, most specific first.
-bool TTable::stepFrom(bool forward, bool inclusive, const std::vector<Value>& key, int keyCount) {
+bool TTable::stepFrom(bool forward, bool inclusive, const std::vector<Value> &key, int keyCount) {
     int n = keyCount;
-    bool anyNull = std::any_of(key.begin(), key.begin() + n, [](const Value& v) { return v.index() == 0; });
+    bool anyNull = std::any_of(key.begin(), key.begin() + n, [](const Value &v) { return v.index() == 0; });
     for (int level = n; level >= 0; --level) {
         Cond c;
         for (int i = 0; i < level && i < n; ++i) {
-            const KeyCol& k = keyCols_[i];
+            const KeyCol &k = keyCols_[i];
             bool text = isTextType(file_->Fields()[k.field].DataType);
             if (key[i].index() == 0) {
                 c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
@@ -611,7 +632,7 @@ bool TTable::stepFrom(bool forward, bool inclusive, const std::vector<Value>& ke
                 c.binds.push_back({Value{rowid_}, false});
             }
         } else {
-            const KeyCol& k = keyCols_[level];
+            const KeyCol &k = keyCols_[level];
             bool text = isTextType(file_->Fields()[k.field].DataType);
             std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
             bool ascending = forward ? !k.desc : k.desc;
@@ -634,7 +655,7 @@ bool TTable::stepFrom(bool forward, bool inclusive, const std::vector<Value>& ke
     return false;
 }
 
-std::vector<Value> TTable::keyValues(const std::vector<TVariant>& values) const {
+std::vector<Value> TTable::keyValues(const std::vector<TVariant> &values) const {
     if (values.size() > keyCols_.size())
         throw EDatabaseError("Too many key values for the index");
     std::vector<Value> out;
@@ -645,19 +666,23 @@ std::vector<Value> TTable::keyValues(const std::vector<TVariant>& values) const 
 
 // --- cursor ---
 
-bool TTable::fetchFirst() { return fetchWhere({}, true); }
-bool TTable::fetchLast() { return fetchWhere({}, false); }
+bool TTable::fetchFirst() {
+    return fetchWhere({}, true);
+}
+bool TTable::fetchLast() {
+    return fetchWhere({}, false);
+}
 
 bool TTable::fetchNext() {
     std::vector<Value> key;
-    for (const auto& k : keyCols_)
+    for (const auto &k : keyCols_)
         key.push_back(fields_[k.field]->RawValue());
     return stepFrom(true, false, key, static_cast<int>(key.size()));
 }
 
 bool TTable::fetchPrior() {
     std::vector<Value> key;
-    for (const auto& k : keyCols_)
+    for (const auto &k : keyCols_)
         key.push_back(fields_[k.field]->RawValue());
     return stepFrom(false, false, key, static_cast<int>(key.size()));
 }
@@ -673,7 +698,7 @@ bool TTable::fetchRecNo(int recNo) {
     Stmt st = file_->Prepare(sql);
     std::vector<std::string> keep;
     int i = 1;
-    for (const auto& b : c.binds)
+    for (const auto &b : c.binds)
         bindValue(st, i++, b.v, b.text, keep);
     sqlite3_bind_int(st, i, recNo - 1);
     int rc = sqlite3_step(st);
@@ -722,8 +747,8 @@ int TTable::RecNo() {
     for (size_t level = 0; level <= n; ++level) {
         Cond c;
         for (size_t i = 0; i < level; ++i) {
-            const KeyCol& k = keyCols_[i];
-            const Value& v = fields_[k.field]->RawValue();
+            const KeyCol &k = keyCols_[i];
+            const Value &v = fields_[k.field]->RawValue();
             if (v.index() == 0) {
                 c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
             } else {
@@ -735,8 +760,8 @@ int TTable::RecNo() {
             c.add("rowid < ?");
             c.binds.push_back({Value{rowid_}, false});
         } else {
-            const KeyCol& k = keyCols_[level];
-            const Value& v = fields_[k.field]->RawValue();
+            const KeyCol &k = keyCols_[level];
+            const Value &v = fields_[k.field]->RawValue();
             std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
             bool text = isTextType(file_->Fields()[k.field].DataType);
             bool ascending = !k.desc;
@@ -774,14 +799,14 @@ int TTable::RecNo() {
 void TTable::doInsertRecord() {
     if (database_ && database_->InTransaction())
         database_->EnlistWrite(file_);
-    const TFieldDefs& defs = file_->Fields();
+    const TFieldDefs &defs = file_->Fields();
     int autoInc = file_->AutoIncField();
     // A further autoincrement field left blank takes the next number in the statement.
     bool computed = false;
     for (int i = 0; i < defs.Count() && !computed; ++i)
         computed = defs[i].DataType == ftAutoInc && i != autoInc && fields_[i]->IsNull();
     std::vector<std::string> keep;
-    auto run = [&](sqlite3_stmt* st, const std::vector<int>& bound) {
+    auto run = [&](sqlite3_stmt *st, const std::vector<int> &bound) {
         int p = 1;
         for (int i : bound)
             bindValue(st, p++, fields_[i]->RawValue(), isTextType(defs[i].DataType), keep);
@@ -826,7 +851,7 @@ void TTable::doInsertRecord() {
 void TTable::doUpdateRecord() {
     if (database_ && database_->InTransaction())
         database_->EnlistWrite(file_);
-    const TFieldDefs& defs = file_->Fields();
+    const TFieldDefs &defs = file_->Fields();
     Stmt st = file_->PrepareUpdate();
     std::vector<std::string> keep;
     for (int i = 0; i < defs.Count(); ++i)
@@ -863,19 +888,22 @@ void TTable::doNewRecord() {
 
 // --- bookmarks, search, ranges ---
 
-TBookmark TTable::doGetBookmark() { return {rowid_, true}; }
+TBookmark TTable::doGetBookmark() {
+    return {rowid_, true};
+}
 
-bool TTable::doGotoBookmark(const TBookmark& b) {
+bool TTable::doGotoBookmark(const TBookmark &b) {
     Cond c;
     c.add("rowid = ?");
     c.binds.push_back({Value{b.id}, false});
     return fetchWhere(c, true);
 }
 
-bool TTable::doLocate(const std::vector<int>& fields, const std::vector<TVariant>& values, TLocateOptions options) {
+bool TTable::doLocate(const std::vector<int> &fields, const std::vector<TVariant> &values,
+                      TLocateOptions options) {
     Cond c;
     for (size_t i = 0; i < fields.size(); ++i) {
-        const TField& f = *fields_[fields[i]];
+        const TField &f = *fields_[fields[i]];
         std::string name = TableFile::Quote(f.FieldName());
         Value v = f.Coerce(values[i]);
         bool text = isTextType(f.DataType());
@@ -894,13 +922,13 @@ bool TTable::doLocate(const std::vector<int>& fields, const std::vector<TVariant
     return fetchWhere(c, true);
 }
 
-bool TTable::FindKey(const std::vector<TVariant>& values) {
+bool TTable::FindKey(const std::vector<TVariant> &values) {
     checkActive();
     CheckBrowseMode();
     auto key = keyValues(values);
     Cond c;
     for (size_t i = 0; i < key.size(); ++i) {
-        const KeyCol& k = keyCols_[i];
+        const KeyCol &k = keyCols_[i];
         if (key[i].index() == 0) {
             c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
         } else {
@@ -919,7 +947,7 @@ bool TTable::FindKey(const std::vector<TVariant>& values) {
     return found;
 }
 
-void TTable::FindNearest(const std::vector<TVariant>& values) {
+void TTable::FindNearest(const std::vector<TVariant> &values) {
     checkActive();
     CheckBrowseMode();
     auto key = keyValues(values);
@@ -939,16 +967,17 @@ void TTable::SetKey() {
     checkActive();
     CheckBrowseMode();
     keySaved_.clear();
-    for (const auto& f : fields_)
+    for (const auto &f : fields_)
         keySaved_.push_back(f->RawValue());
     clearFields();
     setState(dsSetKey);
 }
 
 namespace {
-std::vector<TVariant> takeKey(const std::vector<std::unique_ptr<TField>>& fields, const std::vector<KeyCol>& keys) {
+std::vector<TVariant> takeKey(const std::vector<std::unique_ptr<TField>> &fields,
+                              const std::vector<KeyCol> &keys) {
     std::vector<TVariant> out;
-    for (const auto& k : keys) {
+    for (const auto &k : keys) {
         if (fields[k.field]->IsNull())
             break;
         out.push_back(fields[k.field]->AsVariant());
@@ -977,7 +1006,7 @@ void TTable::GotoNearest() {
     FindNearest(key);
 }
 
-void TTable::SetRange(const std::vector<TVariant>& startValues, const std::vector<TVariant>& endValues) {
+void TTable::SetRange(const std::vector<TVariant> &startValues, const std::vector<TVariant> &endValues) {
     checkActive();
     CheckBrowseMode();
     rangeStart_ = keyValues(startValues);
@@ -999,7 +1028,7 @@ void TTable::CancelRange() {
 
 // --- master-detail ---
 
-void TTable::SetMasterSource(TDataSource* ds) {
+void TTable::SetMasterSource(TDataSource *ds) {
     if (ds == masterSource_)
         return;
     if (masterSource_ && masterSub_)
@@ -1008,10 +1037,12 @@ void TTable::SetMasterSource(TDataSource* ds) {
     masterSource_ = ds;
     if (Active()) {
         if (masterSource_) {
-            masterSub_ = masterSource_->Subscribe([this](TDataEvent e, TField*) {
-                if (e == deDataSetChange || e == deDataSetScroll || e == deRecordChange)
-                    masterChanged();
-            }, true);
+            masterSub_ = masterSource_->Subscribe(
+                [this](TDataEvent e, TField *) {
+                    if (e == deDataSetChange || e == deDataSetScroll || e == deRecordChange)
+                        masterChanged();
+                },
+                true);
         }
         masterRange_ = false;
         applyMasterRange();
@@ -1019,7 +1050,7 @@ void TTable::SetMasterSource(TDataSource* ds) {
     }
 }
 
-void TTable::SetMasterFields(const std::string& names) {
+void TTable::SetMasterFields(const std::string &names) {
     masterFields_ = names;
     if (Active()) {
         masterRange_ = false;
@@ -1037,11 +1068,11 @@ void TTable::applyMasterRange() {
     auto names = splitNames(masterFields_);
     if (names.size() > keyCols_.size())
         throw EDatabaseError("MasterFields has more fields than the index of " + tableName_);
-    TDataSet* master = masterSource_->DataSet();
+    TDataSet *master = masterSource_->DataSet();
     for (size_t i = 0; i < names.size(); ++i) {
         TVariant v;
         if (master && master->Active() && (master->hasRecord() || master->State() == dsInsert)) {
-            TField& mf = master->FieldByName(names[i]);
+            TField &mf = master->FieldByName(names[i]);
             v = mf.AsVariant();
         }
         masterValues_.push_back(fields_[keyCols_[i].field]->Coerce(v));

@@ -15,12 +15,12 @@ namespace fs = std::filesystem;
 namespace ecr::db {
 namespace {
 
-std::map<std::string, std::weak_ptr<TableFile>>& registry() {
+std::map<std::string, std::weak_ptr<TableFile>> &registry() {
     static std::map<std::string, std::weak_ptr<TableFile>> r;
     return r;
 }
 
-std::string keyOf(const fs::path& p) {
+std::string keyOf(const fs::path &p) {
     std::error_code ec;
     fs::path c = fs::weakly_canonical(p, ec);
     return (ec ? p : c).string();
@@ -28,7 +28,7 @@ std::string keyOf(const fs::path& p) {
 
 constexpr int kBusyTimeoutMs = 15000;
 
-void configure(sqlite3* db) {
+void configure(sqlite3 *db) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
     TableFile::Exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-16000");
@@ -36,7 +36,7 @@ void configure(sqlite3* db) {
 
 } // namespace
 
-void RaiseSqlite(sqlite3* db, int rc, const std::string& what) {
+void RaiseSqlite(sqlite3 *db, int rc, const std::string &what) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     int primary = rc & 0xff;
     if (primary == SQLITE_CONSTRAINT) {
@@ -65,30 +65,31 @@ Stmt::~Stmt() {
 }
 
 TableFile::~TableFile() {
-    for (auto& [sql, st] : cache_)
+    for (auto &[sql, st] : cache_)
         sqlite3_finalize(st);
     if (db_)
         sqlite3_close_v2(db_);
-    auto& r = registry();
+    auto &r = registry();
     auto it = r.find(keyOf(path_));
     if (it != r.end() && it->second.expired())
         r.erase(it);
 }
 
-bool TableFile::IsOpenHere(const fs::path& path) {
+bool TableFile::IsOpenHere(const fs::path &path) {
     auto it = registry().find(keyOf(path));
     return it != registry().end() && !it->second.expired();
 }
 
-std::shared_ptr<TableFile> TableFile::Open(const fs::path& path) {
+std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
     std::string key = keyOf(path);
-    auto& r = registry();
+    auto &r = registry();
     if (auto it = r.find(key); it != r.end())
         if (auto sp = it->second.lock())
             return sp;
     std::error_code ec;
     if (!fs::is_directory(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec))
-        throw EDBEngineError("File does not exist.\nPath: " + path.parent_path().string(), {dbierr::NoSuchFile});
+        throw EDBEngineError("File does not exist.\nPath: " + path.parent_path().string(),
+                             {dbierr::NoSuchFile});
     if (!fs::is_regular_file(path, ec))
         throw EDBEngineError("Table does not exist.\nFile: " + path.string(), {dbierr::NoSuchTable});
     std::shared_ptr<TableFile> tf(new TableFile());
@@ -108,27 +109,30 @@ void TableFile::readDefinitions() {
     autoInc_ = -1;
     try {
         {
-            Stmt st = Prepare(std::string("SELECT name, type, size, required FROM ") + kFieldsTable + " ORDER BY no");
+            Stmt st = Prepare(std::string("SELECT name, type, size, required FROM ") + kFieldsTable +
+                              " ORDER BY no");
             while (sqlite3_step(st) == SQLITE_ROW) {
-                auto& d = fields_.Add(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                                      FieldTypeFromParadox(sqlite3_column_int(st, 1)), sqlite3_column_int(st, 2),
-                                      sqlite3_column_int(st, 3) != 0);
+                auto &d = fields_.Add(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                                      FieldTypeFromParadox(sqlite3_column_int(st, 1)),
+                                      sqlite3_column_int(st, 2), sqlite3_column_int(st, 3) != 0);
                 if (d.DataType == ftAutoInc && autoInc_ < 0)
                     autoInc_ = fields_.Count() - 1;
             }
         }
         Stmt st = Prepare(std::string("SELECT name, fields, options FROM ") + kIndexesTable + " ORDER BY no");
         while (sqlite3_step(st) == SQLITE_ROW)
-            indexes_.Add(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                         reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+            indexes_.Add(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                         reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
                          static_cast<TIndexOptions>(sqlite3_column_int(st, 2)));
-    } catch (const EDBEngineError& e) {
+    } catch (const EDBEngineError &e) {
         if (e.LastErrorCode() == dbierr::TableBusy)
             throw;
-        throw EDBEngineError("Not a table file of this engine.\nFile: " + path_.string(), {dbierr::InvalidTable});
+        throw EDBEngineError("Not a table file of this engine.\nFile: " + path_.string(),
+                             {dbierr::InvalidTable});
     }
     if (fields_.Count() == 0)
-        throw EDBEngineError("Not a table file of this engine.\nFile: " + path_.string(), {dbierr::InvalidTable});
+        throw EDBEngineError("Not a table file of this engine.\nFile: " + path_.string(),
+                             {dbierr::InvalidTable});
     insertSql_ = std::string("INSERT INTO ") + kDataTable + " (";
     updateSql_ = std::string("UPDATE ") + kDataTable + " SET ";
     std::string vals;
@@ -161,13 +165,13 @@ Stmt TableFile::PrepareUpdate() {
     return Stmt(updateStmt_, false);
 }
 
-Stmt TableFile::Prepare(const std::string& sql) {
+Stmt TableFile::Prepare(const std::string &sql) {
     auto it = cache_.find(sql);
     if (it != cache_.end() && !sqlite3_stmt_busy(it->second))
         return Stmt(it->second, false);
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                                nullptr);
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                &st, nullptr);
     if (rc != SQLITE_OK)
         RaiseSqlite(db_, rc, "File: " + path_.string());
     if (it != cache_.end())
@@ -176,8 +180,8 @@ Stmt TableFile::Prepare(const std::string& sql) {
     return Stmt(st, false);
 }
 
-void TableFile::Exec(sqlite3* db, const std::string& sql) {
-    char* err = nullptr;
+void TableFile::Exec(sqlite3 *db, const std::string &sql) {
+    char *err = nullptr;
     int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         std::string what = err ? err : "";
@@ -186,18 +190,24 @@ void TableFile::Exec(sqlite3* db, const std::string& sql) {
     }
 }
 
-void TableFile::Exec(const std::string& sql) {
-    char* err = nullptr;
+void TableFile::Exec(const std::string &sql) {
+    char *err = nullptr;
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
     sqlite3_free(err);
     if (rc != SQLITE_OK)
         Fail(rc, "File: " + path_.string());
 }
 
-void TableFile::Fail(int rc, const std::string& what) const { RaiseSqlite(db_, rc, what); }
+void TableFile::Fail(int rc, const std::string &what) const {
+    RaiseSqlite(db_, rc, what);
+}
 
-bool TableFile::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
-void TableFile::Begin() { Exec("BEGIN IMMEDIATE"); }
+bool TableFile::InTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
+void TableFile::Begin() {
+    Exec("BEGIN IMMEDIATE");
+}
 void TableFile::CommitTx() {
     if (InTransaction())
         Exec("COMMIT");
@@ -217,7 +227,7 @@ void TableFile::SetExclusiveLock(bool on) {
     }
 }
 
-std::string TableFile::Quote(const std::string& ident) {
+std::string TableFile::Quote(const std::string &ident) {
     std::string out = "\"";
     for (char c : AnsiToUtf8(ident)) {
         if (c == '"')
@@ -230,35 +240,51 @@ std::string TableFile::Quote(const std::string& ident) {
 
 // Declared types keep the Paradox type readable in any SQLite tool and give the
 // column the right affinity.
-std::string TableFile::ColumnDecl(const TFieldDef& d, bool rowidAlias) {
+std::string TableFile::ColumnDecl(const TFieldDef &d, bool rowidAlias) {
     std::string q = Quote(d.Name) + " ";
     switch (d.DataType) {
-    case ftString: return q + "CHAR(" + std::to_string(d.Size) + ")";
-    case ftFloat: return q + "FLOAT";
-    case ftCurrency: return q + "MONEY REAL";
-    case ftSmallint: return q + "SMALLINT";
-    case ftInteger: return q + "INTEGER";
-    case ftBoolean: return q + "BOOLEAN INT";
-    case ftDate: return q + "DATE REAL";
-    case ftTime: return q + "TIME REAL";
-    case ftDateTime: return q + "TIMESTAMP REAL";
-    case ftAutoInc: return q + (rowidAlias ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "AUTOINC INTEGER");
-    case ftMemo: return q + "MEMO TEXT";
-    case ftFmtMemo: return q + "FMTMEMO TEXT";
-    case ftBlob: return q + "BLOB";
-    case ftGraphic: return q + "GRAPHIC BLOB";
-    case ftBytes: return q + "BYTES BLOB(" + std::to_string(d.Size) + ")";
-    default: return q + "BLOB";
+    case ftString:
+        return q + "CHAR(" + std::to_string(d.Size) + ")";
+    case ftFloat:
+        return q + "FLOAT";
+    case ftCurrency:
+        return q + "MONEY REAL";
+    case ftSmallint:
+        return q + "SMALLINT";
+    case ftInteger:
+        return q + "INTEGER";
+    case ftBoolean:
+        return q + "BOOLEAN INT";
+    case ftDate:
+        return q + "DATE REAL";
+    case ftTime:
+        return q + "TIME REAL";
+    case ftDateTime:
+        return q + "TIMESTAMP REAL";
+    case ftAutoInc:
+        return q + (rowidAlias ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "AUTOINC INTEGER");
+    case ftMemo:
+        return q + "MEMO TEXT";
+    case ftFmtMemo:
+        return q + "FMTMEMO TEXT";
+    case ftBlob:
+        return q + "BLOB";
+    case ftGraphic:
+        return q + "GRAPHIC BLOB";
+    case ftBytes:
+        return q + "BYTES BLOB(" + std::to_string(d.Size) + ")";
+    default:
+        return q + "BLOB";
     }
 }
 
-std::string TableFile::IndexSql(const TFieldDefs& fields, const TIndexDef& def, int number) {
+std::string TableFile::IndexSql(const TFieldDefs &fields, const TIndexDef &def, int number) {
     auto names = def.FieldList();
     if (names.empty())
         throw EDBEngineError("Index has no fields.\nIndex: " + def.Name, {dbierr::EngineFailure});
     std::string cols;
-    for (const auto& n : names) {
-        const TFieldDef* f = fields.Find(n);
+    for (const auto &n : names) {
+        const TFieldDef *f = fields.Find(n);
         if (!f)
             throw EDBEngineError("Field not found in the table.\nField: " + n, {10011});
         if (!cols.empty())
@@ -274,13 +300,13 @@ std::string TableFile::IndexSql(const TFieldDefs& fields, const TIndexDef& def, 
            "\" ON " + kDataTable + " (" + cols + ")";
 }
 
-void TableFile::Create(const fs::path& path, const TFieldDefs& fields, const TIndexDefs& indexes) {
+void TableFile::Create(const fs::path &path, const TFieldDefs &fields, const TIndexDefs &indexes) {
     if (IsOpenHere(path))
         throw EDBEngineError("Table is busy.\nTable: " + path.string(), {dbierr::TableBusy});
     if (fields.Count() == 0)
         throw EDatabaseError("Missing field definitions");
     for (int i = 0; i < fields.Count(); ++i) {
-        const auto& f = fields[i];
+        const auto &f = fields[i];
         if (f.DataType == ftUnknown)
             throw EDatabaseError("Field '" + f.Name + "' is of an unknown type");
         if (f.DataType == ftString && (f.Size < 1 || f.Size > 255))
@@ -290,13 +316,14 @@ void TableFile::Create(const fs::path& path, const TFieldDefs& fields, const TIn
     }
     std::error_code ec;
     if (!fs::is_directory(path.parent_path(), ec))
-        throw EDBEngineError("File does not exist.\nPath: " + path.parent_path().string(), {dbierr::NoSuchFile});
+        throw EDBEngineError("File does not exist.\nPath: " + path.parent_path().string(),
+                             {dbierr::NoSuchFile});
 
     // Built beside the target and renamed over it, so a failure leaves no half table.
     fs::path tmp = path;
     tmp += ".tmp" + std::to_string(getpid());
     fs::remove(tmp, ec);
-    sqlite3* db = nullptr;
+    sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
@@ -313,8 +340,9 @@ void TableFile::Create(const fs::path& path, const TFieldDefs& fields, const TIn
         sql += " (no INTEGER PRIMARY KEY, name TEXT NOT NULL, type INTEGER NOT NULL, typename TEXT, "
                "size INTEGER NOT NULL, required INTEGER NOT NULL); CREATE TABLE ";
         sql += kIndexesTable;
-        sql += " (no INTEGER PRIMARY KEY, name TEXT NOT NULL, fields TEXT NOT NULL, options INTEGER NOT NULL); "
-               "CREATE TABLE ";
+        sql +=
+            " (no INTEGER PRIMARY KEY, name TEXT NOT NULL, fields TEXT NOT NULL, options INTEGER NOT NULL); "
+            "CREATE TABLE ";
         sql += kDataTable;
         sql += " (";
         for (int i = 0; i < fields.Count(); ++i) {
@@ -325,11 +353,11 @@ void TableFile::Create(const fs::path& path, const TFieldDefs& fields, const TIn
         sql += ");";
         Exec(db, sql);
         {
-            sqlite3_stmt* st = nullptr;
+            sqlite3_stmt *st = nullptr;
             std::string ins = std::string("INSERT INTO ") + kFieldsTable + " VALUES (?,?,?,?,?,?)";
             sqlite3_prepare_v2(db, ins.c_str(), -1, &st, nullptr);
             for (int i = 0; i < fields.Count(); ++i) {
-                const auto& f = fields[i];
+                const auto &f = fields[i];
                 sqlite3_bind_int(st, 1, i + 1);
                 sqlite3_bind_text(st, 2, f.Name.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_int(st, 3, ParadoxTypeCode(f.DataType));
@@ -342,16 +370,16 @@ void TableFile::Create(const fs::path& path, const TFieldDefs& fields, const TIn
             sqlite3_finalize(st);
         }
         {
-            sqlite3_stmt* st = nullptr;
+            sqlite3_stmt *st = nullptr;
             std::string ins = std::string("INSERT INTO ") + kIndexesTable + " VALUES (?,?,?,?)";
             sqlite3_prepare_v2(db, ins.c_str(), -1, &st, nullptr);
             int n = 0;
-            for (const auto& ix : indexes) {
+            for (const auto &ix : indexes) {
                 ++n;
                 // An index over the autoincrement field alone is the rowid itself.
                 auto names = ix.FieldList();
-                bool isRowid = autoInc >= 0 && names.size() == 1 && SameText(names[0], fields[autoInc].Name) &&
-                               !(ix.Options & ixDescending);
+                bool isRowid = autoInc >= 0 && names.size() == 1 &&
+                               SameText(names[0], fields[autoInc].Name) && !(ix.Options & ixDescending);
                 if (!isRowid)
                     Exec(db, IndexSql(fields, ix, n));
                 else if (!fields.Find(names[0]))
@@ -380,7 +408,7 @@ void TableFile::Create(const fs::path& path, const TFieldDefs& fields, const TIn
     }
 }
 
-void TableFile::AddIndex(const TIndexDef& def) {
+void TableFile::AddIndex(const TIndexDef &def) {
     if (indexes_.Find(def.Name) && !def.Name.empty())
         throw EDBEngineError("Index already exists.\nIndex: " + def.Name, {10027});
     int number = 1;
@@ -408,7 +436,7 @@ void TableFile::AddIndex(const TIndexDef& def) {
     readDefinitions();
 }
 
-void TableFile::DeleteIndex(const std::string& name) {
+void TableFile::DeleteIndex(const std::string &name) {
     int number = -1;
     {
         Stmt st = Prepare(std::string("SELECT no FROM ") + kIndexesTable + " WHERE name = ? COLLATE NOCASE");

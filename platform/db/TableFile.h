@@ -15,23 +15,23 @@ struct sqlite3_stmt;
 namespace ecr::db {
 
 // Names of the data and metadata tables inside a table file.
-inline constexpr const char* kDataTable = "data";
-inline constexpr const char* kFieldsTable = "ecr_fields";
-inline constexpr const char* kIndexesTable = "ecr_indexes";
+inline constexpr const char *kDataTable = "data";
+inline constexpr const char *kFieldsTable = "ecr_fields";
+inline constexpr const char *kIndexesTable = "ecr_indexes";
 
 // A prepared statement borrowed from the cache; reset and unbound when released.
 class Stmt {
 public:
-    Stmt(sqlite3_stmt* s, bool owned) : s_(s), owned_(owned) {}
-    Stmt(Stmt&& o) noexcept : s_(o.s_), owned_(o.owned_) { o.s_ = nullptr; }
+    Stmt(sqlite3_stmt *s, bool owned) : s_(s), owned_(owned) {}
+    Stmt(Stmt &&o) noexcept : s_(o.s_), owned_(o.owned_) { o.s_ = nullptr; }
     ~Stmt();
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-    sqlite3_stmt* get() const { return s_; }
-    operator sqlite3_stmt*() const { return s_; }
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+    sqlite3_stmt *get() const { return s_; }
+    operator sqlite3_stmt *() const { return s_; }
 
 private:
-    sqlite3_stmt* s_;
+    sqlite3_stmt *s_;
     bool owned_;
 };
 
@@ -41,29 +41,30 @@ public:
 
     // The shared connection for this file; opens it (and reads its definitions) on first use.
     // EDBEngineError 9988/11010 when the file does not exist, 10015 when it is not a table.
-    static std::shared_ptr<TableFile> Open(const std::filesystem::path& path);
+    static std::shared_ptr<TableFile> Open(const std::filesystem::path &path);
     // Creates (replaces) the file with these definitions. Fails while the file is open here.
-    static void Create(const std::filesystem::path& path, const TFieldDefs& fields, const TIndexDefs& indexes);
-    static bool IsOpenHere(const std::filesystem::path& path);
+    static void Create(const std::filesystem::path &path, const TFieldDefs &fields,
+                       const TIndexDefs &indexes);
+    static bool IsOpenHere(const std::filesystem::path &path);
     // Runs `sql` (no result) on a raw connection; raises EDBEngineError.
-    static void Exec(sqlite3* db, const std::string& sql);
+    static void Exec(sqlite3 *db, const std::string &sql);
 
-    const std::filesystem::path& Path() const { return path_; }
-    sqlite3* Handle() const { return db_; }
-    const TFieldDefs& Fields() const { return fields_; }
-    const TIndexDefs& Indexes() const { return indexes_; }
+    const std::filesystem::path &Path() const { return path_; }
+    sqlite3 *Handle() const { return db_; }
+    const TFieldDefs &Fields() const { return fields_; }
+    const TIndexDefs &Indexes() const { return indexes_; }
     int AutoIncField() const { return autoInc_; } // the field stored as the rowid, -1 when none
 
     // A cached prepared statement for this text.
-    Stmt Prepare(const std::string& sql);
+    Stmt Prepare(const std::string &sql);
     // INSERT of every field, and UPDATE of every field by rowid, prepared once.
     Stmt PrepareInsert();
     Stmt PrepareUpdate();
-    const std::string& InsertSql() const { return insertSql_; }
-    void Exec(const std::string& sql);
+    const std::string &InsertSql() const { return insertSql_; }
+    void Exec(const std::string &sql);
     // Raises the engine error for the connection's last failure (key violation for
     // constraint failures).
-    [[noreturn]] void Fail(int rc, const std::string& what) const;
+    [[noreturn]] void Fail(int rc, const std::string &what) const;
 
     // Transactions on this file's connection.
     bool InTransaction() const;
@@ -77,31 +78,31 @@ public:
     void SetExclusiveLock(bool on);
 
     // Index maintenance (the file open here by this connection only).
-    void AddIndex(const TIndexDef& def);
-    void DeleteIndex(const std::string& name);
+    void AddIndex(const TIndexDef &def);
+    void DeleteIndex(const std::string &name);
 
     // Quoted SQL identifier.
-    static std::string Quote(const std::string& ident);
+    static std::string Quote(const std::string &ident);
     // SQL column declaration of a field.
-    static std::string ColumnDecl(const TFieldDef& def, bool rowidAlias);
-    static std::string IndexSql(const TFieldDefs& fields, const TIndexDef& def, int number);
+    static std::string ColumnDecl(const TFieldDef &def, bool rowidAlias);
+    static std::string IndexSql(const TFieldDefs &fields, const TIndexDef &def, int number);
 
 private:
     TableFile() = default;
     void readDefinitions();
 
     std::filesystem::path path_;
-    sqlite3* db_ = nullptr;
+    sqlite3 *db_ = nullptr;
     TFieldDefs fields_;
     TIndexDefs indexes_;
     int autoInc_ = -1;
     std::string insertSql_, updateSql_;
-    sqlite3_stmt* insertStmt_ = nullptr;
-    sqlite3_stmt* updateStmt_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    sqlite3_stmt *insertStmt_ = nullptr;
+    sqlite3_stmt *updateStmt_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt *> cache_;
 };
 
 // Raises EDBEngineError from an SQLite result code.
-[[noreturn]] void RaiseSqlite(sqlite3* db, int rc, const std::string& what);
+[[noreturn]] void RaiseSqlite(sqlite3 *db, int rc, const std::string &what);
 
 } // namespace ecr::db

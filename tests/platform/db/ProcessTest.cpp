@@ -16,7 +16,7 @@ namespace {
 
 // Appends rows numbered from `first` (count of them, or until killed); writes each
 // number to `fd` once its post has returned.
-[[noreturn]] void writer(const std::string& folder, int first, int count, int fd) {
+[[noreturn]] void writer(const std::string &folder, int first, int count, int fd) {
     int rc = 0;
     try {
         TTable t;
@@ -34,7 +34,7 @@ namespace {
                     break;
             }
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         fprintf(stderr, "writer: %s\n", e.what());
         rc = 1;
     }

@@ -44,8 +44,9 @@ protected:
 TEST_F(QueryTest, JoinsTwoTablesWithBoundParameters) {
     TQuery q;
     q.SetDatabaseName("TESTDATA");
-    q.SetSQL("SELECT a.\"Machine Id\", r.\"Desc\", r.Amount FROM \"AllPolls.DB\" a, \"Default.tEcrRptDept.db\" r "
-             "WHERE a.\"Poll Id\" = r.\"Poll Id\" AND a.\"Machine Id\" = :Machine ORDER BY r.Amount DESC");
+    q.SetSQL(
+        "SELECT a.\"Machine Id\", r.\"Desc\", r.Amount FROM \"AllPolls.DB\" a, \"Default.tEcrRptDept.db\" r "
+        "WHERE a.\"Poll Id\" = r.\"Poll Id\" AND a.\"Machine Id\" = :Machine ORDER BY r.Amount DESC");
     ASSERT_EQ(q.ParamCount(), 1);
     q.ParamByName("machine").SetAsString("Store \xE9");
     q.Open();
@@ -63,7 +64,8 @@ TEST_F(QueryTest, JoinsTwoTablesWithBoundParameters) {
 TEST_F(QueryTest, ParametersAreNeverSpliced) {
     TQuery q;
     q.SetDatabaseName("TESTDATA");
-    q.SetSQL("SELECT COUNT(*) AS N, SUM(Amount) AS Total FROM \"Default.tEcrRptDept.db\" WHERE \"Poll Id\" = :PollId");
+    q.SetSQL("SELECT COUNT(*) AS N, SUM(Amount) AS Total FROM \"Default.tEcrRptDept.db\" WHERE \"Poll Id\" = "
+             ":PollId");
     q.ParamByName("PollId").SetAsString("1 OR 1=1");
     q.Open();
     EXPECT_EQ(q.FieldByName("N").AsInteger(), 0);
@@ -76,7 +78,7 @@ TEST_F(QueryTest, ParametersAreNeverSpliced) {
 
 TEST_F(QueryTest, TableNamesAreRewrittenToAttachedFiles) {
     struct Case {
-        const char* sql;
+        const char *sql;
         int rows;
     } cases[] = {
         {"SELECT * FROM AllPolls", 2},
@@ -84,7 +86,7 @@ TEST_F(QueryTest, TableNamesAreRewrittenToAttachedFiles) {
         {"SELECT AllPolls.\"Poll Id\" FROM AllPolls WHERE AllPolls.\"Poll Id\" = 1", 1},
         {"SELECT \"Desc\" FROM \"Default.tEcrRptDept.db\" WHERE \"Desc\" = 'FROM AllPolls'", 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         TQuery q;
         q.SetDatabaseName("TESTDATA");
         q.SetSQL(c.sql);
@@ -99,7 +101,7 @@ TEST_F(QueryTest, TableNamesAreRewrittenToAttachedFiles) {
     try {
         missing.Open();
         FAIL();
-    } catch (const EDBEngineError& e) {
+    } catch (const EDBEngineError &e) {
         EXPECT_EQ(e.LastErrorCode(), dbierr::NoSuchTable);
     }
 }

@@ -13,19 +13,19 @@ using TableTest = DbTest;
 
 TEST_F(TableTest, CursorFollowsTheSelectedIndex) {
     auto t = namesTable();
-    const std::pair<int, const char*> rows[] = {{3, "b"}, {1, "A"}, {5, "c"}, {2, "a"}, {4, "B"}};
+    const std::pair<int, const char *> rows[] = {{3, "b"}, {1, "A"}, {5, "c"}, {2, "a"}, {4, "B"}};
     for (auto [n, s] : rows)
         add(*t, n, s);
     struct Case {
-        const char* index;
-        const char* numbers;
+        const char *index;
+        const char *numbers;
     } cases[] = {
         {"", "1,2,3,4,5"},
         {"ByName", "1,4,2,3,5"},     // A B a b c (by code)
         {"ByNameCI", "1,2,3,4,5"},   // A a b B c: equal names in insertion order
         {"ByNameDesc", "5,3,2,4,1"}, // c b a B A
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         t->SetIndexName(c.index);
         std::string forward = walk(*t, "Number");
         std::string back = walk(*t, "Number", true);
@@ -64,7 +64,8 @@ TEST_F(TableTest, EofBofAndMoveBy) {
 
 TEST_F(TableTest, FindKeyNearestAndLocate) {
     auto t = namesTable();
-    for (auto [n, s] : std::vector<std::pair<int, std::string>>{{10, "Apple"}, {20, "apricot"}, {30, "Banana"}})
+    for (auto [n, s] :
+         std::vector<std::pair<int, std::string>>{{10, "Apple"}, {20, "apricot"}, {30, "Banana"}})
         add(*t, n, s);
     EXPECT_TRUE(t->FindKey({20}));
     EXPECT_EQ(t->FieldByName("Name").AsString(), "apricot");
@@ -92,7 +93,7 @@ TEST_F(TableTest, FindKeyNearestAndLocate) {
         {"Banana", 0, 30},
         {"Ban", 0, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         t->First();
         bool ok = t->Locate("name", {c.value}, c.options);
         EXPECT_EQ(ok, c.found != 0) << c.value;
@@ -127,7 +128,7 @@ TEST_F(TableTest, RangesOverLeadingKeyFields) {
         }
     struct Case {
         std::vector<TVariant> from, to;
-        const char* amounts;
+        const char *amounts;
     } cases[] = {
         {{2}, {2}, "21,22,23"},
         {{1, 2}, {2, 2}, "12,13,21,22"},
@@ -135,7 +136,7 @@ TEST_F(TableTest, RangesOverLeadingKeyFields) {
         {{2, 2}, {2, 2}, "22"},
         {{4}, {5}, ""},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         t->SetRange(c.from, c.to);
         EXPECT_EQ(walk(*t, "Amount"), c.amounts);
         EXPECT_EQ(walk(*t, "Amount", true).size(), std::string(c.amounts).size());
@@ -194,12 +195,13 @@ TEST_F(TableTest, BlobBytesAndAnsiTextRoundTrip) {
     t->Close();
 
     // The file holds the text as UTF-8.
-    sqlite3* db = nullptr;
+    sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open((dataDir / "Blobs.DB").c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
+    sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, "SELECT \"Desc\" FROM data", -1, &st, nullptr);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), AnsiToUtf8(text.substr(0, 200)));
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+              AnsiToUtf8(text.substr(0, 200)));
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
@@ -217,7 +219,7 @@ TEST_F(TableTest, FieldTextValuesAndLimits) {
     auto t = create("Values.DB", f, {});
     t->Append();
     struct Case {
-        const char* field;
+        const char *field;
         std::string in, out;
     } cases[] = {
         {"Name", "ABCDEFGH", "ABCDE"},
@@ -229,14 +231,14 @@ TEST_F(TableTest, FieldTextValuesAndLimits) {
         {"Count", "-32768", "-32768"},
         {"KP PRint Format Final", "42", "42"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         t->FieldByName(c.field).SetAsString(c.in);
         EXPECT_EQ(t->FieldByName(c.field).AsString(), c.out) << c.field;
     }
     t->Post();
     t->Close();
     t->Open();
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(t->FieldByName(c.field).AsString(), c.out) << c.field << " after reopening";
     EXPECT_EQ(t->FieldByName("day").AsDateTime(), EncodeDate(2001, 3, 5));
     EXPECT_TRUE(t->FieldByName("flag").AsBoolean());
@@ -257,7 +259,7 @@ TEST_F(TableTest, TableNamesMatchWithoutRegardToCase) {
     auto t = namesTable("AllPolls.DB");
     add(*t, 1, "one");
     t->Close();
-    for (const char* spelling : {"AllPolls", "ALLPOLLS.DB", "allpolls.db"}) {
+    for (const char *spelling : {"AllPolls", "ALLPOLLS.DB", "allpolls.db"}) {
         auto other = table(spelling);
         EXPECT_TRUE(other->Exists()) << spelling;
         other->Open();
@@ -275,7 +277,7 @@ TEST_F(TableTest, KeyViolationOnPostKeepsTheInsert) {
     try {
         t->Post();
         FAIL() << "duplicate key posted";
-    } catch (const EDBKeyViolation& e) {
+    } catch (const EDBKeyViolation &e) {
         EXPECT_EQ(e.LastErrorCode(), dbierr::KeyViolation);
         EXPECT_EQ(std::string(e.what()).substr(0, 14), "Key violation.");
     }
@@ -288,9 +290,9 @@ TEST_F(TableTest, KeyViolationOnPostKeepsTheInsert) {
 TEST_F(TableTest, EventsFireInOrder) {
     auto t = namesTable();
     std::vector<std::string> log;
-    auto rec = [&](const char* name) { return [&log, name](TDataSet&) { log.push_back(name); }; };
+    auto rec = [&](const char *name) { return [&log, name](TDataSet &) { log.push_back(name); }; };
     t->BeforeInsert = rec("BeforeInsert");
-    t->OnNewRecord = [&](TDataSet& ds) {
+    t->OnNewRecord = [&](TDataSet &ds) {
         log.push_back("OnNewRecord");
         ds.FieldByName("Name").SetAsString("default");
     };
@@ -314,9 +316,9 @@ TEST_F(TableTest, EventsFireInOrder) {
     t->Close();
     t->Open();
     EXPECT_EQ(log, (std::vector<std::string>{"BeforeInsert", "OnNewRecord", "AfterInsert", "BeforePost",
-                                             "AfterPost", "BeforeEdit", "BeforePost", "AfterPost", "BeforeDelete",
-                                             "AfterDelete", "AfterScroll", "BeforeClose", "AfterOpen",
-                                             "AfterScroll"}));
+                                             "AfterPost", "BeforeEdit", "BeforePost", "AfterPost",
+                                             "BeforeDelete", "AfterDelete", "AfterScroll", "BeforeClose",
+                                             "AfterOpen", "AfterScroll"}));
 }
 
 TEST_F(TableTest, DetailFollowsTheMaster) {
@@ -375,15 +377,16 @@ TEST_F(TableTest, DataSourceTellsControlsOfChanges) {
     TDataSource ds(t.get());
     std::vector<TDataEvent> events;
     int states = 0;
-    ds.Subscribe([&](TDataEvent e, TField*) { events.push_back(e); });
-    ds.OnStateChange = [&](TDataSource&) { ++states; };
+    ds.Subscribe([&](TDataEvent e, TField *) { events.push_back(e); });
+    ds.OnStateChange = [&](TDataSource &) { ++states; };
     t->First();
     t->Next();
     t->Edit();
     t->FieldByName("Name").SetAsString("c");
     t->Post();
-    EXPECT_EQ(events, (std::vector<TDataEvent>{deDataSetScroll, deDataSetScroll, deUpdateState, deRecordChange,
-                                               deFieldChange, deUpdateRecord, deUpdateState, deDataSetChange}));
+    EXPECT_EQ(events,
+              (std::vector<TDataEvent>{deDataSetScroll, deDataSetScroll, deUpdateState, deRecordChange,
+                                       deFieldChange, deUpdateRecord, deUpdateState, deDataSetChange}));
     EXPECT_EQ(states, 2);
     events.clear();
     t->DisableControls();
@@ -396,7 +399,7 @@ TEST_F(TableTest, DataSourceTellsControlsOfChanges) {
 
 TEST_F(TableTest, TransactionsCommitAndRollBack) {
     auto t = namesTable();
-    TDatabase& db = t->Database();
+    TDatabase &db = t->Database();
     db.StartTransaction();
     for (int i = 1; i <= 100; ++i)
         add(*t, i, "bulk");
@@ -423,7 +426,7 @@ TEST_F(TableTest, EmptyDeleteAndExclusive) {
     try {
         excl->Open();
         FAIL() << "exclusive open of a table in use";
-    } catch (const EDBEngineError& e) {
+    } catch (const EDBEngineError &e) {
         EXPECT_EQ(e.LastErrorCode(), dbierr::TableBusy);
     }
     EXPECT_THROW(table("Names.DB")->DeleteTable(), EDBEngineError); // still open
