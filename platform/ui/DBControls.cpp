@@ -13,7 +13,7 @@ namespace {
 
 // Writes a pending value when a control is left; a refused value keeps the
 // focus in the control, after the application's error message.
-void LeaveControl(QWidget* control, TFieldDataLink& link) {
+void LeaveControl(QWidget *control, TFieldDataLink &link) {
     if (!Guard([&] { link.UpdateRecord(); }))
         QTimer::singleShot(0, control, [control] { control->setFocus(Qt::OtherFocusReason); });
 }
@@ -21,7 +21,7 @@ void LeaveControl(QWidget* control, TFieldDataLink& link) {
 // The operator changed the control: into edit mode first, then the control's
 // new value stands (entering edit mode reloads the control). False when the
 // field cannot be changed; `restore` then shows the field's value again.
-template <class Apply> bool BeginUserChange(TFieldDataLink& link, Apply apply) {
+template <class Apply> bool BeginUserChange(TFieldDataLink &link, Apply apply) {
     bool editing = false;
     try {
         editing = link.Edit();
@@ -38,13 +38,13 @@ template <class Apply> bool BeginUserChange(TFieldDataLink& link, Apply apply) {
     return true;
 }
 
-bool FirstOf(const std::string& list, std::string& first) {
+bool FirstOf(const std::string &list, std::string &first) {
     const size_t semi = list.find(';');
     first = list.substr(0, semi);
     return true;
 }
 
-bool InList(const std::string& list, const std::string& value) {
+bool InList(const std::string &list, const std::string &value) {
     size_t start = 0;
     while (start <= list.size()) {
         size_t end = list.find(';', start);
@@ -61,11 +61,11 @@ bool InList(const std::string& list, const std::string& value) {
 
 // --- TDBEdit ---
 
-TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent) {
+TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent) {
     link.OnDataChange = [this] { Load(); };
     link.OnEditingChange = [this] { setReadOnly(!link.CanModify()); };
     link.OnUpdateData = [this] { link.Field()->SetAsString(FromQ(text())); };
-    ConnectGuarded(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
+    ConnectGuarded(this, &QLineEdit::textEdited, this, [this](const QString &typed) {
         const int cursor = cursorPosition();
         BeginUserChange(link, [&] {
             if (text() != typed) {
@@ -78,19 +78,19 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void TDBEdit::Load() {
-    TField* f = link.Field();
+    TField *f = link.Field();
     setMaxLength(f && f->DataType() == ftString && f->Size() > 0 ? f->Size() : 32767);
     setText(f ? ToQ(f->AsString()) : QString());
     setModified(false);
     setReadOnly(!link.CanModify());
 }
 
-void TDBEdit::focusOutEvent(QFocusEvent* event) {
+void TDBEdit::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
     LeaveControl(this, link);
 }
 
-void TDBEdit::keyPressEvent(QKeyEvent* event) {
+void TDBEdit::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape && link.IsModified()) {
         link.Reset();
         selectAll();
@@ -102,11 +102,11 @@ void TDBEdit::keyPressEvent(QKeyEvent* event) {
 
 // --- TDBCheckBox ---
 
-TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent) {
+TDBCheckBox::TDBCheckBox(QWidget *parent) : QCheckBox(parent) {
     link.OnDataChange = [this] { Load(); };
     link.OnEditingChange = [this] { setEnabled(link.Field() != nullptr); };
     link.OnUpdateData = [this] {
-        TField* f = link.Field();
+        TField *f = link.Field();
         if (f->DataType() == ftBoolean) {
             f->SetAsBoolean(isChecked());
         } else {
@@ -115,24 +115,23 @@ TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent) {
             f->SetAsString(value);
         }
     };
-    ConnectGuarded(this, &QCheckBox::clicked, this, [this](bool checked) {
-        BeginUserChange(link, [&] { setChecked(checked); });
-    });
+    ConnectGuarded(this, &QCheckBox::clicked, this,
+                   [this](bool checked) { BeginUserChange(link, [&] { setChecked(checked); }); });
     Load();
 }
 
-void TDBCheckBox::SetValueChecked(const std::string& v) {
+void TDBCheckBox::SetValueChecked(const std::string &v) {
     valueChecked = v;
     Load();
 }
 
-void TDBCheckBox::SetValueUnchecked(const std::string& v) {
+void TDBCheckBox::SetValueUnchecked(const std::string &v) {
     valueUnchecked = v;
     Load();
 }
 
 void TDBCheckBox::Load() {
-    TField* f = link.Field();
+    TField *f = link.Field();
     bool on = false;
     if (f && !f->IsNull())
         on = f->DataType() == ftBoolean ? f->AsBoolean() : InList(valueChecked, f->AsString());
@@ -140,37 +139,37 @@ void TDBCheckBox::Load() {
     setEnabled(f != nullptr);
 }
 
-void TDBCheckBox::focusOutEvent(QFocusEvent* event) {
+void TDBCheckBox::focusOutEvent(QFocusEvent *event) {
     QCheckBox::focusOutEvent(event);
     LeaveControl(this, link);
 }
 
 // --- TDBComboBox ---
 
-TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent) {
+TDBComboBox::TDBComboBox(QWidget *parent) : QComboBox(parent) {
     setEditable(true);
     link.OnDataChange = [this] { Load(); };
     link.OnEditingChange = [this] { setEnabled(link.Field() != nullptr); };
     link.OnUpdateData = [this] { link.Field()->SetAsString(FromQ(currentText())); };
     ConnectGuarded(this, qOverload<int>(&QComboBox::activated), this,
                    [this](int index) { UserChanged(itemText(index)); });
-    ConnectGuarded(this, &QComboBox::editTextChanged, this, [this](const QString& text) {
+    ConnectGuarded(this, &QComboBox::editTextChanged, this, [this](const QString &text) {
         if (!loading)
             UserChanged(text);
     });
     Load();
 }
 
-void TDBComboBox::SetItems(const std::vector<std::string>& items) {
+void TDBComboBox::SetItems(const std::vector<std::string> &items) {
     loading = true;
     clear();
-    for (const std::string& item : items)
+    for (const std::string &item : items)
         addItem(ToQ(item));
     loading = false;
     Load();
 }
 
-void TDBComboBox::UserChanged(const QString& text) {
+void TDBComboBox::UserChanged(const QString &text) {
     if (loading)
         return;
     BeginUserChange(link, [&] {
@@ -187,7 +186,7 @@ void TDBComboBox::UserChanged(const QString& text) {
 
 void TDBComboBox::Load() {
     loading = true;
-    TField* f = link.Field();
+    TField *f = link.Field();
     const QString value = f ? ToQ(f->AsString()) : QString();
     if (isEditable()) {
         const int index = findText(value);
@@ -200,19 +199,19 @@ void TDBComboBox::Load() {
     loading = false;
 }
 
-void TDBComboBox::focusOutEvent(QFocusEvent* event) {
+void TDBComboBox::focusOutEvent(QFocusEvent *event) {
     QComboBox::focusOutEvent(event);
     LeaveControl(this, link);
 }
 
 // --- TDBListBox ---
 
-TDBListBox::TDBListBox(QWidget* parent) : QListWidget(parent) {
+TDBListBox::TDBListBox(QWidget *parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     link.OnDataChange = [this] { Load(); };
     link.OnEditingChange = [this] { setEnabled(link.Field() != nullptr); };
     link.OnUpdateData = [this] {
-        QListWidgetItem* item = currentItem();
+        QListWidgetItem *item = currentItem();
         link.Field()->SetAsString(item && item->isSelected() ? FromQ(item->text()) : std::string());
     };
     ConnectGuarded(this, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -227,10 +226,10 @@ TDBListBox::TDBListBox(QWidget* parent) : QListWidget(parent) {
     Load();
 }
 
-void TDBListBox::SetItems(const std::vector<std::string>& items) {
+void TDBListBox::SetItems(const std::vector<std::string> &items) {
     loading = true;
     clear();
-    for (const std::string& item : items)
+    for (const std::string &item : items)
         addItem(ToQ(item));
     loading = false;
     Load();
@@ -238,10 +237,10 @@ void TDBListBox::SetItems(const std::vector<std::string>& items) {
 
 void TDBListBox::Load() {
     loading = true;
-    TField* f = link.Field();
+    TField *f = link.Field();
     int row = -1;
     if (f) {
-        const QList<QListWidgetItem*> found = findItems(ToQ(f->AsString()), Qt::MatchFixedString);
+        const QList<QListWidgetItem *> found = findItems(ToQ(f->AsString()), Qt::MatchFixedString);
         if (!found.isEmpty())
             row = this->row(found.front());
     }
@@ -252,14 +251,14 @@ void TDBListBox::Load() {
     loading = false;
 }
 
-void TDBListBox::focusOutEvent(QFocusEvent* event) {
+void TDBListBox::focusOutEvent(QFocusEvent *event) {
     QListWidget::focusOutEvent(event);
     LeaveControl(this, link);
 }
 
 // --- TDBMemo ---
 
-TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
+TDBMemo::TDBMemo(QWidget *parent) : QPlainTextEdit(parent) {
     link.OnDataChange = [this] { Load(); };
     link.OnEditingChange = [this] { setReadOnly(!link.CanModify()); };
     link.OnUpdateData = [this] { link.Field()->SetAsString(Text()); };
@@ -290,7 +289,7 @@ std::string TDBMemo::Text() const {
 
 void TDBMemo::Load() {
     loading = true;
-    TField* f = link.Field();
+    TField *f = link.Field();
     QString text = f ? ToQ(f->AsString()) : QString();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(text);
@@ -298,7 +297,7 @@ void TDBMemo::Load() {
     loading = false;
 }
 
-void TDBMemo::focusOutEvent(QFocusEvent* event) {
+void TDBMemo::focusOutEvent(QFocusEvent *event) {
     QPlainTextEdit::focusOutEvent(event);
     LeaveControl(this, link);
 }

@@ -20,17 +20,17 @@ namespace ecr::ui {
 class TDBEdit : public QLineEdit, public TDBControl {
     Q_OBJECT
 public:
-    explicit TDBEdit(QWidget* parent = nullptr);
-    TDataSource* DataSource() const override { return link.DataSource(); }
-    void SetDataSource(TDataSource* dataSource) override { link.SetDataSource(dataSource); }
-    const std::string& DataField() const { return link.FieldName(); }
-    void SetDataField(const std::string& name) { link.SetFieldName(name); }
-    TField* Field() const { return link.Field(); }
-    TFieldDataLink& DataLink() { return link; }
+    explicit TDBEdit(QWidget *parent = nullptr);
+    TDataSource *DataSource() const override { return link.DataSource(); }
+    void SetDataSource(TDataSource *dataSource) override { link.SetDataSource(dataSource); }
+    const std::string &DataField() const { return link.FieldName(); }
+    void SetDataField(const std::string &name) { link.SetFieldName(name); }
+    TField *Field() const { return link.Field(); }
+    TFieldDataLink &DataLink() { return link; }
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Load();
@@ -40,19 +40,19 @@ private:
 class TDBCheckBox : public QCheckBox, public TDBControl {
     Q_OBJECT
 public:
-    explicit TDBCheckBox(QWidget* parent = nullptr);
-    TDataSource* DataSource() const override { return link.DataSource(); }
-    void SetDataSource(TDataSource* dataSource) override { link.SetDataSource(dataSource); }
-    const std::string& DataField() const { return link.FieldName(); }
-    void SetDataField(const std::string& name) { link.SetFieldName(name); }
-    TField* Field() const { return link.Field(); }
+    explicit TDBCheckBox(QWidget *parent = nullptr);
+    TDataSource *DataSource() const override { return link.DataSource(); }
+    void SetDataSource(TDataSource *dataSource) override { link.SetDataSource(dataSource); }
+    const std::string &DataField() const { return link.FieldName(); }
+    void SetDataField(const std::string &name) { link.SetFieldName(name); }
+    TField *Field() const { return link.Field(); }
     // For fields that are not Logical: the texts standing for checked and
     // unchecked (several texts separated by ';', the first is written).
-    void SetValueChecked(const std::string& v);
-    void SetValueUnchecked(const std::string& v);
+    void SetValueChecked(const std::string &v);
+    void SetValueUnchecked(const std::string &v);
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void Load();
@@ -66,21 +66,21 @@ private:
 class TDBComboBox : public QComboBox, public TDBControl {
     Q_OBJECT
 public:
-    explicit TDBComboBox(QWidget* parent = nullptr);
-    TDataSource* DataSource() const override { return link.DataSource(); }
-    void SetDataSource(TDataSource* dataSource) override { link.SetDataSource(dataSource); }
-    const std::string& DataField() const { return link.FieldName(); }
-    void SetDataField(const std::string& name) { link.SetFieldName(name); }
-    TField* Field() const { return link.Field(); }
+    explicit TDBComboBox(QWidget *parent = nullptr);
+    TDataSource *DataSource() const override { return link.DataSource(); }
+    void SetDataSource(TDataSource *dataSource) override { link.SetDataSource(dataSource); }
+    const std::string &DataField() const { return link.FieldName(); }
+    void SetDataField(const std::string &name) { link.SetFieldName(name); }
+    TField *Field() const { return link.Field(); }
     // Items in Windows-1252.
-    void SetItems(const std::vector<std::string>& items);
+    void SetItems(const std::vector<std::string> &items);
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void Load();
-    void UserChanged(const QString& text);
+    void UserChanged(const QString &text);
     TFieldDataLink link;
     bool loading = false;
 };
@@ -89,16 +89,16 @@ private:
 class TDBListBox : public QListWidget, public TDBControl {
     Q_OBJECT
 public:
-    explicit TDBListBox(QWidget* parent = nullptr);
-    TDataSource* DataSource() const override { return link.DataSource(); }
-    void SetDataSource(TDataSource* dataSource) override { link.SetDataSource(dataSource); }
-    const std::string& DataField() const { return link.FieldName(); }
-    void SetDataField(const std::string& name) { link.SetFieldName(name); }
-    TField* Field() const { return link.Field(); }
-    void SetItems(const std::vector<std::string>& items);
+    explicit TDBListBox(QWidget *parent = nullptr);
+    TDataSource *DataSource() const override { return link.DataSource(); }
+    void SetDataSource(TDataSource *dataSource) override { link.SetDataSource(dataSource); }
+    const std::string &DataField() const { return link.FieldName(); }
+    void SetDataField(const std::string &name) { link.SetFieldName(name); }
+    TField *Field() const { return link.Field(); }
+    void SetItems(const std::vector<std::string> &items);
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void Load();
@@ -110,17 +110,17 @@ private:
 class TDBMemo : public QPlainTextEdit, public TDBControl {
     Q_OBJECT
 public:
-    explicit TDBMemo(QWidget* parent = nullptr);
-    TDataSource* DataSource() const override { return link.DataSource(); }
-    void SetDataSource(TDataSource* dataSource) override { link.SetDataSource(dataSource); }
-    const std::string& DataField() const { return link.FieldName(); }
-    void SetDataField(const std::string& name) { link.SetFieldName(name); }
-    TField* Field() const { return link.Field(); }
+    explicit TDBMemo(QWidget *parent = nullptr);
+    TDataSource *DataSource() const override { return link.DataSource(); }
+    void SetDataSource(TDataSource *dataSource) override { link.SetDataSource(dataSource); }
+    const std::string &DataField() const { return link.FieldName(); }
+    void SetDataField(const std::string &name) { link.SetFieldName(name); }
+    TField *Field() const { return link.Field(); }
     // The text in Windows-1252, lines separated by CR LF as the stored memos are.
     std::string Text() const;
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void Load();

@@ -15,30 +15,30 @@ namespace {
 // Offers a column's pick list as an editable combo box.
 class PickListDelegate : public QStyledItemDelegate {
 public:
-    PickListDelegate(TDBGridModel* model, QObject* parent) : QStyledItemDelegate(parent), model(model) {}
+    PickListDelegate(TDBGridModel *model, QObject *parent) : QStyledItemDelegate(parent), model(model) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        const auto& columns = model->Columns();
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override {
+        const auto &columns = model->Columns();
         if (index.column() < int(columns.size()) && !columns[size_t(index.column())].pickList.empty()) {
-            auto* combo = new QComboBox(parent);
+            auto *combo = new QComboBox(parent);
             combo->setObjectName(QStringLiteral("PickList"));
             combo->setEditable(true);
-            for (const std::string& item : columns[size_t(index.column())].pickList)
+            for (const std::string &item : columns[size_t(index.column())].pickList)
                 combo->addItem(ToQ(item));
             return combo;
         }
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             combo->setCurrentText(index.data(Qt::EditRole).toString());
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
     }
-    void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& index) const override {
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    void setModelData(QWidget *editor, QAbstractItemModel *m, const QModelIndex &index) const override {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             m->setData(index, combo->currentText(), Qt::EditRole);
             return;
         }
@@ -46,12 +46,12 @@ public:
     }
 
 private:
-    TDBGridModel* model;
+    TDBGridModel *model;
 };
 
 } // namespace
 
-TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), gridModel(new TDBGridModel(this)) {
+TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), gridModel(new TDBGridModel(this)) {
     setModel(gridModel);
     setItemDelegate(new PickListDelegate(gridModel, this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -71,7 +71,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), gridModel(new TDBGridMod
             [this] { FollowTable(gridModel->CurrentRow()); });
 }
 
-void TDBGrid::SetDataSource(TDataSource* dataSource) {
+void TDBGrid::SetDataSource(TDataSource *dataSource) {
     gridModel->SetDataSource(dataSource);
     Guard([this] { gridModel->RestoreDefaultColumns(); });
 }
@@ -81,16 +81,16 @@ void TDBGrid::SetColumns(std::vector<TGridColumn> columns) {
 }
 
 void TDBGrid::ApplyWidths() {
-    const auto& columns = gridModel->Columns();
-    TTable* table = nullptr;
+    const auto &columns = gridModel->Columns();
+    TTable *table = nullptr;
     if (DataSource())
-        table = dynamic_cast<TTable*>(DataSource()->DataSet());
+        table = dynamic_cast<TTable *>(DataSource()->DataSet());
     const int charWidth = fontMetrics().averageCharWidth();
     for (int c = 0; c < int(columns.size()); ++c) {
-        const TGridColumn& col = columns[size_t(c)];
+        const TGridColumn &col = columns[size_t(c)];
         int width = col.width;
         if (width <= 0) {
-            TField* f = table && table->Active() ? table->FindField(col.fieldName) : nullptr;
+            TField *f = table && table->Active() ? table->FindField(col.fieldName) : nullptr;
             const int chars = f ? std::max<int>(f->DisplayWidth(), int(f->DisplayLabel().size())) : 10;
             width = std::min(chars, 64) * charWidth + 8;
         }
@@ -98,7 +98,9 @@ void TDBGrid::ApplyWidths() {
     }
 }
 
-int TDBGrid::SelectedIndex() const { return currentIndex().isValid() ? currentIndex().column() : 0; }
+int TDBGrid::SelectedIndex() const {
+    return currentIndex().isValid() ? currentIndex().column() : 0;
+}
 
 void TDBGrid::SetSelectedIndex(int column) {
     int row = gridModel->CurrentRow();
@@ -121,12 +123,13 @@ void TDBGrid::FollowTable(int row) {
     following = false;
 }
 
-void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
     QTableView::currentChanged(current, previous);
     if (following || !current.isValid() || current.row() == gridModel->CurrentRow())
         return;
     if (!Guard([&] { gridModel->GotoRow(current.row()); }))
-        QMetaObject::invokeMethod(this, [this] { FollowTable(gridModel->CurrentRow()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FollowTable(gridModel->CurrentRow()); }, Qt::QueuedConnection);
 }
 
 } // namespace ecr::ui

@@ -12,14 +12,14 @@
 
 namespace ecr::ui {
 
-TDBGridModel::TDBGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+TDBGridModel::TDBGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 TDBGridModel::~TDBGridModel() {
     if (source && subscription)
         source->Unsubscribe(subscription);
 }
 
-void TDBGridModel::SetDataSource(TDataSource* dataSource) {
+void TDBGridModel::SetDataSource(TDataSource *dataSource) {
     if (dataSource == source)
         return;
     if (source && subscription)
@@ -27,9 +27,7 @@ void TDBGridModel::SetDataSource(TDataSource* dataSource) {
     subscription = 0;
     source = dataSource;
     if (source)
-        subscription = source->Subscribe([this](TDataEvent e, TField* f) {
-            Guard([&] { Event(e, f); });
-        });
+        subscription = source->Subscribe([this](TDataEvent e, TField *f) { Guard([&] { Event(e, f); }); });
     Guard([this] { Reload(); });
 }
 
@@ -59,22 +57,26 @@ void TDBGridModel::SetPickList(int column, std::vector<std::string> items) {
         columns[size_t(column)].pickList = std::move(items);
 }
 
-TTable* TDBGridModel::Table() const { return source ? dynamic_cast<TTable*>(source->DataSet()) : nullptr; }
+TTable *TDBGridModel::Table() const {
+    return source ? dynamic_cast<TTable *>(source->DataSet()) : nullptr;
+}
 
 bool TDBGridModel::Active() const {
-    TTable* t = Table();
+    TTable *t = Table();
     return t && source->Enabled() && t->Active();
 }
 
-bool TDBGridModel::Inserting() const { return Active() && Table()->State() == dsInsert; }
+bool TDBGridModel::Inserting() const {
+    return Active() && Table()->State() == dsInsert;
+}
 
 void TDBGridModel::DefaultColumns() {
     columns.clear();
-    TTable* t = Table();
+    TTable *t = Table();
     if (!t || !t->Active())
         return;
     for (int i = 0; i < t->FieldCount(); ++i) {
-        TField& f = t->Fields(i);
+        TField &f = t->Fields(i);
         if (!f.Visible())
             continue;
         TGridColumn c;
@@ -88,10 +90,10 @@ void TDBGridModel::DefaultColumns() {
 }
 
 bool TDBGridModel::DefaultColumnsCurrent() const {
-    TTable* t = Table();
+    TTable *t = Table();
     size_t c = 0;
     for (int i = 0; i < t->FieldCount(); ++i) {
-        TField& f = t->Fields(i);
+        TField &f = t->Fields(i);
         if (!f.Visible())
             continue;
         if (c >= columns.size() || columns[c].fieldName != f.FieldName())
@@ -102,7 +104,7 @@ bool TDBGridModel::DefaultColumnsCurrent() const {
 }
 
 void TDBGridModel::OpenReader() {
-    TTable* t = Table();
+    TTable *t = Table();
     reader = std::make_unique<TTable>();
     reader->SetDatabaseName(t->DatabaseName());
     reader->SetTableName(t->TableName());
@@ -116,7 +118,7 @@ void TDBGridModel::OpenReader() {
 
 std::vector<TDBGridModel::Row> TDBGridModel::ReadRows() {
     std::vector<Row> result;
-    TTable* t = Table();
+    TTable *t = Table();
     if (!reader || !t)
         return result;
     // Follow the grid table's order.
@@ -126,15 +128,15 @@ std::vector<TDBGridModel::Row> TDBGridModel::ReadRows() {
         else
             reader->SetIndexFieldNames(t->IndexFieldNames());
     }
-    std::vector<TField*> fields;
+    std::vector<TField *> fields;
     reader->First();
-    for (const TGridColumn& c : columns)
+    for (const TGridColumn &c : columns)
         fields.push_back(reader->FindField(c.fieldName));
     for (; !reader->Eof(); reader->Next()) {
         Row r;
         r.id = reader->GetBookmark().id;
         r.cells.reserve(fields.size());
-        for (TField* f : fields)
+        for (TField *f : fields)
             r.cells.push_back(f ? f->AsString() : std::string());
         result.push_back(std::move(r));
     }
@@ -143,16 +145,16 @@ std::vector<TDBGridModel::Row> TDBGridModel::ReadRows() {
 
 std::vector<std::string> TDBGridModel::CurrentCells() const {
     std::vector<std::string> cells;
-    TTable* t = Table();
-    for (const TGridColumn& c : columns) {
-        TField* f = t ? t->FindField(c.fieldName) : nullptr;
+    TTable *t = Table();
+    for (const TGridColumn &c : columns) {
+        TField *f = t ? t->FindField(c.fieldName) : nullptr;
         cells.push_back(f ? f->AsString() : std::string());
     }
     return cells;
 }
 
 std::int64_t TDBGridModel::CurrentId() const {
-    TTable* t = Table();
+    TTable *t = Table();
     if (!t || !Active() || t->State() == dsInsert)
         return 0;
     return t->GetBookmark().id;
@@ -180,7 +182,7 @@ void TDBGridModel::NoteCurrent() {
 }
 
 void TDBGridModel::GotoRow(int row) {
-    TTable* t = Table();
+    TTable *t = Table();
     if (!Active() || row < 0 || row >= int(rows.size()) || row == CurrentRow())
         return;
     if (pendingRow && row == int(rows.size()) - 1)
@@ -210,10 +212,10 @@ void TDBGridModel::Reload() {
     NoteCurrent();
 }
 
-void TDBGridModel::Event(TDataEvent event, TField* field) {
+void TDBGridModel::Event(TDataEvent event, TField *field) {
     switch (event) {
     case deDataSetChange: {
-        TTable* t = Table();
+        TTable *t = Table();
         const bool active = Active();
         const bool sameTable = reader && t && reader->TableName() == t->TableName() &&
                                reader->DatabaseName() == t->DatabaseName();
@@ -301,7 +303,7 @@ void TDBGridModel::RefreshCurrent() {
 // notification: changed cells, one row inserted, one row removed, rows that
 // changed places, or else a reset.
 void TDBGridModel::SyncRows(std::vector<Row> fresh) {
-    auto sameIds = [](const std::vector<Row>& a, const std::vector<Row>& b) {
+    auto sameIds = [](const std::vector<Row> &a, const std::vector<Row> &b) {
         if (a.size() != b.size())
             return false;
         for (size_t i = 0; i < a.size(); ++i)
@@ -324,7 +326,7 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh) {
         return;
     }
     // One row more or less, the others unchanged in order and content.
-    auto oneApart = [](const std::vector<Row>& longer, const std::vector<Row>& shorter) -> int {
+    auto oneApart = [](const std::vector<Row> &longer, const std::vector<Row> &shorter) -> int {
         if (longer.size() != shorter.size() + 1)
             return -1;
         size_t i = 0;
@@ -358,7 +360,7 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh) {
         emit layoutAboutToBeChanged();
         const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
-        for (const QModelIndex& idx : before)
+        for (const QModelIndex &idx : before)
             after << index(newRow[rows[size_t(idx.row())].id], idx.column());
         rows = std::move(fresh);
         changePersistentIndexList(before, after);
@@ -370,16 +372,18 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh) {
     endResetModel();
 }
 
-int TDBGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
+int TDBGridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(rows.size());
+}
 
-int TDBGridModel::columnCount(const QModelIndex& parent) const {
+int TDBGridModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(columns.size());
 }
 
-QVariant TDBGridModel::data(const QModelIndex& idx, int role) const {
+QVariant TDBGridModel::data(const QModelIndex &idx, int role) const {
     if (!idx.isValid() || idx.row() >= int(rows.size()) || idx.column() >= int(columns.size()))
         return QVariant();
-    const TGridColumn& c = columns[size_t(idx.column())];
+    const TGridColumn &c = columns[size_t(idx.column())];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -398,7 +402,7 @@ QVariant TDBGridModel::data(const QModelIndex& idx, int role) const {
     }
 }
 
-bool TDBGridModel::setData(const QModelIndex& idx, const QVariant& value, int role) {
+bool TDBGridModel::setData(const QModelIndex &idx, const QVariant &value, int role) {
     if (role != Qt::EditRole || !(flags(idx) & Qt::ItemIsEditable))
         return false;
     const std::string fieldName = columns[size_t(idx.column())].fieldName;
@@ -406,10 +410,10 @@ bool TDBGridModel::setData(const QModelIndex& idx, const QVariant& value, int ro
     const int row = idx.row();
     return Guard([&] {
         GotoRow(row);
-        TTable* t = Table();
+        TTable *t = Table();
         if (t->State() == dsBrowse)
             t->Edit();
-        TField* f = t->FindField(fieldName);
+        TField *f = t->FindField(fieldName);
         if (f && f->AsString() != text)
             f->SetAsString(text);
     });
@@ -417,12 +421,12 @@ bool TDBGridModel::setData(const QModelIndex& idx, const QVariant& value, int ro
 
 QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && section >= 0 && section < int(columns.size())) {
-        const TGridColumn& c = columns[size_t(section)];
+        const TGridColumn &c = columns[size_t(section)];
         if (role == Qt::DisplayRole) {
             if (!c.title.empty())
                 return ToQ(c.title);
-            TTable* t = Table();
-            TField* f = t && t->Active() ? t->FindField(c.fieldName) : nullptr;
+            TTable *t = Table();
+            TField *f = t && t->Active() ? t->FindField(c.fieldName) : nullptr;
             return ToQ(f ? f->DisplayLabel() : c.fieldName);
         }
         if (role == Qt::SizeHintRole && c.width > 0)
@@ -432,14 +436,14 @@ QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Qt::ItemFlags TDBGridModel::flags(const QModelIndex& idx) const {
+Qt::ItemFlags TDBGridModel::flags(const QModelIndex &idx) const {
     if (!idx.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    TTable* t = Table();
+    TTable *t = Table();
     if (Active() && t->CanModify() && idx.column() < int(columns.size())) {
-        const TGridColumn& c = columns[size_t(idx.column())];
-        TField* field = t->FindField(c.fieldName);
+        const TGridColumn &c = columns[size_t(idx.column())];
+        TField *field = t->FindField(c.fieldName);
         if (!c.readOnly && field && !field->ReadOnly())
             f |= Qt::ItemIsEditable;
     }

@@ -39,15 +39,15 @@ struct TGridColumn {
 class TDBGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit TDBGridModel(QObject* parent = nullptr);
+    explicit TDBGridModel(QObject *parent = nullptr);
     ~TDBGridModel() override;
 
-    TDataSource* DataSource() const { return source; }
-    void SetDataSource(TDataSource* dataSource);
+    TDataSource *DataSource() const { return source; }
+    void SetDataSource(TDataSource *dataSource);
 
     // The columns; an empty list means the default set (one column a field).
     void SetColumns(std::vector<TGridColumn> columns);
-    const std::vector<TGridColumn>& Columns() const { return columns; }
+    const std::vector<TGridColumn> &Columns() const { return columns; }
     void RestoreDefaultColumns() { SetColumns({}); }
     // The choices offered when editing a column's cells (kept by default columns).
     void SetPickList(int column, std::vector<std::string> items);
@@ -60,12 +60,12 @@ public:
     // Re-reads all rows (a reset).
     void Reload();
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 signals:
     // The data set moved to another record (or the current row changed place).
@@ -77,8 +77,8 @@ private:
         std::vector<std::string> cells;
     };
 
-    void Event(TDataEvent event, TField* field);
-    TTable* Table() const;
+    void Event(TDataEvent event, TField *field);
+    TTable *Table() const;
     bool Active() const;
     void DefaultColumns();
     bool DefaultColumnsCurrent() const;
@@ -92,7 +92,7 @@ private:
     void NoteCurrent();
     bool Inserting() const;
 
-    TDataSource* source = nullptr;
+    TDataSource *source = nullptr;
     int subscription = 0;
     std::vector<TGridColumn> columns;
     bool custom = false;

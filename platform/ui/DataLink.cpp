@@ -8,9 +8,11 @@ namespace ecr::ui {
 
 TFieldDataLink::TFieldDataLink() = default;
 
-TFieldDataLink::~TFieldDataLink() { Unsubscribe(); }
+TFieldDataLink::~TFieldDataLink() {
+    Unsubscribe();
+}
 
-void TFieldDataLink::SetDataSource(TDataSource* dataSource) {
+void TFieldDataLink::SetDataSource(TDataSource *dataSource) {
     if (dataSource == source)
         return;
     Unsubscribe();
@@ -23,7 +25,7 @@ void TFieldDataLink::SetDataSource(TDataSource* dataSource) {
         OnEditingChange();
 }
 
-void TFieldDataLink::SetFieldName(const std::string& name) {
+void TFieldDataLink::SetFieldName(const std::string &name) {
     fieldName = name;
     modified = false;
     LoadData();
@@ -33,7 +35,7 @@ void TFieldDataLink::SetFieldName(const std::string& name) {
 
 void TFieldDataLink::Subscribe() {
     if (source)
-        subscription = source->Subscribe([this](TDataEvent e, TField* f) { Event(e, f); });
+        subscription = source->Subscribe([this](TDataEvent e, TField *f) { Event(e, f); });
 }
 
 void TFieldDataLink::Unsubscribe() {
@@ -42,7 +44,7 @@ void TFieldDataLink::Unsubscribe() {
     subscription = 0;
 }
 
-TField* TFieldDataLink::Field() const {
+TField *TFieldDataLink::Field() const {
     if (!Active() || fieldName.empty())
         return nullptr;
     return source->DataSet()->FindField(fieldName);
@@ -60,7 +62,7 @@ bool TFieldDataLink::Editing() const {
 }
 
 bool TFieldDataLink::CanModify() const {
-    TField* f = Field();
+    TField *f = Field();
     return f && !f->ReadOnly() && source->DataSet()->CanModify();
 }
 
@@ -75,7 +77,7 @@ bool TFieldDataLink::Edit() {
 void TFieldDataLink::UpdateRecord() {
     if (!modified)
         return;
-    TField* f = Field();
+    TField *f = Field();
     if (!f || !Editing()) {
         modified = false;
         return;
@@ -102,7 +104,7 @@ void TFieldDataLink::LoadData() {
         OnDataChange();
 }
 
-void TFieldDataLink::Event(TDataEvent event, TField* field) {
+void TFieldDataLink::Event(TDataEvent event, TField *field) {
     switch (event) {
     case deFieldChange:
         if (!writing && field && field == Field()) {
@@ -130,11 +132,11 @@ void TFieldDataLink::Event(TDataEvent event, TField* field) {
     }
 }
 
-void BindDataControls(QWidget* form, TDataSource* dataSource) {
+void BindDataControls(QWidget *form, TDataSource *dataSource) {
     if (!form)
         return;
-    for (QWidget* w : form->findChildren<QWidget*>())
-        if (auto* control = dynamic_cast<TDBControl*>(w))
+    for (QWidget *w : form->findChildren<QWidget *>())
+        if (auto *control = dynamic_cast<TDBControl *>(w))
             control->SetDataSource(dataSource);
 }
 

@@ -8,7 +8,7 @@
 
 namespace ecr::ui {
 
-void PrintFormImage(QWidget* form, QPrinter& printer) {
+void PrintFormImage(QWidget *form, QPrinter &printer) {
     if (!form)
         return;
     const QPixmap image = form->grab();
@@ -27,7 +27,7 @@ void PrintFormImage(QWidget* form, QPrinter& printer) {
     painter.end();
 }
 
-void PrintFormImage(QWidget* form) {
+void PrintFormImage(QWidget *form) {
     if (QPrinterInfo::defaultPrinter().isNull())
         throw EPrinter("There is no default printer currently selected");
     QPrinter printer(QPrinter::HighResolution);

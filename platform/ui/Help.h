@@ -14,18 +14,18 @@ namespace ecr::ui {
 // A topic without a page opens "index.html"; with no page at all nothing
 // opens. Pages open through the desktop opener (Desktop.h).
 
-void SetHelpFile(const std::filesystem::path& helpFile);
+void SetHelpFile(const std::filesystem::path &helpFile);
 std::filesystem::path HelpFile();
 // The folder of the HTML pages.
 std::filesystem::path HelpFolder();
 
 // The page a topic or context opens, when there is one.
-std::optional<std::filesystem::path> HelpTopicPage(const std::string& topic);
+std::optional<std::filesystem::path> HelpTopicPage(const std::string &topic);
 std::optional<std::filesystem::path> HelpContextPage(int context);
 
 // Opens the page of a topic keyword or of a numbered help context. False when
 // no page was found or the desktop did not open it.
-bool HelpJump(const std::string& topic);
+bool HelpJump(const std::string &topic);
 bool HelpContext(int context);
 
 } // namespace ecr::ui

@@ -15,14 +15,14 @@ void InstallQtUi() {
     static QtFileDialogHandler files;
     SetMessageHandler(&messages);
     SetFileDialogHandler(&files);
-    SetDesktopOpener([](const std::filesystem::path& path) {
+    SetDesktopOpener([](const std::filesystem::path &path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
     });
 }
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
-bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+bool GuardedApplication::notify(QObject *receiver, QEvent *event) {
     bool handled = false;
     Guard([&] { handled = QApplication::notify(receiver, event); });
     return handled;

@@ -13,8 +13,8 @@ void InstallQtUi();
 // the program.
 class GuardedApplication : public QApplication {
 public:
-    GuardedApplication(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
+    GuardedApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
 };
 
 } // namespace ecr::ui

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBNavigator.h"
 #include "platform/ui/QtText.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -15,74 +16,76 @@ namespace {
 
 // How each control is driven: what it shows, and a change as the operator makes it.
 struct ControlCase {
-    const char* name;
-    const char* field;
-    std::function<QWidget*(QWidget* parent)> make;
-    std::function<std::string(QWidget*)> shown;
-    std::function<void(QWidget*)> operatorChange;
-    const char* shownFirst;  // record 1
-    const char* shownSecond; // record 2
-    const char* stored;      // record 1's field after the change is posted
+    const char *name;
+    const char *field;
+    std::function<QWidget *(QWidget *parent)> make;
+    std::function<std::string(QWidget *)> shown;
+    std::function<void(QWidget *)> operatorChange;
+    const char *shownFirst;  // record 1
+    const char *shownSecond; // record 2
+    const char *stored;      // record 1's field after the change is posted
 };
 
-template <class C> C* As(QWidget* w) { return static_cast<C*>(w); }
+template <class C> C *As(QWidget *w) {
+    return static_cast<C *>(w);
+}
 
 const ControlCase kControls[] = {
     {"edit", "Name",
-     [](QWidget* p) {
-         auto* c = new TDBEdit(p);
+     [](QWidget *p) {
+         auto *c = new TDBEdit(p);
          c->SetDataField("Name");
          return c;
      },
-     [](QWidget* w) { return FromQ(As<TDBEdit>(w)->text()); },
-     [](QWidget* w) {
+     [](QWidget *w) { return FromQ(As<TDBEdit>(w)->text()); },
+     [](QWidget *w) {
          As<TDBEdit>(w)->end(false);
          QTest::keyClicks(w, "s");
      },
      "Apple", "Pear", "Apples"},
     {"check_box", "Active",
-     [](QWidget* p) {
-         auto* c = new TDBCheckBox(p);
+     [](QWidget *p) {
+         auto *c = new TDBCheckBox(p);
          c->SetDataField("Active");
          return c;
      },
-     [](QWidget* w) { return std::string(As<TDBCheckBox>(w)->isChecked() ? "True" : "False"); },
-     [](QWidget* w) { As<TDBCheckBox>(w)->click(); }, "True", "False", "False"},
+     [](QWidget *w) { return std::string(As<TDBCheckBox>(w)->isChecked() ? "True" : "False"); },
+     [](QWidget *w) { As<TDBCheckBox>(w)->click(); }, "True", "False", "False"},
     {"combo_box", "Name",
-     [](QWidget* p) {
-         auto* c = new TDBComboBox(p);
+     [](QWidget *p) {
+         auto *c = new TDBComboBox(p);
          c->SetItems({"Apple", "Pear", "Fig", "Plum"});
          c->SetDataField("Name");
          return c;
      },
-     [](QWidget* w) { return FromQ(As<TDBComboBox>(w)->currentText()); },
-     [](QWidget* w) {
-         auto* c = As<TDBComboBox>(w);
+     [](QWidget *w) { return FromQ(As<TDBComboBox>(w)->currentText()); },
+     [](QWidget *w) {
+         auto *c = As<TDBComboBox>(w);
          c->setCurrentIndex(3);
          emit c->activated(3);
      },
      "Apple", "Pear", "Plum"},
     {"list_box", "Name",
-     [](QWidget* p) {
-         auto* c = new TDBListBox(p);
+     [](QWidget *p) {
+         auto *c = new TDBListBox(p);
          c->SetItems({"Apple", "Pear", "Fig", "Plum"});
          c->SetDataField("Name");
          return c;
      },
-     [](QWidget* w) {
-         auto* c = As<TDBListBox>(w);
+     [](QWidget *w) {
+         auto *c = As<TDBListBox>(w);
          return c->currentItem() ? FromQ(c->currentItem()->text()) : std::string();
      },
-     [](QWidget* w) { As<TDBListBox>(w)->setCurrentRow(2); }, "Apple", "Pear", "Fig"},
+     [](QWidget *w) { As<TDBListBox>(w)->setCurrentRow(2); }, "Apple", "Pear", "Fig"},
     {"memo", "Notes",
-     [](QWidget* p) {
-         auto* c = new TDBMemo(p);
+     [](QWidget *p) {
+         auto *c = new TDBMemo(p);
          c->SetDataField("Notes");
          return c;
      },
-     [](QWidget* w) { return As<TDBMemo>(w)->Text(); },
-     [](QWidget* w) {
-         auto* c = As<TDBMemo>(w);
+     [](QWidget *w) { return As<TDBMemo>(w)->Text(); },
+     [](QWidget *w) {
+         auto *c = As<TDBMemo>(w);
          c->moveCursor(QTextCursor::End);
          QTest::keyClick(c, Qt::Key_Return);
          QTest::keyClicks(c, "blue");
@@ -93,10 +96,10 @@ const ControlCase kControls[] = {
 class DataControls : public test::FruitTableTest, public ::testing::WithParamInterface<ControlCase> {};
 
 TEST_P(DataControls, FollowScrollingAndCancel) {
-    const ControlCase& c = GetParam();
+    const ControlCase &c = GetParam();
     QWidget form;
-    QWidget* control = c.make(&form);
-    dynamic_cast<TDBControl*>(control)->SetDataSource(source.get());
+    QWidget *control = c.make(&form);
+    dynamic_cast<TDBControl *>(control)->SetDataSource(source.get());
     EXPECT_EQ(c.shown(control), c.shownFirst);
     table->Next();
     EXPECT_EQ(c.shown(control), c.shownSecond);
@@ -112,10 +115,10 @@ TEST_P(DataControls, FollowScrollingAndCancel) {
 }
 
 TEST_P(DataControls, OperatorChangeIsWrittenOnPost) {
-    const ControlCase& c = GetParam();
+    const ControlCase &c = GetParam();
     QWidget form;
-    QWidget* control = c.make(&form);
-    dynamic_cast<TDBControl*>(control)->SetDataSource(source.get());
+    QWidget *control = c.make(&form);
+    dynamic_cast<TDBControl *>(control)->SetDataSource(source.get());
     c.operatorChange(control);
     EXPECT_EQ(table->FieldByName(c.field).AsString(), c.shownFirst) << "not written before post";
     table->Post();
@@ -125,23 +128,23 @@ TEST_P(DataControls, OperatorChangeIsWrittenOnPost) {
 }
 
 TEST_P(DataControls, ReadOnlyTableRefusesTheChange) {
-    const ControlCase& c = GetParam();
+    const ControlCase &c = GetParam();
     table->Close();
     table->SetReadOnly(true);
     table->Open();
     QWidget form;
-    QWidget* control = c.make(&form);
-    dynamic_cast<TDBControl*>(control)->SetDataSource(source.get());
+    QWidget *control = c.make(&form);
+    dynamic_cast<TDBControl *>(control)->SetDataSource(source.get());
     c.operatorChange(control);
     EXPECT_EQ(table->State(), dsBrowse);
     EXPECT_EQ(c.shown(control), c.shownFirst);
 }
 
 TEST_P(DataControls, ClosedTableShowsNothing) {
-    const ControlCase& c = GetParam();
+    const ControlCase &c = GetParam();
     QWidget form;
-    QWidget* control = c.make(&form);
-    dynamic_cast<TDBControl*>(control)->SetDataSource(source.get());
+    QWidget *control = c.make(&form);
+    dynamic_cast<TDBControl *>(control)->SetDataSource(source.get());
     table->Close();
     const std::string empty = std::string(c.name) == "check_box" ? "False" : "";
     EXPECT_EQ(c.shown(control), empty);
@@ -150,7 +153,7 @@ TEST_P(DataControls, ClosedTableShowsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, DataControls, ::testing::ValuesIn(kControls),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 class DataControlsTest : public test::FruitTableTest {};
 
@@ -204,11 +207,11 @@ TEST_F(DataControlsTest, CheckBoxOnTextUsesItsValues) {
 
 TEST_F(DataControlsTest, BindDataControlsPointsEveryControlOfAFormAtTheSource) {
     QWidget form;
-    auto* name = new TDBEdit(&form);
+    auto *name = new TDBEdit(&form);
     name->SetDataField("Name");
-    auto* notes = new TDBMemo(&form);
+    auto *notes = new TDBMemo(&form);
     notes->SetDataField("Notes");
-    auto* grid = new TDBGrid(&form);
+    auto *grid = new TDBGrid(&form);
     TGridColumn fruit;
     fruit.fieldName = "Name";
     fruit.title = "Fruit";
@@ -219,6 +222,62 @@ TEST_F(DataControlsTest, BindDataControlsPointsEveryControlOfAFormAtTheSource) {
     EXPECT_EQ(notes->Text(), "red\r\ngreen");
     EXPECT_EQ(grid->DataSource(), source.get());
     EXPECT_EQ(grid->Columns().size(), 5u) << "grids return to their default columns";
+}
+
+} // namespace
+} // namespace ecr::ui
+
+namespace ecr::ui {
+namespace {
+
+class NavigatorTest : public test::FruitTableTest {};
+
+TEST_F(NavigatorTest, ButtonsFollowPositionAndState) {
+    TDBNavigator nav;
+    nav.SetDataSource(source.get());
+    auto enabled = [&] {
+        std::string s;
+        for (int b = nbFirst; b <= nbRefresh; ++b)
+            s += nav.Button(TNavigateBtn(b))->isEnabled() ? '1' : '0';
+        return s;
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        const char *enabled; // First Prior Next Last Insert Delete Edit Post Cancel Refresh
+        const char *name;    // the record's Name afterwards
+    };
+    const Step steps[] = {
+        {"at first", [] {}, "0011111001", "Apple"},
+        {"next", [&] { nav.Button(nbNext)->click(); }, "1111111001", "Pear"},
+        {"last", [&] { nav.Button(nbLast)->click(); }, "1100111001", "Fig"},
+        {"next at end", [&] { nav.Button(nbNext)->click(); }, "1100111001", "Fig"},
+        {"edit", [&] { nav.Button(nbEdit)->click(); }, "1100110111", "Fig"},
+        {"cancel", [&] { nav.Button(nbCancel)->click(); }, "1100111001", "Fig"},
+        {"prior", [&] { nav.Button(nbPrior)->click(); }, "1111111001", "Pear"},
+        {"first", [&] { nav.Button(nbFirst)->click(); }, "0011111001", "Apple"},
+        {"close", [&] { table->Close(); }, "0000000000", ""},
+    };
+    for (const Step &s : steps) {
+        s.act();
+        EXPECT_EQ(enabled(), s.enabled) << s.what;
+        if (table->Active()) {
+            EXPECT_EQ(table->FieldByName("Name").AsString(), s.name) << s.what;
+        }
+    }
+}
+
+TEST_F(NavigatorTest, DeleteAsksFirst) {
+    TDBNavigator nav;
+    nav.SetDataSource(source.get());
+    ecr::test::ScriptedMessages script;
+    script.Expect("Delete record?", mrCancel).Expect("Delete record?", mrOk);
+    nav.Button(nbDelete)->click();
+    EXPECT_EQ(table->RecordCount(), 3);
+    nav.Button(nbDelete)->click();
+    EXPECT_EQ(table->RecordCount(), 2);
+    EXPECT_EQ(Stored(1, "Name"), "<none>");
+    EXPECT_EQ(script.Seen()[0].type, TMsgDlgType::mtConfirmation);
 }
 
 } // namespace

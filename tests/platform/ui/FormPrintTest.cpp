@@ -18,16 +18,17 @@ std::unique_ptr<QWidget> SampleForm() {
     auto form = std::make_unique<QWidget>();
     form->setObjectName("TfmMachineMaint");
     form->setWindowTitle("Machine Maintenance");
-    auto* layout = new QVBoxLayout(form.get());
+    auto *layout = new QVBoxLayout(form.get());
     layout->addWidget(new QLabel("Machine ID"));
     form->resize(335, 219);
     return form;
 }
 
-int PageCount(const std::string& pdf) {
+int PageCount(const std::string &pdf) {
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
     int n = 0;
-    for (auto it = page.globalMatch(QString::fromLatin1(pdf.data(), qsizetype(pdf.size()))); it.hasNext(); it.next())
+    for (auto it = page.globalMatch(QString::fromLatin1(pdf.data(), qsizetype(pdf.size()))); it.hasNext();
+         it.next())
         ++n;
     return n;
 }

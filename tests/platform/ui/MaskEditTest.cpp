@@ -11,18 +11,18 @@ namespace ecr::ui {
 namespace {
 
 struct TypingCase {
-    const char* name;
-    const char* mask;
-    const char* typed;
-    const char* text;     // Text()
-    const char* editText; // as shown
+    const char *name;
+    const char *mask;
+    const char *typed;
+    const char *text;     // Text()
+    const char *editText; // as shown
     bool complete;
 };
 
 class MaskEditTyping : public ::testing::TestWithParam<TypingCase> {};
 
 TEST_P(MaskEditTyping, TypedKeysGiveTextAndShownText) {
-    const TypingCase& c = GetParam();
+    const TypingCase &c = GetParam();
     TMaskEdit edit;
     edit.SetEditMask(c.mask);
     edit.setCursorPosition(0);
@@ -34,31 +34,31 @@ TEST_P(MaskEditTyping, TypedKeysGiveTextAndShownText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Masks, MaskEditTyping,
-    ::testing::Values(
-        TypingCase{"zip", "00000;1;_", "12345", "12345", "12345", true},
-        TypingCase{"zip_partial", "00000;1;_", "123", "123  ", "123__", false},
-        TypingCase{"zip_refuses_letters", "00000;1;_", "1a2b3c45", "12345", "12345", true},
-        TypingCase{"zip_extra_digits_dropped", "00000;1;_", "1234567", "12345", "12345", true},
-        TypingCase{"nothing_typed", "00000;1;_", "", "", "_____", false},
-        TypingCase{"phone", "!\\(999\\)000-0000;1;_", "5551234567", "(555)123-4567", "(555)123-4567", true},
-        TypingCase{"phone_without_literals", "!\\(999\\)000-0000;0;_", "5551234567", "5551234567",
-                   "(555)123-4567", true},
-        TypingCase{"phone_area_code_optional", "!\\(999\\)000-0000;1;_", "   1234567", "(   )123-4567",
-                   "(___)123-4567", true},
-        TypingCase{"phone_number_required", "!\\(999\\)000-0000;1;_", "555123", "(555)123-    ",
-                   "(555)123-____", false},
-        TypingCase{"blank_character", "00000;1; ", "12", "12   ", "12   ", false},
-        TypingCase{"upper_case_letters", ">LL;1;_", "ab", "AB", "AB", true},
-        TypingCase{"lower_then_no_case", "<LL<>LL;1;_", "ABcD", "abcD", "abcD", true},
-        TypingCase{"literal_letters_stay_literal", "H00;1;_", "12", "H12", "H12", true},
-        TypingCase{"any_character", "CCc;1;_", "a-", "a- ", "a-_", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(TypingCase{"zip", "00000;1;_", "12345", "12345", "12345", true},
+                      TypingCase{"zip_partial", "00000;1;_", "123", "123  ", "123__", false},
+                      TypingCase{"zip_refuses_letters", "00000;1;_", "1a2b3c45", "12345", "12345", true},
+                      TypingCase{"zip_extra_digits_dropped", "00000;1;_", "1234567", "12345", "12345", true},
+                      TypingCase{"nothing_typed", "00000;1;_", "", "", "_____", false},
+                      TypingCase{"phone", "!\\(999\\)000-0000;1;_", "5551234567", "(555)123-4567",
+                                 "(555)123-4567", true},
+                      TypingCase{"phone_without_literals", "!\\(999\\)000-0000;0;_", "5551234567",
+                                 "5551234567", "(555)123-4567", true},
+                      TypingCase{"phone_area_code_optional", "!\\(999\\)000-0000;1;_", "   1234567",
+                                 "(   )123-4567", "(___)123-4567", true},
+                      TypingCase{"phone_number_required", "!\\(999\\)000-0000;1;_", "555123", "(555)123-    ",
+                                 "(555)123-____", false},
+                      TypingCase{"blank_character", "00000;1; ", "12", "12   ", "12   ", false},
+                      TypingCase{"upper_case_letters", ">LL;1;_", "ab", "AB", "AB", true},
+                      TypingCase{"lower_then_no_case", "<LL<>LL;1;_", "ABcD", "abcD", "abcD", true},
+                      TypingCase{"literal_letters_stay_literal", "H00;1;_", "12", "H12", "H12", true},
+                      TypingCase{"any_character", "CCc;1;_", "a-", "a- ", "a-_", true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct SetTextCase {
-    const char* mask;
-    const char* value;
-    const char* editText;
-    const char* text;
+    const char *mask;
+    const char *value;
+    const char *editText;
+    const char *text;
 };
 
 TEST(MaskEdit, SetTextFillsTheMaskWithOrWithoutLiterals) {
@@ -70,7 +70,7 @@ TEST(MaskEdit, SetTextFillsTheMaskWithOrWithoutLiterals) {
         {"!\\(999\\)000-0000;1;_", "", "(___)___-____", ""},
         {"00000;1;_", "123", "123__", "123  "},
     };
-    for (const SetTextCase& c : cases) {
+    for (const SetTextCase &c : cases) {
         TMaskEdit edit;
         edit.SetEditMask(c.mask);
         edit.SetText(c.value);
@@ -97,7 +97,7 @@ TEST(MaskEdit, OnlyAChangedIncompleteEntryIsRefused) {
     try {
         edit.ValidateEdit();
         FAIL() << "no exception";
-    } catch (const EDBEditError& e) {
+    } catch (const EDBEditError &e) {
         EXPECT_STREQ(e.what(), "Invalid input value.  Use escape key to abandon changes");
     }
     QTest::keyClicks(&edit, "345");
@@ -106,7 +106,7 @@ TEST(MaskEdit, OnlyAChangedIncompleteEntryIsRefused) {
 
 TEST(MaskEdit, EscapeAbandonsTheChanges) {
     QWidget form;
-    auto* edit = new TMaskEdit(&form);
+    auto *edit = new TMaskEdit(&form);
     edit->SetEditMask("00000;1;_");
     edit->SetText("60601");
     form.show();
@@ -123,10 +123,10 @@ TEST(MaskEdit, EscapeAbandonsTheChanges) {
 
 TEST(MaskEdit, LeavingAnIncompleteEntryShowsTheErrorAndReturnsTheFocus) {
     QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* zip = new TMaskEdit;
+    auto *layout = new QVBoxLayout(&form);
+    auto *zip = new TMaskEdit;
     zip->SetEditMask("00000;1;_");
-    auto* other = new QLineEdit;
+    auto *other = new QLineEdit;
     layout->addWidget(zip);
     layout->addWidget(other);
     form.show();

@@ -33,18 +33,18 @@ MessageRequest Box(unsigned flags) {
 }
 
 struct BoxCase {
-    const char* name;
+    const char *name;
     MessageRequest request;
-    const char* caption;
+    const char *caption;
     std::vector<int> results; // the modal results of the buttons, in layout order
     int defaultResult;
     int escapeResult; // -1: no escape button
     QMessageBox::Icon icon;
 };
 
-std::vector<int> ResultsOf(const QMessageBox& box) {
+std::vector<int> ResultsOf(const QMessageBox &box) {
     std::vector<int> results;
-    for (QAbstractButton* b : box.buttons())
+    for (QAbstractButton *b : box.buttons())
         results.push_back(b->property("modalResult").toInt());
     std::sort(results.begin(), results.end());
     return results;
@@ -53,7 +53,7 @@ std::vector<int> ResultsOf(const QMessageBox& box) {
 class MessageBoxBuild : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(MessageBoxBuild, CaptionButtonsDefaultAndEscape) {
-    const BoxCase& c = GetParam();
+    const BoxCase &c = GetParam();
     std::unique_ptr<QMessageBox> box = QtMessageHandler::Build(c.request);
     EXPECT_EQ(box->windowTitle().toStdString(), c.caption);
     std::vector<int> expected = c.results;
@@ -79,29 +79,79 @@ MessageRequest Shown() {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, MessageBoxBuild,
-    ::testing::Values(
-        BoxCase{"warning_ok_cancel", Dialog(TMsgDlgType::mtWarning, mbOKCancel), "Warning", {mrOk, mrCancel},
-                mrOk, mrCancel, QMessageBox::Warning},
-        BoxCase{"error_ok", Dialog(TMsgDlgType::mtError, mbOK), "Error", {mrOk}, mrOk, mrOk,
-                QMessageBox::Critical},
-        BoxCase{"information", Dialog(TMsgDlgType::mtInformation, mbOK), "Information", {mrOk}, mrOk, mrOk,
-                QMessageBox::Information},
-        BoxCase{"confirm_yes_no", Dialog(TMsgDlgType::mtConfirmation, mbYesNo), "Confirm", {mrYes, mrNo},
-                mrYes, mrNo, QMessageBox::Question},
-        BoxCase{"confirm_yes_no_cancel", Dialog(TMsgDlgType::mtConfirmation, mbYesNoCancel), "Confirm",
-                {mrYes, mrNo, mrCancel}, mrYes, mrCancel, QMessageBox::Question},
-        BoxCase{"to_all", Dialog(TMsgDlgType::mtConfirmation, mbYes | mbNo | mbYesToAll | mbNoToAll | mbAll),
-                "Confirm", {mrYes, mrNo, mrAll, mrNoToAll, mrYesToAll}, mrYes, mrNo, QMessageBox::Question},
-        BoxCase{"no_buttons_means_ok", Dialog(TMsgDlgType::mtWarning, 0), "Warning", {mrOk}, mrOk, mrOk,
-                QMessageBox::Warning},
-        BoxCase{"box_yes_no_defbutton2", Box(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), "My Caption",
-                {mrYes, mrNo}, mrNo, mrNo, QMessageBox::Question},
-        BoxCase{"box_retry_cancel", Box(MB_RETRYCANCEL | MB_ICONERROR), "My Caption", {mrRetry, mrCancel},
-                mrRetry, mrCancel, QMessageBox::Critical},
-        BoxCase{"box_abort_retry_ignore", Box(MB_ABORTRETRYIGNORE | MB_ICONWARNING), "My Caption",
-                {mrAbort, mrRetry, mrIgnore}, mrAbort, -1, QMessageBox::Warning},
-        BoxCase{"show_message", Shown(), "test_ui", {mrOk}, mrOk, mrOk, QMessageBox::NoIcon}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(BoxCase{"warning_ok_cancel",
+                              Dialog(TMsgDlgType::mtWarning, mbOKCancel),
+                              "Warning",
+                              {mrOk, mrCancel},
+                              mrOk,
+                              mrCancel,
+                              QMessageBox::Warning},
+                      BoxCase{"error_ok",
+                              Dialog(TMsgDlgType::mtError, mbOK),
+                              "Error",
+                              {mrOk},
+                              mrOk,
+                              mrOk,
+                              QMessageBox::Critical},
+                      BoxCase{"information",
+                              Dialog(TMsgDlgType::mtInformation, mbOK),
+                              "Information",
+                              {mrOk},
+                              mrOk,
+                              mrOk,
+                              QMessageBox::Information},
+                      BoxCase{"confirm_yes_no",
+                              Dialog(TMsgDlgType::mtConfirmation, mbYesNo),
+                              "Confirm",
+                              {mrYes, mrNo},
+                              mrYes,
+                              mrNo,
+                              QMessageBox::Question},
+                      BoxCase{"confirm_yes_no_cancel",
+                              Dialog(TMsgDlgType::mtConfirmation, mbYesNoCancel),
+                              "Confirm",
+                              {mrYes, mrNo, mrCancel},
+                              mrYes,
+                              mrCancel,
+                              QMessageBox::Question},
+                      BoxCase{
+                          "to_all",
+                          Dialog(TMsgDlgType::mtConfirmation, mbYes | mbNo | mbYesToAll | mbNoToAll | mbAll),
+                          "Confirm",
+                          {mrYes, mrNo, mrAll, mrNoToAll, mrYesToAll},
+                          mrYes,
+                          mrNo,
+                          QMessageBox::Question},
+                      BoxCase{"no_buttons_means_ok",
+                              Dialog(TMsgDlgType::mtWarning, 0),
+                              "Warning",
+                              {mrOk},
+                              mrOk,
+                              mrOk,
+                              QMessageBox::Warning},
+                      BoxCase{"box_yes_no_defbutton2",
+                              Box(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2),
+                              "My Caption",
+                              {mrYes, mrNo},
+                              mrNo,
+                              mrNo,
+                              QMessageBox::Question},
+                      BoxCase{"box_retry_cancel",
+                              Box(MB_RETRYCANCEL | MB_ICONERROR),
+                              "My Caption",
+                              {mrRetry, mrCancel},
+                              mrRetry,
+                              mrCancel,
+                              QMessageBox::Critical},
+                      BoxCase{"box_abort_retry_ignore",
+                              Box(MB_ABORTRETRYIGNORE | MB_ICONWARNING),
+                              "My Caption",
+                              {mrAbort, mrRetry, mrIgnore},
+                              mrAbort,
+                              -1,
+                              QMessageBox::Warning},
+                      BoxCase{"show_message", Shown(), "test_ui", {mrOk}, mrOk, mrOk, QMessageBox::NoIcon}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MessageBoxBuildText, TextIsConvertedFromWindows1252AndShownPlain) {
     MessageRequest r = Dialog(TMsgDlgType::mtInformation, mbOK);
@@ -112,20 +162,21 @@ TEST(MessageBoxBuildText, TextIsConvertedFromWindows1252AndShownPlain) {
 }
 
 TEST(MessageBoxBuildText, ButtonsCarryThePlatformCaptions) {
-    std::unique_ptr<QMessageBox> box = QtMessageHandler::Build(Dialog(TMsgDlgType::mtConfirmation, mbYesNoCancel));
+    std::unique_ptr<QMessageBox> box =
+        QtMessageHandler::Build(Dialog(TMsgDlgType::mtConfirmation, mbYesNoCancel));
     QStringList texts;
-    for (QAbstractButton* b : box->buttons())
+    for (QAbstractButton *b : box->buttons())
         texts << b->text();
     texts.sort();
     EXPECT_EQ(texts, (QStringList{"&No", "&Yes", "Cancel"}));
 }
 
 // Runs Ask with the box open, pressing the button of `result` once it shows.
-int AskAndPress(const MessageRequest& r, int result) {
+int AskAndPress(const MessageRequest &r, int result) {
     QTimer::singleShot(0, [result] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        for (QAbstractButton* b : box->buttons())
+        for (QAbstractButton *b : box->buttons())
             if (b->property("modalResult").toInt() == result)
                 return b->click();
         box->reject();
@@ -142,7 +193,7 @@ TEST(QtMessageHandlerAsk, AnswersTheModalResultOfThePressedButton) {
 
 TEST(QtMessageHandlerAsk, ClosingAnswersTheEscapeButton) {
     QTimer::singleShot(0, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         box->close();
     });

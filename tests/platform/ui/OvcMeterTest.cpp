@@ -21,7 +21,9 @@ TEST(OvcMeter, PercentIsClampedAndShownAsText) {
     EXPECT_EQ(meter.PercentText(), QString());
 }
 
-QColor PixelAt(TOvcMeter& meter, int x, int y) { return meter.grab().toImage().pixelColor(x, y); }
+QColor PixelAt(TOvcMeter &meter, int x, int y) {
+    return meter.grab().toImage().pixelColor(x, y);
+}
 
 TEST(OvcMeter, FilledPartIsLimeAndTheRestTheWindowColour) {
     TOvcMeter meter;
