@@ -1,5 +1,7 @@
 #include "Globals.h"
 
+#include "core/objects/BdeOdbDriver.h"
+#include "core/objects/ObjectFile.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Paths.h"
 #include "platform/db/Database.h"
@@ -53,6 +55,13 @@ std::unique_ptr<TDatabase> &progDatabase() {
     return db;
 }
 
+std::unique_ptr<TObjectDatabase> &objectDatabase() {
+    static std::unique_ptr<TObjectDatabase> db;
+    return db;
+}
+
+int32_t gOpenObjectFiles = 0;
+
 std::function<void()> &terminateHook() {
     static std::function<void()> hook;
     return hook;
@@ -101,6 +110,49 @@ TDatabase *OpenProgDatabase() {
 
 void CloseProgDatabase() {
     progDatabase().reset();
+}
+
+TObjectDatabase *OpenObjectDatabase() {
+    auto &db = objectDatabase();
+    if (db)
+        return db.get();
+    try {
+        db = std::make_unique<TObjectDatabase>(OdbDriverClassOf<TBdeOdbDriver>(), GetDataAlias());
+        db->Open("", "", "");
+    } catch (const std::exception &e) {
+        db.reset();
+        ShowMessage(CanNotFindDbMessage(e.what()));
+        RequestTerminate();
+        return nullptr;
+    }
+    return db.get();
+}
+
+TObjectDatabase *ObjectDatabase() {
+    return objectDatabase().get();
+}
+
+void CloseObjectDatabase() {
+    if (gOpenObjectFiles > 0)
+        return;
+    auto &db = objectDatabase();
+    if (!db)
+        return;
+    std::unique_ptr<TObjectDatabase> closing = std::move(db);
+    closing->Close();
+}
+
+int OpenObjectFileCount() {
+    return gOpenObjectFiles;
+}
+
+void AddOpenObjectFile() {
+    ++gOpenObjectFiles;
+}
+
+void ReleaseObjectFile() {
+    --gOpenObjectFiles;
+    CloseObjectDatabase();
 }
 
 } // namespace ecr

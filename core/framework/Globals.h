@@ -32,6 +32,22 @@ std::unique_ptr<TStRegIni> OpenSettingsOf(const std::string &alias, const std::s
                                           const std::filesystem::path &programPath = {});
 
 class TDatabase;
+class TObjectDatabase;
+
+// The shared object database on the data alias (engine driver), created and
+// opened once; later calls return it. When it cannot be opened the "Got Error: "
+// message is shown, the application is asked to end, the database is forgotten
+// (the next call tries again) and nullptr is returned.
+TObjectDatabase *OpenObjectDatabase();
+// The shared object database, nullptr when not open.
+TObjectDatabase *ObjectDatabase();
+// Closes, frees and forgets the object database unless object files are still counted.
+void CloseObjectDatabase();
+// The count of open object files: every opener of an object file adds one after
+// opening it; releasing subtracts one and calls CloseObjectDatabase.
+int OpenObjectFileCount();
+void AddOpenObjectFile();
+void ReleaseObjectFile();
 
 // The folder the engine's description of `alias` names; EDBEngineError when
 // the alias is not defined.

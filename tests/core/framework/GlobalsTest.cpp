@@ -1,5 +1,6 @@
 #include "core/framework/Globals.h"
 
+#include "core/objects/ObjectFile.h"
 #include "platform/base/Paths.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -93,6 +94,9 @@ protected:
         SetTerminateHook([this] { ++terminations; });
     }
     void TearDown() override {
+        while (OpenObjectFileCount() > 0)
+            ReleaseObjectFile();
+        CloseObjectDatabase();
         CloseProgDatabase();
         SetTerminateHook(nullptr);
         TempEnvTest::TearDown();
@@ -145,6 +149,48 @@ TEST_F(SharedDatabaseTest, UndefinedDataAliasRaisesBeforeOpening) {
     EXPECT_THROW(OpenProgDatabase(), EDBEngineError);
     EXPECT_TRUE(msgs.SeenTexts().empty());
     EXPECT_EQ(terminations, 0);
+}
+
+TEST_F(SharedDatabaseTest, ObjectDatabaseOnTheDataAlias) {
+    Session().AddStandardAlias("OD_SHARP_DATA", dataDir);
+    TObjectDatabase *db = OpenObjectDatabase();
+    ASSERT_NE(db, nullptr);
+    EXPECT_TRUE(db->IsOpen());
+    EXPECT_EQ(ObjectDatabase(), db);
+    EXPECT_EQ(OpenObjectDatabase(), db); // later calls do nothing
+    EXPECT_EQ(terminations, 0);
+}
+
+TEST_F(SharedDatabaseTest, ObjectDatabaseClosesWithTheLastObjectFile) {
+    Session().AddStandardAlias("OD_SHARP_DATA", dataDir);
+    ASSERT_NE(OpenObjectDatabase(), nullptr);
+    AddOpenObjectFile();
+    AddOpenObjectFile();
+    CloseObjectDatabase(); // two files still counted
+    EXPECT_NE(ObjectDatabase(), nullptr);
+    ReleaseObjectFile();
+    EXPECT_NE(ObjectDatabase(), nullptr);
+    EXPECT_EQ(OpenObjectFileCount(), 1);
+    ReleaseObjectFile();
+    EXPECT_EQ(ObjectDatabase(), nullptr);
+    CloseObjectDatabase(); // nothing left to close
+}
+
+TEST_F(SharedDatabaseTest, FailedObjectDatabaseIsForgottenAndTriedAgain) {
+    {
+        ecr::test::ScriptedMessages msgs; // no data alias defined
+        msgs.Expect("Can not find DB");
+        EXPECT_EQ(OpenObjectDatabase(), nullptr);
+        ASSERT_EQ(msgs.SeenTexts().size(), 1u);
+        const std::string text = msgs.SeenTexts()[0];
+        EXPECT_EQ(text.rfind("Got Error: ", 0), 0u) << text;
+        EXPECT_NE(text.find(".   Can not find DB.  Program will terminate."), std::string::npos) << text;
+    }
+    EXPECT_EQ(terminations, 1);
+    EXPECT_EQ(ObjectDatabase(), nullptr);
+    Session().AddStandardAlias("OD_SHARP_DATA", dataDir);
+    EXPECT_NE(OpenObjectDatabase(), nullptr);
+    EXPECT_EQ(terminations, 1);
 }
 
 TEST(CanNotFindDb, MessageText) {
