@@ -128,6 +128,24 @@ std::vector<TDBGridModel::Row> TDBGridModel::ReadRows() {
         else
             reader->SetIndexFieldNames(t->IndexFieldNames());
     }
+    // A detail table shows the master's records only: range the reader on the
+    // master's values itself, whatever order the table and the reader hear of
+    // the master's move in.
+    if (TDataSource *ms = t->MasterSource(); ms && !t->MasterFields().empty()) {
+        std::vector<TVariant> values;
+        TDataSet *master = ms->DataSet();
+        const bool hasRecord =
+            master && master->Active() && (!(master->Bof() && master->Eof()) || master->State() == dsInsert);
+        const std::string names = t->MasterFields() + ";";
+        for (size_t start = 0, semi; (semi = names.find(';', start)) != std::string::npos; start = semi + 1) {
+            const std::string name = names.substr(start, semi - start);
+            if (!name.empty())
+                values.push_back(hasRecord ? master->FieldByName(name).AsVariant() : TVariant());
+        }
+        reader->SetRange(values, values);
+    } else if (reader->HasRange()) {
+        reader->CancelRange();
+    }
     std::vector<TField *> fields;
     reader->First();
     for (const TGridColumn &c : columns)

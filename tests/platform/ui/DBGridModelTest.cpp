@@ -261,3 +261,35 @@ TEST_F(GridViewTest, PickListColumnsEditWithAComboBox) {
 
 } // namespace
 } // namespace ecr::ui
+
+namespace ecr::ui {
+namespace {
+
+TEST_F(GridModelTest, ADetailTableShowsTheMastersRecordsOnly) {
+    TTable master;
+    master.SetDatabaseName(dataDir.string());
+    master.SetTableName("Codes.DB");
+    master.FieldDefs().Add("Code", ftSmallint, 0, true);
+    master.IndexDefs().Add("", "Code", ixPrimary | ixUnique);
+    master.CreateTable();
+    master.Open();
+    for (int code : {3, 1}) {
+        master.Append();
+        master.FieldByName("Code").SetAsInteger(code);
+        master.Post();
+    }
+    master.First();
+    TDataSource masterSource(&master);
+    table->SetMasterSource(&masterSource);
+    table->SetMasterFields("Code");
+    EXPECT_EQ(Column(1), (Names{"Apple"}));
+    master.Next();
+    EXPECT_EQ(Column(1), (Names{"Fig"}));
+    EXPECT_EQ(model->CurrentRow(), 0);
+    table->SetMasterSource(nullptr);
+    table->SetMasterFields("");
+    EXPECT_EQ(Column(1), (Names{"Apple", "Pear", "Fig"}));
+}
+
+} // namespace
+} // namespace ecr::ui
