@@ -61,7 +61,8 @@ ECR_STARTUP(RegisterFuzzClasses)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RegisterFuzzClasses();
-    ecr::TObjectStream s(std::make_unique<ecr::TMemoryStream>(std::string(reinterpret_cast<const char*>(data), size)));
+    ecr::TObjectStream s(
+        std::make_unique<ecr::TMemoryStream>(std::string(reinterpret_cast<const char*>(data), size)));
     try {
         while (s.Stream().Remaining() > 0) {
             std::unique_ptr<ecr::TObject> obj = s.ReadObject();

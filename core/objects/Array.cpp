@@ -5,7 +5,9 @@
 namespace ecr {
 
 namespace {
-[[noreturn]] void BadCapacity() { throw EInvalidArrayCapacity("Invalid array capacity in TArray"); }
+[[noreturn]] void BadCapacity() {
+    throw EInvalidArrayCapacity("Invalid array capacity in TArray");
+}
 // Storage reserved up front at most; a large stored capacity stays a limit.
 constexpr int kReserveLimit = 1024;
 } // namespace
@@ -17,7 +19,9 @@ TArray::TArray(TClassRef itemClass, TCompareFunc compare, int capacity, int delt
     items_.reserve(size_t(std::min(capacity, kReserveLimit)));
 }
 
-TArray::~TArray() { TArray::Clear(); }
+TArray::~TArray() {
+    TArray::Clear();
+}
 
 void TArray::ForEach(const std::function<void(TObject*)>& proc) const {
     for (TObject* item : items_)
@@ -91,7 +95,9 @@ TObject* TArray::Detach(int index) {
     return item;
 }
 
-void TArray::Delete(int index) { FreeItem(Detach(index)); }
+void TArray::Delete(int index) {
+    FreeItem(Detach(index));
+}
 
 int TArray::IndexOf(const TObject& key) const {
     CheckItem(&key);
@@ -187,10 +193,16 @@ void TArray::ReadFrom(TObjectReader& r) {
 }
 
 namespace {
-void WriteArray(const TArray& a, TObjectWriter& w) { a.WriteTo(w); }
-void ReadArray(TArray& a, TObjectReader& r) { a.ReadFrom(r); }
+void WriteArray(const TArray& a, TObjectWriter& w) {
+    a.WriteTo(w);
+}
+void ReadArray(TArray& a, TObjectReader& r) {
+    a.ReadFrom(r);
+}
 } // namespace
 
-void RegisterArrayClass() { RegisterStreamable<TArray, TContainer>({&ReadArray}, {&WriteArray}); }
+void RegisterArrayClass() {
+    RegisterStreamable<TArray, TContainer>({&ReadArray}, {&WriteArray});
+}
 
 } // namespace ecr

@@ -2,9 +2,9 @@
 
 #include "core/objects/ObjectFile.h"
 #include "core/objects/OdbError.h"
+#include "platform/base/Ansi.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
-#include "platform/base/Ansi.h"
 
 #include <filesystem>
 
@@ -84,7 +84,8 @@ void TBdeOdbDriver::DoOpen(const std::string& serverName, const std::string& use
     // The engine has no log-in; the password is not kept in the parameters.
     auto& params = database_->Params();
     std::erase_if(params, [](const std::string& p) {
-        return p.rfind("SERVER NAME=", 0) == 0 || p.rfind("USER NAME=", 0) == 0 || p.rfind("PASSWORD=", 0) == 0;
+        return p.rfind("SERVER NAME=", 0) == 0 || p.rfind("USER NAME=", 0) == 0 ||
+               p.rfind("PASSWORD=", 0) == 0;
     });
     params.push_back("SERVER NAME=" + serverName);
     params.push_back("USER NAME=" + userName);
@@ -98,9 +99,15 @@ void TBdeOdbDriver::DoClose() {
     database_->Close();
 }
 
-void TBdeOdbDriver::DoStartTransaction() { database_->StartTransaction(); }
-void TBdeOdbDriver::DoCommit() { database_->Commit(); }
-void TBdeOdbDriver::DoRollback() { database_->Rollback(); }
+void TBdeOdbDriver::DoStartTransaction() {
+    database_->StartTransaction();
+}
+void TBdeOdbDriver::DoCommit() {
+    database_->Commit();
+}
+void TBdeOdbDriver::DoRollback() {
+    database_->Rollback();
+}
 
 std::unique_ptr<TTable> TBdeOdbDriver::NewTable(const std::string& name) const {
     auto t = std::make_unique<TTable>();
@@ -110,7 +117,9 @@ std::unique_ptr<TTable> TBdeOdbDriver::NewTable(const std::string& name) const {
     return t;
 }
 
-TOdbBdeTable& TBdeOdbDriver::BdeTable(int32_t handle) const { return static_cast<TOdbBdeTable&>(TableOf(handle)); }
+TOdbBdeTable& TBdeOdbDriver::BdeTable(int32_t handle) const {
+    return static_cast<TOdbBdeTable&>(TableOf(handle));
+}
 
 int32_t TBdeOdbDriver::DoOpenFile(const std::string& name, TObjectFile& file) {
     auto entry = std::make_unique<TOdbBdeTable>();
@@ -133,7 +142,9 @@ void TBdeOdbDriver::DoCloseFile(int32_t handle) {
     RemoveHandle(handle);
 }
 
-void TBdeOdbDriver::DoDeleteFile(const std::string& name) { NewTable(name)->DeleteTable(); }
+void TBdeOdbDriver::DoDeleteFile(const std::string& name) {
+    NewTable(name)->DeleteTable();
+}
 
 void TBdeOdbDriver::DoCreateFile(const std::string& name, TObjectFile& file) {
     auto t = NewTable(name);
@@ -211,7 +222,9 @@ void TBdeOdbDriver::DoUpdateRecord(int32_t handle, TUnorderedList& keyFields, TM
     }
 }
 
-void TBdeOdbDriver::DoDeleteRecord(int32_t handle) { BdeTable(handle).Table().Delete(); }
+void TBdeOdbDriver::DoDeleteRecord(int32_t handle) {
+    BdeTable(handle).Table().Delete();
+}
 
 std::string TBdeOdbDriver::DoGetIndexName(int32_t handle) {
     TOdbBdeTable& e = BdeTable(handle);
@@ -261,7 +274,9 @@ void TBdeOdbDriver::DoFindNearest(int32_t handle, TUnorderedList& keyFields, con
     BdeTable(handle).Table().FindNearest(KeyValues(keyFields, index));
 }
 
-int TBdeOdbDriver::DoRecordCount(int32_t handle) { return BdeTable(handle).Table().RecordCount(); }
+int TBdeOdbDriver::DoRecordCount(int32_t handle) {
+    return BdeTable(handle).Table().RecordCount();
+}
 
 TOdbDriverBookmark TBdeOdbDriver::DoGetBookmark(int32_t handle) {
     TBookmark b = BdeTable(handle).Table().GetBookmark();
@@ -282,13 +297,17 @@ void TBdeOdbDriver::DoFreeBookmark(int32_t handle, TOdbDriverBookmark& bookmark)
     bookmark = {};
 }
 
-bool TBdeOdbDriver::DoIsEmpty(int32_t handle) { return BdeTable(handle).Table().IsEmpty(); }
+bool TBdeOdbDriver::DoIsEmpty(int32_t handle) {
+    return BdeTable(handle).Table().IsEmpty();
+}
 
 void TBdeOdbDriver::DoPack(int32_t handle) {
     BdeTable(handle);
     OdbError<EBdePackOnlyAppliesToDbaseTables>();
 }
 
-void RegisterBdeOdbDriver() { RegisterOdbDriver("BDE", OdbDriverClassOf<TBdeOdbDriver>()); }
+void RegisterBdeOdbDriver() {
+    RegisterOdbDriver("BDE", OdbDriverClassOf<TBdeOdbDriver>());
+}
 
 } // namespace ecr

@@ -37,7 +37,8 @@ public:
     TTableKind TableKind() const { return tableKind_; }
 
 protected:
-    void DoOpen(const std::string& serverName, const std::string& userName, const std::string& password) override;
+    void DoOpen(const std::string& serverName, const std::string& userName,
+                const std::string& password) override;
     void DoClose() override;
     void DoStartTransaction() override;
     void DoCommit() override;

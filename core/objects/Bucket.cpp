@@ -24,7 +24,9 @@ TExtendedBucket::TExtendedBucket(double value) {
     SetBytes(std::string(reinterpret_cast<const char*>(e.data()), e.size()));
 }
 
-double TExtendedBucket::Value() const { return ExtendedToDouble(ValueAs<TExtendedBytes>()); }
+double TExtendedBucket::Value() const {
+    return ExtendedToDouble(ValueAs<TExtendedBytes>());
+}
 
 namespace {
 
@@ -57,9 +59,10 @@ void ReadBucket(TBucket& b, TObjectReader& r) {
 }
 
 template <class B> void RegisterBucket(const char* compareName, TCompareFunc compare) {
-    RegisterStreamable(ClassOf<B>(), ClassOf<TBucket>(),
-                       {[](TObject& o, TObjectReader& r) { ReadBucket(static_cast<TBucket&>(o), r); }},
-                       {[](const TObject& o, TObjectWriter& w) { WriteBucket(static_cast<const TBucket&>(o), w); }});
+    RegisterStreamable(
+        ClassOf<B>(), ClassOf<TBucket>(),
+        {[](TObject& o, TObjectReader& r) { ReadBucket(static_cast<TBucket&>(o), r); }},
+        {[](const TObject& o, TObjectWriter& w) { WriteBucket(static_cast<const TBucket&>(o), w); }});
     RegisterCompareFunc(compareName, compare);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "core/objects/Streamable.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -31,13 +31,13 @@ private:
 };
 
 // Typed buckets: the type only fixes the meaning of the bytes for comparison.
-#define ECR_TYPED_BUCKET(Name, Type)                                                                     \
-    class Name : public TBucket {                                                                          \
-    public:                                                                                                \
-        using ValueType = Type;                                                                            \
-        Name() = default;                                                                                  \
-        explicit Name(Type value) : TBucket(&value, sizeof(Type)) {}                                       \
-        Type Value() const { return ValueAs<Type>(); }                                                     \
+#define ECR_TYPED_BUCKET(Name, Type)                                                                         \
+    class Name : public TBucket {                                                                            \
+    public:                                                                                                  \
+        using ValueType = Type;                                                                              \
+        Name() = default;                                                                                    \
+        explicit Name(Type value) : TBucket(&value, sizeof(Type)) {}                                         \
+        Type Value() const { return ValueAs<Type>(); }                                                       \
     }
 
 ECR_TYPED_BUCKET(TShortIntBucket, int8_t);

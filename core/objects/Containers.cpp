@@ -31,7 +31,9 @@ void TContainer::ReadCommon(TObjectReader& r) {
 
 // ---- TNodeContainer
 
-TNodeContainer::~TNodeContainer() { TNodeContainer::Clear(); }
+TNodeContainer::~TNodeContainer() {
+    TNodeContainer::Clear();
+}
 
 void TNodeContainer::ForEach(const std::function<void(TObject*)>& proc) const {
     for (TObject* item : items_)
@@ -97,7 +99,9 @@ TObject* TNodeContainer::Detach() {
     return item;
 }
 
-void TNodeContainer::DeleteCurrent() { FreeItem(Detach()); }
+void TNodeContainer::DeleteCurrent() {
+    FreeItem(Detach());
+}
 
 bool TNodeContainer::First() {
     if (items_.empty())
@@ -273,8 +277,10 @@ void RegisterListClasses() {
     RegisterStreamable<TContainer>({}, {});
     RegisterStreamable<TNodeContainer, TContainer>({}, {});
     RegisterStreamable<TOrderedList, TNodeContainer>({&ReadList<TOrderedList>}, {&WriteList<TOrderedList>});
-    RegisterStreamable<TUnorderedList, TOrderedList>({&ReadList<TUnorderedList>}, {&WriteList<TUnorderedList>});
-    RegisterStreamable<TCircularList, TUnorderedList>({&ReadList<TCircularList>}, {&WriteList<TCircularList>});
+    RegisterStreamable<TUnorderedList, TOrderedList>({&ReadList<TUnorderedList>},
+                                                     {&WriteList<TUnorderedList>});
+    RegisterStreamable<TCircularList, TUnorderedList>({&ReadList<TCircularList>},
+                                                      {&WriteList<TCircularList>});
     RegisterStreamable<TStack, TContainer>({&ReadStack}, {&WriteStack});
 }
 

@@ -74,12 +74,12 @@ public:
     void ForEach(const std::function<void(TObject*)>& proc) const override;
     void Clear() override;
 
-    virtual TObject* Current() const;               // EContainerIsEmpty without a cursor
-    virtual void ReplaceCurrent(TObject* obj);      // frees the old item when owning
-    virtual TObject* GoTo(int n);                   // 1-based; EInvalidIndex
-    virtual void Add(TObject* obj) = 0;             // becomes the cursor
+    virtual TObject* Current() const;          // EContainerIsEmpty without a cursor
+    virtual void ReplaceCurrent(TObject* obj); // frees the old item when owning
+    virtual TObject* GoTo(int n);              // 1-based; EInvalidIndex
+    virtual void Add(TObject* obj) = 0;        // becomes the cursor
     virtual bool Remove(const TObject& key, int occurrence = 1);
-    virtual TObject* Detach();                      // the caller gets the item
+    virtual TObject* Detach(); // the caller gets the item
     virtual void DeleteCurrent();
     virtual bool Find(const TObject& key, int occurrence = 1) = 0;
     virtual bool First();
@@ -113,8 +113,8 @@ public:
 // Keeps insertion positions: a new item goes right after the cursor.
 class TUnorderedList : public TOrderedList {
 public:
-    using TOrderedList::TOrderedList;
     using TOrderedList::Add;
+    using TOrderedList::TOrderedList;
     void Add(TObject* obj) override;
     // Appends after the last item whatever the cursor and makes it current.
     void AddLast(TObject* obj);
@@ -146,8 +146,8 @@ public:
     void Clear() override { list_->Clear(); }
 
     void Push(TObject* obj) { list_->AddLast(obj); }
-    TObject* Top() const;   // EContainerIsEmpty
-    TObject* Pop();         // the caller gets the item; EContainerIsEmpty
+    TObject* Top() const; // EContainerIsEmpty
+    TObject* Pop();       // the caller gets the item; EContainerIsEmpty
     const TUnorderedList& List() const { return *list_; }
     void SetList(std::unique_ptr<TUnorderedList> list);
 

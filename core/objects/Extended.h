@@ -13,7 +13,9 @@ using TExtendedBytes = std::array<uint8_t, 10>;
 TExtendedBytes DoubleToExtended(double value);
 // Rounds to the nearest double (ties to even); out of range gives infinity or zero.
 double ExtendedToDouble(const uint8_t* bytes);
-inline double ExtendedToDouble(const TExtendedBytes& bytes) { return ExtendedToDouble(bytes.data()); }
+inline double ExtendedToDouble(const TExtendedBytes& bytes) {
+    return ExtendedToDouble(bytes.data());
+}
 // Exact three-way comparison of two extended values: 0 equal, 1 a is less, 2 a is greater.
 // NaNs compare as equal to everything.
 int CompareExtendedBytes(const uint8_t* a, const uint8_t* b);

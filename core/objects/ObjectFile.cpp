@@ -66,7 +66,8 @@ void TObjectFile::AddField(const std::string& name, TOdbFieldKind kind, uint8_t 
     keyFields_->AddLast(std::make_unique<TOdbField>(name, kind, size));
 }
 
-void TObjectFile::AddIndex(const std::string& name, TOdbIndexOptions options, const std::vector<std::string>& columns) {
+void TObjectFile::AddIndex(const std::string& name, TOdbIndexOptions options,
+                           const std::vector<std::string>& columns) {
     defined_ = true;
     auto index = std::make_unique<TOdbIndex>(name, options);
     for (const std::string& c : columns)
@@ -74,7 +75,9 @@ void TObjectFile::AddIndex(const std::string& name, TOdbIndexOptions options, co
     indexes_->AddLast(std::move(index));
 }
 
-TOdbField& TObjectFile::FieldByName(const std::string& name) { return KeyFieldByName(KeyFields(), name); }
+TOdbField& TObjectFile::FieldByName(const std::string& name) {
+    return KeyFieldByName(KeyFields(), name);
+}
 
 void TObjectFile::CreateFile() {
     Define();
@@ -110,7 +113,9 @@ TObject& TObjectFile::RequireCurrent() const {
     return *current_;
 }
 
-TObject& TObjectFile::GetCurObject() const { return RequireCurrent(); }
+TObject& TObjectFile::GetCurObject() const {
+    return RequireCurrent();
+}
 
 void TObjectFile::SetCurObject(const TObject* obj) {
     if (!obj) {
@@ -176,11 +181,17 @@ bool TObjectFile::Next() {
     return found;
 }
 
-bool TObjectFile::IsEmpty() { return Driver().IsEmpty(handle_); }
+bool TObjectFile::IsEmpty() {
+    return Driver().IsEmpty(handle_);
+}
 
-int TObjectFile::RecordCount() { return Driver().RecordCount(handle_); }
+int TObjectFile::RecordCount() {
+    return Driver().RecordCount(handle_);
+}
 
-std::string TObjectFile::GetIndexName() { return Driver().GetIndexName(handle_); }
+std::string TObjectFile::GetIndexName() {
+    return Driver().GetIndexName(handle_);
+}
 
 void TObjectFile::SetIndexName(const std::string& name) {
     if (SameText(GetIndexName(), name))
@@ -336,7 +347,8 @@ TObjectDatabase::~TObjectDatabase() {
     }
 }
 
-void TObjectDatabase::Open(const std::string& serverName, const std::string& userName, const std::string& password) {
+void TObjectDatabase::Open(const std::string& serverName, const std::string& userName,
+                           const std::string& password) {
     driver_->Open(serverName, userName, password);
 }
 

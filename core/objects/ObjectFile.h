@@ -21,6 +21,8 @@ public:
     using TStreamEvent = std::function<void(TObjectFile&, TMemoryStream&)>;
 
     TObjectFile(TObjectDatabase& database, TClassRef itemClass, std::string fileName);
+    // Closes the file when open; a subclass overriding the close notifications
+    // closes it in its own destructor, where its overrides still run.
     virtual ~TObjectFile();
     TObjectFile(const TObjectFile&) = delete;
     TObjectFile& operator=(const TObjectFile&) = delete;
@@ -118,7 +120,8 @@ public:
     TObjectDatabase(const TObjectDatabase&) = delete;
     TObjectDatabase& operator=(const TObjectDatabase&) = delete;
 
-    void Open(const std::string& serverName = {}, const std::string& userName = {}, const std::string& password = {});
+    void Open(const std::string& serverName = {}, const std::string& userName = {},
+              const std::string& password = {});
     // Closes every open object file, then the driver.
     void Close();
     bool IsOpen() const { return driver_->IsOpen(); }

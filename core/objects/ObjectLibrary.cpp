@@ -5,8 +5,8 @@
 #include "core/objects/Containers.h"
 #include "core/objects/ObjectStream.h"
 #include "core/objects/OdbField.h"
-#include "core/objects/StringCombo.h"
 #include "core/objects/Streamable.h"
+#include "core/objects/StringCombo.h"
 
 namespace ecr {
 

@@ -12,8 +12,12 @@ namespace {
 const char kSignature[4] = {'T', 'P', 'F', '0'};
 const char kNilObject[] = "*NilObject*";
 
-[[noreturn]] void InvalidValue() { throw EReadError("Invalid property value"); }
-[[noreturn]] void ReadFailed() { throw EReadError("Stream read error"); }
+[[noreturn]] void InvalidValue() {
+    throw EReadError("Invalid property value");
+}
+[[noreturn]] void ReadFailed() {
+    throw EReadError("Stream read error");
+}
 
 } // namespace
 
@@ -66,7 +70,9 @@ void TObjectWriter::WriteTag(TValueTag tag) {
     stream_.Write(&b, 1);
 }
 
-void TObjectWriter::Write(const void* buffer, size_t count) { stream_.Write(buffer, count); }
+void TObjectWriter::Write(const void* buffer, size_t count) {
+    stream_.Write(buffer, count);
+}
 
 void TObjectWriter::WriteInteger(int32_t value) {
     uint8_t b[4];
@@ -89,7 +95,9 @@ void TObjectWriter::WriteInteger(int32_t value) {
     }
 }
 
-void TObjectWriter::WriteBoolean(bool value) { WriteTag(value ? vaTrue : vaFalse); }
+void TObjectWriter::WriteBoolean(bool value) {
+    WriteTag(value ? vaTrue : vaFalse);
+}
 
 void TObjectWriter::WriteString(const std::string& value) {
     if (value.size() < 256) {
@@ -113,12 +121,18 @@ void TObjectWriter::WriteFloat(double value) {
     Write(e.data(), e.size());
 }
 
-void TObjectWriter::WriteListBegin() { WriteTag(vaList); }
-void TObjectWriter::WriteListEnd() { WriteTag(vaNull); }
+void TObjectWriter::WriteListBegin() {
+    WriteTag(vaList);
+}
+void TObjectWriter::WriteListEnd() {
+    WriteTag(vaNull);
+}
 
 // ---- TObjectReader
 
-void TObjectReader::Read(void* buffer, size_t count) { stream_.ReadBuffer(buffer, count); }
+void TObjectReader::Read(void* buffer, size_t count) {
+    stream_.ReadBuffer(buffer, count);
+}
 
 std::string TObjectReader::ReadBytes(size_t count) {
     if (size_t(stream_.Remaining()) < count)
@@ -158,13 +172,16 @@ int32_t TObjectReader::ReadInteger() {
         return int16_t(uint16_t(b[0] | (b[1] << 8)));
     case vaInt32:
         Read(b, 4);
-        return int32_t(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24));
+        return int32_t(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |
+                       (uint32_t(b[3]) << 24));
     default:
         InvalidValue();
     }
 }
 
-bool TObjectReader::ReadBoolean() { return ReadTag() == vaTrue; }
+bool TObjectReader::ReadBoolean() {
+    return ReadTag() == vaTrue;
+}
 
 std::string TObjectReader::ReadString() {
     uint32_t n;
@@ -202,7 +219,9 @@ void TObjectReader::ReadListBegin() {
         InvalidValue();
 }
 
-bool TObjectReader::EndOfList() { return NextValue() == vaNull; }
+bool TObjectReader::EndOfList() {
+    return NextValue() == vaNull;
+}
 
 void TObjectReader::ReadListEnd() {
     if (ReadTag() != vaNull)
@@ -287,9 +306,13 @@ std::unique_ptr<TObject> TObjectStream::ReadObject() {
     return obj;
 }
 
-void TObjectStream::WriteNestedObject(TObjectWriter& writer, const TObject* obj) { writer.Owner().WriteObject(obj); }
+void TObjectStream::WriteNestedObject(TObjectWriter& writer, const TObject* obj) {
+    writer.Owner().WriteObject(obj);
+}
 
-std::unique_ptr<TObject> TObjectStream::ReadNestedObject(TObjectReader& reader) { return reader.Owner().ReadObject(); }
+std::unique_ptr<TObject> TObjectStream::ReadNestedObject(TObjectReader& reader) {
+    return reader.Owner().ReadObject();
+}
 
 std::unique_ptr<TObject> CloneObject(const TObject* obj) {
     if (!obj)
@@ -311,7 +334,9 @@ void WriteMemoryStream(const TMemoryStream& m, TObjectWriter& w) {
     w.WriteBytes(m.Bytes());
 }
 
-void ReadMemoryStream(TMemoryStream& m, TObjectReader& r) { m.LoadFromString(r.ReadSizedBytes()); }
+void ReadMemoryStream(TMemoryStream& m, TObjectReader& r) {
+    m.LoadFromString(r.ReadSizedBytes());
+}
 
 template <class G> void WriteGraphic(const G& g, TObjectWriter& w) {
     if (g.Data.size() > size_t(std::numeric_limits<int32_t>::max()))
@@ -320,7 +345,9 @@ template <class G> void WriteGraphic(const G& g, TObjectWriter& w) {
     w.WriteBytes(g.Data);
 }
 
-template <class G> void ReadGraphic(G& g, TObjectReader& r) { g.Data = r.ReadSizedBytes(); }
+template <class G> void ReadGraphic(G& g, TObjectReader& r) {
+    g.Data = r.ReadSizedBytes();
+}
 
 } // namespace
 

@@ -162,7 +162,9 @@ template <class T> std::unique_ptr<T> TObjectStream::ReadObjectAs() {
 // Deep copy through an object record; nil gives nil. EClassNotRegistered for an
 // unregistered class.
 std::unique_ptr<TObject> CloneObject(const TObject* obj);
-inline std::unique_ptr<TObject> CloneObject(const TObject& obj) { return CloneObject(&obj); }
+inline std::unique_ptr<TObject> CloneObject(const TObject& obj) {
+    return CloneObject(&obj);
+}
 template <class T> std::unique_ptr<T> Clone(const T& obj) {
     std::unique_ptr<TObject> copy = CloneObject(&obj);
     return std::unique_ptr<T>(static_cast<T*>(copy.release())); // the record names obj's own class

@@ -21,9 +21,12 @@ std::vector<std::pair<std::string, TOdbDriverClass>>& Drivers() {
 } // namespace
 
 TOdbDriver::TOdbDriver(std::string databaseName)
-    : handles_(ClassOf<TObjectFileData>(), &CompareFileData, 200, 50), databaseName_(std::move(databaseName)) {}
+    : handles_(ClassOf<TObjectFileData>(), &CompareFileData, 200, 50),
+      databaseName_(std::move(databaseName)) {}
 
-TOdbDriver::~TOdbDriver() { open_ = false; }
+TOdbDriver::~TOdbDriver() {
+    open_ = false;
+}
 
 void TOdbDriver::CloseIfOpen() {
     if (open_)
@@ -35,7 +38,8 @@ void TOdbDriver::RequireOpen() const {
         OdbError<EOdbDatabaseNotOpened>();
 }
 
-void TOdbDriver::Open(const std::string& serverName, const std::string& userName, const std::string& password) {
+void TOdbDriver::Open(const std::string& serverName, const std::string& userName,
+                      const std::string& password) {
     DoOpen(serverName, userName, password);
     open_ = true;
 }
@@ -45,17 +49,38 @@ void TOdbDriver::Close() {
     open_ = false;
 }
 
-void TOdbDriver::DoStartTransaction() { OdbError<EOdbTransactionNotSupported>(); }
-void TOdbDriver::DoCommit() { OdbError<EOdbTransactionNotSupported>(); }
-void TOdbDriver::DoRollback() { OdbError<EOdbTransactionNotSupported>(); }
-int32_t TOdbDriver::DoOpenFileExclusive(const std::string&, TObjectFile&) { OdbError<EOdbFileLockingNotSupported>(); }
-bool TOdbDriver::DoLockRecord(int32_t) { OdbError<EOdbObjectLockingNotSupported>(); }
-void TOdbDriver::DoUnlockRecord(int32_t) { OdbError<EOdbObjectLockingNotSupported>(); }
+void TOdbDriver::DoStartTransaction() {
+    OdbError<EOdbTransactionNotSupported>();
+}
+void TOdbDriver::DoCommit() {
+    OdbError<EOdbTransactionNotSupported>();
+}
+void TOdbDriver::DoRollback() {
+    OdbError<EOdbTransactionNotSupported>();
+}
+int32_t TOdbDriver::DoOpenFileExclusive(const std::string&, TObjectFile&) {
+    OdbError<EOdbFileLockingNotSupported>();
+}
+bool TOdbDriver::DoLockRecord(int32_t) {
+    OdbError<EOdbObjectLockingNotSupported>();
+}
+void TOdbDriver::DoUnlockRecord(int32_t) {
+    OdbError<EOdbObjectLockingNotSupported>();
+}
 
 // Checked wrappers.
-void TOdbDriver::StartTransaction() { RequireOpen(), DoStartTransaction(); }
-void TOdbDriver::Commit() { RequireOpen(), DoCommit(); }
-void TOdbDriver::Rollback() { RequireOpen(), DoRollback(); }
+void TOdbDriver::StartTransaction() {
+    RequireOpen();
+    DoStartTransaction();
+}
+void TOdbDriver::Commit() {
+    RequireOpen();
+    DoCommit();
+}
+void TOdbDriver::Rollback() {
+    RequireOpen();
+    DoRollback();
+}
 int32_t TOdbDriver::OpenFile(const std::string& name, TObjectFile& file) {
     RequireOpen();
     return DoOpenFile(name, file);
@@ -64,27 +89,50 @@ int32_t TOdbDriver::OpenFileExclusive(const std::string& name, TObjectFile& file
     RequireOpen();
     return DoOpenFileExclusive(name, file);
 }
-void TOdbDriver::CloseFile(int32_t handle) { RequireOpen(), DoCloseFile(handle); }
-void TOdbDriver::DeleteFile(const std::string& name) { RequireOpen(), DoDeleteFile(name); }
-void TOdbDriver::CreateFile(const std::string& name, TObjectFile& file) { RequireOpen(), DoCreateFile(name, file); }
+void TOdbDriver::CloseFile(int32_t handle) {
+    RequireOpen();
+    DoCloseFile(handle);
+}
+void TOdbDriver::DeleteFile(const std::string& name) {
+    RequireOpen();
+    DoDeleteFile(name);
+}
+void TOdbDriver::CreateFile(const std::string& name, TObjectFile& file) {
+    RequireOpen();
+    DoCreateFile(name, file);
+}
 void TOdbDriver::AppendRecord(int32_t handle, TUnorderedList& keyFields, TMemoryStream& stream) {
-    RequireOpen(), DoAppendRecord(handle, keyFields, stream);
+    RequireOpen();
+    DoAppendRecord(handle, keyFields, stream);
 }
 void TOdbDriver::UpdateRecord(int32_t handle, TUnorderedList& keyFields, TMemoryStream& stream) {
-    RequireOpen(), DoUpdateRecord(handle, keyFields, stream);
+    RequireOpen();
+    DoUpdateRecord(handle, keyFields, stream);
 }
-void TOdbDriver::DeleteRecord(int32_t handle) { RequireOpen(), DoDeleteRecord(handle); }
+void TOdbDriver::DeleteRecord(int32_t handle) {
+    RequireOpen();
+    DoDeleteRecord(handle);
+}
 std::string TOdbDriver::GetIndexName(int32_t handle) {
     RequireOpen();
     return DoGetIndexName(handle);
 }
-void TOdbDriver::SetIndexName(int32_t handle, const std::string& name) { RequireOpen(), DoSetIndexName(handle, name); }
-void TOdbDriver::ReadObject(int32_t handle, TMemoryStream& stream) { RequireOpen(), DoReadObject(handle, stream); }
+void TOdbDriver::SetIndexName(int32_t handle, const std::string& name) {
+    RequireOpen();
+    DoSetIndexName(handle, name);
+}
+void TOdbDriver::ReadObject(int32_t handle, TMemoryStream& stream) {
+    RequireOpen();
+    DoReadObject(handle, stream);
+}
 bool TOdbDriver::LockRecord(int32_t handle) {
     RequireOpen();
     return DoLockRecord(handle);
 }
-void TOdbDriver::UnlockRecord(int32_t handle) { RequireOpen(), DoUnlockRecord(handle); }
+void TOdbDriver::UnlockRecord(int32_t handle) {
+    RequireOpen();
+    DoUnlockRecord(handle);
+}
 bool TOdbDriver::Next(int32_t handle) {
     RequireOpen();
     return DoNext(handle);
@@ -106,7 +154,8 @@ bool TOdbDriver::FindKey(int32_t handle, TUnorderedList& keyFields, const TOdbIn
     return DoFindKey(handle, keyFields, index);
 }
 void TOdbDriver::FindNearest(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) {
-    RequireOpen(), DoFindNearest(handle, keyFields, index);
+    RequireOpen();
+    DoFindNearest(handle, keyFields, index);
 }
 int TOdbDriver::RecordCount(int32_t handle) {
     RequireOpen();
@@ -117,16 +166,21 @@ TOdbDriverBookmark TOdbDriver::GetBookmark(int32_t handle) {
     return DoGetBookmark(handle);
 }
 void TOdbDriver::GotoBookmark(int32_t handle, const TOdbDriverBookmark& bookmark) {
-    RequireOpen(), DoGotoBookmark(handle, bookmark);
+    RequireOpen();
+    DoGotoBookmark(handle, bookmark);
 }
 void TOdbDriver::FreeBookmark(int32_t handle, TOdbDriverBookmark& bookmark) {
-    RequireOpen(), DoFreeBookmark(handle, bookmark);
+    RequireOpen();
+    DoFreeBookmark(handle, bookmark);
 }
 bool TOdbDriver::IsEmpty(int32_t handle) {
     RequireOpen();
     return DoIsEmpty(handle);
 }
-void TOdbDriver::Pack(int32_t handle) { RequireOpen(), DoPack(handle); }
+void TOdbDriver::Pack(int32_t handle) {
+    RequireOpen();
+    DoPack(handle);
+}
 
 int32_t TOdbDriver::AddHandle(std::unique_ptr<TObject> table) {
     int32_t handle = 1;

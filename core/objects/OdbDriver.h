@@ -22,7 +22,8 @@ struct TOdbDriverBookmark {
 class TObjectFileData : public TObject {
 public:
     TObjectFileData() = default;
-    TObjectFileData(int32_t handle, std::unique_ptr<TObject> table) : Handle(handle), Table(std::move(table)) {}
+    TObjectFileData(int32_t handle, std::unique_ptr<TObject> table)
+        : Handle(handle), Table(std::move(table)) {}
     int32_t Handle = 0;
     std::unique_ptr<TObject> Table;
 };
@@ -81,8 +82,8 @@ public:
 
     // Handle bookkeeping for drivers.
     int32_t AddHandle(std::unique_ptr<TObject> table); // the smallest free number from 1
-    TObject& TableOf(int32_t handle) const;             // EOdbInvalidObjectFileHandle
-    void RemoveHandle(int32_t handle);                  // frees the table object
+    TObject& TableOf(int32_t handle) const;            // EOdbInvalidObjectFileHandle
+    void RemoveHandle(int32_t handle);                 // frees the table object
     int HandleCount() const { return handles_.Count(); }
 
 protected:
@@ -91,7 +92,8 @@ protected:
     // A driver's destructor calls this while its own Close still works.
     void CloseIfOpen();
 
-    virtual void DoOpen(const std::string& serverName, const std::string& userName, const std::string& password) {}
+    virtual void DoOpen(const std::string& serverName, const std::string& userName,
+                        const std::string& password) {}
     virtual void DoClose() {}
     virtual void DoStartTransaction();
     virtual void DoCommit();

@@ -44,7 +44,9 @@ std::string OdbErrorMessage(const TOdbErrorClass& cls, const std::string& detail
     return message;
 }
 
-void SetOdbErrorProc(TOdbErrorProc proc) { ErrorProc() = std::move(proc); }
+void SetOdbErrorProc(TOdbErrorProc proc) {
+    ErrorProc() = std::move(proc);
+}
 
 void OdbError(const TOdbErrorClass& cls, const std::string& detail) {
     if (ErrorProc())

@@ -35,7 +35,8 @@ struct TOdbErrorClass {
 
 template <class E> const TOdbErrorClass& OdbErrorClassOf() {
     static const std::string name = E("").className();
-    static const TOdbErrorClass cls{name.c_str(), [](const std::string& message) -> void { throw E(message); }};
+    static const TOdbErrorClass cls{name.c_str(),
+                                    [](const std::string& message) -> void { throw E(message); }};
     return cls;
 }
 

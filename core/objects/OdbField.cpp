@@ -9,7 +9,8 @@ namespace ecr {
 
 // ---- TOdbField
 
-TOdbField::TOdbField(std::string name, TOdbFieldKind kind, uint8_t size) : name_(std::move(name)), kind_(kind) {
+TOdbField::TOdbField(std::string name, TOdbFieldKind kind, uint8_t size)
+    : name_(std::move(name)), kind_(kind) {
     switch (kind) {
     case okString:
         value_.assign(size ? size : 1, '\0');
@@ -111,7 +112,9 @@ TOdbIndex::TOdbIndex(std::string name, TOdbIndexOptions options)
     : fields_(std::make_unique<TUnorderedList>(ClassOf<TStringCombo>(), &CompareStringComboNoCase)),
       name_(std::move(name)), options_(options & 0xF) {}
 
-void TOdbIndex::AddFieldName(const std::string& name) { fields_->AddLast(std::make_unique<TStringCombo>(name)); }
+void TOdbIndex::AddFieldName(const std::string& name) {
+    fields_->AddLast(std::make_unique<TStringCombo>(name));
+}
 
 std::vector<std::string> TOdbIndex::FieldNames() const {
     std::vector<std::string> names;
@@ -166,10 +169,18 @@ int CompareOdbIndex(const TObject& a, const TObject& b) {
 }
 
 namespace {
-void WriteField(const TOdbField& f, TObjectWriter& w) { f.WriteTo(w); }
-void ReadField(TOdbField& f, TObjectReader& r) { f.ReadFrom(r); }
-void WriteIndex(const TOdbIndex& i, TObjectWriter& w) { i.WriteTo(w); }
-void ReadIndex(TOdbIndex& i, TObjectReader& r) { i.ReadFrom(r); }
+void WriteField(const TOdbField& f, TObjectWriter& w) {
+    f.WriteTo(w);
+}
+void ReadField(TOdbField& f, TObjectReader& r) {
+    f.ReadFrom(r);
+}
+void WriteIndex(const TOdbIndex& i, TObjectWriter& w) {
+    i.WriteTo(w);
+}
+void ReadIndex(TOdbIndex& i, TObjectReader& r) {
+    i.ReadFrom(r);
+}
 } // namespace
 
 void RegisterOdbFieldClasses() {

@@ -70,7 +70,9 @@ const std::string& ClassNameOf(const std::type_info& type) {
     return it->second;
 }
 
-const std::string& TObject::ClassName() const { return ClassNameOf(typeid(*this)); }
+const std::string& TObject::ClassName() const {
+    return ClassNameOf(typeid(*this));
+}
 
 bool TClass::InheritsFrom(const TClass* other) const {
     for (const TClass* c = this; c; c = c->parent_)
@@ -139,16 +141,30 @@ const std::string& GetCompareFuncName(TCompareFunc func) {
     throw ECompareFuncNotRegistered("Compare function not registered");
 }
 
-int CompareEqual(const TObject&, const TObject&) { return 0; }
-int CompareLess(const TObject&, const TObject&) { return 1; }
-int CompareGreater(const TObject&, const TObject&) { return 2; }
+int CompareEqual(const TObject&, const TObject&) {
+    return 0;
+}
+int CompareLess(const TObject&, const TObject&) {
+    return 1;
+}
+int CompareGreater(const TObject&, const TObject&) {
+    return 2;
+}
 
 namespace {
-int ThreeWay(int c) { return c < 0 ? 1 : (c > 0 ? 2 : 0); }
+int ThreeWay(int c) {
+    return c < 0 ? 1 : (c > 0 ? 2 : 0);
+}
 } // namespace
 
-int CompareStrValues(std::string_view a, std::string_view b) { return ThreeWay(AnsiCompareStr(a, b)); }
-int CompareTextValues(std::string_view a, std::string_view b) { return ThreeWay(AnsiCompareText(a, b)); }
-int CompareIntValues(int a, int b) { return CompareValues(a, b); }
+int CompareStrValues(std::string_view a, std::string_view b) {
+    return ThreeWay(AnsiCompareStr(a, b));
+}
+int CompareTextValues(std::string_view a, std::string_view b) {
+    return ThreeWay(AnsiCompareText(a, b));
+}
+int CompareIntValues(int a, int b) {
+    return CompareValues(a, b);
+}
 
 } // namespace ecr

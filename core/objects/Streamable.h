@@ -123,7 +123,7 @@ const TStreamableEntry* FindStreamableEntry(std::string_view className);
 using TCompareFunc = int (*)(const TObject&, const TObject&);
 
 void RegisterCompareFunc(std::string_view name, TCompareFunc func); // EDuplicateCompareFunc
-TCompareFunc GetCompareFunc(std::string_view name);                // ECompareFuncNotRegistered
+TCompareFunc GetCompareFunc(std::string_view name);                 // ECompareFuncNotRegistered
 // The first name the function was registered under; ECompareFuncNotRegistered.
 const std::string& GetCompareFuncName(TCompareFunc func);
 
@@ -135,7 +135,9 @@ int CompareGreater(const TObject&, const TObject&); // always 2
 int CompareStrValues(std::string_view a, std::string_view b);
 int CompareTextValues(std::string_view a, std::string_view b);
 int CompareIntValues(int a, int b);
-template <class V> int CompareValues(const V& a, const V& b) { return a < b ? 1 : (b < a ? 2 : 0); }
+template <class V> int CompareValues(const V& a, const V& b) {
+    return a < b ? 1 : (b < a ? 2 : 0);
+}
 
 // Registers the classes and comparisons of the object library. Idempotent; it
 // runs during static initialisation and again before every registry lookup,
@@ -143,9 +145,9 @@ template <class V> int CompareValues(const V& a, const V& b) { return a < b ? 1 
 void RegisterObjectLibrary();
 
 // Runs an idempotent registration function during static initialisation.
-#define ECR_STARTUP(fn)                                                                                   \
-    namespace {                                                                                            \
-    [[maybe_unused]] const bool ecrStartup_##fn = ((fn)(), true);                                         \
+#define ECR_STARTUP(fn)                                                                                      \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool ecrStartup_##fn = ((fn)(), true);                                            \
     }
 
 } // namespace ecr

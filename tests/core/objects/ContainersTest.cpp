@@ -1,6 +1,6 @@
+#include "core/objects/Containers.h"
 #include "core/objects/Array.h"
 #include "core/objects/Bucket.h"
-#include "core/objects/Containers.h"
 #include "core/objects/Extended.h"
 #include "core/objects/StringCombo.h"
 #include "tests/support/TempEnv.h"
@@ -35,8 +35,7 @@ void RegisterTestClasses() {
     if (done)
         return;
     done = true;
-    RegisterStreamable(ClassOf<TCounted>(), ClassOf<TIntegerBucket>(),
-                       {[](TObject& o, TObjectReader& r) {
+    RegisterStreamable(ClassOf<TCounted>(), ClassOf<TIntegerBucket>(), {[](TObject& o, TObjectReader& r) {
                            static_cast<TBucket&>(o).SetBytes(r.ReadSizedBytes());
                        }},
                        {[](const TObject& o, TObjectWriter& w) {
@@ -47,7 +46,9 @@ void RegisterTestClasses() {
 }
 ECR_STARTUP(RegisterTestClasses)
 
-TCounted* N(int v) { return new TCounted(v); }
+TCounted* N(int v) {
+    return new TCounted(v);
+}
 
 std::vector<int> Values(const TContainer& c) {
     std::vector<int> out;
@@ -132,10 +133,14 @@ TEST_F(ArrayTest, SortedFlagAfterPutAndDelete) {
         {"put last too small", {1, 2, 3}, [](TArray& a) { a.Put(3, N(0)); }, {1, 2, 0}, false},
         {"delete first moves last", {1, 2, 3}, [](TArray& a) { a.Delete(1); }, {3, 2}, false},
         {"delete last", {1, 2, 3}, [](TArray& a) { a.Delete(3); }, {1, 2}, true},
-        {"delete to one item", {5, 1}, [](TArray& a) {
+        {"delete to one item",
+         {5, 1},
+         [](TArray& a) {
              a.Put(1, N(5)); // stays unsorted
              a.Delete(1);
-         }, {1}, true},
+         },
+         {1},
+         true},
     };
     for (const Case& c : cases) {
         TArray a = IntArray();
@@ -171,7 +176,8 @@ TEST_F(ArrayTest, ErrorTexts) {
               "Invalid object type in TContainer");
     EXPECT_EQ(ErrorOf<EInvalidObjectType>([&] { a.IndexOf(combo); }), "Invalid object type in TContainer");
     EXPECT_EQ(ErrorOf<EInvalidObjectType>([&] { a.Put(1, &combo); }), "Invalid object type in TContainer");
-    EXPECT_EQ(ErrorOf<EInvalidObjectType>([&] { a.Items<TStringCombo>(1); }), "Invalid object type in TContainer");
+    EXPECT_EQ(ErrorOf<EInvalidObjectType>([&] { a.Items<TStringCombo>(1); }),
+              "Invalid object type in TContainer");
     EXPECT_EQ(ErrorOf<EInvalidArrayCapacity>([] { IntArray(0, 1); }), "Invalid array capacity in TArray");
     EXPECT_EQ(ErrorOf<EInvalidArrayCapacity>([&] { a.SetCapacity(-1); }), "Invalid array capacity in TArray");
     a.Add(N(2));
@@ -260,9 +266,10 @@ TEST_F(ArrayTest, StoredArraysKeepCapacityAndSortState) {
 TEST_F(ArrayTest, StoredFormBytes) {
     TArray a(ClassOf<TStringCombo>(), &CompareStringCombo, 200, 50);
     a.Add(std::make_unique<TStringCombo>("A"));
-    std::string expected = HexBytes("54 50 46 30 06 06") + "TArray" + HexBytes("01 00 06 0C") + "TStringCombo" +
-                           HexBytes("06 12") + "CompareStringCombo" + HexBytes("02 01 03 C8 00 02 32 09") +
-                           HexBytes("54 50 46 30 06 0C") + "TStringCombo" + HexBytes("01 00 06 01 41 08");
+    std::string expected = HexBytes("54 50 46 30 06 06") + "TArray" + HexBytes("01 00 06 0C") +
+                           "TStringCombo" + HexBytes("06 12") + "CompareStringCombo" +
+                           HexBytes("02 01 03 C8 00 02 32 09") + HexBytes("54 50 46 30 06 0C") +
+                           "TStringCombo" + HexBytes("01 00 06 01 41 08");
     TObjectStream s;
     s.WriteObject(&a);
     EXPECT_EQ(ToHex(s.Stream().Bytes()), ToHex(expected));
@@ -274,7 +281,8 @@ TEST_F(ArrayTest, StoredArrayWithMoreItemsThanItsCapacity) {
                         HexBytes("06 0E") + "CompareCounted" + HexBytes("02 03 02") + char(capacity) +
                         HexBytes("02") + char(delta) + HexBytes("09");
         for (int v : {1, 2, 3})
-            r += HexBytes("54 50 46 30 06 08") + "TCounted" + HexBytes("01 00 02 04") + char(v) + HexBytes("00 00 00");
+            r += HexBytes("54 50 46 30 06 08") + "TCounted" + HexBytes("01 00 02 04") + char(v) +
+                 HexBytes("00 00 00");
         return r;
     };
     TObjectStream s(std::make_unique<TMemoryStream>(record(2, 4)));
@@ -291,19 +299,21 @@ TEST_F(ArrayTest, StoredContainersNameTheirComparison) {
     EXPECT_EQ(ErrorOf<ECompareFuncNotRegistered>([&] { CloneObject(a); }), "Compare function not registered");
 
     auto list = [](const std::string& cls, const std::string& cmp) {
-        return HexBytes("54 50 46 30 06 0C") + "TOrderedList" + HexBytes("01 00 06") + char(cls.size()) + cls +
-               HexBytes("06") + char(cmp.size()) + cmp + HexBytes("02 00");
+        return HexBytes("54 50 46 30 06 0C") + "TOrderedList" + HexBytes("01 00 06") + char(cls.size()) +
+               cls + HexBytes("06") + char(cmp.size()) + cmp + HexBytes("02 00");
     };
     EXPECT_NE(TObjectStream(std::make_unique<TMemoryStream>(list("TCounted", "CompareCounted"))).ReadObject(),
               nullptr);
-    EXPECT_EQ(ErrorOf<EClassNotRegistered>([&] {
-                  TObjectStream(std::make_unique<TMemoryStream>(list("TNoSuch", "CompareCounted"))).ReadObject();
-              }),
-              "Class not registered");
-    EXPECT_EQ(ErrorOf<ECompareFuncNotRegistered>([&] {
-                  TObjectStream(std::make_unique<TMemoryStream>(list("TCounted", "CompareNoSuch"))).ReadObject();
-              }),
-              "Compare function not registered");
+    EXPECT_EQ(
+        ErrorOf<EClassNotRegistered>([&] {
+            TObjectStream(std::make_unique<TMemoryStream>(list("TNoSuch", "CompareCounted"))).ReadObject();
+        }),
+        "Class not registered");
+    EXPECT_EQ(
+        ErrorOf<ECompareFuncNotRegistered>([&] {
+            TObjectStream(std::make_unique<TMemoryStream>(list("TCounted", "CompareNoSuch"))).ReadObject();
+        }),
+        "Compare function not registered");
 }
 
 // ---- lists
@@ -346,23 +356,78 @@ TEST_F(ListTest, CursorMovesAndFinds) {
     };
     const Step steps[] = {
         {"empty First", [](TUnorderedList& l) { return l.First(); }, false, 0},
-        {"add 1", [](TUnorderedList& l) { l.Add(N(1)); return true; }, true, 1},
-        {"add 3", [](TUnorderedList& l) { l.Add(N(3)); return true; }, true, 3},
+        {"add 1",
+         [](TUnorderedList& l) {
+             l.Add(N(1));
+             return true;
+         },
+         true, 1},
+        {"add 3",
+         [](TUnorderedList& l) {
+             l.Add(N(3));
+             return true;
+         },
+         true, 3},
         {"first", [](TUnorderedList& l) { return l.First(); }, true, 1},
-        {"add 2 after cursor", [](TUnorderedList& l) { l.Add(N(2)); return true; }, true, 2},
-        {"addlast 9", [](TUnorderedList& l) { l.AddLast(N(9)); return true; }, true, 9},
+        {"add 2 after cursor",
+         [](TUnorderedList& l) {
+             l.Add(N(2));
+             return true;
+         },
+         true, 2},
+        {"addlast 9",
+         [](TUnorderedList& l) {
+             l.AddLast(N(9));
+             return true;
+         },
+         true, 9},
         {"next at end", [](TUnorderedList& l) { return l.Next(); }, false, 9},
         {"prior", [](TUnorderedList& l) { return l.Prior(); }, true, 3},
-        {"goto 1", [](TUnorderedList& l) { l.GoTo(1); return true; }, true, 1},
-        {"goto 4", [](TUnorderedList& l) { l.GoTo(4); return true; }, true, 9},
-        {"goto 3", [](TUnorderedList& l) { l.GoTo(3); return true; }, true, 3},
-        {"prior at start", [](TUnorderedList& l) { l.First(); return l.Prior(); }, false, 1},
+        {"goto 1",
+         [](TUnorderedList& l) {
+             l.GoTo(1);
+             return true;
+         },
+         true, 1},
+        {"goto 4",
+         [](TUnorderedList& l) {
+             l.GoTo(4);
+             return true;
+         },
+         true, 9},
+        {"goto 3",
+         [](TUnorderedList& l) {
+             l.GoTo(3);
+             return true;
+         },
+         true, 3},
+        {"prior at start",
+         [](TUnorderedList& l) {
+             l.First();
+             return l.Prior();
+         },
+         false, 1},
         {"find 3", [](TUnorderedList& l) { return l.Find(TCounted(3)); }, true, 3},
         {"find 7 keeps cursor", [](TUnorderedList& l) { return l.Find(TCounted(7)); }, false, 3},
-        {"detach middle moves on", [](TUnorderedList& l) { delete l.Detach(); return true; }, true, 9},
-        {"detach last moves back", [](TUnorderedList& l) { l.DeleteCurrent(); return true; }, true, 2},
+        {"detach middle moves on",
+         [](TUnorderedList& l) {
+             delete l.Detach();
+             return true;
+         },
+         true, 9},
+        {"detach last moves back",
+         [](TUnorderedList& l) {
+             l.DeleteCurrent();
+             return true;
+         },
+         true, 2},
         {"remove 1", [](TUnorderedList& l) { return l.Remove(TCounted(1)); }, true, 2},
-        {"delete only", [](TUnorderedList& l) { l.DeleteCurrent(); return l.IsEmpty(); }, true, 0},
+        {"delete only",
+         [](TUnorderedList& l) {
+             l.DeleteCurrent();
+             return l.IsEmpty();
+         },
+         true, 0},
     };
     TUnorderedList list(ClassOf<TCounted>(), &CompareCounted);
     for (const Step& s : steps) {
@@ -468,31 +533,44 @@ TEST(StringCombo, ComparisonsAndOwnership) {
 struct BucketCase {
     const char* compare;
     std::function<std::unique_ptr<TBucket>(int)> make; // from a small index
-    int lo, hi; // make(lo) < make(hi)
+    int lo, hi;                                        // make(lo) < make(hi)
 };
 
 TEST(Bucket, NamedComparisons) {
     auto realBytes = [](int i) {
         // 6-byte reals: 1.0 is 81 00 00 00 00 00; -2.0 is 82 00 00 00 00 80; 0 is all zero.
-        static const uint8_t table[3][6] = {{0x82, 0, 0, 0, 0, 0x80}, {0, 0, 0, 0, 0, 0}, {0x81, 0, 0, 0, 0, 0}};
+        static const uint8_t table[3][6] = {
+            {0x82, 0, 0, 0, 0, 0x80}, {0, 0, 0, 0, 0, 0}, {0x81, 0, 0, 0, 0, 0}};
         return std::make_unique<TRealBucket>(table[i]);
     };
     const BucketCase cases[] = {
-        {"CompareShortIntBucket", [](int i) { return std::make_unique<TShortIntBucket>(int8_t(i == 0 ? -100 : 100)); }, 0, 1},
-        {"CompareIntegerBucket", [](int i) { return std::make_unique<TIntegerBucket>(i == 0 ? -70000 : 70000); }, 0, 1},
-        {"CompareLongIntBucket", [](int i) { return std::make_unique<TLongIntBucket>(i == 0 ? INT32_MIN : 5); }, 0, 1},
-        {"CompareByteBucket", [](int i) { return std::make_unique<TByteBucket>(uint8_t(i == 0 ? 1 : 200)); }, 0, 1},
-        {"CompareWordBucket", [](int i) { return std::make_unique<TWordBucket>(uint16_t(i == 0 ? 2 : 65000)); }, 0, 1},
-        {"CompareCharBucket", [](int i) { return std::make_unique<TCharBucket>(uint8_t(i == 0 ? 'A' : 0xE9)); }, 0, 1},
+        {"CompareShortIntBucket",
+         [](int i) { return std::make_unique<TShortIntBucket>(int8_t(i == 0 ? -100 : 100)); }, 0, 1},
+        {"CompareIntegerBucket",
+         [](int i) { return std::make_unique<TIntegerBucket>(i == 0 ? -70000 : 70000); }, 0, 1},
+        {"CompareLongIntBucket",
+         [](int i) { return std::make_unique<TLongIntBucket>(i == 0 ? INT32_MIN : 5); }, 0, 1},
+        {"CompareByteBucket", [](int i) { return std::make_unique<TByteBucket>(uint8_t(i == 0 ? 1 : 200)); },
+         0, 1},
+        {"CompareWordBucket",
+         [](int i) { return std::make_unique<TWordBucket>(uint16_t(i == 0 ? 2 : 65000)); }, 0, 1},
+        {"CompareCharBucket",
+         [](int i) { return std::make_unique<TCharBucket>(uint8_t(i == 0 ? 'A' : 0xE9)); }, 0, 1},
         {"CompareBooleanBucket", [](int i) { return std::make_unique<TBooleanBucket>(uint8_t(i)); }, 0, 1},
-        {"CompareWordBoolBucket", [](int i) { return std::make_unique<TWordBoolBucket>(uint16_t(i * 7)); }, 0, 1},
-        {"CompareLongBoolBucket", [](int i) { return std::make_unique<TLongBoolBucket>(uint32_t(i) << 31); }, 0, 1},
+        {"CompareWordBoolBucket", [](int i) { return std::make_unique<TWordBoolBucket>(uint16_t(i * 7)); }, 0,
+         1},
+        {"CompareLongBoolBucket", [](int i) { return std::make_unique<TLongBoolBucket>(uint32_t(i) << 31); },
+         0, 1},
         {"CompareRealBucket", realBytes, 0, 2},
-        {"CompareSingleBucket", [](int i) { return std::make_unique<TSingleBucket>(i == 0 ? -1.5f : 0.25f); }, 0, 1},
-        {"CompareDoubleBucket", [](int i) { return std::make_unique<TDoubleBucket>(i == 0 ? 1e-300 : 1e300); }, 0, 1},
-        {"CompareExtendedBucket", [](int i) { return std::make_unique<TExtendedBucket>(i == 0 ? -1e300 : -1e-300); }, 0, 1},
+        {"CompareSingleBucket", [](int i) { return std::make_unique<TSingleBucket>(i == 0 ? -1.5f : 0.25f); },
+         0, 1},
+        {"CompareDoubleBucket",
+         [](int i) { return std::make_unique<TDoubleBucket>(i == 0 ? 1e-300 : 1e300); }, 0, 1},
+        {"CompareExtendedBucket",
+         [](int i) { return std::make_unique<TExtendedBucket>(i == 0 ? -1e300 : -1e-300); }, 0, 1},
         {"CompareDateTimeBucket", [](int i) { return std::make_unique<TDateTimeBucket>(36955.5 + i); }, 0, 1},
-        {"CompareCompBucket", [](int i) { return std::make_unique<TCompBucket>(i == 0 ? INT64_MIN : INT64_MAX); }, 0, 1},
+        {"CompareCompBucket",
+         [](int i) { return std::make_unique<TCompBucket>(i == 0 ? INT64_MIN : INT64_MAX); }, 0, 1},
     };
     for (const BucketCase& c : cases) {
         TCompareFunc f = GetCompareFunc(c.compare);
@@ -517,11 +595,11 @@ TEST(Bucket, StoredFormAndShortBlocks) {
     EXPECT_EQ(ToHex(s.Stream().Bytes()),
               ToHex(HexBytes("54 50 46 30 06 0B") + "TWordBucket" + HexBytes("01 00 02 02 34 12")));
     // A stored block shorter than its type reads its missing bytes as zero.
-    TObjectStream shortBlock(std::make_unique<TMemoryStream>(HexBytes("54 50 46 30 06 0E") + "TIntegerBucket" +
-                                                             HexBytes("01 00 02 01 05")));
+    TObjectStream shortBlock(std::make_unique<TMemoryStream>(HexBytes("54 50 46 30 06 0E") +
+                                                             "TIntegerBucket" + HexBytes("01 00 02 01 05")));
     auto b = shortBlock.ReadObjectAs<TIntegerBucket>();
     EXPECT_EQ(b->Value(), 5);
-    TObjectStream negative(std::make_unique<TMemoryStream>(HexBytes("54 50 46 30 06 07") + "TBucket" +
-                                                           HexBytes("01 00 02 FF")));
+    TObjectStream negative(
+        std::make_unique<TMemoryStream>(HexBytes("54 50 46 30 06 07") + "TBucket" + HexBytes("01 00 02 FF")));
     EXPECT_THROW(negative.ReadObject(), EReadError);
 }

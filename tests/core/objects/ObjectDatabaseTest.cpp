@@ -79,7 +79,9 @@ public:
 protected:
     void DefineFields() override { AddField("Seq", okAutoInc); }
     void DefineIndexes() override { AddIndex("Seq", ioPrimary, {"Seq"}); }
-    void ObjectToKeys(const TObject& obj) override { FieldByName("Seq").SetAsInteger(ItemAs<TTestMachine>(obj).Number); }
+    void ObjectToKeys(const TObject& obj) override {
+        FieldByName("Seq").SetAsInteger(ItemAs<TTestMachine>(obj).Number);
+    }
     void KeysToObject(TObject& obj) override {
         static_cast<TTestMachine&>(obj).Number = FieldByName("Seq").AsInteger();
     }
@@ -223,7 +225,8 @@ TEST_F(ObjectDatabaseTest, StoreFindUpdateDelete) {
     EXPECT_FALSE(f.Find());
 
     TStringCombo notAMachine("x");
-    EXPECT_EQ(ErrorOf<EInvalidObjectType>([&] { f.SetCurObject(&notAMachine); }), "Invalid object type in TContainer");
+    EXPECT_EQ(ErrorOf<EInvalidObjectType>([&] { f.SetCurObject(&notAMachine); }),
+              "Invalid object type in TContainer");
 }
 
 TEST_F(ObjectDatabaseTest, DeletingTheLastRecordClearsTheCurrentObject) {
@@ -270,7 +273,8 @@ TEST_F(ObjectDatabaseTest, HandlesAreReused) {
     files[3]->Open();
     EXPECT_EQ(files[3]->Handle(), 2);
     EXPECT_EQ(db->Driver().HandleCount(), 3);
-    EXPECT_EQ(ErrorOf<EOdbInvalidObjectFileHandle>([&] { db->Driver().TableOf(7); }), "EOdbInvalidObjectFileHandle");
+    EXPECT_EQ(ErrorOf<EOdbInvalidObjectFileHandle>([&] { db->Driver().TableOf(7); }),
+              "EOdbInvalidObjectFileHandle");
     db->Close();
     for (auto& f : files)
         EXPECT_FALSE(f->IsOpen());
@@ -390,7 +394,8 @@ TEST_F(ObjectDatabaseTest, DriverRulesOfTheEngine) {
 
     EXPECT_TRUE(FindOdbDriver("bde"));
     EXPECT_FALSE(FindOdbDriver("Paradox"));
-    EXPECT_EQ(ErrorOf<EOdbDriverAlreadyRegistered>([] { RegisterOdbDriver("Bde", OdbDriverClassOf<TBdeOdbDriver>()); }),
+    EXPECT_EQ(ErrorOf<EOdbDriverAlreadyRegistered>(
+                  [] { RegisterOdbDriver("Bde", OdbDriverClassOf<TBdeOdbDriver>()); }),
               "EOdbDriverAlreadyRegistered.\rBde");
 }
 
@@ -454,7 +459,8 @@ TEST(ObjectDatabaseChild, ReadsWhatTheParentWrote) {
 // ---- fields, indexes, errors and utilities
 
 TEST(OdbField, KindsAndComparisons) {
-    TOdbField s("S", okString, 8), s2("S2", okString, 8), fl("F", okFloat), i("I", okInteger), a("A", okAutoInc);
+    TOdbField s("S", okString, 8), s2("S2", okString, 8), fl("F", okFloat), i("I", okInteger),
+        a("A", okAutoInc);
     EXPECT_EQ(fl.Size(), 10);
     EXPECT_EQ(i.Size(), 4);
     s.SetAsString("abc");
@@ -467,8 +473,8 @@ TEST(OdbField, KindsAndComparisons) {
     i.SetAsInteger(-7);
     a.SetAsInteger(-7);
     EXPECT_TRUE(i.Equal(a)); // integer against auto-increment
-    const std::function<void()> wrongKinds[] = {
-        [&] { s.AsInteger(); }, [&] { i.AsString(); }, [&] { fl.SetAsInteger(1); }, [&] { a.AsFloat(); }};
+    const std::function<void()> wrongKinds[] = {[&] { s.AsInteger(); }, [&] { i.AsString(); },
+                                                [&] { fl.SetAsInteger(1); }, [&] { a.AsFloat(); }};
     for (const auto& op : wrongKinds)
         EXPECT_EQ(ErrorOf<EOdbInvalidFieldType>(op), "EOdbInvalidFieldType");
     EXPECT_EQ(ErrorOf<EOdbFieldsNotComparable>([&] { s.Equal(i); }), "EOdbFieldsNotComparable");
@@ -492,13 +498,14 @@ TEST(OdbField, StoredForms) {
     EXPECT_EQ(index.FieldList(';'), "Name;Number");
     TObjectStream si;
     si.WriteObject(&index);
-    std::string list = HexBytes("54 50 46 30 06 0E") + "TUnorderedList" + HexBytes("01 00 06 0C") + "TStringCombo" +
-                       HexBytes("06 18") + "CompareStringComboNoCase" + HexBytes("02 02") +
+    std::string list = HexBytes("54 50 46 30 06 0E") + "TUnorderedList" + HexBytes("01 00 06 0C") +
+                       "TStringCombo" + HexBytes("06 18") + "CompareStringComboNoCase" + HexBytes("02 02") +
                        HexBytes("54 50 46 30 06 0C") + "TStringCombo" + HexBytes("01 00 06 04") + "Name" +
-                       HexBytes("08") + HexBytes("54 50 46 30 06 0C") + "TStringCombo" + HexBytes("01 00 06 06") +
-                       "Number" + HexBytes("08");
-    EXPECT_EQ(ToHex(si.Stream().Bytes()), ToHex(HexBytes("54 50 46 30 06 09") + "TOdbIndex" + HexBytes("01 00") +
-                                                 list + HexBytes("06 06") + "ByName" + HexBytes("02 02 02 01 02 02")));
+                       HexBytes("08") + HexBytes("54 50 46 30 06 0C") + "TStringCombo" +
+                       HexBytes("01 00 06 06") + "Number" + HexBytes("08");
+    EXPECT_EQ(ToHex(si.Stream().Bytes()),
+              ToHex(HexBytes("54 50 46 30 06 09") + "TOdbIndex" + HexBytes("01 00") + list +
+                    HexBytes("06 06") + "ByName" + HexBytes("02 02 02 01 02 02")));
     auto back = Clone(index);
     EXPECT_EQ(back->Name(), "ByName");
     EXPECT_EQ(back->Options(), ioUnique | ioCaseInsensitive);
@@ -510,8 +517,10 @@ TEST(OdbField, StoredForms) {
 }
 
 TEST(OdbError, MessageFormAndReplaceableProcedure) {
-    EXPECT_EQ(ErrorOf<EOdbKeyViolation>([] { OdbError<EOdbKeyViolation>("Primary"); }), "EOdbKeyViolation.\rPrimary");
-    EXPECT_EQ(ErrorOf<EOdbDatabaseNotOpened>([] { OdbError<EOdbDatabaseNotOpened>(); }), "EOdbDatabaseNotOpened");
+    EXPECT_EQ(ErrorOf<EOdbKeyViolation>([] { OdbError<EOdbKeyViolation>("Primary"); }),
+              "EOdbKeyViolation.\rPrimary");
+    EXPECT_EQ(ErrorOf<EOdbDatabaseNotOpened>([] { OdbError<EOdbDatabaseNotOpened>(); }),
+              "EOdbDatabaseNotOpened");
 
     std::vector<std::string> seen;
     SetOdbErrorProc([&](const TOdbErrorClass& cls, const std::string& detail) {
@@ -556,7 +565,8 @@ TEST(OdbUtilities, PumpStopsAtAQuitAndPostsItAgain) {
             return false;
         }
     } counter;
-    QTimer::singleShot(5, [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
+    QTimer::singleShot(
+        5, [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
     QElapsedTimer t;
     t.start();
     PumpMessagesFor(3000);

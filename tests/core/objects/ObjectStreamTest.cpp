@@ -1,6 +1,6 @@
+#include "core/objects/ObjectStream.h"
 #include "core/objects/Array.h"
 #include "core/objects/Extended.h"
-#include "core/objects/ObjectStream.h"
 #include "core/objects/StringCombo.h"
 #include "tests/support/TempEnv.h"
 
@@ -26,8 +26,12 @@ public:
     static inline int alive = 0;
 };
 
-void WriteV1(const TVersioned& o, TObjectWriter& w) { w.WriteInteger(o.Value); }
-void WriteV2(const TVersioned& o, TObjectWriter& w) { w.WriteString(std::to_string(o.Value)); }
+void WriteV1(const TVersioned& o, TObjectWriter& w) {
+    w.WriteInteger(o.Value);
+}
+void WriteV2(const TVersioned& o, TObjectWriter& w) {
+    w.WriteString(std::to_string(o.Value));
+}
 void WriteV3(const TVersioned& o, TObjectWriter& w) {
     w.WriteInteger(o.Value);
     w.WriteBoolean(true);
@@ -75,7 +79,9 @@ void RegisterTestClasses() {
 }
 ECR_STARTUP(RegisterTestClasses)
 
-std::string Bytes(TObjectStream& s) { return s.Stream().Bytes(); }
+std::string Bytes(TObjectStream& s) {
+    return s.Stream().Bytes();
+}
 
 std::string RecordOf(const TObject* obj) {
     TObjectStream s;
@@ -164,31 +170,30 @@ TEST_P(ValueEncoding, WritesTheSmallestTag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Integers, ValueEncoding,
-    ::testing::Values(ValueCase{"i127", [](TObjectWriter& w) { w.WriteInteger(127); }, "02 7F"},
-                      ValueCase{"i128", [](TObjectWriter& w) { w.WriteInteger(128); }, "03 80 00"},
-                      ValueCase{"im128", [](TObjectWriter& w) { w.WriteInteger(-128); }, "02 80"},
-                      ValueCase{"im129", [](TObjectWriter& w) { w.WriteInteger(-129); }, "03 7F FF"},
-                      ValueCase{"i32767", [](TObjectWriter& w) { w.WriteInteger(32767); }, "03 FF 7F"},
-                      ValueCase{"i32768", [](TObjectWriter& w) { w.WriteInteger(32768); }, "04 00 80 00 00"},
-                      ValueCase{"im32769", [](TObjectWriter& w) { w.WriteInteger(-32769); }, "04 FF 7F FF FF"},
-                      ValueCase{"imin",
-                                [](TObjectWriter& w) { w.WriteInteger(std::numeric_limits<int32_t>::min()); },
-                                "04 00 00 00 80"},
-                      ValueCase{"bools",
-                                [](TObjectWriter& w) {
-                                    w.WriteBoolean(false);
-                                    w.WriteBoolean(true);
-                                },
-                                "08 09"},
-                      ValueCase{"list",
-                                [](TObjectWriter& w) {
-                                    w.WriteListBegin();
-                                    w.WriteInteger(0);
-                                    w.WriteListEnd();
-                                },
-                                "01 02 00 00"},
-                      ValueCase{"float1", [](TObjectWriter& w) { w.WriteFloat(1.0); },
-                                "05 00 00 00 00 00 00 00 80 FF 3F"}),
+    ::testing::Values(
+        ValueCase{"i127", [](TObjectWriter& w) { w.WriteInteger(127); }, "02 7F"},
+        ValueCase{"i128", [](TObjectWriter& w) { w.WriteInteger(128); }, "03 80 00"},
+        ValueCase{"im128", [](TObjectWriter& w) { w.WriteInteger(-128); }, "02 80"},
+        ValueCase{"im129", [](TObjectWriter& w) { w.WriteInteger(-129); }, "03 7F FF"},
+        ValueCase{"i32767", [](TObjectWriter& w) { w.WriteInteger(32767); }, "03 FF 7F"},
+        ValueCase{"i32768", [](TObjectWriter& w) { w.WriteInteger(32768); }, "04 00 80 00 00"},
+        ValueCase{"im32769", [](TObjectWriter& w) { w.WriteInteger(-32769); }, "04 FF 7F FF FF"},
+        ValueCase{"imin", [](TObjectWriter& w) { w.WriteInteger(std::numeric_limits<int32_t>::min()); },
+                  "04 00 00 00 80"},
+        ValueCase{"bools",
+                  [](TObjectWriter& w) {
+                      w.WriteBoolean(false);
+                      w.WriteBoolean(true);
+                  },
+                  "08 09"},
+        ValueCase{"list",
+                  [](TObjectWriter& w) {
+                      w.WriteListBegin();
+                      w.WriteInteger(0);
+                      w.WriteListEnd();
+                  },
+                  "01 02 00 00"},
+        ValueCase{"float1", [](TObjectWriter& w) { w.WriteFloat(1.0); }, "05 00 00 00 00 00 00 00 80 FF 3F"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ValueEncoding, StringLengthBoundary) {
@@ -205,8 +210,8 @@ TEST(ValueEncoding, StringLengthBoundary) {
         } else {
             ASSERT_EQ(b.size(), n + 5) << n;
             EXPECT_EQ(uint8_t(b[0]), 0x0C);
-            EXPECT_EQ(ToHex(b.substr(1, 4)), ToHex(std::string{char(n & 0xFF), char((n >> 8) & 0xFF),
-                                                                char((n >> 16) & 0xFF), 0}));
+            EXPECT_EQ(ToHex(b.substr(1, 4)),
+                      ToHex(std::string{char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), 0}));
         }
         s.Rewind();
         TObjectReader r(s, s.Stream());
@@ -270,7 +275,8 @@ TEST(ObjectRecord, CurrentVersionIsTheNumberOfWriters) {
 }
 
 TEST(ObjectRecord, OlderVersionsReadWithTheirOwnReader) {
-    for (auto [versionHex, dataHex, readBy] : {std::tuple{"01 00", "02 07", 1}, std::tuple{"02 00", "06 01 37", 2}}) {
+    for (auto [versionHex, dataHex, readBy] :
+         {std::tuple{"01 00", "02 07", 1}, std::tuple{"02 00", "06 01 37", 2}}) {
         auto back = ReadBytes(VersionedHeader(versionHex) + HexBytes(dataHex));
         auto* r = dynamic_cast<TVersioned*>(back.get());
         ASSERT_NE(r, nullptr);
@@ -282,7 +288,8 @@ TEST(ObjectRecord, OlderVersionsReadWithTheirOwnReader) {
 TEST(ObjectRecord, UnknownVersionLeavesNoInstance) {
     int before = TVersioned::alive;
     for (const char* version : {"00 00", "04 00", "FF FF"}) {
-        EXPECT_EQ(ErrorOf<EClassVersionNotRegistered>([&] { ReadBytes(VersionedHeader(version) + HexBytes("02 07")); }),
+        EXPECT_EQ(ErrorOf<EClassVersionNotRegistered>(
+                      [&] { ReadBytes(VersionedHeader(version) + HexBytes("02 07")); }),
                   "Class version not registered");
         EXPECT_EQ(TVersioned::alive, before);
     }
@@ -326,15 +333,19 @@ TEST(ObjectRecord, ErrorTexts) {
     EXPECT_EQ(ErrorOf<EReadError>([] { ReadBytes(HexBytes("54 50 46 31 06 0B") + "*NilObject*"); }),
               "Invalid stream format");
     EXPECT_EQ(ErrorOf<EReadError>([] { ReadBytes(HexBytes("54 50")); }), "Invalid stream format");
-    EXPECT_EQ(ErrorOf<EReadError>([] { ReadBytes(HexBytes("54 50 46 30 02 01")); }), "Invalid property value");
+    EXPECT_EQ(ErrorOf<EReadError>([] { ReadBytes(HexBytes("54 50 46 30 02 01")); }),
+              "Invalid property value");
     EXPECT_EQ(ErrorOf<EReadError>([] { ReadBytes(VersionedHeader("01")); }), "Stream read error");
-    EXPECT_EQ(ErrorOf<EClassNotRegistered>([] { ReadBytes(HexBytes("54 50 46 30 06 04") + "TXyz" + HexBytes("01 00")); }),
+    EXPECT_EQ(ErrorOf<EClassNotRegistered>(
+                  [] { ReadBytes(HexBytes("54 50 46 30 06 04") + "TXyz" + HexBytes("01 00")); }),
               "Class not registered");
     TUnregistered u;
     EXPECT_EQ(ErrorOf<EClassNotRegistered>([&] { CloneObject(u); }), "Class not registered");
-    EXPECT_EQ(ErrorOf<EDuplicateRegisteredClass>([] { RegisterStreamable<TVersioned>({&ReadV1}, {&WriteV1}); }),
-              "Duplicate registered class");
-    EXPECT_EQ(ErrorOf<EClassNotRegistered>([] { GetStreamableClass("TUnregistered"); }), "Class not registered");
+    EXPECT_EQ(
+        ErrorOf<EDuplicateRegisteredClass>([] { RegisterStreamable<TVersioned>({&ReadV1}, {&WriteV1}); }),
+        "Duplicate registered class");
+    EXPECT_EQ(ErrorOf<EClassNotRegistered>([] { GetStreamableClass("TUnregistered"); }),
+              "Class not registered");
 }
 
 TEST(ObjectRecord, FailedWriteOfUnregisteredClassWritesNothing) {
@@ -403,7 +414,7 @@ TEST(Registry, CompareFunctions) {
 }
 
 TEST(Registry, ThreeWayHelpers) {
-    EXPECT_EQ(CompareStrValues("a", "B"), 1); // locale order, not code order
+    EXPECT_EQ(CompareStrValues("a", "B"), 1);     // locale order, not code order
     EXPECT_EQ(CompareStrValues("abc", "ABC"), 1); // lower case first
     EXPECT_EQ(CompareStrValues("b", "a"), 2);
     EXPECT_EQ(CompareTextValues("a", "B"), 1);
@@ -433,20 +444,20 @@ TEST_P(ExtendedConversion, ExactBytesBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ExtendedConversion,
-    ::testing::Values(ExtendedCase{"zero", 0.0, "00 00 00 00 00 00 00 00 00 00"},
-                      ExtendedCase{"negzero", -0.0, "00 00 00 00 00 00 00 00 00 80"},
-                      ExtendedCase{"one", 1.0, "00 00 00 00 00 00 00 80 FF 3F"},
-                      ExtendedCase{"minus2p5", -2.5, "00 00 00 00 00 00 00 A0 00 C0"},
-                      ExtendedCase{"e300", 1e300, "00 E0 AC 03 40 E4 21 BF E3 43"},
-                      ExtendedCase{"tenth", 0.1, "00 D0 CC CC CC CC CC CC FB 3F"},
-                      ExtendedCase{"pi", 3.141592653589793, "00 C0 68 21 A2 DA 0F C9 00 40"},
-                      ExtendedCase{"dblmax", std::numeric_limits<double>::max(), "00 F8 FF FF FF FF FF FF FE 43"},
-                      ExtendedCase{"mindenormal", std::numeric_limits<double>::denorm_min(),
-                                   "00 00 00 00 00 00 00 80 CD 3B"},
-                      ExtendedCase{"maxdenormal", 2.2250738585072009e-308, "00 F0 FF FF FF FF FF FF 00 3C"},
-                      ExtendedCase{"date20010305", 36955.58829861111, "00 00 DF BC 9A 96 5B 90 0E 40"},
-                      ExtendedCase{"infinity", std::numeric_limits<double>::infinity(),
-                                   "00 00 00 00 00 00 00 80 FF 7F"}),
+    ::testing::Values(
+        ExtendedCase{"zero", 0.0, "00 00 00 00 00 00 00 00 00 00"},
+        ExtendedCase{"negzero", -0.0, "00 00 00 00 00 00 00 00 00 80"},
+        ExtendedCase{"one", 1.0, "00 00 00 00 00 00 00 80 FF 3F"},
+        ExtendedCase{"minus2p5", -2.5, "00 00 00 00 00 00 00 A0 00 C0"},
+        ExtendedCase{"e300", 1e300, "00 E0 AC 03 40 E4 21 BF E3 43"},
+        ExtendedCase{"tenth", 0.1, "00 D0 CC CC CC CC CC CC FB 3F"},
+        ExtendedCase{"pi", 3.141592653589793, "00 C0 68 21 A2 DA 0F C9 00 40"},
+        ExtendedCase{"dblmax", std::numeric_limits<double>::max(), "00 F8 FF FF FF FF FF FF FE 43"},
+        ExtendedCase{"mindenormal", std::numeric_limits<double>::denorm_min(),
+                     "00 00 00 00 00 00 00 80 CD 3B"},
+        ExtendedCase{"maxdenormal", 2.2250738585072009e-308, "00 F0 FF FF FF FF FF FF 00 3C"},
+        ExtendedCase{"date20010305", 36955.58829861111, "00 00 DF BC 9A 96 5B 90 0E 40"},
+        ExtendedCase{"infinity", std::numeric_limits<double>::infinity(), "00 00 00 00 00 00 00 80 FF 7F"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExtendedConversion, RoundsToNearestEven) {
@@ -454,17 +465,19 @@ TEST(ExtendedConversion, RoundsToNearestEven) {
         const char* hex;
         double expected;
     } cases[] = {
-        {"00 04 00 00 00 00 00 80 FF 3F", 1.0},                   // 1 + 2^-53: tie, to even
-        {"08 04 00 00 00 00 00 80 FF 3F", 0x1.0000000000001p+0},  // just above the tie
-        {"00 0C 00 00 00 00 00 80 FF 3F", 0x1.0000000000002p+0},  // 1 + 3*2^-53: tie, to even
-        {"35 C2 68 21 A2 DA 0F C9 00 40", 3.141592653589793},      // full-precision pi
+        {"00 04 00 00 00 00 00 80 FF 3F", 1.0},                  // 1 + 2^-53: tie, to even
+        {"08 04 00 00 00 00 00 80 FF 3F", 0x1.0000000000001p+0}, // just above the tie
+        {"00 0C 00 00 00 00 00 80 FF 3F", 0x1.0000000000002p+0}, // 1 + 3*2^-53: tie, to even
+        {"35 C2 68 21 A2 DA 0F C9 00 40", 3.141592653589793},    // full-precision pi
         {"00 00 00 00 00 00 00 80 FF 43", std::numeric_limits<double>::infinity()}, // 2^1024
-        {"00 00 00 00 00 00 00 80 CC 3B", 0.0},                    // 2^-1075: tie, to even zero
+        {"00 00 00 00 00 00 00 80 CC 3B", 0.0},                     // 2^-1075: tie, to even zero
         {"00 00 00 00 00 00 00 C0 CC 3B", 0x0.0000000000001p-1022}, // 1.5 * 2^-1075
-        {"00 00 00 00 00 00 00 80 01 00", 0.0},                    // far below the double range
-        {"FF FF FF FF FF FF FF FF FF 3F", 2.0},                    // carry into the exponent
+        {"00 00 00 00 00 00 00 80 01 00", 0.0},                     // far below the double range
+        {"FF FF FF FF FF FF FF FF FF 3F", 2.0},                     // carry into the exponent
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ExtendedToDouble(reinterpret_cast<const uint8_t*>(HexBytes(c.hex).data())), c.expected) << c.hex;
-    EXPECT_TRUE(std::isnan(ExtendedToDouble(reinterpret_cast<const uint8_t*>(HexBytes("00 00 00 00 00 00 00 C0 FF 7F").data()))));
+        EXPECT_EQ(ExtendedToDouble(reinterpret_cast<const uint8_t*>(HexBytes(c.hex).data())), c.expected)
+            << c.hex;
+    EXPECT_TRUE(std::isnan(ExtendedToDouble(
+        reinterpret_cast<const uint8_t*>(HexBytes("00 00 00 00 00 00 00 C0 FF 7F").data()))));
 }
