@@ -409,6 +409,75 @@ TEST_F(ObjectDatabaseTest, AliasInTheEngineConfiguration) {
     EXPECT_TRUE(ecr::TableFileExists(dataDir, "TestMachine"));
 }
 
+// Scrambles the stored record; the file undoes it on reading.
+class TScrambledFile : public TTestMachineFile {
+public:
+    using TTestMachineFile::TTestMachineFile;
+
+protected:
+    static void Flip(TMemoryStream& s) {
+        std::string b = s.Bytes();
+        for (char& c : b)
+            c = char(c ^ 0x5A);
+        s.LoadFromString(b);
+    }
+    void DoBeforeWrite(TMemoryStream& s) override {
+        TTestMachineFile::DoBeforeWrite(s);
+        Flip(s);
+    }
+    void DoAfterRead(TMemoryStream& s) override {
+        Flip(s);
+        TTestMachineFile::DoAfterRead(s);
+    }
+};
+
+TEST_F(ObjectDatabaseTest, NotificationsAndRecordTransforms) {
+    auto db = OpenDb();
+    TScrambledFile f(*db);
+    std::vector<std::string> events;
+    auto note = [&](const char* name) { return [&events, name](TObjectFile&) { events.push_back(name); }; };
+    f.OnBeforeOpen = note("before open");
+    f.OnAfterOpen = note("after open");
+    f.OnBeforeInsert = note("before insert");
+    f.OnAfterInsert = note("after insert");
+    f.OnBeforeUpdate = note("before update");
+    f.OnAfterUpdate = note("after update");
+    f.OnBeforeDelete = note("before delete");
+    f.OnAfterDelete = note("after delete");
+    f.OnBeforeClose = note("before close");
+    f.OnAfterClose = note("after close");
+    f.OnBeforeWrite = [&](TObjectFile&, TMemoryStream& s) {
+        EXPECT_EQ(s.Bytes().substr(0, 4), "TPF0"); // the plain record, before the subclass scrambles it
+        events.push_back("write");
+    };
+    f.OnAfterRead = [&](TObjectFile&, TMemoryStream& s) { EXPECT_EQ(s.Bytes().substr(0, 4), "TPF0"); };
+    f.CreateFile();
+    f.Open();
+    InsertAll(f, {Machine("A", 1, "kept")});
+    ASSERT_TRUE(f.First());
+    f.Update();
+    f.Delete();
+    f.Close();
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"before open", "after open", "before insert", "write", "after insert",
+                                        "before update", "write", "after update", "before delete",
+                                        "after delete", "before close", "after close"}));
+
+    f.OnBeforeWrite = nullptr;
+    f.OnAfterRead = nullptr;
+    f.Open();
+    InsertAll(f, {Machine("B", 2, "scrambled")});
+    ASSERT_TRUE(f.First());
+    EXPECT_EQ(f.CurObject<TTestMachine>().Note, "scrambled");
+    f.Close();
+    TTable t;
+    t.SetDatabaseName(dataDir.string());
+    t.SetTableName("TestMachine");
+    t.Open();
+    t.First();
+    EXPECT_NE(t.FieldByName("Object").AsBytes().substr(0, 4), "TPF0");
+}
+
 // ---- across processes: written here, read back by a fresh run of this binary
 
 TEST_F(ObjectDatabaseTest, ReadBackInANewProcess) {
