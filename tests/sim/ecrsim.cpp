@@ -1,0 +1,90 @@
+// ecrsim: a Sharp register on a pseudo-terminal, for trying the link by hand.
+//
+//   ecrsim [--machine N] [--status A,B] [--fat FILE] [--no-header] [CODE[:RANGE]=FILE ...]
+//
+// Prints the slave path to open as the serial port, then a line for everything on the wire.
+// Each FILE holds one register block a line (the characters after the sequence digit);
+// empty lines and lines starting with "#" are skipped. Without ":RANGE" the image serves
+// any range.
+#include "tests/sim/SharpSim.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> ReadBlocks(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::vector<std::string> blocks;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        blocks.push_back(line);
+    }
+    return blocks;
+}
+
+int Usage() {
+    std::cerr << "usage: ecrsim [--machine N] [--status A,B] [--fat FILE] [--no-header] "
+                 "[CODE[:RANGE]=FILE ...]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        long machine = 1;
+        int a = 0, b = 0;
+        std::string fat;
+        bool header = true;
+        std::vector<std::string> images;
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--machine" && i + 1 < argc)
+                machine = std::strtol(argv[++i], nullptr, 10);
+            else if (arg == "--status" && i + 1 < argc && std::sscanf(argv[++i], "%d,%d", &a, &b) == 2)
+                continue;
+            else if (arg == "--fat" && i + 1 < argc)
+                fat = argv[++i];
+            else if (arg == "--no-header")
+                header = false;
+            else if (arg.find('=') != std::string::npos && arg[0] != '-')
+                images.push_back(arg);
+            else
+                return Usage();
+        }
+
+        ecr::sim::SharpSim sim(machine);
+        sim.setStatus(a, b);
+        sim.setExpectHeader(header);
+        if (!fat.empty())
+            sim.setFileAllocation(ReadBlocks(fat));
+        for (const std::string& spec : images) {
+            const std::size_t eq = spec.find('=');
+            std::string key = spec.substr(0, eq);
+            const std::size_t colon = key.find(':');
+            const std::string range = colon == std::string::npos ? "*" : key.substr(colon + 1);
+            key = key.substr(0, colon);
+            sim.setImage(key, range, ReadBlocks(spec.substr(eq + 1)));
+        }
+        sim.setTrace([](const std::string& line) { std::cout << line << std::endl; });
+        std::cout << sim.slavePath() << std::endl;
+        return app.exec();
+    } catch (const std::exception& e) {
+        std::cerr << "ecrsim: " << e.what() << "\n";
+        return 1;
+    }
+}
