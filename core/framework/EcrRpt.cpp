@@ -1,0 +1,261 @@
+#include "core/framework/EcrRpt.h"
+
+#include "core/framework/Ecr.h"
+#include "core/framework/EcrForms.h"
+#include "core/framework/Globals.h"
+#include "core/framework/WorkFile.h"
+#include "core/objects/ObjectStream.h"
+#include "platform/base/Messages.h"
+
+#include <chrono>
+#include <random>
+#include <system_error>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace ecr {
+
+bool PrintZeroSkip = true;
+const char* const SupportContact = "your dealer's technical support";
+
+namespace {
+
+TEcrRptHooks& hooks() {
+    static TEcrRptHooks h;
+    return h;
+}
+
+void PauseBetweenBlocks() {
+    static std::minstd_rand rng{std::random_device{}()};
+    std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 10));
+}
+
+// Copies the report table's files into "Backup": the table, then its companion
+// files while they exist; the first that cannot be copied ends the copying.
+void BackupTableFiles(const fs::path& folder, const std::string& tableName) {
+    std::error_code ec;
+    const fs::path backup = folder / "Backup";
+    fs::create_directories(backup, ec);
+    for (const char* ext : {".DB", ".HBK", ".PX"}) {
+        const fs::path source = ResolveTableFile(folder, tableName + ext);
+        if (!fs::is_regular_file(source, ec))
+            return;
+        fs::copy_file(source, backup / source.filename(), fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return;
+    }
+}
+
+} // namespace
+
+TEcrRptHooks SetEcrRptHooks(TEcrRptHooks h) {
+    std::swap(hooks(), h);
+    return h;
+}
+
+const TEcrRptHooks& EcrRptHooks() {
+    return hooks();
+}
+
+std::string& AllPollsExportFileOverride() {
+    static std::string name;
+    return name;
+}
+
+tEcrRpt::tEcrRpt() = default;
+tEcrRpt::~tEcrRpt() = default;
+
+void tEcrRpt::MakeSQLLists() {
+    if (sqlListsMade_)
+        return;
+    sqlListsMade_ = true;
+    SetSQLGroupList();
+    SetSQLSumFieldsList();
+    SetSQLFieldsList();
+}
+
+const std::vector<std::string>* tEcrRpt::SQLGroupList() {
+    MakeSQLLists();
+    return sqlGroupList_.get();
+}
+
+const std::vector<std::string>* tEcrRpt::SQLFieldsList() {
+    MakeSQLLists();
+    return sqlFieldsList_.get();
+}
+
+const std::vector<std::string>* tEcrRpt::SQLSumFieldsList() {
+    MakeSQLLists();
+    return sqlSumFieldsList_.get();
+}
+
+void tEcrRpt::DefineRptTable(TTable& table) {
+    FillTableDefs(TableDefinition(), table.FieldDefs(), table.IndexDefs());
+}
+
+void tEcrRpt::RptTableRestruct(const fs::path& folder) {
+    TTableDef def = TableDefinition();
+    if (def.fields.empty())
+        return;
+    def.fileName = RptTableFileName();
+    CheckTableDefinition(folder, def);
+}
+
+void tEcrRpt::CheckRptTable(const fs::path& folder) {
+    try {
+        RptTableRestruct(folder);
+    } catch (const ETableScanError& e) {
+        ShowMessage(e.what());
+    }
+}
+
+void tEcrRpt::AddAllPollsRec() {
+    if (!hooks().AddAllPollsRec)
+        throw ERptTransferError("The table of all polls is not available: the poll of " + RptName() +
+                                " cannot be stored");
+    PollId = hooks().AddAllPollsRec(*this);
+}
+
+void tEcrRpt::DeleteLastPoll() {
+    if (hooks().DeleteLastPoll)
+        hooks().DeleteLastPoll(*this);
+}
+
+void tEcrRpt::RptBufToTbl(TTable&, const tEcrBuf&) {}
+
+void tEcrRpt::OpenRptTable(TTable& table) {
+    std::unique_ptr<TWaitView> wait = ShowWaitMessage("Opening New Table... Please Wait");
+    const std::string dbName = DataBaseName();
+    const fs::path folder = GetAliasDirectory(dbName);
+    CheckRptTable(folder);
+    ProcessMessages();
+
+    table.SetDatabaseName(dbName);
+    table.SetTableType(TableType());
+    table.SetTableName(TableName());
+    bool opened = false;
+    try {
+        if (!table.Exists() && !TableDefinition().fields.empty()) {
+            // Without the table-definition library the engine creates the table.
+            DefineRptTable(table);
+            table.CreateTable();
+        }
+        table.Open();
+        table.Close();
+        BackupTableFiles(folder, TableName());
+        table.Open();
+        opened = true;
+    } catch (const std::exception&) {
+        try {
+            table.Close();
+        } catch (...) {
+        }
+    }
+    if (!opened)
+        ShowMessage("The table " + TableName() + " has been corrupted.  Please report this error to " +
+                    SupportContact);
+    wait.reset();
+    ProcessMessages();
+}
+
+void tEcrRpt::RptWorkFileToTbl(TWorkFile& workFile) {
+    std::exception_ptr error;
+    auto table = std::make_unique<TTable>();
+    try {
+        workFile.Reset();
+        OpenRptTable(*table);
+        BlkCnt = 0;
+        tEcrBuf buf{};
+        std::string block;
+        for (;;) {
+            ProcessMessages();
+            if (!workFile.ReadBlock(block)) {
+                BlkLen = 0;
+                break;
+            }
+            buf.fill('\0');
+            std::copy(block.begin(), block.end(), buf.begin());
+            BlkLen = static_cast<int32_t>(block.size());
+            ++BlkCnt;
+            RptBufToTbl(*table, buf);
+            PauseBetweenBlocks();
+            ProcessMessages();
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    workFile.CloseRead();
+    try {
+        if (table->State() == dsEdit || table->State() == dsInsert)
+            table->Cancel();
+        table->Close();
+    } catch (...) {
+    }
+    table.reset();
+
+    if (AutoExport && hooks().AutoExport) {
+        struct ClearOverride {
+            ~ClearOverride() { AllPollsExportFileOverride().clear(); }
+        } clear;
+        AllPollsExportFileOverride() = FileName;
+        hooks().AutoExport(*this);
+    }
+    AfterRptWorkFileToTbl(workFile);
+    if (error)
+        std::rethrow_exception(error);
+
+    if (AutoReport) {
+        PrintZeroSkip = OpenSettings("Reports")->ReadBoolean("Zero Skip", true);
+        Present(true, PollId);
+    }
+}
+
+void tEcrRpt::AfterRptWorkFileToTbl(TWorkFile&) {}
+
+void tEcrRpt::Present(bool preview, int pollId) {
+    const std::string printout = GetQrClass();
+    if (printout.empty()) {
+        ShowMessage("ReportFormClass is NIL.");
+        return;
+    }
+    TEcrRptPrintContext context;
+    context.Rpt = this;
+    context.PollId = pollId;
+    context.Preview = preview;
+    std::unique_ptr<ui::FormHandle> form = CreateEcrForm(printout, &context);
+    form->ShowModal();
+}
+
+bool tEcrRpt::MntRptOpts() {
+    const std::string formClass = GetOptFrmClass();
+    if (formClass == "TfmEcrRptOptNone")
+        return true;
+    TEcrFnctFormContext context(this);
+    std::unique_ptr<ui::FormHandle> form = CreateEcrForm(formClass, &context, RptName());
+    return form->ShowModal() == mrOk;
+}
+
+void WriteEcrRpt(const TObject& obj, TObjectWriter& w) {
+    const auto& r = static_cast<const tEcrRpt&>(obj);
+    w.WriteDate(r.LastRead());
+    for (int64_t v : r.NumOpts)
+        w.WriteFloat(static_cast<double>(v));
+    for (int32_t v : r.Opts)
+        w.WriteInteger(v);
+}
+
+void ReadEcrRpt(TObject& obj, TObjectReader& r) {
+    auto& rpt = static_cast<tEcrRpt&>(obj);
+    rpt.SetOwner(StreamingEcr());
+    rpt.SetLastRead(r.ReadDate());
+    ReadNumOpts(rpt, r);
+    for (int32_t& v : rpt.Opts)
+        v = r.ReadInteger();
+}
+
+int CompareRpts(const TObject& a, const TObject& b) {
+    return CompareStrValues(static_cast<const tEcrRpt&>(a).RptName(), static_cast<const tEcrRpt&>(b).RptName());
+}
+
+} // namespace ecr

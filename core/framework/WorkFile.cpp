@@ -1,0 +1,146 @@
+#include "core/framework/WorkFile.h"
+
+#include "platform/base/Paths.h"
+
+#include <QCoreApplication>
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace ecr {
+
+namespace {
+
+std::string LittleEndian(int32_t value) {
+    const auto u = static_cast<uint32_t>(value);
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        s[static_cast<size_t>(i)] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    return s;
+}
+
+int32_t FromLittleEndian(const char* p) {
+    uint32_t u = 0;
+    for (int i = 3; i >= 0; --i)
+        u = (u << 8) | static_cast<uint8_t>(p[i]);
+    return static_cast<int32_t>(u);
+}
+
+} // namespace
+
+TWorkFile::TWorkFile(fs::path path) : path_(std::move(path)) {}
+
+TWorkFile::~TWorkFile() = default;
+
+bool TWorkFile::Exists() const {
+    std::error_code ec;
+    return fs::exists(path_, ec);
+}
+
+void TWorkFile::Rewrite() {
+    CloseRead();
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw EInOutError("Cannot create work file " + path_.string());
+    out << LittleEndian(0);
+    if (!out)
+        throw EInOutError("Cannot write work file " + path_.string());
+    written_ = 0;
+}
+
+void TWorkFile::OpenAppend() {
+    CloseRead();
+    written_ = Reset();
+    CloseRead();
+}
+
+void TWorkFile::AppendBlock(const std::string& bytes) {
+    if (bytes.empty() || bytes.size() > kMaxBlockLen)
+        throw EInOutError("Work file block of " + std::to_string(bytes.size()) + " bytes; a block holds 1 to " +
+                          std::to_string(kMaxBlockLen) + " bytes");
+    std::ofstream out(path_, std::ios::binary | std::ios::app);
+    if (!out)
+        throw EInOutError("Cannot open work file " + path_.string());
+    out << LittleEndian(static_cast<int32_t>(bytes.size())) << bytes;
+    if (!out)
+        throw EInOutError("Cannot write work file " + path_.string());
+    ++written_;
+}
+
+void TWorkFile::WriteCount() {
+    WriteCount(written_);
+}
+
+void TWorkFile::WriteCount(int32_t count) {
+    std::fstream f(path_, std::ios::binary | std::ios::in | std::ios::out);
+    if (!f)
+        throw EInOutError("Cannot open work file " + path_.string());
+    f.seekp(0);
+    f << LittleEndian(count);
+    if (!f)
+        throw EInOutError("Cannot write work file " + path_.string());
+}
+
+void TWorkFile::Remove() {
+    CloseRead();
+    std::error_code ec;
+    fs::remove(path_, ec);
+    written_ = 0;
+}
+
+int32_t TWorkFile::Reset() {
+    CloseRead();
+    in_.open(path_, std::ios::binary);
+    if (!in_)
+        throw EInOutError("File not found: " + path_.string());
+    char head[4];
+    if (!in_.read(head, 4)) {
+        CloseRead();
+        throw EInOutError("Read beyond end of file: " + path_.string());
+    }
+    blocksRead_ = 0;
+    return FromLittleEndian(head);
+}
+
+bool TWorkFile::ReadBlock(std::string& bytes) {
+    if (!in_.is_open())
+        throw EInOutError("Work file not open for reading: " + path_.string());
+    char head[4];
+    in_.read(head, 4);
+    const std::streamsize got = in_.gcount();
+    if (got == 0)
+        return false;
+    const int block = blocksRead_ + 1;
+    if (got < 4)
+        throw EInOutError("Work file " + path_.string() + " is damaged: block " + std::to_string(block) +
+                          " has no complete length");
+    const int32_t len = FromLittleEndian(head);
+    if (len < 1 || len > kMaxBlockLen)
+        throw EInOutError("Work file " + path_.string() + " is damaged: block " + std::to_string(block) +
+                          " has the length " + std::to_string(len));
+    bytes.assign(static_cast<size_t>(len), '\0');
+    in_.read(bytes.data(), len);
+    if (in_.gcount() != len)
+        throw EInOutError("Work file " + path_.string() + " is damaged: block " + std::to_string(block) +
+                          " is shorter than its length " + std::to_string(len));
+    ++blocksRead_;
+    return true;
+}
+
+void TWorkFile::CloseRead() {
+    if (in_.is_open())
+        in_.close();
+    in_.clear();
+}
+
+std::string ApplicationTitle() {
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? std::string("ecrpoll") : name.toStdString();
+}
+
+fs::path WorkFilePath(int slot) {
+    return RuntimeDir() / (ApplicationTitle() + "WORKFILE" + std::to_string(slot) + ".ECR");
+}
+
+} // namespace ecr
