@@ -259,7 +259,7 @@ void TRecordLayout::Encode(tEcrBuf& buf, int recOff, TDataSet& ds, const TLayout
         const int len = placed[i].length;
         try {
             if (d.codec == TImageCodec::Fill) {
-                if (off < 0 || off >= EcrBufSize || len > EcrBufSize - off)
+                if (off < 0 || off >= kEcrBufSize || len > kEcrBufSize - off)
                     throw ERangeError("Field of " + std::to_string(len) + " characters at " +
                                       std::to_string(off) + " runs past the block buffer");
                 PutChars(buf, off, std::string(static_cast<std::size_t>(len), d.fill));

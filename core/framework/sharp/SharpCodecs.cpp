@@ -12,9 +12,9 @@ const char kHexDigits[] = "0123456789ABCDEF";
 
 // The field [off, off + len) must lie in the buffer.
 void CheckField(int off, int len) {
-    if (off < 0 || off >= EcrBufSize)
+    if (off < 0 || off >= kEcrBufSize)
         throw ERangeError("Offset " + std::to_string(off) + " outside the block buffer");
-    if (len < 0 || len > EcrBufSize - off)
+    if (len < 0 || len > kEcrBufSize - off)
         throw ERangeError("Field of " + std::to_string(len) + " characters at " + std::to_string(off) +
                           " runs past the block buffer");
 }

@@ -1,18 +1,16 @@
 #pragma once
+#include "core/framework/EcrFnct.h"
 #include "platform/base/DateTime.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace ecr {
 
-// One block of a Sharp register's memory image: every byte travels as two
+// A Sharp register's memory image in a tEcrBuf: every byte travels as two
 // hexadecimal characters, decimal fields one digit a character. Offsets and
 // lengths count characters from 0.
-constexpr int EcrBufSize = 4096;
-using tEcrBuf = std::array<char, EcrBufSize>;
 
 // Copies `chars` into the buffer from `off` (ERangeError when it does not fit).
 void PutChars(tEcrBuf& buf, int off, std::string_view chars);
