@@ -231,6 +231,6 @@ std::string tEcrFnct::DataBaseName() {
     return GetDataAlias();
 }
 
-void tEcrFnct::BufToRec(TDataSet&, const tEcrBuf&, int, int) {}
+void tEcrFnct::BufToRec(TDataSet&, const tEcrBuf&, int, int&) {}
 
 } // namespace ecr

@@ -85,7 +85,7 @@ public:
     int PrgRecSize() const { return GetPrgRecSize(); }
 
     // Decodes the record at character Off of the block into the data set's current record.
-    virtual void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int off);
+    virtual void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off);
 
     // Stored options (the stream procedures of programs and reports).
     std::array<int32_t, kOptCount> Opts{};

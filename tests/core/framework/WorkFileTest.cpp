@@ -1,0 +1,111 @@
+// The session work file: its bytes, reading it back, and damaged files.
+#include "core/framework/WorkFile.h"
+
+#include "platform/base/Paths.h"
+#include "tests/support/TempEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+using namespace ecr;
+using ecr::test::HexBytes;
+using ecr::test::ReadFileBytes;
+using ecr::test::ToHex;
+using ecr::test::WriteFileBytes;
+
+namespace {
+
+class WorkFileTest : public ecr::test::TempEnvTest {
+protected:
+    std::filesystem::path Path() const { return root / "EcrWORKFILE1.ECR"; }
+};
+
+TEST_F(WorkFileTest, BlocksFollowTheirCountAsLittleEndianLengthsAndBytes) {
+    TWorkFile wf(Path());
+    wf.Rewrite();
+    EXPECT_EQ(ToHex(ReadFileBytes(Path())), "00 00 00 00");
+    wf.AppendBlock("ABC");
+    wf.AppendBlock(std::string(1, '\x02'));
+    wf.WriteCount();
+    EXPECT_EQ(ToHex(ReadFileBytes(Path())), "02 00 00 00 03 00 00 00 41 42 43 01 00 00 00 02");
+
+    EXPECT_EQ(wf.Reset(), 2);
+    std::string block;
+    ASSERT_TRUE(wf.ReadBlock(block));
+    EXPECT_EQ(block, "ABC");
+    ASSERT_TRUE(wf.ReadBlock(block));
+    EXPECT_EQ(block, "\x02");
+    EXPECT_FALSE(wf.ReadBlock(block));
+}
+
+TEST_F(WorkFileTest, ABlockOfTheFullBufferSizeIsKeptAndLargerOrEmptyOnesAreRefused) {
+    TWorkFile wf(Path());
+    wf.Rewrite();
+    wf.AppendBlock(std::string(4096, 'x'));
+    EXPECT_THROW(wf.AppendBlock(std::string(4097, 'x')), EInOutError);
+    EXPECT_THROW(wf.AppendBlock(""), EInOutError);
+    wf.WriteCount();
+    EXPECT_EQ(wf.Reset(), 1);
+    std::string block;
+    ASSERT_TRUE(wf.ReadBlock(block));
+    EXPECT_EQ(block.size(), 4096u);
+}
+
+TEST_F(WorkFileTest, AppendingContinuesTheCountOfAnExistingFile) {
+    TWorkFile wf(Path());
+    wf.Rewrite();
+    wf.AppendBlock("A");
+    wf.WriteCount();
+    TWorkFile again(Path());
+    again.OpenAppend();
+    again.AppendBlock("B");
+    again.WriteCount();
+    EXPECT_EQ(ToHex(ReadFileBytes(Path())), "02 00 00 00 01 00 00 00 41 01 00 00 00 42");
+}
+
+struct DamageCase {
+    const char* name;
+    const char* hex;
+    const char* damage; // part of the message
+};
+
+class DamagedWorkFile : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedWorkFile, IsReportedAndNeverReadPastItsEnd) {
+    const auto path = ecr::test::MakeTempDir("wf") / "damaged.ECR";
+    WriteFileBytes(path, HexBytes(GetParam().hex));
+    TWorkFile wf(path);
+    try {
+        wf.Reset();
+        std::string block;
+        while (wf.ReadBlock(block)) {
+        }
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().damage), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedWorkFile,
+    ::testing::Values(DamageCase{"NoCount", "01 00", "end of file"},
+                      DamageCase{"ZeroLength", "01 00 00 00 00 00 00 00", "length 0"},
+                      DamageCase{"TooLong", "01 00 00 00 01 10 00 00 41", "length 4097"},
+                      DamageCase{"Negative", "01 00 00 00 FF FF FF FF", "length -1"},
+                      DamageCase{"ShortBlock", "01 00 00 00 05 00 00 00 41 42", "shorter than its length 5"},
+                      DamageCase{"ShortLength", "01 00 00 00 03 00", "no complete length"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WorkFileTest, AMissingFileIsAnInputOutputError) {
+    TWorkFile wf(root / "none.ECR");
+    EXPECT_THROW(wf.Reset(), EInOutError);
+}
+
+TEST_F(WorkFileTest, LivesInThePrivateRuntimeFolderNamedFromTitleAndSlot) {
+    QCoreApplication::setApplicationName("Ecr");
+    EXPECT_EQ(WorkFilePath(3), RuntimeDir() / "EcrWORKFILE3.ECR");
+    QCoreApplication::setApplicationName("");
+}
+
+} // namespace
