@@ -53,6 +53,7 @@ TClipboardfrm::~TClipboardfrm() {
 }
 
 void TClipboardfrm::Refresh() {
+    popupKey = nullptr;
     TKeyEditTools::LayOutUsed(tools.UsedDescriptions(), layout);
     buttons.Sync(layout, {StringGrid1}, 1);
 }

@@ -2,11 +2,13 @@
 
 #include "core/forms/Clipboard.h"
 #include "core/forms/KeyFill.h"
+#include "core/forms/KeyboardOverlay.h"
 #include "core/forms/MultiSelect.h"
 #include "core/forms/PEPClass.h"
 #include "core/forms/PSetup.h"
 #include "core/forms/PepBtn1.h"
 #include "core/forms/Show.h"
+#include "platform/print/QrCanvas.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
 #include "platform/ui/testing/Shots.h"
 #include "tests/support/ScriptedMessages.h"
@@ -555,6 +557,11 @@ TEST(KeyboardEditorTest, ScreenshotOfA750Layout) {
     if (!shot.empty()) {
         QImage img(QString::fromStdString(shot.string()));
         EXPECT_FALSE(img.isNull());
+        // The overlay of the same layout beside the screenshot.
+        TKeyboardOverlay overlay(editor.Layout(), true);
+        TQrCanvasPrintout printout;
+        overlay.SetUp(printout, true);
+        printout.SaveToPdf((shot.parent_path() / "keyboard750-overlay.pdf").string(), 600);
     }
 }
 
