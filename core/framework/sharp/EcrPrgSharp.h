@@ -1,0 +1,68 @@
+#pragma once
+#include "core/framework/EcrPrg.h"
+#include "core/framework/sharp/RecordLayout.h"
+#include "core/framework/sharp/SharpHeader.h"
+
+#include <memory>
+#include <string>
+
+namespace ecr {
+
+class tEcrSharp;
+
+// The base of every Sharp programming table: the file header of its register
+// file (FileNumber ... FieldWidth, filled from the file-allocation table before
+// a download or from a received header), the text-image codecs in place of the
+// packed-decimal ones, and the record image declared as a TRecordLayout that
+// BufToRec and BufFromRec walk.
+class tEcrPrgSharp : public tEcrPrg, public TSharpFileHeader {
+public:
+    tEcrPrgSharp();
+
+    // The text-image codecs (text: 0xFD "~", 0xFF "`").
+    int64_t BcdNumFromBuf(const tEcrBuf& buf, int off, int len, bool isSigned) override;
+    void BcdNumToBuf(tEcrBuf& buf, int off, int len, bool isSigned, int64_t value) override;
+    int BitsFromBuf(const tEcrBuf& buf, int off, int firstBit, int bitCount) override;
+    void BitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int value) override;
+    bool BoolFromBuf(const tEcrBuf& buf, int off, int bit) override;
+    void BoolToBuf(tEcrBuf& buf, int off, int bit, bool value) override;
+    std::string StrFromBuf(const tEcrBuf& buf, int off, int len) override;
+    void StrToBuf(tEcrBuf& buf, int off, int len, const std::string& value) override;
+    virtual int64_t BinNumFromBuf(const tEcrBuf& buf, int off, int len);
+    virtual void BinNumToBuf(tEcrBuf& buf, int off, int len, int64_t value);
+
+    // The owner's BlkMaxBytes div PrgRecSize; 0 when PrgRecSize is 0.
+    int MaxRecsInBlk() const override;
+    // Remote-job code sent after a transfer of the table; empty in the base.
+    virtual std::string GetPrgRjeCode() const { return {}; }
+    // The table's own receive pattern; empty in the base.
+    virtual std::string GetPtrnStr() const { return {}; }
+
+    // The record image; null for a table without transferable records.
+    virtual const TRecordLayout* RecordLayout() const { return nullptr; }
+    // The layout's size over the current field widths (0 without a layout).
+    int GetPrgRecSize() const override;
+    // Decode and encode one record through RecordLayout; both leave `off` at
+    // the end of the record.
+    void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
+    void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
+    // Where the layout reads its codecs and widths.
+    TLayoutContext LayoutContext(int recordNo = -1) const;
+    const TImageCodecs& Codecs() const { return *codecs_; }
+
+    // The header values of a received header block (DecodeReceivedHeader).
+    void ReadReceivedHeader(const tEcrBuf& buf, int blockLen);
+    // Fills the header for a download of this table: a file program takes its
+    // values from the model's file-allocation record of its file number (when
+    // there is one; otherwise the values stay) with first and last block 1; a
+    // RAM program has 0 everywhere but the table number, the program code.
+    void FillDownloadHeader();
+    // FillDownloadHeader, then the "/HDR1/" block of the owner's
+    // GetNumOfHeaderBytes characters; answers its length.
+    int WriteDownloadHeader(tEcrBuf& buf, int widthCount = 7, bool extraWidth20 = false);
+
+private:
+    std::unique_ptr<TImageCodecs> codecs_;
+};
+
+} // namespace ecr

@@ -1,0 +1,65 @@
+#pragma once
+#include "core/framework/Ecr.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QObject;
+
+namespace ecr {
+
+class tEcrFnct;
+
+// The register model base of every Sharp model: the manufacturer, the model
+// classes of the model selection, and the block geometry the Sharp tables,
+// reports and link read from the model that owns them. A model descriptor
+// overrides the geometry; the base values (0) are those of a model that
+// declares none.
+class tEcrSharp : public tEcr {
+public:
+    std::string MfgName() const override { return "Sharp"; }
+
+    // Largest number of buffer characters of one data block.
+    virtual std::int16_t BlkMaxBytes() const { return 0; }
+    // Length of the pattern and range texts of the report commands.
+    virtual std::int16_t PtrnStrLen() const { return 0; }
+    // RAM-file byte size: the last-block mark of a received RAM program is at RamFlByteSz + 7.
+    virtual std::int16_t RamFlByteSz() const { return 0; }
+    // Class name of the model's file-allocation table.
+    virtual std::string GetFileAllocPrgName() const { return "tEcrPrgSharpFileAlloc"; }
+    // Characters of a RAM program's data block ahead of its records.
+    virtual int RAMFileExtraBytes() const { return 0; }
+    // Length of the "/HDR1/" block that opens a program download (0: none).
+    virtual int GetNumOfHeaderBytes() const { return 0; }
+};
+
+// The Sharp model classes the model selection offers, in order (those not
+// registered yet are left out of the list).
+const std::vector<std::string>& SharpModelClassNames();
+
+// The owner of a Sharp table or report as a Sharp model; ui::EInvalidCast
+// ("Invalid class typecast") when it has none or another kind.
+tEcrSharp& SharpOwner(const tEcrFnct& function);
+
+// The Sharp link data module for a model's NewCommModule. The link library
+// installs the factory at start-up; until then (and for models without a link)
+// there is none.
+using TSharpCommFactory = std::function<TdmCommBase*(tEcrSharp& model, QObject* owner)>;
+TSharpCommFactory SetSharpCommFactory(TSharpCommFactory factory); // returns the previous one
+TdmCommBase* NewSharpCommModule(tEcrSharp& model, QObject* owner);
+
+// A model that answers no link data module cannot be polled.
+ECR_DECLARE_EXCEPTION(ENoCommModule, Exception);
+// "The register model Sharp 460 has no link: it cannot be polled."
+std::string NoCommModuleMessage(const tEcr& model);
+// The model's link data module (the caller owns it); ENoCommModule with the
+// message above when it has none, so a poll of such a model fails at once.
+TdmCommBase* RequireCommModule(tEcr& model, QObject* owner);
+
+// Registers tEcrSharp with its model selection, the Sharp table and report
+// bases, the file-allocation table and the listed models. Idempotent.
+void RegisterSharpFramework();
+
+} // namespace ecr
