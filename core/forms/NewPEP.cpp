@@ -188,8 +188,9 @@ void TKeyboard::ApplyZoom() {
         QFrame* panel = field == 0 ? Panel1 : Panel2;
         TKeyGrid* grid = Grid(field);
         const int panelW = fd.Cols * (g.CellW + g.Line) + 3, panelH = fd.Rows * (g.CellH + g.Line) + 3;
-        const int left = field == 0 ? 0 : Panel1->width() + 2;
-        panel->setGeometry(left, 0, Scaled(panelW, f), Scaled(panelH, f));
+        // The second field lies 2 pixels right of the first at zoom level 1; zoom scales that edge too.
+        const int left = field == 0 ? 0 : layout.Field(0).Cols * (g.CellW + g.Line) + 3 + 2;
+        panel->setGeometry(Scaled(left, f), 0, Scaled(panelW, f), Scaled(panelH, f));
         grid->setGeometry(1, 1, Scaled(panelW - 2, f), Scaled(panelH - 2, f));
         grid->SetCells(fd.Cols, fd.Rows, Scaled(g.CellW, f), Scaled(g.CellH, f), Scaled(g.Line, f));
         right = std::max(right, panel->geometry().right() + 1);
