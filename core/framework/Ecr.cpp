@@ -50,6 +50,15 @@ std::unique_ptr<TArray> NewRptList() {
     return std::make_unique<TArray>(ClassOf<tEcrRpt>(), &CompareRpts, 1, 1);
 }
 
+// Adds an item after every item that does not sort after it, so the list stays
+// in its comparison's order and equal items keep their order of arrival.
+void AddSorted(TArray& array, std::unique_ptr<TObject> item) {
+    TCompareFunc compare = array.CompareFunc();
+    array.Add(std::move(item));
+    for (int i = array.Count(); i > 1 && compare(*array.GetItem(i - 1), *array.GetItem(i)) == 2; --i)
+        array.Exchange(i - 1, i);
+}
+
 // The items of an array in order, the array left empty.
 std::vector<std::unique_ptr<TObject>> TakeAll(TArray& array) {
     std::vector<std::unique_ptr<TObject>> items;
@@ -70,10 +79,7 @@ std::unique_ptr<TArray> UpgradeList(TArray& fresh, TArray* stored, std::unique_p
         auto match = std::find_if(storedItems.begin(), storedItems.end(), [&](const auto& s) {
             return s && s->ClassName() == item->ClassName();
         });
-        if (match != storedItems.end())
-            result->Add(std::move(*match));
-        else
-            result->Add(std::move(item));
+        AddSorted(*result, match != storedItems.end() ? std::move(*match) : std::move(item));
     }
     return result;
 }
@@ -140,9 +146,13 @@ void tEcr::SetPrgs(std::unique_ptr<TArray> prgs) {
         return;
     }
     prgs_ = std::move(prgs);
-    if (prgs_)
-        for (TObject* o : *prgs_)
-            static_cast<tEcrPrg*>(o)->SetOwner(this);
+    if (!prgs_)
+        return;
+    if (!prgs_->Sorted())
+        for (auto& item : TakeAll(*prgs_))
+            AddSorted(*prgs_, std::move(item));
+    for (TObject* o : *prgs_)
+        static_cast<tEcrPrg*>(o)->SetOwner(this);
 }
 
 void tEcr::SetRpts(std::unique_ptr<TArray> rpts) {
@@ -151,23 +161,27 @@ void tEcr::SetRpts(std::unique_ptr<TArray> rpts) {
         return;
     }
     rpts_ = std::move(rpts);
-    if (rpts_)
-        for (TObject* o : *rpts_)
-            static_cast<tEcrRpt*>(o)->SetOwner(this);
+    if (!rpts_)
+        return;
+    if (!rpts_->Sorted())
+        for (auto& item : TakeAll(*rpts_))
+            AddSorted(*rpts_, std::move(item));
+    for (TObject* o : *rpts_)
+        static_cast<tEcrRpt*>(o)->SetOwner(this);
 }
 
 void tEcr::AddPrg(std::unique_ptr<tEcrPrg> prg) {
     if (!prgs_)
         prgs_ = NewPrgList();
     prg->SetOwner(this);
-    prgs_->Add(std::unique_ptr<TObject>(std::move(prg)));
+    AddSorted(*prgs_, std::move(prg));
 }
 
 void tEcr::AddRpt(std::unique_ptr<tEcrRpt> rpt) {
     if (!rpts_)
         rpts_ = NewRptList();
     rpt->SetOwner(this);
-    rpts_->Add(std::unique_ptr<TObject>(std::move(rpt)));
+    AddSorted(*rpts_, std::move(rpt));
 }
 
 void tEcr::CreateDeclaredFunctions(TClassRef modelClass) {
