@@ -102,9 +102,7 @@ TTableDef tEcrPrgSharpFileAlloc::TableDefinition() const {
                   {"Records", pxShort},     {"First Block", pxShort},  {"Max Block", pxShort}};
     for (int k = 0; k < 48; ++k)
         def.fields.push_back({WidthName(k), pxShort});
-    TTableIndexDef primary = PrimaryIndex(1);
-    primary.name = "File Number";
-    def.indexes = {primary};
+    def.indexes = {PrimaryIndex(1)}; // the primary key on "File Number"
     return def;
 }
 

@@ -14,8 +14,12 @@ using test::tEcrSharpTest;
 
 class EcrPrgSharpTest : public SharpFrameworkTest {
 protected:
-    tEcrPrgSharpTestDept& dept() { return dynamic_cast<tEcrPrgSharpTestDept&>(*model.FindPrgByClass("tEcrPrgSharpTestDept")); }
-    tEcrPrgSharpTestRam& ram() { return dynamic_cast<tEcrPrgSharpTestRam&>(*model.FindPrgByClass("tEcrPrgSharpTestRam")); }
+    tEcrPrgSharpTestDept& dept() {
+        return dynamic_cast<tEcrPrgSharpTestDept&>(*model.FindPrgByClass("tEcrPrgSharpTestDept"));
+    }
+    tEcrPrgSharpTestRam& ram() {
+        return dynamic_cast<tEcrPrgSharpTestRam&>(*model.FindPrgByClass("tEcrPrgSharpTestRam"));
+    }
     tEcrSharpTest model;
 };
 
@@ -60,7 +64,7 @@ TEST_F(EcrPrgSharpTest, RecordsInABlockFollowTheModelsBlockSize) {
     tEcrPrgSharpFileAlloc& fileAlloc =
         dynamic_cast<tEcrPrgSharpFileAlloc&>(*model.FindPrgByClass("tEcrPrgSharpFileAlloc"));
     EXPECT_EQ(fileAlloc.MaxRecsInBlk(), 0); // PrgRecSize 0
-    tEcrSharp bare;                           // a model that declares no geometry
+    tEcrSharp bare;                         // a model that declares no geometry
     tEcrPrgSharpTestDept onBare;
     onBare.SetOwner(&bare);
     EXPECT_EQ(onBare.MaxRecsInBlk(), 0);
@@ -78,7 +82,9 @@ TEST_F(EcrPrgSharpTest, RecordsTravelThroughTheLayout) {
     tEcrBuf buf = MakeEcrBuf("", '\0');
     int off = 10;
     dept().BufFromRec(buf, t, 0, off);
-    EXPECT_EQ(GetChars(buf, 10, 16), "07" "000115" "41420000");
+    EXPECT_EQ(GetChars(buf, 10, 16), "07"
+                                     "000115"
+                                     "41420000");
     EXPECT_EQ(off, 26);
     t.Append();
     off = 10;
@@ -98,7 +104,8 @@ TEST_F(EcrPrgSharpTest, RecordsTravelThroughTheLayout) {
         dept().BufFromRec(buf, t, 0, off);
         ADD_FAILURE() << "a price of 1000000 hundredths was encoded in six digits";
     } catch (const ELayoutFieldError& e) {
-        EXPECT_NE(std::string(e.what()).find("tEcrPrgSharpTestDept: record 2, field \"Price\""), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("tEcrPrgSharpTestDept: record 2, field \"Price\""),
+                  std::string::npos)
             << e.what();
     }
 }
@@ -107,7 +114,20 @@ TEST_F(EcrPrgSharpTest, DownloadHeaderComesFromTheFileAllocationRecord) {
     AddFileAlloc(model, 1, 1, 100, 3, 9, {16, 4, 0, 0, 12});
     tEcrBuf buf = MakeEcrBuf("", '.');
     EXPECT_EQ(dept().WriteDownloadHeader(buf), 120);
-    EXPECT_EQ(GetChars(buf, 0, 38), "/HDR1/" "01" "01" "0064" "000000" "01" "01" "10" "04" "00" "00" "0C" "00" "00");
+    EXPECT_EQ(GetChars(buf, 0, 38), "/HDR1/"
+                                    "01"
+                                    "01"
+                                    "0064"
+                                    "000000"
+                                    "01"
+                                    "01"
+                                    "10"
+                                    "04"
+                                    "00"
+                                    "00"
+                                    "0C"
+                                    "00"
+                                    "00");
     EXPECT_EQ(GetChars(buf, 38, 82), std::string(82, '0'));
     EXPECT_EQ(buf[120], '.');
     EXPECT_EQ(dept().FileNumber, 1);
@@ -124,7 +144,20 @@ TEST_F(EcrPrgSharpTest, DownloadWithoutAFileAllocationRecordKeepsTheTablesValues
     dept().Records = 2;
     tEcrBuf buf{};
     dept().WriteDownloadHeader(buf);
-    EXPECT_EQ(GetChars(buf, 0, 38), "/HDR1/" "01" "04" "0002" "000000" "01" "01" "00" "00" "00" "00" "04" "00" "00");
+    EXPECT_EQ(GetChars(buf, 0, 38), "/HDR1/"
+                                    "01"
+                                    "04"
+                                    "0002"
+                                    "000000"
+                                    "01"
+                                    "01"
+                                    "00"
+                                    "00"
+                                    "00"
+                                    "00"
+                                    "04"
+                                    "00"
+                                    "00");
 }
 
 TEST_F(EcrPrgSharpTest, RamProgramHeaderCarriesOnlyItsCode) {
@@ -133,13 +166,30 @@ TEST_F(EcrPrgSharpTest, RamProgramHeaderCarriesOnlyItsCode) {
     ram().FieldWidth[0] = 16;
     tEcrBuf buf{};
     EXPECT_EQ(ram().WriteDownloadHeader(buf), 120);
-    EXPECT_EQ(GetChars(buf, 0, 38), "/HDR1/" "00" "C5" "0000" "000000" "00" "00" "00000000000000");
+    EXPECT_EQ(GetChars(buf, 0, 38), "/HDR1/"
+                                    "00"
+                                    "C5"
+                                    "0000"
+                                    "000000"
+                                    "00"
+                                    "00"
+                                    "00000000000000");
     EXPECT_EQ(ram().TableNumber, 0xC5);
     EXPECT_EQ(ram().Records, 0);
 }
 
 TEST_F(EcrPrgSharpTest, ReceivedHeaderSetsTheWidths) {
-    std::string block = std::string("\x02" "0") + "/HDR1/" "01" "01" "0005" "000000" "02" "03" "00000000" "0C";
+    std::string block = std::string("\x02"
+                                    "0") +
+                        "/HDR1/"
+                        "01"
+                        "01"
+                        "0005"
+                        "000000"
+                        "02"
+                        "03"
+                        "00000000"
+                        "0C";
     block += std::string(26 + 96 - block.size(), '0');
     dept().ReadReceivedHeader(MakeEcrBuf(block), static_cast<int>(block.size()));
     EXPECT_EQ(dept().Records, 5);
@@ -156,9 +206,14 @@ protected:
     }
     // A received file-allocation block: prefix, opening text, the values.
     static std::string Block(const std::string& file, const std::string& records = "0064") {
-        std::string b = std::string("\x02" "0") + "/HDR1/" + file + "11" + records + "000000" + "03" + "09" + "10" "04";
+        std::string b = std::string("\x02"
+                                    "0") +
+                        "/HDR1/" + file + "11" + records + "000000" + "03" + "09" +
+                        "10"
+                        "04";
         b += std::string(26 + 96 - b.size(), '0');
-        return b + "\x03" "1C\r";
+        return b + "\x03"
+                   "1C\r";
     }
     void receive(const std::string& block, TTable& t) {
         fileAlloc().BlkLen = static_cast<int>(block.size());
@@ -209,7 +264,7 @@ TEST_F(FileAllocTest, EachBlockIsOneRowNamedFromItsFileNumber) {
         EXPECT_EQ(t.FieldByName("Field 47").AsInteger(), 0);
     }
     const auto rows = FileAllocListing(t);
-    ASSERT_EQ(rows.size(), 12u);
+    ASSERT_EQ(rows.size(), 15u); // per file: its values and four lines of twelve widths
     EXPECT_EQ(rows[0], "File Number 1  Table Number 17  Records 100  First Block 3  Max Block 9  Table Name "
                        "Depart. Preset");
     EXPECT_EQ(rows[1], "  00:16 01:4 02:0 03:0 04:0 05:0 06:0 07:0 08:0 09:0 10:0 11:0");
