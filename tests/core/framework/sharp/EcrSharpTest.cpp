@@ -34,8 +34,8 @@ TEST_F(EcrSharpTest, BaseNamesTheManufacturerAndDeclaresNoGeometry) {
     // Only the models registered so far are offered, in the list's order.
     EXPECT_EQ(Names(sharp.GetSubClasses()),
               (std::vector<std::string>{"tEcrSharp460", "tEcrSharp470", "tEcrSharp570", "tEcrSharp610"}));
-    EXPECT_NE(std::find(Names(EcrManufacturers()).begin(), Names(EcrManufacturers()).end(), "tEcrSharp"),
-              Names(EcrManufacturers()).end());
+    const auto makers = Names(EcrManufacturers());
+    EXPECT_NE(std::find(makers.begin(), makers.end(), "tEcrSharp"), makers.end());
 }
 
 struct ListedCase {

@@ -84,6 +84,7 @@ protected:
 
 class SharpFrameworkTest : public TempEnvTest {
 protected:
+    SharpFrameworkTest() { RegisterSharpTestModel(); } // before the fixtures' models are built
     void SetUp() override;
     void TearDown() override;
 
