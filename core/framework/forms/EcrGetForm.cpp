@@ -24,7 +24,13 @@ TfmEcrGet::TfmEcrGet(QWidget* owner, ui::FormContext* context)
         item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(model)));
         lbMfgGet->addItem(item);
     }
-    ui::ConnectGuarded(lbMfgGet, &QListWidget::itemClicked, this, [this] { lbMfgGetClick(); });
+    ui::ConnectGuarded(lbMfgGet, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (item && item != lbMfgGet->currentItem()) {
+            const QSignalBlocker block(lbMfgGet);
+            lbMfgGet->setCurrentItem(item);
+        }
+        lbMfgGetClick();
+    });
     ui::ConnectGuarded(lbMfgGet, &QListWidget::currentRowChanged, this, [this] {
         if (shown_)
             lbMfgGetClick();
