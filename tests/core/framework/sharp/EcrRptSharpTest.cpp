@@ -71,7 +71,8 @@ TEST_F(EcrRptSharpTest, DeclaresTheBaseTexts) {
     EXPECT_EQ(base.PrgRecSize(), 0);
     EXPECT_EQ(rpt->PrgRecSize(), 11);
     EXPECT_EQ(rpt->GetMaxRecsInBlk(), 244 / 11);
-    EXPECT_THROW(base.GetMaxRecsInBlk() + tEcrRptSharpTestDaily().GetMaxRecsInBlk(), ui::EInvalidCast);
+    EXPECT_EQ(base.GetMaxRecsInBlk(), 0); // PrgRecSize 0: no owner needed
+    EXPECT_THROW((void)tEcrRptSharpTestDaily().GetMaxRecsInBlk(), ui::EInvalidCast);
     // Reports keep 0xFF in their texts.
     EXPECT_EQ(rpt->StrFromBuf(MakeEcrBuf("41FD42FF"), 0, 8), "A~B\xFF");
 }

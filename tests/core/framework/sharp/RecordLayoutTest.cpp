@@ -136,6 +136,14 @@ TEST_F(RecordLayoutTest, ExpandsRepeatedGroupsAndSizesTheRecord) {
     EXPECT_EQ(kTestLayout.Size(&widths), 60);
     widths[0] = 40;
     EXPECT_EQ(kTestLayout.Size(&widths), 68); // the text now ends the record
+    // Fields declared to follow a variable-width field move with it.
+    const TRecordLayout follow("Follow",
+                               {Text(4, 0, "A").Width(3), Bcd(TLayoutField::FollowPrevious, 2, "B")});
+    widths[3] = 10;
+    EXPECT_EQ(follow.Size(&widths), 16);
+    widths[3] = 24;
+    EXPECT_EQ(follow.Size(&widths), 30);
+    EXPECT_EQ(follow.Entries()[1].field.offset, TLayoutField::FollowPrevious);
 }
 
 TEST_F(RecordLayoutTest, EncodesTheRecordByteForByte) {

@@ -113,7 +113,7 @@ TEST(CodecRead, DecimalDigitsAndSign) {
         {"0", true, 0},
         {"F", false, 15},
         {std::string(2, '\0'), false, 0},
-        {"99999999999999999999", false, static_cast<std::int64_t>(99999999999999999999ULL)},
+        {"99999999999999999999", false, 7766279631452241919}, // twenty digits wrap, never overflow
     };
     for (const auto& c : cases)
         EXPECT_EQ(BcdStrToNum(Buf(c.chars), 0, static_cast<int>(c.chars.size()), c.isSigned), c.value)
