@@ -84,7 +84,8 @@ public:
     virtual int GetPrgRecSize() const { return 0; }
     int PrgRecSize() const { return GetPrgRecSize(); }
 
-    // Decodes the record at character Off of the block into the data set's current record.
+    // Decodes the record at character Off of the block into the data set's
+    // current record; Off is left at the end of the record.
     virtual void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off);
 
     // Stored options (the stream procedures of programs and reports).
