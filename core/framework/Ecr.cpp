@@ -76,9 +76,8 @@ std::unique_ptr<TArray> UpgradeList(TArray& fresh, TArray* stored, std::unique_p
     if (stored)
         storedItems = TakeAll(*stored);
     for (auto& item : freshItems) {
-        auto match = std::find_if(storedItems.begin(), storedItems.end(), [&](const auto& s) {
-            return s && s->ClassName() == item->ClassName();
-        });
+        auto match = std::find_if(storedItems.begin(), storedItems.end(),
+                                  [&](const auto& s) { return s && s->ClassName() == item->ClassName(); });
         AddSorted(*result, match != storedItems.end() ? std::move(*match) : std::move(item));
     }
     return result;

@@ -130,9 +130,9 @@ tEcrPrg* FindPrgByClass(const tEcr* ecr, const std::string& className);
 class TEcrSelectContext : public ui::FormContext {
 public:
     tEcr* Ecr = nullptr;
-    int Kind = 0;                  // program list: 0 send, 1 save, 2 maintain
-    bool Several = false;          // several programs ("Accept" shown) or one
-    std::string DefaultProgramId;  // the program-id editor's default
+    int Kind = 0;                 // program list: 0 send, 1 save, 2 maintain
+    bool Several = false;         // several programs ("Accept" shown) or one
+    std::string DefaultProgramId; // the program-id editor's default
     std::unique_ptr<tEcrPrg> ChosenPrg;
     tEcr::TPrgChoice ChosenPrgs;
     std::unique_ptr<tEcrRpt> ChosenRpt;

@@ -175,8 +175,8 @@ void tEcrPrg::TblToWorkFile(TWorkFile& workFile, bool newFile) {
             if (BlkLen <= 0)
                 break;
             if (BlkLen > kEcrBufSize)
-                throw EPrgTransferError("Block of " + std::to_string(BlkLen) + " characters; a block holds at most " +
-                                        std::to_string(kEcrBufSize));
+                throw EPrgTransferError("Block of " + std::to_string(BlkLen) +
+                                        " characters; a block holds at most " + std::to_string(kEcrBufSize));
             workFile.AppendBlock(std::string(buf.data(), static_cast<size_t>(BlkLen)));
             buf.fill('\0');
         }
@@ -196,6 +196,8 @@ void tEcrPrg::TblToWorkFile(TWorkFile& workFile, bool newFile) {
         }
         workFile.Remove();
         BlkLen = 0;
+        if (dynamic_cast<const EUserAbort*>(&e))
+            throw;
         throw EPrgTransferError("Table " + PrgName() + " (" + PrgTableFileName() + "), record " + record +
                                 ": " + e.what());
     }
@@ -334,7 +336,8 @@ void ReadEcrPrg(TObject& obj, TObjectReader& r) {
 }
 
 int ComparePrgs(const TObject& a, const TObject& b) {
-    return CompareStrValues(static_cast<const tEcrPrg&>(a).PrgName(), static_cast<const tEcrPrg&>(b).PrgName());
+    return CompareStrValues(static_cast<const tEcrPrg&>(a).PrgName(),
+                            static_cast<const tEcrPrg&>(b).PrgName());
 }
 
 } // namespace ecr

@@ -255,7 +255,8 @@ void ReadEcrRpt(TObject& obj, TObjectReader& r) {
 }
 
 int CompareRpts(const TObject& a, const TObject& b) {
-    return CompareStrValues(static_cast<const tEcrRpt&>(a).RptName(), static_cast<const tEcrRpt&>(b).RptName());
+    return CompareStrValues(static_cast<const tEcrRpt&>(a).RptName(),
+                            static_cast<const tEcrRpt&>(b).RptName());
 }
 
 } // namespace ecr

@@ -57,8 +57,8 @@ void TWorkFile::OpenAppend() {
 
 void TWorkFile::AppendBlock(const std::string& bytes) {
     if (bytes.empty() || bytes.size() > kMaxBlockLen)
-        throw EInOutError("Work file block of " + std::to_string(bytes.size()) + " bytes; a block holds 1 to " +
-                          std::to_string(kMaxBlockLen) + " bytes");
+        throw EInOutError("Work file block of " + std::to_string(bytes.size()) +
+                          " bytes; a block holds 1 to " + std::to_string(kMaxBlockLen) + " bytes");
     std::ofstream out(path_, std::ios::binary | std::ios::app);
     if (!out)
         throw EInOutError("Cannot open work file " + path_.string());

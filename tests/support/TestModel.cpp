@@ -149,15 +149,16 @@ const std::vector<TTestField>& tEcrPrgTestDept::Layout() const {
 }
 
 TTableDef tEcrPrgTestText::TableDefinition() const {
-    return {{},
-            {{"Line", pxShort}, {"Text", pxAlpha, 8}, {"Date", pxDate}, {"Time", pxTime}, {"Bold", pxLogical}},
-            {PrimaryIndex(1)}};
+    return {
+        {},
+        {{"Line", pxShort}, {"Text", pxAlpha, 8}, {"Date", pxDate}, {"Time", pxTime}, {"Bold", pxLogical}},
+        {PrimaryIndex(1)}};
 }
 
 const std::vector<TTestField>& tEcrPrgTestText::Layout() const {
     static const std::vector<TTestField> layout{
-        {TTestField::Bcd, 0, 1, "Line"},       {TTestField::Text, 1, 8, "Text"},
-        {TTestField::Date, 9, 3, "Date"},      {TTestField::Time, 12, 2, "Time"},
+        {TTestField::Bcd, 0, 1, "Line"},      {TTestField::Text, 1, 8, "Text"},
+        {TTestField::Date, 9, 3, "Date"},     {TTestField::Time, 12, 2, "Time"},
         {TTestField::Flag, 14, 1, "Bold", 3},
     };
     return layout;

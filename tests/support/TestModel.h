@@ -22,7 +22,8 @@ struct TTestField {
 
 // The generic walkers over a layout, through the function's (virtual) codecs.
 // Encoding errors name the field.
-void DecodeRecord(tEcrFnct& f, const std::vector<TTestField>& layout, TDataSet& ds, const tEcrBuf& buf, int off);
+void DecodeRecord(tEcrFnct& f, const std::vector<TTestField>& layout, TDataSet& ds, const tEcrBuf& buf,
+                  int off);
 void EncodeRecord(tEcrFnct& f, const std::vector<TTestField>& layout, TDataSet& ds, tEcrBuf& buf, int off);
 
 // A programming table whose blocks are whole records (at most MaxRecsInBlk each).

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Vectors, BcdCodec,
                          ::testing::Values(BcdCase{2, true, -123, "12 3D"}, BcdCase{2, false, 1234, "12 34"},
                                            BcdCase{2, true, 123, "12 3C"}, BcdCase{2, false, 65535, "FF FF"},
                                            BcdCase{2, true, 65535, "FF FF"}, BcdCase{3, true, -5, "00 00 5D"},
-                                           BcdCase{1, false, 7, "07"}, BcdCase{4, false, 12345678, "12 34 56 78"},
+                                           BcdCase{1, false, 7, "07"},
+                                           BcdCase{4, false, 12345678, "12 34 56 78"},
                                            BcdCase{2, false, 0, "00 00"}));
 
 struct BcdReadCase {
@@ -67,14 +68,15 @@ TEST_P(BcdDecode, ReadsTheValue) {
     EXPECT_EQ(f.BcdNumFromBuf(BufOf(c.hex, 10), 10, c.len, c.isSigned), c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vectors, BcdDecode,
-                         ::testing::Values(
-                             // FFFF in two bytes is 65535 whether signed or not; in three bytes its nibbles are digits.
-                             BcdReadCase{"FF FF", 2, true, 65535}, BcdReadCase{"FF FF", 2, false, 65535},
-                             BcdReadCase{"FF FF FF", 3, false, 1666665},
-                             // Only a D sign nibble is negative.
-                             BcdReadCase{"12 3B", 2, true, 123}, BcdReadCase{"12 3D", 2, true, -123},
-                             BcdReadCase{"12 3F", 2, true, 123}));
+INSTANTIATE_TEST_SUITE_P(
+    Vectors, BcdDecode,
+    ::testing::Values(
+        // FFFF in two bytes is 65535 whether signed or not; in three bytes its nibbles are digits.
+        BcdReadCase{"FF FF", 2, true, 65535}, BcdReadCase{"FF FF", 2, false, 65535},
+        BcdReadCase{"FF FF FF", 3, false, 1666665},
+        // Only a D sign nibble is negative.
+        BcdReadCase{"12 3B", 2, true, 123}, BcdReadCase{"12 3D", 2, true, -123},
+        BcdReadCase{"12 3F", 2, true, 123}));
 
 TEST(BcdCodecLimits, AValueTooWideForItsFieldIsAnErrorNotCut) {
     tEcrFnct f;
@@ -132,13 +134,14 @@ TEST_P(DateCodec, ReadsTheDigitPairsInTheirOrderAndWritesThemBack) {
     EXPECT_EQ(Head(out, 3), ToHex(HexBytes(c.hex)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Vectors, DateCodec,
-    ::testing::Values(DateCase{doMMDDYY, "12 31 99", 1999, 12, 31}, DateCase{doYYMMDD, "01 01 05", 2001, 1, 5},
-                      DateCase{doDDMMYY, "04 03 05", 2005, 3, 4},
-                      // Two-digit years below 90 are 20yy, from 90 on 19yy.
-                      DateCase{doYYMMDD, "89 06 30", 2089, 6, 30}, DateCase{doYYMMDD, "90 06 30", 1990, 6, 30},
-                      DateCase{doDDMMYY, "29 02 00", 2000, 2, 29}));
+INSTANTIATE_TEST_SUITE_P(Vectors, DateCodec,
+                         ::testing::Values(DateCase{doMMDDYY, "12 31 99", 1999, 12, 31},
+                                           DateCase{doYYMMDD, "01 01 05", 2001, 1, 5},
+                                           DateCase{doDDMMYY, "04 03 05", 2005, 3, 4},
+                                           // Two-digit years below 90 are 20yy, from 90 on 19yy.
+                                           DateCase{doYYMMDD, "89 06 30", 2089, 6, 30},
+                                           DateCase{doYYMMDD, "90 06 30", 1990, 6, 30},
+                                           DateCase{doDDMMYY, "29 02 00", 2000, 2, 29}));
 
 TEST(DateCodec, ZeroIsTheEmptyDateAndAnImpossibleDateIsAConversionError) {
     tEcrFnct f;

@@ -1,8 +1,8 @@
 // The model selection dialog on the offscreen platform: the nested
 // "Manufacturer", "Model" and "ROM Version" steps driven through lbMfgGet.
+#include "core/framework/forms/EcrGetForm.h"
 #include "core/forms/SaveProgress.h"
 #include "core/framework/Ecr.h"
-#include "core/framework/forms/EcrGetForm.h"
 #include "core/framework/forms/FrameworkForms.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestModel.h"

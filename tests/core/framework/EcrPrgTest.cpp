@@ -47,8 +47,8 @@ protected:
         TTable& t = dept->OpenPrgTable();
         std::vector<std::string> rows;
         for (t.First(); !t.Eof(); t.Next())
-            rows.push_back(t.FieldByName("Dept Num").AsString() + " " + t.FieldByName("Price").AsString() + " " +
-                           t.FieldByName("Descriptor").AsString());
+            rows.push_back(t.FieldByName("Dept Num").AsString() + " " + t.FieldByName("Price").AsString() +
+                           " " + t.FieldByName("Descriptor").AsString());
         t.Close();
         return rows;
     }
@@ -121,14 +121,13 @@ TEST_F(EcrPrgTest, TheTableIsWrittenAsBlocksOfWholeRecordsWithTheCountFirst) {
     FillDepts({{1, 1.5, "ABC"}, {2, -0.25, "D~"}, {3, 999.99, ""}, {4, 0, "X"}});
     TWorkFile wf(root / "w.ECR");
     dept->TblToWorkFile(wf, true);
-    EXPECT_EQ(ToHex(ReadFileBytes(wf.Path())),
-              ToHex(HexBytes("02 00 00 00"
-                             "18 00 00 00"
-                             "00 01 00 15 0C 41 42 43"
-                             "00 02 00 02 5D 44 FD 00"
-                             "00 03 99 99 9C 00 00 00"
-                             "08 00 00 00"
-                             "00 04 00 00 0C 58 00 00")));
+    EXPECT_EQ(ToHex(ReadFileBytes(wf.Path())), ToHex(HexBytes("02 00 00 00"
+                                                              "18 00 00 00"
+                                                              "00 01 00 15 0C 41 42 43"
+                                                              "00 02 00 02 5D 44 FD 00"
+                                                              "00 03 99 99 9C 00 00 00"
+                                                              "08 00 00 00"
+                                                              "00 04 00 00 0C 58 00 00")));
     EXPECT_EQ(dept->BlkCnt, 2);
     EXPECT_GT(dept->LastSnt(), 0);
     EXPECT_FALSE(dept->Table()->Active()) << "the table is closed after the send";
@@ -171,7 +170,8 @@ TEST_F(EcrPrgTest, ThreeBlocksAreDecodedWithTheMeterAt33_66And100) {
     EXPECT_EQ(progress.views, 1);
     EXPECT_EQ(progress.percents, (std::vector<int>{33, 66, 100}));
     EXPECT_GT(dept->LastSvd(), 0);
-    EXPECT_EQ(DeptRows(), (std::vector<std::string>{"11 1 AAA", "12 2 BBB", "13 3 CCC", "14 4 DDD", "15 -10 E"}));
+    EXPECT_EQ(DeptRows(),
+              (std::vector<std::string>{"11 1 AAA", "12 2 BBB", "13 3 CCC", "14 4 DDD", "15 -10 E"}));
 }
 
 TEST_F(EcrPrgTest, OneBlockShowsNoProgress) {
@@ -222,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailedReceive{"NotWholeRecords",
                                     {"00 21 00 10 0C 41 41 41", "00 22 00 10 0C 41 41 41 00 23"},
                                     "Block Size Mismatch, got: 10"},
-                      FailedReceive{"ImpossibleValue", {"00 21 00 10 0C 41 41 41", "00 21 00 10 0C 42 42 42"},
+                      FailedReceive{"ImpossibleValue",
+                                    {"00 21 00 10 0C 41 41 41", "00 21 00 10 0C 42 42 42"},
                                     "Key violation"},
                       FailedReceive{"DamagedLength", {"00 21 00 10 0C 41 41 41"}, "length 8192"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -272,8 +273,9 @@ TEST_P(ProgramIdRule, AcceptsFileNameCharactersAndRefusesPaths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, ProgramIdRule,
-                         ::testing::Values(IdCase{"", true}, IdCase{"Default", true}, IdCase{"Store 12", true},
-                                           IdCase{"A-B_c.1", true}, IdCase{"../etc", false}, IdCase{"a/b", false},
+                         ::testing::Values(IdCase{"", true}, IdCase{"Default", true},
+                                           IdCase{"Store 12", true}, IdCase{"A-B_c.1", true},
+                                           IdCase{"../etc", false}, IdCase{"a/b", false},
                                            IdCase{"a\\b", false}, IdCase{"..", false}, IdCase{"x..y", false},
                                            IdCase{"C:x", false}, IdCase{"a*", false}));
 

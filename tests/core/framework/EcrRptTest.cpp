@@ -63,8 +63,8 @@ protected:
         t.Open();
         std::vector<std::string> rows;
         for (t.First(); !t.Eof(); t.Next())
-            rows.push_back(t.FieldByName("Poll Id").AsString() + " " + t.FieldByName("Line").AsString() + " " +
-                           t.FieldByName("Amount").AsString());
+            rows.push_back(t.FieldByName("Poll Id").AsString() + " " + t.FieldByName("Line").AsString() +
+                           " " + t.FieldByName("Amount").AsString());
         return rows;
     }
 
@@ -194,8 +194,9 @@ TEST_F(EcrRptTest, ADamagedReportTableIsReportedAndStaysClosed) {
     EXPECT_FALSE(t.Active());
     const auto texts = messages.SeenTexts();
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back().rfind("The table tEcrRptTestDaily has been corrupted.  Please report this error to ", 0),
-              0u)
+    EXPECT_EQ(
+        texts.back().rfind("The table tEcrRptTestDaily has been corrupted.  Please report this error to ", 0),
+        0u)
         << texts.back();
 }
 

@@ -174,23 +174,26 @@ TEST_P(UpgradeOnRead, KeepsTheStoredStateOfEveryClassThatStillExists) {
     EXPECT_EQ(got, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, UpgradeOnRead,
-    ::testing::Values(
-        UpgradeCase{"Unchanged", [] { return std::make_unique<tEcrTest100>(); },
-                    {"tEcrPrgTestDept", "tEcrPrgTestText"},
-                    {"tEcrPrgTestDept S", "tEcrPrgTestText S"}},
-        UpgradeCase{"ClassGainedATable", [] { return std::make_unique<tEcrTest100>(); },
-                    {"tEcrPrgTestDept"},
-                    {"tEcrPrgTestDept S", "tEcrPrgTestText Default"}},
-        UpgradeCase{"ClassLostATable", [] { return std::make_unique<tEcrTest200B>(); },
-                    {"tEcrPrgTestDept", "tEcrPrgTestText"},
-                    {"tEcrPrgTestDept S"}},
-        // As many programs as the class defines, but of another class: the class's table comes fresh.
-        UpgradeCase{"SameCountOtherClass", [] { return std::make_unique<tEcrTest200B>(); },
-                    {"tEcrPrgTestText"},
-                    {"tEcrPrgTestDept Default"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, UpgradeOnRead,
+                         ::testing::Values(UpgradeCase{"Unchanged",
+                                                       [] { return std::make_unique<tEcrTest100>(); },
+                                                       {"tEcrPrgTestDept", "tEcrPrgTestText"},
+                                                       {"tEcrPrgTestDept S", "tEcrPrgTestText S"}},
+                                           UpgradeCase{"ClassGainedATable",
+                                                       [] { return std::make_unique<tEcrTest100>(); },
+                                                       {"tEcrPrgTestDept"},
+                                                       {"tEcrPrgTestDept S", "tEcrPrgTestText Default"}},
+                                           UpgradeCase{"ClassLostATable",
+                                                       [] { return std::make_unique<tEcrTest200B>(); },
+                                                       {"tEcrPrgTestDept", "tEcrPrgTestText"},
+                                                       {"tEcrPrgTestDept S"}},
+                                           // As many programs as the class defines, but of another class: the
+                                           // class's table comes fresh.
+                                           UpgradeCase{"SameCountOtherClass",
+                                                       [] { return std::make_unique<tEcrTest200B>(); },
+                                                       {"tEcrPrgTestText"},
+                                                       {"tEcrPrgTestDept Default"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EcrTest, ReportsAreBroughtUpToDateTheSameWay) {
     tEcrTest200A model;
@@ -306,7 +309,8 @@ TEST_F(EcrTest, ChoosingManufacturerModelAndRomVersionKeepsOnlyTheChosenObject) 
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->ClassName(), "tEcrTest200B");
     EXPECT_EQ(tEcrTestMfg::Live, 1);
-    EXPECT_EQ(captions, (std::vector<std::string>{"Select Manufacturer", "Select Model", "Select ROM Version"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Select Manufacturer", "Select Model", "Select ROM Version"}));
     EXPECT_EQ(listed, (std::vector<size_t>{1, 2, 2}));
     EXPECT_EQ(chosen->PrgCount(), 1);
 }
