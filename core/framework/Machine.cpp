@@ -1,0 +1,383 @@
+#include "core/framework/Machine.h"
+
+#include "core/framework/Ecr.h"
+#include "core/framework/EcrForms.h"
+#include "core/framework/Globals.h"
+#include "core/objects/ObjectStream.h"
+#include "platform/base/Messages.h"
+#include "platform/base/RtlErrors.h"
+#include "platform/db/DbError.h"
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+namespace ecr {
+
+namespace {
+
+constexpr const char* kMachineIndex = "MachineId";
+
+struct MachineUnit {
+    std::unique_ptr<tMachineFile> file;
+    bool counted = false; // the open file is counted in the open object-file count
+    std::unique_ptr<tMachine> cache;
+    bool busy = false;
+    // Machines whose stored model could not be read, with the reason; their
+    // records are kept as they are until a model is chosen.
+    std::map<std::string, std::string> unreadable;
+    std::set<std::string> warned;
+};
+
+MachineUnit& unit() {
+    static MachineUnit u;
+    return u;
+}
+
+// A copy through the object stream, as every hand-out of a machine is.
+std::unique_ptr<tMachine> CopyMachine(const tMachine& m) {
+    return Clone(m);
+}
+
+bool IsPlainModel(const tEcr* ecr) {
+    return ecr == nullptr || ecr->ClassName() == ClassOf<tEcr>()->Name();
+}
+
+// Refuses to rewrite the record of `storedId` with `m` while the stored model is
+// unreadable and `m` still carries only the stand-in model.
+void CheckModelWritable(const std::string& storedId, const tMachine& m) {
+    auto it = unit().unreadable.find(storedId);
+    if (it == unit().unreadable.end() || !IsPlainModel(m.FEcr()))
+        return;
+    throw EMachineModelUnreadable("The register model of machine " + storedId + " could not be read (" +
+                                  it->second + "); choose its model before storing the machine");
+}
+
+void ForgetUnreadable(const std::string& id) {
+    unit().unreadable.erase(id);
+    unit().warned.erase(id);
+}
+
+// Programs left at "Default" belong to the machine's program set.
+void ApplyMachineProgramId(tMachine& m) {
+    tEcr* ecr = m.FEcr();
+    if (!ecr)
+        return;
+    for (int i = 1; i <= ecr->PrgCount(); ++i) {
+        tEcrPrg* prg = ecr->Prg(i);
+        if (prg && prg->ProgramID() == "Default")
+            prg->SetProgramID(m.ProgramID);
+    }
+}
+
+// Positions the file on the record with this id; true when found.
+bool Locate(tMachineFile& file, const std::string& id) {
+    if (file.IsEmpty())
+        return false;
+    file.SetIndexName(kMachineIndex);
+    tMachine probe;
+    probe.MachineId = id;
+    file.SetCurObject(&probe);
+    return file.Find();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// tMachine
+
+tMachine::tMachine() = default;
+tMachine::~tMachine() = default;
+
+void tMachine::SetEcr(std::unique_ptr<tEcr> ecr) {
+    ecr_ = std::move(ecr);
+    if (ecr_)
+        ecr_->SetOwner(this);
+}
+
+std::unique_ptr<tEcr> tMachine::TakeEcr() {
+    if (ecr_)
+        ecr_->SetOwner(nullptr);
+    return std::move(ecr_);
+}
+
+bool tMachine::ModelUnreadable() const {
+    return unit().unreadable.count(MachineId) != 0 && IsPlainModel(ecr_.get());
+}
+
+std::string tMachine::ModelReadError() const {
+    auto it = unit().unreadable.find(MachineId);
+    return it == unit().unreadable.end() ? std::string() : it->second;
+}
+
+bool tMachine::DoMaint(int mode, const std::vector<std::string>& idsInUse) {
+    if (!ecr_ || ModelUnreadable()) {
+        std::unique_ptr<tEcr> chosen = tEcr::CreateSelect(this);
+        if (!chosen)
+            throw EUserAbort("User Abort");
+        SetEcr(std::move(chosen));
+    }
+    TMachineMaintContext context;
+    context.Machine = this;
+    context.Mode = mode;
+    context.IdsInUse = idsInUse;
+    std::unique_ptr<ui::FormHandle> form = CreateEcrForm("TfmMachineMaint", &context);
+    return form->ShowModal() == mrOk;
+}
+
+void tMachine::Update() {
+    TMachineBusyLock lock;
+    tMachineFile& file = OpenMachineFile();
+    if (!Locate(file, MachineId) || file.CurObject<tMachine>().MachineId != MachineId)
+        throw EMachineNotFound("Machine " + MachineId + " does not exist");
+    CheckModelWritable(MachineId, *this);
+    file.SetCurObject(this);
+    file.Update();
+    unit().cache = CopyMachine(*this);
+    ForgetUnreadable(MachineId);
+}
+
+// ---------------------------------------------------------------------------
+// Stream procedures
+
+void WriteMachine(const tMachine& m, TObjectWriter& w) {
+    w.WriteString(m.MachineId);
+    w.WriteString(m.CommPort);
+    w.WriteInteger(m.BaudRate);
+    w.WriteString(m.ROMVersion);
+    w.WriteInteger(m.StoreNumber);
+    w.WriteInteger(m.MachineNumber);
+    w.WriteString(m.DialStr);
+    w.WriteString(m.ProgramID);
+    w.WriteString(m.Contact1);
+    w.WriteString(m.Contact2);
+    w.WriteInteger(m.SwitchNumber);
+    w.WriteString(m.Address);
+    w.WriteString(m.State);
+    w.WriteString(m.City);
+    w.WriteInteger(m.Currency);
+    w.WriteInteger(m.Zip);
+    w.WriteString(m.Phone);
+    w.WriteString(m.Fax);
+    w.WriteString(m.SwitchType);
+    TObjectStream::WriteNestedObject(w, m.FEcr());
+}
+
+void ReadMachine(tMachine& m, TObjectReader& r) {
+    m.MachineId = r.ReadString();
+    m.CommPort = r.ReadString();
+    m.BaudRate = r.ReadInteger();
+    m.ROMVersion = r.ReadString();
+    m.StoreNumber = r.ReadInteger();
+    m.MachineNumber = r.ReadInteger();
+    m.DialStr = r.ReadString();
+    m.ProgramID = r.ReadString();
+    m.Contact1 = r.ReadString();
+    m.Contact2 = r.ReadString();
+    m.SwitchNumber = r.ReadInteger();
+    m.Address = r.ReadString();
+    m.State = r.ReadString();
+    m.City = r.ReadString();
+    const int32_t currency = r.ReadInteger();
+    if (currency < 0 || currency > 255)
+        throw ERangeError("Range check error");
+    m.Currency = static_cast<uint8_t>(currency);
+    m.Zip = r.ReadInteger();
+    m.Phone = r.ReadString();
+    m.Fax = r.ReadString();
+    m.SwitchType = r.ReadString();
+
+    std::unique_ptr<tEcr> ecr;
+    try {
+        std::unique_ptr<TObject> obj = TObjectStream::ReadNestedObject(r);
+        if (obj && !dynamic_cast<tEcr*>(obj.get()))
+            throw EReadError("Invalid stream format");
+        ecr.reset(static_cast<tEcr*>(obj.release()));
+    } catch (const std::exception& e) {
+        // The record keeps its model; the machine gets a stand-in until one is chosen.
+        unit().unreadable[m.MachineId] = e.what();
+        ecr.reset();
+    }
+    if (!ecr) // unreadable, or stored as nil
+        ecr = std::make_unique<tEcr>();
+    if (ecr->Prgs() == nullptr) {
+        // The stored class defines no programs: its ROM variant replaces it.
+        const std::string variant = ecr->ClassName() + ecr->GetRomCode();
+        std::unique_ptr<TObject> replacement = GetStreamableClass(variant)->CreateInstance();
+        if (!dynamic_cast<tEcr*>(replacement.get()))
+            throw EReadError("Invalid stream format");
+        ecr.reset(static_cast<tEcr*>(replacement.release()));
+    }
+    m.SetEcr(std::move(ecr));
+}
+
+// ---------------------------------------------------------------------------
+// tMachineFile
+
+tMachineFile::tMachineFile(TObjectDatabase& database) : TObjectFile(database, ClassOf<tMachine>(), "Machine") {}
+
+tMachineFile::~tMachineFile() = default;
+
+void tMachineFile::ObjectToKeys(const TObject& obj) {
+    FieldByName("MachineId").SetAsString(static_cast<const tMachine&>(obj).MachineId);
+}
+
+void tMachineFile::KeysToObject(TObject& obj) {
+    static_cast<tMachine&>(obj).MachineId = FieldByName("MachineId").AsString();
+}
+
+void tMachineFile::DefineFields() {
+    AddField("MachineId", okString, 32);
+}
+
+void tMachineFile::DefineIndexes() {
+    AddIndex(kMachineIndex, ioPrimary | ioUnique, {"MachineId"});
+}
+
+// ---------------------------------------------------------------------------
+// The unit
+
+void InitMachineUnit() {
+    OpenMachineFile();
+}
+
+tMachineFile& OpenMachineFile() {
+    MachineUnit& u = unit();
+    if (u.file && u.file->IsOpen())
+        return *u.file;
+    TObjectDatabase* db = OpenObjectDatabase();
+    if (!db)
+        OdbError<EOdbDatabaseNotOpened>();
+    if (!u.file || u.file->Database() != db)
+        u.file = std::make_unique<tMachineFile>(*db);
+    try {
+        u.file->Open();
+    } catch (const EDBEngineError& e) {
+        if (!IsMissingTableError(e))
+            throw;
+        u.file->CreateFile();
+        u.file->Open();
+    }
+    if (!u.counted) {
+        AddOpenObjectFile();
+        u.counted = true;
+    }
+    return *u.file;
+}
+
+tMachineFile* MachineFile() {
+    MachineUnit& u = unit();
+    return u.file && u.file->IsOpen() ? u.file.get() : nullptr;
+}
+
+void DoneMachineUnit() {
+    MachineUnit& u = unit();
+    if (u.file) {
+        try {
+            u.file->Close();
+        } catch (const std::exception&) {
+            // closing goes on whatever the engine says
+        }
+        u.file.reset();
+    }
+    if (u.counted) {
+        u.counted = false;
+        ReleaseObjectFile();
+    }
+    u.cache.reset();
+    u.unreadable.clear();
+    u.warned.clear();
+    u.busy = false;
+}
+
+std::unique_ptr<tMachine> GetMachine(const std::string& machineId) {
+    MachineUnit& u = unit();
+    {
+        TMachineBusyLock lock;
+        if (!u.cache || u.cache->MachineId != machineId) {
+            u.cache.reset();
+            tMachineFile& file = OpenMachineFile();
+            if (Locate(file, machineId) && file.CurObject<tMachine>().MachineId == machineId)
+                u.cache = CopyMachine(file.CurObject<tMachine>());
+        }
+        if (!u.cache)
+            return nullptr;
+        ApplyMachineProgramId(*u.cache);
+    }
+    std::unique_ptr<tMachine> copy = CopyMachine(*u.cache);
+    if (copy->ModelUnreadable() && u.warned.insert(machineId).second)
+        MessageDlg("The register model of machine " + machineId + " could not be read (" +
+                       copy->ModelReadError() +
+                       "). Choose its model in Machine Maintenance; until then the machine is not stored again.",
+                   TMsgDlgType::mtWarning, mbOK);
+    return copy;
+}
+
+std::vector<std::string> MachineIds() {
+    TMachineBusyLock lock;
+    tMachineFile& file = OpenMachineFile();
+    std::vector<std::string> ids;
+    if (file.IsEmpty())
+        return ids;
+    file.SetIndexName(kMachineIndex);
+    for (bool more = file.First(); more; more = file.Next())
+        ids.push_back(file.CurObject<tMachine>().MachineId);
+    return ids;
+}
+
+std::unique_ptr<tMachine> SelectMachine(bool maintOnly) {
+    TMachineSelectContext context;
+    {
+        TMachineBusyLock lock;
+        context.File = &OpenMachineFile();
+    }
+    context.MaintOnly = maintOnly;
+    std::unique_ptr<ui::FormHandle> form = CreateEcrForm("TfmMachSelct", &context);
+    form->ShowModal();
+    return std::move(context.Chosen);
+}
+
+void StoreEditedMachine(const std::string& storedId) {
+    TMachineBusyLock lock;
+    tMachineFile& file = OpenMachineFile();
+    const auto& m = file.CurObject<tMachine>();
+    CheckModelWritable(storedId, m);
+    file.Update();
+    unit().cache = CopyMachine(file.CurObject<tMachine>());
+    ForgetUnreadable(storedId);
+}
+
+void ClearMachineCache() {
+    unit().cache.reset();
+}
+
+void WaitMachineBusy() {
+    static std::minstd_rand rng{std::random_device{}()};
+    while (unit().busy) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 10));
+        ProcessMessages();
+    }
+    unit().busy = true;
+}
+
+void ReleaseMachineBusy() {
+    unit().busy = false;
+}
+
+bool MachineBusy() {
+    return unit().busy;
+}
+
+void RegisterMachineUnit() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterEcrFramework();
+    RegisterStreamable<tMachine>({&ReadMachine}, {&WriteMachine});
+}
+ECR_STARTUP(RegisterMachineUnit)
+
+} // namespace ecr
