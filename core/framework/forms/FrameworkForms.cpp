@@ -4,6 +4,9 @@
 #include "core/forms/WaitMessage.h"
 #include "core/framework/EcrForms.h"
 #include "core/framework/forms/EcrGetForm.h"
+#include "core/framework/forms/EcrPrgOptsU.h"
+#include "core/framework/forms/EcrPrgSlctFmU.h"
+#include "core/framework/forms/EcrRptSlctFmU.h"
 #include "platform/ui/FormClass.h"
 #include "platform/ui/QtText.h"
 
@@ -43,6 +46,9 @@ void RegisterFrameworkForms() {
         return;
     done = true;
     ui::RegisterFormClass<TfmEcrGet>("TfmEcrGet");
+    ui::RegisterFormClass<TfmEcrPrgSlct>("TfmEcrPrgSlct");
+    ui::RegisterFormClass<TfmEcrRptSlct>("TfmEcrRptSlct");
+    ui::RegisterFormClass<TfmEcrPrgOpts>("TfmEcrPrgOpts");
     SetSaveProgressFactory([](tEcrFnct&) { return std::make_unique<SaveProgressView>(); });
     SetWaitMessageFactory([](const std::string& text) { return std::make_unique<WaitMessageView>(text); });
 }

@@ -2,7 +2,8 @@
 
 namespace ecr {
 
-// Registers the framework's forms with the form registry ("TfmEcrGet") and
+// Registers the framework's forms with the form registry ("TfmEcrGet",
+// "TfmEcrPrgSlct", "TfmEcrRptSlct", "TfmEcrPrgOpts") and
 // installs the views the framework's logic shows: the "Save Progress" meter of
 // program receives and the "Database Message" shown while a report table opens.
 // Idempotent; the program calls it at start-up.
