@@ -1,0 +1,125 @@
+#pragma once
+#include "polling/CommBase.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ecr {
+
+// The Sharp link's control characters.
+namespace sharp {
+constexpr char STX = 0x02;
+constexpr char EOT = 0x04;
+constexpr char ENQ = 0x05;
+constexpr char ACK = 0x06;
+constexpr char NAK = 0x15;
+constexpr char CR = 0x0D;
+} // namespace sharp
+
+// The link data module of every Sharp register model: 7 data bits and odd
+// parity, frames of STX, body, two check characters and CR, the single-byte
+// answers ACK, NAK, EOT and ENQ. This unit gives what all Sharp transfers share:
+// the frames (selection, command, data from the work file), the packets and
+// their events, negative acknowledgement and the step mechanism of the base;
+// the transfers themselves are step routines built on it.
+class TdmCommSharp : public TdmCommBase {
+    Q_OBJECT
+public:
+    explicit TdmCommSharp(QObject* owner = nullptr);
+    ~TdmCommSharp() override;
+
+    TDataPacket* adpBlk = nullptr; // STX .. CR
+    TDataPacket* adpEnq = nullptr; // ENQ
+
+    // Base binding, then adpBlk and adpEnq on the port, 7 data bits, odd parity.
+    void Create(QObject* owner, tMachine* machine, TComPort* port, int slot, QObject* window,
+                TProgressLines* memo) override;
+    // Base StopAll, and every packet of the link pointed at DefaultPacket.
+    void StopAll() override;
+
+    // ---- Frames -------------------------------------------------------------------------
+    // Two upper-case hexadecimal digits: (2^L - S) mod 256, S the byte sum of the
+    // body and L the number of binary digits of S.
+    static std::string CheckDigits(const std::string& body);
+    // STX, body, check characters, CR.
+    static std::string Frame(const std::string& body);
+    // EOT EOT EOT, the machine number in six digits, ENQ; none for a number that
+    // does not fit six digits (or is negative).
+    static std::optional<std::string> SelectionBody(int64_t machineNumber);
+    // The sequence digit, "/", command, "-", sub-command, "/", then fields 1 to k
+    // each closed by "/", k the last field that is not empty.
+    static std::string CommandBody(int sequenceDigit, const std::string& command, const std::string& subCommand,
+                                   const std::array<std::string, 5>& fields);
+
+    // Pads on the right with "0" to the model's PtrnStrLen; longer text is kept whole.
+    std::string PadPattern(const std::string& text) const;
+
+    // Sends the selection frame; then mark "I", state PollSntIdEnq, TmrBlock
+    // started, adpNak and adpAck enabled. A number wider than six digits fails
+    // the transfer (state PollFailed) with a progress line instead.
+    void SendSelection(int64_t machineNumber);
+    // The selection of the machine's own number.
+    void SendSelection();
+    // Sends a command frame with the sequence digit, which then advances; mark
+    // ">", TmrBlock started, adpNak, adpAck and adpEot enabled.
+    void SendCommand(const std::string& command, const std::string& subCommand, const std::string& field1 = {},
+                     const std::string& field2 = {}, const std::string& field3 = {},
+                     const std::string& field4 = {}, const std::string& field5 = {});
+    // A command sent as a fixed body (the sequence digit is left alone), marked and
+    // awaited as SendCommand does.
+    void SendFixedCommand(const std::string& body);
+    // Reads the next work-file block into the current frame (sequence digit +
+    // the block, framed; the digit advances); false when none is left.
+    bool NextDataBlock();
+    // Negative acknowledgement of a received block: the NAK count rises; below 5
+    // a NAK goes out after the one-second wait, else the transfer fails.
+    void SendNak();
+
+    // Output through the port's string output; an error sets PollFailed and answers false.
+    bool SendString(const std::string& bytes);
+    bool SendAck();
+    bool SendEot();
+    bool SendCurrentFrame();
+    // TmrBlock's interval for the register's answers (before each selection).
+    void SetBlockInterval();
+    // The "Unexpected Message " line for the current event.
+    void UnexpectedMessage();
+    // Reports a transfer's end to the session: 3 for PollDone, 1 otherwise;
+    // then the trace text `completePrefix` + the state's name.
+    void ReportEnd(const std::string& completePrefix);
+
+    // ---- Packet events ------------------------------------------------------------------
+    void adpBlkPacket(const std::string& data);
+    void adpBlkOverflow();
+    void adpEnqPacket();
+    void adpBlkTimeout();
+
+    // ---- Transfer fields ----------------------------------------------------------------
+    uint8_t CommandCode = 0; // 16 send, 32 receive and report, 153 status and remote job, 50 consolidation
+    std::array<TStepRoutine, 3> SavedSteps;
+    int StatusEntryState = -1; // -1: none recorded
+    int StatusA = 0;
+    int StatusB = 0;
+    int NakCount = 0;
+    int RetryCount = 0;
+    bool FileAllocMode = false;
+    bool LastBlockSeen = false;
+    int BlocksToSend = 0;
+    bool Inline = false;
+    int Broadcast = 0;
+    std::string CurrentFrame;
+    uint8_t SeqDigit = 0; // 0 to 9
+    bool ReportFlag = false;
+
+private:
+    void AwaitAnswer();
+};
+
+// The register-name list, entries 1 to 32 (filled by the consolidation, shown
+// by the per-register error list).
+std::string& SharpRegisterName(int index);
+void ClearSharpRegisterNames();
+
+} // namespace ecr
