@@ -1,0 +1,341 @@
+// The table of all polls: its definition, its creation with and without the
+// table-definition library, new poll rows, and deleting a poll with its report rows.
+#include "FrameworkFixture.h"
+
+#include "core/framework/AllPolls.h"
+#include "core/framework/AllPollsSharp.h"
+#include "core/framework/Machine.h"
+#include "core/framework/sharp/EcrRptSharp.h"
+#include "core/objects/ObjectFile.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Paths.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/ui/FormRegistry.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+using namespace ecr;
+using namespace ecr::test;
+
+namespace {
+
+std::string Dump(TTsValueList& l) {
+    std::string out;
+    const TsValue* v = l.Data();
+    for (int i = 0; i < l.Count(); ++i) {
+        if (i)
+            out += ' ';
+        out += v[i].type == tsText ? "\"" + std::string(v[i].text) + "\"" : std::to_string(v[i].number);
+    }
+    return out;
+}
+
+// A clock that stands still, installed for its lifetime.
+class TFixedClock : public Clock {
+public:
+    explicit TFixedClock(TDateTime t) : t_(t) { Clock::Install(this); }
+    ~TFixedClock() override { Clock::Install(nullptr); }
+    TDateTime Now() const override { return t_; }
+
+private:
+    TDateTime t_;
+};
+
+TEST(AllPollsDefinition, RecordsHandedToTheLibrary) {
+    auto recs = DefinitionRecords(AllPollsTableDef());
+    const std::vector<std::string> want = {
+        R"(1 "AllPolls.DB" "" "DBWINUS0" 24 5 0 0 0)",
+        R"(2 "Poll Id" 271 0 1 0)",
+        R"(2 "EcrRptClass" 257 0 32 0)",
+        R"(2 "Report Name" 257 0 24 0)",
+        R"(2 "EcrClass" 257 0 24 0)",
+        R"(2 "Poll Date" 269 0 1 0)",
+        R"(2 "Ecr Date" 269 0 1 0)",
+        R"(2 "From Date" 269 0 1 0)",
+        R"(2 "To Date" 269 0 1 0)",
+        R"(2 "Poll Type" 257 0 16 0)",
+        R"(2 "Polled Area" 257 0 16 0)",
+        R"(2 "Machine Id" 257 0 24 0)",
+        R"(2 "Store Number" 267 0 1 0)",
+        R"(2 "Machine Number" 267 0 1 0)",
+        R"(2 "Z Counter" 267 0 1 0)",
+        R"(2 "Data Type" 257 0 24 0)",
+        R"(2 "ROM" 267 0 1 0)",
+        R"(2 "Misc Info 1" 267 0 1 0)",
+        R"(2 "Misc Info 2" 267 0 1 0)",
+        R"(2 "Misc Info 3" 267 0 1 0)",
+        R"(2 "Misc Info 4" 267 0 1 0)",
+        R"(2 "Misc Info 5" 267 0 1 0)",
+        R"(2 "Misc Data 1" 257 0 32 0)",
+        R"(2 "Misc Data 2" 257 0 32 0)",
+        R"(2 "Misc Data 3" 257 0 32 0)",
+        R"(3 "" "" "" "" 1 2 -1 0 2 0 2048 6)",
+        R"(3 "Machine Id" "" "" "" 11 5 -1 256 2 0 2048 64)",
+        R"(3 "Ecr Date" "" "" "" 6 -1 6 1 0 2048 0)",
+        R"(3 "Poll Date" "" "" "" 5 -1 5 1 0 2048 0)",
+        R"(3 "Report Name" "" "" "" 3 -1 257 1 0 2048 64)",
+    };
+    ASSERT_EQ(recs.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(Dump(recs[i]), want[i]) << "record " << i;
+}
+
+class AllPollsTest : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        RegisterMachineUnit();
+        RegisterAllPolls();
+    }
+    void TearDown() override {
+        FreeAllPolls();
+        DoneMachineUnit();
+        SetEcrRptHooks({});
+        FrameworkTest::TearDown();
+    }
+
+    // A stored machine with the test model; its copy is returned.
+    std::unique_ptr<tMachine> StoreMachine(const std::string& id) {
+        auto m = std::make_unique<tMachine>();
+        m->MachineId = id;
+        m->ProgramID = "P1";
+        m->StoreNumber = 7;
+        m->MachineNumber = 2;
+        m->SetEcr(std::make_unique<tEcrTest100>());
+        tMachineFile& file = OpenMachineFile();
+        file.SetCurObject(m.get());
+        file.Insert();
+        return GetMachine(id);
+    }
+    static tEcrRpt& Daily(tMachine& m) { return *m.FEcr()->FindRptByClass("tEcrRptTestDaily"); }
+
+    // A poll of the report with `rows` report rows.
+    int Poll(tEcrRpt& rpt, int rows) {
+        const int id = AddAllPollsRec(rpt);
+        TTable t;
+        rpt.OpenRptTable(t);
+        for (int i = 1; i <= rows; ++i) {
+            t.Append();
+            t.FieldByName("Poll Id").SetAsInteger(id);
+            t.FieldByName("Line").SetAsInteger(i);
+            t.FieldByName("Amount").SetAsFloat(i * 1.5);
+            t.Post();
+        }
+        return id;
+    }
+
+    // Poll ids of the rows of AllPolls.DB, and of the report table's rows.
+    std::vector<int> PollIds() {
+        TTable t;
+        t.SetDatabaseName(GetDataAlias());
+        t.SetTableName("AllPolls");
+        t.Open();
+        std::vector<int> ids;
+        for (t.First(); !t.Eof(); t.Next())
+            ids.push_back(t.FieldByName("Poll Id").AsInteger());
+        return ids;
+    }
+    std::vector<int> ReportRowPolls() {
+        TTable t;
+        t.SetDatabaseName(GetDataAlias());
+        t.SetTableName("tEcrRptTestDaily");
+        t.Open();
+        std::vector<int> ids;
+        for (t.First(); !t.Eof(); t.Next())
+            ids.push_back(t.FieldByName("Poll Id").AsInteger());
+        return ids;
+    }
+    static std::vector<int> Repeat(std::vector<std::pair<int, int>> runs) {
+        std::vector<int> out;
+        for (auto [id, n] : runs)
+            out.insert(out.end(), n, id);
+        return out;
+    }
+};
+
+// A fresh data folder: the first open creates the table, through the library
+// when it is there and through the engine when it is not.
+class AllPollsCreateTest : public AllPollsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AllPollsCreateTest, FreshFolderGetsTheFieldsAndIndexes) {
+    ScriptedMessages boxes;
+    if (!GetParam()) {
+        const auto empty = MakeTempDir("nolib");
+        UnloadTableScanDll();
+        WriteFileBytes(EngineConfigPath(), "[SYSTEM]\nDLLPath=" + empty.string() + "\n");
+        Session().AddStandardAlias(GetDataAlias(), dataDir);
+        boxes.Expect("Could not find TBLSCN.DLL");
+    }
+    auto m = StoreMachine("M1");
+    OpenAllPolls(Daily(*m));
+    EXPECT_TRUE(dmAllPolls().tblAllPolls.Active());
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "AllPolls.DB"));
+
+    TTable t;
+    t.SetDatabaseName(GetDataAlias());
+    t.SetTableName("AllPolls.DB");
+    t.UpdateFieldDefs();
+    std::vector<std::string> fields;
+    for (const TFieldDef& f : t.FieldDefs())
+        fields.push_back(f.Name + ":" + ParadoxTypeName(f.DataType) + ":" + std::to_string(f.Size));
+    std::vector<std::string> want;
+    for (const TTableFieldDef& f : AllPollsTableDef().fields) {
+        const TFieldType type = f.type == pxAutoInc   ? ftAutoInc
+                                : f.type == pxAlpha   ? ftString
+                                : f.type == pxLongInt ? ftInteger
+                                                      : ftDateTime;
+        want.push_back(f.name + ":" + ParadoxTypeName(type) + ":" + std::to_string(f.type == pxAlpha ? f.size : 0));
+    }
+    EXPECT_EQ(fields, want);
+    ASSERT_EQ(fields.size(), 24u);
+
+    std::vector<std::string> indexes;
+    for (const TIndexDef& ix : t.IndexDefs())
+        indexes.push_back(ix.Name + "=" + ix.Fields + (ix.Options & ixPrimary ? " primary" : "") +
+                          (ix.Options & ixUnique ? " unique" : "") +
+                          (ix.Options & ixCaseInsensitive ? " nocase" : ""));
+    std::sort(indexes.begin(), indexes.end());
+    EXPECT_EQ(indexes, (std::vector<std::string>{"=Poll Id;EcrRptClass primary unique", "Ecr Date=Ecr Date",
+                                                 "Machine Id=Machine Id;Poll Date nocase", "Poll Date=Poll Date",
+                                                 "Report Name=Report Name nocase"}));
+    EXPECT_TRUE(boxes.AllAnswered());
+}
+
+INSTANTIATE_TEST_SUITE_P(Creation, AllPollsCreateTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Library" : "Engine"; });
+
+TEST_F(AllPollsTest, NewPollsGetConsecutiveIdsAndTheMachinesFields) {
+    auto m = StoreMachine("M1");
+    tEcrRpt& rpt = Daily(*m);
+    TFixedClock clock(EncodeDate(2024, 3, 5) + EncodeTime(14, 30, 0, 0));
+    const int first = Poll(rpt, 2);
+    const int second = Poll(rpt, 3);
+    EXPECT_EQ(second, first + 1);
+    EXPECT_EQ(rpt.PollId, second);
+    EXPECT_EQ(ReportRowPolls(), Repeat({{first, 2}, {second, 3}}));
+
+    TTable& t = dmAllPolls().tblAllPolls;
+    ASSERT_TRUE(t.Locate("Poll Id", {TVariant(second)}));
+    EXPECT_EQ(t.FieldByName("EcrRptClass").AsString(), "tEcrRptTestDaily");
+    EXPECT_EQ(t.FieldByName("Report Name").AsString(), "Daily");
+    EXPECT_EQ(t.FieldByName("EcrClass").AsString(), "tEcrTest100");
+    EXPECT_EQ(t.FieldByName("Poll Date").AsDateTime(), clock.Now());
+    EXPECT_EQ(t.FieldByName("Machine Id").AsString(), "M1");
+    EXPECT_EQ(t.FieldByName("Store Number").AsInteger(), 7);
+    EXPECT_EQ(t.FieldByName("Machine Number").AsInteger(), 2);
+}
+
+TEST_F(AllPollsTest, AReportOutsideAMachineCannotAddARow) {
+    tEcrTest100 model; // no machine owns it
+    EXPECT_THROW(AddAllPollsRec(*model.FindRptByClass("tEcrRptTestDaily")), ui::EInvalidCast);
+    tEcrRptTestDaily loose;
+    EXPECT_THROW(AddAllPollsRec(loose), ui::EInvalidCast);
+}
+
+TEST_F(AllPollsTest, DeleteLastPollTakesItsReportRowsWithIt) {
+    auto m = StoreMachine("M1");
+    tEcrRpt& rpt = Daily(*m);
+    const int first = Poll(rpt, 4);
+    const int last = Poll(rpt, 10);
+    rpt.DeleteLastPoll(); // through the report's hook
+    EXPECT_EQ(PollIds(), std::vector<int>{first});
+    EXPECT_EQ(ReportRowPolls(), Repeat({{first, 4}}));
+    EXPECT_FALSE(dmAllPolls().tblAllPolls.Active()) << "closed after the deletion";
+    EXPECT_NE(last, first);
+
+    EXPECT_EQ(Poll(rpt, 1), last + 1) << "a deleted id is not given again";
+}
+
+TEST_F(AllPollsTest, DeletingARowWhoseMachineIsGoneUsesBlankObjects) {
+    auto m = StoreMachine("M1");
+    const int first = Poll(Daily(*m), 3);
+    const int last = Poll(Daily(*m), 5);
+    tMachineFile& file = OpenMachineFile();
+    file.SetCurObject(m.get());
+    ASSERT_TRUE(file.Find());
+    file.Delete();
+    ClearMachineCache();
+
+    DeleteLastPoll(Daily(*m));
+    EXPECT_EQ(PollIds(), std::vector<int>{first});
+    EXPECT_EQ(ReportRowPolls(), Repeat({{first, 3}}));
+    EXPECT_NE(last, first);
+}
+
+TEST_F(AllPollsTest, AFailingCascadeDeletesNeitherTheRowNorItsReportRows) {
+    auto m = StoreMachine("M1");
+    const int first = Poll(Daily(*m), 2);
+    const int last = Poll(Daily(*m), 10);
+    int deleted = 0;
+    dmAllPolls().TheTable.BeforeDelete = [&](TDataSet&) {
+        if (++deleted == 3)
+            throw EDatabaseError("disk full");
+    };
+    EXPECT_THROW(DeleteLastPoll(Daily(*m)), EDatabaseError);
+    dmAllPolls().TheTable.BeforeDelete = nullptr;
+    FreeAllPolls();
+    EXPECT_EQ(PollIds(), (std::vector<int>{first, last}));
+    EXPECT_EQ(ReportRowPolls(), Repeat({{first, 2}, {last, 10}}));
+}
+
+TEST_F(AllPollsTest, DirectDeletionThroughTheTableRunsTheCascade) {
+    auto m = StoreMachine("M1");
+    const int first = Poll(Daily(*m), 2);
+    Poll(Daily(*m), 3);
+    TTable& t = dmAllPolls().tblAllPolls;
+    ASSERT_TRUE(t.Locate("Poll Id", {TVariant(first)}));
+    t.Delete();
+    EXPECT_FALSE(t.Database().InTransaction());
+    FreeAllPolls();
+    EXPECT_EQ(PollIds().size(), 1u);
+    EXPECT_EQ(ReportRowPolls(), Repeat({{first + 1, 3}}));
+}
+
+TEST_F(AllPollsTest, AReportTableThatCannotBeOpenedLeavesOnlyItsRows) {
+    auto m = StoreMachine("M1");
+    const int id = AddAllPollsRec(Daily(*m)); // no report table was ever made
+    ScriptedMessages boxes;
+    boxes.Expect("Error. Table could not be opened.");
+    DeleteLastPoll(Daily(*m));
+    EXPECT_TRUE(boxes.AllAnswered());
+    EXPECT_TRUE(PollIds().empty());
+    EXPECT_GT(id, 0);
+}
+
+TEST_F(AllPollsTest, AnUnregisteredClassAbortsTheDeletion) {
+    auto m = StoreMachine("M1");
+    Poll(Daily(*m), 2);
+    TTable& t = dmAllPolls().tblAllPolls;
+    t.Last();
+    t.Edit();
+    t.FieldByName("EcrRptClass").SetAsString("tEcrRptGone");
+    t.Post();
+    EXPECT_THROW(DeleteLastPoll(Daily(*m)), EClassNotRegistered);
+    FreeAllPolls();
+    EXPECT_EQ(PollIds().size(), 1u);
+    EXPECT_EQ(ReportRowPolls().size(), 2u);
+}
+
+TEST_F(AllPollsTest, SharpReportsCompleteTheirRow) {
+    RegisterSharpAllPolls();
+    auto m = StoreMachine("M1");
+    auto sharp = std::make_unique<tEcrRptSharp>();
+    tEcrRptSharp* rpt = sharp.get();
+    m->FEcr()->AddRpt(std::move(sharp));
+    rpt->Opts[5] = 1;
+    rpt->Opts[1] = 1;
+    rpt->BufToAllPoll();
+
+    TTable& t = dmAllPolls().tblAllPolls;
+    ASSERT_TRUE(t.Locate("Poll Id", {TVariant(rpt->PollId)}));
+    EXPECT_EQ(t.FieldByName("EcrRptClass").AsString(), "tEcrRptSharp");
+    EXPECT_EQ(t.FieldByName("Poll Type").AsString(), "Z");
+    EXPECT_EQ(t.FieldByName("Polled Area").AsString(), "AREA 2");
+    EXPECT_EQ(t.FieldByName("Z Counter").AsInteger(), 0);
+    EXPECT_FALSE(t.FieldByName("Ecr Date").IsNull());
+    SetAllPollsRowWriter({});
+}
+
+} // namespace
