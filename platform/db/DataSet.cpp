@@ -181,36 +181,35 @@ void TDataSet::Last() {
     fire(AfterScroll);
 }
 
-void TDataSet::Next() {
+// One record on: leaving the far end clears it; finding none sets the near one.
+bool TDataSet::step(bool forward) {
+    bool &ahead = forward ? eof_ : bof_;
+    bool &behind = forward ? bof_ : eof_;
+    if (hasRecord_ && (forward ? fetchNext() : fetchPrior())) {
+        behind = false;
+        return true;
+    }
+    ahead = true;
+    return false;
+}
+
+void TDataSet::scrollOne(bool forward) {
     checkActive();
     CheckBrowseMode();
-    if (eof_)
+    if (forward ? eof_ : bof_)
         return;
     fire(BeforeScroll);
-    bool found = hasRecord_ && fetchNext();
-    if (found) {
-        bof_ = false;
+    if (step(forward))
         notify(deDataSetScroll);
-    } else {
-        eof_ = true;
-    }
     fire(AfterScroll);
 }
 
+void TDataSet::Next() {
+    scrollOne(true);
+}
+
 void TDataSet::Prior() {
-    checkActive();
-    CheckBrowseMode();
-    if (bof_)
-        return;
-    fire(BeforeScroll);
-    bool found = hasRecord_ && fetchPrior();
-    if (found) {
-        eof_ = false;
-        notify(deDataSetScroll);
-    } else {
-        bof_ = true;
-    }
-    fire(AfterScroll);
+    scrollOne(false);
 }
 
 int TDataSet::MoveBy(int distance) {
@@ -218,24 +217,10 @@ int TDataSet::MoveBy(int distance) {
     CheckBrowseMode();
     int moved = 0;
     fire(BeforeScroll);
-    while (distance > 0 && !eof_) {
-        if (hasRecord_ && fetchNext()) {
-            bof_ = false;
-            ++moved;
-            --distance;
-        } else {
-            eof_ = true;
-        }
-    }
-    while (distance < 0 && !bof_) {
-        if (hasRecord_ && fetchPrior()) {
-            eof_ = false;
-            --moved;
-            ++distance;
-        } else {
-            bof_ = true;
-        }
-    }
+    for (; distance > 0 && !eof_ && step(true); --distance)
+        ++moved;
+    for (; distance < 0 && !bof_ && step(false); ++distance)
+        --moved;
     if (moved)
         notify(deDataSetScroll);
     fire(AfterScroll);

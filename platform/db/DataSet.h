@@ -156,6 +156,8 @@ protected:
 
 private:
     void afterMove(bool found, bool forward);
+    bool step(bool forward);
+    void scrollOne(bool forward);
     void saveRecord();
     void restoreRecord();
 

@@ -113,6 +113,20 @@ constexpr std::int64_t kShortMin = -32768, kShortMax = 32767;
 constexpr std::int64_t kLongMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kLongMax = std::numeric_limits<std::int32_t>::max();
 
+// A stored value as a number (null is 0); text goes through `parse`.
+template <class Parse> double NumberOf(const TField::Value &value, Parse parse) {
+    switch (value.index()) {
+    case 0:
+        return 0;
+    case 1:
+        return static_cast<double>(std::get<1>(value));
+    case 2:
+        return std::get<2>(value);
+    default:
+        return parse(std::get<3>(value));
+    }
+}
+
 } // namespace
 
 std::string FloatToStr(double v) {
@@ -384,16 +398,7 @@ void TField::SetAsInteger(int v) {
 }
 
 double TField::AsFloat() const {
-    switch (value_.index()) {
-    case 0:
-        return 0;
-    case 1:
-        return static_cast<double>(std::get<1>(value_));
-    case 2:
-        return std::get<2>(value_);
-    default:
-        return StrToFloat(std::get<3>(value_));
-    }
+    return NumberOf(value_, [](const std::string &text) { return StrToFloat(text); });
 }
 
 void TField::SetAsFloat(double v) {
@@ -430,24 +435,12 @@ void TField::SetAsBoolean(bool v) {
 }
 
 TDateTime TField::AsDateTime() const {
-    switch (value_.index()) {
-    case 0:
-        return 0;
-    case 1:
-        return static_cast<double>(std::get<1>(value_));
-    case 2:
-        return std::get<2>(value_);
-    default:
-        return StrToDateTime(std::get<3>(value_));
-    }
+    return NumberOf(value_, [](const std::string &text) { return StrToDateTime(text); });
 }
 
 void TField::SetAsDateTime(TDateTime v) {
     if (IsStringType(type_)) {
-        if (type_ == ftString)
-            assign(Value{DateTimeToStr(v)});
-        else
-            assign(Value{DateTimeToStr(v)});
+        assign(Value{DateTimeToStr(v)});
     } else if (IsIntegerType(type_)) {
         assign(Value{static_cast<std::int64_t>(v)});
     } else {

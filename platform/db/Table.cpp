@@ -66,6 +66,8 @@ struct TTable::Cond {
         add(c.sql.empty() ? std::string() : "(" + c.sql + ")");
         binds.insert(binds.end(), c.binds.begin(), c.binds.end());
     }
+    // Binds the values from parameter 1 on; gives the number of the next one.
+    int bindTo(sqlite3_stmt *st, std::vector<std::string> &keep) const;
 };
 
 namespace {
@@ -96,6 +98,17 @@ void bindValue(sqlite3_stmt *st, int i, const Value &v, bool text, std::vector<s
     }
     }
 }
+
+} // namespace
+
+int TTable::Cond::bindTo(sqlite3_stmt *st, std::vector<std::string> &keep) const {
+    int i = 1;
+    for (const Bind &b : binds)
+        bindValue(st, i++, b.v, b.text, keep);
+    return i;
+}
+
+namespace {
 
 bool isTextType(TFieldType t) {
     return IsStringType(t);
@@ -352,26 +365,7 @@ void TTable::SetIndexName(const std::string &name) {
     if (SameText(name, indexName_) && indexFieldNames_.empty())
         return;
     if (Active()) {
-        CheckBrowseMode();
-        std::string keepName = indexName_, keepFields = indexFieldNames_;
-        indexName_ = name;
-        indexFieldNames_.clear();
-        try {
-            selectIndex();
-        } catch (...) {
-            indexName_ = keepName;
-            indexFieldNames_ = keepFields;
-            selectIndex();
-            throw;
-        }
-        rangeSet_ = false;
-        // The current record stays current in the new order.
-        if (hasRecord()) {
-            fetchCurrent();
-            notify(deDataSetChange);
-        } else {
-            resync();
-        }
+        changeOrder(name, {});
         return;
     }
     indexName_ = name;
@@ -380,21 +374,36 @@ void TTable::SetIndexName(const std::string &name) {
 
 void TTable::SetIndexFieldNames(const std::string &names) {
     if (Active()) {
-        CheckBrowseMode();
-        indexFieldNames_ = names;
-        indexName_.clear();
-        selectIndex();
-        rangeSet_ = false;
-        if (hasRecord()) {
-            fetchCurrent();
-            notify(deDataSetChange);
-        } else {
-            resync();
-        }
+        changeOrder({}, names);
         return;
     }
     indexFieldNames_ = names;
     indexName_.clear();
+}
+
+// An open table takes another order (an index by name, or by its fields); a
+// refused one leaves the old order in place. The range ends, and the current
+// record stays current in the new order.
+void TTable::changeOrder(const std::string &name, const std::string &fields) {
+    CheckBrowseMode();
+    std::string keepName = indexName_, keepFields = indexFieldNames_;
+    indexName_ = name;
+    indexFieldNames_ = fields;
+    try {
+        selectIndex();
+    } catch (...) {
+        indexName_ = keepName;
+        indexFieldNames_ = keepFields;
+        selectIndex();
+        throw;
+    }
+    rangeSet_ = false;
+    if (hasRecord()) {
+        fetchCurrent();
+        notify(deDataSetChange);
+    } else {
+        resync();
+    }
 }
 
 int TTable::IndexFieldCount() const {
@@ -583,19 +592,22 @@ void TTable::loadRow(void *stmtPtr) {
         fields_[i]->LoadRaw(readColumn(st, i + 1, fields_[i]->DataType()));
 }
 
-// Runs SELECT ... WHERE range AND where ORDER BY (index order) LIMIT 1 and loads the row.
-bool TTable::fetchWhere(const Cond &where, bool forward) {
+// Runs SELECT ... WHERE range AND where ORDER BY (index order) LIMIT 1, past the
+// first `skip` rows, and loads the row.
+bool TTable::fetchWhere(const Cond &where, bool forward, int skip) {
     Cond c = rangeCond();
     c.add(where);
     std::string sql = selectList(*file_);
     if (!c.sql.empty())
         sql += " WHERE " + c.sql;
     sql += " ORDER BY " + orderBy(*file_, keyCols_, forward) + " LIMIT 1";
+    if (skip > 0)
+        sql += " OFFSET ?";
     Stmt st = file_->Prepare(sql);
     std::vector<std::string> keep;
-    keep.reserve(c.binds.size());
-    for (size_t i = 0; i < c.binds.size(); ++i)
-        bindValue(st, static_cast<int>(i + 1), c.binds[i].v, c.binds[i].text, keep);
+    const int next = c.bindTo(st, keep);
+    if (skip > 0)
+        sqlite3_bind_int(st, next, skip);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
         loadRow(st.get());
@@ -673,42 +685,28 @@ bool TTable::fetchLast() {
     return fetchWhere({}, false);
 }
 
-bool TTable::fetchNext() {
+// The current record's values of the index fields.
+std::vector<Value> TTable::currentKey() const {
     std::vector<Value> key;
     for (const auto &k : keyCols_)
         key.push_back(fields_[k.field]->RawValue());
+    return key;
+}
+
+bool TTable::fetchNext() {
+    const std::vector<Value> key = currentKey();
     return stepFrom(true, false, key, static_cast<int>(key.size()));
 }
 
 bool TTable::fetchPrior() {
-    std::vector<Value> key;
-    for (const auto &k : keyCols_)
-        key.push_back(fields_[k.field]->RawValue());
+    const std::vector<Value> key = currentKey();
     return stepFrom(false, false, key, static_cast<int>(key.size()));
 }
 
 bool TTable::fetchRecNo(int recNo) {
     if (recNo < 1)
         return false;
-    Cond c = rangeCond();
-    std::string sql = selectList(*file_);
-    if (!c.sql.empty())
-        sql += " WHERE " + c.sql;
-    sql += " ORDER BY " + orderBy(*file_, keyCols_, true) + " LIMIT 1 OFFSET ?";
-    Stmt st = file_->Prepare(sql);
-    std::vector<std::string> keep;
-    int i = 1;
-    for (const auto &b : c.binds)
-        bindValue(st, i++, b.v, b.text, keep);
-    sqlite3_bind_int(st, i, recNo - 1);
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-        loadRow(st.get());
-        return true;
-    }
-    if (rc != SQLITE_DONE)
-        file_->Fail(rc, "Table: " + tableName_);
-    return false;
+    return fetchWhere({}, true, recNo - 1);
 }
 
 bool TTable::fetchCurrent() {
@@ -720,20 +718,25 @@ bool TTable::fetchCurrent() {
     return fetchWhere(c, true);
 }
 
-int TTable::RecordCount() {
-    checkActive();
+// The number of records in the range that meet `where`.
+int TTable::countWhere(const Cond &where) {
     Cond c = rangeCond();
+    c.add(where);
     std::string sql = std::string("SELECT COUNT(*) FROM ") + db::kDataTable;
     if (!c.sql.empty())
         sql += " WHERE " + c.sql;
     Stmt st = file_->Prepare(sql);
     std::vector<std::string> keep;
-    for (size_t i = 0; i < c.binds.size(); ++i)
-        bindValue(st, static_cast<int>(i + 1), c.binds[i].v, c.binds[i].text, keep);
+    c.bindTo(st, keep);
     int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW)
         file_->Fail(rc, "Table: " + tableName_);
     return sqlite3_column_int(st, 0);
+}
+
+int TTable::RecordCount() {
+    checkActive();
+    return countWhere({});
 }
 
 int TTable::RecNo() {
@@ -781,17 +784,7 @@ int TTable::RecNo() {
         before.binds.insert(before.binds.end(), c.binds.begin(), c.binds.end());
     }
     before.sql = ors;
-    Cond all = rangeCond();
-    all.add(before);
-    std::string sql = std::string("SELECT COUNT(*) FROM ") + db::kDataTable + " WHERE " + all.sql;
-    Stmt st = file_->Prepare(sql);
-    std::vector<std::string> keep;
-    for (size_t i = 0; i < all.binds.size(); ++i)
-        bindValue(st, static_cast<int>(i + 1), all.binds[i].v, all.binds[i].text, keep);
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW)
-        file_->Fail(rc, "Table: " + tableName_);
-    return sqlite3_column_int(st, 0) + 1;
+    return countWhere(before) + 1;
 }
 
 // --- writing ---

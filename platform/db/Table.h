@@ -121,10 +121,13 @@ private:
     struct Cond; // a WHERE fragment with its bound values
     void checkInactive(const char *what) const;
     void selectIndex();
+    void changeOrder(const std::string &name, const std::string &fields);
     std::filesystem::path resolvePath(bool mustExist);
     std::shared_ptr<db::TableFile> openFile(bool mustExist);
     void releaseDatabase();
-    bool fetchWhere(const Cond &where, bool forward);
+    bool fetchWhere(const Cond &where, bool forward, int skip = 0);
+    int countWhere(const Cond &where);
+    std::vector<TField::Value> currentKey() const;
     bool stepFrom(bool forward, bool inclusiveKeyOnly, const std::vector<TField::Value> &key, int keyCount);
     Cond rangeCond() const;
     void loadRow(void *stmt);

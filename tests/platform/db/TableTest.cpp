@@ -3,6 +3,7 @@
 #include "platform/base/Ansi.h"
 #include "platform/db/DbError.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -42,6 +43,24 @@ TEST_F(TableTest, CursorFollowsTheSelectedIndex) {
     t->SetRecNo(2);
     EXPECT_EQ(t->FieldByName("Number").AsInteger(), 2);
     EXPECT_EQ(t->RecNo(), 2);
+}
+
+TEST_F(TableTest, RefusedOrderKeepsTheOldOne) {
+    auto t = namesTable();
+    const std::pair<int, const char *> rows[] = {{3, "b"}, {1, "A"}, {2, "a"}};
+    for (auto [n, s] : rows)
+        add(*t, n, s);
+    const std::function<void(TTable &)> refused[] = {
+        [](TTable &table) { table.SetIndexName("NoSuchIndex"); },
+        [](TTable &table) { table.SetIndexFieldNames("Name;NoSuchField"); },
+    };
+    for (const auto &change : refused) {
+        t->SetIndexName("ByNameDesc");
+        EXPECT_ANY_THROW(change(*t));
+        EXPECT_EQ(t->IndexName(), "ByNameDesc");
+        EXPECT_EQ(t->IndexFieldNames(), "");
+        EXPECT_EQ(walk(*t, "Number"), "3,2,1");
+    }
 }
 
 TEST_F(TableTest, EofBofAndMoveBy) {
