@@ -38,6 +38,16 @@ template <class Apply> bool BeginUserChange(TFieldDataLink &link, Apply apply) {
     return true;
 }
 
+// Replaces a combo box's or list's items; `loading` keeps the change from
+// counting as the operator's.
+template <class Box> void ReplaceItems(Box &box, const std::vector<std::string> &items, bool &loading) {
+    loading = true;
+    box.clear();
+    for (const std::string &item : items)
+        box.addItem(ToQ(item));
+    loading = false;
+}
+
 bool FirstOf(const std::string &list, std::string &first) {
     const size_t semi = list.find(';');
     first = list.substr(0, semi);
@@ -161,11 +171,7 @@ TDBComboBox::TDBComboBox(QWidget *parent) : QComboBox(parent) {
 }
 
 void TDBComboBox::SetItems(const std::vector<std::string> &items) {
-    loading = true;
-    clear();
-    for (const std::string &item : items)
-        addItem(ToQ(item));
-    loading = false;
+    ReplaceItems(*this, items, loading);
     Load();
 }
 
@@ -227,11 +233,7 @@ TDBListBox::TDBListBox(QWidget *parent) : QListWidget(parent) {
 }
 
 void TDBListBox::SetItems(const std::vector<std::string> &items) {
-    loading = true;
-    clear();
-    for (const std::string &item : items)
-        addItem(ToQ(item));
-    loading = false;
+    ReplaceItems(*this, items, loading);
     Load();
 }
 

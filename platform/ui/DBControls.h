@@ -17,15 +17,23 @@ namespace ecr::ui {
 // or the control is left. Without an open data set or a field of that name it
 // shows nothing and cannot be changed.
 
-class TDBEdit : public QLineEdit, public TDBControl {
-    Q_OBJECT
+// What every such control offers: its data source and field, through its link.
+class TDBFieldControl : public TDBControl {
 public:
-    explicit TDBEdit(QWidget *parent = nullptr);
     TDataSource *DataSource() const override { return link.DataSource(); }
     void SetDataSource(TDataSource *dataSource) override { link.SetDataSource(dataSource); }
     const std::string &DataField() const { return link.FieldName(); }
     void SetDataField(const std::string &name) { link.SetFieldName(name); }
     TField *Field() const { return link.Field(); }
+
+protected:
+    TFieldDataLink link;
+};
+
+class TDBEdit : public QLineEdit, public TDBFieldControl {
+    Q_OBJECT
+public:
+    explicit TDBEdit(QWidget *parent = nullptr);
     TFieldDataLink &DataLink() { return link; }
 
 protected:
@@ -34,18 +42,12 @@ protected:
 
 private:
     void Load();
-    TFieldDataLink link;
 };
 
-class TDBCheckBox : public QCheckBox, public TDBControl {
+class TDBCheckBox : public QCheckBox, public TDBFieldControl {
     Q_OBJECT
 public:
     explicit TDBCheckBox(QWidget *parent = nullptr);
-    TDataSource *DataSource() const override { return link.DataSource(); }
-    void SetDataSource(TDataSource *dataSource) override { link.SetDataSource(dataSource); }
-    const std::string &DataField() const { return link.FieldName(); }
-    void SetDataField(const std::string &name) { link.SetFieldName(name); }
-    TField *Field() const { return link.Field(); }
     // For fields that are not Logical: the texts standing for checked and
     // unchecked (several texts separated by ';', the first is written).
     void SetValueChecked(const std::string &v);
@@ -56,22 +58,16 @@ protected:
 
 private:
     void Load();
-    TFieldDataLink link;
     std::string valueChecked = "True";
     std::string valueUnchecked = "False";
 };
 
 // A combo box whose text is the field's value: editable, or choosing only
 // among its items when not editable.
-class TDBComboBox : public QComboBox, public TDBControl {
+class TDBComboBox : public QComboBox, public TDBFieldControl {
     Q_OBJECT
 public:
     explicit TDBComboBox(QWidget *parent = nullptr);
-    TDataSource *DataSource() const override { return link.DataSource(); }
-    void SetDataSource(TDataSource *dataSource) override { link.SetDataSource(dataSource); }
-    const std::string &DataField() const { return link.FieldName(); }
-    void SetDataField(const std::string &name) { link.SetFieldName(name); }
-    TField *Field() const { return link.Field(); }
     // Items in Windows-1252.
     void SetItems(const std::vector<std::string> &items);
 
@@ -81,20 +77,14 @@ protected:
 private:
     void Load();
     void UserChanged(const QString &text);
-    TFieldDataLink link;
     bool loading = false;
 };
 
 // A list whose selected item is the field's value.
-class TDBListBox : public QListWidget, public TDBControl {
+class TDBListBox : public QListWidget, public TDBFieldControl {
     Q_OBJECT
 public:
     explicit TDBListBox(QWidget *parent = nullptr);
-    TDataSource *DataSource() const override { return link.DataSource(); }
-    void SetDataSource(TDataSource *dataSource) override { link.SetDataSource(dataSource); }
-    const std::string &DataField() const { return link.FieldName(); }
-    void SetDataField(const std::string &name) { link.SetFieldName(name); }
-    TField *Field() const { return link.Field(); }
     void SetItems(const std::vector<std::string> &items);
 
 protected:
@@ -102,20 +92,14 @@ protected:
 
 private:
     void Load();
-    TFieldDataLink link;
     bool loading = false;
 };
 
 // A multi-line text of a memo or Alpha field.
-class TDBMemo : public QPlainTextEdit, public TDBControl {
+class TDBMemo : public QPlainTextEdit, public TDBFieldControl {
     Q_OBJECT
 public:
     explicit TDBMemo(QWidget *parent = nullptr);
-    TDataSource *DataSource() const override { return link.DataSource(); }
-    void SetDataSource(TDataSource *dataSource) override { link.SetDataSource(dataSource); }
-    const std::string &DataField() const { return link.FieldName(); }
-    void SetDataField(const std::string &name) { link.SetFieldName(name); }
-    TField *Field() const { return link.Field(); }
     // The text in Windows-1252, lines separated by CR LF as the stored memos are.
     std::string Text() const;
 
@@ -124,7 +108,6 @@ protected:
 
 private:
     void Load();
-    TFieldDataLink link;
     bool loading = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/Ansi.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DataSubscription.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
@@ -15,19 +16,14 @@ namespace ecr::ui {
 TDBGridModel::TDBGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 TDBGridModel::~TDBGridModel() {
-    if (source && subscription)
-        source->Unsubscribe(subscription);
+    EndSubscription(source, subscription);
 }
 
 void TDBGridModel::SetDataSource(TDataSource *dataSource) {
     if (dataSource == source)
         return;
-    if (source && subscription)
-        source->Unsubscribe(subscription);
-    subscription = 0;
-    source = dataSource;
-    if (source)
-        subscription = source->Subscribe([this](TDataEvent e, TField *f) { Guard([&] { Event(e, f); }); });
+    MoveSubscription(source, subscription, dataSource,
+                     [this](TDataEvent e, TField *f) { Guard([&] { Event(e, f); }); });
     Guard([this] { Reload(); });
 }
 
@@ -37,17 +33,7 @@ void TDBGridModel::SetColumns(std::vector<TGridColumn> cols) {
     columns = std::move(cols);
     if (!custom)
         DefaultColumns();
-    rows.clear();
-    pendingRow = false;
-    if (Active()) {
-        if (!reader)
-            OpenReader();
-        rows = ReadRows();
-        if (Inserting()) {
-            rows.push_back({0, CurrentCells()});
-            pendingRow = true;
-        }
-    }
+    FillRows();
     endResetModel();
     NoteCurrent();
 }
@@ -214,20 +200,26 @@ void TDBGridModel::GotoRow(int row) {
 void TDBGridModel::Reload() {
     beginResetModel();
     reader.reset();
-    rows.clear();
-    pendingRow = false;
     if (!custom)
         DefaultColumns();
-    if (Active()) {
-        OpenReader();
-        rows = ReadRows();
-        if (Inserting()) {
-            rows.push_back({0, CurrentCells()});
-            pendingRow = true;
-        }
-    }
+    FillRows();
     endResetModel();
     NoteCurrent();
+}
+
+// Inside a model reset: all rows afresh, and the record being inserted last.
+void TDBGridModel::FillRows() {
+    rows.clear();
+    pendingRow = false;
+    if (!Active())
+        return;
+    if (!reader)
+        OpenReader();
+    rows = ReadRows();
+    if (Inserting()) {
+        rows.push_back({0, CurrentCells()});
+        pendingRow = true;
+    }
 }
 
 void TDBGridModel::Event(TDataEvent event, TField *field) {

@@ -83,6 +83,7 @@ private:
     void DefaultColumns();
     bool DefaultColumnsCurrent() const;
     void OpenReader();
+    void FillRows();
     std::vector<Row> ReadRows();
     std::vector<std::string> CurrentCells() const;
     void SyncRows(std::vector<Row> fresh);

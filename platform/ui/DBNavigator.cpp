@@ -1,6 +1,7 @@
 #include "platform/ui/DBNavigator.h"
 
 #include "platform/base/Messages.h"
+#include "platform/ui/DataSubscription.h"
 #include "platform/ui/Guard.h"
 
 #include <QHBoxLayout>
@@ -42,22 +43,16 @@ TDBNavigator::TDBNavigator(QWidget *parent) : QWidget(parent) {
 }
 
 TDBNavigator::~TDBNavigator() {
-    if (source && subscription)
-        source->Unsubscribe(subscription);
+    EndSubscription(source, subscription);
 }
 
 void TDBNavigator::SetDataSource(TDataSource *dataSource) {
     if (dataSource == source)
         return;
-    if (source && subscription)
-        source->Unsubscribe(subscription);
-    subscription = 0;
-    source = dataSource;
-    if (source)
-        subscription = source->Subscribe([this](TDataEvent e, TField *) {
-            if (e != deFieldChange && e != deUpdateRecord)
-                UpdateButtons();
-        });
+    MoveSubscription(source, subscription, dataSource, [this](TDataEvent e, TField *) {
+        if (e != deFieldChange && e != deUpdateRecord)
+            UpdateButtons();
+    });
     UpdateButtons();
 }
 

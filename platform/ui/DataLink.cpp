@@ -1,5 +1,6 @@
 #include "platform/ui/DataLink.h"
 
+#include "platform/ui/DataSubscription.h"
 #include "platform/ui/Guard.h"
 
 #include <QWidget>
@@ -9,15 +10,13 @@ namespace ecr::ui {
 TFieldDataLink::TFieldDataLink() = default;
 
 TFieldDataLink::~TFieldDataLink() {
-    Unsubscribe();
+    EndSubscription(source, subscription);
 }
 
 void TFieldDataLink::SetDataSource(TDataSource *dataSource) {
     if (dataSource == source)
         return;
-    Unsubscribe();
-    source = dataSource;
-    Subscribe();
+    MoveSubscription(source, subscription, dataSource, [this](TDataEvent e, TField *f) { Event(e, f); });
     modified = false;
     editing = Editing();
     LoadData();
@@ -31,17 +30,6 @@ void TFieldDataLink::SetFieldName(const std::string &name) {
     LoadData();
     if (OnEditingChange)
         OnEditingChange();
-}
-
-void TFieldDataLink::Subscribe() {
-    if (source)
-        subscription = source->Subscribe([this](TDataEvent e, TField *f) { Event(e, f); });
-}
-
-void TFieldDataLink::Unsubscribe() {
-    if (source && subscription)
-        source->Unsubscribe(subscription);
-    subscription = 0;
 }
 
 TField *TFieldDataLink::Field() const {

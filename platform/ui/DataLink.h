@@ -53,8 +53,6 @@ public:
 
 private:
     void Event(TDataEvent event, TField *field);
-    void Subscribe();
-    void Unsubscribe();
     void LoadData();
 
     TDataSource *source = nullptr;

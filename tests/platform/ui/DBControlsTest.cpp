@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace ecr::ui {
 namespace {
@@ -25,6 +26,11 @@ struct ControlCase {
     const char *shownSecond; // record 2
     const char *stored;      // record 1's field after the change is posted
 };
+
+// Names the case in test listings and failure messages.
+void PrintTo(const ControlCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 template <class C> C *As(QWidget *w) {
     return static_cast<C *>(w);

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace ecr::ui {
 namespace {
@@ -18,6 +19,11 @@ struct TypingCase {
     const char *editText; // as shown
     bool complete;
 };
+
+// Names the case in test listings and failure messages.
+void PrintTo(const TypingCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class MaskEditTyping : public ::testing::TestWithParam<TypingCase> {};
 

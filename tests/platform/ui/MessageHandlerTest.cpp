@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace ecr::ui {
 namespace {
@@ -41,6 +42,11 @@ struct BoxCase {
     int escapeResult; // -1: no escape button
     QMessageBox::Icon icon;
 };
+
+// Names the case in test listings and failure messages.
+void PrintTo(const BoxCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 std::vector<int> ResultsOf(const QMessageBox &box) {
     std::vector<int> results;
