@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -119,6 +120,12 @@ struct LineSettings {
     int stopBits;
     bool rts;
 };
+
+// Names the case in test listings and failure messages.
+void PrintTo(const LineSettings &s, std::ostream *os) {
+    *os << s.baud << " baud, " << s.dataBits << " data bits, parity " << int(s.parity) << ", " << s.stopBits
+        << " stop bits, RTS/CTS " << (s.rts ? "on" : "off");
+}
 
 class ComPortSettingsTest : public ComPortTest, public ::testing::WithParamInterface<LineSettings> {};
 

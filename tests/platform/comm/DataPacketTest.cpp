@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -95,6 +96,11 @@ struct MatchCase {
     std::vector<std::string> chunks; // as hex
     std::vector<std::string> expected;
 };
+
+// Names the case in test listings and failure messages.
+void PrintTo(const MatchCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class DataPacketMatchTest : public DataPacketTest, public ::testing::WithParamInterface<MatchCase> {};
 
@@ -232,6 +238,11 @@ struct OptionCase {
     bool include, ignoreCase;
     std::string input, expected;
 };
+
+// Names the case in test listings and failure messages.
+void PrintTo(const OptionCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class DataPacketOptionTest : public DataPacketTest, public ::testing::WithParamInterface<OptionCase> {};
 

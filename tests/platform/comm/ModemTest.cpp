@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 namespace ecr {
@@ -93,6 +94,11 @@ struct CallCase {
     std::vector<std::string> replies;
     std::vector<std::string> expected;
 };
+
+// Names the case in test listings and failure messages.
+void PrintTo(const CallCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class ModemCallTest : public ModemTest, public ::testing::WithParamInterface<CallCase> {};
 
