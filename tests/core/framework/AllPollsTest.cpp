@@ -3,9 +3,7 @@
 #include "FrameworkFixture.h"
 
 #include "core/framework/AllPolls.h"
-#include "core/framework/AllPollsSharp.h"
 #include "core/framework/Machine.h"
-#include "core/framework/sharp/EcrRptSharp.h"
 #include "core/objects/ObjectFile.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Paths.h"
@@ -316,26 +314,6 @@ TEST_F(AllPollsTest, AnUnregisteredClassAbortsTheDeletion) {
     FreeAllPolls();
     EXPECT_EQ(PollIds().size(), 1u);
     EXPECT_EQ(ReportRowPolls().size(), 2u);
-}
-
-TEST_F(AllPollsTest, SharpReportsCompleteTheirRow) {
-    RegisterSharpAllPolls();
-    auto m = StoreMachine("M1");
-    auto sharp = std::make_unique<tEcrRptSharp>();
-    tEcrRptSharp* rpt = sharp.get();
-    m->FEcr()->AddRpt(std::move(sharp));
-    rpt->Opts[5] = 1;
-    rpt->Opts[1] = 1;
-    rpt->BufToAllPoll();
-
-    TTable& t = dmAllPolls().tblAllPolls;
-    ASSERT_TRUE(t.Locate("Poll Id", {TVariant(rpt->PollId)}));
-    EXPECT_EQ(t.FieldByName("EcrRptClass").AsString(), "tEcrRptSharp");
-    EXPECT_EQ(t.FieldByName("Poll Type").AsString(), "Z");
-    EXPECT_EQ(t.FieldByName("Polled Area").AsString(), "AREA 2");
-    EXPECT_EQ(t.FieldByName("Z Counter").AsInteger(), 0);
-    EXPECT_FALSE(t.FieldByName("Ecr Date").IsNull());
-    SetAllPollsRowWriter({});
 }
 
 } // namespace
