@@ -153,32 +153,26 @@ void TDataSet::resync() {
     notify(deDataSetChange);
 }
 
-void TDataSet::First() {
+// To the first or last record: that end's flag is set; with no record, both.
+void TDataSet::scrollToEnd(bool last) {
     checkActive();
     CheckBrowseMode();
     fire(BeforeScroll);
-    bool found = fetchFirst();
+    bool found = last ? fetchLast() : fetchFirst();
     if (!found)
         hasRecord_ = false;
-    afterMove(found, true);
-    bof_ = true;
+    afterMove(found, !last);
+    (last ? eof_ : bof_) = true;
     notify(deDataSetScroll);
     fire(AfterScroll);
 }
 
+void TDataSet::First() {
+    scrollToEnd(false);
+}
+
 void TDataSet::Last() {
-    checkActive();
-    CheckBrowseMode();
-    fire(BeforeScroll);
-    bool found = fetchLast();
-    if (!found)
-        hasRecord_ = false;
-    afterMove(found, false);
-    eof_ = true;
-    if (!found)
-        bof_ = true;
-    notify(deDataSetScroll);
-    fire(AfterScroll);
+    scrollToEnd(true);
 }
 
 // One record on: leaving the far end clears it; finding none sets the near one.

@@ -158,6 +158,7 @@ private:
     void afterMove(bool found, bool forward);
     bool step(bool forward);
     void scrollOne(bool forward);
+    void scrollToEnd(bool last);
     void saveRecord();
     void restoreRecord();
 

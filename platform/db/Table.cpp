@@ -270,12 +270,7 @@ void TTable::doOpen() {
         rangeSet_ = false;
         masterRange_ = false;
         if (masterSource_) {
-            masterSub_ = masterSource_->Subscribe(
-                [this](TDataEvent e, TField *) {
-                    if (e == deDataSetChange || e == deDataSetScroll || e == deRecordChange)
-                        masterChanged();
-                },
-                true);
+            subscribeMaster();
             applyMasterRange();
         }
     } catch (...) {
@@ -379,6 +374,16 @@ void TTable::SetIndexFieldNames(const std::string &names) {
     }
     indexFieldNames_ = names;
     indexName_.clear();
+}
+
+// Follows the master's scrolling and changes (as a link: also while its controls are disabled).
+void TTable::subscribeMaster() {
+    masterSub_ = masterSource_->Subscribe(
+        [this](TDataEvent e, TField *) {
+            if (e == deDataSetChange || e == deDataSetScroll || e == deRecordChange)
+                masterChanged();
+        },
+        true);
 }
 
 // An open table takes another order (an index by name, or by its fields); a
@@ -1029,14 +1034,8 @@ void TTable::SetMasterSource(TDataSource *ds) {
     masterSub_ = 0;
     masterSource_ = ds;
     if (Active()) {
-        if (masterSource_) {
-            masterSub_ = masterSource_->Subscribe(
-                [this](TDataEvent e, TField *) {
-                    if (e == deDataSetChange || e == deDataSetScroll || e == deRecordChange)
-                        masterChanged();
-                },
-                true);
-        }
+        if (masterSource_)
+            subscribeMaster();
         masterRange_ = false;
         applyMasterRange();
         resync();

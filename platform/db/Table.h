@@ -132,6 +132,7 @@ private:
     Cond rangeCond() const;
     void loadRow(void *stmt);
     void masterChanged();
+    void subscribeMaster();
     void applyMasterRange();
     std::vector<TField::Value> keyValues(const std::vector<TVariant> &values) const;
 
