@@ -1,0 +1,192 @@
+#include "core/forms/EcrPrgMnt.h"
+
+#include "core/forms/WaitMessage.h"
+#include "core/framework/EcrPrg.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Messages.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataLink.h"
+#include "platform/ui/FormPrint.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/QtText.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace ecr {
+
+void SetNewRecordDefaults(TDataSet& dataSet) {
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        TField& field = dataSet.Fields(i);
+        switch (field.DataType()) {
+        case ftString:
+            field.SetAsString("");
+            break;
+        case ftBoolean:
+            field.SetAsBoolean(false);
+            break;
+        case ftDate:
+            field.SetAsDateTime(EncodeDate(1999, 1, 1));
+            break;
+        case ftTime:
+            field.SetAsDateTime(EncodeTime(1, 0, 0, 0));
+            break;
+        case ftDateTime:
+            field.SetAsDateTime(Now());
+            break;
+        case ftBytes:
+            field.SetAsBytes(std::string(static_cast<size_t>(field.Size()), '\0'));
+            break;
+        case ftSmallint:
+        case ftInteger:
+            field.SetAsInteger(0);
+            break;
+        case ftFloat:
+        case ftCurrency:
+            field.SetAsFloat(0);
+            break;
+        default: // autoincrement, memo, BLOB kinds
+            break;
+        }
+    }
+}
+
+TFrmEcrPrgMnt::TFrmEcrPrgMnt(QWidget* owner) : QDialog(owner) {
+    setObjectName("FrmEcrPrgMnt");
+    setWindowTitle("FrmEcrPrgMnt");
+    resize(335, 219);
+    QFont f = font();
+    f.setFamily("MS Sans Serif");
+    f.setPointSize(8);
+    setFont(f);
+    mnuShortCuts = new QMenu("ShortCuts", this);
+    mnuShortCuts->setObjectName("mnuShortCuts");
+}
+
+TFrmEcrPrgMnt::~TFrmEcrPrgMnt() {
+    // The table outlives the form: hand back the new-record handler it had.
+    if (tblToUse && ownNewRecord_)
+        tblToUse->OnNewRecord = previousNewRecord_;
+}
+
+void TFrmEcrPrgMnt::InitMnt(tEcrPrg* prg, TTable* table, TDataSource* dataSource) {
+    dtsToUse = dataSource;
+    tblToUse = table;
+    if (tblToUse) {
+        previousNewRecord_ = tblToUse->OnNewRecord;
+        ownNewRecord_ = true;
+        tblToUse->OnNewRecord = [this](TDataSet& ds) { tblToUseNewRecord(ds); };
+    }
+    prg_ = prg;
+    if (prg_)
+        setWindowTitle(ToQ(prg_->PrgName()));
+    ui::BindDataControls(this, dataSource);
+}
+
+void TFrmEcrPrgMnt::SetModalResult(int result) {
+    modalResult_ = result;
+    setProperty("modalResult", result);
+}
+
+QAction* TFrmEcrPrgMnt::AddShortCut(const QString& name, const QString& caption, const QKeySequence& key,
+                                    std::function<void()> handler) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    mnuShortCuts->addAction(action);
+    // The menu is never shown: the form itself carries the shortcut.
+    addAction(action);
+    ui::ConnectGuarded(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    return action;
+}
+
+void TFrmEcrPrgMnt::FormActivate() {
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    if (tblToUse->State() == dsBrowse)
+        tblToUse->Edit();
+}
+
+void TFrmEcrPrgMnt::tblToUseNewRecord(TDataSet& dataSet) {
+    SetNewRecordDefaults(dataSet);
+}
+
+void TFrmEcrPrgMnt::PostPending() {
+    if (tblToUse && (tblToUse->State() == dsEdit || tblToUse->State() == dsInsert))
+        tblToUse->Post();
+}
+
+void TFrmEcrPrgMnt::btnOKClick(QObject* sender) {
+    SetModalResult(mrOk);
+    if (sender && sender->property("tag").toInt() != 0)
+        return;
+    PostPending();
+    close();
+}
+
+void TFrmEcrPrgMnt::btnCancelClick() {
+    if (tblToUse && (tblToUse->State() == dsEdit || tblToUse->State() == dsInsert))
+        tblToUse->Cancel();
+    close();
+}
+
+void TFrmEcrPrgMnt::btnPrintClick() {
+    ui::PrintFormImage(this);
+}
+
+void TFrmEcrPrgMnt::FormClose(TCloseAction& action) {
+    action = caFree;
+}
+
+void TFrmEcrPrgMnt::done(int result) {
+    if (closing_)
+        return;
+    closing_ = true;
+    TCloseAction action = caFree;
+    ui::Guard([&] { FormClose(action); });
+    if (action == caNone) {
+        closing_ = false;
+        return;
+    }
+    int modal = modalResult_;
+    if (modal == mrNone)
+        modal = result == QDialog::Rejected ? int(mrCancel) : result;
+    SetModalResult(modal);
+    QDialog::done(modal);
+    closing_ = false;
+    if (action == caFree)
+        deleteLater();
+}
+
+void TFrmEcrPrgMnt::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ui::Guard([this] { FormActivate(); });
+}
+
+void TFrmEcrPrgMnt::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        SetModalResult(mrNone);
+        if (!parentWidget())
+            CenterOnScreen(this);
+    }
+    QDialog::showEvent(event);
+}
+
+void TFrmEcrPrgMnt::keyPressEvent(QKeyEvent* event) {
+    // No button of these forms answers Escape or Enter by itself.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+} // namespace ecr
