@@ -1,11 +1,20 @@
 #include "core/framework/Ecr.h"
 
+#include "core/framework/Globals.h"
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Ansi.h"
+#include "platform/base/DateTime.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/base/Messages.h"
 #include "platform/base/RtlErrors.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace ecr {
@@ -481,5 +490,421 @@ std::vector<TClassRef> EcrManufacturers() {
 }
 
 ECR_STARTUP(RegisterEcrFramework)
+
+
+
+// ---------------------------------------------------------------------------
+// Query server answers
+
+namespace {
+
+// Fixed notation with `decimals` places, rounding the value's 15-digit decimal
+// form half away from zero (12.5 -> "12.50", 2.675 -> "2.68").
+std::string FormatFixed(double value, int decimals) {
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF");
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    std::string digits;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
+    const int exponent = std::atoi(p + 1);
+    // value = 0.digits * 10^(exponent + 1); keep the digits down to the last decimal.
+    const int intDigits = exponent + 1;
+    const int keep = intDigits + decimals;
+    std::string kept; // the kept digits, most significant first
+    if (keep >= 0) {
+        kept = digits.substr(0, std::min<size_t>(digits.size(), size_t(keep)));
+        kept.append(size_t(keep) - kept.size(), '0');
+        if (size_t(keep) < digits.size() && digits[size_t(keep)] >= '5') {
+            int i = int(kept.size()) - 1;
+            for (; i >= 0 && kept[size_t(i)] == '9'; --i)
+                kept[size_t(i)] = '0';
+            if (i >= 0)
+                ++kept[size_t(i)];
+            else
+                kept.insert(kept.begin(), '1');
+        }
+    }
+    // Left-pad so there is at least one integer digit.
+    if (kept.size() < size_t(decimals) + 1)
+        kept.insert(kept.begin(), size_t(decimals) + 1 - kept.size(), '0');
+    std::string intPart = kept.substr(0, kept.size() - size_t(decimals));
+    const std::string fracPart = kept.substr(kept.size() - size_t(decimals));
+    const size_t nz = intPart.find_first_not_of('0');
+    intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
+    const bool zero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
+    std::string out = (value < 0 && !zero ? "-" : "") + intPart;
+    if (decimals > 0)
+        out += "." + fracPart;
+    return out;
+}
+
+std::string Whole(const TField& f) {
+    return FormatFixed(f.AsFloat(), 0);
+}
+std::string Money(const TField& f) {
+    return FormatFixed(f.AsFloat(), 2);
+}
+std::string Plain(const TField& f) {
+    return FloatToStr(f.AsFloat());
+}
+
+// The poll id from the outside program as a number (it is bound, never spliced).
+int PollIdValue(const std::string& text) {
+    size_t b = text.find_first_not_of(' '), e = text.find_last_not_of(' ');
+    const std::string t = b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
+    int value = 0;
+    const char* first = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
+    auto [ptr, ec] = std::from_chars(first, t.data() + t.size(), value);
+    if (t.empty() || ec != std::errc() || ptr != t.data() + t.size())
+        throw EConvertError("'" + text + "' is not a valid integer value");
+    return value;
+}
+
+std::string QuotedTable(const std::string& name) {
+    std::string q = "\"";
+    for (char c : name)
+        q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+// Every column of the rows of the report's table that belong to the poll.
+void OpenPollRows(TQuery& q, tEcrRpt& rpt, const std::string& pollId) {
+    const int id = PollIdValue(pollId);
+    q.SetDatabaseName(rpt.DataBaseName());
+    q.SetSQL("SELECT * FROM " + QuotedTable(rpt.TableName()) + " WHERE \"Poll Id\" = :PollId");
+    q.ParamByName("PollId").SetAsInteger(id);
+    q.Open();
+}
+
+// Field `name` of the data set; absent names (empty ones included) give nullptr.
+const TField* Opt(const TDataSet& ds, const std::string& name) {
+    return name.empty() ? nullptr : ds.FindField(name);
+}
+
+std::string Pad2(int v) {
+    std::string s = std::to_string(v);
+    return s.size() < 2 ? std::string(2 - s.size(), '0') + s : s;
+}
+
+// Time-keeping entries for one value: 23-hour slices, the minutes on the first.
+void AddTimeEntries(std::vector<std::string>& answer, const std::string& label, double hours, bool decimal) {
+    const double whole = std::trunc(hours);
+    int h = static_cast<int>(whole);
+    int m = static_cast<int>(std::trunc((hours - whole) * (decimal ? 100.0 : 60.0)));
+    do {
+        answer.push_back(label);
+        answer.push_back(Pad2(h > 23 ? 23 : h) + ":" + Pad2(m));
+        h -= 23;
+        m = 0;
+    } while (h >= 0);
+}
+
+void InsertCount(std::vector<std::string>& answer, size_t count) {
+    answer.insert(answer.begin(), std::to_string(count));
+}
+
+} // namespace
+
+void tEcr::GetPLUPrgFields(TItemPrgFields& map) const {
+    map = {};
+}
+void tEcr::GetUPCPrgFields(TItemPrgFields& map) const {
+    map = {};
+}
+void tEcr::GetPLURptFields(TItemRptFields& map) const {
+    map = {};
+}
+void tEcr::GetFnclRptFields(TFnclRptFields& map) const {
+    map = {};
+}
+void tEcr::GetGroupPrgFields(TGroupPrgFields& map) const {
+    map = {};
+}
+void tEcr::GetGroupRptFields(TGroupRptFields& map) const {
+    map = {};
+}
+void tEcr::GetEmplPrgFields(TEmplPrgFields& map) const {
+    map = {};
+}
+void tEcr::GetEmplRptFields(TEmplRptFields& map) const {
+    map = {};
+}
+
+void tEcr::ItemList(const TItemPrgFields& map, std::vector<std::string>& answer) {
+    answer.clear();
+    tEcrPrg* prg = map.PrgClass.empty() ? nullptr : FindPrgByClass(map.PrgClass);
+    if (!prg) {
+        answer.push_back("0");
+        return;
+    }
+    TTable& t = prg->OpenPrgTable();
+    answer.push_back(std::to_string(t.RecordCount()));
+    for (t.First(); !t.Eof(); t.Next()) {
+        const TField* price = map.PriceFields.empty() ? nullptr : &t.FieldByName(map.PriceFields.front());
+        answer.push_back(Whole(t.FieldByName(map.CodeField)) + "\t" + t.FieldByName(map.NameField).AsString() +
+                         "\t" + (price ? Money(*price) : FormatFixed(0, 2)));
+    }
+}
+
+void tEcr::GetPLUList(std::vector<std::string>& answer) {
+    TItemPrgFields map;
+    GetPLUPrgFields(map);
+    ItemList(map, answer);
+}
+
+void tEcr::GetUPCList(std::vector<std::string>& answer) {
+    TItemPrgFields map;
+    GetUPCPrgFields(map);
+    ItemList(map, answer);
+}
+
+void tEcr::GetGroupList(std::vector<std::string>& answer) {
+    answer.clear();
+    TGroupPrgFields map;
+    GetGroupPrgFields(map);
+    tEcrPrg* prg = map.PrgClass.empty() ? nullptr : FindPrgByClass(map.PrgClass);
+    if (!prg) {
+        answer.push_back("0");
+        return;
+    }
+    TTable& t = prg->OpenPrgTable();
+    answer.push_back(std::to_string(t.RecordCount()));
+    for (t.First(); !t.Eof(); t.Next())
+        answer.push_back(Whole(t.FieldByName(map.CodeField)) + "\t" + t.FieldByName(map.NameField).AsString());
+}
+
+void tEcr::GetFnclList(std::vector<std::string>& answer) {
+    answer.clear();
+    TFnclRptFields map;
+    GetFnclRptFields(map);
+    answer = map.List;
+    answer.insert(answer.begin(), {std::to_string(map.CodeCount), map.Coded ? "1" : "0"});
+}
+
+void tEcr::GetEmplList(std::vector<std::string>& answer) {
+    answer.clear();
+    TEmplPrgFields prgMap;
+    TEmplRptFields rptMap;
+    GetEmplPrgFields(prgMap);
+    GetEmplRptFields(rptMap);
+    tEcrPrg* prg = prgMap.PrgClass.empty() ? nullptr : FindPrgByClass(prgMap.PrgClass);
+    if (prg) {
+        TTable& t = prg->OpenPrgTable();
+        const size_t jobs = prgMap.JobFields.size();
+        for (t.First(); !t.Eof(); t.Next()) {
+            const std::string code = Whole(t.FieldByName(prgMap.CodeField));
+            const std::string name = t.FieldByName(prgMap.NameField).AsString();
+            for (size_t n = 1; n <= 10; ++n) {
+                if (n <= jobs) {
+                    const int job = rptMap.JobsFromField ? t.FieldByName(prgMap.JobFields[n - 1]).AsInteger()
+                                                         : static_cast<int>(n);
+                    answer.push_back(code + ", Job " + std::to_string(job) + "\t" + name);
+                } else if (jobs == 0 && n == 1) {
+                    answer.push_back(code + "\t" + name);
+                }
+            }
+        }
+        if (!rptMap.OvertimeField.empty()) {
+            std::vector<std::string> withOvertime;
+            for (const std::string& line : answer) {
+                withOvertime.push_back(line);
+                const size_t tab = line.find('\t');
+                withOvertime.push_back(tab == std::string::npos ? line + ", OT"
+                                                                : line.substr(0, tab) + ", OT" + line.substr(tab));
+            }
+            answer = std::move(withOvertime);
+        }
+    }
+    InsertCount(answer, answer.size());
+}
+
+void tEcr::GetPLUPoll(std::vector<std::string>& answer, const std::string& pollId) {
+    answer.clear();
+    TItemRptFields map;
+    GetPLURptFields(map);
+    tEcrRpt* rpt = map.RptClass.empty() ? nullptr : FindRptByClass(map.RptClass);
+    size_t count = 0;
+    if (rpt) {
+        TQuery q;
+        OpenPollRows(q, *rpt, pollId);
+        for (q.First(); !q.Eof(); q.Next()) {
+            if (!map.LevelField.empty() && q.FieldByName(map.LevelField).AsInteger() != 1)
+                continue;
+            ++count;
+            answer.push_back(Plain(q.FieldByName(map.CodeField)));
+            answer.push_back(Plain(q.FieldByName(map.QuantityField)));
+            answer.push_back(Plain(q.FieldByName(map.AmountField)));
+            answer.push_back(map.Extra1Field.empty() ? "0" : Plain(q.FieldByName(map.Extra1Field)));
+            answer.push_back(map.Extra2Field.empty() ? "0" : Plain(q.FieldByName(map.Extra2Field)));
+        }
+    }
+    InsertCount(answer, count);
+}
+
+void tEcr::GetGroupPoll(std::vector<std::string>& answer, const std::string& pollId) {
+    answer.clear();
+    TGroupRptFields map;
+    GetGroupRptFields(map);
+    tEcrRpt* rpt = map.RptClass.empty() ? nullptr : FindRptByClass(map.RptClass);
+    if (!rpt) {
+        answer.push_back("0");
+        return;
+    }
+    TQuery q;
+    OpenPollRows(q, *rpt, pollId);
+    answer.push_back(std::to_string(q.RecordCount()));
+    for (q.First(); !q.Eof(); q.Next()) {
+        answer.push_back(Plain(q.FieldByName(map.CodeField)));
+        answer.push_back(Plain(q.FieldByName(map.AmountField)));
+    }
+}
+
+void tEcr::GetFnclPoll(std::vector<std::string>& answer, const std::string& pollId) {
+    answer.clear();
+    TFnclRptFields map;
+    GetFnclRptFields(map);
+    tEcrRpt* rpt = map.RptClass.empty() ? nullptr : FindRptByClass(map.RptClass);
+    if (rpt) {
+        std::vector<std::string> list = map.List;
+        std::string codeField, amountField;
+        if (map.Coded) {
+            codeField = list.size() > 0 ? list[0] : std::string();
+            amountField = list.size() > 1 ? list[1] : std::string();
+            list.erase(list.begin(), list.begin() + std::min<std::ptrdiff_t>(2, std::ptrdiff_t(list.size())));
+        }
+        TQuery q;
+        OpenPollRows(q, *rpt, pollId);
+        for (q.First(); !q.Eof(); q.Next()) {
+            if (map.Coded) {
+                const std::string code = std::to_string(q.FieldByName(codeField).AsInteger());
+                for (size_t i = 0; i < list.size(); i += 2)
+                    if (list[i] == code) {
+                        answer.push_back(i + 1 < list.size() ? list[i + 1] : std::string());
+                        answer.push_back(Plain(q.FieldByName(amountField)));
+                        break;
+                    }
+            } else {
+                for (const std::string& name : list) {
+                    answer.push_back(name);
+                    answer.push_back(Plain(q.FieldByName(name)));
+                }
+            }
+        }
+    }
+    InsertCount(answer, answer.size() / 2);
+}
+
+void tEcr::GetTKPoll(std::vector<std::string>& answer, const std::string& pollId) {
+    answer.clear();
+    TEmplRptFields map;
+    GetEmplRptFields(map);
+    tEcrRpt* rpt = map.RptClass.empty() ? nullptr : FindRptByClass(map.RptClass);
+    if (rpt) {
+        TQuery q;
+        OpenPollRows(q, *rpt, pollId);
+        for (q.First(); !q.Eof(); q.Next()) {
+            for (size_t i = 0; i < map.JobFields.size(); ++i) {
+                const std::string& job = map.JobFields[i];
+                const double hours = map.JobsFromField ? q.FieldByName(map.HoursField).AsFloat()
+                                                       : q.FieldByName(map.HoursField + job).AsFloat();
+                const std::string label = Plain(q.FieldByName(map.NumberField)) + ", Job " +
+                                          (map.JobsFromField ? Plain(q.FieldByName(job)) : std::to_string(i + 1));
+                AddTimeEntries(answer, label, hours, map.DecimalHours);
+                if (!map.OvertimeField.empty()) {
+                    const double overtime = map.JobsFromField ? q.FieldByName(map.OvertimeField).AsFloat()
+                                                              : q.FieldByName(map.OvertimeField + job).AsFloat();
+                    AddTimeEntries(answer, label + ", OT", overtime, map.DecimalHours);
+                }
+            }
+        }
+    }
+    InsertCount(answer, answer.size() / 2);
+}
+
+void tEcr::ItemPrgInfo(const TItemPrgFields& map, std::vector<std::string>& answer) {
+    answer = map.PriceFields;
+    while (answer.size() < 6)
+        answer.push_back({});
+    tEcrPrg* prg = map.PrgClass.empty() ? nullptr : FindPrgByClass(map.PrgClass);
+    const std::string fileName = prg ? prg->ProgramID() + "." + prg->TableName() + ".db" : std::string();
+    answer.insert(answer.begin(), {GetDataAlias(), fileName, map.CodeField, map.NameField});
+    answer.insert(answer.end(), {map.SpareField, std::to_string(map.CodeDigits), map.ModifiedField, map.AddedField,
+                                 map.SignField, map.DeptField, map.ScaleField, map.CodeType});
+    if (prg)
+        prg->OpenPrgTable(); // so that its file exists
+}
+
+void tEcr::GetPLUPrgInfo(std::vector<std::string>& answer) {
+    TItemPrgFields map;
+    GetPLUPrgFields(map);
+    ItemPrgInfo(map, answer);
+}
+
+void tEcr::GetUPCPrgInfo(std::vector<std::string>& answer) {
+    TItemPrgFields map;
+    GetUPCPrgFields(map);
+    ItemPrgInfo(map, answer);
+}
+
+std::string tEcr::AvailableRptClass(int kind) const {
+    std::string cls;
+    switch (kind) {
+    case qkPLU: {
+        TItemRptFields m;
+        GetPLURptFields(m);
+        cls = m.RptClass;
+        break;
+    }
+    case qkFncl: {
+        TFnclRptFields m;
+        GetFnclRptFields(m);
+        cls = m.RptClass;
+        break;
+    }
+    case qkGroup: {
+        TGroupRptFields m;
+        GetGroupRptFields(m);
+        cls = m.RptClass;
+        break;
+    }
+    case qkEmplTime: {
+        TEmplRptFields m;
+        GetEmplRptFields(m);
+        cls = m.RptClass;
+        break;
+    }
+    default:
+        break;
+    }
+    return cls;
+}
+
+void tEcr::GetPollList(const std::string& machineId, int kind, std::vector<std::string>& answer) const {
+    answer.clear();
+    const std::string rptClass = AvailableRptClass(kind);
+    if (rptClass.empty() || !TableFileExists(GetAliasDirectory(GetDataAlias()), "AllPolls.DB")) {
+        answer.push_back("0");
+        return;
+    }
+    TQuery q;
+    q.SetDatabaseName(GetDataAlias());
+    q.SetSQL("SELECT * FROM \"AllPolls.DB\" WHERE \"EcrRptClass\" = :RptClass AND \"Machine Id\" = :MachineId "
+             "ORDER BY \"Poll Id\"");
+    q.ParamByName("RptClass").SetAsString(rptClass);
+    q.ParamByName("MachineId").SetAsString(machineId);
+    q.Open();
+    answer.push_back(std::to_string(q.RecordCount()));
+    for (q.First(); !q.Eof(); q.Next()) {
+        answer.push_back(std::to_string(q.FieldByName("Poll Id").AsInteger()));
+        answer.push_back(DateTimeToStr(q.FieldByName("Poll Date").AsDateTime()));
+        answer.push_back(q.FieldByName("Poll Type").AsString());
+        answer.push_back(q.FieldByName("Polled Area").AsString());
+    }
+    q.Close();
+}
 
 } // namespace ecr

@@ -15,6 +15,78 @@ namespace ecr {
 
 class TdmCommBase;
 
+// Field maps of the query server: which programming table or report class
+// holds a kind of data and the Paradox fields that carry its parts (empty:
+// the model has none). Each struct starts with the base model's values.
+
+// The PLU table and the UPC table.
+struct TItemPrgFields {
+    std::string PrgClass;
+    std::string CodeField;
+    std::string NameField;
+    std::vector<std::string> PriceFields;
+    std::string SpareField;
+    int CodeDigits = 13;
+    std::string ModifiedField;
+    std::string AddedField;
+    std::string SignField;
+    std::string DeptField;
+    std::string DescField;
+    std::string ScaleField;
+    std::string CodeType = "Integer";
+};
+// The PLU report.
+struct TItemRptFields {
+    std::string RptClass;
+    std::string CodeField;
+    std::string LevelField; // empty when the report has no price levels
+    std::string QuantityField;
+    std::string AmountField;
+    std::string Extra1Field;
+    std::string Extra2Field;
+};
+// The financial report. Coded: one row per financial code, and List holds the
+// code field and the amount field, then for each code its number and its
+// label. Not coded: List holds the amount field names.
+struct TFnclRptFields {
+    std::string RptClass;
+    bool Coded = false;
+    int CodeCount = 0;
+    std::vector<std::string> List;
+};
+// The group (department) table and report.
+struct TGroupPrgFields {
+    std::string PrgClass;
+    std::string CodeField;
+    std::string NameField;
+};
+struct TGroupRptFields {
+    std::string RptClass;
+    std::string CodeField;
+    std::string AmountField;
+};
+// The employee table and the time-keeping report. JobsFromField: the report row
+// names its job in a field (else one hours field per job, named hours field +
+// job field); DecimalHours: hours and hundredths rather than hours and minutes.
+struct TEmplPrgFields {
+    std::string PrgClass;
+    std::string CodeField;
+    std::string NameField;
+    std::vector<std::string> JobFields;
+};
+struct TEmplRptFields {
+    std::string RptClass;
+    bool JobsFromField = false;
+    std::string NumberField;
+    std::vector<std::string> JobFields;
+    std::string HoursField;
+    std::string OvertimeField; // empty when none
+    bool DecimalHours = false;
+};
+
+// The data kinds of the query server's "Available", "PollList" and "Poll".
+enum TQueryKind : int { qkPLU = 0, qkFncl = 1, qkGroup = 2, qkEmplTime = 3 };
+
 // A register model: manufacturer, model and ROM version, the programming tables
 // it has (Prgs, sorted by PrgName) and the reports it can be polled for (Rpts,
 // sorted by RptName). The model owns both lists and, through them, every table
@@ -103,6 +175,42 @@ public:
     std::unique_ptr<tEcrRpt> SelectARpt();
     void EditPrgIds(const std::string& defaultProgramId);
 
+    // Field maps of the query server; each model overrides them for its tables.
+    // The base maps nothing (the struct's initial values).
+    virtual void GetPLUPrgFields(TItemPrgFields& map) const;
+    virtual void GetUPCPrgFields(TItemPrgFields& map) const;
+    virtual void GetPLURptFields(TItemRptFields& map) const;
+    virtual void GetFnclRptFields(TFnclRptFields& map) const;
+    virtual void GetGroupPrgFields(TGroupPrgFields& map) const;
+    virtual void GetGroupRptFields(TGroupRptFields& map) const;
+    virtual void GetEmplPrgFields(TEmplPrgFields& map) const;
+    virtual void GetEmplRptFields(TEmplRptFields& map) const;
+
+    // Answer lists of the query server, one text line an entry; each clears the
+    // answer first. The table lists read the mapped programming table ("0" when
+    // the model has none); the poll lists read the rows of one poll of the
+    // mapped report, the poll id bound as a query parameter (EConvertError when
+    // it is no number; "0" when the model has no such report).
+    virtual void GetPLUList(std::vector<std::string>& answer);
+    virtual void GetUPCList(std::vector<std::string>& answer);
+    virtual void GetGroupList(std::vector<std::string>& answer);
+    virtual void GetFnclList(std::vector<std::string>& answer);
+    virtual void GetEmplList(std::vector<std::string>& answer);
+    virtual void GetPLUPoll(std::vector<std::string>& answer, const std::string& pollId);
+    virtual void GetFnclPoll(std::vector<std::string>& answer, const std::string& pollId);
+    virtual void GetGroupPoll(std::vector<std::string>& answer, const std::string& pollId);
+    virtual void GetTKPoll(std::vector<std::string>& answer, const std::string& pollId);
+    virtual void GetPLUPrgInfo(std::vector<std::string>& answer);
+    virtual void GetUPCPrgInfo(std::vector<std::string>& answer);
+
+    // The report class of a data kind (the first value of its report map);
+    // empty for a kind outside 0..3 or a model without such a report ("Available").
+    std::string AvailableRptClass(int kind) const;
+    // The machine's polls of a data kind in the table of all polls: the count,
+    // then per poll "Poll Id", "Poll Date" as date and time text, "Poll Type",
+    // "Polled Area" ("PollList"). Both values are bound as query parameters.
+    void GetPollList(const std::string& machineId, int kind, std::vector<std::string>& answer) const;
+
 protected:
     // In a model's constructor: replaces Prgs and Rpts with one new object of
     // each class its declaration lists (so a variant's constructor replaces
@@ -111,6 +219,8 @@ protected:
 
 private:
     friend void ReadEcr(TObject& obj, TObjectReader& r);
+    void ItemList(const TItemPrgFields& map, std::vector<std::string>& answer);
+    void ItemPrgInfo(const TItemPrgFields& map, std::vector<std::string>& answer);
     TObject* owner_ = nullptr;
     std::unique_ptr<TArray> prgs_;
     std::unique_ptr<TArray> rpts_;
