@@ -4,11 +4,11 @@
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
+#include "platform/base/Messages.h"
+#include "platform/base/RtlErrors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "platform/base/Messages.h"
-#include "platform/base/RtlErrors.h"
 
 #include <algorithm>
 #include <charconv>
@@ -491,8 +491,6 @@ std::vector<TClassRef> EcrManufacturers() {
 
 ECR_STARTUP(RegisterEcrFramework)
 
-
-
 // ---------------------------------------------------------------------------
 // Query server answers
 
@@ -645,8 +643,9 @@ void tEcr::ItemList(const TItemPrgFields& map, std::vector<std::string>& answer)
     answer.push_back(std::to_string(t.RecordCount()));
     for (t.First(); !t.Eof(); t.Next()) {
         const TField* price = map.PriceFields.empty() ? nullptr : &t.FieldByName(map.PriceFields.front());
-        answer.push_back(Whole(t.FieldByName(map.CodeField)) + "\t" + t.FieldByName(map.NameField).AsString() +
-                         "\t" + (price ? Money(*price) : FormatFixed(0, 2)));
+        answer.push_back(Whole(t.FieldByName(map.CodeField)) + "\t" +
+                         t.FieldByName(map.NameField).AsString() + "\t" +
+                         (price ? Money(*price) : FormatFixed(0, 2)));
     }
 }
 
@@ -674,7 +673,8 @@ void tEcr::GetGroupList(std::vector<std::string>& answer) {
     TTable& t = prg->OpenPrgTable();
     answer.push_back(std::to_string(t.RecordCount()));
     for (t.First(); !t.Eof(); t.Next())
-        answer.push_back(Whole(t.FieldByName(map.CodeField)) + "\t" + t.FieldByName(map.NameField).AsString());
+        answer.push_back(Whole(t.FieldByName(map.CodeField)) + "\t" +
+                         t.FieldByName(map.NameField).AsString());
 }
 
 void tEcr::GetFnclList(std::vector<std::string>& answer) {
@@ -713,8 +713,9 @@ void tEcr::GetEmplList(std::vector<std::string>& answer) {
             for (const std::string& line : answer) {
                 withOvertime.push_back(line);
                 const size_t tab = line.find('\t');
-                withOvertime.push_back(tab == std::string::npos ? line + ", OT"
-                                                                : line.substr(0, tab) + ", OT" + line.substr(tab));
+                withOvertime.push_back(tab == std::string::npos
+                                           ? line + ", OT"
+                                           : line.substr(0, tab) + ", OT" + line.substr(tab));
             }
             answer = std::move(withOvertime);
         }
@@ -811,12 +812,14 @@ void tEcr::GetTKPoll(std::vector<std::string>& answer, const std::string& pollId
                 const std::string& job = map.JobFields[i];
                 const double hours = map.JobsFromField ? q.FieldByName(map.HoursField).AsFloat()
                                                        : q.FieldByName(map.HoursField + job).AsFloat();
-                const std::string label = Plain(q.FieldByName(map.NumberField)) + ", Job " +
-                                          (map.JobsFromField ? Plain(q.FieldByName(job)) : std::to_string(i + 1));
+                const std::string label =
+                    Plain(q.FieldByName(map.NumberField)) + ", Job " +
+                    (map.JobsFromField ? Plain(q.FieldByName(job)) : std::to_string(i + 1));
                 AddTimeEntries(answer, label, hours, map.DecimalHours);
                 if (!map.OvertimeField.empty()) {
-                    const double overtime = map.JobsFromField ? q.FieldByName(map.OvertimeField).AsFloat()
-                                                              : q.FieldByName(map.OvertimeField + job).AsFloat();
+                    const double overtime = map.JobsFromField
+                                                ? q.FieldByName(map.OvertimeField).AsFloat()
+                                                : q.FieldByName(map.OvertimeField + job).AsFloat();
                     AddTimeEntries(answer, label + ", OT", overtime, map.DecimalHours);
                 }
             }
@@ -832,8 +835,8 @@ void tEcr::ItemPrgInfo(const TItemPrgFields& map, std::vector<std::string>& answ
     tEcrPrg* prg = map.PrgClass.empty() ? nullptr : FindPrgByClass(map.PrgClass);
     const std::string fileName = prg ? prg->ProgramID() + "." + prg->TableName() + ".db" : std::string();
     answer.insert(answer.begin(), {GetDataAlias(), fileName, map.CodeField, map.NameField});
-    answer.insert(answer.end(), {map.SpareField, std::to_string(map.CodeDigits), map.ModifiedField, map.AddedField,
-                                 map.SignField, map.DeptField, map.ScaleField, map.CodeType});
+    answer.insert(answer.end(), {map.SpareField, std::to_string(map.CodeDigits), map.ModifiedField,
+                                 map.AddedField, map.SignField, map.DeptField, map.ScaleField, map.CodeType});
     if (prg)
         prg->OpenPrgTable(); // so that its file exists
 }
@@ -892,8 +895,9 @@ void tEcr::GetPollList(const std::string& machineId, int kind, std::vector<std::
     }
     TQuery q;
     q.SetDatabaseName(GetDataAlias());
-    q.SetSQL("SELECT * FROM \"AllPolls.DB\" WHERE \"EcrRptClass\" = :RptClass AND \"Machine Id\" = :MachineId "
-             "ORDER BY \"Poll Id\"");
+    q.SetSQL(
+        "SELECT * FROM \"AllPolls.DB\" WHERE \"EcrRptClass\" = :RptClass AND \"Machine Id\" = :MachineId "
+        "ORDER BY \"Poll Id\"");
     q.ParamByName("RptClass").SetAsString(rptClass);
     q.ParamByName("MachineId").SetAsString(machineId);
     q.Open();

@@ -216,7 +216,8 @@ void ReadMachine(tMachine& m, TObjectReader& r) {
 // ---------------------------------------------------------------------------
 // tMachineFile
 
-tMachineFile::tMachineFile(TObjectDatabase& database) : TObjectFile(database, ClassOf<tMachine>(), "Machine") {}
+tMachineFile::tMachineFile(TObjectDatabase& database)
+    : TObjectFile(database, ClassOf<tMachine>(), "Machine") {}
 
 tMachineFile::~tMachineFile() = default;
 
@@ -308,10 +309,10 @@ std::unique_ptr<tMachine> GetMachine(const std::string& machineId) {
     }
     std::unique_ptr<tMachine> copy = CopyMachine(*u.cache);
     if (copy->ModelUnreadable() && u.warned.insert(machineId).second)
-        MessageDlg("The register model of machine " + machineId + " could not be read (" +
-                       copy->ModelReadError() +
-                       "). Choose its model in Machine Maintenance; until then the machine is not stored again.",
-                   TMsgDlgType::mtWarning, mbOK);
+        MessageDlg(
+            "The register model of machine " + machineId + " could not be read (" + copy->ModelReadError() +
+                "). Choose its model in Machine Maintenance; until then the machine is not stored again.",
+            TMsgDlgType::mtWarning, mbOK);
     return copy;
 }
 

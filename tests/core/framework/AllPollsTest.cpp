@@ -184,7 +184,8 @@ TEST_P(AllPollsCreateTest, FreshFolderGetsTheFieldsAndIndexes) {
                                 : f.type == pxAlpha   ? ftString
                                 : f.type == pxLongInt ? ftInteger
                                                       : ftDateTime;
-        want.push_back(f.name + ":" + ParadoxTypeName(type) + ":" + std::to_string(f.type == pxAlpha ? f.size : 0));
+        want.push_back(f.name + ":" + ParadoxTypeName(type) + ":" +
+                       std::to_string(f.type == pxAlpha ? f.size : 0));
     }
     EXPECT_EQ(fields, want);
     ASSERT_EQ(fields.size(), 24u);
@@ -196,8 +197,8 @@ TEST_P(AllPollsCreateTest, FreshFolderGetsTheFieldsAndIndexes) {
                           (ix.Options & ixCaseInsensitive ? " nocase" : ""));
     std::sort(indexes.begin(), indexes.end());
     EXPECT_EQ(indexes, (std::vector<std::string>{"=Poll Id;EcrRptClass primary unique", "Ecr Date=Ecr Date",
-                                                 "Machine Id=Machine Id;Poll Date nocase", "Poll Date=Poll Date",
-                                                 "Report Name=Report Name nocase"}));
+                                                 "Machine Id=Machine Id;Poll Date nocase",
+                                                 "Poll Date=Poll Date", "Report Name=Report Name nocase"}));
     EXPECT_TRUE(boxes.AllAnswered());
 }
 

@@ -68,7 +68,11 @@ public:
     std::string GetRptName() const override { return "Query Financial"; }
     TTableDef TableDefinition() const override {
         return {{},
-                {{"Poll Id", pxLongInt}, {"Line", pxShort}, {"Label", pxShort}, {"Amount", pxMoney}, {"Count", pxLongInt}},
+                {{"Poll Id", pxLongInt},
+                 {"Line", pxShort},
+                 {"Label", pxShort},
+                 {"Amount", pxMoney},
+                 {"Count", pxLongInt}},
                 {PrimaryIndex(2)}};
     }
 };
@@ -132,7 +136,8 @@ void RegisterQueryModel() {
                  EcrClass<tEcrRptQueryTime, tEcrRpt>()},
         .models = {{.model = EcrClass<tEcrQueryTest, tEcrTestMfg>(),
                     .prgs = {ClassOf<tEcrPrgQueryPlu>(), ClassOf<tEcrPrgQueryEmpl>()},
-                    .rpts = {ClassOf<tEcrRptQueryPlu>(), ClassOf<tEcrRptQueryTrans>(), ClassOf<tEcrRptQueryTime>()},
+                    .rpts = {ClassOf<tEcrRptQueryPlu>(), ClassOf<tEcrRptQueryTrans>(),
+                             ClassOf<tEcrRptQueryTime>()},
                     .subClasses = {},
                     .selectLevel = -1}},
     });
@@ -247,17 +252,18 @@ TEST_F(EcrQueryTest, TheBaseModelMapsNothingAndAnswersEmptyLists) {
         EXPECT_EQ(answer, Lines{"0"});
     }
     base.GetPLUPrgInfo(answer);
-    EXPECT_EQ(answer, (Lines{"OD_SHARP_DATA", "", "", "", "", "", "", "", "", "", "", "13", "", "", "", "", "",
-                             "Integer"}));
+    EXPECT_EQ(answer, (Lines{"OD_SHARP_DATA", "", "", "", "", "", "", "", "", "", "", "13", "", "", "", "",
+                             "", "Integer"}));
     for (int kind = -1; kind <= 4; ++kind)
         EXPECT_EQ(base.AvailableRptClass(kind), "") << kind;
 }
 
 TEST_F(EcrQueryTest, PluListGivesCountThenCodeNameAndFirstPriceAsMoney) {
     MapPlu();
-    FillPrg("tEcrPrgQueryPlu", {{{"PLU Num", 1}, {"Price Name 1", "Coffee"}, {"Price 1", 12.5}, {"Price 2", 9.0}},
-                                {{"PLU Num", 22}, {"Price Name 1", "Tea"}, {"Price 1", 3}},
-                                {{"PLU Num", 333}, {"Price Name 1", "Cake"}}});
+    FillPrg("tEcrPrgQueryPlu",
+            {{{"PLU Num", 1}, {"Price Name 1", "Coffee"}, {"Price 1", 12.5}, {"Price 2", 9.0}},
+             {{"PLU Num", 22}, {"Price Name 1", "Tea"}, {"Price 1", 3}},
+             {{"PLU Num", 333}, {"Price Name 1", "Cake"}}});
     model->GetPLUList(answer);
     EXPECT_EQ(answer, (Lines{"3", "1\tCoffee\t12.50", "22\tTea\t3.00", "333\tCake\t0.00"}));
 
@@ -271,8 +277,9 @@ TEST_F(EcrQueryTest, PluListGivesCountThenCodeNameAndFirstPriceAsMoney) {
 TEST_F(EcrQueryTest, MoneyRoundsTheDecimalValueHalfAwayFromZero) {
     MapPlu();
     const std::vector<std::pair<double, const char*>> cases = {
-        {12.5, "12.50"}, {2.675, "2.68"}, {1.005, "1.01"}, {0.004, "0.00"},   {-1.5, "-1.50"},
-        {-0.001, "0.00"}, {99.995, "100.00"}, {1234567.891, "1234567.89"}, {0.125, "0.13"}};
+        {12.5, "12.50"}, {2.675, "2.68"},  {1.005, "1.01"},    {0.004, "0.00"},
+        {-1.5, "-1.50"}, {-0.001, "0.00"}, {99.995, "100.00"}, {1234567.891, "1234567.89"},
+        {0.125, "0.13"}};
     std::vector<Row> rows;
     Lines want{std::to_string(cases.size())};
     int code = 0;
@@ -287,7 +294,8 @@ TEST_F(EcrQueryTest, MoneyRoundsTheDecimalValueHalfAwayFromZero) {
 
 TEST_F(EcrQueryTest, GroupListGivesCountThenCodeAndName) {
     Maps().group = {"tEcrPrgQueryPlu", "PLU Num", "Price Name 1"};
-    FillPrg("tEcrPrgQueryPlu", {{{"PLU Num", 4}, {"Price Name 1", "Bakery"}}, {{"PLU Num", 7}, {"Price Name 1", "Deli"}}});
+    FillPrg("tEcrPrgQueryPlu",
+            {{{"PLU Num", 4}, {"Price Name 1", "Bakery"}}, {{"PLU Num", 7}, {"Price Name 1", "Deli"}}});
     model->GetGroupList(answer);
     EXPECT_EQ(answer, (Lines{"2", "4\tBakery", "7\tDeli"}));
 }
@@ -336,8 +344,9 @@ INSTANTIATE_TEST_SUITE_P(
         EmplCase{"JobsNumbered", false, false, 2,
                  Lines{"4", "101, Job 1\tAnn", "101, Job 2\tAnn", "102, Job 1\tBob", "102, Job 2\tBob"}},
         EmplCase{"NoJobs", false, false, 0, Lines{"2", "101\tAnn", "102\tBob"}},
-        EmplCase{"Overtime", false, true, 1,
-                 Lines{"4", "101, Job 1\tAnn", "101, Job 1, OT\tAnn", "102, Job 1\tBob", "102, Job 1, OT\tBob"}},
+        EmplCase{
+            "Overtime", false, true, 1,
+            Lines{"4", "101, Job 1\tAnn", "101, Job 1, OT\tAnn", "102, Job 1\tBob", "102, Job 1, OT\tBob"}},
         EmplCase{"NoTable", false, false, -1, Lines{"0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -370,8 +379,9 @@ TEST_F(EcrQueryTest, ThePollIdIsANumberBoundAsAParameter) {
 
 TEST_F(EcrQueryTest, FinancialPollSkipsCodesOutsideTheList) {
     Maps().fncl = {"tEcrRptQueryTrans", true, 2, {"Label", "Amount", "1", "Net Sales", "5", "Tax"}};
-    FillRpt("tEcrRptQueryTrans", 4,
-            {{{"Label", 5}, {"Amount", 1.25}}, {{"Label", 3}, {"Amount", 99}}, {{"Label", 1}, {"Amount", 100}}});
+    FillRpt(
+        "tEcrRptQueryTrans", 4,
+        {{{"Label", 5}, {"Amount", 1.25}}, {{"Label", 3}, {"Amount", 99}}, {{"Label", 1}, {"Amount", 100}}});
     model->GetFnclPoll(answer, "4");
     EXPECT_EQ(answer, (Lines{"2", "Tax", "1.25", "Net Sales", "100"}));
 
@@ -409,15 +419,16 @@ TEST_P(EcrQueryTimeTest, HoursBecomeEntriesOfAtMost23Hours) {
     EXPECT_EQ(answer, want);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MinuteRule, EcrQueryTimeTest,
-    ::testing::Values(TimeCase{"DecimalHalf", 7.5, true, {"07:50"}}, TimeCase{"MinutesHalf", 7.5, false, {"07:30"}},
-                      TimeCase{"ThirtyHours", 30.5, false, {"23:30", "07:00"}},
-                      TimeCase{"Exactly23", 23.25, false, {"23:15", "00:00"}},
-                      TimeCase{"FiftyHours", 50, true, {"23:00", "23:00", "04:00"}},
-                      // the fraction times 60, cut: 7.3 hours are 7 h 17 min, not 18
-                      TimeCase{"FractionCut", 7.3, false, {"07:17"}}, TimeCase{"Zero", 0, false, {"00:00"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MinuteRule, EcrQueryTimeTest,
+                         ::testing::Values(TimeCase{"DecimalHalf", 7.5, true, {"07:50"}},
+                                           TimeCase{"MinutesHalf", 7.5, false, {"07:30"}},
+                                           TimeCase{"ThirtyHours", 30.5, false, {"23:30", "07:00"}},
+                                           TimeCase{"Exactly23", 23.25, false, {"23:15", "00:00"}},
+                                           TimeCase{"FiftyHours", 50, true, {"23:00", "23:00", "04:00"}},
+                                           // the fraction times 60, cut: 7.3 hours are 7 h 17 min, not 18
+                                           TimeCase{"FractionCut", 7.3, false, {"07:17"}},
+                                           TimeCase{"Zero", 0, false, {"00:00"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EcrQueryTest, TimeKeepingPerJobFieldsWithOvertime) {
     MapEmpl(false, true, 0);
@@ -426,18 +437,19 @@ TEST_F(EcrQueryTest, TimeKeepingPerJobFieldsWithOvertime) {
     r.JobFields = {"1", "2"};
     r.HoursField = "Hours ";
     r.OvertimeField = "OT ";
-    FillRpt("tEcrRptQueryTime", 5, {{{"Number", 7}, {"Hours 1", 30.0}, {"Hours 2", 1.75}, {"OT 1", 0.5}, {"OT 2", 0}}});
+    FillRpt("tEcrRptQueryTime", 5,
+            {{{"Number", 7}, {"Hours 1", 30.0}, {"Hours 2", 1.75}, {"OT 1", 0.5}, {"OT 2", 0}}});
     model->GetTKPoll(answer, "5");
-    EXPECT_EQ(answer, (Lines{"5", "7, Job 1", "23:00", "7, Job 1", "07:00", "7, Job 1, OT", "00:30", "7, Job 2",
-                             "01:45", "7, Job 2, OT", "00:00"}));
+    EXPECT_EQ(answer, (Lines{"5", "7, Job 1", "23:00", "7, Job 1", "07:00", "7, Job 1, OT", "00:30",
+                             "7, Job 2", "01:45", "7, Job 2, OT", "00:00"}));
 }
 
 TEST_F(EcrQueryTest, PrgInfoDescribesThePluTableAndCreatesItsFile) {
     MapPlu();
     model->GetPLUPrgInfo(answer);
-    EXPECT_EQ(answer, (Lines{"OD_SHARP_DATA", "P1.tEcrPrgQueryPlu.db", "PLU Num", "Price Name 1", "Price 1", "Price 2",
-                             "", "", "", "", "", "6", "DtModified", "DtAdded", "Sign", "Department", "Scale",
-                             "Integer"}));
+    EXPECT_EQ(answer, (Lines{"OD_SHARP_DATA", "P1.tEcrPrgQueryPlu.db", "PLU Num", "Price Name 1", "Price 1",
+                             "Price 2", "", "", "", "", "", "6", "DtModified", "DtAdded", "Sign",
+                             "Department", "Scale", "Integer"}));
     EXPECT_TRUE(TableFileExists(ProgDir(), "P1.tEcrPrgQueryPlu.db"));
     model->GetUPCPrgInfo(answer);
     EXPECT_EQ(answer[1], "") << "no UPC table mapped";

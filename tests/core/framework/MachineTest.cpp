@@ -78,7 +78,8 @@ protected:
 };
 
 // Writes the 19 values of a machine record by hand, then `model` for the nested record.
-std::string MachineRecord(const std::string& id, int32_t currency, const std::function<void(TObjectWriter&)>& model) {
+std::string MachineRecord(const std::string& id, int32_t currency,
+                          const std::function<void(TObjectWriter&)>& model) {
     TObjectStream s;
     TObjectWriter w(s, s.Stream());
     w.Write("TPF0", 4);
@@ -209,27 +210,27 @@ TEST_P(MachineModelTest, ReadingAlwaysGivesTheMachineAModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Models, MachineModelTest,
-    ::testing::Values(
-        ModelCase{"Stored",
-                  [](TObjectWriter& w) {
-                      tEcrTest100 model;
-                      TObjectStream::WriteNestedObject(w, &model);
-                  },
-                  "tEcrTest100", false},
-        ModelCase{"Nil",
-                  [](TObjectWriter& w) {
-                      w.Write("TPF0", 4);
-                      w.WriteString("*NilObject*");
-                  },
-                  "tEcr", false},
-        ModelCase{"Unknown", &UnknownModel, "tEcr", true},
-        ModelCase{"Cut", [](TObjectWriter& w) { w.Write("TPF", 3); }, "tEcr", true},
-        ModelCase{"NoPrograms",
-                  [](TObjectWriter& w) {
-                      tEcrTest200 model; // defines no tables: its ROM code "A" names the variant
-                      TObjectStream::WriteNestedObject(w, &model);
-                  },
-                  "tEcrTest200A", false}),
+    ::testing::Values(ModelCase{"Stored",
+                                [](TObjectWriter& w) {
+                                    tEcrTest100 model;
+                                    TObjectStream::WriteNestedObject(w, &model);
+                                },
+                                "tEcrTest100", false},
+                      ModelCase{"Nil",
+                                [](TObjectWriter& w) {
+                                    w.Write("TPF0", 4);
+                                    w.WriteString("*NilObject*");
+                                },
+                                "tEcr", false},
+                      ModelCase{"Unknown", &UnknownModel, "tEcr", true},
+                      ModelCase{"Cut", [](TObjectWriter& w) { w.Write("TPF", 3); }, "tEcr", true},
+                      ModelCase{
+                          "NoPrograms",
+                          [](TObjectWriter& w) {
+                              tEcrTest200 model; // defines no tables: its ROM code "A" names the variant
+                              TObjectStream::WriteNestedObject(w, &model);
+                          },
+                          "tEcrTest200A", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MachineTest, CurrencyOutsideAByteIsARangeError) {
@@ -430,7 +431,8 @@ const char* const kChildStep = "ECRPOLL_MACHINE_CHILD_STEP";
 const char* const kChildEngine = "ECRPOLL_MACHINE_CHILD_ENGINE";
 const char* const kChildData = "ECRPOLL_MACHINE_CHILD_DATA";
 
-int RunChild(const std::string& step, const std::filesystem::path& engineDir, const std::filesystem::path& dataDir) {
+int RunChild(const std::string& step, const std::filesystem::path& engineDir,
+             const std::filesystem::path& dataDir) {
     const pid_t pid = fork();
     if (pid == 0) {
         setenv(kChildStep, step.c_str(), 1);
