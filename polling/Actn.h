@@ -28,7 +28,7 @@ public:
     tActn(const tActn&) = delete;
     tActn& operator=(const tActn&) = delete;
 
-    std::string ModelName;         // tEcr::ModelName of the model the action was made for
+    std::string ModelName;          // tEcr::ModelName of the model the action was made for
     TClassRef ModelClass = nullptr; // that model's class; may be null
 
     // Run options: never stored.

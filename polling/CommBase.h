@@ -48,7 +48,7 @@ enum PollMsg : uint8_t {
     GotErr,   // never raised
     GotEnq,
     GotEot,
-    BadCrc, // a framed block with wrong check characters (or too long for the block buffer)
+    BadCrc,  // a framed block with wrong check characters (or too long for the block buffer)
     CommErr, // a line error
     GotAck,
     GotAck0, // never raised
@@ -67,9 +67,9 @@ const char* PollMsgName(PollMsg msg);
 // The link's waits. The defaults are the system's; tests shorten them. Packet
 // time-outs stay in ticks of the serial layer (TDataPacket::TickMs).
 struct TLinkTimes {
-    int blockMs = 3500;        // TmrBlock: the register's time for each answer
-    int nakWaitTicks = 18;     // the wait before a NAK (18 ticks of 55 ms: one second)
-    int spreadMs = 10;         // packet and timer handlers sleep a random 0 .. spreadMs - 1 ms
+    int blockMs = 3500;         // TmrBlock: the register's time for each answer
+    int nakWaitTicks = 18;      // the wait before a NAK (18 ticks of 55 ms: one second)
+    int spreadMs = 10;          // packet and timer handlers sleep a random 0 .. spreadMs - 1 ms
     int lineCheckWaitMs = 5000; // the wait of the line check before the port is reopened
     int broadcastWaitMs = 5000; // the wait after an inline broadcast
 };

@@ -108,7 +108,8 @@ std::optional<std::string> TdmCommSharp::SelectionBody(int64_t machineNumber) {
     return std::string(3, EOT) + digits + ENQ;
 }
 
-std::string TdmCommSharp::CommandBody(int sequenceDigit, const std::string& command, const std::string& subCommand,
+std::string TdmCommSharp::CommandBody(int sequenceDigit, const std::string& command,
+                                      const std::string& subCommand,
                                       const std::array<std::string, 5>& fields) {
     std::string body;
     body += static_cast<char>('0' + sequenceDigit % 10);
@@ -197,10 +198,12 @@ void TdmCommSharp::AwaitAnswer() {
     adpEot->Enable();
 }
 
-void TdmCommSharp::SendCommand(const std::string& command, const std::string& subCommand, const std::string& field1,
-                               const std::string& field2, const std::string& field3, const std::string& field4,
+void TdmCommSharp::SendCommand(const std::string& command, const std::string& subCommand,
+                               const std::string& field1, const std::string& field2,
+                               const std::string& field3, const std::string& field4,
                                const std::string& field5) {
-    const std::string body = CommandBody(SeqDigit, command, subCommand, {field1, field2, field3, field4, field5});
+    const std::string body =
+        CommandBody(SeqDigit, command, subCommand, {field1, field2, field3, field4, field5});
     ShowStatusMsg(">");
     if (!SendString(Frame(body)))
         return;

@@ -50,8 +50,8 @@ public:
     static std::optional<std::string> SelectionBody(int64_t machineNumber);
     // The sequence digit, "/", command, "-", sub-command, "/", then fields 1 to k
     // each closed by "/", k the last field that is not empty.
-    static std::string CommandBody(int sequenceDigit, const std::string& command, const std::string& subCommand,
-                                   const std::array<std::string, 5>& fields);
+    static std::string CommandBody(int sequenceDigit, const std::string& command,
+                                   const std::string& subCommand, const std::array<std::string, 5>& fields);
 
     // Pads on the right with "0" to the model's PtrnStrLen; longer text is kept whole.
     std::string PadPattern(const std::string& text) const;
@@ -64,9 +64,10 @@ public:
     void SendSelection();
     // Sends a command frame with the sequence digit, which then advances; mark
     // ">", TmrBlock started, adpNak, adpAck and adpEot enabled.
-    void SendCommand(const std::string& command, const std::string& subCommand, const std::string& field1 = {},
-                     const std::string& field2 = {}, const std::string& field3 = {},
-                     const std::string& field4 = {}, const std::string& field5 = {});
+    void SendCommand(const std::string& command, const std::string& subCommand,
+                     const std::string& field1 = {}, const std::string& field2 = {},
+                     const std::string& field3 = {}, const std::string& field4 = {},
+                     const std::string& field5 = {});
     // A command sent as a fixed body (the sequence digit is left alone), marked and
     // awaited as SendCommand does.
     void SendFixedCommand(const std::string& body);

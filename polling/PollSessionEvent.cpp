@@ -6,14 +6,15 @@
 namespace ecr {
 
 const char* MpMessageName(int message) {
-    static const char* const names[] = {"MpmInitial",     "MpmFailed",        "MpmPollStart",   "MpmSuccessfull",
-                                        "MpmDone",        "MpmCancelled",     "MpmUserCancel",  "MpmUserCancelAll",
-                                        "MpmBusyTimeOut", "MpmTapiBusy",      "MpmTapiClosed"};
+    static const char* const names[] = {"MpmInitial",     "MpmFailed",    "MpmPollStart",  "MpmSuccessfull",
+                                        "MpmDone",        "MpmCancelled", "MpmUserCancel", "MpmUserCancelAll",
+                                        "MpmBusyTimeOut", "MpmTapiBusy",  "MpmTapiClosed"};
     return message >= 0 && message <= MpmTapiClosed ? names[message] : "";
 }
 
 QEvent::Type PollSessionEventType() {
-    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + WM_POLLSESSION));
+    static const QEvent::Type type =
+        static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + WM_POLLSESSION));
     return type;
 }
 

@@ -42,7 +42,8 @@ protected:
 
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    const std::size_t i =
+        std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
     return v[i];
 }
 
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
             sent = SteadyClock::now();
             waiting = true;
         } else if (waiting && t == "<- <ACK>") {
-            turnaroundsMs.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - sent).count());
+            turnaroundsMs.push_back(
+                std::chrono::duration<double, std::milli>(SteadyClock::now() - sent).count());
             waiting = false;
         }
     });

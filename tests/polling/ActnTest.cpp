@@ -62,9 +62,7 @@ protected:
             return p->Prg();
         return static_cast<const tActnRpt&>(a).Rpt();
     }
-    static tEcr* CarriedOwner(const tActn& a) {
-        return static_cast<const tEcrFnct*>(Carried(a))->Owner();
-    }
+    static tEcr* CarriedOwner(const tActn& a) { return static_cast<const tEcrFnct*>(Carried(a))->Owner(); }
     static std::string Record(const TObject& obj) {
         TObjectStream s;
         s.WriteObject(obj);
@@ -84,10 +82,12 @@ struct KindCase {
 
 const KindCase kKinds[] = {
     {"tActnPrgSnd",
-     "54 50 46 30 06 0B 74 41 63 74 6E 50 72 67 53 6E 64 01 00 06 03 31 30 30 06 0B 74 45 63 72 54 65 73 74 31 30 30",
+     "54 50 46 30 06 0B 74 41 63 74 6E 50 72 67 53 6E 64 01 00 06 03 31 30 30 06 0B 74 45 63 72 54 65 73 74 "
+     "31 30 30",
      "PROGRAM SEND - Departments"},
     {"tActnPrgRec",
-     "54 50 46 30 06 0B 74 41 63 74 6E 50 72 67 52 65 63 01 00 06 03 31 30 30 06 0B 74 45 63 72 54 65 73 74 31 30 30",
+     "54 50 46 30 06 0B 74 41 63 74 6E 50 72 67 52 65 63 01 00 06 03 31 30 30 06 0B 74 45 63 72 54 65 73 74 "
+     "31 30 30",
      "PROGRAM RECEIVE - Departments"},
     {"tActnRpt",
      "54 50 46 30 06 08 74 41 63 74 6E 52 70 74 01 00 06 03 31 30 30 06 0B 74 45 63 72 54 65 73 74 31 30 30",

@@ -139,8 +139,9 @@ TEST_F(CommBaseTest, ProgressLinesCarryTheTimeAndMarksGoOnTheLastLine) {
     link->ShowStatusMsg("a>");
     link->AddStatusLine("Saving Program to Database ");
     link->ShowStatusMsg("Save Completed");
-    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"9:05:01 AM Saving Program Departments", "Ia>",
-                                                      "9:05:01 AM Saving Program to Database Save Completed"}));
+    EXPECT_EQ(memo.Lines(),
+              (std::vector<std::string>{"9:05:01 AM Saving Program Departments", "Ia>",
+                                        "9:05:01 AM Saving Program to Database Save Completed"}));
 }
 
 TEST_F(CommBaseTest, TraceTextsGoToTheLineLogOnlyWhileThePortIsOpen) {

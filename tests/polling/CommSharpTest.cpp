@@ -29,14 +29,15 @@ TEST_P(CheckDigitsTest, Vector) {
     EXPECT_EQ(TdmCommSharp::CheckDigits(GetParam().body), GetParam().check);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, CheckDigitsTest,
-                         ::testing::Values(CheckCase{"0/99-00/", "73"},            // status request
-                                           CheckCase{"1/10-01/", "82"},            // program send
-                                           CheckCase{HexBytes("04 04 04 30 30 30 30 30 31 05"), "CE"}, // selection of 1
-                                           CheckCase{"5", "0B"},                   // sum 53: not the two's complement CB
-                                           CheckCase{"0/20-00/71///110000000000/", "1D"},
-                                           CheckCase{std::string(1, '\x80'), "80"},  // sum 128: 256 - 128
-                                           CheckCase{std::string(300, 'Z'), "88"})); // sum 27000: (32768 - 27000) mod 256
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, CheckDigitsTest,
+    ::testing::Values(CheckCase{"0/99-00/", "73"},                                // status request
+                      CheckCase{"1/10-01/", "82"},                                // program send
+                      CheckCase{HexBytes("04 04 04 30 30 30 30 30 31 05"), "CE"}, // selection of 1
+                      CheckCase{"5", "0B"}, // sum 53: not the two's complement CB
+                      CheckCase{"0/20-00/71///110000000000/", "1D"},
+                      CheckCase{std::string(1, '\x80'), "80"},  // sum 128: 256 - 128
+                      CheckCase{std::string(300, 'Z'), "88"})); // sum 27000: (32768 - 27000) mod 256
 
 struct CommandCase {
     int digit;
@@ -109,7 +110,8 @@ TEST_F(CommSharpTest, AMachineNumberWiderThanSixDigitsFailsWithoutSending) {
     link->SendSelection();
     EXPECT_EQ(link->State(), PollFailed);
     ASSERT_FALSE(memo.Lines().empty());
-    EXPECT_NE(memo.Text().find("Machine number 1234567 is too long for the register selection"), std::string::npos);
+    EXPECT_NE(memo.Text().find("Machine number 1234567 is too long for the register selection"),
+              std::string::npos);
     RunFor(50);
     EXPECT_EQ(pty.ReadAvailable(), "");
 }
@@ -247,6 +249,41 @@ TEST_F(CommSharpTest, AnErrorWhileSendingFailsTheTransfer) {
     link->SetState(PollNextBlk);
     link->SendNak();
     EXPECT_EQ(link->State(), PollFailed);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SharpLinkModuleTest, SharpModelsGetTheSharpLinkWithItsPackets) {
+    RegisterPollingLibrary();
+    tEcrSharpLinkTest model;
+    QObject owner;
+    TdmCommBase* module = NewSharpCommModule(model, &owner);
+    auto* link = dynamic_cast<TdmCommSharp*>(module);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->parent(), &owner);
+    struct {
+        TDataPacket* packet;
+        const char* start;
+        const char* end;
+        int timeOut;
+    } packets[] = {{link->adpEot, "04", "", 100},
+                   {link->adpAck, "06", "", 100},
+                   {link->adpNak, "15", "", 100},
+                   {link->adpEnq, "05", "", 100},
+                   {link->adpBlk, "02", "0D", 32000}};
+    for (const auto& p : packets) {
+        SCOPED_TRACE(p.packet->objectName().toStdString());
+        EXPECT_EQ(ToHex(p.packet->startString()), p.start);
+        EXPECT_EQ(ToHex(p.packet->endString()), p.end);
+        EXPECT_EQ(p.packet->timeOut(), p.timeOut);
+        EXPECT_FALSE(p.packet->enabled());
+        EXPECT_FALSE(p.packet->autoEnable());
+        EXPECT_FALSE(p.packet->ignoreCase());
+    }
+    EXPECT_EQ(link->StatusEntryState, -1);
+    EXPECT_FALSE(link->TmrBlock->isActive());
 }
 
 } // namespace

@@ -24,7 +24,9 @@ protected:
         LinkTestBase::SetUp();
         sim = std::make_unique<SharpSim>(1);
         sim->setExpectHeader(false);
-        sim->setImage("71", "*", {"HEADER", "0000000" "1DATA"});
+        sim->setImage("71", "*",
+                      {"HEADER", "0000000"
+                                 "1DATA"});
         Bind(sim->slavePath());
         // The simulator misbehaves from the moment a trace text appears.
         link->OnTrace = [this](const std::string& t) {
@@ -69,9 +71,9 @@ TEST_F(LinkSimTest, SelectionAcknowledgedThenOneCommandExchange) {
     ASSERT_GE(sim->frameBodies().size(), 2u);
     EXPECT_EQ(sim->frameBodies()[0], *TdmCommSharp::SelectionBody(1));
     EXPECT_EQ(sim->frameBodies()[1], "0/99-00/");
-    for (const char* t : {"Probe-PollInit-Msg_InitMsg", "Probe-PollSntIdEnq-Msg_GotAck",
-                          "Probe-PollSntCmnd-Msg_GotAck", "Probe-PollNextBlk-Msg_GotBlock",
-                          "Probe-PollNextBlk-Msg_GotEot", "ProbeCmplt-PollDone"})
+    for (const char* t :
+         {"Probe-PollInit-Msg_InitMsg", "Probe-PollSntIdEnq-Msg_GotAck", "Probe-PollSntCmnd-Msg_GotAck",
+          "Probe-PollNextBlk-Msg_GotBlock", "Probe-PollNextBlk-Msg_GotEot", "ProbeCmplt-PollDone"})
         EXPECT_TRUE(Traced(t)) << t;
     // The status block, stored whole in the work file.
     TWorkFile file(WorkFilePath(2));
@@ -90,7 +92,8 @@ TEST_F(LinkSimTest, ReceivedBlocksFollowTheRegistersSequence) {
     EXPECT_EQ(LastLine(), "Ia>aPPE");
     ASSERT_EQ(link->Received().size(), 2u);
     EXPECT_EQ(link->Received()[0], TdmCommSharp::Frame("1HEADER"));
-    EXPECT_EQ(link->Received()[1], TdmCommSharp::Frame("20000000" "1DATA"));
+    EXPECT_EQ(link->Received()[1], TdmCommSharp::Frame("20000000"
+                                                       "1DATA"));
     EXPECT_EQ(sim->commands().at(0).field(4), "110000000000");
 }
 
@@ -149,14 +152,16 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, LinkFailTest,
     ::testing::Values(
         // Five bad blocks in a row: four NAKs go out, the fifth is not sent.
-        FailCase{"FifthNakFails", [](LinkSimTest& t) { static_cast<LinkFailTest&>(t).Sim().corruptNextBlocks(5); },
+        FailCase{"FifthNakFails",
+                 [](LinkSimTest& t) { static_cast<LinkFailTest&>(t).Sim().corruptNextBlocks(5); },
                  "Ia>aCCCCCF",
                  {"Probe-PollNextBlk-Msg_BadCrc", "NAK_1", "NAK_2", "NAK_3", "NAK_4", "NAK_5"},
                  4,
                  1},
         // A register that never answers: the selection is tried four times, 3.5 s (here
         // shortened) apart, then the time-out path fails the transfer.
-        FailCase{"SilentRegister", [](LinkSimTest& t) { static_cast<LinkFailTest&>(t).Sim().setSilent(true); },
+        FailCase{"SilentRegister",
+                 [](LinkSimTest& t) { static_cast<LinkFailTest&>(t).Sim().setSilent(true); },
                  "IIIIF",
                  {"Probe-PollSntIdEnq-Msg_TimeOut"},
                  0,
@@ -172,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  1},
         // The command refused with EOT.
-        FailCase{"RefusedCommand", [](LinkSimTest& t) { static_cast<LinkFailTest&>(t).Sim().eotToNextCommand(); },
+        FailCase{"RefusedCommand",
+                 [](LinkSimTest& t) { static_cast<LinkFailTest&>(t).Sim().eotToNextCommand(); },
                  "Ia> BAD COMMAND F",
                  {"Probe-PollSntCmnd-Msg_GotEot"},
                  0,

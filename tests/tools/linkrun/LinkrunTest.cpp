@@ -21,7 +21,8 @@ protected:
         p.setProcessChannelMode(QProcess::MergedChannels);
         args.prepend(QString::fromStdString(sim.slavePath()));
         args.prepend("--device");
-        args << "--block-ms" << "300";
+        args << "--block-ms"
+             << "300";
         p.start(LINKRUN_PATH, args);
         EXPECT_TRUE(p.waitForStarted());
         RunUntil([&] { return p.state() == QProcess::NotRunning; }, 20000);
@@ -46,7 +47,9 @@ TEST_F(LinkrunTest, ProbeExitCodesAndOutput) {
         {{"--probe", "20-00/72///110000000000/"}, 1, {"Ia> BAD COMMAND F", "result: MpmFailed"}},
         {{"--probe", "99-00", "--machine", "2"}, 1, {"IIIIF", "result: MpmFailed"}},
         {{"--probe", "99-00", "--machine", "1234567"}, 1, {"too long for the register selection"}},
-        {{"--model", "tEcrSharp460", "--receive", "tEcrPrgSharp460PLU"}, 1, {"no transfer for a receive yet"}},
+        {{"--model", "tEcrSharp460", "--receive", "tEcrPrgSharp460PLU"},
+         1,
+         {"no transfer for a receive yet"}},
         {{"--probe", "nonsense"}, 2, {"usage"}},
     };
     for (auto& c : cases) {

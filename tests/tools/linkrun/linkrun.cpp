@@ -55,10 +55,11 @@ struct Options {
 };
 
 int Usage(const std::string& why) {
-    std::cerr << "linkrun: " << why << "\n"
-              << "usage: linkrun --device PATH [--baud N] [--model CLASS] [--machine N] [--data DIR]\n"
-                 "               [--engine DIR] [--hex] [--trace] [--block-ms N] [--timeout S]\n"
-                 "               (--probe CMD | --receive CLASS | --send CLASS | --report CLASS [--opt I=V]...)\n";
+    std::cerr
+        << "linkrun: " << why << "\n"
+        << "usage: linkrun --device PATH [--baud N] [--model CLASS] [--machine N] [--data DIR]\n"
+           "               [--engine DIR] [--hex] [--trace] [--block-ms N] [--timeout S]\n"
+           "               (--probe CMD | --receive CLASS | --send CLASS | --report CLASS [--opt I=V]...)\n";
     return 2;
 }
 
@@ -284,7 +285,8 @@ int main(int argc, char** argv) {
         }
         link->StopAll();
         port.Close();
-        std::cout << "\nresult: " << (session.message >= 0 ? MpMessageName(session.message) : "none") << std::endl;
+        std::cout << "\nresult: " << (session.message >= 0 ? MpMessageName(session.message) : "none")
+                  << std::endl;
         if (o.hex)
             PrintWorkFile(1);
         return session.message == MpmSuccessfull ? 0 : 1;
