@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <functional>
 
 using namespace ecr;
@@ -22,6 +24,9 @@ class LinkSimTest : public LinkTestBase<TProbeLink> {
 protected:
     void SetUp() override {
         LinkTestBase::SetUp();
+        // The register's full time for each answer, so that a busy machine cannot turn an
+        // answer into a time-out; the silence cases shorten it.
+        link->Times().blockMs = 3500;
         sim = std::make_unique<SharpSim>(1);
         sim->setExpectHeader(false);
         sim->setImage("71", "*",
@@ -123,16 +128,19 @@ struct FailCase {
     std::vector<std::string> traces; // each written at least once
     int naksToRegister;
     int selections;
+    int blockMs = 3500;
 };
 
 class LinkFailTest : public LinkSimTest, public ::testing::WithParamInterface<FailCase> {
 public:
     SharpSim& Sim() { return *sim; }
     void Hook(const std::string& trace, std::function<void()> fn) { hooks[trace] = std::move(fn); }
+    void ShortenBlockTimer(int ms) { link->TmrBlock->setInterval(ms); }
 };
 
 TEST_P(LinkFailTest, EndsFailedWithItsMarksAndTraces) {
     const FailCase& c = GetParam();
+    link->Times().blockMs = c.blockMs;
     c.arrange(*this);
     link->StartReceive(Command("20-00/71///110000000000/"));
     ASSERT_TRUE(RunToEnd(20000));
@@ -165,12 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "IIIIF",
                  {"Probe-PollSntIdEnq-Msg_TimeOut"},
                  0,
-                 4},
+                 4,
+                 300},
         // Silence where the blocks should come: "T" and a NAK each time, failed at the fifth.
         FailCase{"SilenceInsteadOfBlocks",
                  [](LinkSimTest& t) {
                      auto& f = static_cast<LinkFailTest&>(t);
-                     f.Hook("Probe-PollSntCmnd-Msg_GotAck", [&f] { f.Sim().setSilent(true); });
+                     f.Hook("Probe-PollSntCmnd-Msg_GotAck", [&f] {
+                         f.Sim().setSilent(true);
+                         f.ShortenBlockTimer(300);
+                     });
                  },
                  "Ia>aTTTTTF",
                  {"Probe-PollNextBlk-Msg_TimeOut", "NAK_4", "NAK_5"},

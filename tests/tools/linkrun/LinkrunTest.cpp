@@ -21,8 +21,6 @@ protected:
         p.setProcessChannelMode(QProcess::MergedChannels);
         args.prepend(QString::fromStdString(sim.slavePath()));
         args.prepend("--device");
-        args << "--block-ms"
-             << "300";
         p.start(LINKRUN_PATH, args);
         EXPECT_TRUE(p.waitForStarted());
         RunUntil([&] { return p.state() == QProcess::NotRunning; }, 20000);
@@ -45,7 +43,7 @@ TEST_F(LinkrunTest, ProbeExitCodesAndOutput) {
          0,
          {"Ia>aPPE", "work file: 2 blocks", "block 1 (9): 02 31 48 45 41 44"}},
         {{"--probe", "20-00/72///110000000000/"}, 1, {"Ia> BAD COMMAND F", "result: MpmFailed"}},
-        {{"--probe", "99-00", "--machine", "2"}, 1, {"IIIIF", "result: MpmFailed"}},
+        {{"--probe", "99-00", "--machine", "2", "--block-ms", "300"}, 1, {"IIIIF", "result: MpmFailed"}},
         {{"--probe", "99-00", "--machine", "1234567"}, 1, {"too long for the register selection"}},
         {{"--model", "tEcrSharp460", "--receive", "tEcrPrgSharp460PLU"},
          1,
