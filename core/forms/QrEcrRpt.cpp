@@ -1,28 +1,12 @@
 #include "core/forms/QrEcrRpt.h"
 
+#include "core/framework/AllPolls.h"
 #include "core/framework/EcrRpt.h"
 #include "platform/base/Messages.h"
 
 namespace ecr {
 
 namespace {
-
-TAllPollsOpener& allPollsOpener() {
-    static TAllPollsOpener opener;
-    return opener;
-}
-
-// The table of all polls when no data module installed its own: bound anew
-// to the report's database at each use. Never freed, so that no table outlives
-// the engine at program end.
-TTable& DefaultAllPolls(tEcrRpt& rpt) {
-    static TTable* table = new TTable;
-    table->Close();
-    table->SetDatabaseName(rpt.DataBaseName());
-    table->SetTableName("AllPolls");
-    table->Open();
-    return *table;
-}
 
 // Design-time geometry of the page header, in the band's pixels.
 constexpr double kCol1Label = 8, kCol1Text = 110, kCol2Label = 250, kCol2Text = 400, kCol3Label = 560,
@@ -45,15 +29,6 @@ bool TQrCurrentRow::FieldIsNull(const std::string& name) const {
     return !field || field->IsNull();
 }
 
-TAllPollsOpener SetAllPollsOpener(TAllPollsOpener opener) {
-    std::swap(allPollsOpener(), opener);
-    return opener;
-}
-
-TTable& OpenAllPollsTable(tEcrRpt& rpt) {
-    return allPollsOpener() ? allPollsOpener()(rpt) : DefaultAllPolls(rpt);
-}
-
 TQrEcrRpt::TQrEcrRpt(tEcrRpt* owner) : TQrReport("QuickRep"), Rows(TheTable), owner_(owner) {
     Page.PaperSize = TQrPaperSize::Letter;
     Page.Orientation = TQrOrientation::poPortrait;
@@ -68,7 +43,6 @@ TQrEcrRpt::TQrEcrRpt(tEcrRpt* owner) : TQrReport("QuickRep"), Rows(TheTable), ow
 
     TheTable.SetIndexFieldNames("Poll Id");
     TheTable.SetMasterFields("Poll Id");
-    TheTable.SetMasterSource(&dsAllPolls);
 
     TitleBand1 = AddBand(TQrBandKind::PageHeader, "TitleBand1");
     TitleBand1->Height = QrPx(99);
@@ -135,9 +109,11 @@ TQrEcrRpt::~TQrEcrRpt() {
     TheTable.SetMasterSource(nullptr);
 }
 
-void TQrEcrRpt::SetAllPolls(TDataSet* allPolls) {
-    AllPollsRow.DataSet = allPolls;
-    dsAllPolls.SetDataSet(allPolls);
+void TQrEcrRpt::SetAllPolls(TDataSource* allPolls) {
+    if (TheTable.Active())
+        TheTable.Close();
+    AllPollsRow.DataSet = allPolls ? allPolls->DataSet() : nullptr;
+    TheTable.SetMasterSource(allPolls);
 }
 
 void TQrEcrRpt::TitleBand1BeforePrint(TQrBand&, bool&) {
@@ -156,13 +132,16 @@ void TQrEcrRpt::TitleBand1BeforePrint(TQrBand&, bool&) {
 bool TQrEcrRpt::PresentPoll(int pollId, bool preview) {
     if (!owner_)
         return false;
-    TTable& allPolls = OpenAllPollsTable(*owner_);
-    SetAllPolls(&allPolls);
+    OpenAllPolls(*owner_);
+    TdmAllPolls& dm = dmAllPolls();
+    SetAllPolls(&dm.dsAllPolls);
+    TTable& allPolls = dm.tblAllPolls;
     struct Unbind {
         TQrEcrRpt& qr;
         ~Unbind() {
             try {
                 qr.TheTable.Close();
+                qr.SetAllPolls(nullptr);
             } catch (...) {
             }
         }

@@ -5,7 +5,6 @@
 #include "platform/print/QrData.h"
 #include "platform/print/QrReport.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,13 +25,6 @@ public:
     bool FieldIsNull(const std::string& name) const override;
 };
 
-// Where printouts find the table of all polls: the open table, kept by its
-// owner. The default opens "AllPolls" in the report's database; the All Polls
-// data module installs its own table when it starts.
-using TAllPollsOpener = std::function<TTable&(tEcrRpt& rpt)>;
-TAllPollsOpener SetAllPollsOpener(TAllPollsOpener opener);
-TTable& OpenAllPollsTable(tEcrRpt& rpt);
-
 // The base of every report printout: Letter, portrait, 10 mm margins, Arial
 // 10 pt; the page header shows the poll's row of the table of all polls
 // (machine, store, dates, Z counter, totalizer, type, area) and TheTable holds
@@ -45,7 +37,6 @@ public:
 
     tEcrRpt* Owner() const { return owner_; }
 
-    TDataSource dsAllPolls; // over the All Polls table, the master of TheTable
     TTable TheTable;
     TQrCurrentRow AllPollsRow; // the header's data set
     TQrDataSetSource<TTable> Rows;
@@ -59,11 +50,12 @@ public:
 
     // Binds the header and TheTable's master link to the table of all polls
     // (positioned on the poll to print).
-    void SetAllPolls(TDataSet* allPolls);
+    void SetAllPolls(TDataSource* allPolls);
     // A consolidated poll ("Misc Info 3" = -1) relabels the header.
     virtual void TitleBand1BeforePrint(TQrBand& band, bool& printBand);
 
-    // The steps of presenting one poll: open the table of all polls and the
+    // The steps of presenting one poll: open the table of all polls (the data
+    // module's, TdmAllPolls) and the
     // report's table, find the poll (not found: nothing), "No Data Available"
     // when it has no rows, else preview or print. False when nothing was shown.
     bool PresentPoll(int pollId, bool preview);
