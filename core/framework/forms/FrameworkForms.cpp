@@ -7,6 +7,8 @@
 #include "core/framework/forms/EcrPrgOptsU.h"
 #include "core/framework/forms/EcrPrgSlctFmU.h"
 #include "core/framework/forms/EcrRptSlctFmU.h"
+#include "core/framework/forms/MachSelctForm.h"
+#include "core/framework/forms/MachineMaintForm.h"
 #include "platform/ui/FormClass.h"
 #include "platform/ui/QtText.h"
 
@@ -49,6 +51,8 @@ void RegisterFrameworkForms() {
     ui::RegisterFormClass<TfmEcrPrgSlct>("TfmEcrPrgSlct");
     ui::RegisterFormClass<TfmEcrRptSlct>("TfmEcrRptSlct");
     ui::RegisterFormClass<TfmEcrPrgOpts>("TfmEcrPrgOpts");
+    ui::RegisterFormClass<TfmMachSelct>("TfmMachSelct");
+    ui::RegisterFormClass<TfmMachineMaint>("TfmMachineMaint");
     SetSaveProgressFactory([](tEcrFnct&) { return std::make_unique<SaveProgressView>(); });
     SetWaitMessageFactory([](const std::string& text) { return std::make_unique<WaitMessageView>(text); });
 }

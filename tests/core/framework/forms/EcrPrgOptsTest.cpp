@@ -26,6 +26,9 @@ struct DateCase {
     TDateTime value;
     const char* text;
 };
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class PrgDateTextCases : public ::testing::TestWithParam<DateCase> {};
 

@@ -74,6 +74,9 @@ struct KindCase {
     const char* listCaption;
     QStringList names;
 };
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << "kind " << c.kind;
+}
 
 class ProgramKinds : public SelectionFormsTest, public ::testing::WithParamInterface<KindCase> {};
 
