@@ -3,12 +3,15 @@
 #include "tests/core/framework/forms/MachineFormsFixture.h"
 
 #include "core/framework/forms/QrMachine.h"
+#include "platform/ui/Help.h"
+#include "platform/ui/testing/ScriptedFileDialogs.h"
 #include "platform/ui/testing/Shots.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 
 using namespace ecr;
@@ -281,6 +284,34 @@ TEST_F(MachineListTest, TheListingHasOneLinePerEntryInListOrder) {
         "A1 | 12 | 3 | ROM UNDEFINED | PA1 | Testmaker | 100 | Direct to COM1 | 9600 | 2 | 4 Port",
     };
     EXPECT_EQ(lines, expected);
+}
+
+TEST_F(MachineListTest, PrintListingPreviewsTheListing) {
+    Store(*NewMachine("A1"));
+    TfmMachSelct& form = OpenList();
+    bool preview = false;
+    const size_t ran = DriveModals({[&](QDialog& dlg) {
+                                       preview = qobject_cast<QPrintPreviewDialog*>(&dlg) != nullptr;
+                                       dlg.reject();
+                                   }},
+                                   [&] { form.btnListing->click(); });
+    EXPECT_EQ(ran, 1u);
+    EXPECT_TRUE(preview);
+}
+
+TEST_F(MachineListTest, HelpOpensTheMachinesTopic) {
+    const std::filesystem::path helpFile = root / "ODhelp.hlp";
+    std::filesystem::create_directories(root / "ODhelp");
+    WriteFileBytes(root / "ODhelp" / "Setup__Machines.html", "<html></html>");
+    WriteFileBytes(root / "ODhelp" / "index.html", "<html></html>");
+    const std::filesystem::path previous = ui::HelpFile();
+    ui::SetHelpFile(helpFile);
+    ui::test::RecordedDesktop desktop;
+    TfmMachSelct& form = OpenList();
+    form.btnHelp->click();
+    ui::SetHelpFile(previous);
+    ASSERT_EQ(desktop.Opened().size(), 1u);
+    EXPECT_EQ(desktop.Opened().front().filename(), "Setup__Machines.html");
 }
 
 TEST_F(MachineListTest, Screenshot) {
