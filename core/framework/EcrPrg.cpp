@@ -140,7 +140,7 @@ TTable& tEcrPrg::OpenPrgTable() {
     NewTable();
     table_->SetDatabaseName(dbName);
     table_->SetTableType(TableType());
-    table_->SetTableName(ProgramID() + "." + TableName());
+    table_->SetTableName(PrgTableFileName());
     try {
         table_->Open();
         if (!existed)

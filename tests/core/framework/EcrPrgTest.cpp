@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace ecr;
 using namespace ecr::test;
 
@@ -89,6 +91,11 @@ TEST_F(EcrPrgTest, TheFirstOpenCreatesAndInitialisesTheFileTheSecondOnlyReopens)
     EXPECT_EQ(dept->PrgTableFileName(), "Default.tEcrPrgTestDept.DB");
     TTable& first = dept->OpenPrgTable();
     EXPECT_TRUE(TableFileExists(ProgDir(), "Default.tEcrPrgTestDept.DB"));
+    // The checked file is the one the table opens: one file for the table.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ProgDir()))
+        files += entry.path().filename().string().rfind("Default.tEcrPrgTestDept", 0) == 0;
+    EXPECT_EQ(files, 1);
     EXPECT_EQ(dept->InitTableCalls, 1);
     EXPECT_EQ(first.RecordCount(), 2) << "GetDfltNumRecs blank records";
     EXPECT_EQ(first.FieldByName("Dept Num").AsInteger(), 1) << "positioned on the first record";
