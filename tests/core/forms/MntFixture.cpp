@@ -95,7 +95,7 @@ void MntTest::FillDepts(const std::vector<std::tuple<int, double, std::string>>&
 std::vector<std::string> MntTest::DeptRows() {
     TTable t;
     t.SetDatabaseName(ProgDatabaseName);
-    t.SetTableName(prg->ProgramID() + "." + prg->TableName());
+    t.SetTableName(prg->PrgTableFileName());
     t.Open();
     std::vector<std::string> rows;
     for (t.First(); !t.Eof(); t.Next())
