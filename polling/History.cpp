@@ -1,0 +1,934 @@
+#include "polling/History.h"
+
+#include "core/framework/Ecr.h"
+#include "core/framework/EcrPrg.h"
+#include "core/framework/EcrRpt.h"
+#include "core/framework/Globals.h"
+#include "core/framework/Machine.h"
+#include "core/objects/Array.h"
+#include "core/objects/ObjectStream.h"
+#include "platform/base/Messages.h"
+#include "platform/db/DbError.h"
+#include "polling/Actn.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ecr {
+
+namespace {
+
+constexpr const char* kIndex = "HisEvId";
+constexpr const char* kHistoryMode = "History";
+
+struct HistoryUnit {
+    std::unique_ptr<tHistory> queue;
+    TStartSessionHook startSession;
+    THistoryProgressFactory progress;
+    std::string deferredMessage; // a write failure noticed while the busy flag was held
+};
+HistoryUnit& unit() {
+    static HistoryUnit u;
+    return u;
+}
+
+std::unique_ptr<TArray> NewActionArray() {
+    return std::make_unique<TArray>(ClassOf<tActn>(), &CompareEqual, 1, 1);
+}
+
+long long IdNumber(const std::string& id) {
+    return std::strtoll(id.c_str(), nullptr, 10);
+}
+
+// Positions `file` on the record of `id`; true when found. A record that
+// cannot be read raises after the file is positioned on it.
+bool Locate(tHistoryEventFile& file, const std::string& id) {
+    if (file.IsEmpty())
+        return false;
+    file.SetIndexName(kIndex);
+    tHistoryEvent probe;
+    probe.HisEvId = id;
+    file.SetCurObject(&probe);
+    return file.Find();
+}
+
+// Deletes the positioned record; a following record that cannot be read does
+// not undo the delete.
+void DeletePositioned(tHistoryEventFile& file) {
+    try {
+        file.Delete();
+    } catch (const EDBEngineError&) {
+        throw;
+    } catch (const Exception&) {
+    }
+}
+
+template <class F> F& OpenEventFile(std::unique_ptr<F>& file, bool& counted) {
+    if (file && file->IsOpen())
+        return *file;
+    TObjectDatabase* db = OpenObjectDatabase();
+    if (!db)
+        OdbError<EOdbDatabaseNotOpened>();
+    if (!file || file->Database() != db)
+        file = std::make_unique<F>(*db);
+    try {
+        file->Open();
+    } catch (const EDBEngineError& e) {
+        if (!IsMissingTableError(e))
+            throw;
+        file->CreateFile();
+        file->Open();
+    }
+    if (!counted) {
+        AddOpenObjectFile();
+        counted = true;
+    }
+    return *file;
+}
+
+template <class F> void CloseEventFile(std::unique_ptr<F>& file, bool& counted) {
+    if (file) {
+        try {
+            file->Close();
+        } catch (const std::exception&) {
+        }
+        file.reset();
+    }
+    if (counted) {
+        counted = false;
+        ReleaseObjectFile();
+    }
+}
+
+std::unique_ptr<TProgressView> ShowProgress(const std::string& caption) {
+    return unit().progress ? unit().progress(caption) : nullptr;
+}
+
+void SetProgress(TProgressView* view, int done, int total) {
+    if (view && total > 0)
+        view->SetPercent(done * 100 / total);
+}
+
+void DoNothing(TObject*, int) {}
+
+int CompareHistoryEvents(const TObject&, const TObject&) {
+    return 0;
+}
+int CompareHistoryMaint(const TObject&, const TObject&) {
+    return 0;
+}
+
+} // namespace
+
+std::string FormatEventId(long long number) {
+    std::string digits = std::to_string(number < 0 ? -number : number);
+    if (digits.size() < 6)
+        digits.insert(0, 6 - digits.size(), '0');
+    return digits;
+}
+
+// ---- tHistoryEvent ------------------------------------------------------------------------
+
+tHistoryEvent::tHistoryEvent() : actions_(NewActionArray()) {}
+
+tHistoryEvent::tHistoryEvent(THisCallback callback, const tActn* action, const std::string& commPort,
+                             const std::string& machineId, const std::string& eventName,
+                             const std::string& source, bool calendar)
+    : MachId(machineId), Created(Now()), HisEvId(History().NextPendingId()), Calendar(calendar),
+      SchedId(source), ScriptId(eventName), Mode(commPort), ComPort(commPort), Callback(std::move(callback)),
+      actions_(NewActionArray()) {
+    if (action)
+        SetActn(*action);
+}
+
+tHistoryEvent::~tHistoryEvent() = default;
+
+void tHistoryEvent::SetActions(std::unique_ptr<TArray> actions) {
+    actions_ = actions ? std::move(actions) : NewActionArray();
+}
+
+void tHistoryEvent::SetActn(const tActn& action) {
+    auto actions = std::make_unique<TArray>(FindStreamableClass(action.ClassName()), &CompareEqual, 1, 1);
+    std::unique_ptr<tActn> copy = Clone(action);
+    // A deep copy does not carry the run options.
+    copy->AutoReport = action.AutoReport;
+    copy->AutoExport = action.AutoExport;
+    copy->AppendFile = action.AppendFile;
+    copy->FileName = action.FileName;
+    actions->Add(std::unique_ptr<TObject>(std::move(copy)));
+    actions_ = std::move(actions);
+}
+
+tActn* tHistoryEvent::GetActn() const {
+    return actions_->Count() > 0 ? actions_->Items<tActn>(1) : nullptr;
+}
+
+void tHistoryEvent::Report(int code) {
+    THisCallback callback = std::move(Callback);
+    Callback = nullptr;
+    if (callback)
+        callback(this, code);
+}
+
+void WriteHistoryEvent(const tHistoryEvent& e, TObjectWriter& w) {
+    w.WriteString(e.HisEvId);
+    w.WriteString(e.MachId);
+    w.WriteString(e.Mode);
+    w.WriteBoolean(e.Calendar);
+    w.WriteString(e.SchedId);
+    w.WriteString(e.ScriptId);
+    w.WriteInteger(e.State);
+    w.WriteInteger(e.Status);
+    w.WriteInteger(e.DefRetryCount);
+    w.WriteInteger(e.InitRetryCount);
+    w.WriteFloat(e.Created);
+    w.WriteString(e.ComPort);
+    try {
+        TObjectStream::WriteNestedObject(w, &e.Actions());
+    } catch (const std::exception&) {
+        // Shown once the queue lets messages run again.
+        if (HistoryIfAny() && HistoryIfAny()->Busy())
+            unit().deferredMessage = "could not write action";
+        else
+            ShowMessage("could not write action");
+    }
+}
+
+void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r) {
+    e.HisEvId = r.ReadString();
+    e.MachId = r.ReadString();
+    e.Mode = r.ReadString();
+    e.Calendar = r.ReadBoolean();
+    e.SchedId = r.ReadString();
+    e.ScriptId = r.ReadString();
+    e.State = r.ReadInteger();
+    e.Status = r.ReadInteger();
+    e.DefRetryCount = r.ReadInteger();
+    e.InitRetryCount = r.ReadInteger();
+    e.Created = r.ReadFloat();
+    e.ComPort = r.ReadString();
+    {
+        TActnBusyLock lock;
+        CurrentActnMachineId() = e.MachId;
+    }
+    e.SetActions(TObjectStream::ReadNestedObjectAs<TArray>(r));
+}
+
+// ---- The files ----------------------------------------------------------------------------
+
+tHistoryEventFile::tHistoryEventFile(TObjectDatabase& database, const std::string& fileName)
+    : TObjectFile(database, ClassOf<tHistoryEvent>(), fileName) {}
+
+tHistoryEventFile::~tHistoryEventFile() = default;
+
+void tHistoryEventFile::ObjectToKeys(const TObject& obj) {
+    FieldByName(kIndex).SetAsString(static_cast<const tHistoryEvent&>(obj).HisEvId);
+}
+
+void tHistoryEventFile::KeysToObject(TObject& obj) {
+    static_cast<tHistoryEvent&>(obj).HisEvId = FieldByName(kIndex).AsString();
+}
+
+void tHistoryEventFile::DefineFields() {
+    AddField(kIndex, okString, 10);
+}
+
+void tHistoryEventFile::DefineIndexes() {
+    AddIndex(kIndex, ioPrimary | ioUnique, {kIndex});
+}
+
+// ---- The busy flag ------------------------------------------------------------------------
+
+// Holds the busy flag for a scope. Nothing inside lets messages run, so the
+// flag is never found held by an operation entered from the message loop; one
+// that finds it held was called from inside a queue operation and is refused.
+class tHistory::Lock {
+public:
+    explicit Lock(tHistory& queue) : queue_(queue) {
+        if (queue_.busy_)
+            throw EQueueBusy("The event queue is busy");
+        queue_.busy_ = true;
+    }
+    ~Lock() {
+        queue_.busy_ = false;
+        if (!unit().deferredMessage.empty()) {
+            const std::string text = std::move(unit().deferredMessage);
+            unit().deferredMessage.clear();
+            try {
+                ShowMessage(text);
+            } catch (...) {
+            }
+        }
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    tHistory& queue_;
+};
+
+// ---- tHistory -----------------------------------------------------------------------------
+
+tHistory::tHistory() {
+    {
+        Lock lock(*this);
+        tPendingFile& file = PendingFile();
+        file.SetIndexName(kIndex);
+        if (!file.IsEmpty() && file.First()) {
+            do
+                pending_.push_back({file.CurObject<tHistoryEvent>().HisEvId, nullptr});
+            while (file.Next());
+        }
+    }
+    std::unique_ptr<TStRegIni> ini = OpenSettings("History");
+    initRetry_ = ini->ReadInteger("InitRetry", 1);
+    defRetry_ = ini->ReadInteger("DefRetry", 1);
+    waitTime_ = ini->ReadInteger("WaitTime", 30);
+}
+
+tHistory::~tHistory() {
+    CloseEventFile(pendingFile_, pendingCounted_);
+    CloseEventFile(historyFile_, historyCounted_);
+}
+
+tPendingFile& tHistory::PendingFile() {
+    return OpenEventFile(pendingFile_, pendingCounted_);
+}
+
+tHistoryFile& tHistory::HistoryFile() {
+    return OpenEventFile(historyFile_, historyCounted_);
+}
+
+std::string tHistory::NextPendingId() const {
+    return pending_.empty() ? FormatEventId(1) : FormatEventId(IdNumber(pending_.back().HisEvId) + 1);
+}
+
+std::string tHistory::NextHistoryId() {
+    tHistoryFile& file = HistoryFile();
+    file.SetIndexName(kIndex);
+    if (file.IsEmpty() || !file.Last())
+        return FormatEventId(0);
+    long long highest = IdNumber(file.CurObject<tHistoryEvent>().HisEvId);
+    if (highest >= 999999) {
+        // Ids of seven digits and more sort before "999999": find the highest by number.
+        file.First();
+        do
+            highest = std::max(highest, IdNumber(file.CurObject<tHistoryEvent>().HisEvId));
+        while (file.Next());
+    }
+    return FormatEventId(highest + 1);
+}
+
+int tHistory::IndexOfPending(const std::string& id) const {
+    for (size_t i = 0; i < pending_.size(); ++i)
+        if (pending_[i].HisEvId == id)
+            return int(i);
+    return -1;
+}
+
+std::shared_ptr<tEventOptions> tHistory::OptionsOf(const std::string& id) const {
+    const int i = IndexOfPending(id);
+    return i < 0 ? nullptr : pending_[size_t(i)].Options;
+}
+
+void tHistory::RestoreOptions(tHistoryEvent& event, const tEventOptions& options) {
+    event.Callback = options.Callback;
+    if (tActn* a = event.GetActn()) {
+        a->AutoReport = options.AutoReport;
+        a->AutoExport = options.AutoExport;
+        a->AppendFile = options.AppendFile;
+        a->FileName = options.FileName;
+    }
+}
+
+void tHistory::AddPending(tHistoryEvent& event) {
+    Lock lock(*this);
+    auto options = std::make_shared<tEventOptions>();
+    options->Callback = event.Callback;
+    if (tActn* a = event.GetActn()) {
+        options->AutoReport = a->AutoReport;
+        options->AutoExport = a->AutoExport;
+        options->AppendFile = a->AppendFile;
+        options->FileName = a->FileName;
+    }
+    tPendingFile& file = PendingFile();
+    pending_.push_back({event.HisEvId, options});
+    try {
+        file.SetCurObject(&event);
+        file.Insert();
+    } catch (...) {
+        pending_.pop_back();
+        throw;
+    }
+}
+
+std::unique_ptr<tHistoryEvent> tHistory::GetPendingEvent(const std::string& id) {
+    Lock lock(*this);
+    tPendingFile& file = PendingFile();
+    try {
+        if (!Locate(file, id))
+            return nullptr;
+        return Clone(file.CurObject<tHistoryEvent>());
+    } catch (const EDBEngineError&) {
+        throw;
+    } catch (const Exception&) {
+        // The record cannot be read: it goes.
+        DeletePositioned(file);
+        return nullptr;
+    }
+}
+
+void tHistory::UpdateEvent(tHistoryEvent& event) {
+    if (event.Status != HisPending && event.Status != HisActive && event.Status != HisRetry) {
+        MoveToHistory(event);
+        return;
+    }
+    Lock lock(*this);
+    tPendingFile& file = PendingFile();
+    if (!Locate(file, event.HisEvId))
+        return;
+    file.SetCurObject(&event);
+    file.Update();
+}
+
+void tHistory::RemovePending(const tHistoryEvent& event) {
+    Lock lock(*this);
+    const int i = IndexOfPending(event.HisEvId);
+    if (i >= 0)
+        pending_.erase(pending_.begin() + i);
+    tPendingFile& file = PendingFile();
+    bool found = false;
+    try {
+        found = Locate(file, event.HisEvId);
+    } catch (const EDBEngineError&) {
+        throw;
+    } catch (const Exception&) {
+        found = true; // positioned on a record that cannot be read
+    }
+    if (found)
+        DeletePositioned(file);
+}
+
+void tHistory::MoveToHistory(tHistoryEvent& event) {
+    RemovePending(event);
+    tHistoryFile& file = HistoryFile();
+    event.HisEvId = NextHistoryId();
+    file.SetCurObject(&event);
+    file.Insert();
+}
+
+void tHistory::MoveToPending(tHistoryEvent& event) {
+    const std::string oldId = event.HisEvId;
+    {
+        Lock lock(*this);
+        tPendingFile& file = PendingFile();
+        file.SetIndexName(kIndex);
+        if (file.IsEmpty() || !file.Last())
+            event.HisEvId = FormatEventId(0);
+        else
+            event.HisEvId = FormatEventId(IdNumber(file.CurObject<tHistoryEvent>().HisEvId) + 1);
+    }
+    AddPending(event);
+    DeleteHistoryEvent(oldId);
+}
+
+std::unique_ptr<tHistoryEvent> tHistory::GetHistoryEvent(const std::string& id) {
+    tHistoryFile& file = HistoryFile();
+    if (!Locate(file, id))
+        return nullptr;
+    return Clone(file.CurObject<tHistoryEvent>());
+}
+
+void tHistory::DeleteHistoryEvent(const std::string& id) {
+    tHistoryFile& file = HistoryFile();
+    bool found = false;
+    try {
+        found = Locate(file, id);
+    } catch (const EDBEngineError&) {
+        throw;
+    } catch (const Exception&) {
+        found = true;
+    }
+    if (found)
+        DeletePositioned(file);
+}
+
+void tHistory::Finish(tHistoryEvent& event, int status, int code) {
+    event.Status = status;
+    event.Mode = kHistoryMode;
+    UpdateEvent(event);
+    event.Report(code);
+}
+
+// ---- Choosing and starting ----------------------------------------------------------------
+
+void tHistory::StartNextEvent(const std::string& port) {
+    if (IsPortActive(port) || pending_.empty())
+        return;
+    SetPortActive(port, true);
+    for (;;) {
+        // Fewest deferrals first (rounds -1 .. DefRetry), then queue order.
+        std::unique_ptr<tHistoryEvent> chosen;
+        int chosenRound = 0;
+        std::vector<std::string> ids;
+        for (const TPendingEntry& entry : pending_)
+            ids.push_back(entry.HisEvId);
+        for (const std::string& id : ids) {
+            std::unique_ptr<tHistoryEvent> e = GetPendingEvent(id);
+            if (!e || e->Mode != port || e->DefRetryCount > defRetry_)
+                continue;
+            const int round = std::max(e->DefRetryCount, -1);
+            if (!chosen || round < chosenRound) {
+                chosen = std::move(e);
+                chosenRound = round;
+            }
+        }
+        if (!chosen) {
+            SetPortActive(port, false);
+            return;
+        }
+        if (std::shared_ptr<tEventOptions> options = OptionsOf(chosen->HisEvId))
+            RestoreOptions(*chosen, *options);
+        std::unique_ptr<tMachine> machine = GetMachine(chosen->MachId);
+        if (!machine) {
+            // Its machine is gone: the event fails and the port goes on.
+            ShowMessage("Machine " + chosen->MachId + " does not exist");
+            Finish(*chosen, HisFailed, HisCallbackFailure);
+            continue;
+        }
+        if (!unit().startSession) {
+            SetPortActive(port, false);
+            return;
+        }
+        TStartSessionHook hook = unit().startSession;
+        hook(*machine, *chosen);
+        return;
+    }
+}
+
+bool tHistory::NextEventForMachine(std::unique_ptr<tHistoryEvent>& event) {
+    if (pending_.empty() || !event)
+        return false;
+    const int pos = IndexOfPending(event->HisEvId);
+    const size_t start = (pos < 0 || size_t(pos) + 1 == pending_.size()) ? 0 : size_t(pos) + 1;
+    std::vector<std::string> ids;
+    for (size_t i = start; i < pending_.size(); ++i)
+        ids.push_back(pending_[i].HisEvId);
+    std::unique_ptr<tHistoryEvent> found;
+    for (const std::string& id : ids) {
+        // The current event itself is not run again at once: a deferred retry waits.
+        if (id == event->HisEvId)
+            continue;
+        std::unique_ptr<tHistoryEvent> e = GetPendingEvent(id);
+        if (e && e->MachId == event->MachId && e->DefRetryCount <= event->DefRetryCount) {
+            found = std::move(e);
+            break;
+        }
+    }
+    if (!found || found->Mode != event->ComPort)
+        return false;
+    SetPortEvent(found->ComPort, found->HisEvId);
+    if (std::shared_ptr<tEventOptions> options = OptionsOf(found->HisEvId))
+        RestoreOptions(*found, *options);
+    event = std::move(found);
+    return true;
+}
+
+// ---- Retry, cancel and fail ---------------------------------------------------------------
+
+void tHistory::WalkMachineEvents(const std::string& machineId, const std::string& caption, bool backwards,
+                                 const std::function<void(tHistoryEvent&)>& apply) {
+    std::vector<std::string> ids;
+    for (const TPendingEntry& entry : pending_)
+        ids.push_back(entry.HisEvId);
+    if (backwards)
+        std::reverse(ids.begin(), ids.end());
+    std::unique_ptr<TProgressView> progress = ShowProgress(caption);
+    int done = 0;
+    for (const std::string& id : ids) {
+        SetProgress(progress.get(), ++done, int(ids.size()));
+        std::unique_ptr<tHistoryEvent> e = GetPendingEvent(id);
+        if (!e || e->MachId != machineId || e->Status == HisActive)
+            continue;
+        if (std::shared_ptr<tEventOptions> options = OptionsOf(id))
+            RestoreOptions(*e, *options);
+        apply(*e);
+    }
+}
+
+void tHistory::RetryLater(const std::string& machineId) {
+    WalkMachineEvents(machineId, "History List to Retry Later", true, [this](tHistoryEvent& e) {
+        if (e.InitRetryCount < initRetry_ - 1) {
+            e.InitRetryCount += 1;
+            e.Status = HisRetry;
+            UpdateEvent(e);
+        } else if (e.DefRetryCount < defRetry_ - 1) {
+            e.LastTry = Now();
+            e.InitRetryCount = -1;
+            e.DefRetryCount += 1;
+            e.Status = HisRetry;
+            UpdateEvent(e);
+        } else {
+            Finish(e, HisFailed, HisCallbackFailure);
+        }
+    });
+}
+
+void tHistory::CancelMachineEvents(const std::string& machineId) {
+    WalkMachineEvents(machineId, "Cancelling History List", true,
+                      [this](tHistoryEvent& e) { Finish(e, HisUserCancel, HisCallbackFailure); });
+}
+
+void tHistory::FailPendingList(const std::string& machineId) {
+    // The line or the modem failed: these events failed, nobody cancelled them.
+    WalkMachineEvents(machineId, "Failing History List", false,
+                      [this](tHistoryEvent& e) { Finish(e, HisFailed, HisCallbackFailure); });
+}
+
+void tHistory::FailAllPending() {
+    std::vector<std::string> ids;
+    for (const TPendingEntry& entry : pending_)
+        ids.push_back(entry.HisEvId);
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        std::unique_ptr<tHistoryEvent> e = GetPendingEvent(*it);
+        if (!e) {
+            // No readable record: the id leaves the list.
+            const int i = IndexOfPending(*it);
+            if (i >= 0)
+                pending_.erase(pending_.begin() + i);
+            continue;
+        }
+        if (std::shared_ptr<tEventOptions> options = OptionsOf(*it))
+            RestoreOptions(*e, *options);
+        Finish(*e, HisFailed, HisCallbackFailure);
+    }
+}
+
+std::vector<std::string> tHistory::GetPendingPorts() {
+    std::vector<std::string> ports;
+    std::vector<std::string> ids;
+    for (const TPendingEntry& entry : pending_)
+        ids.push_back(entry.HisEvId);
+    for (const std::string& id : ids)
+        if (std::unique_ptr<tHistoryEvent> e = GetPendingEvent(id))
+            if (std::find(ports.begin(), ports.end(), e->Mode) == ports.end())
+                ports.push_back(e->Mode);
+    return ports;
+}
+
+std::vector<std::unique_ptr<tHistoryEvent>> tHistory::PortPendingEvents(const std::string& port) {
+    std::vector<std::unique_ptr<tHistoryEvent>> events;
+    std::vector<std::string> ids;
+    for (const TPendingEntry& entry : pending_)
+        ids.push_back(entry.HisEvId);
+    for (const std::string& id : ids)
+        if (std::unique_ptr<tHistoryEvent> e = GetPendingEvent(id))
+            if (e->Mode == port) {
+                if (std::shared_ptr<tEventOptions> options = OptionsOf(id))
+                    RestoreOptions(*e, *options);
+                events.push_back(std::move(e));
+            }
+    return events;
+}
+
+// ---- Ports --------------------------------------------------------------------------------
+
+tHisMaint* tHistory::Port(const std::string& port) {
+    for (tHisMaint& p : ports_)
+        if (p.Port == port)
+            return &p;
+    return nullptr;
+}
+
+const tHisMaint* tHistory::Port(const std::string& port) const {
+    return const_cast<tHistory*>(this)->Port(port);
+}
+
+void tHistory::DropPortIfIdle(const std::string& port) {
+    for (auto it = ports_.begin(); it != ports_.end(); ++it)
+        if (it->Port == port) {
+            if (!it->Active && !it->Window)
+                ports_.erase(it);
+            return;
+        }
+}
+
+void tHistory::ShowPortHistory(const std::string& port) {
+    tHisMaint* p = Port(port);
+    if (!p) {
+        ports_.push_back(tHisMaint{port, {}, false, nullptr, nullptr});
+        p = &ports_.back();
+    }
+    if (!p->Window || !p->Window->Object()) {
+        p->Context = std::make_unique<THistoryMaintContext>();
+        p->Context->Mode = port;
+        p->Window = CreateEcrForm("TfmHistoryMaint", p->Context.get());
+    }
+    p->Window->Show();
+}
+
+bool tHistory::IsPortActive(const std::string& port) const {
+    const tHisMaint* p = Port(port);
+    return p && p->Active;
+}
+
+void tHistory::SetPortActive(const std::string& port, bool active) {
+    tHisMaint* p = Port(port);
+    if (!p) {
+        ports_.push_back(tHisMaint{port, {}, false, nullptr, nullptr});
+        p = &ports_.back();
+    }
+    p->Active = active;
+    DropPortIfIdle(port);
+}
+
+void tHistory::SetPortEvent(const std::string& port, const std::string& id) {
+    tHisMaint* p = Port(port);
+    if (!p) {
+        ports_.push_back(tHisMaint{port, {}, false, nullptr, nullptr});
+        p = &ports_.back();
+    }
+    p->HisEvId = id;
+}
+
+std::string tHistory::PortEvent(const std::string& port) const {
+    const tHisMaint* p = Port(port);
+    return p ? p->HisEvId : std::string();
+}
+
+int tHistory::PortIndex(const std::string& port) const {
+    for (size_t i = 0; i < ports_.size(); ++i)
+        if (ports_[i].Port == port)
+            return int(i);
+    return -1;
+}
+
+void tHistory::PortWindowClosed(const std::string& port) {
+    tHisMaint* p = Port(port);
+    if (!p)
+        return;
+    // The window may be closing from inside its own handler: it is freed later.
+    if (p->Window)
+        closedWindows_.push_back(std::move(p->Window));
+    DropPortIfIdle(port);
+}
+
+std::string tHistory::StatusText(int code) {
+    switch (code) {
+    case HisLogon:
+        return "Logon";
+    case HisPolling:
+        return "Polling";
+    case HisUserCancel:
+        return "User Cancel";
+    case HisFailed:
+        return "Failed";
+    case HisPending:
+        return "Pending";
+    case HisActive:
+        return "Active";
+    case HisBusy:
+        return "Busy";
+    case HisSuccessful:
+        return "Successful";
+    case HisRetry:
+        return "Retry";
+    case HisDeviceBusy:
+        return "Device Busy";
+    case HisPhoneBusy:
+        return "Phone Busy";
+    case HisLogonSuccessful:
+        return "Logon Successful";
+    case HisSuccessWithRetry:
+        return "Success With Retry";
+    default:
+        return "Undefined";
+    }
+}
+
+// ---- Operations of the operator -----------------------------------------------------------
+
+bool tHistory::AskNextOperation(std::unique_ptr<tHistoryEvent>& event, const tMachine& machine) {
+    tEcr* ecr = machine.FEcr();
+    tActn* finished = event ? event->GetActn() : nullptr;
+    if (!ecr || !finished)
+        return false;
+    std::unique_ptr<tActn> action;
+    if (auto* snd = dynamic_cast<tActnPrgSnd*>(finished); snd || dynamic_cast<tActnPrgRec*>(finished)) {
+        std::unique_ptr<tEcrPrg> prg = ecr->SelectAPrg(snd ? 0 : 1);
+        if (!prg)
+            return false;
+        std::unique_ptr<tActnPrg> a;
+        if (snd)
+            a = std::make_unique<tActnPrgSnd>(&machine, *ecr);
+        else
+            a = std::make_unique<tActnPrgRec>(&machine, *ecr);
+        a->SetActnObj(*prg);
+        action = std::move(a);
+    } else if (dynamic_cast<tActnRpt*>(finished)) {
+        std::unique_ptr<tEcrRpt> rpt = ecr->SelectARpt();
+        if (!rpt || !rpt->MntRptOpts())
+            return false;
+        auto a = std::make_unique<tActnRpt>(&machine, *ecr);
+        a->SetActnObj(*rpt);
+        action = std::move(a);
+    } else {
+        return false;
+    }
+    tHistoryEvent next(&DoNothing, action.get(), machine.CommPort, machine.MachineId, event->ScriptId, "User",
+                       false);
+    AddPending(next);
+    std::unique_ptr<tHistoryEvent> stored = GetPendingEvent(next.HisEvId);
+    if (!stored)
+        return false;
+    if (std::shared_ptr<tEventOptions> options = OptionsOf(stored->HisEvId))
+        RestoreOptions(*stored, *options);
+    event = std::move(stored);
+    return true;
+}
+
+void tHistory::QueueActions(const tMachine& machine, std::vector<std::unique_ptr<tActn>> actions,
+                            const std::string& eventName) {
+    if (actions.empty())
+        return;
+    for (const std::unique_ptr<tActn>& a : actions) {
+        tHistoryEvent e(&DoNothing, a.get(), machine.CommPort, machine.MachineId, eventName, "User", false);
+        AddPending(e);
+    }
+    StartNextEvent(machine.CommPort);
+}
+
+namespace {
+
+template <class Kind> std::unique_ptr<tActn> ProgramAction(const tMachine& machine, const tEcrPrg& prg) {
+    auto a = std::make_unique<Kind>(&machine, *machine.FEcr());
+    a->SetActnObj(prg);
+    return a;
+}
+
+// Every program of `names`, fetched by name, as an action of `Kind`.
+template <class Kind>
+std::vector<std::unique_ptr<tActn>> ActionsByName(const tMachine& machine, const std::vector<std::string>& names) {
+    std::vector<std::unique_ptr<tActn>> actions;
+    std::unique_ptr<TProgressView> progress = ShowProgress("Getting Program List");
+    int done = 0;
+    for (const std::string& name : names) {
+        SetProgress(progress.get(), ++done, int(names.size()));
+        if (std::unique_ptr<tEcrPrg> prg = machine.FEcr()->ClonePrgByName(name))
+            actions.push_back(ProgramAction<Kind>(machine, *prg));
+    }
+    return actions;
+}
+
+template <class Kind>
+std::vector<std::unique_ptr<tActn>> ActionsOfChoice(const tMachine& machine, int kind) {
+    std::vector<std::unique_ptr<tActn>> actions;
+    std::unique_ptr<tEcr::TPrgChoice> chosen = machine.FEcr()->SelectPrgs(kind);
+    if (chosen)
+        for (const auto& [name, prg] : *chosen)
+            if (prg)
+                actions.push_back(ProgramAction<Kind>(machine, *prg));
+    return actions;
+}
+
+template <class Kind> std::vector<std::unique_ptr<tActn>> ActionOfOne(const tMachine& machine, int kind) {
+    std::vector<std::unique_ptr<tActn>> actions;
+    if (std::unique_ptr<tEcrPrg> prg = machine.FEcr()->SelectAPrg(kind))
+        actions.push_back(ProgramAction<Kind>(machine, *prg));
+    return actions;
+}
+
+std::unique_ptr<tMachine> PickMachine() {
+    std::unique_ptr<tMachine> machine = SelectMachine(false);
+    return machine && machine->FEcr() ? std::move(machine) : nullptr;
+}
+
+} // namespace
+
+void tHistory::QueueSendAll() {
+    if (std::unique_ptr<tMachine> m = PickMachine()) {
+        std::vector<std::string> names;
+        m->FEcr()->PrgsToSendAll(names);
+        QueueActions(*m, ActionsByName<tActnPrgSnd>(*m, names), "Send All");
+    }
+}
+
+void tHistory::QueueSaveAll() {
+    if (std::unique_ptr<tMachine> m = PickMachine()) {
+        std::vector<std::string> names;
+        m->FEcr()->PrgsToSave(names);
+        QueueActions(*m, ActionsByName<tActnPrgRec>(*m, names), "Save All");
+    }
+}
+
+void tHistory::QueueSendSelected() {
+    if (std::unique_ptr<tMachine> m = PickMachine())
+        QueueActions(*m, ActionsOfChoice<tActnPrgSnd>(*m, 0), "Send Programs");
+}
+
+void tHistory::QueueSaveSelected() {
+    if (std::unique_ptr<tMachine> m = PickMachine())
+        QueueActions(*m, ActionsOfChoice<tActnPrgRec>(*m, 1), "Save Programs");
+}
+
+void tHistory::QueueSendAPrg() {
+    if (std::unique_ptr<tMachine> m = PickMachine())
+        QueueActions(*m, ActionOfOne<tActnPrgSnd>(*m, 0), "Send a Prog");
+}
+
+void tHistory::QueueSaveAPrg() {
+    if (std::unique_ptr<tMachine> m = PickMachine())
+        QueueActions(*m, ActionOfOne<tActnPrgRec>(*m, 1), "Save a Prog");
+}
+
+void tHistory::QueuePrompted() {
+    std::unique_ptr<tMachine> m = PickMachine();
+    if (!m)
+        return;
+    std::unique_ptr<tActn> action;
+    SelectActn(m.get(), action, *m->FEcr());
+    std::vector<std::unique_ptr<tActn>> actions;
+    if (action)
+        actions.push_back(std::move(action));
+    QueueActions(*m, std::move(actions), "Prompted");
+}
+
+// ---- The unit -----------------------------------------------------------------------------
+
+tHistory& History() {
+    if (!unit().queue)
+        unit().queue = std::make_unique<tHistory>();
+    return *unit().queue;
+}
+
+tHistory* HistoryIfAny() {
+    return unit().queue.get();
+}
+
+void DoneHistory() {
+    unit().queue.reset();
+}
+
+TStartSessionHook SetStartSessionHook(TStartSessionHook hook) {
+    std::swap(unit().startSession, hook);
+    return hook;
+}
+
+THistoryProgressFactory SetHistoryProgressFactory(THistoryProgressFactory factory) {
+    std::swap(unit().progress, factory);
+    return factory;
+}
+
+void RegisterHistoryUnit() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterActions();
+    RegisterStreamable<tHistoryEvent>({&ReadHistoryEvent}, {&WriteHistoryEvent});
+    RegisterCompareFunc("CompareHistoryEvents", &CompareHistoryEvents);
+    RegisterCompareFunc("CompareHistoryMaint", &CompareHistoryMaint);
+}
+ECR_STARTUP(RegisterHistoryUnit)
+
+} // namespace ecr

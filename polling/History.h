@@ -1,0 +1,278 @@
+#pragma once
+#include "core/framework/EcrForms.h"
+#include "core/objects/ObjectFile.h"
+#include "core/objects/Streamable.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Exception.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ecr {
+
+class tActn;
+class tMachine;
+class TArray;
+class TObjectReader;
+class TObjectWriter;
+
+// A queue operation found the queue's busy flag held: it was entered from
+// inside another queue operation, which can never finish first.
+ECR_DECLARE_EXCEPTION(EQueueBusy, Exception);
+
+// Status and state codes of an event (one set serves both).
+enum tHisStatus : int {
+    HisLogon = 1,
+    HisPolling = 2,
+    HisUserCancel = 3,
+    HisFailed = 4,
+    HisPending = 5,
+    HisActive = 6,
+    HisBusy = 7,
+    HisSuccessful = 8,
+    HisRetry = 10,
+    HisDeviceBusy = 11,
+    HisPhoneBusy = 12,
+    HisLogonSuccessful = 13,
+    HisSuccessWithRetry = 14,
+};
+
+// What an event reports to its caller once it is finished.
+constexpr int HisCallbackSuccess = 2;
+constexpr int HisCallbackFailure = 4; // failure or cancel
+
+// The caller's callback: the event that finished and a result code (2 or 4).
+using THisCallback = std::function<void(TObject* sender, int code)>;
+
+// One poll event: one action for one machine on one communication port.
+class tHistoryEvent : public TObject {
+public:
+    tHistoryEvent(); // for the reader
+    // A new pending event (status and state 5, retry counts -1, Mode and ComPort
+    // the port, Created now) under the next pending id; the queue object is
+    // created when there is none. Keeps a deep copy of the action.
+    tHistoryEvent(THisCallback callback, const tActn* action, const std::string& commPort,
+                  const std::string& machineId, const std::string& eventName, const std::string& source,
+                  bool calendar);
+    ~tHistoryEvent() override;
+    tHistoryEvent(const tHistoryEvent&) = delete;
+    tHistoryEvent& operator=(const tHistoryEvent&) = delete;
+
+    std::string MachId;
+    TDateTime Created = 0;
+    std::string HisEvId;
+    int32_t InitRetryCount = -1;
+    int32_t DefRetryCount = -1;
+    int32_t Status = HisPending;
+    bool Calendar = false;
+    std::string SchedId;  // "User" or the schedule's id
+    std::string ScriptId; // the event name
+    std::string Mode;     // the port while pending, "History" once finished
+    int32_t State = HisPending;
+    std::string ComPort;
+    TDateTime LastTry = 0; // last deferral; never stored
+    THisCallback Callback; // never stored
+
+    // The event's actions (one); never null.
+    TArray& Actions() const { return *actions_; }
+    void SetActions(std::unique_ptr<TArray> actions);
+    // Replaces the actions by a deep copy of `action`.
+    void SetActn(const tActn& action);
+    // The first action, or null.
+    tActn* GetActn() const;
+
+    // Calls the callback with `code` and forgets it, so an event reports once.
+    void Report(int code);
+
+private:
+    std::unique_ptr<TArray> actions_;
+};
+
+// Stream procedures ("tHistoryEvent", version 1). Reading binds the action to
+// the event's machine (CurrentActnMachineId under the action busy flag).
+void WriteHistoryEvent(const tHistoryEvent& e, TObjectWriter& w);
+void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r);
+
+// "Pending" and "History": key "HisEvId" (string, 10), index "HisEvId" (primary, unique).
+class tHistoryEventFile : public TObjectFile {
+public:
+    tHistoryEventFile(TObjectDatabase& database, const std::string& fileName);
+    ~tHistoryEventFile() override;
+
+protected:
+    void ObjectToKeys(const TObject& obj) override;
+    void KeysToObject(TObject& obj) override;
+    void DefineFields() override;
+    void DefineIndexes() override;
+};
+class tPendingFile : public tHistoryEventFile {
+public:
+    explicit tPendingFile(TObjectDatabase& database) : tHistoryEventFile(database, "Pending") {}
+};
+class tHistoryFile : public tHistoryEventFile {
+public:
+    explicit tHistoryFile(TObjectDatabase& database) : tHistoryEventFile(database, "History") {}
+};
+
+// What a pending event keeps in memory only: its callback and its action's run options.
+struct tEventOptions {
+    THisCallback Callback;
+    uint8_t AutoReport = 0;
+    uint8_t AutoExport = 0;
+    uint8_t AppendFile = 0;
+    std::string FileName;
+};
+
+// One entry of the pending list: the id, and the options (none for events
+// found in the file at start-up).
+struct TPendingEntry {
+    std::string HisEvId;
+    std::shared_ptr<tEventOptions> Options;
+};
+
+// The context of a port's history window ("TfmHistoryMaint"): the port name, or "History".
+class THistoryMaintContext : public ui::FormContext {
+public:
+    std::string Mode;
+};
+
+// The record of a port that is active or has a history window.
+struct tHisMaint {
+    std::string Port;
+    std::string HisEvId; // the event the port's session last continued with
+    bool Active = false;
+    std::unique_ptr<ui::FormHandle> Window;
+    std::unique_ptr<THistoryMaintContext> Context; // what the window was opened with
+};
+
+// Starts a session for a machine and its chosen event (the session owner
+// installs it). The event carries its callback and run options; the hook keeps
+// copies of what it needs.
+using TStartSessionHook = std::function<void(const tMachine& machine, const tHistoryEvent& event)>;
+// The progress views of the queue's walks, with their captions (the forms library installs it).
+using THistoryProgressFactory = std::function<std::unique_ptr<TProgressView>(const std::string& caption)>;
+
+// The event queue: the "Pending" and "History" files, the pending list with
+// each event's in-memory options, the port records and the retry rules.
+// No queue operation lets messages run while it holds the busy flag.
+class tHistory {
+public:
+    // Loads the pending ids in key order and reads "History" InitRetry, DefRetry, WaitTime.
+    tHistory();
+    ~tHistory();
+    tHistory(const tHistory&) = delete;
+    tHistory& operator=(const tHistory&) = delete;
+
+    // The files, opened on first use (a missing table is created; each counts
+    // as an open object file).
+    tPendingFile& PendingFile();
+    tHistoryFile& HistoryFile();
+
+    // Ids.
+    std::string NextPendingId() const;
+    std::string NextHistoryId();
+
+    void AddPending(tHistoryEvent& event);
+    std::unique_ptr<tHistoryEvent> GetPendingEvent(const std::string& id);
+    void UpdateEvent(tHistoryEvent& event);
+    void RemovePending(const tHistoryEvent& event);
+    void MoveToHistory(tHistoryEvent& event);
+    // The history window's Retry: the event goes back to "Pending" under a new id;
+    // the history record of its old id is deleted.
+    void MoveToPending(tHistoryEvent& event);
+    std::unique_ptr<tHistoryEvent> GetHistoryEvent(const std::string& id);
+    void DeleteHistoryEvent(const std::string& id);
+
+    // Sets the final status, moves the event to "History" and reports `code`.
+    void Finish(tHistoryEvent& event, int status, int code);
+
+    void StartNextEvent(const std::string& port);
+    bool NextEventForMachine(std::unique_ptr<tHistoryEvent>& event);
+    void RetryLater(const std::string& machineId);
+    void CancelMachineEvents(const std::string& machineId);
+    void FailPendingList(const std::string& machineId);
+    void FailAllPending();
+
+    const std::vector<TPendingEntry>& GetPendingList() const { return pending_; }
+    std::vector<std::string> GetPendingPorts();
+    // Deep copies of the port's pending events, in pending-list order.
+    std::vector<std::unique_ptr<tHistoryEvent>> PortPendingEvents(const std::string& port);
+
+    void ShowPortHistory(const std::string& port);
+    bool IsPortActive(const std::string& port) const;
+    void SetPortActive(const std::string& port, bool active);
+    void SetPortEvent(const std::string& port, const std::string& id);
+    std::string PortEvent(const std::string& port) const;
+    int PortIndex(const std::string& port) const;
+    void PortWindowClosed(const std::string& port);
+
+    static std::string StatusText(int code);
+
+    int InitRetry() const { return initRetry_; }
+    int DefRetry() const { return defRetry_; }
+    int WaitTime() const { return waitTime_; }
+    void SetInitRetry(int value) { initRetry_ = value; }
+    void SetDefRetry(int value) { defRetry_ = value; }
+    void SetWaitTime(int value) { waitTime_ = value; }
+
+    bool AskNextOperation(std::unique_ptr<tHistoryEvent>& event, const tMachine& machine);
+
+    // The operator's queue commands: a machine from "Machine List", then one event a program or action.
+    void QueueSendAll();
+    void QueueSaveAll();
+    void QueueSendSelected();
+    void QueueSaveSelected();
+    void QueueSendAPrg();
+    void QueueSaveAPrg();
+    void QueuePrompted();
+
+    // The busy flag of "Pending" and the pending list.
+    bool Busy() const { return busy_; }
+
+private:
+    class Lock;
+    int IndexOfPending(const std::string& id) const;
+    std::shared_ptr<tEventOptions> OptionsOf(const std::string& id) const;
+    static void RestoreOptions(tHistoryEvent& event, const tEventOptions& options);
+    tHisMaint* Port(const std::string& port);
+    const tHisMaint* Port(const std::string& port) const;
+    void DropPortIfIdle(const std::string& port);
+    // Walks a copy of the pending list over the events of `machineId` whose status is not 6.
+    void WalkMachineEvents(const std::string& machineId, const std::string& caption, bool backwards,
+                           const std::function<void(tHistoryEvent&)>& apply);
+    void QueueActions(const tMachine& machine, std::vector<std::unique_ptr<tActn>> actions,
+                      const std::string& eventName);
+
+    std::vector<TPendingEntry> pending_;
+    std::vector<tHisMaint> ports_;
+    std::vector<std::unique_ptr<ui::FormHandle>> closedWindows_;
+    std::unique_ptr<tPendingFile> pendingFile_;
+    std::unique_ptr<tHistoryFile> historyFile_;
+    bool pendingCounted_ = false;
+    bool historyCounted_ = false;
+    bool busy_ = false;
+    int initRetry_ = 1;
+    int defRetry_ = 1;
+    int waitTime_ = 30;
+};
+
+// The one queue object: created on first use.
+tHistory& History();
+// The queue object, or null when none was made yet.
+tHistory* HistoryIfAny();
+// Program end: closes both files (lowering the open object-file count) and frees the queue.
+void DoneHistory();
+
+TStartSessionHook SetStartSessionHook(TStartSessionHook hook);
+THistoryProgressFactory SetHistoryProgressFactory(THistoryProgressFactory factory);
+
+// Six decimal digits with leading zeros; wider numbers keep all their digits, signs are dropped.
+std::string FormatEventId(long long number);
+
+// Registers tHistoryEvent, "CompareHistoryEvents" and "CompareHistoryMaint". Idempotent.
+void RegisterHistoryUnit();
+
+} // namespace ecr
