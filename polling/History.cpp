@@ -808,7 +808,8 @@ template <class Kind> std::unique_ptr<tActn> ProgramAction(const tMachine& machi
 
 // Every program of `names`, fetched by name, as an action of `Kind`.
 template <class Kind>
-std::vector<std::unique_ptr<tActn>> ActionsByName(const tMachine& machine, const std::vector<std::string>& names) {
+std::vector<std::unique_ptr<tActn>> ActionsByName(const tMachine& machine,
+                                                  const std::vector<std::string>& names) {
     std::vector<std::unique_ptr<tActn>> actions;
     std::unique_ptr<TProgressView> progress = ShowProgress("Getting Program List");
     int done = 0;
@@ -820,8 +821,7 @@ std::vector<std::unique_ptr<tActn>> ActionsByName(const tMachine& machine, const
     return actions;
 }
 
-template <class Kind>
-std::vector<std::unique_ptr<tActn>> ActionsOfChoice(const tMachine& machine, int kind) {
+template <class Kind> std::vector<std::unique_ptr<tActn>> ActionsOfChoice(const tMachine& machine, int kind) {
     std::vector<std::unique_ptr<tActn>> actions;
     std::unique_ptr<tEcr::TPrgChoice> chosen = machine.FEcr()->SelectPrgs(kind);
     if (chosen)

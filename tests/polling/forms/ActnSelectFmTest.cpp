@@ -51,7 +51,8 @@ protected:
     }
 
     // Clicks the row of `title` in the dialog's action list.
-    static ModalStep ClickKind(const QString& title, QStringList* listed = nullptr, QString* caption = nullptr) {
+    static ModalStep ClickKind(const QString& title, QStringList* listed = nullptr,
+                               QString* caption = nullptr) {
         return [=](QDialog& dlg) {
             auto* lb = Named<QListWidget>(dlg, "lbActn");
             ASSERT_NE(lb, nullptr);
@@ -93,8 +94,8 @@ TEST_P(ActnSelectChoiceTest, ChosenObjectComesBackAsACopyForNoMachine) {
     std::unique_ptr<tActn> action;
     QStringList listed;
     QString caption;
-    const size_t steps = DriveModals({ClickKind(c.title, &listed, &caption)},
-                                     [&] { SelectActn(nullptr, action, model()); });
+    const size_t steps =
+        DriveModals({ClickKind(c.title, &listed, &caption)}, [&] { SelectActn(nullptr, action, model()); });
     EXPECT_EQ(steps, 1u);
     EXPECT_EQ(caption, "Select Action");
     EXPECT_EQ(listed, QStringList({"PROGRAM SEND", "PROGRAM RECEIVE", "REPORT POLL"}));
@@ -113,12 +114,13 @@ TEST_P(ActnSelectChoiceTest, ChosenObjectComesBackAsACopyForNoMachine) {
     EXPECT_EQ(none, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ActnSelectChoiceTest,
-    ::testing::Values(
-        ChoiceCase{"PROGRAM SEND", "Departments", 0, "tActnPrgSnd", "PROGRAM SEND - Departments"},
-        ChoiceCase{"PROGRAM RECEIVE", "Departments", 1, "tActnPrgRec", "PROGRAM RECEIVE - Departments"},
-        ChoiceCase{"REPORT POLL", "Daily", 2, "tActnRpt", "REPORT POLL - Daily"}));
+INSTANTIATE_TEST_SUITE_P(Kinds, ActnSelectChoiceTest,
+                         ::testing::Values(ChoiceCase{"PROGRAM SEND", "Departments", 0, "tActnPrgSnd",
+                                                      "PROGRAM SEND - Departments"},
+                                           ChoiceCase{"PROGRAM RECEIVE", "Departments", 1, "tActnPrgRec",
+                                                      "PROGRAM RECEIVE - Departments"},
+                                           ChoiceCase{"REPORT POLL", "Daily", 2, "tActnRpt",
+                                                      "REPORT POLL - Daily"}));
 
 TEST_F(ActnSelectFmTest, ClosingTheDialogLeavesTheVariableEmpty) {
     std::unique_ptr<tActn> action;

@@ -1,0 +1,403 @@
+// The event queue: ids of both files, the choice of a port's next event across
+// deferral rounds, the retry rules and their bound, moving to the history,
+// callbacks reported once, a vanished machine, start-up clean-up, and queue
+// operations entered from inside the session hook.
+#include "tests/core/framework/FrameworkFixture.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include "core/framework/Machine.h"
+#include "core/objects/Array.h"
+#include "core/objects/ObjectStream.h"
+#include "platform/base/Messages.h"
+#include "polling/Actn.h"
+#include "polling/History.h"
+#include "polling/PollingLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace ecr;
+using namespace ecr::test;
+
+namespace {
+
+class TestClock : public Clock {
+public:
+    TDateTime Now() const override { return now; }
+    TDateTime now = 45000.5;
+};
+
+class HistoryTest : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        RegisterPollingLibrary();
+        RegisterHistoryUnit();
+        Clock::Install(&clock);
+        model = std::make_unique<tEcrTest100>();
+        Store("REG1", "PORT1");
+        Store("REG2", "PORT1");
+        Store("REG3", "PORT2");
+        previousHook = SetStartSessionHook([this](const tMachine& m, const tHistoryEvent& e) {
+            started.push_back(e.HisEvId + "/" + m.MachineId);
+            if (onStart)
+                onStart(e);
+        });
+    }
+    void TearDown() override {
+        SetStartSessionHook(previousHook);
+        DoneHistory();
+        DoneMachineUnit();
+        CurrentActnMachineId().clear();
+        Clock::Install(nullptr);
+        FrameworkTest::TearDown();
+    }
+
+    void Store(const std::string& id, const std::string& port) {
+        tMachine m;
+        m.MachineId = id;
+        m.CommPort = port;
+        m.SetEcr(std::make_unique<tEcrTest100>());
+        tMachineFile& file = OpenMachineFile();
+        file.SetCurObject(&m);
+        file.Insert();
+    }
+
+    // Queues a report poll of `machine` on `port`; its callback records every code.
+    std::string Queue(const std::string& machine, const std::string& port, int defRetryCount = -1) {
+        tActnRpt action(nullptr, *model);
+        action.SetActnObj(*model->FindRptByClass("tEcrRptTestDaily"));
+        action.AutoExport = 1;
+        action.FileName = "out.txt";
+        auto cb = [this](TObject* sender, int code) {
+            reports[static_cast<tHistoryEvent*>(sender)->MachId + "#" + std::to_string(++reportSeq)] = code;
+            codes.push_back(code);
+        };
+        tHistoryEvent e(cb, &action, port, machine, "Prompted", "User", false);
+        e.DefRetryCount = defRetryCount;
+        History().AddPending(e);
+        return e.HisEvId;
+    }
+    std::vector<std::string> PendingIds() {
+        std::vector<std::string> ids;
+        for (const TPendingEntry& p : History().GetPendingList())
+            ids.push_back(p.HisEvId);
+        return ids;
+    }
+    std::vector<std::string> HistoryIds() {
+        std::vector<std::string> ids;
+        tHistoryFile& file = History().HistoryFile();
+        if (!file.IsEmpty() && file.First())
+            do
+                ids.push_back(file.CurObject<tHistoryEvent>().HisEvId);
+            while (file.Next());
+        return ids;
+    }
+
+    TestClock clock;
+    std::unique_ptr<tEcr> model;
+    TStartSessionHook previousHook;
+    std::vector<std::string> started; // "<event id>/<machine id>" per session started
+    std::function<void(const tHistoryEvent&)> onStart;
+    std::map<std::string, int> reports;
+    std::vector<int> codes;
+    int reportSeq = 0;
+};
+
+TEST_F(HistoryTest, PendingIdsRestartWhenTheQueueEmptiesAndHistoryIdsCountFromZero) {
+    EXPECT_EQ(Queue("REG1", "PORT1"), "000001");
+    EXPECT_EQ(Queue("REG1", "PORT1"), "000002");
+    EXPECT_EQ(Queue("REG1", "PORT1"), "000003");
+    // The port's events come with their callbacks; each reports once.
+    std::vector<std::unique_ptr<tHistoryEvent>> events = History().PortPendingEvents("PORT1");
+    ASSERT_EQ(events.size(), 3u);
+    for (const std::unique_ptr<tHistoryEvent>& e : events)
+        History().Finish(*e, HisSuccessful, HisCallbackSuccess);
+    events.front()->Report(HisCallbackFailure);
+    EXPECT_TRUE(PendingIds().empty());
+    EXPECT_EQ(HistoryIds(), (std::vector<std::string>{"000000", "000001", "000002"}));
+    EXPECT_EQ(Queue("REG1", "PORT1"), "000001");
+    EXPECT_EQ(codes, (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(FormatEventId(1234567), "1234567");
+    EXPECT_EQ(FormatEventId(-42), "000042");
+}
+
+TEST_F(HistoryTest, StoredEventKeepsItsFieldsAndTheActionJoinsItsMachine) {
+    const std::string id = Queue("REG1", "PORT1", 0);
+    std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(id);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->MachId, "REG1");
+    EXPECT_EQ(e->Mode, "PORT1");
+    EXPECT_EQ(e->ComPort, "PORT1");
+    EXPECT_EQ(e->ScriptId, "Prompted");
+    EXPECT_EQ(e->SchedId, "User");
+    EXPECT_EQ(e->Status, HisPending);
+    EXPECT_EQ(e->State, HisPending);
+    EXPECT_EQ(e->DefRetryCount, 0);
+    EXPECT_EQ(e->InitRetryCount, -1);
+    EXPECT_DOUBLE_EQ(e->Created, clock.now);
+    EXPECT_EQ(e->LastTry, 0);
+    EXPECT_FALSE(e->Callback); // not stored
+    ASSERT_TRUE(e->GetActn());
+    EXPECT_EQ(e->GetActn()->DispTitle(), "REPORT POLL - Daily");
+    EXPECT_EQ(e->GetActn()->AutoExport, 0); // run options live beside the pending id
+    ASSERT_TRUE(e->GetActn()->Machine());
+    EXPECT_EQ(e->GetActn()->Machine()->MachineId, "REG1");
+    EXPECT_EQ(History().GetPendingEvent("999999"), nullptr);
+    EXPECT_EQ(tHistory::StatusText(14), "Success With Retry");
+    EXPECT_EQ(tHistory::StatusText(9), "Undefined");
+}
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<int> defRetryCounts; // of the port's events, in queue order
+    int defRetry;
+    int chosen; // index into the events, -1 for none
+};
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class HistoryChoiceTest : public HistoryTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(HistoryChoiceTest, FewestDeferralsFirstThenQueueOrder) {
+    const ChoiceCase& c = GetParam();
+    History().SetDefRetry(c.defRetry);
+    Queue("REG3", "PORT2"); // another port's event is never chosen for PORT1
+    std::vector<std::string> ids;
+    for (int dc : c.defRetryCounts)
+        ids.push_back(Queue("REG1", "PORT1", dc));
+    History().StartNextEvent("PORT1");
+    if (c.chosen < 0) {
+        EXPECT_TRUE(started.empty());
+        EXPECT_FALSE(History().IsPortActive("PORT1"));
+        return;
+    }
+    EXPECT_EQ(started, std::vector<std::string>{ids[size_t(c.chosen)] + "/REG1"});
+    EXPECT_TRUE(History().IsPortActive("PORT1"));
+    // The port is busy: nothing more starts on it.
+    History().StartNextEvent("PORT1");
+    EXPECT_EQ(started.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, HistoryChoiceTest,
+                         ::testing::Values(ChoiceCase{"LaterNeverDeferredGoesFirst", {0, -1}, 1, 1},
+                                           ChoiceCase{"EqualsInQueueOrder", {-1, -1}, 1, 0},
+                                           ChoiceCase{"SecondRound", {1, 0, 1}, 2, 1},
+                                           ChoiceCase{"BeyondTheRoundsNever", {3}, 1, -1},
+                                           ChoiceCase{"NothingForThePort", {}, 1, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RetryCase {
+    int initRetry, defRetry;
+    int initCount, defCount; // before
+    int status, initAfter, defAfter;
+};
+class HistoryRetryRuleTest : public HistoryTest, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(HistoryRetryRuleTest, ThreeOutcomes) {
+    const RetryCase& c = GetParam();
+    History().SetInitRetry(c.initRetry);
+    History().SetDefRetry(c.defRetry);
+    const std::string id = Queue("REG1", "PORT1", c.defCount);
+    {
+        std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(id);
+        e->InitRetryCount = c.initCount;
+        History().UpdateEvent(*e);
+    }
+    History().RetryLater("REG1");
+    if (c.status == HisFailed) {
+        EXPECT_TRUE(PendingIds().empty());
+        std::unique_ptr<tHistoryEvent> h = History().GetHistoryEvent("000000");
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->Status, HisFailed);
+        EXPECT_EQ(h->Mode, "History");
+        EXPECT_EQ(codes, std::vector<int>{4});
+        return;
+    }
+    std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(id);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Status, c.status);
+    EXPECT_EQ(e->InitRetryCount, c.initAfter);
+    EXPECT_EQ(e->DefRetryCount, c.defAfter);
+    EXPECT_TRUE(codes.empty()); // a retry reports nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule, HistoryRetryRuleTest,
+                         ::testing::Values(RetryCase{2, 1, -1, -1, HisRetry, 0, -1}, // immediate
+                                           RetryCase{1, 2, 0, -1, HisRetry, -1, 0},  // deferred
+                                           RetryCase{1, 1, 0, 0, HisFailed, 0, 0})); // used up
+
+struct BoundCase {
+    int initRetry, defRetry;
+};
+class HistoryRetryBoundTest : public HistoryTest, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(HistoryRetryBoundTest, TriedAtMostInitRetryPlusOneTimesDefRetryPlusOne) {
+    const BoundCase& c = GetParam();
+    History().SetInitRetry(c.initRetry);
+    History().SetDefRetry(c.defRetry);
+    Queue("REG1", "PORT1");
+    int attempts = 0;
+    while (!PendingIds().empty() && attempts < 100) {
+        ++attempts; // one failed attempt, then the rule
+        History().RetryLater("REG1");
+    }
+    EXPECT_EQ(attempts, (c.initRetry + 1) * (c.defRetry + 1));
+    EXPECT_EQ(codes, std::vector<int>{4});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bound, HistoryRetryBoundTest,
+                         ::testing::Values(BoundCase{0, 0}, BoundCase{1, 1}, BoundCase{2, 1},
+                                           BoundCase{1, 3}));
+
+TEST_F(HistoryTest, VanishedMachineFailsItsEventAndThePortGoesOn) {
+    const std::string gone = Queue("GONE", "PORT1");
+    const std::string next = Queue("REG1", "PORT1");
+    ScriptedMessages boxes;
+    boxes.Expect("Machine GONE does not exist");
+    History().StartNextEvent("PORT1");
+    EXPECT_TRUE(boxes.AllAnswered());
+    EXPECT_EQ(started, std::vector<std::string>{next + "/REG1"});
+    EXPECT_EQ(PendingIds(), std::vector<std::string>{next});
+    std::unique_ptr<tHistoryEvent> h = History().GetHistoryEvent("000000");
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->MachId, "GONE");
+    EXPECT_EQ(h->Status, HisFailed);
+    EXPECT_EQ(codes, std::vector<int>{4});
+    EXPECT_TRUE(History().IsPortActive("PORT1"));
+}
+
+TEST_F(HistoryTest, SessionGetsTheCallbackAndRunOptionsBack) {
+    Queue("REG1", "PORT1");
+    onStart = [](const tHistoryEvent& e) {
+        ASSERT_TRUE(e.GetActn());
+        EXPECT_EQ(e.GetActn()->AutoExport, 1);
+        EXPECT_EQ(e.GetActn()->FileName, "out.txt");
+        EXPECT_TRUE(e.Callback);
+    };
+    History().StartNextEvent("PORT1");
+    EXPECT_EQ(started.size(), 1u);
+}
+
+// A session that ends inside the hook: it finishes its event, flags the port
+// idle and starts the next one, all from inside StartNextEvent.
+TEST_F(HistoryTest, QueueOperationsFromInsideTheSessionHookRunTheWholePort) {
+    Queue("REG1", "PORT1");
+    Queue("REG2", "PORT1");
+    Queue("REG1", "PORT1");
+    onStart = [this](const tHistoryEvent& e) {
+        std::unique_ptr<tHistoryEvent> own = Clone(e);
+        own->Callback = e.Callback;
+        own->State = HisPolling;
+        History().Finish(*own, HisSuccessful, HisCallbackSuccess);
+        History().SetPortActive(own->ComPort, false);
+        History().StartNextEvent(own->ComPort);
+    };
+    History().StartNextEvent("PORT1");
+    EXPECT_EQ(started, (std::vector<std::string>{"000001/REG1", "000002/REG2", "000003/REG1"}));
+    EXPECT_TRUE(PendingIds().empty());
+    EXPECT_EQ(codes, (std::vector<int>{2, 2, 2}));
+    EXPECT_FALSE(History().IsPortActive("PORT1"));
+    EXPECT_EQ(History().PortIndex("PORT1"), -1); // idle without a window: no record
+}
+
+TEST_F(HistoryTest, CancelAndFailLeaveTheRunningEventAndReportOnce) {
+    const std::string running = Queue("REG1", "PORT1");
+    Queue("REG1", "PORT1");
+    Queue("REG2", "PORT1");
+    Queue("REG1", "PORT1");
+    {
+        std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(running);
+        e->Status = HisActive;
+        History().UpdateEvent(*e);
+    }
+    History().CancelMachineEvents("REG1");
+    EXPECT_EQ(PendingIds(), (std::vector<std::string>{running, "000003"}));
+    EXPECT_EQ(codes, (std::vector<int>{4, 4}));
+    for (const std::string& id : HistoryIds())
+        EXPECT_EQ(History().GetHistoryEvent(id)->Status, HisUserCancel);
+
+    // The line failed for REG2: its events failed, nobody cancelled them.
+    History().FailPendingList("REG2");
+    History().FailPendingList("REG2");
+    EXPECT_EQ(PendingIds(), std::vector<std::string>{running});
+    EXPECT_EQ(codes, (std::vector<int>{4, 4, 4}));
+    EXPECT_EQ(History().GetHistoryEvent("000002")->Status, HisFailed);
+    EXPECT_EQ(History().GetHistoryEvent("000002")->MachId, "REG2");
+}
+
+TEST_F(HistoryTest, FailAllPendingMovesEveryEventLeftByAnEarlierRunOnce) {
+    Queue("REG1", "PORT1");
+    Queue("REG2", "PORT1");
+    Queue("REG3", "PORT2");
+    DoneHistory(); // the program ends with three events pending
+    EXPECT_EQ(PendingIds(), (std::vector<std::string>{"000001", "000002", "000003"}));
+    EXPECT_FALSE(History().GetPendingList()[0].Options);
+    History().FailAllPending();
+    EXPECT_TRUE(PendingIds().empty());
+    EXPECT_TRUE(History().PendingFile().IsEmpty());
+    const std::vector<std::string> ids = HistoryIds();
+    ASSERT_EQ(ids, (std::vector<std::string>{"000000", "000001", "000002"}));
+    std::vector<std::string> machines;
+    for (const std::string& id : ids) {
+        std::unique_ptr<tHistoryEvent> h = History().GetHistoryEvent(id);
+        EXPECT_EQ(h->Status, HisFailed);
+        EXPECT_EQ(h->Mode, "History");
+        machines.push_back(h->MachId);
+    }
+    // From the last pending id to the first.
+    EXPECT_EQ(machines, (std::vector<std::string>{"REG3", "REG2", "REG1"}));
+    EXPECT_TRUE(codes.empty()); // the earlier run's callbacks are gone
+}
+
+TEST_F(HistoryTest, NextEventForMachineOnTheOpenLine) {
+    const std::string first = Queue("REG1", "PORT1");
+    Queue("REG2", "PORT1");
+    const std::string third = Queue("REG1", "PORT1");
+    Queue("REG1", "PORT1", 1); // deferred more often than the running event: not now
+    std::unique_ptr<tHistoryEvent> running = History().GetPendingEvent(first);
+    History().Finish(*running, HisSuccessful, HisCallbackSuccess);
+    ASSERT_TRUE(History().NextEventForMachine(running));
+    EXPECT_EQ(running->HisEvId, third);
+    EXPECT_TRUE(running->Callback);
+    EXPECT_EQ(History().PortEvent("PORT1"), third);
+    // A deferred event is not run again at once on the same line.
+    running->Status = HisRetry;
+    History().UpdateEvent(*running);
+    EXPECT_FALSE(History().NextEventForMachine(running));
+}
+
+TEST_F(HistoryTest, PendingPortsAndPortEvents) {
+    EXPECT_TRUE(History().GetPendingPorts().empty());
+    Queue("REG3", "PORT2");
+    Queue("REG1", "PORT1");
+    Queue("REG3", "PORT2");
+    EXPECT_EQ(History().GetPendingPorts(), (std::vector<std::string>{"PORT2", "PORT1"}));
+    EXPECT_EQ(History().PortPendingEvents("PORT2").size(), 2u);
+}
+
+TEST_F(HistoryTest, FilesAreCreatedWhenMissingAndCounted) {
+    const int before = OpenObjectFileCount();
+    History().PendingFile();
+    History().HistoryFile();
+    EXPECT_EQ(OpenObjectFileCount(), before + 2);
+    DoneHistory();
+    EXPECT_EQ(OpenObjectFileCount(), before);
+}
+
+TEST_F(HistoryTest, MoveToPendingTakesTheNextIdOfThePendingFile) {
+    const std::string id = Queue("REG1", "PORT1");
+    std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(id);
+    History().Finish(*e, HisFailed, HisCallbackFailure);
+    std::unique_ptr<tHistoryEvent> h = History().GetHistoryEvent("000000");
+    ASSERT_TRUE(h);
+    h->Status = HisPending;
+    h->Mode = h->ComPort;
+    History().MoveToPending(*h);
+    EXPECT_EQ(h->HisEvId, "000000");
+    EXPECT_EQ(PendingIds(), std::vector<std::string>{"000000"});
+    EXPECT_TRUE(HistoryIds().empty());
+}
+
+} // namespace
