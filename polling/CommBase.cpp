@@ -13,12 +13,14 @@
 #include "polling/ProgressLines.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QRandomGenerator>
 #include <QTimer>
 
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace ecr {
 
@@ -35,6 +37,23 @@ const char* PollMsgName(PollMsg msg) {
                                         "GotEot",  "BadCrc",   "CommErr", "GotAck",  "GotAck0",
                                         "GotAck1", "GotNak",   "TimeOut", "SentNak", "DoneMsg"};
     return msg <= DoneMsg ? names[msg] : "";
+}
+
+namespace {
+TDebugOutputHook& DebugHook() {
+    static TDebugOutputHook hook;
+    return hook;
+}
+} // namespace
+
+TDebugOutputHook SetDebugOutputHook(TDebugOutputHook hook) {
+    return std::exchange(DebugHook(), std::move(hook));
+}
+
+void DebugOutput(const std::string& text) {
+    qDebug("%s", text.c_str());
+    if (DebugHook())
+        DebugHook()(text);
 }
 
 TLinkTimes& DefaultLinkTimes() {

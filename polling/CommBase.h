@@ -76,6 +76,12 @@ struct TLinkTimes {
 // What new link modules start with.
 TLinkTimes& DefaultLinkTimes();
 
+// The debugger output of the program ("$ANN:Saving To Database"): qDebug, and the
+// hook when one is installed (tests, tools). Answers the previous hook.
+using TDebugOutputHook = std::function<void(const std::string&)>;
+TDebugOutputHook SetDebugOutputHook(TDebugOutputHook hook);
+void DebugOutput(const std::string& text);
+
 // A step routine of the link: what every event runs. Its name tells routines
 // apart (a sub-transfer puts its caller back by name); its trace prefix opens
 // the trace text of each run ("GetPrg-"). The empty routine does nothing.

@@ -3,8 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ecr {
 
@@ -38,6 +41,51 @@ public:
                 TProgressLines* memo) override;
     // Base StopAll, and every packet of the link pointed at DefaultPacket.
     void StopAll() override;
+
+    // ---- Transfers ----------------------------------------------------------------------
+    // The log-on: the status check, reporting its own end to the session.
+    void StartLogOn() override;
+    void LoggedOn() override {}
+    // Receives one programming table from the register into its table.
+    void GetPrg(tEcrPrg& prg) override;
+    // Sends one programming table (and the tables its send chain names after it).
+    void SndPrg(tEcrPrg& prg) override;
+
+    // Step routines. The status check is entered by its callers in PollGetStatus (or
+    // PollCnsldt), keeps the caller in SavedSteps[0] and runs it again at its end.
+    void GetStatus();
+    void GetPrgSteps();
+    void SndPrgSteps();
+    // The inline broadcast after a send; keeps the send in SavedSteps[2].
+    void BroadcastRje();
+    TStepRoutine StatusRoutine();
+    TStepRoutine GetPrgRoutine();
+    TStepRoutine SndPrgRoutine();
+    TStepRoutine BroadcastRoutine();
+
+    // When the line's CTS is off: closes the port, waits, reopens it and shows the
+    // modem lines. A device without modem lines counts as CTS on.
+    void LineCheck();
+    // CTS as the link reads it: off only where the device has modem lines and CTS is low.
+    virtual bool CtsOn() const;
+    // Reads Inline and Broadcast from the system-parameter table of the table's
+    // model (by model name); false when the model lacks the table it should list.
+    bool ReadInlineSettings(tEcrPrg& prg);
+    // The receive command's range field for the table (Opts[9] or its own pattern).
+    std::string RangeField(const tEcrPrg& prg) const;
+    // The send command's sub-command: "00" for "Append", "Changes Only" and the
+    // 3300 direct-key table, else "01".
+    static std::string SendSubCommand(const tEcrPrg& prg);
+    // Text of a per-register error code ("Power Off" ...; "Unknown" for others above 0).
+    static std::string RegisterErrorText(int code);
+
+    // Switches the Communicate window's status lights on after the line check.
+    std::function<void()> OnLinesShown;
+
+    // Set for the whole program: a receive or send that ends while its flag is set
+    // clears it instead of reporting (receives before a report, the Customer Sales send).
+    static inline bool NestedReceive = false;
+    static inline bool NestedSend = false;
 
     // ---- Frames -------------------------------------------------------------------------
     // Two upper-case hexadecimal digits: (2^L - S) mod 256, S the byte sum of the
@@ -113,10 +161,35 @@ public:
     std::string CurrentFrame;
     uint8_t SeqDigit = 0; // 0 to 9
     bool ReportFlag = false;
+    // Retries of the current command. Kept apart from the selection's retry count,
+    // which the selection's ACK clears, so that a command refused with NAK or
+    // silence again after its new selection ends the transfer instead of looping.
+    int CommandRetries = 0;
 
 private:
     void AwaitAnswer();
+    // Retry of the selection or command: false (state PollFailed) above `limit`;
+    // else PollInit and the current routine runs again.
+    bool Retry(int& count, int limit);
+    void StatusEnd();
+    void StatusErrorList();
+    void GetPrgReceiveCommand();
+    void GetPrgSave();
+    void GetPrgEnd();
+    void SndPrgEnd();
+    void BroadcastEnd();
+    void AddEmptyLine();
+    // A step routine's own error: its message as a progress line, then PollFailed.
+    void StepError(const std::exception& e);
+
+    int rcvBlocks_ = 0;              // blocks of the running receive
+    bool sendRefusedByEot_ = false;  // the register ended a send's data with EOT
+    std::vector<tEcrPrg*> sendChain_; // tables sent so far in one send chain
+    bool continuingChain_ = false;    // SndPrg runs for the next table of a chain
 };
+
+// The remote-job code of a Sharp table (GetPrgRjeCode); empty for other tables.
+std::string SharpRjeCode(const tEcrPrg& prg);
 
 // The register-name list, entries 1 to 32 (filled by the consolidation, shown
 // by the per-register error list).

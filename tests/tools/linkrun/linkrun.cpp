@@ -9,6 +9,8 @@
 // --probe runs the plain receive of ProbeLink.h with a command such as "99-00" or
 // "20-00/71///110000000000/"; --receive, --send and --report hand an action for
 // the model's table or report of that class to the link (DoActn), as a session does.
+// The model tEcrSharpLinkModel (SharpTestModel.h) is there for runs against the
+// simulator; --data names the data folder its tables live in.
 #include "core/framework/Ecr.h"
 #include "core/framework/Globals.h"
 #include "core/framework/Machine.h"
@@ -23,6 +25,7 @@
 #include "polling/PollingLibrary.h"
 #include "polling/ProgressLines.h"
 #include "tests/tools/linkrun/ProbeLink.h"
+#include "tests/tools/linkrun/SharpTestModel.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -205,6 +208,7 @@ int main(int argc, char** argv) {
     if (!o.engine.empty())
         setenv("ECRPOLL_ENGINE_DIR", o.engine.c_str(), 1);
     RegisterPollingLibrary();
+    test::RegisterSharpLinkTestModel();
     SetCommExceptionHandler([](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
