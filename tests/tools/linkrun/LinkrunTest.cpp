@@ -1,6 +1,8 @@
 // The linkrun tool against the register simulator: exit codes, progress lines
 // as they come, work-file blocks in hexadecimal.
 #include "tests/platform/comm/TestPty.h"
+#include "platform/base/Paths.h"
+#include "tests/sim/SharpImage.h"
 #include "tests/sim/SharpSim.h"
 #include "tests/support/TempEnv.h"
 
@@ -45,9 +47,6 @@ TEST_F(LinkrunTest, ProbeExitCodesAndOutput) {
         {{"--probe", "20-00/72///110000000000/"}, 1, {"Ia> BAD COMMAND F", "result: MpmFailed"}},
         {{"--probe", "99-00", "--machine", "2", "--block-ms", "300"}, 1, {"IIIIF", "result: MpmFailed"}},
         {{"--probe", "99-00", "--machine", "1234567"}, 1, {"too long for the register selection"}},
-        {{"--model", "tEcrSharp460", "--receive", "tEcrPrgSharp460PLU"},
-         1,
-         {"no transfer for a receive yet"}},
         {{"--probe", "nonsense"}, 2, {"usage"}},
     };
     for (auto& c : cases) {
@@ -56,6 +55,37 @@ TEST_F(LinkrunTest, ProbeExitCodesAndOutput) {
         for (const std::string& s : c.shown)
             EXPECT_NE(output.find(s), std::string::npos) << s << "\n" << output;
     }
+}
+
+// A programming table received by class name into its table, then sent back.
+TEST_F(LinkrunTest, ReceiveAndSendOfAProgramByClassName) {
+    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
+    sim.setImage("42", "*",
+                 sim::ImageBlocks(sim::HeaderBlock(0x42, 1, 2, 1, 1, {2, 3, 4}),
+                                  "0001001250414243440002" "00002D45460000", 18, 2));
+    const QStringList model{"--model", "tEcrSharpLinkModel", "--data", QString::fromStdString(dataDir.string())};
+    struct {
+        QStringList args;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {model + QStringList{"--receive", "tEcrPrgSharpLinkDept", "--hex"},
+         {"Saving Program Departments", "Ia>aPPE", "Saving Program to Database ", "Save Completed", "$ANN:Saving To Database",
+          "work file: 2 blocks", "result: MpmSuccessfull"}},
+        {model + QStringList{"--send", "tEcrPrgSharpLinkDept"},
+         {"Sending Program Departments", "Ia>aAA\n", "Ia>aPEE", "Status Check", "No Data for: Texts", "result: MpmSuccessfull"}},
+        // Nothing stored for the table: refused, and the status check calls it skipped.
+        {model + QStringList{"--receive", "tEcrPrgSharpLinkText"},
+         {"Ia> Exception ", "  Got Status: 4 2.", " File Skipped ", "result: MpmSuccessfull"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(Run(c.args), 0) << output;
+        for (const std::string& s : c.shown)
+            EXPECT_NE(output.find(s), std::string::npos) << s << "\n" << output;
+    }
+    ASSERT_EQ(sim.downloads().size(), 1u);
+    EXPECT_EQ(sim.downloads()[0].subCommand, "01");
+    EXPECT_EQ(sim.downloads()[0].blocks.size(), 2u);
 }
 
 } // namespace
