@@ -274,10 +274,21 @@ tHistory::tHistory() {
         Lock lock(*this);
         tPendingFile& file = PendingFile();
         file.SetIndexName(kIndex);
-        if (!file.IsEmpty() && file.First()) {
-            do
-                pending_.push_back({file.CurObject<tHistoryEvent>().HisEvId, nullptr});
-            while (file.Next());
+        // A record that cannot be read is deleted, and the listing starts again.
+        for (bool complete = false; !complete;) {
+            pending_.clear();
+            try {
+                if (!file.IsEmpty() && file.First()) {
+                    do
+                        pending_.push_back({file.CurObject<tHistoryEvent>().HisEvId, nullptr});
+                    while (file.Next());
+                }
+                complete = true;
+            } catch (const EDBEngineError&) {
+                throw;
+            } catch (const Exception&) {
+                DeletePositioned(file);
+            }
         }
     }
     std::unique_ptr<TStRegIni> ini = OpenSettings("History");

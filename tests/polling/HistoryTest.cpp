@@ -400,4 +400,200 @@ TEST_F(HistoryTest, MoveToPendingTakesTheNextIdOfThePendingFile) {
     EXPECT_TRUE(HistoryIds().empty());
 }
 
+// A record that cannot be read goes when it is looked up, and when the queue lists the file.
+TEST_F(HistoryTest, UnreadablePendingRecordsAreDeleted) {
+    Queue("REG1", "PORT1");
+    History().PendingFile().OnBeforeWrite = [](TObjectFile&, TMemoryStream& stream) {
+        stream.LoadFromString("TPF0\x06\x0dtHistoryEvent\x01");
+    };
+    const std::string bad = Queue("REG1", "PORT1");
+    History().PendingFile().OnBeforeWrite = nullptr;
+    Queue("REG1", "PORT1");
+    EXPECT_EQ(History().PendingFile().RecordCount(), 3);
+
+    DoneHistory(); // the next run lists what it can read
+    EXPECT_EQ(PendingIds(), (std::vector<std::string>{"000001", "000003"}));
+    EXPECT_EQ(History().PendingFile().RecordCount(), 2);
+    EXPECT_EQ(History().GetPendingEvent(bad), nullptr);
+}
+
+TEST_F(HistoryTest, AnOperationEnteredUnderTheBusyFlagIsRefused) {
+    Queue("REG1", "PORT1");
+    bool refused = false;
+    History().PendingFile().OnBeforeWrite = [&](TObjectFile&, TMemoryStream&) {
+        try {
+            History().GetPendingEvent("000001");
+        } catch (const EQueueBusy&) {
+            refused = true;
+        }
+    };
+    Queue("REG1", "PORT1");
+    History().PendingFile().OnBeforeWrite = nullptr;
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(History().Busy());
+    EXPECT_EQ(PendingIds().size(), 2u);
+}
+
+TEST_F(HistoryTest, WalksShowTheirProgressCaptions) {
+    std::vector<std::string> captions;
+    THistoryProgressFactory previous = SetHistoryProgressFactory([&](const std::string& caption) {
+        captions.push_back(caption);
+        return std::unique_ptr<TProgressView>();
+    });
+    Queue("REG1", "PORT1");
+    History().RetryLater("REG1");
+    History().CancelMachineEvents("REG1");
+    History().FailPendingList("REG1");
+    SetHistoryProgressFactory(previous);
+    EXPECT_EQ(captions, (std::vector<std::string>{"History List to Retry Later", "Cancelling History List",
+                                                  "Failing History List"}));
+}
+
+TEST_F(HistoryTest, PortRecordsFollowTheActiveFlagAndTheWindow) {
+    std::vector<std::string> shown;
+    RegisterFakeForm("TfmHistoryMaint", [&](ui::FormContext* ctx, const std::string&) {
+        shown.push_back(ui::ContextAs<THistoryMaintContext>(ctx).Mode);
+        return int(mrOk);
+    });
+    History().SetPortActive("PORT1", true);
+    History().ShowPortHistory("PORT2");
+    History().ShowPortHistory("PORT2"); // the window exists: shown again, not made again
+    EXPECT_EQ(shown, (std::vector<std::string>{"PORT2", "PORT2"}));
+    EXPECT_EQ(History().PortIndex("PORT1"), 0);
+    EXPECT_EQ(History().PortIndex("PORT2"), 1);
+    EXPECT_FALSE(History().IsPortActive("PORT2"));
+    History().SetPortActive("PORT2", true);
+    History().SetPortActive("PORT2", false); // the window keeps the record
+    EXPECT_EQ(History().PortIndex("PORT2"), 1);
+    History().PortWindowClosed("PORT2");
+    EXPECT_EQ(History().PortIndex("PORT2"), -1);
+    History().SetPortActive("PORT1", false);
+    EXPECT_EQ(History().PortIndex("PORT1"), -1);
+}
+
+// The operator's commands with the machine list and the choosers scripted.
+class HistoryCommandTest : public HistoryTest {
+protected:
+    void SetUp() override {
+        HistoryTest::SetUp();
+        RegisterFakeForm("TfmMachSelct", [this](ui::FormContext* ctx, const std::string&) {
+            auto& sel = ui::ContextAs<TMachineSelectContext>(ctx);
+            if (machine.empty())
+                return int(mrCancel);
+            sel.Chosen = GetMachine(machine);
+            return int(mrOk);
+        });
+        RegisterFakeForm("TfmEcrPrgSlct", [this](ui::FormContext* ctx, const std::string&) {
+            auto& sel = ui::ContextAs<TEcrSelectContext>(ctx);
+            if (!choose)
+                return int(mrCancel);
+            if (sel.Several)
+                sel.ChosenPrgs.emplace_back("Departments", sel.Ecr->ClonePrgByName("Departments"));
+            else
+                sel.ChosenPrg = sel.Ecr->ClonePrgByName("Departments");
+            return int(mrOk);
+        });
+        RegisterFakeForm("TfmEcrRptSlct", [this](ui::FormContext* ctx, const std::string&) {
+            auto& sel = ui::ContextAs<TEcrSelectContext>(ctx);
+            if (!choose)
+                return int(mrCancel);
+            sel.ChosenRpt = sel.Ecr->CloneRptByName("Daily");
+            return int(mrOk);
+        });
+        RegisterFakeForm("TfmActnSelect", [this](ui::FormContext* ctx, const std::string&) {
+            auto& sel = ui::ContextAs<TActnSelectContext>(ctx);
+            if (!choose)
+                return int(mrCancel);
+            auto a = std::make_unique<tActnRpt>(nullptr, *sel.Ecr);
+            a->SetActnObj(*sel.Ecr->FindRptByClass("tEcrRptTestDaily"));
+            *sel.Action = std::move(a);
+            return int(mrOk);
+        });
+    }
+    std::vector<std::unique_ptr<tHistoryEvent>> Pending() { return History().PortPendingEvents("PORT1"); }
+
+    std::string machine = "REG1";
+    bool choose = true;
+};
+
+struct CommandCase {
+    const char* name;
+    void (tHistory::*command)();
+    const char* eventName;
+    const char* kind;
+};
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class HistoryCommandCaseTest : public HistoryCommandTest,
+                               public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(HistoryCommandCaseTest, QueuesForThePickedMachineAndStartsItsPort) {
+    const CommandCase& c = GetParam();
+    // Cancelling the machine list or the chooser queues nothing and starts nothing.
+    machine.clear();
+    (History().*c.command)();
+    machine = "REG1";
+    choose = false;
+    if (std::string(c.name).find("All") == std::string::npos) // the "All" commands choose nothing
+        (History().*c.command)();
+    EXPECT_TRUE(PendingIds().empty());
+    EXPECT_TRUE(started.empty());
+
+    choose = true;
+    (History().*c.command)();
+    std::vector<std::unique_ptr<tHistoryEvent>> events = Pending();
+    ASSERT_FALSE(events.empty());
+    if (std::string(c.name).find("All") != std::string::npos) {
+        std::vector<std::string> expected;
+        if (std::string(c.eventName) == "Send All")
+            model->PrgsToSendAll(expected);
+        else
+            model->PrgsToSave(expected);
+        EXPECT_EQ(events.size(), expected.size());
+    } else {
+        EXPECT_EQ(events.size(), 1u);
+    }
+    for (const auto& e : events) {
+        EXPECT_EQ(e->ScriptId, c.eventName);
+        EXPECT_EQ(e->SchedId, "User");
+        EXPECT_EQ(e->MachId, "REG1");
+        EXPECT_FALSE(e->Calendar);
+        ASSERT_TRUE(e->GetActn());
+        EXPECT_EQ(e->GetActn()->ClassName(), c.kind);
+    }
+    EXPECT_EQ(started, std::vector<std::string>{events.front()->HisEvId + "/REG1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, HistoryCommandCaseTest,
+    ::testing::Values(
+        CommandCase{"SendAll", &tHistory::QueueSendAll, "Send All", "tActnPrgSnd"},
+        CommandCase{"SaveAll", &tHistory::QueueSaveAll, "Save All", "tActnPrgRec"},
+        CommandCase{"SendSelected", &tHistory::QueueSendSelected, "Send Programs", "tActnPrgSnd"},
+        CommandCase{"SaveSelected", &tHistory::QueueSaveSelected, "Save Programs", "tActnPrgRec"},
+        CommandCase{"SendAPrg", &tHistory::QueueSendAPrg, "Send a Prog", "tActnPrgSnd"},
+        CommandCase{"SaveAPrg", &tHistory::QueueSaveAPrg, "Save a Prog", "tActnPrgRec"},
+        CommandCase{"Prompted", &tHistory::QueuePrompted, "Prompted", "tActnRpt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HistoryCommandTest, AskNextOperationOffersOneMoreOfTheSameKind) {
+    const std::string id = Queue("REG1", "PORT1");
+    std::unique_ptr<tMachine> m = GetMachine("REG1");
+    std::unique_ptr<tHistoryEvent> finished = History().GetPendingEvent(id);
+    History().Finish(*finished, HisSuccessful, HisCallbackSuccess);
+
+    choose = false;
+    EXPECT_FALSE(History().AskNextOperation(finished, *m));
+    EXPECT_TRUE(PendingIds().empty());
+
+    choose = true;
+    ASSERT_TRUE(History().AskNextOperation(finished, *m));
+    EXPECT_EQ(PendingIds(), std::vector<std::string>{finished->HisEvId});
+    EXPECT_EQ(finished->ScriptId, "Prompted");
+    EXPECT_EQ(finished->SchedId, "User");
+    EXPECT_EQ(finished->GetActn()->DispTitle(), "REPORT POLL - Daily");
+    EXPECT_TRUE(finished->Callback);
+}
+
 } // namespace
