@@ -182,8 +182,8 @@ private:
     // A step routine's own error: its message as a progress line, then PollFailed.
     void StepError(const std::exception& e);
 
-    int rcvBlocks_ = 0;              // blocks of the running receive
-    bool sendRefusedByEot_ = false;  // the register ended a send's data with EOT
+    int rcvBlocks_ = 0;               // blocks of the running receive
+    bool sendRefusedByEot_ = false;   // the register ended a send's data with EOT
     std::vector<tEcrPrg*> sendChain_; // tables sent so far in one send chain
     bool continuingChain_ = false;    // SndPrg runs for the next table of a chain
 };

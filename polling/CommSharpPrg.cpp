@@ -175,7 +175,8 @@ void TdmCommSharp::StatusErrorList() {
     for (int i = 1; i <= n; ++i) {
         const int code = DecimalPair(block, 10 + 2 * (i - 1));
         if (code > 0)
-            AddStatusLine("    REGISTER: " + SharpRegisterName(i) + "    ERROR: " + RegisterErrorText(code) + "   ");
+            AddStatusLine("    REGISTER: " + SharpRegisterName(i) + "    ERROR: " + RegisterErrorText(code) +
+                          "   ");
     }
     AddEmptyLine();
     SetState(PollFailed);
@@ -541,7 +542,8 @@ void TdmCommSharp::GetPrgSteps() {
         case PollGetStatus: {
             ShowStatusMsg("  Got Status: " + std::to_string(StatusA) + " " + std::to_string(StatusB) + ".");
             AddEmptyLine();
-            const bool skipped = (StatusA == 4 && (StatusB == 2 || StatusB == 1)) || (StatusA == 1 && StatusB == 10);
+            const bool skipped =
+                (StatusA == 4 && (StatusB == 2 || StatusB == 1)) || (StatusA == 1 && StatusB == 10);
             ShowStatusMsg(skipped ? " File Skipped " : " Failed ");
             SetState(skipped ? PollDone : PollFailed);
             break;
@@ -575,7 +577,8 @@ void TdmCommSharp::GetPrgEnd() {
 
 std::string TdmCommSharp::SendSubCommand(const tEcrPrg& prg) {
     const std::string name = prg.PrgName();
-    const bool partial = name.find("Append") != std::string::npos || name.find("Changes Only") != std::string::npos;
+    const bool partial =
+        name.find("Append") != std::string::npos || name.find("Changes Only") != std::string::npos;
     return partial || prg.ClassName() == "tEcrPrgSharp3300DirectKey" ? "00" : "01";
 }
 

@@ -4,8 +4,8 @@
 #include "tests/polling/LinkFixture.h"
 
 #include "core/framework/Globals.h"
-#include "core/framework/WorkFile.h"
 #include "core/framework/TableScan.h"
+#include "core/framework/WorkFile.h"
 #include "platform/base/Paths.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -154,9 +154,15 @@ public:
 };
 
 // Three department records in the register's image: 4 digits, 6 digits with sign, 4 characters.
-const std::string kRec1 = "0001" "001250" "41424344";
-const std::string kRec2 = "0002" "00002D" "45460000";
-const std::string kRec3 = "0010" "999990" "5A000000";
+const std::string kRec1 = "0001"
+                          "001250"
+                          "41424344";
+const std::string kRec2 = "0002"
+                          "00002D"
+                          "45460000";
+const std::string kRec3 = "0010"
+                          "999990"
+                          "5A000000";
 
 std::vector<std::string> DeptImage() {
     return sim::ImageBlocks(sim::HeaderBlock(0x42, 1, 3, 1, 1, {2, 3, 4}), kRec1 + kRec2 + kRec3, 18, 2);
@@ -174,8 +180,11 @@ TEST_F(PrgLinkTest, LogOnIsTheStatusCheckReportingItsOwnEnd) {
         {"answered", [](SharpSim&) {}, "Ia>aPE", MpmSuccessfull},
         {"selection answered with EOT", [](SharpSim& s) { s.eotToNextSelection(); }, "IE", MpmSuccessfull},
         // A = 5 after a plain log-on: no error list even with "SharpFailPoll" on.
-        {"status 5 without consolidation", [](SharpSim& s) { s.setStatus(5, 0, {3, 17}); }, "Ia>aPE",
-         MpmSuccessfull},
+        {"status 5 without consolidation",
+         [](SharpSim& s) {
+             s.setStatus(5, 0, {3, 17});
+         },
+         "Ia>aPE", MpmSuccessfull},
         {"command refused", [](SharpSim& s) { s.eotToNextCommand(); }, "Ia> BAD COMMAND ", MpmFailed},
     };
     OpenSettings("Sharp")->WriteBoolean("SharpFailPoll", true);
@@ -218,16 +227,17 @@ TEST_F(PrgLinkTest, AfterAConsolidationStatusFiveListsTheRegistersInError) {
     EXPECT_TRUE(HasLine("    REGISTER: 000002    ERROR: Line Error   "));
     EXPECT_TRUE(HasLine("    REGISTER: 000004    ERROR: Open Store Error   "));
     EXPECT_TRUE(HasLine("    REGISTER:     ERROR: Unknown   ")); // register 16, no name
-    EXPECT_EQ(ControlBytesSeen(sharp::ACK), 1);                      // the block is still acknowledged
+    EXPECT_EQ(ControlBytesSeen(sharp::ACK), 1);                  // the block is still acknowledged
     ClearSharpRegisterNames();
 }
 
 TEST(RegisterErrorTextTest, CodesAndTexts) {
     const std::pair<int, const char*> cases[] = {
-        {1, "Power Off"},  {2, "Line Busy"},   {3, "Line Error"},     {17, "Busy"},
-        {18, "Seq Error"}, {19, "Time Out"},   {33, "Mem Full"},      {34, "Non Reset"},
-        {35, "Non Reset"}, {36, "Type Error"}, {39, "Sign On Exists"}, {44, "Open Store Error"},
-        {4, "Unknown"},    {99, "Unknown"},    {0, ""}};
+        {1, "Power Off"},   {2, "Line Busy"},       {3, "Line Error"},
+        {17, "Busy"},       {18, "Seq Error"},      {19, "Time Out"},
+        {33, "Mem Full"},   {34, "Non Reset"},      {35, "Non Reset"},
+        {36, "Type Error"}, {39, "Sign On Exists"}, {44, "Open Store Error"},
+        {4, "Unknown"},     {99, "Unknown"},        {0, ""}};
     for (const auto& [code, text] : cases)
         EXPECT_EQ(TdmCommSharp::RegisterErrorText(code), text) << code;
 }
@@ -283,7 +293,9 @@ TEST_F(PrgLinkTest, ATableIsReceivedIntoItsTableAndSentBackAsItCame) {
     EXPECT_EQ(d.blocks[1], image[1]);
     EXPECT_EQ(d.blocks[2], image[2]);
     EXPECT_EQ(sim->downloads()[1].code, "43");
-    EXPECT_EQ(sim->downloads()[1].blocks.at(1), sim::DataBlock(1, true, "01" "48454C4C4F000000"));
+    EXPECT_EQ(sim->downloads()[1].blocks.at(1), sim::DataBlock(1, true,
+                                                               "01"
+                                                               "48454C4C4F000000"));
     EXPECT_TRUE(HasLine(" Sending Program Departments"));
     EXPECT_TRUE(HasLine(" Sending Program Texts"));
     EXPECT_FALSE(HasLine("RJE ")); // not an inline system
@@ -351,9 +363,11 @@ TEST(RangeFieldTest, OptionNineGivesTheRangePadded) {
     link.Create(nullptr, &machine, nullptr, 1, nullptr, nullptr);
     auto* dept = m->FindPrgByClass("tEcrPrgSharpLinkDept");
     ASSERT_TRUE(dept);
-    const std::pair<int32_t, const char*> cases[] = {
-        {0, ""}, {0x7, "070000000000"}, {0xFF, "FF0000000000"}, {0x1234, "000123400000"},
-        {static_cast<int32_t>(0xA1234567), "123456700000"}};
+    const std::pair<int32_t, const char*> cases[] = {{0, ""},
+                                                     {0x7, "070000000000"},
+                                                     {0xFF, "FF0000000000"},
+                                                     {0x1234, "000123400000"},
+                                                     {static_cast<int32_t>(0xA1234567), "123456700000"}};
     for (const auto& [opt, range] : cases) {
         dept->SetOpt(9, opt);
         EXPECT_EQ(link.RangeField(*dept), range) << opt;
@@ -625,20 +639,26 @@ TEST_F(RetryTest, SelectionAndCommandRetriesOfEachTransfer) {
         int selections;
         int commands;
     } cases[] = {
-        {"receive, selection NAKed", [](TTestLink& l, tEcr& m) { l.GetPrg(*m.FindPrgByClass("tEcrPrgSharpLinkDept")); },
+        {"receive, selection NAKed",
+         [](TTestLink& l, tEcr& m) { l.GetPrg(*m.FindPrgByClass("tEcrPrgSharpLinkDept")); },
          [](int) { return GotNak; }, 4, 0},
-        {"status, selection NAKed", [](TTestLink& l, tEcr&) { l.StartLogOn(); }, [](int) { return GotNak; }, 4, 0},
+        {"status, selection NAKed", [](TTestLink& l, tEcr&) { l.StartLogOn(); }, [](int) { return GotNak; },
+         4, 0},
         // The command NAKed after each new selection: one retry, not an endless loop.
-        {"receive, command NAKed", [](TTestLink& l, tEcr& m) { l.GetPrg(*m.FindPrgByClass("tEcrPrgSharpLinkDept")); },
+        {"receive, command NAKed",
+         [](TTestLink& l, tEcr& m) { l.GetPrg(*m.FindPrgByClass("tEcrPrgSharpLinkDept")); },
          [](int i) { return i % 2 == 0 ? GotAck : GotNak; }, 2, 2},
         {"status, command silent", [](TTestLink& l, tEcr&) { l.StartLogOn(); },
          [](int i) { return i % 2 == 0 ? GotAck : TimeOut; }, 2, 2},
-        {"send, selection silent", [](TTestLink& l, tEcr& m) { l.SndPrg(*m.FindPrgByClass("tEcrPrgSharp3300DirectKey")); },
+        {"send, selection silent",
+         [](TTestLink& l, tEcr& m) { l.SndPrg(*m.FindPrgByClass("tEcrPrgSharp3300DirectKey")); },
          [](int) { return TimeOut; }, 4, 0},
-        {"send, command NAKed", [](TTestLink& l, tEcr& m) { l.SndPrg(*m.FindPrgByClass("tEcrPrgSharp3300DirectKey")); },
+        {"send, command NAKed",
+         [](TTestLink& l, tEcr& m) { l.SndPrg(*m.FindPrgByClass("tEcrPrgSharp3300DirectKey")); },
          [](int i) { return i % 2 == 0 ? GotAck : GotNak; }, 2, 2},
         // A sent block NAKed: resent four times, then failed.
-        {"send, block NAKed", [](TTestLink& l, tEcr& m) { l.SndPrg(*m.FindPrgByClass("tEcrPrgSharp3300DirectKey")); },
+        {"send, block NAKed",
+         [](TTestLink& l, tEcr& m) { l.SndPrg(*m.FindPrgByClass("tEcrPrgSharp3300DirectKey")); },
          [](int i) { return i < 2 ? GotAck : GotNak; }, 1, 6},
     };
     Fill3300();

@@ -1,7 +1,7 @@
 // The linkrun tool against the register simulator: exit codes, progress lines
 // as they come, work-file blocks in hexadecimal.
-#include "tests/platform/comm/TestPty.h"
 #include "platform/base/Paths.h"
+#include "tests/platform/comm/TestPty.h"
 #include "tests/sim/SharpImage.h"
 #include "tests/sim/SharpSim.h"
 #include "tests/support/TempEnv.h"
@@ -62,17 +62,21 @@ TEST_F(LinkrunTest, ReceiveAndSendOfAProgramByClassName) {
     WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
     sim.setImage("42", "*",
                  sim::ImageBlocks(sim::HeaderBlock(0x42, 1, 2, 1, 1, {2, 3, 4}),
-                                  "0001001250414243440002" "00002D45460000", 18, 2));
-    const QStringList model{"--model", "tEcrSharpLinkModel", "--data", QString::fromStdString(dataDir.string())};
+                                  "0001001250414243440002"
+                                  "00002D45460000",
+                                  18, 2));
+    const QStringList model{"--model", "tEcrSharpLinkModel", "--data",
+                            QString::fromStdString(dataDir.string())};
     struct {
         QStringList args;
         std::vector<std::string> shown;
     } cases[] = {
         {model + QStringList{"--receive", "tEcrPrgSharpLinkDept", "--hex"},
-         {"Saving Program Departments", "Ia>aPPE", "Saving Program to Database ", "Save Completed", "$ANN:Saving To Database",
-          "work file: 2 blocks", "result: MpmSuccessfull"}},
+         {"Saving Program Departments", "Ia>aPPE", "Saving Program to Database ", "Save Completed",
+          "$ANN:Saving To Database", "work file: 2 blocks", "result: MpmSuccessfull"}},
         {model + QStringList{"--send", "tEcrPrgSharpLinkDept"},
-         {"Sending Program Departments", "Ia>aAA\n", "Ia>aPEE", "Status Check", "No Data for: Texts", "result: MpmSuccessfull"}},
+         {"Sending Program Departments", "Ia>aAA\n", "Ia>aPEE", "Status Check", "No Data for: Texts",
+          "result: MpmSuccessfull"}},
         // Nothing stored for the table: refused, and the status check calls it skipped.
         {model + QStringList{"--receive", "tEcrPrgSharpLinkText"},
          {"Ia> Exception ", "  Got Status: 4 2.", " File Skipped ", "result: MpmSuccessfull"}},

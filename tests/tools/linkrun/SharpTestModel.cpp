@@ -71,8 +71,9 @@ TTableDef tEcrPrgSharpLinkDept::TableDefinition() const {
 }
 
 const TRecordLayout* tEcrPrgSharpLinkDept::RecordLayout() const {
-    static const TRecordLayout layout("LinkDept", {Bcd(0, 4, "Dept Num"), Bcd(4, 6, "Price").Signed().Scaled(2),
-                                                   Text(10, 8, "Descriptor")});
+    static const TRecordLayout layout(
+        "LinkDept",
+        {Bcd(0, 4, "Dept Num"), Bcd(4, 6, "Price").Signed().Scaled(2), Text(10, 8, "Descriptor")});
     return &layout;
 }
 
@@ -90,12 +91,14 @@ const TRecordLayout* tEcrPrgSharpLinkText::RecordLayout() const {
 }
 
 TTableDef tEcrPrgSharp750Srv::TableDefinition() const {
-    return {{}, {{"Number", pxLongInt}, {"InLine System", pxLogical}, {"Broadcast Comm", pxShort}}, {PrimaryIndex(1)}};
+    return {{},
+            {{"Number", pxLongInt}, {"InLine System", pxLogical}, {"Broadcast Comm", pxShort}},
+            {PrimaryIndex(1)}};
 }
 
 const TRecordLayout* tEcrPrgSharp750Srv::RecordLayout() const {
-    static const TRecordLayout layout("LinkSrv",
-                                      {Bcd(0, 2, "Number"), Flag(2, 0, "InLine System"), Bcd(4, 2, "Broadcast Comm")});
+    static const TRecordLayout layout(
+        "LinkSrv", {Bcd(0, 2, "Number"), Flag(2, 0, "InLine System"), Bcd(4, 2, "Broadcast Comm")});
     return &layout;
 }
 
@@ -115,7 +118,8 @@ void RegisterSharpLinkTestModel() {
     done = true;
     RegisterSharpFramework();
     static const TEcrModelTable table{
-        .prgs = {EcrClass<tEcrPrgSharpLinkTbl, tEcrPrgSharp>(), EcrClass<tEcrPrgSharpLinkDept, tEcrPrgSharpLinkTbl>(),
+        .prgs = {EcrClass<tEcrPrgSharpLinkTbl, tEcrPrgSharp>(),
+                 EcrClass<tEcrPrgSharpLinkDept, tEcrPrgSharpLinkTbl>(),
                  EcrClass<tEcrPrgSharpLinkDeptAppend, tEcrPrgSharpLinkDept>(),
                  EcrClass<tEcrPrgSharpLinkText, tEcrPrgSharpLinkTbl>(),
                  EcrClass<tEcrPrgSharpLinkUnlisted, tEcrPrgSharpLinkText>(),
