@@ -344,6 +344,7 @@ std::shared_ptr<tEventOptions> tHistory::OptionsOf(const std::string& id) const 
 
 void tHistory::RestoreOptions(tHistoryEvent& event, const tEventOptions& options) {
     event.Callback = options.Callback;
+    event.LastTry = options.LastTry;
     if (tActn* a = event.GetActn()) {
         a->AutoReport = options.AutoReport;
         a->AutoExport = options.AutoExport;
@@ -356,6 +357,7 @@ void tHistory::AddPending(tHistoryEvent& event) {
     Lock lock(*this);
     auto options = std::make_shared<tEventOptions>();
     options->Callback = event.Callback;
+    options->LastTry = event.LastTry;
     if (tActn* a = event.GetActn()) {
         options->AutoReport = a->AutoReport;
         options->AutoExport = a->AutoExport;
@@ -400,6 +402,9 @@ void tHistory::UpdateEvent(tHistoryEvent& event) {
         return;
     file.SetCurObject(&event);
     file.Update();
+    const int i = IndexOfPending(event.HisEvId);
+    if (i >= 0 && pending_[size_t(i)].Options)
+        pending_[size_t(i)].Options->LastTry = event.LastTry;
 }
 
 void tHistory::RemovePending(const tHistoryEvent& event) {
@@ -512,7 +517,13 @@ void tHistory::StartNextEvent(const std::string& port) {
             return;
         }
         TStartSessionHook hook = unit().startSession;
-        hook(*machine, *chosen);
+        try {
+            hook(*machine, *chosen);
+        } catch (...) {
+            // No session runs: the port must not stay busy for good.
+            SetPortActive(port, false);
+            throw;
+        }
         return;
     }
 }

@@ -117,9 +117,11 @@ public:
     explicit tHistoryFile(TObjectDatabase& database) : tHistoryEventFile(database, "History") {}
 };
 
-// What a pending event keeps in memory only: its callback and its action's run options.
+// What a pending event keeps in memory only: its callback, its action's run
+// options and when it was last deferred (so the deferred wait survives a re-read).
 struct tEventOptions {
     THisCallback Callback;
+    TDateTime LastTry = 0;
     uint8_t AutoReport = 0;
     uint8_t AutoExport = 0;
     uint8_t AppendFile = 0;

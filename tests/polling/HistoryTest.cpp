@@ -251,6 +251,29 @@ INSTANTIATE_TEST_SUITE_P(Bound, HistoryRetryBoundTest,
                          ::testing::Values(BoundCase{0, 0}, BoundCase{1, 1}, BoundCase{2, 1},
                                            BoundCase{1, 3}));
 
+TEST_F(HistoryTest, DeferralTimeStaysBesideThePendingEvent) {
+    History().SetInitRetry(0);
+    History().SetDefRetry(2);
+    const std::string id = Queue("REG1", "PORT1");
+    clock.now += 1;
+    History().RetryLater("REG1");
+    std::unique_ptr<tHistoryEvent> stored = History().GetPendingEvent(id);
+    EXPECT_EQ(stored->LastTry, 0); // not stored
+    EXPECT_EQ(stored->DefRetryCount, 0);
+    std::unique_ptr<tHistoryEvent> e;
+    onStart = [&](const tHistoryEvent& ev) { e = Clone(ev), e->LastTry = ev.LastTry; };
+    History().StartNextEvent("PORT1");
+    ASSERT_TRUE(e);
+    EXPECT_DOUBLE_EQ(e->LastTry, clock.now); // the session's wait before dialling counts from here
+}
+
+TEST_F(HistoryTest, ASessionThatCannotStartLeavesThePortIdle) {
+    Queue("REG1", "PORT1");
+    onStart = [](const tHistoryEvent&) { throw Exception("no window"); };
+    EXPECT_THROW(History().StartNextEvent("PORT1"), Exception);
+    EXPECT_FALSE(History().IsPortActive("PORT1"));
+}
+
 TEST_F(HistoryTest, VanishedMachineFailsItsEventAndThePortGoesOn) {
     const std::string gone = Queue("GONE", "PORT1");
     const std::string next = Queue("REG1", "PORT1");
