@@ -148,35 +148,30 @@ tEcrRpt* tEcr::Rpt(int index) const {
     return static_cast<tEcrRpt*>(rpts_->GetItem(index));
 }
 
-void tEcr::SetPrgs(std::unique_ptr<TArray> prgs) {
-    if (prgs.get() == prgs_.get()) {
-        prgs.release();
+namespace {
+
+// Takes a program or report list as the model's own: kept sorted, every item
+// owned by the model. Handing back the list already held changes nothing.
+void AdoptList(std::unique_ptr<TArray>& slot, std::unique_ptr<TArray> list, tEcr* owner) {
+    if (list.get() == slot.get()) {
+        list.release();
         return;
     }
-    prgs_ = std::move(prgs);
-    if (!prgs_)
+    slot = std::move(list);
+    if (!slot)
         return;
-    if (!prgs_->Sorted())
-        for (auto& item : TakeAll(*prgs_))
-            AddSorted(*prgs_, std::move(item));
-    for (TObject* o : *prgs_)
-        static_cast<tEcrPrg*>(o)->SetOwner(this);
+    if (!slot->Sorted())
+        for (auto& item : TakeAll(*slot))
+            AddSorted(*slot, std::move(item));
+    for (TObject* o : *slot)
+        static_cast<tEcrFnct*>(o)->SetOwner(owner);
 }
 
-void tEcr::SetRpts(std::unique_ptr<TArray> rpts) {
-    if (rpts.get() == rpts_.get()) {
-        rpts.release();
-        return;
-    }
-    rpts_ = std::move(rpts);
-    if (!rpts_)
-        return;
-    if (!rpts_->Sorted())
-        for (auto& item : TakeAll(*rpts_))
-            AddSorted(*rpts_, std::move(item));
-    for (TObject* o : *rpts_)
-        static_cast<tEcrRpt*>(o)->SetOwner(this);
-}
+} // namespace
+
+void tEcr::SetPrgs(std::unique_ptr<TArray> prgs) { AdoptList(prgs_, std::move(prgs), this); }
+
+void tEcr::SetRpts(std::unique_ptr<TArray> rpts) { AdoptList(rpts_, std::move(rpts), this); }
 
 void tEcr::AddPrg(std::unique_ptr<tEcrPrg> prg) {
     if (!prgs_)
