@@ -1,4 +1,5 @@
 #include "polling/forms/ActnSelectFm.h"
+#include "polling/forms/LogViewFm.h"
 
 #include "core/forms/SaveProgress.h"
 #include "core/framework/Ecr.h"
@@ -99,6 +100,7 @@ void RegisterPollingForms() {
         return;
     done = true;
     ui::RegisterFormClass<TfmActnSelect>("TfmActnSelect");
+    RegisterCommLogForms();
     SetHistoryProgressFactory([](const std::string& caption) -> std::unique_ptr<TProgressView> {
         return std::make_unique<QueueProgressView>(caption);
     });

@@ -31,7 +31,8 @@ private:
     bool choosing_ = false;
 };
 
-// Registers the polling forms ("TfmActnSelect") and the queue's progress view. Idempotent.
+// Registers the polling forms ("TfmActnSelect", the log viewer and the settings
+// dialogs) and the queue's progress view. Idempotent.
 void RegisterPollingForms();
 
 } // namespace ecr

@@ -1,0 +1,74 @@
+#pragma once
+#include "core/framework/TableScan.h"
+#include "platform/base/DateTime.h"
+#include "platform/db/Table.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ecr {
+
+// The communication log "CommLog.DB" of the data database: one row for each
+// poll session, opened when the session's window is made and completed when
+// its line is closed.
+
+// Its definition as the table-definition library takes it: ten fields, the
+// primary key on "ID".
+const TTableDef& CommLogTableDef();
+// The engine's field and index definitions of the table (creation without the library).
+void DefineCommLogTable(TTable& table);
+
+// Binds `table` to the database and opens "CommLog.DB". When it cannot be
+// opened, the library checks (and creates) it in the alias's folder; a
+// library error is shown in a message box; without the library the engine
+// creates it. Errors of the last attempt are passed on.
+void OpenCommLogTable(TTable& table, const std::string& databaseName);
+
+// The elapsed time from `start` to `end` as the log writes it: rounded to the
+// nearest whole second (halves up), hours without a leading zero, minutes and
+// seconds with two digits, counting only the time of day (below 24 hours).
+std::string CommLogDuration(TDateTime start, TDateTime end);
+// The same for a count of seconds.
+std::string CommLogDurationSeconds(double seconds);
+
+// What a session knows of itself when its window is made.
+struct TCommLogStart {
+    std::string commType; // the communication type's text
+    int storeNumber = 0;
+    int machineNumber = 0;
+    std::string machineId;
+};
+
+// The log row of one session. Start appends the row ("StartTime" now) and
+// keeps it; End completes it with the end time, duration, result text and the
+// progress lines (joined by CR LF) and closes the table.
+class TCommLogRow {
+public:
+    TCommLogRow();
+    ~TCommLogRow();
+    TCommLogRow(const TCommLogRow&) = delete;
+    TCommLogRow& operator=(const TCommLogRow&) = delete;
+
+    void Start(const std::string& databaseName, const TCommLogStart& start);
+    void End(const std::string& result, const std::vector<std::string>& progressLines);
+
+    bool Started() const { return started_; }
+    // The row's "ID" (0 before Start).
+    int Id() const { return id_; }
+    TDateTime StartTime() const { return startTime_; }
+    TTable& Table() { return tblLog_; }
+
+private:
+    TTable tblLog_;
+    bool started_ = false;
+    int id_ = 0;
+    TDateTime startTime_ = 0;
+};
+
+// Progress lines of a memo's text: split at CR LF, LF or CR.
+std::vector<std::string> SplitLogLines(const std::string& text);
+// Lines joined with CR LF, as the stored memos are.
+std::string JoinLogLines(const std::vector<std::string>& lines);
+
+} // namespace ecr
