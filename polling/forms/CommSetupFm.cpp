@@ -1,7 +1,7 @@
 #include "polling/forms/CommSetupFm.h"
 
-#include "core/forms/ZentryEdit.h"
 #include "core/forms/WaitMessage.h"
+#include "core/forms/ZentryEdit.h"
 #include "core/framework/Globals.h"
 #include "platform/base/Exception.h"
 #include "platform/ui/Guard.h"
@@ -46,8 +46,8 @@ void WriteHistoryTxt(const std::filesystem::path& folder, const std::string& ini
                      const std::string& defRetry, const std::string& waitTime) {
     const std::filesystem::path path = folder / "History.txt";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : {initRetry, defRetry, waitTime, std::string("100"), std::string("0"),
-                                    std::string("2")})
+    for (const std::string& line :
+         {initRetry, defRetry, waitTime, std::string("100"), std::string("0"), std::string("2")})
         out << line << "\r\n";
     out.close();
     if (!out)
@@ -101,8 +101,8 @@ TfmCommSetup::TfmCommSetup(QWidget* owner, ui::FormContext*)
 }
 
 void TfmCommSetup::btnAcceptClick() {
-    WriteHistoryTxt(GetAliasDirectory(GetDataAlias()), FromQ(edtInitRetry->text()), FromQ(edtDefRetry->text()),
-                    FromQ(edtTime->text()));
+    WriteHistoryTxt(GetAliasDirectory(GetDataAlias()), FromQ(edtInitRetry->text()),
+                    FromQ(edtDefRetry->text()), FromQ(edtTime->text()));
     // This run only: the settings file keeps its values.
     tHistory& queue = History();
     queue.SetInitRetry(int(edtInitRetry->GetIntValue()));

@@ -18,9 +18,9 @@ namespace ecr {
 TfrmFiles::TfrmFiles(QWidget* owner, ui::FormContext*)
     : QDialog(owner), nbkOptions(new QTabWidget(this)), rgpExportType(new TRadioGroup), cbxCal(new QCheckBox),
       edtInitRetry(new TZentryEdit), edtDefRetry(new TZentryEdit), edtTime(new TZentryEdit),
-      btnModemSetup(new QPushButton("Properties")), cbxSharpFailPoll(new QCheckBox), grpExpOpt(new TRadioGroup),
-      chkHead(new QCheckBox), btnOK(new QPushButton("OK", this)), Button1(new QPushButton("Cancel", this)),
-      pgGeneral(new QWidget), pgSharp(new QWidget) {
+      btnModemSetup(new QPushButton("Properties")), cbxSharpFailPoll(new QCheckBox),
+      grpExpOpt(new TRadioGroup), chkHead(new QCheckBox), btnOK(new QPushButton("OK", this)),
+      Button1(new QPushButton("Cancel", this)), pgGeneral(new QWidget), pgSharp(new QWidget) {
     setObjectName("TfrmFiles");
     setWindowTitle("Preferences");
     nbkOptions->setObjectName("nbkOptions");

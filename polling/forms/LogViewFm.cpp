@@ -25,16 +25,20 @@ namespace {
 struct TLogColumn {
     const char* field;
     const char* head;
-    double left;  // hundredths of an inch
+    double left; // hundredths of an inch
     double width;
 };
 
 // The printed columns, in the grid's order.
 const TLogColumn kLogColumns[] = {
-    {"ID", "Number", 0, 55},          {"Result", "Result", 60, 70},
-    {"MachineID", "Machine ID", 135, 100}, {"StoreNumber", "Store #", 240, 50},
-    {"MachineNumber", "Machine #", 295, 60}, {"CommType", "Comm Type", 360, 90},
-    {"StartTime", "Start Time", 455, 135}, {"EndTime", "End Time", 595, 135},
+    {"ID", "Number", 0, 55},
+    {"Result", "Result", 60, 70},
+    {"MachineID", "Machine ID", 135, 100},
+    {"StoreNumber", "Store #", 240, 50},
+    {"MachineNumber", "Machine #", 295, 60},
+    {"CommType", "Comm Type", 360, 90},
+    {"StartTime", "Start Time", 455, 135},
+    {"EndTime", "End Time", 595, 135},
     {"Duration", "Duration", 735, 65},
 };
 

@@ -24,8 +24,8 @@ TEST(CommLogDuration, RoundsToWholeSecondsWithinADay) {
         double seconds;
         const char* text;
     } cases[] = {
-        {59.6, "0:01:00"}, {3725, "1:02:05"}, {0, "0:00:00"},     {0.49, "0:00:00"},
-        {0.5, "0:00:01"},  {59.4, "0:00:59"}, {36000, "10:00:00"}, {86399.4, "23:59:59"},
+        {59.6, "0:01:00"},    {3725, "1:02:05"},  {0, "0:00:00"},      {0.49, "0:00:00"},
+        {0.5, "0:00:01"},     {59.4, "0:00:59"},  {36000, "10:00:00"}, {86399.4, "23:59:59"},
         {86399.6, "0:00:00"}, {90061, "1:01:01"},
     };
     for (const Case& c : cases) {
@@ -91,7 +91,8 @@ TEST_F(CommLogRowTest, SessionRowWrittenAndReadBack) {
     const int id = row.Id();
     EXPECT_GT(id, 0);
     clock.now += 3725.0 / 86400.0;
-    row.End("Success", {"10:00:00 AM Initiating Communications", "", "10:01:02 AM Terminating Communications"});
+    row.End("Success",
+            {"10:00:00 AM Initiating Communications", "", "10:01:02 AM Terminating Communications"});
 
     TTable t;
     OpenCommLogTable(t, GetDataAlias());

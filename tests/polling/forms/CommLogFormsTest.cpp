@@ -227,7 +227,8 @@ public:
 
 class LogViewerTest : public CommLogFormsTest {
 protected:
-    void AddSession(const TCommLogStart& start, const std::string& result, const std::vector<std::string>& lines) {
+    void AddSession(const TCommLogStart& start, const std::string& result,
+                    const std::vector<std::string>& lines) {
         TCommLogRow row;
         row.Start(GetDataAlias(), start);
         row.End(result, lines);
@@ -256,8 +257,8 @@ TEST_F(LogViewerTest, ShowsTheRowsAndTheCurrentEntry) {
 }
 
 TEST_F(LogViewerTest, PrintLogPrintsOneLineALogLine) {
-    AddSession({"Poll Reports", 1, 2, "REG-A"}, "Success", {"10:00:00 AM Initiating Communications", "",
-                                                            "10:00:05 AM Terminating Communications"});
+    AddSession({"Poll Reports", 1, 2, "REG-A"}, "Success",
+               {"10:00:00 AM Initiating Communications", "", "10:00:05 AM Terminating Communications"});
     TfrmViewComLog form(nullptr, nullptr);
     form.tblLog.First();
     // The empty line prints as an empty band, which has no text of its own.
@@ -280,8 +281,9 @@ TEST_F(LogViewerTest, LogTablePrintoutListsEveryRow) {
     const std::vector<std::string> lines = report.TextLines();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_NE(lines[0].find("Log Table"), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[1], "Number | Result | Machine ID | Store # | Machine # | Comm Type | Start Time | End Time | "
-                        "Duration");
+    EXPECT_EQ(lines[1],
+              "Number | Result | Machine ID | Store # | Machine # | Comm Type | Start Time | End Time | "
+              "Duration");
     EXPECT_EQ(lines[2].substr(0, lines[2].find(" | Poll Reports")), "1 | Success | REG-A | 1 | 2");
     EXPECT_EQ(lines[3].substr(0, lines[3].find(" | Receive Programs")), "2 | Failed | REG-B | 3 | 4");
     EXPECT_EQ(lines[2].substr(lines[2].size() - 7), "0:00:00");
