@@ -50,6 +50,11 @@ public:
     void GetPrg(tEcrPrg& prg) override;
     // Sends one programming table (and the tables its send chain names after it).
     void SndPrg(tEcrPrg& prg) override;
+    // Polls one report: the grand totals or Z counters first where the model lists
+    // them, the consolidation of an inline system's registers where selected, the
+    // report into its table and a new All Polls row, then the remote job or the
+    // status check.
+    void ReadRpt(tEcrRpt& rpt) override;
 
     // Step routines. The status check is entered by its callers in PollGetStatus (or
     // PollCnsldt), keeps the caller in SavedSteps[0] and runs it again at its end.
@@ -62,6 +67,41 @@ public:
     TStepRoutine GetPrgRoutine();
     TStepRoutine SndPrgRoutine();
     TStepRoutine BroadcastRoutine();
+    // The report poll, its consolidation (keeps the poll in SavedSteps[1]) and its
+    // remote job (likewise).
+    void ReadRptSteps();
+    void Consldt();
+    void RptRje();
+    TStepRoutine ReadRptRoutine();
+    TStepRoutine ConsldtRoutine();
+    TStepRoutine RptRjeRoutine();
+
+    // A command as the report transfers send it: a fixed body, or a command with
+    // sub-command and fields 1 to 5 (SendCommand).
+    struct TRptCommand {
+        std::string fixedBody;
+        std::string command;
+        std::string subCommand;
+        std::array<std::string, 5> fields;
+        // The frame body with the sequence digit (a fixed body stays as it is).
+        std::string Body(int sequenceDigit) const;
+    };
+    // The report command for the report's options, codes and model.
+    TRptCommand ReportCommand(const tEcrRpt& rpt) const;
+    // The remote-job command; a 770 "Server" report's Opts[7] becomes 1.
+    TRptCommand RemoteJobCommand(tEcrRpt& rpt) const;
+    // The consolidation command; fills the register-name list.
+    TRptCommand ConsolidationCommand(tEcrRpt& rpt) const;
+    // The register lists: from the 600 inline preset table by NumOpts[0..3], and
+    // from the other models' inline preset table by Opts[7].
+    static std::string RegisterList600(const tEcrRpt& rpt);
+    static std::string RegisterListOther(const tEcrRpt& rpt);
+    // Whether a 550's options mark it as a register of an inline system.
+    static bool Sharp550Inline(const tEcr& model);
+    // The report's model reads as inline (its inline settings table; false without one).
+    static bool ReportInline(const tEcr& model);
+    // True when the object's class is `className` or derives from it (by registered name).
+    static bool ClassIsOrDerives(const TObject& obj, const std::string& className);
 
     // When the line's CTS is off: closes the port, waits, reopens it and shows the
     // modem lines. A device without modem lines counts as CTS on.
@@ -178,6 +218,13 @@ private:
     void GetPrgEnd();
     void SndPrgEnd();
     void BroadcastEnd();
+    // A nested receive of the model's table of that class; false when the link was stopped.
+    bool PreReadTable(tEcr& model, const std::string& className);
+    void ReadRptSave();
+    void ReadRptEnd();
+    void ConsldtEnd();
+    void RptRjeEnd();
+    bool rptRunning_ = false; // a report poll has started and not yet reported its end
     void AddEmptyLine();
     // A step routine's own error: its message as a progress line, then PollFailed.
     void StepError(const std::exception& e);

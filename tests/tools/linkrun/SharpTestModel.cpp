@@ -111,6 +111,53 @@ const TRecordLayout* tEcrPrgSharp3300DirectKey::RecordLayout() const {
     return &layout;
 }
 
+TTableDef tEcrPrgSharp750InlinePreset::TableDefinition() const {
+    TTableDef def;
+    def.fields = {{"Number", pxLongInt}};
+    for (int n = 1; n <= 16; ++n)
+        def.fields.push_back({"Register " + std::to_string(n), pxAlpha, 6});
+    def.indexes = {PrimaryIndex(1)};
+    return def;
+}
+
+const TRecordLayout* tEcrPrgSharp750InlinePreset::RecordLayout() const {
+    static const TRecordLayout layout(
+        "LinkInlinePreset",
+        {Bcd(0, 2, "Number"), Text(2, 12, "Register 1"), Text(14, 12, "Register 2"),
+         Text(26, 12, "Register 3"), Text(38, 12, "Register 4"), Text(50, 12, "Register 5"),
+         Text(62, 12, "Register 6"), Text(74, 12, "Register 7"), Text(86, 12, "Register 8"),
+         Text(98, 12, "Register 9"), Text(110, 12, "Register 10"), Text(122, 12, "Register 11"),
+         Text(134, 12, "Register 12"), Text(146, 12, "Register 13"), Text(158, 12, "Register 14"),
+         Text(170, 12, "Register 15"), Text(182, 12, "Register 16")});
+    return &layout;
+}
+
+TTableDef tEcrPrgSharp750ZCounts::TableDefinition() const {
+    return {{}, {{"Counter", pxLongInt}, {"Count", pxLongInt}}, {PrimaryIndex(1)}};
+}
+
+const TRecordLayout* tEcrPrgSharp750ZCounts::RecordLayout() const {
+    static const TRecordLayout layout("LinkZCounts", {Bcd(0, 2, "Counter"), Bcd(2, 4, "Count")});
+    return &layout;
+}
+
+TTableDef tEcrRptSharpLinkDaily::TableDefinition() const {
+    TTableDef def;
+    def.fields = {{"Poll Id", pxLongInt}, {"Line", pxShort}, {"Amount", pxMoney}};
+    return def;
+}
+
+const TRecordLayout* tEcrRptSharpLinkDaily::RecordLayout() const {
+    static const TRecordLayout layout("LinkDaily",
+                                      {Bcd(0, 2, "Line"), Bcd(2, 9, "Amount").Signed().Scaled(2)});
+    return &layout;
+}
+
+void tEcrRptSharpLinkDaily::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
+    tEcrRptSharp::BufToRec(ds, buf, index, off);
+    ds.FieldByName("Poll Id").SetAsInteger(PollId);
+}
+
 void RegisterSharpLinkTestModel() {
     static bool done = false;
     if (done)
@@ -124,12 +171,16 @@ void RegisterSharpLinkTestModel() {
                  EcrClass<tEcrPrgSharpLinkText, tEcrPrgSharpLinkTbl>(),
                  EcrClass<tEcrPrgSharpLinkUnlisted, tEcrPrgSharpLinkText>(),
                  EcrClass<tEcrPrgSharp750Srv, tEcrPrgSharpLinkTbl>(),
-                 EcrClass<tEcrPrgSharp3300DirectKey, tEcrPrgSharpLinkTbl>()},
-        .rpts = {},
+                 EcrClass<tEcrPrgSharp3300DirectKey, tEcrPrgSharpLinkTbl>(),
+                 EcrClass<tEcrPrgSharp750InlinePreset, tEcrPrgSharpLinkTbl>(),
+                 EcrClass<tEcrPrgSharp750ZCounts, tEcrPrgSharpLinkTbl>()},
+        .rpts = {EcrClass<tEcrRptSharpLinkDaily, tEcrRptSharp>()},
         .models = {{.model = EcrClass<tEcrSharpLinkModel, tEcrSharp>(),
                     .prgs = {ClassOf<tEcrPrgSharpLinkDept>(), ClassOf<tEcrPrgSharpLinkDeptAppend>(),
                              ClassOf<tEcrPrgSharpLinkText>(), ClassOf<tEcrPrgSharp750Srv>(),
-                             ClassOf<tEcrPrgSharp3300DirectKey>(), ClassOf<tEcrPrgSharpFileAlloc>()}}},
+                             ClassOf<tEcrPrgSharp3300DirectKey>(), ClassOf<tEcrPrgSharpFileAlloc>(),
+                             ClassOf<tEcrPrgSharp750InlinePreset>(), ClassOf<tEcrPrgSharp750ZCounts>()},
+                    .rpts = {ClassOf<tEcrRptSharpLinkDaily>()}}},
     };
     RegisterEcrModels(table);
 }

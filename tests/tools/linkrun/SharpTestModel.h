@@ -8,6 +8,7 @@
 // system-parameter and direct-key tables carry the class names the link looks
 // for. Not part of the product.
 #include "core/framework/sharp/EcrPrgSharp.h"
+#include "core/framework/sharp/EcrRptSharp.h"
 #include "core/framework/sharp/EcrSharp.h"
 
 #include <string>
@@ -85,6 +86,38 @@ public:
     uint8_t PrgCode() const override { return 0x45; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
+};
+
+// The inline registers' identifiers: "Register 1" to "Register 16", six characters each.
+class tEcrPrgSharp750InlinePreset : public tEcrPrgSharpLinkTbl {
+public:
+    std::string PrgName() const override { return "Inline Preset"; }
+    uint8_t PrgCode() const override { return 0x46; }
+    TTableDef TableDefinition() const override;
+    const TRecordLayout* RecordLayout() const override;
+};
+
+// The Z counters received before a reset report: Counter (2 digits), Count (4 digits).
+class tEcrPrgSharp750ZCounts : public tEcrPrgSharpLinkTbl {
+public:
+    std::string PrgName() const override { return "Z Counters"; }
+    uint8_t PrgCode() const override { return 0x47; }
+    TTableDef TableDefinition() const override;
+    const TRecordLayout* RecordLayout() const override;
+};
+
+// "Daily Report" (code 0x51, remote-job code "51"): after the header block, data
+// blocks of an eight-character prefix and records of Line (2 digits) and Amount
+// (9 digits with sign, hundredths); every report row carries the poll's "Poll Id".
+class tEcrRptSharpLinkDaily : public tEcrRptSharp {
+public:
+    std::string GetRptName() const override { return "Daily Report"; }
+    uint8_t RptCode() const override { return 0x51; }
+    std::string GetRjeCode() const override { return "51"; }
+    int GetRptBlkAdnlBytes() const override { return 13; }
+    TTableDef TableDefinition() const override;
+    const TRecordLayout* RecordLayout() const override;
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
 // Registers the model and its tables (idempotent).

@@ -1,0 +1,868 @@
+// The Sharp link's report poll: the pre-read grand totals and Z counters, the
+// consolidation of an inline system's registers, the report command, the
+// report's blocks into the session work file and its decoding, and the remote
+// job that resets the register's totals.
+#include "core/framework/Ecr.h"
+#include "core/framework/EcrRpt.h"
+#include "core/framework/WorkFile.h"
+#include "core/framework/sharp/EcrRptSharp.h"
+#include "core/framework/sharp/EcrSharp.h"
+#include "platform/comm/ComPort.h"
+#include "platform/comm/DataPacket.h"
+#include "platform/db/Table.h"
+#include "polling/CommSharp.h"
+#include "polling/ProgressLines.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace ecr {
+
+namespace {
+
+bool Ended(PollState s) {
+    return s == PollDone || s == PollFailed;
+}
+
+std::string Hex2(uint32_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X", value & 0xFF);
+    return text;
+}
+
+std::string ModelNameOf(const tEcrRpt& rpt) {
+    const tEcr* model = rpt.Owner();
+    return model ? model->ModelName() : std::string();
+}
+
+bool Is600Or700(const std::string& model) {
+    return model == "600" || model == "700";
+}
+
+std::string Join(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& s : items) {
+        if (!out.empty())
+            out += ",";
+        out += s;
+    }
+    return out;
+}
+
+// The 550's code on an inline system: the code plus 5, at least two digits.
+std::string Plus5(const std::string& code) {
+    int n = 0;
+    try {
+        n = std::stoi(code);
+    } catch (const std::exception&) {
+        return code; // not a number: sent as it is
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n + 5);
+    return text;
+}
+
+const tEcrRptSharp* AsSharp(const tEcrRpt& rpt) {
+    return dynamic_cast<const tEcrRptSharp*>(&rpt);
+}
+
+// Tables read before a report, by model name.
+struct TPreReadClasses {
+    const char* model;
+    const char* inlineSettings; // null: never inline
+    const char* gtInline;
+    const char* gtNotInline;
+    const char* zCounters;
+};
+
+constexpr TPreReadClasses kPreReads[] = {
+    {"410", nullptr, nullptr, "tEcrPrgSharp410CurrentGT", "tEcrPrgSharp410CurrentZCount"},
+    {"420", nullptr, nullptr, "tEcrPrgSharp420CurrentGT", "tEcrPrgSharp420CurrentZCount"},
+    {"450", nullptr, nullptr, "tEcrPrgSharp450CurrentGT", "tEcrPrgSharp450CurrentZCount"},
+    {"550", "tEcrPrgSharp550SModeOptions", "tEcrPrgSharp550ConsolidationGT", "tEcrPrgSharp550CurrentGT",
+     "tEcrPrgSharp550CurrentZ"},
+    {"600", "tEcrPrgSharp600Srv", "tEcrPrgSharp600GTCnsldt", "tEcrPrgSharp600GTCurnt",
+     "tEcrPrgSharp600ZCounts"},
+    {"700", "tEcrPrgSharp600Srv", "tEcrPrgSharp600GTCnsldt", "tEcrPrgSharp600GTCurnt",
+     "tEcrPrgSharp600ZCounts"},
+    {"750", "tEcrPrgSharp750Srv", "tEcrPrgSharp750GTCnsldt", "tEcrPrgSharp750GTCurnt",
+     "tEcrPrgSharp750ZCounts"},
+    {"770", "tEcrPrgSharp3300Srv", "tEcrPrgSharp770GTCnsldt", "tEcrPrgSharp770GTCurnt",
+     "tEcrPrgSharp770ZCounts"},
+    {"3300", "tEcrPrgSharp3300Srv", "tEcrPrgSharp750GTCnsldt", "tEcrPrgSharp750GTCurnt",
+     "tEcrPrgSharp750ZCounts"},
+};
+
+const TPreReadClasses* PreReadsOf(const std::string& model) {
+    for (const TPreReadClasses& p : kPreReads)
+        if (model == p.model)
+            return &p;
+    return nullptr;
+}
+
+// The inline preset table of the model, or null.
+tEcrPrg* InlinePresetOf(const tEcr& model) {
+    const std::string name = model.ModelName();
+    const char* cls = name == "550"      ? "tEcrPrgSharp550InlinePreset"
+                      : Is600Or700(name) ? "tEcrPrgSharp600InlinePreset"
+                                         : "tEcrPrgSharp750InlinePreset";
+    return model.FindPrgByClass(cls);
+}
+
+// Register r (from 0) of the 600 inline preset table at its current record.
+std::string Register600(TTable& t, int r) {
+    const std::string text = t.FieldByName("Register " + std::to_string(r / 10 + 1)).AsString();
+    const std::size_t at = static_cast<std::size_t>(r % 10) * 6;
+    return at + 6 <= text.size() ? text.substr(at, 6) : std::string();
+}
+
+// Runs `read` on the model's inline preset table, opened at its current record.
+template <class F> void WithInlinePreset(const tEcr* model, F read) {
+    if (!model)
+        return;
+    tEcrPrg* preset = InlinePresetOf(*model);
+    if (!preset)
+        return;
+    TTable& t = preset->OpenPrgTable();
+    try {
+        read(t);
+    } catch (...) {
+        t.Close();
+        throw;
+    }
+    t.Close();
+}
+
+} // namespace
+
+// ---- Routines -----------------------------------------------------------------------------
+
+TStepRoutine TdmCommSharp::ReadRptRoutine() {
+    return TStepRoutine("ReadRptSteps", "ReadRpt-", [this] { ReadRptSteps(); });
+}
+TStepRoutine TdmCommSharp::ConsldtRoutine() {
+    return TStepRoutine("Consldt", "Consldt-", [this] { Consldt(); });
+}
+TStepRoutine TdmCommSharp::RptRjeRoutine() {
+    return TStepRoutine("RptRje", "RptRje-", [this] { RptRje(); });
+}
+
+bool TdmCommSharp::ClassIsOrDerives(const TObject& obj, const std::string& className) {
+    for (TClassRef c = FindStreamableClass(obj.ClassName()); c; c = c->Parent())
+        if (c->Name() == className)
+            return true;
+    return obj.ClassName() == className;
+}
+
+std::string TdmCommSharp::TRptCommand::Body(int sequenceDigit) const {
+    return fixedBody.empty() ? CommandBody(sequenceDigit, command, subCommand, fields) : fixedBody;
+}
+
+// ---- Inline settings and register lists ---------------------------------------------------
+
+bool TdmCommSharp::Sharp550Inline(const tEcr& model) {
+    tEcrPrg* options = model.FindPrgByClass("tEcrPrgSharp550SModeOptions");
+    if (!options)
+        return false;
+    TTable& t = options->OpenPrgTable();
+    const bool on = t.Locate("Number", {902}) && t.FieldByName("Param 1").AsInteger() == 1;
+    t.Close();
+    return on;
+}
+
+bool TdmCommSharp::ReportInline(const tEcr& model) {
+    const TPreReadClasses* p = PreReadsOf(model.ModelName());
+    if (!p || !p->inlineSettings)
+        return false;
+    if (model.ModelName() == "550")
+        return Sharp550Inline(model);
+    tEcrPrg* srv = model.FindPrgByClass(p->inlineSettings);
+    if (!srv)
+        return false;
+    TTable& t = srv->OpenPrgTable();
+    const bool on = t.FieldByName("InLine System").AsBoolean();
+    t.Close();
+    return on;
+}
+
+std::string TdmCommSharp::RegisterList600(const tEcrRpt& rpt) {
+    std::vector<std::string> ids;
+    WithInlinePreset(rpt.Owner(), [&](TTable& t) {
+        int p = 0;
+        for (int word = 0; word < 4; ++word) {
+            const auto bits = static_cast<uint64_t>(rpt.GetNumOpt(word));
+            for (int bit = 63; bit >= 0; --bit) {
+                ++p;
+                if (p < 3 || !((bits >> bit) & 1))
+                    continue;
+                const std::string id = Register600(t, p - 3);
+                if (!id.empty() && id != "000000")
+                    ids.push_back(id);
+            }
+        }
+    });
+    return Join(ids);
+}
+
+std::string TdmCommSharp::RegisterListOther(const tEcrRpt& rpt) {
+    std::vector<std::string> ids;
+    const auto sel = static_cast<uint32_t>(rpt.GetOpt(7));
+    WithInlinePreset(rpt.Owner(), [&](TTable& t) {
+        for (int n = 1; n <= 16; ++n)
+            if ((sel >> (n + 1)) & 1)
+                ids.push_back(t.FieldByName("Register " + std::to_string(n)).AsString());
+    });
+    return Join(ids);
+}
+
+// ---- Commands -----------------------------------------------------------------------------
+
+TdmCommSharp::TRptCommand TdmCommSharp::ReportCommand(const tEcrRpt& rpt) const {
+    TRptCommand cmd;
+    const std::string name = rpt.RptName();
+    if (name == "T-LOG") {
+        cmd.fixedBody = "0/20-00/88/";
+        return cmd;
+    }
+    if (name == "Key Capture") {
+        cmd.fixedBody = "0/20-00/A9/";
+        return cmd;
+    }
+    const std::string model = ModelNameOf(rpt);
+    const auto* machineModel = dynamic_cast<const tEcrSharp*>(MachineEcr());
+    const int o1 = rpt.GetOpt(1);
+    const auto o7 = static_cast<uint32_t>(rpt.GetOpt(7));
+    const bool standAlone = (o7 & 1) != 0;
+    const bool all = (o7 & 2) != 0;
+
+    const tEcrRptSharp* sharp = AsSharp(rpt);
+    std::string field2 = sharp ? sharp->GetCode1() : std::string();
+    std::string range = sharp ? sharp->GetCode3() : std::string();
+    if (machineModel && machineModel->PtrnStrLen() == 20 && range.size() == 12)
+        range += "00000000";
+    const std::string code4 = sharp ? sharp->GetCode4() : std::string();
+
+    const std::string byArea = o1 == 0 ? "11" : "108";
+    if (field2.empty() && range.empty() && code4.empty()) {
+        const int o8 = rpt.GetOpt(8);
+        field2 = o8 == 0 ? std::string() : Hex2(static_cast<uint32_t>(o8));
+        const bool byAreaAlways = ClassIsOrDerives(rpt, "tEcrRptSharp750Srvr") ||
+                                  (Is600Or700(model) && (name == "PLU/UPC" || name == "Server"));
+        if (byAreaAlways)
+            range = PadPattern(byArea);
+        else if (!standAlone && !all && o7 != 0)
+            range = PadPattern("1010");
+        else if (all && !standAlone)
+            range = PadPattern("101");
+        else
+            range = PadPattern(byArea);
+    }
+
+    std::string field5;
+    if (rpt.GetOpt(6) == 0) {
+        cmd.subCommand = "02";
+        field5 = range;
+        if (!field5.empty())
+            field5[0] = '0';
+    } else {
+        cmd.subCommand = "00";
+    }
+
+    if (model == "770" && name == "PLU") {
+        if (!standAlone && !all)
+            range = PadPattern("0010");
+        else if (all && !standAlone)
+            range = PadPattern("001");
+        else
+            range = PadPattern(o1 == 0 ? "01" : "008");
+    }
+
+    cmd.command = "20";
+    cmd.fields = {Hex2(rpt.RptCode()), field2, {}, range, field5};
+    return cmd;
+}
+
+TdmCommSharp::TRptCommand TdmCommSharp::RemoteJobCommand(tEcrRpt& rpt) const {
+    TRptCommand cmd;
+    const std::string model = ModelNameOf(rpt);
+    const std::string name = rpt.RptName();
+    if (name == "T-LOG") {
+        cmd.fixedBody = "0/31-00/5999/";
+        if (model == "600")
+            cmd.fixedBody += "///07/";
+        else if (model == "700")
+            cmd.fixedBody += "///08/";
+        return cmd;
+    }
+    const auto digit = [](int v) { return std::to_string(((v % 10) + 10) % 10); };
+    cmd.command = "32";
+    cmd.subCommand = digit(rpt.GetOpt(2)) + digit(rpt.GetOpt(5));
+
+    const auto o7 = static_cast<uint32_t>(rpt.GetOpt(7));
+    const bool all = (o7 & 2) != 0;
+    std::string field1;
+    if (model == "550")
+        field1 = "0";
+    else if (model == "770" && name == "Server") {
+        field1 = o7 == 0 ? "1" : "0";
+        rpt.SetOpt(7, 1);
+    } else
+        field1 = (o7 & 1) || o7 == 0 ? "0" : "1";
+    field1 += rpt.GetOpt(1) == 0 ? "1" : "2";
+    const tEcrRptSharp* sharp = AsSharp(rpt);
+    const std::string code = sharp ? sharp->GetRjeCode() : std::string();
+    const bool inline550 = model == "550" && !all && rpt.Owner() && Sharp550Inline(*rpt.Owner());
+    field1 += inline550 ? Plus5(code) : code;
+
+    std::string list;
+    if (!all) {
+        if (Is600Or700(model))
+            list = RegisterList600(rpt);
+        else if (model != "410" && model != "420" && model != "450")
+            list = RegisterListOther(rpt);
+    }
+
+    std::string field3, field5;
+    if (ClassIsOrDerives(rpt, "tEcrRptSharp550PLU"))
+        field3 = "0000-9999";
+    else if (!Is600Or700(model)) {
+    } else if (ClassIsOrDerives(rpt, "tEcrRptSharp600Plu"))
+        field5 = "08";
+    else if (ClassIsOrDerives(rpt, "tEcrRptSharp600Glu")) {
+        field3 = "0001-9999";
+        field5 = "08";
+    } else
+        field5 = "07";
+    cmd.fields = {field1, {}, field3, list, field5};
+    return cmd;
+}
+
+TdmCommSharp::TRptCommand TdmCommSharp::ConsolidationCommand(tEcrRpt& rpt) const {
+    TRptCommand cmd;
+    const std::string model = ModelNameOf(rpt);
+    const std::string name = rpt.RptName();
+    const tEcrRptSharp* sharp = AsSharp(rpt);
+    const std::string code = sharp ? sharp->GetRjeCode() : std::string();
+    std::string field1 = model == "550" ? "0" : "1";
+    field1 += rpt.GetOpt(1) == 0 ? "1" : "2";
+    field1 += model == "550" ? Plus5(code) : code;
+
+    std::string list;
+    if (Is600Or700(model)) {
+        list = RegisterList600(rpt);
+        WithInlinePreset(rpt.Owner(), [&](TTable& t) {
+            for (int r = 0; r <= 30; ++r)
+                SharpRegisterName(r + 1) = Register600(t, r);
+        });
+    } else {
+        list = RegisterListOther(rpt);
+        WithInlinePreset(rpt.Owner(), [&](TTable& t) {
+            for (int n = 1; n <= 16; ++n)
+                SharpRegisterName(n) = t.FieldByName("Register " + std::to_string(n)).AsString();
+        });
+    }
+
+    std::string field3, field5;
+    const bool plu = name == "PLU" || name == "PLU/UPC";
+    if (ClassIsOrDerives(rpt, "tEcrRptSharp750IngrdntStck"))
+        field3 = "000001-999999";
+    else if (plu && Is600Or700(model))
+        field5 = "07";
+    else if (plu) {
+    } else if (model == "750" || model == "770")
+        field3 = "000001-999999";
+    else if (model == "550")
+        field3 = "0001-9999";
+    else if (Is600Or700(model)) {
+        field3 = "000000000001-999999999999";
+        field5 = "07";
+    }
+    cmd.command = "32";
+    cmd.subCommand = "30";
+    cmd.fields = {field1, {}, field3, list, field5};
+    return cmd;
+}
+
+// ---- Report poll --------------------------------------------------------------------------
+
+bool TdmCommSharp::PreReadTable(tEcr& model, const std::string& className) {
+    tEcrPrg* prg = model.FindPrgByClass(className);
+    if (!prg)
+        return true;
+    NestedReceive = true;
+    GetPrg(*prg);
+    // The receive runs in this loop; a cancelled link (no routine) ends it.
+    while (NestedReceive && !Steps().Empty()) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    NestedReceive = false;
+    return !Steps().Empty();
+}
+
+void TdmCommSharp::ReadRpt(tEcrRpt& rpt) {
+    LineCheck();
+    StatusEntryState = -1;
+    SetCurrentRpt(&rpt);
+    ReportFlag = false;
+    if (tEcr* model = rpt.Owner()) {
+        const TPreReadClasses* classes = PreReadsOf(model->ModelName());
+        bool goOn = true;
+        try {
+            if (classes && rpt.RptName().find("Transaction") != std::string::npos) {
+                const char* gt = ReportInline(*model) ? classes->gtInline : classes->gtNotInline;
+                if (gt)
+                    goOn = PreReadTable(*model, gt);
+            }
+            if (goOn && classes && rpt.GetOpt(5) == 1 && classes->zCounters)
+                goOn = PreReadTable(*model, classes->zCounters);
+        } catch (const std::exception& e) {
+            // The pre-reads only refresh those tables; the report is read all the same.
+            AddStatusLine(e.what(), true);
+        }
+        if (!goOn)
+            return; // the link was stopped during a pre-read
+        SetCurrentRpt(&rpt);
+    }
+    ReportFlag = true;
+    rptRunning_ = true;
+    StatusEntryState = -1;
+    SavedSteps = {};
+    SetState(PollInit);
+    SetMsg(InitMsg);
+    SetSteps(ReadRptRoutine());
+    RunSteps();
+}
+
+void TdmCommSharp::ReadRptSteps() {
+    TmrBlock->stop();
+    tEcrRpt* rpt = CurrentRpt();
+    try {
+        if (!rpt)
+            throw Exception("No report to read");
+        switch (State()) {
+        case PollInit: {
+            const int o7 = rpt->GetOpt(7);
+            if ((o7 & 1) || o7 == 0) {
+                SetState(PollSendCmnd);
+                SetMsg(InitMsg);
+                RunSteps();
+                return;
+            }
+            SetState(PollCnsldt);
+            SetMsg(InitMsg);
+            Consldt();
+            return;
+        }
+        case PollSendCmnd:
+        case PollCnsldt:
+            if (Msg() == InitMsg) {
+                CommandCode = 32;
+                LastBlockSeen = false;
+                SeqDigit = 0;
+                NakCount = 0;
+                RetryCount = 0;
+                CommandRetries = 0;
+                rcvBlocks_ = 0;
+                AddStatusLine("Reading Report " + rpt->RptName(), true);
+                LogTrace("Reading_Report_" + rpt->RptName());
+            }
+            SetBlockInterval();
+            SendSelection();
+            break;
+        case PollSntIdEnq:
+            switch (Msg()) {
+            case GotAck: {
+                RetryCount = 0;
+                ShowStatusMsg("a");
+                const TRptCommand cmd = ReportCommand(*rpt);
+                if (!cmd.fixedBody.empty())
+                    SendFixedCommand(cmd.fixedBody);
+                else
+                    SendCommand(cmd.command, cmd.subCommand, cmd.fields[0], cmd.fields[1], cmd.fields[2],
+                                cmd.fields[3], cmd.fields[4]);
+                if (State() != PollFailed)
+                    SetState(PollSntCmnd);
+                break;
+            }
+            case CommErr:
+            case GotNak:
+            case TimeOut:
+                if (++RetryCount > 500) {
+                    AddStatusLine("Too Many Retries", true);
+                    SetState(PollFailed);
+                    break;
+                }
+                SetState(PollSendCmnd);
+                RunSteps();
+                return;
+            default:
+                UnexpectedMessage();
+            }
+            break;
+        case PollSntCmnd:
+            switch (Msg()) {
+            case GotEot:
+                ShowStatusMsg(" BAD COMMAND ");
+                SetState(PollFailed);
+                break;
+            case GotAck:
+                RetryCount = 0;
+                ShowStatusMsg("a");
+                if (!SendEot())
+                    break;
+                TmrBlock->start();
+                adpEnq->Enable();
+                adpBlk->Enable();
+                adpEot->Enable();
+                SetState(PollNextBlk);
+                break;
+            case CommErr:
+            case GotNak:
+            case TimeOut:
+                if (++CommandRetries > 1) {
+                    SetState(PollFailed);
+                    break;
+                }
+                SetState(PollSendCmnd);
+                RunSteps();
+                return;
+            default:
+                UnexpectedMessage();
+            }
+            break;
+        case PollNextBlk:
+            switch (Msg()) {
+            case GotBlock:
+            case GotEnq: {
+                const bool block = Msg() == GotBlock;
+                ShowStatusMsg(block ? "P" : "Q");
+                NakCount = 0;
+                adpEot->Enable();
+                adpBlk->Enable();
+                adpEnq->Enable();
+                TmrBlock->start();
+                if (!SendAck())
+                    break;
+                if (block) {
+                    if (rcvBlocks_ == 0) {
+                        CreateWorkFile();
+                    } else {
+                        AppendBlock();
+                        LastBlockSeen = BlockLength() > 9 && BlockBuffer()[9] == '1';
+                    }
+                    ++rcvBlocks_;
+                }
+                break;
+            }
+            case GotEot:
+                if (LastBlockSeen) {
+                    ShowStatusMsg("E");
+                    SetState(PollGood);
+                    RunSteps();
+                    return;
+                }
+                ShowStatusMsg("#");
+                TmrBlock->start();
+                break;
+            case BadCrc:
+                SendNak();
+                break;
+            case CommErr:
+                break;
+            case TimeOut:
+                ShowStatusMsg("T");
+                SendNak();
+                break;
+            default:
+                UnexpectedMessage();
+            }
+            break;
+        case PollGood:
+            if (Msg() == GotEot || Msg() == GotAck)
+                ReadRptSave();
+            else
+                UnexpectedMessage();
+            break;
+        case PollGetStatus:
+            SetState(PollDone);
+            break;
+        case PollDone:
+        case PollFailed:
+            break; // the end of a consolidation's failed status check, or a late event
+        default:
+            UnexpectedMessage();
+        }
+    } catch (const std::exception& e) {
+        StepError(e);
+    }
+    if (rptRunning_ && Ended(State()))
+        ReadRptEnd();
+}
+
+void TdmCommSharp::ReadRptSave() {
+    tEcrRpt* rpt = CurrentRpt();
+    QCoreApplication::processEvents();
+    if (Msg() == GotAck)
+        ShowStatusMsg("a");
+    AddStatusLine("Saving Program to Database ");
+    // Only a row this poll added may be removed on an error.
+    rpt->PollId = 0;
+    try {
+        WriteBlockCount();
+        rpt->RptWorkFileToTbl(WorkFile());
+        WorkFile().CloseRead();
+        ShowStatusMsg("Save Completed");
+    } catch (const std::exception& e) {
+        WorkFile().CloseRead();
+        AddStatusLine(e.what(), true);
+        SetState(PollFailed);
+        if (rpt->PollId != 0) {
+            try {
+                rpt->DeleteLastPoll();
+            } catch (const std::exception& e2) {
+                AddStatusLine(e2.what(), true);
+            }
+        }
+        return;
+    }
+    SetState(PollGetStatus);
+    SetMsg(InitMsg);
+    const tEcrRptSharp* sharp = AsSharp(*rpt);
+    if (sharp && !sharp->GetRjeCode().empty())
+        RptRje();
+    else
+        GetStatus();
+}
+
+void TdmCommSharp::ReadRptEnd() {
+    rptRunning_ = false;
+    if (State() == PollFailed)
+        ShowStatusMsg("F");
+    TmrBlock->stop();
+    adpBlk->Disable();
+    adpEot->Disable();
+    adpNak->Disable();
+    QCoreApplication::processEvents();
+    ReportEnd("ReadRptCmplt-");
+}
+
+// ---- Consolidation ------------------------------------------------------------------------
+
+void TdmCommSharp::Consldt() {
+    TmrBlock->stop();
+    if (State() == PollCnsldt && !Steps().Is(ConsldtRoutine())) {
+        SavedSteps[1] = Steps();
+        SetSteps(ConsldtRoutine());
+        SetState(PollInit);
+        SetMsg(InitMsg);
+    }
+    const bool wasEnded = Ended(State()) || State() == PollGetStatus;
+    tEcrRpt* rpt = CurrentRpt();
+    try {
+        if (!rpt)
+            throw Exception("No report to consolidate");
+        switch (State()) {
+        case PollInit:
+            if (Msg() == InitMsg) {
+                CommandCode = 50;
+                SeqDigit = 0;
+                NakCount = 0;
+                RetryCount = 0;
+                CommandRetries = 0;
+                rcvBlocks_ = 0;
+                LastBlockSeen = false;
+                AddStatusLine("Consolidating " + rpt->RptName(), true);
+                LogTrace("Consolidating_" + rpt->RptName());
+            }
+            SetBlockInterval();
+            SendSelection();
+            break;
+        case PollSntIdEnq:
+            switch (Msg()) {
+            case GotAck: {
+                RetryCount = 0;
+                ShowStatusMsg("a");
+                const TRptCommand cmd = ConsolidationCommand(*rpt);
+                SendCommand(cmd.command, cmd.subCommand, cmd.fields[0], cmd.fields[1], cmd.fields[2],
+                            cmd.fields[3], cmd.fields[4]);
+                if (State() != PollFailed)
+                    SetState(PollSntCmnd);
+                break;
+            }
+            case CommErr:
+            case GotNak:
+            case TimeOut:
+                if (++RetryCount < 4) {
+                    SetState(PollInit);
+                    RunSteps();
+                    return;
+                }
+                SetState(PollFailed);
+                break;
+            default:
+                UnexpectedMessage();
+            }
+            break;
+        case PollSntCmnd:
+            switch (Msg()) {
+            case GotEot:
+                ShowStatusMsg(" BAD COMMAND ");
+                SetState(PollFailed);
+                break;
+            case GotAck:
+                RetryCount = 0;
+                ShowStatusMsg("a");
+                if (SendEot())
+                    SetState(PollGetStatus);
+                break;
+            case GotNak:
+            case TimeOut:
+                if (++CommandRetries < 2) {
+                    SetState(PollInit);
+                    RunSteps();
+                    return;
+                }
+                SetState(PollFailed);
+                break;
+            default:
+                UnexpectedMessage();
+            }
+            break;
+        default:
+            UnexpectedMessage();
+        }
+    } catch (const std::exception& e) {
+        StepError(e);
+    }
+    if (!wasEnded && (Ended(State()) || State() == PollGetStatus) && Steps().Is(ConsldtRoutine()))
+        ConsldtEnd();
+}
+
+void TdmCommSharp::ConsldtEnd() {
+    TmrBlock->stop();
+    adpBlk->Disable();
+    adpEot->Disable();
+    adpNak->Disable();
+    SetSteps(SavedSteps[1]);
+    SavedSteps[1] = {};
+    // The status check decides: with its per-register error list, a failed
+    // consolidation whose check ends well still reads the report.
+    SetState(PollCnsldt);
+    SetMsg(InitMsg);
+    GetStatus();
+}
+
+// ---- Remote job ---------------------------------------------------------------------------
+
+void TdmCommSharp::RptRje() {
+    TmrBlock->stop();
+    if (State() == PollGetStatus && !Steps().Is(RptRjeRoutine())) {
+        SavedSteps[1] = Steps();
+        SetSteps(RptRjeRoutine());
+        SetState(PollInit);
+        SetMsg(InitMsg);
+    }
+    const bool wasEnded = Ended(State());
+    tEcrRpt* rpt = CurrentRpt();
+    try {
+        if (!rpt)
+            throw Exception("No report for the remote job");
+        switch (State()) {
+        case PollInit:
+            if (Msg() == InitMsg) {
+                CommandCode = 153;
+                SeqDigit = 0;
+                NakCount = 0;
+                RetryCount = 0;
+                CommandRetries = 0;
+                AddStatusLine("RJE ", true);
+                LogTrace("RJE");
+            }
+            SetBlockInterval();
+            SendSelection();
+            break;
+        case PollSntIdEnq:
+            switch (Msg()) {
+            case GotAck: {
+                RetryCount = 0;
+                ShowStatusMsg("a");
+                const TRptCommand cmd = RemoteJobCommand(*rpt);
+                if (!cmd.fixedBody.empty())
+                    SendFixedCommand(cmd.fixedBody);
+                else
+                    SendCommand(cmd.command, cmd.subCommand, cmd.fields[0], cmd.fields[1], cmd.fields[2],
+                                cmd.fields[3], cmd.fields[4]);
+                if (State() != PollFailed)
+                    SetState(PollSntCmnd);
+                break;
+            }
+            case GotNak:
+            case TimeOut:
+                if (++RetryCount < 4) {
+                    SetState(PollInit);
+                    RunSteps();
+                    return;
+                }
+                SetState(PollFailed);
+                break;
+            default:
+                UnexpectedMessage();
+            }
+            break;
+        case PollSntCmnd:
+            switch (Msg()) {
+            case GotEot:
+                ShowStatusMsg(" BAD COMMAND ");
+                SetState(PollFailed);
+                break;
+            case GotAck:
+                RetryCount = 0;
+                ShowStatusMsg("a");
+                if (SendEot())
+                    SetState(PollDone);
+                break;
+            case GotNak:
+            case TimeOut:
+                if (++CommandRetries < 2) {
+                    SetState(PollInit);
+                    RunSteps();
+                    return;
+                }
+                SetState(PollFailed);
+                break;
+            default:
+                UnexpectedMessage();
+            }
+            break;
+        default:
+            UnexpectedMessage();
+        }
+    } catch (const std::exception& e) {
+        StepError(e);
+    }
+    if (!wasEnded && Ended(State()) && Steps().Is(RptRjeRoutine()))
+        RptRjeEnd();
+}
+
+void TdmCommSharp::RptRjeEnd() {
+    TmrBlock->stop();
+    adpBlk->Disable();
+    adpEot->Disable();
+    adpNak->Disable();
+    // The report is stored: the poll ends as done, and the operator learns that
+    // the register's totals must be reset by hand.
+    if (State() == PollFailed)
+        AddStatusLine("Remote Job Failed: the report is stored, reset the register by hand", true);
+    SetSteps(SavedSteps[1]);
+    SavedSteps[1] = {};
+    SetState(PollGetStatus);
+    SetMsg(InitMsg);
+    GetStatus();
+}
+
+} // namespace ecr
