@@ -92,4 +92,29 @@ TEST_F(LinkrunTest, ReceiveAndSendOfAProgramByClassName) {
     EXPECT_EQ(sim.downloads()[0].blocks.size(), 2u);
 }
 
+// A report polled by class name into its table and a row of all polls; a Z
+// read ends with its remote job.
+TEST_F(LinkrunTest, ReportByClassNameWithItsOptions) {
+    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
+    sim.setImage("51", "*",
+                 sim::ImageBlocks(sim::HeaderBlock(0x51, 1, 3, 1, 2, {1, 9}),
+                                  "01000001230"
+                                  "02000000450"
+                                  "03001000000",
+                                  11, 2));
+    const QStringList args{"--model",  "tEcrSharpLinkModel",
+                           "--data",   QString::fromStdString(dataDir.string()),
+                           "--report", "tEcrRptSharpLinkDaily",
+                           "--opt",    "5=1",
+                           "--opt",    "6=1",
+                           "--opt",    "2=3"};
+    EXPECT_EQ(Run(args), 0) << output;
+    for (const std::string& s :
+         {"Reading Report Daily Report", "Ia>aPPPE", "Save Completed", "RJE ", "result: MpmSuccessfull",
+          "all polls: Poll Id 1, Poll Type Z, Polled Area AREA 1", "report rows: 3"})
+        EXPECT_NE(output.find(s), std::string::npos) << s << "\n" << output;
+    ASSERT_EQ(sim.remoteJobs().size(), 1u);
+    EXPECT_EQ(sim.remoteJobs()[0].body, "0/32-31/0151/");
+}
+
 } // namespace

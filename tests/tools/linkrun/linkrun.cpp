@@ -11,7 +11,10 @@
 // the model's table or report of that class to the link (DoActn), as a session does.
 // The model tEcrSharpLinkModel (SharpTestModel.h) is there for runs against the
 // simulator; --data names the data folder its tables live in.
+#include "core/framework/AllPolls.h"
+#include "core/framework/AllPollsSharp.h"
 #include "core/framework/Ecr.h"
+#include "core/framework/EcrRpt.h"
 #include "core/framework/Globals.h"
 #include "core/framework/Machine.h"
 #include "core/framework/WorkFile.h"
@@ -19,6 +22,7 @@
 #include "platform/comm/ComPort.h"
 #include "platform/comm/CommGuard.h"
 #include "platform/db/Session.h"
+#include "platform/db/Table.h"
 #include "polling/Actn.h"
 #include "polling/CommSharp.h"
 #include "polling/PollSessionEvent.h"
@@ -167,6 +171,30 @@ void PrintWorkFile(int slot) {
         std::cout << "block " << n << " (" << block.size() << "): " << Hex(block) << "\n";
 }
 
+// A polled report: its row of all polls and the number of report rows of that poll.
+void PrintStoredPoll(tEcrRpt& rpt) {
+    if (rpt.PollId == 0) {
+        std::cout << "no poll stored\n";
+        return;
+    }
+    TTable& polls = dmAllPolls().tblAllPolls;
+    dmAllPolls().OpenAllPolls(rpt.DataBaseName(), rpt.TableType());
+    if (polls.Locate("Poll Id", {TVariant(rpt.PollId)}))
+        std::cout << "all polls: Poll Id " << rpt.PollId << ", Poll Type "
+                  << polls.FieldByName("Poll Type").AsString() << ", Polled Area "
+                  << polls.FieldByName("Polled Area").AsString() << "\n";
+    else
+        std::cout << "all polls: no row for Poll Id " << rpt.PollId << "\n";
+    polls.Close();
+    TTable table;
+    rpt.OpenRptTable(table);
+    int rows = 0;
+    for (table.First(); !table.Eof(); table.Next())
+        rows += table.FieldByName("Poll Id").AsInteger() == rpt.PollId;
+    table.Close();
+    std::cout << "report rows: " << rows << "\n";
+}
+
 std::unique_ptr<tActn> MakeAction(const Options& o, tMachine& machine, std::string& why) {
     tEcr& ecr = *machine.FEcr();
     if (o.kind == "report") {
@@ -208,6 +236,8 @@ int main(int argc, char** argv) {
     if (!o.engine.empty())
         setenv("ECRPOLL_ENGINE_DIR", o.engine.c_str(), 1);
     RegisterPollingLibrary();
+    RegisterMachineUnit();
+    RegisterSharpAllPolls();
     test::RegisterSharpLinkTestModel();
     SetCommExceptionHandler([](std::exception_ptr e) {
         try {
@@ -293,6 +323,9 @@ int main(int argc, char** argv) {
                   << std::endl;
         if (o.hex)
             PrintWorkFile(1);
+        if (o.kind == "report" && session.message >= 0)
+            if (tEcrRpt* rpt = machine.FEcr()->FindRptByClass(o.what))
+                PrintStoredPoll(*rpt);
         return session.message == MpmSuccessfull ? 0 : 1;
     } catch (const std::exception& e) {
         std::cout << "\nlinkrun: " << e.what() << std::endl;
