@@ -11,6 +11,7 @@
 #include "platform/base/Paths.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "platform/settings/StRegIni.h"
 #include "tests/sim/SharpImage.h"
 #include "tests/sim/SharpSim.h"
 #include "tests/tools/linkrun/SharpTestModel.h"
@@ -389,8 +390,7 @@ protected:
     }
     std::vector<std::string> AllPollsRows() {
         TTable& t = dmAllPolls().tblAllPolls;
-        if (!t.Active())
-            t.Open();
+        dmAllPolls().OpenAllPolls(rpt->DataBaseName(), rpt->TableType());
         std::vector<std::string> out;
         for (t.First(); !t.Eof(); t.Next())
             out.push_back(t.FieldByName("Poll Id").AsString() + ":" + t.FieldByName("Machine Id").AsString() +
@@ -531,6 +531,28 @@ TEST_F(RptLinkTest, AllRegistersAreConsolidatedBeforeTheReport) {
     const auto statusChecks = Commands("99");
     EXPECT_EQ(statusChecks.size(), 2u);
     EXPECT_EQ(AllPollsRows().size(), 1u);
+}
+
+// With "SharpFailPoll" on, status A 5 after the consolidation lists the
+// registers in error by their names and the report is not read.
+TEST_F(RptLinkTest, ConsolidationErrorListStopsThePoll) {
+    OpenSettings("Sharp")->WriteBoolean("SharpFailPoll", true);
+    TTable& t = machine.FEcr()->FindPrgByClass("tEcrPrgSharp750InlinePreset")->OpenPrgTable();
+    t.EmptyTable();
+    t.Append();
+    t.FieldByName("Number").SetAsInteger(1);
+    t.FieldByName("Register 2").SetAsString("000022");
+    t.Post();
+    t.Close();
+    sim->setImage("51", "*", Image(kRecords));
+    sim->setStatus(5, 0, {0, 17});
+    rpt->SetOpt(7, 2);
+    ASSERT_TRUE(Poll());
+    EXPECT_EQ(sink.posts, (std::vector<std::pair<int, int>>{{2, MpmFailed}}));
+    EXPECT_EQ(sim->consolidations().size(), 1u);
+    EXPECT_TRUE(HasLine("REGISTER: 000022    ERROR: Busy"));
+    EXPECT_TRUE(Commands("20").empty());
+    EXPECT_TRUE(AllPollsRows().empty());
 }
 
 } // namespace
