@@ -279,8 +279,16 @@ int AddAllPollsRec(tEcrRpt& rpt) {
 void DeleteLastPoll(tEcrRpt& rpt) {
     OpenAllPolls(rpt);
     TdmAllPolls& dm = dmAllPolls();
-    dm.tblAllPolls.Last();
-    if (!dm.tblAllPolls.IsEmpty())
+    // The report's own poll when it knows it: with several ports polling, the
+    // last row may be another session's poll. Without an id, the last row.
+    bool found;
+    if (rpt.PollId > 0) {
+        found = dm.tblAllPolls.Locate("Poll Id", {TVariant(rpt.PollId)});
+    } else {
+        dm.tblAllPolls.Last();
+        found = !dm.tblAllPolls.IsEmpty();
+    }
+    if (found)
         dm.DeleteCurrentPoll();
     dm.tblAllPolls.Close();
 }

@@ -247,6 +247,18 @@ TEST_F(AllPollsTest, DeleteLastPollTakesItsReportRowsWithIt) {
     EXPECT_EQ(Poll(rpt, 1), last + 1) << "a deleted id is not given again";
 }
 
+TEST_F(AllPollsTest, DeleteLastPollTakesTheReportsOwnPollNotALaterOne) {
+    auto m1 = StoreMachine("M1");
+    auto m2 = StoreMachine("M2");
+    tEcrRpt& mine = Daily(*m1);
+    const int own = Poll(mine, 4);
+    const int other = Poll(Daily(*m2), 6); // another port's poll stored meanwhile
+    mine.DeleteLastPoll();
+    EXPECT_EQ(PollIds(), std::vector<int>{other});
+    EXPECT_EQ(ReportRowPolls(), Repeat({{other, 6}}));
+    EXPECT_NE(own, other);
+}
+
 TEST_F(AllPollsTest, DeletingARowWhoseMachineIsGoneUsesBlankObjects) {
     auto m = StoreMachine("M1");
     const int first = Poll(Daily(*m), 3);
