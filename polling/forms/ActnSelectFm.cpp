@@ -1,4 +1,5 @@
 #include "polling/forms/ActnSelectFm.h"
+#include "polling/forms/HistoryMaintFm.h"
 #include "polling/forms/LogViewFm.h"
 
 #include "core/forms/SaveProgress.h"
@@ -101,6 +102,7 @@ void RegisterPollingForms() {
     done = true;
     ui::RegisterFormClass<TfmActnSelect>("TfmActnSelect");
     RegisterCommLogForms();
+    RegisterHistoryMaintForms();
     SetHistoryProgressFactory([](const std::string& caption) -> std::unique_ptr<TProgressView> {
         return std::make_unique<QueueProgressView>(caption);
     });

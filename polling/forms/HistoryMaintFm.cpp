@@ -1,0 +1,501 @@
+#include "polling/forms/HistoryMaintFm.h"
+
+#include "core/forms/SaveProgress.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Messages.h"
+#include "platform/ui/FormClass.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/QtText.h"
+#include "polling/Actn.h"
+#include "polling/History.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <set>
+
+namespace ecr {
+
+long HistoryStatusColor(int status) {
+    switch (status) {
+    case HisActive:
+        return HisColorActive;
+    case HisPending:
+        return HisColorPending;
+    case HisRetry:
+        return HisColorRetry;
+    case HisUserCancel:
+        return HisColorUserCancel;
+    case HisFailed:
+        return HisColorFailed;
+    case HisSuccessWithRetry:
+        return HisColorRetrySuccess;
+    default:
+        return HisColorOther;
+    }
+}
+
+std::string HistoryEventType(const tHistoryEvent& event) {
+    const tActn* action = event.GetActn();
+    if (dynamic_cast<const tActnRpt*>(action))
+        return "Report";
+    if (dynamic_cast<const tActnPrgSnd*>(action))
+        return "Program Send";
+    if (dynamic_cast<const tActnPrgRec*>(action))
+        return "Program Receive";
+    return {};
+}
+
+namespace {
+
+constexpr int kFormWidth = 793;
+
+// A Windows colour number (0x00BBGGRR) as a QColor.
+QColor WinColor(long value) {
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+std::string ObjName(const tHistoryEvent& event) {
+    const tActn* action = event.GetActn();
+    return action ? action->GetObjName() : std::string();
+}
+
+// Column 0 marks the selection; every other cell takes its row's colour,
+// with black text on white and white text on colours.
+class HistoryCellDelegate : public QStyledItemDelegate {
+public:
+    explicit HistoryCellDelegate(QTableWidget* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->save();
+        if (index.column() == 0) {
+            const bool selected = option.state & QStyle::State_Selected;
+            painter->fillRect(option.rect,
+                              selected ? QColor(Qt::black) : grid_->palette().color(QPalette::Button));
+        } else {
+            const long color = RowColor(index.row());
+            painter->fillRect(option.rect, WinColor(color));
+            painter->setPen(color == HisColorOther ? Qt::black : Qt::white);
+            painter->drawText(option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                              index.data().toString());
+        }
+        painter->restore();
+    }
+
+private:
+    long RowColor(int row) const {
+        const QTableWidgetItem* item = grid_->item(row, TfmHistoryMaint::ColorColumn);
+        bool ok = false;
+        const long value = item ? item->text().toLong(&ok) : 0;
+        return ok ? value : HisColorOther;
+    }
+    QTableWidget* grid_;
+};
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y, int w = 75) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, w, 25);
+    return b;
+}
+
+} // namespace
+
+TfmHistoryMaint::TfmHistoryMaint(QWidget* owner, ui::FormContext* context) : QWidget(owner, Qt::Window) {
+    mode_ = ui::ContextAs<THistoryMaintContext>(context).Mode;
+    setObjectName("fmHistoryMaint");
+    setWindowTitle(ToQ(mode_));
+    resize(kFormWidth, 236);
+
+    grdHistory = new QTableWidget(1, 9, this);
+    grdHistory->setObjectName("grdHistory");
+    grdHistory->setGeometry(8, 8, 600, 185);
+    const int widths[] = {10, 41, 79, 88, 115, 65, 63, 65};
+    for (int c = 0; c < 8; ++c)
+        grdHistory->setColumnWidth(c, widths[c]);
+    grdHistory->setHorizontalHeaderItem(ColorColumn, new QTableWidgetItem("COLOR"));
+    grdHistory->setColumnHidden(ColorColumn, true);
+    grdHistory->verticalHeader()->setVisible(false);
+    grdHistory->verticalHeader()->setDefaultSectionSize(18);
+    grdHistory->horizontalHeader()->setSectionsMovable(true);
+    grdHistory->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grdHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdHistory->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grdHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdHistory->setItemDelegate(new HistoryCellDelegate(grdHistory));
+
+    // Legend.
+    auto* legend = new QWidget(this);
+    legend->setObjectName("pnlLegend");
+    legend->setGeometry(8, 196, 600, 36);
+    AddLegend(legend, "shpActive", HisColorActive, "Active", 0);
+    AddLegend(legend, "shpPending", HisColorPending, "Pending", 80);
+    AddLegend(legend, "shpRetry", HisColorRetry, "To Be Retried", 160);
+    AddLegend(legend, "shpUserCancel", HisColorUserCancel, "User Cancelled", 260);
+    AddLegend(legend, "shpFailed", HisColorFailed, "Failed", 370);
+    AddLegend(legend, "shpSuccessful", HisColorOther, "Successful", 440);
+    AddLegend(legend, "shpRetrySuccess", HisColorRetrySuccess, "Retry Success", 520);
+
+    pnlHistory = new QWidget(this);
+    pnlHistory->setObjectName("pnlHistory");
+    pnlHistory->setGeometry(616, 8, 170, 185);
+    btnHistoryRetry = MakeButton(pnlHistory, "btnHistoryRetry", "Retry", 0, 0);
+    btnHistoryDelete = MakeButton(pnlHistory, "btnHistoryDelete", "Delete", 0, 30);
+    bntHistoryView = MakeButton(pnlHistory, "bntHistoryView", "Properties", 0, 60);
+    btnHistoryClose = MakeButton(pnlHistory, "btnHistoryClose", "Close", 0, 90);
+
+    pnlComPort = new QWidget(this);
+    pnlComPort->setObjectName("pnlComPort");
+    pnlComPort->setGeometry(616, 8, 170, 185);
+    btnCancelEvent = MakeButton(pnlComPort, "btnCancelEvent", "Cancel Event", 0, 0, 85);
+    btnCancelAll = MakeButton(pnlComPort, "btnCancelAll", "Cancel All", 0, 30, 85);
+    btnComPortClose = MakeButton(pnlComPort, "btnComPortClose", "Close", 0, 60, 85);
+    btnComPortView = MakeButton(pnlComPort, "btnComPortView", "Properties", 90, 0);
+    btnComPortRetry = MakeButton(pnlComPort, "btnComPortRetry", "Retry", 90, 30);
+    btnComPortDelete = MakeButton(pnlComPort, "btnComPortDelete", "Delete", 90, 60);
+
+    btnFirst = MakeButton(this, "btnFirst", "", 616, 160, 25);
+    btnPrev = MakeButton(this, "btnPrev", "", 644, 160, 25);
+    btnNext = MakeButton(this, "btnNext", "", 672, 160, 25);
+    btnLast = MakeButton(this, "btnLast", "", 700, 160, 25);
+    btnFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
+    btnPrev->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
+    btnNext->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+    btnLast->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+
+    ui::ConnectGuarded(btnHistoryRetry, &QPushButton::clicked, this, [this] { RetryClick(); });
+    ui::ConnectGuarded(btnComPortRetry, &QPushButton::clicked, this, [this] { RetryClick(); });
+    ui::ConnectGuarded(btnHistoryDelete, &QPushButton::clicked, this, [this] { DeleteClick(); });
+    ui::ConnectGuarded(btnComPortDelete, &QPushButton::clicked, this, [this] { DeleteClick(); });
+    ui::ConnectGuarded(bntHistoryView, &QPushButton::clicked, this, [this] { ViewClick(); });
+    ui::ConnectGuarded(btnComPortView, &QPushButton::clicked, this, [this] { ViewClick(); });
+    ui::ConnectGuarded(grdHistory, &QTableWidget::cellDoubleClicked, this, [this] { ViewClick(); });
+    ui::ConnectGuarded(btnHistoryClose, &QPushButton::clicked, this, [this] { close(); });
+    ui::ConnectGuarded(btnComPortClose, &QPushButton::clicked, this, [this] { close(); });
+    ui::ConnectGuarded(btnCancelEvent, &QPushButton::clicked, this, [this] { CancelEventClick(); });
+    ui::ConnectGuarded(btnCancelAll, &QPushButton::clicked, this, [this] { CancelAllClick(); });
+    ui::ConnectGuarded(btnFirst, &QPushButton::clicked, this, [this] { FirstClick(); });
+    ui::ConnectGuarded(btnPrev, &QPushButton::clicked, this, [this] { PrevClick(); });
+    ui::ConnectGuarded(btnNext, &QPushButton::clicked, this, [this] { NextClick(); });
+    ui::ConnectGuarded(btnLast, &QPushButton::clicked, this, [this] { LastClick(); });
+
+    FormCreate();
+}
+
+TfmHistoryMaint::~TfmHistoryMaint() = default;
+
+bool TfmHistoryMaint::IsHistoryMode() const {
+    return mode_ == "History";
+}
+
+void TfmHistoryMaint::AddLegend(QWidget* parent, const char* name, long color, const char* text, int x) {
+    auto* box = new QFrame(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(x, 4, 14, 14);
+    box->setFrameShape(QFrame::Box);
+    box->setAutoFillBackground(true);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Window, WinColor(color));
+    box->setPalette(p);
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setGeometry(x + 18, 2, 80, 18);
+}
+
+void TfmHistoryMaint::FormCreate() {
+    const QStringList heads = {"", "Id", "Machine Id", "Type", "Event Name", "Successful", "Date", "Time"};
+    for (int c = 0; c < heads.size(); ++c)
+        grdHistory->setHorizontalHeaderItem(c, new QTableWidgetItem(heads[c]));
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                          : QRect(0, 0, 1024, 768);
+    const int left = (screen.width() - kFormWidth) / 2;
+    const int top = (screen.height() - 600) / 2;
+    if (IsHistoryMode()) {
+        LoadHistory();
+        move(left, top + 292);
+        pnlHistory->show();
+        pnlComPort->hide();
+    } else {
+        LoadPortEvents();
+        const int slot = std::max(0, History().PortIndex(mode_)) % 3;
+        move(left - 25 * slot, top + 341 - 25 * slot);
+        pnlComPort->show();
+        pnlHistory->hide();
+    }
+}
+
+void TfmHistoryMaint::SetRow(int row, const tHistoryEvent& e) {
+    const std::string cells[] = {"",
+                                 e.HisEvId,
+                                 e.MachId,
+                                 HistoryEventType(e),
+                                 ObjName(e),
+                                 tHistory::StatusText(e.Status),
+                                 DateToStr(e.Created),
+                                 TimeToStr(e.Created),
+                                 std::to_string(HistoryStatusColor(e.Status))};
+    for (int c = 0; c < 9; ++c)
+        grdHistory->setItem(row, c, new QTableWidgetItem(ToQ(cells[c])));
+}
+
+void TfmHistoryMaint::LoadHistory() {
+    tHistoryFile& file = History().HistoryFile();
+    if (file.IsEmpty())
+        return;
+    const int count = file.RecordCount();
+    TfmSaveProgress progress;
+    progress.setWindowTitle("Getting History List");
+    progress.show();
+    int done = 0;
+    for (bool more = file.First(); more; more = file.Next()) {
+        if (!RowId(grdHistory->rowCount() - 1).empty())
+            grdHistory->insertRow(grdHistory->rowCount());
+        SetRow(grdHistory->rowCount() - 1, file.CurObject<tHistoryEvent>());
+        ++done;
+        progress.OvcMSaveProgress->SetPercent(count > 0 ? done * 100 / count : 100);
+    }
+}
+
+void TfmHistoryMaint::LoadPortEvents() {
+    events_ = History().PortPendingEvents(mode_);
+    grdHistory->setRowCount(std::max<int>(1, int(events_.size())));
+    for (size_t i = 0; i < events_.size(); ++i)
+        SetRow(int(i), *events_[i]);
+}
+
+std::string TfmHistoryMaint::RowId(int row) const {
+    const QTableWidgetItem* item = grdHistory->item(row, 1);
+    return item ? FromQ(item->text()) : std::string();
+}
+
+std::vector<int> TfmHistoryMaint::SelectedRows() const {
+    std::set<int> rows;
+    for (const QModelIndex& index : grdHistory->selectionModel()->selectedIndexes())
+        rows.insert(index.row());
+    if (rows.empty() && grdHistory->currentRow() >= 0)
+        rows.insert(grdHistory->currentRow());
+    return {rows.begin(), rows.end()};
+}
+
+void TfmHistoryMaint::SelectRow(int row) {
+    grdHistory->clearSelection();
+    grdHistory->setCurrentCell(row, 1);
+    grdHistory->selectRow(row);
+}
+
+void TfmHistoryMaint::RetryClick() {
+    tHistory& history = History();
+    std::vector<std::string> ports;
+    for (int row : SelectedRows()) {
+        const std::string id = RowId(row);
+        if (id.empty())
+            continue;
+        std::unique_ptr<tHistoryEvent> e = history.GetHistoryEvent(id);
+        if (!e)
+            continue;
+        if (e->Status == HisActive || e->Status == HisPending || e->Status == HisRetry) {
+            ShowMessage("Event " + e->HisEvId + " must be canceled first");
+            continue;
+        }
+        e->InitRetryCount = -1;
+        e->DefRetryCount = -1;
+        e->LastTry = 0;
+        e->Status = HisPending;
+        e->State = HisPending;
+        e->Created = Now();
+        e->Mode = e->ComPort;
+        e->Calendar = false;
+        e->ScriptId = "User Retry";
+        e->SchedId = "User";
+        history.MoveToPending(*e);
+        if (std::find(ports.begin(), ports.end(), e->ComPort) == ports.end())
+            ports.push_back(e->ComPort);
+    }
+    for (const std::string& port : ports)
+        history.StartNextEvent(port);
+    if (IsHistoryMode())
+        close();
+}
+
+void TfmHistoryMaint::DeleteClick() {
+    if (RowId(0).empty())
+        return;
+    std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    TfmSaveProgress progress;
+    progress.setWindowTitle("Deleting Entries");
+    progress.show();
+    const int top = rows.front();
+    const int bottom = rows.back();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        const int row = *it;
+        const std::string id = RowId(row);
+        if (!id.empty())
+            History().DeleteHistoryEvent(id);
+        if (grdHistory->rowCount() > 1) {
+            grdHistory->removeRow(row);
+            if (!IsHistoryMode() && row < int(events_.size()))
+                events_.erase(events_.begin() + row);
+        } else {
+            for (int c = 0; c < grdHistory->columnCount(); ++c)
+                grdHistory->setItem(row, c, new QTableWidgetItem());
+        }
+        if (bottom > top)
+            progress.OvcMSaveProgress->SetPercent((bottom - row) * 100 / (bottom - top));
+    }
+}
+
+void TfmHistoryMaint::ViewClick() {
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    const std::string id = RowId(rows.front());
+    if (id.empty())
+        return;
+    std::unique_ptr<tHistoryEvent> e = History().GetHistoryEvent(id);
+    if (!e)
+        return;
+    TfmHistoryEventMaint form(this, *e);
+    form.exec();
+}
+
+void TfmHistoryMaint::CancelEvents(const std::vector<int>& rows) {
+    for (int row : rows) {
+        if (row < 0 || row >= int(events_.size()))
+            continue;
+        tHistoryEvent& e = *events_[size_t(row)];
+        if (e.Status == HisPending || e.Status == HisRetry) {
+            e.Status = HisUserCancel;
+            e.Mode = "History";
+            History().UpdateEvent(e);
+            e.Report(HisCallbackFailure);
+        } else if (e.Status == HisActive) {
+            // The session ends the event once its window is cancelled.
+            const QString caption = ToQ("Communicating with: " + e.MachId);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle() == caption)
+                    if (auto* cancel = w->findChild<QAbstractButton*>("btnCancel"))
+                        cancel->click();
+        }
+    }
+}
+
+void TfmHistoryMaint::CancelEventClick() {
+    CancelEvents(SelectedRows());
+}
+
+void TfmHistoryMaint::CancelAllClick() {
+    std::vector<int> rows;
+    for (int i = 0; i < int(events_.size()); ++i)
+        rows.push_back(i);
+    CancelEvents(rows);
+}
+
+void TfmHistoryMaint::FirstClick() {
+    SelectRow(0);
+}
+
+void TfmHistoryMaint::PrevClick() {
+    SelectRow(std::max(0, grdHistory->currentRow() - 1));
+}
+
+void TfmHistoryMaint::NextClick() {
+    SelectRow(std::min(grdHistory->rowCount() - 1, grdHistory->currentRow() + 1));
+}
+
+void TfmHistoryMaint::LastClick() {
+    SelectRow(grdHistory->rowCount() - 1);
+}
+
+void TfmHistoryMaint::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (closed_)
+        return;
+    closed_ = true;
+    events_.clear();
+    if (tHistory* history = HistoryIfAny())
+        history->PortWindowClosed(mode_);
+}
+
+// ---- Properties ---------------------------------------------------------------------------
+
+TfmHistoryEventMaint::TfmHistoryEventMaint(QWidget* owner, const tHistoryEvent& event)
+    : QDialog(owner), event_(event) {
+    setObjectName("fmHistoryEventMaint");
+    setWindowTitle(ToQ(ObjName(event)));
+    resize(284, 437);
+    const char* labels[] = {"Event Id",
+                            "Machine Id",
+                            "Type",
+                            "Event Name",
+                            "Successful",
+                            "Date",
+                            "Time",
+                            "Started By Calendar",
+                            "Schedule Id",
+                            "Script Id",
+                            "ComPort",
+                            "Mode",
+                            "State",
+                            "Initial Retry Count",
+                            "Deferred Retry Count"};
+    int y = 8;
+    for (const char* text : labels) {
+        auto* label = new QLabel(QString::fromLatin1(text), this);
+        label->setGeometry(8, y, 120, 21);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName("edt" + QString::fromLatin1(text).remove(' '));
+        edit->setReadOnly(true);
+        edit->setGeometry(136, y, 140, 21);
+        Edits.push_back(edit);
+        y += 26;
+    }
+    btnClose = new QPushButton("Close", this);
+    btnClose->setObjectName("btnClose");
+    btnClose->setGeometry(104, y + 8, 75, 25);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    FillEdits();
+}
+
+void TfmHistoryEventMaint::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FillEdits();
+}
+
+void TfmHistoryEventMaint::FillEdits() {
+    // Each value under its own label.
+    const std::string values[] = {event_.HisEvId,
+                                  event_.MachId,
+                                  HistoryEventType(event_),
+                                  FromQ(windowTitle()),
+                                  tHistory::StatusText(event_.Status),
+                                  DateToStr(event_.Created),
+                                  TimeToStr(event_.Created),
+                                  event_.Calendar ? "True" : "False",
+                                  event_.SchedId,
+                                  event_.ScriptId,
+                                  event_.ComPort,
+                                  event_.Mode,
+                                  tHistory::StatusText(event_.State),
+                                  std::to_string(event_.InitRetryCount + 1),
+                                  std::to_string(event_.DefRetryCount + 1)};
+    for (size_t i = 0; i < Edits.size(); ++i)
+        Edits[i]->setText(ToQ(values[i]));
+}
+
+void RegisterHistoryMaintForms() {
+    ui::RegisterFormClass<TfmHistoryMaint>("TfmHistoryMaint");
+}
+
+} // namespace ecr

@@ -1,0 +1,117 @@
+#pragma once
+#include "platform/ui/FormRegistry.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QFrame;
+
+namespace ecr {
+
+class tHistoryEvent;
+
+// Row colours of the event windows, as Windows colour numbers (0x00BBGGRR).
+constexpr long HisColorActive = 128;           // maroon
+constexpr long HisColorPending = 8388608;      // navy
+constexpr long HisColorRetry = 8421376;        // teal
+constexpr long HisColorUserCancel = 32896;     // olive
+constexpr long HisColorFailed = 8421504;       // gray
+constexpr long HisColorRetrySuccess = 8388736; // purple
+constexpr long HisColorOther = 16777215;       // white
+
+// The colour number of an event status.
+long HistoryStatusColor(int status);
+// "Report", "Program Send" or "Program Receive" by the class of the event's action.
+std::string HistoryEventType(const tHistoryEvent& event);
+
+// The event history ("History") or one port's pending events (the port name):
+// rows coloured by status; retry, delete, properties, cancel.
+class TfmHistoryMaint : public QWidget {
+    Q_OBJECT
+public:
+    // context: a THistoryMaintContext with the mode.
+    TfmHistoryMaint(QWidget* owner, ui::FormContext* context);
+    ~TfmHistoryMaint() override;
+
+    const std::string& Mode() const { return mode_; }
+    bool IsHistoryMode() const;
+
+    QTableWidget* grdHistory;
+    QWidget* pnlHistory;
+    QPushButton* btnHistoryRetry;
+    QPushButton* btnHistoryDelete;
+    QPushButton* bntHistoryView;
+    QPushButton* btnHistoryClose;
+    QWidget* pnlComPort;
+    QPushButton* btnCancelEvent;
+    QPushButton* btnCancelAll;
+    QPushButton* btnComPortClose;
+    QPushButton* btnComPortView;
+    QPushButton* btnComPortRetry;
+    QPushButton* btnComPortDelete;
+    QPushButton* btnFirst;
+    QPushButton* btnPrev;
+    QPushButton* btnNext;
+    QPushButton* btnLast;
+
+    // The column holding each row's colour number.
+    static constexpr int ColorColumn = 8;
+
+    void RetryClick();
+    void DeleteClick();
+    void ViewClick();
+    void CancelEventClick();
+    void CancelAllClick();
+    void FirstClick();
+    void PrevClick();
+    void NextClick();
+    void LastClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void LoadHistory();
+    void LoadPortEvents();
+    void SetRow(int row, const tHistoryEvent& event);
+    std::vector<int> SelectedRows() const;
+    std::string RowId(int row) const;
+    void SelectRow(int row);
+    void CancelEvents(const std::vector<int>& rows);
+    void AddLegend(QWidget* parent, const char* name, long color, const char* text, int x);
+
+    std::string mode_;
+    std::vector<std::unique_ptr<tHistoryEvent>> events_; // port mode: the port's pending events
+    bool closed_ = false;
+};
+
+// "Properties": every field of one event, read-only.
+class TfmHistoryEventMaint : public QDialog {
+    Q_OBJECT
+public:
+    TfmHistoryEventMaint(QWidget* owner, const tHistoryEvent& event);
+
+    // In the order of their labels.
+    std::vector<QLineEdit*> Edits;
+    QPushButton* btnClose;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FillEdits();
+    const tHistoryEvent& event_;
+};
+
+// Registers "TfmHistoryMaint".
+void RegisterHistoryMaintForms();
+
+} // namespace ecr

@@ -1,0 +1,299 @@
+// The event windows: rows coloured by status, retry refused for events still in
+// the queue, retry back to the queue, delete, properties, and a port window's
+// cancel, all driven through the named controls.
+#include "tests/core/framework/FrameworkFixture.h"
+#include "tests/core/framework/forms/ModalDriver.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include "core/framework/Machine.h"
+#include "core/objects/Array.h"
+#include "platform/base/Messages.h"
+#include "platform/ui/QtText.h"
+#include "polling/Actn.h"
+#include "polling/History.h"
+#include "polling/PollingLibrary.h"
+#include "polling/forms/ActnSelectFm.h"
+#include "polling/forms/HistoryMaintFm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ecr;
+using namespace ecr::test;
+
+namespace {
+
+class TestClock : public Clock {
+public:
+    TDateTime Now() const override { return now; }
+    TDateTime now = 45000.5;
+};
+
+class HistoryMaintTest : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        RegisterPollingLibrary();
+        RegisterHistoryUnit();
+        RegisterPollingForms();
+        Clock::Install(&clock);
+        model = std::make_unique<tEcrTest100>();
+        Store("REG1", "PORT1");
+        Store("REG2", "PORT2");
+        previousHook = SetStartSessionHook([this](const tMachine& m, const tHistoryEvent& e) {
+            started.push_back(e.HisEvId + "/" + m.MachineId);
+        });
+    }
+    void TearDown() override {
+        window.reset();
+        SetStartSessionHook(previousHook);
+        DoneHistory();
+        DoneMachineUnit();
+        CurrentActnMachineId().clear();
+        Clock::Install(nullptr);
+        FrameworkTest::TearDown();
+    }
+
+    void Store(const std::string& id, const std::string& port) {
+        tMachine m;
+        m.MachineId = id;
+        m.CommPort = port;
+        m.SetEcr(std::make_unique<tEcrTest100>());
+        tMachineFile& file = OpenMachineFile();
+        file.SetCurObject(&m);
+        file.Insert();
+    }
+
+    // Queues a report poll; its callback records each code.
+    std::string Queue(const std::string& machine, const std::string& port) {
+        tActnRpt action(nullptr, *model);
+        action.SetActnObj(*model->FindRptByClass("tEcrRptTestDaily"));
+        tHistoryEvent e([this](TObject*, int code) { codes.push_back(code); }, &action, port, machine,
+                        "Prompted", "User", false);
+        History().AddPending(e);
+        return e.HisEvId;
+    }
+    // Queues an event and moves it to "History" with `status`; its history id.
+    std::string Finished(const std::string& machine, const std::string& port, int status) {
+        const std::string id = Queue(machine, port);
+        std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(id);
+        e->Status = status;
+        e->Mode = "History";
+        History().MoveToHistory(*e);
+        return e->HisEvId;
+    }
+
+    TfmHistoryMaint& Open(const std::string& mode) {
+        context.Mode = mode;
+        window = ui::FormRegistry::Instance().Create("TfmHistoryMaint", &context);
+        auto* form = qobject_cast<TfmHistoryMaint*>(window->Object());
+        EXPECT_TRUE(form);
+        window->Show();
+        return *form;
+    }
+    static QTableWidget& Grid(TfmHistoryMaint& f) { return *f.findChild<QTableWidget*>("grdHistory"); }
+    static void Click(TfmHistoryMaint& f, const char* name) {
+        auto* b = f.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(b) << name;
+        b->click();
+    }
+    static std::string Cell(TfmHistoryMaint& f, int row, int col) {
+        QTableWidgetItem* item = Grid(f).item(row, col);
+        return item ? FromQ(item->text()) : std::string();
+    }
+    std::vector<std::string> HistoryIds() {
+        std::vector<std::string> ids;
+        tHistoryFile& file = History().HistoryFile();
+        if (!file.IsEmpty() && file.First())
+            do
+                ids.push_back(file.CurObject<tHistoryEvent>().HisEvId);
+            while (file.Next());
+        return ids;
+    }
+
+    TestClock clock;
+    std::unique_ptr<tEcr> model;
+    TStartSessionHook previousHook;
+    std::vector<std::string> started;
+    std::vector<int> codes;
+    THistoryMaintContext context;
+    std::unique_ptr<ui::FormHandle> window;
+};
+
+TEST_F(HistoryMaintTest, HistoryRowsCarryTheirStatusColours) {
+    const struct {
+        int status;
+        long color;
+    } cases[] = {{HisActive, 128},          {HisPending, 8388608}, {HisRetry, 8421376},
+                 {HisUserCancel, 32896},    {HisFailed, 8421504},  {HisSuccessWithRetry, 8388736},
+                 {HisSuccessful, 16777215}, {HisLogon, 16777215}};
+    for (const auto& c : cases)
+        Finished("REG1", "PORT1", c.status);
+    TfmHistoryMaint& f = Open("History");
+    EXPECT_EQ(FromQ(f.windowTitle()), "History");
+    EXPECT_FALSE(f.findChild<QWidget*>("pnlHistory")->isHidden());
+    EXPECT_TRUE(f.findChild<QWidget*>("pnlComPort")->isHidden());
+    ASSERT_EQ(Grid(f).rowCount(), int(std::size(cases)));
+    EXPECT_TRUE(Grid(f).isColumnHidden(TfmHistoryMaint::ColorColumn));
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Cell(f, row, 1), FormatEventId(row));
+        EXPECT_EQ(Cell(f, row, 2), "REG1");
+        EXPECT_EQ(Cell(f, row, 3), "Report");
+        EXPECT_EQ(Cell(f, row, 5), tHistory::StatusText(cases[row].status));
+        EXPECT_EQ(Cell(f, row, 6), DateToStr(clock.now));
+        EXPECT_EQ(Cell(f, row, 7), TimeToStr(clock.now));
+        EXPECT_EQ(Cell(f, row, TfmHistoryMaint::ColorColumn), std::to_string(cases[row].color));
+    }
+}
+
+TEST_F(HistoryMaintTest, RetryIsRefusedForEventsStillInTheQueue) {
+    for (int status : {HisActive, HisPending, HisRetry}) {
+        SCOPED_TRACE(status);
+        const std::string id = Finished("REG1", "PORT1", status);
+        TfmHistoryMaint& f = Open("History");
+        f.grdHistory->selectRow(Grid(f).rowCount() - 1);
+        ScriptedMessages messages;
+        messages.Expect("Event " + id + " must be canceled first");
+        Click(f, "btnHistoryRetry");
+        EXPECT_TRUE(messages.AllAnswered());
+        EXPECT_TRUE(History().GetHistoryEvent(id));
+        EXPECT_TRUE(History().GetPendingList().empty());
+        EXPECT_TRUE(started.empty());
+        window.reset();
+    }
+}
+
+TEST_F(HistoryMaintTest, RetryQueuesTheEventOnItsOwnPortAndClosesTheHistoryWindow) {
+    Finished("REG1", "PORT1", HisSuccessful);
+    const std::string failed = Finished("REG2", "PORT2", HisFailed);
+    TfmHistoryMaint& f = Open("History");
+    f.grdHistory->selectRow(1);
+    clock.now += 1;
+    Click(f, "btnHistoryRetry");
+    EXPECT_FALSE(History().GetHistoryEvent(failed));
+    ASSERT_EQ(History().GetPendingList().size(), 1u);
+    std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(History().GetPendingList()[0].HisEvId);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->MachId, "REG2");
+    EXPECT_EQ(e->ScriptId, "User Retry");
+    EXPECT_EQ(e->SchedId, "User");
+    EXPECT_EQ(e->Mode, "PORT2");
+    EXPECT_DOUBLE_EQ(e->Created, clock.now);
+    EXPECT_EQ(started, (std::vector<std::string>{e->HisEvId + "/REG2"}));
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(HistoryMaintTest, DeleteRemovesTheSelectedRowsAndTheirRecords) {
+    for (int i = 0; i < 4; ++i)
+        Finished("REG1", "PORT1", HisSuccessful);
+    TfmHistoryMaint& f = Open("History");
+    f.grdHistory->setSelectionMode(QAbstractItemView::MultiSelection);
+    f.grdHistory->selectRow(1);
+    f.grdHistory->selectRow(2);
+    Click(f, "btnHistoryDelete");
+    EXPECT_EQ(HistoryIds(), (std::vector<std::string>{"000000", "000003"}));
+    ASSERT_EQ(Grid(f).rowCount(), 2);
+    EXPECT_EQ(Cell(f, 0, 1), "000000");
+    EXPECT_EQ(Cell(f, 1, 1), "000003");
+    // The last row goes too; one empty row stays.
+    f.grdHistory->clearSelection();
+    f.grdHistory->selectRow(0);
+    f.grdHistory->selectRow(1);
+    Click(f, "btnHistoryDelete");
+    EXPECT_TRUE(HistoryIds().empty());
+    EXPECT_EQ(Grid(f).rowCount(), 1);
+    EXPECT_EQ(Cell(f, 0, 1), "");
+}
+
+TEST_F(HistoryMaintTest, EmptyHistoryShowsNoRowsAndDeleteAndPropertiesDoNothing) {
+    TfmHistoryMaint& f = Open("History");
+    EXPECT_EQ(Grid(f).rowCount(), 1);
+    EXPECT_EQ(Cell(f, 0, 1), "");
+    EXPECT_EQ(DriveModals({},
+                          [&] {
+                              Click(f, "btnHistoryDelete");
+                              Click(f, "bntHistoryView");
+                          }),
+              0u);
+}
+
+TEST_F(HistoryMaintTest, PropertiesShowEachFieldUnderItsLabel) {
+    Finished("REG1", "PORT1", HisFailed);
+    TfmHistoryMaint& f = Open("History");
+    f.grdHistory->selectRow(0);
+    std::map<std::string, std::string> shown;
+    DriveModals({[&](QDialog& d) {
+                    for (QLineEdit* e : d.findChildren<QLineEdit*>())
+                        shown[FromQ(e->objectName())] = FromQ(e->text());
+                    Named<QPushButton>(d, "btnClose")->click();
+                }},
+                [&] { Click(f, "bntHistoryView"); });
+    EXPECT_EQ(shown["edtEventId"], "000000");
+    EXPECT_EQ(shown["edtMachineId"], "REG1");
+    EXPECT_EQ(shown["edtType"], "Report");
+    EXPECT_EQ(shown["edtSuccessful"], "Failed");
+    EXPECT_EQ(shown["edtStartedByCalendar"], "False");
+    EXPECT_EQ(shown["edtMode"], "History");
+    EXPECT_EQ(shown["edtComPort"], "PORT1");
+    EXPECT_EQ(shown["edtInitialRetryCount"], "0");
+    EXPECT_EQ(shown["edtDeferredRetryCount"], "0");
+}
+
+TEST_F(HistoryMaintTest, PortWindowCancelsItsPendingEvents) {
+    const std::string a = Queue("REG1", "PORT1");
+    Queue("REG2", "PORT2");
+    const std::string b = Queue("REG1", "PORT1");
+    const std::string c = Queue("REG1", "PORT1");
+    TfmHistoryMaint& f = Open("PORT1");
+    EXPECT_EQ(FromQ(f.windowTitle()), "PORT1");
+    EXPECT_FALSE(f.findChild<QWidget*>("pnlComPort")->isHidden());
+    EXPECT_TRUE(f.findChild<QWidget*>("pnlHistory")->isHidden());
+    ASSERT_EQ(Grid(f).rowCount(), 3);
+    EXPECT_EQ(Cell(f, 0, 1), a);
+    EXPECT_EQ(Cell(f, 2, 1), c);
+    EXPECT_EQ(Cell(f, 0, TfmHistoryMaint::ColorColumn), "8388608");
+
+    f.grdHistory->selectRow(1);
+    Click(f, "btnCancelEvent");
+    EXPECT_FALSE(History().GetPendingEvent(b));
+    EXPECT_EQ(History().GetPendingList().size(), 3u);
+    ASSERT_EQ(HistoryIds().size(), 1u);
+    EXPECT_EQ(History().GetHistoryEvent(HistoryIds()[0])->Status, HisUserCancel);
+    EXPECT_EQ(codes, (std::vector<int>{4}));
+
+    Click(f, "btnCancelAll");
+    EXPECT_EQ(History().GetPendingList().size(), 1u); // the other port's event stays
+    EXPECT_EQ(HistoryIds().size(), 3u);
+    EXPECT_EQ(codes, (std::vector<int>{4, 4, 4}));
+}
+
+TEST_F(HistoryMaintTest, NavigationButtonsMoveTheSelectionWithinTheRows) {
+    for (int i = 0; i < 3; ++i)
+        Finished("REG1", "PORT1", HisSuccessful);
+    TfmHistoryMaint& f = Open("History");
+    const struct {
+        const char* button;
+        int row;
+    } steps[] = {{"btnLast", 2},  {"btnNext", 2}, {"btnPrev", 1},
+                 {"btnFirst", 0}, {"btnPrev", 0}, {"btnNext", 1}};
+    for (const auto& s : steps) {
+        Click(f, s.button);
+        EXPECT_EQ(Grid(f).currentRow(), s.row) << s.button;
+    }
+}
+
+TEST_F(HistoryMaintTest, ClosingTellsTheQueue) {
+    History().ShowPortHistory("PORT1");
+    EXPECT_GE(History().PortIndex("PORT1"), 0);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TfmHistoryMaint*>(w))
+            Click(*f, "btnComPortClose");
+    EXPECT_LT(History().PortIndex("PORT1"), 0);
+}
+
+} // namespace
