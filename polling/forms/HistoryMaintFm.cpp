@@ -294,6 +294,9 @@ void TfmHistoryMaint::SelectRow(int row) {
 }
 
 void TfmHistoryMaint::RetryClick() {
+    // A port window's rows are pending events: their ids name no history record.
+    if (!IsHistoryMode())
+        return;
     tHistory& history = History();
     std::vector<std::string> ports;
     for (int row : SelectedRows()) {
@@ -328,7 +331,8 @@ void TfmHistoryMaint::RetryClick() {
 }
 
 void TfmHistoryMaint::DeleteClick() {
-    if (RowId(0).empty())
+    // Pending ids and history ids are numbered apart: a port window deletes nothing.
+    if (!IsHistoryMode() || RowId(0).empty())
         return;
     std::vector<int> rows = SelectedRows();
     if (rows.empty())
@@ -363,6 +367,14 @@ void TfmHistoryMaint::ViewClick() {
     const std::string id = RowId(rows.front());
     if (id.empty())
         return;
+    if (!IsHistoryMode()) {
+        // A port window shows its own copy of the pending event.
+        if (rows.front() < int(events_.size())) {
+            TfmHistoryEventMaint form(this, *events_[size_t(rows.front())]);
+            form.exec();
+        }
+        return;
+    }
     std::unique_ptr<tHistoryEvent> e = History().GetHistoryEvent(id);
     if (!e)
         return;

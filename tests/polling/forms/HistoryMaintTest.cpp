@@ -272,6 +272,31 @@ TEST_F(HistoryMaintTest, PortWindowCancelsItsPendingEvents) {
     EXPECT_EQ(codes, (std::vector<int>{4, 4, 4}));
 }
 
+TEST_F(HistoryMaintTest, PortWindowNeverTouchesTheHistoryRecordOfTheSameId) {
+    const std::string done = Finished("REG1", "PORT1", HisFailed);    // history id 000000
+    const std::string pending = Queue("REG1", "PORT1");               // pending id 000001 ...
+    const std::string doneToo = Finished("REG2", "PORT2", HisFailed); // ... history id 000001
+    TfmHistoryMaint& f = Open("PORT1");
+    ASSERT_EQ(Grid(f).rowCount(), 1);
+    ASSERT_EQ(Cell(f, 0, 1), doneToo);
+    f.grdHistory->selectRow(0);
+    std::string shownId;
+    DriveModals({[&](QDialog& d) {
+                    shownId = FromQ(Named<QLineEdit>(d, "edtEventId")->text());
+                    EXPECT_EQ(FromQ(Named<QLineEdit>(d, "edtMode")->text()), "PORT1");
+                    Named<QPushButton>(d, "btnClose")->click();
+                }},
+                [&] {
+                    Click(f, "btnComPortRetry");
+                    Click(f, "btnComPortDelete");
+                    Click(f, "btnComPortView");
+                });
+    EXPECT_EQ(shownId, pending);
+    EXPECT_EQ(HistoryIds(), (std::vector<std::string>{done, doneToo}));
+    EXPECT_EQ(History().GetPendingList().size(), 1u);
+    EXPECT_TRUE(started.empty());
+}
+
 TEST_F(HistoryMaintTest, NavigationButtonsMoveTheSelectionWithinTheRows) {
     for (int i = 0; i < 3; ++i)
         Finished("REG1", "PORT1", HisSuccessful);
