@@ -1,0 +1,111 @@
+#include "polling/ComCtrl.h"
+
+#include "platform/ui/Guard.h"
+#include "polling/History.h"
+#include "polling/PollSession.h"
+#include "polling/PollSessionEvent.h"
+
+#include <algorithm>
+
+namespace ecr {
+
+// Counts the steps running; released sessions are freed when the outermost one ends.
+class TfmComCtrl::Depth {
+public:
+    explicit Depth(TfmComCtrl& owner) : owner_(owner) { ++owner_.depth_; }
+    ~Depth() { owner_.EndEntry(); }
+
+private:
+    TfmComCtrl& owner_;
+};
+
+TfmComCtrl::TfmComCtrl(QObject* parent) : QObject(parent) {
+    setObjectName("fmComCtrl");
+    dmComCtrlCreate();
+}
+
+TfmComCtrl::~TfmComCtrl() {
+    if (hookInstalled_)
+        SetStartSessionHook(nullptr);
+}
+
+void TfmComCtrl::InstallStartSessionHook() {
+    SetStartSessionHook([this](const tMachine& machine, const tHistoryEvent& event) {
+        StartNewSessionHistory(machine, event);
+    });
+    hookInstalled_ = true;
+}
+
+void TfmComCtrl::EndEntry() {
+    if (--depth_ == 0)
+        released_.clear();
+}
+
+int TfmComCtrl::FreeSlot() const {
+    if (count_ < kMaxSessions)
+        return count_ + 1;
+    // Every slot up to the top is counted: reuse the lowest one freed.
+    for (int i = 0; i < kMaxSessions; ++i)
+        if (!slots_[size_t(i)])
+            return i + 1;
+    return 0;
+}
+
+TPollSession* TfmComCtrl::Session(int slot) const {
+    if (slot < 1 || slot > kMaxSessions)
+        return nullptr;
+    return slots_[size_t(slot - 1)].get();
+}
+
+void TfmComCtrl::StartNewSessionHistory(const tMachine& machine, const tHistoryEvent& event) {
+    Depth depth(*this);
+    const int slot = FreeSlot();
+    if (slot == 0) {
+        // No slot: the event stays pending and its port starts again when one is freed.
+        History().SetPortActive(event.ComPort, false);
+        if (std::find(waitingPorts_.begin(), waitingPorts_.end(), event.ComPort) == waitingPorts_.end())
+            waitingPorts_.push_back(event.ComPort);
+        return;
+    }
+    count_ = std::max(count_, slot);
+    auto session = std::make_unique<TPollSession>(*this, machine, event, slot);
+    TPollSession* s = session.get();
+    slots_[size_t(slot - 1)] = std::move(session);
+    s->Step();
+}
+
+void TfmComCtrl::ReleaseSession(int slot) {
+    if (slot < 1 || slot > kMaxSessions)
+        return;
+    if (auto& session = slots_[size_t(slot - 1)]) {
+        // The session may be releasing itself from inside its own step.
+        if (depth_ > 0)
+            released_.push_back(std::move(session));
+        else
+            session.reset();
+    }
+    if (slot == count_) {
+        while (count_ > 0 && !slots_[size_t(count_ - 1)])
+            --count_;
+    }
+    // Ports that found no slot may start now.
+    while (!waitingPorts_.empty() && FreeSlot() != 0) {
+        const std::string port = waitingPorts_.front();
+        waitingPorts_.pop_front();
+        History().StartNextEvent(port);
+    }
+}
+
+bool TfmComCtrl::event(QEvent* e) {
+    if (e->type() != PollSessionEventType())
+        return QObject::event(e);
+    auto* message = static_cast<TPollSessionEvent*>(e);
+    Depth depth(*this);
+    if (TPollSession* session = Session(message->Slot())) {
+        session->SetMessage(message->Message());
+        ui::Guard([session] { session->Step(); });
+    }
+    return true;
+}
+
+} // namespace ecr

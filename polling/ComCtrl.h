@@ -1,0 +1,58 @@
+#pragma once
+#include <QObject>
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ecr {
+
+class TPollSession;
+class tHistoryEvent;
+class tMachine;
+
+// The hidden owner of the poll sessions: slots 1 to 128, one session a port.
+// Sessions are stepped by WM_POLLSESSION (slot, message) posted to it.
+class TfmComCtrl : public QObject {
+public:
+    static constexpr int kMaxSessions = 128;
+
+    explicit TfmComCtrl(QObject* parent = nullptr);
+    ~TfmComCtrl() override;
+
+    // Starts a session for the machine and the event in the next slot and
+    // steps it once. When all slots are busy the event stays pending and its
+    // port is started again once a slot is freed.
+    void StartNewSessionHistory(const tMachine& machine, const tHistoryEvent& event);
+    // Frees the session of `slot`; the count drops to the highest slot in use.
+    void ReleaseSession(int slot);
+    void dmComCtrlCreate() { count_ = 0; }
+
+    int Count() const { return count_; }
+    // The session of `slot` (1-128), or null.
+    TPollSession* Session(int slot) const;
+
+    // Makes this object the queue's session starter (and undoes it when destroyed).
+    void InstallStartSessionHook();
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    int FreeSlot() const;
+    // Released sessions are freed once no step runs any more (a session releases
+    // itself from inside its own step).
+    class Depth;
+    void EndEntry();
+
+    int count_ = 0;
+    std::array<std::unique_ptr<TPollSession>, kMaxSessions> slots_;
+    std::deque<std::string> waitingPorts_; // ports whose event found no free slot
+    std::vector<std::unique_ptr<TPollSession>> released_;
+    int depth_ = 0;
+    bool hookInstalled_ = false;
+};
+
+} // namespace ecr

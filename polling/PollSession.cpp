@@ -1,0 +1,524 @@
+#include "polling/PollSession.h"
+
+#include "core/framework/EcrForms.h"
+#include "core/framework/Machine.h"
+#include "core/framework/sharp/EcrSharp.h"
+#include "core/objects/Array.h"
+#include "core/objects/ObjectStream.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Messages.h"
+#include "platform/comm/CommErrors.h"
+#include "polling/Actn.h"
+#include "polling/ComCtrl.h"
+#include "polling/CommBase.h"
+#include "polling/History.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <cmath>
+
+namespace ecr {
+
+namespace {
+
+TCommunicateFactory& Factory() {
+    static TCommunicateFactory factory;
+    return factory;
+}
+
+void DefaultWait(int ticks, bool withMessages) {
+    const qint64 ms = qint64(ticks) * 55;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        if (!QCoreApplication::instance() || QCoreApplication::closingDown())
+            return;
+        if (withMessages)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
+TSessionWait& WaitHook() {
+    static TSessionWait wait = &DefaultWait;
+    return wait;
+}
+
+// Events of these kinds offer one more operation of the same kind when they succeed.
+bool OffersNextOperation(const std::string& scriptId) {
+    return scriptId == "Send a Prog" || scriptId == "Save a Prog" || scriptId == "Prompted";
+}
+
+} // namespace
+
+const char* MpStateName(int state) {
+    static const char* const names[] = {"MpsInitial", "MpsLogon", "MpsLoggingOn", "MpsLoggedOn",
+                                        "MpsPolling", "MpsDone",  "MpsClosed",    "MpsAbort"};
+    return state >= 0 && state < 8 ? names[state] : "";
+}
+
+std::string MpMessageResultText(int message) {
+    static const char* const texts[] = {
+        "Initial",     "Failed",      "",        "Successful", "Done",       "Cancelled",
+        "User Cancel", "User Cancel", "Timeout", "Busy",       "TAPI CLOSED"};
+    const int m = message & 0x7f;
+    return m < 11 ? texts[m] : "";
+}
+
+std::string CommTypeText(int commType) {
+    static const char* const texts[] = {"Initializing",   "Get Single Prog",   "Get Selected Progs",
+                                        "Get All Progs",  "Send Single Prog",  "Send Selected Progs",
+                                        "Send All Progs", "Get Single Report", "Script"};
+    const int t = commType & 0x7f;
+    return t < 9 ? texts[t] : "";
+}
+
+void TCommunicateWindow::LinkDoActn(tActn& action) {
+    if (TdmCommBase* link = Link())
+        link->DoActn(action);
+}
+void TCommunicateWindow::LinkLoggedOn() {
+    if (TdmCommBase* link = Link())
+        link->LoggedOn();
+}
+void TCommunicateWindow::LinkStopBlockTimer() {
+    if (TdmCommBase* link = Link(); link && link->TmrBlock)
+        link->TmrBlock->stop();
+}
+
+TCommunicateFactory SetCommunicateFactory(TCommunicateFactory factory) {
+    TCommunicateFactory previous = std::move(Factory());
+    Factory() = std::move(factory);
+    return previous;
+}
+
+TSessionWait SetSessionWait(TSessionWait wait) {
+    TSessionWait previous = std::move(WaitHook());
+    WaitHook() = wait ? std::move(wait) : TSessionWait(&DefaultWait);
+    return previous;
+}
+
+void SessionWait(int ticks, bool withMessages) {
+    TSessionWait wait = WaitHook();
+    wait(ticks, withMessages);
+}
+
+int SecondsToTicks(int seconds) {
+    return seconds * 1675 / 92;
+}
+
+// ---- The session ---------------------------------------------------------------------------
+
+TPollSession::TPollSession(TfmComCtrl& owner, const tMachine& machine, const tHistoryEvent& event, int slot)
+    : owner_(owner), slot_(slot), event_(Clone(event)), machine_(Clone(machine)) {
+    // A deep copy carries neither the callback nor the run options.
+    event_->Callback = event.Callback;
+    event_->LastTry = event.LastTry;
+    if (tActn* from = event.GetActn())
+        if (tActn* to = event_->GetActn()) {
+            to->AutoReport = from->AutoReport;
+            to->AutoExport = from->AutoExport;
+            to->AppendFile = from->AppendFile;
+            to->FileName = from->FileName;
+        }
+}
+
+TPollSession::~TPollSession() = default;
+
+void TPollSession::AddLine(const std::string& text) {
+    if (window_)
+        window_->AddStatusLine(text);
+}
+void TPollSession::Focus() {
+    if (window_)
+        window_->FocusWindow();
+}
+void TPollSession::Buttons(bool enabled) {
+    if (window_)
+        window_->SetCancelButtonsEnabled(enabled);
+}
+
+void TPollSession::Update(int status, int state) {
+    event_->Status = status;
+    event_->State = state;
+    History().UpdateEvent(*event_);
+}
+
+void TPollSession::Finish(int status, int state, int code) {
+    event_->State = state;
+    History().Finish(*event_, status, code);
+}
+
+void TPollSession::Unexpected() {
+    ShowMessage(std::string("Unexpected Message: ") + MpMessageName(message_) +
+                " State: " + MpStateName(state_));
+}
+
+void TPollSession::Dial() {
+    if (!window_) {
+        if (!Factory()) {
+            FailNoLink("No communication window is available: " + machine_->MachineId + " cannot be polled.");
+            return;
+        }
+        window_ = Factory()(*this, commType_, *machine_, slot_, &owner_);
+        if (!window_) {
+            FailNoLink("No communication window is available: " + machine_->MachineId + " cannot be polled.");
+            return;
+        }
+    }
+    if (!machine_->FEcr()) {
+        FailNoLink("The machine " + machine_->MachineId + " has no register model: it cannot be polled.");
+        return;
+    }
+    if (event_->LastTry != 0) {
+        const double passed = (Now() - event_->LastTry) * 86400.0;
+        const int waitTime = History().WaitTime();
+        if (passed < waitTime) {
+            const int left = waitTime - int(std::floor(std::max(passed, 0.0)));
+            AddLine("Waiting for Deferred Retry in " + std::to_string(left) + " seconds");
+            window_->SetBusyTimer(true, left * 1000);
+            window_->SetNoActivityTimer(false);
+            return;
+        }
+    }
+    OpenLine();
+}
+
+void TPollSession::OpenLine() {
+    try {
+        window_->OpenLink(machine_->CommPort, machine_->DialStr);
+        Focus();
+    } catch (const EAlreadyOpen&) {
+        AddLine("Device Busy");
+        window_->SetBusyTimer(true, 20000);
+        window_->SetNoActivityTimer(false);
+    } catch (const ENoCommModule& e) {
+        FailNoLink(e.what());
+    } catch (const std::exception&) {
+        // The window's no-activity watchdog ends the log-on.
+        message_ = MpmFailed;
+    }
+}
+
+// The session cannot run at all: the event fails at once and the line closes.
+void TPollSession::FailNoLink(const std::string& text) {
+    AddLine(text);
+    ShowMessage(text);
+    message_ = MpmFailed;
+    Finish(HisFailed, HisLogon, HisCallbackFailure);
+    state_ = MpsDone;
+}
+
+void TPollSession::Step() {
+    switch (state_) {
+    case MpsLogon:
+        StepLogon();
+        break;
+    case MpsLoggingOn:
+        StepLoggingOn();
+        break;
+    case MpsPolling:
+        StepPolling();
+        break;
+    case MpsDone:
+        StepDone();
+        break;
+    case MpsAbort:
+        state_ = MpsClosed;
+        break;
+    default:
+        ShowMessage(std::string("Unexpected State:") + MpStateName(state_) +
+                    " Message: " + MpMessageName(message_));
+        break;
+    }
+    if (state_ == MpsDone && !closing_)
+        Close();
+}
+
+void TPollSession::CancelAll() {
+    AddLine("Cancelling All Events for Machine:");
+    AddLine("    " + machine_->MachineId);
+    History().CancelMachineEvents(event_->MachId);
+    Finish(HisUserCancel, HisLogon, HisCallbackFailure);
+    state_ = MpsDone;
+}
+
+void TPollSession::StepLogon() {
+    switch (message_) {
+    case MpmInitial:
+        Update(HisActive, HisLogon);
+        state_ = MpsLoggingOn;
+        Dial();
+        break;
+    case MpmUserCancel:
+        AddLine("Cancelling Initializing Communications");
+        message_ = MpmUserCancelAll;
+        CancelAll();
+        break;
+    case MpmUserCancelAll:
+        CancelAll();
+        break;
+    case MpmBusyTimeOut:
+        if (window_) {
+            window_->SetNoActivityTimer(true);
+            Update(HisActive, HisDeviceBusy);
+            window_->SetBusyTimer(false);
+        } else {
+            Update(HisActive, HisDeviceBusy);
+        }
+        state_ = MpsLoggingOn;
+        if (window_)
+            OpenLine();
+        else
+            Dial();
+        break;
+    default:
+        break;
+    }
+}
+
+void TPollSession::LogonFailed() {
+    tHistory& h = History();
+    if (event_->InitRetryCount < h.InitRetry() - 1) {
+        ++event_->InitRetryCount;
+        Update(HisActive, HisLogon);
+        h.RetryLater(event_->MachId);
+        SessionWait(SecondsToTicks(1), false);
+        AddLine("Retry Number " + std::to_string(event_->InitRetryCount + 1));
+        Focus();
+    } else if (event_->DefRetryCount < h.DefRetry() - 1) {
+        h.RetryLater(event_->MachId);
+        event_->LastTry = Now();
+        event_->InitRetryCount = -1;
+        ++event_->DefRetryCount;
+        Update(HisRetry, HisLogon);
+    } else {
+        h.FailPendingList(event_->MachId);
+        Finish(HisFailed, HisLogon, HisCallbackFailure);
+    }
+}
+
+void TPollSession::StepLoggingOn() {
+    tHistory& h = History();
+    switch (message_) {
+    case MpmFailed:
+        AddLine("Logon Failed");
+        state_ = MpsDone;
+        LogonFailed();
+        break;
+    case MpmSuccessfull:
+        Buttons(false);
+        Update(HisActive, HisLogonSuccessful);
+        if (window_)
+            window_->LinkLoggedOn();
+        state_ = MpsPolling;
+        message_ = MpmPollStart;
+        PollStart();
+        break;
+    case MpmUserCancel:
+        AddLine("Cancelling Initializing Communications");
+        message_ = MpmUserCancelAll;
+        CancelAll();
+        break;
+    case MpmUserCancelAll:
+        CancelAll();
+        break;
+    case MpmBusyTimeOut:
+        if (busyCount_ < 5) {
+            ++busyCount_;
+            if (window_)
+                window_->SetNoActivityTimer(true);
+            Update(HisActive, HisPhoneBusy);
+            if (window_)
+                window_->SetBusyTimer(false);
+            Dial();
+        } else {
+            state_ = MpsDone;
+            Finish(HisFailed, HisPhoneBusy, HisCallbackFailure);
+        }
+        break;
+    case MpmTapiBusy:
+        state_ = MpsDone;
+        event_->State = HisDeviceBusy;
+        if (event_->DefRetryCount < h.DefRetry() - 1) {
+            event_->LastTry = Now();
+            event_->InitRetryCount = -1;
+            ++event_->DefRetryCount;
+            Update(HisRetry, HisDeviceBusy);
+            h.RetryLater(event_->MachId);
+        } else {
+            Finish(HisFailed, HisDeviceBusy, HisCallbackFailure);
+            h.FailPendingList(event_->MachId);
+        }
+        break;
+    default:
+        Unexpected();
+        break;
+    }
+}
+
+void TPollSession::RunAction() {
+    if (!window_)
+        return;
+    if (tActn* action = event_->GetActn())
+        window_->LinkDoActn(*action);
+}
+
+void TPollSession::PollStart() {
+    machine_->Update();
+    Update(HisActive, HisPolling);
+    Focus();
+    DebugOutput("$ANN:Perform Action");
+    RunAction();
+    Buttons(true);
+}
+
+void TPollSession::Continue() {
+    if (History().NextEventForMachine(event_)) {
+        Focus();
+        Update(HisActive, HisPolling);
+        RunAction();
+        state_ = MpsPolling;
+    } else {
+        state_ = MpsDone;
+    }
+}
+
+void TPollSession::PollSucceeded() {
+    Buttons(false);
+    machine_->Update();
+    const bool retried = event_->InitRetryCount >= 0 || event_->DefRetryCount >= 0;
+    Finish(retried ? HisSuccessWithRetry : HisSuccessful, HisPolling, HisCallbackSuccess);
+    const std::string scriptId = event_->ScriptId;
+    Continue();
+    if (state_ == MpsDone && OffersNextOperation(scriptId) && History().AskNextOperation(event_, *machine_)) {
+        state_ = MpsPolling;
+        Update(HisActive, HisPolling);
+        Focus();
+        RunAction();
+    }
+    Buttons(true);
+}
+
+void TPollSession::TransferFailed() {
+    tHistory& h = History();
+    if (event_->InitRetryCount < h.InitRetry() - 1) {
+        ++event_->InitRetryCount;
+        Update(HisActive, HisPolling);
+        SessionWait(SecondsToTicks(3), false);
+        AddLine("Retry Number " + std::to_string(event_->InitRetryCount + 1));
+        Focus();
+        RunAction();
+        return;
+    }
+    bool failed = false;
+    if (event_->DefRetryCount < h.DefRetry() - 1) {
+        event_->LastTry = Now();
+        event_->Status = HisRetry;
+        event_->InitRetryCount = -1;
+        ++event_->DefRetryCount;
+    } else {
+        event_->Status = HisFailed;
+        event_->Mode = "History";
+        failed = true;
+    }
+    event_->State = HisPolling;
+    h.UpdateEvent(*event_);
+    if (failed)
+        event_->Report(HisCallbackFailure);
+    Continue();
+}
+
+void TPollSession::StepPolling() {
+    switch (message_) {
+    case MpmPollStart:
+        PollStart();
+        break;
+    case MpmSuccessfull:
+        PollSucceeded();
+        break;
+    case MpmFailed:
+        Buttons(false);
+        AddLine("Failed");
+        TransferFailed();
+        Buttons(true);
+        break;
+    case MpmUserCancel: {
+        event_->Status = HisUserCancel;
+        event_->State = HisPolling;
+        event_->Mode = "History";
+        History().UpdateEvent(*event_);
+        const tActn* action = event_->GetActn();
+        AddLine("Cancelling " + (action ? action->GetObjName() : std::string()));
+        event_->Report(HisCallbackFailure);
+        SessionWait(SecondsToTicks(2), true);
+        Continue();
+        if (state_ == MpsPolling)
+            Buttons(true);
+        break;
+    }
+    case MpmUserCancelAll:
+        AddLine("Cancelling All Events for Machine:");
+        AddLine("    " + machine_->MachineId);
+        event_->Status = HisUserCancel;
+        event_->State = HisLogon;
+        event_->Mode = "History";
+        History().UpdateEvent(*event_);
+        History().CancelMachineEvents(event_->MachId);
+        event_->Report(HisCallbackFailure);
+        state_ = MpsDone;
+        break;
+    case MpmTapiClosed:
+        event_->Status = HisFailed;
+        event_->State = HisPolling;
+        event_->Mode = "History";
+        History().UpdateEvent(*event_);
+        if (window_)
+            window_->LinkStopBlockTimer();
+        event_->Report(HisCallbackFailure);
+        Continue();
+        break;
+    default:
+        Unexpected();
+        break;
+    }
+}
+
+void TPollSession::StepDone() {
+    switch (message_) {
+    case MpmFailed:
+    case MpmUserCancel:
+    case MpmUserCancelAll:
+    case MpmTapiBusy:
+    case MpmTapiClosed:
+        break;
+    default:
+        Unexpected();
+        break;
+    }
+}
+
+// Closes the line, frees the port for its next event and releases the session.
+// Runs once: messages reaching the session during its waits find it in MpsDone.
+void TPollSession::Close() {
+    closing_ = true;
+    if (window_)
+        window_->CloseLink(message_);
+    ProcessMessages();
+    SessionWait(18, true);
+    ProcessMessages();
+    tHistory& h = History();
+    h.SetPortActive(event_->ComPort, false);
+    h.StartNextEvent(machine_->CommPort);
+    state_ = MpsClosed;
+    try {
+        owner_.ReleaseSession(slot_);
+    } catch (...) {
+        ShowMessage("Error releasing session");
+    }
+}
+
+} // namespace ecr

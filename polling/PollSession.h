@@ -1,0 +1,145 @@
+#pragma once
+#include "polling/PollSessionEvent.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ecr {
+
+class TdmCommBase;
+class TfmComCtrl;
+class tActn;
+class tHistoryEvent;
+class tMachine;
+
+// The states of a poll session.
+enum tMpState : int {
+    MpsInitial = 0,
+    MpsLogon = 1,
+    MpsLoggingOn = 2,
+    MpsLoggedOn = 3,
+    MpsPolling = 4,
+    MpsDone = 5,
+    MpsClosed = 6,
+    MpsAbort = 7,
+};
+// The enumeration name of a state ("MpsPolling"); "" for other values.
+const char* MpStateName(int state);
+
+// The text the communication log records for the message a session ended on
+// (low 7 bits; "" for MpmPollStart and unknown values).
+std::string MpMessageResultText(int message);
+// What a session was opened for, as the communication log names it (low 7 bits;
+// "" for values without a text). Sessions are opened with type 9.
+std::string CommTypeText(int commType);
+constexpr uint8_t kSessionCommType = 9;
+
+// What a session needs of its "Communicate" window: the window opens and closes
+// the line, creates the model's link module and shows the progress lines. The
+// window and the link post WM_POLLSESSION to the session owner.
+class TCommunicateWindow {
+public:
+    virtual ~TCommunicateWindow() = default;
+    // Opens the line; EAlreadyOpen when the port is in use, ENoCommModule when
+    // the machine's model has no link; other exceptions for other failures.
+    virtual void OpenLink(const std::string& commPort, const std::string& dialStr) = 0;
+    // Writes the communication-log row for the final message and closes the line.
+    virtual void CloseLink(int message) = 0;
+    virtual void AddStatusLine(const std::string& text) = 0;
+    virtual void FocusWindow() = 0;
+    // The busy timer posts MpmBusyTimeOut when it fires; an interval of 0 keeps the last one.
+    virtual void SetBusyTimer(bool enabled, int intervalMs = 0) = 0;
+    virtual void SetNoActivityTimer(bool enabled) = 0;
+    // "Cancel" and "Cancel All".
+    virtual void SetCancelButtonsEnabled(bool enabled) = 0;
+
+    // The link module the window created (null before the line is open).
+    virtual TdmCommBase* Link() = 0;
+    // Calls on the link; nothing when there is none.
+    virtual void LinkDoActn(tActn& action);
+    virtual void LinkLoggedOn();
+    virtual void LinkStopBlockTimer();
+};
+
+// Creates and shows the "Communicate" window of a session: the session, the
+// communication type, the machine, the slot and the owner to post to.
+class TPollSession;
+using TCommunicateFactory = std::function<std::unique_ptr<TCommunicateWindow>(
+    TPollSession& session, uint8_t commType, const tMachine& machine, int slot, QObject* comCtrl)>;
+// Installs the factory (the forms library at start-up, tests); returns the previous one.
+TCommunicateFactory SetCommunicateFactory(TCommunicateFactory factory);
+
+// A wait of `ticks` clock ticks of 55 ms, ending early when the program is
+// quitting; `withMessages` lets the message loop run meanwhile. Replaceable for tests.
+using TSessionWait = std::function<void(int ticks, bool withMessages)>;
+TSessionWait SetSessionWait(TSessionWait wait);
+void SessionWait(int ticks, bool withMessages);
+// Ticks of a wait of `seconds` seconds (18 ticks a second: 18, 36, 54).
+int SecondsToTicks(int seconds);
+
+// One pending event run on its machine's port: log-on, the event's action, the
+// retry rules, then the machine's next events on the open line; closes the line
+// and lets the port's next event start.
+class TPollSession : public QObject {
+public:
+    // Deep copies of the machine and the event; the callback and the run
+    // options of the event's action are copied over.
+    TPollSession(TfmComCtrl& owner, const tMachine& machine, const tHistoryEvent& event, int slot);
+    ~TPollSession() override;
+
+    // One transition for the current state and message.
+    void Step();
+    // Opens the line for the event, or waits for its deferred retry.
+    void Dial();
+
+    tMpState State() const { return state_; }
+    void SetState(tMpState state) { state_ = state; }
+    int Message() const { return message_; }
+    void SetMessage(int message) { message_ = message; }
+    int BusyCount() const { return busyCount_; }
+    int Slot() const { return slot_; }
+    uint8_t CommType() const { return commType_; }
+    const tHistoryEvent& Event() const { return *event_; }
+    const tMachine& Machine() const { return *machine_; }
+    TCommunicateWindow* Window() const { return window_.get(); }
+
+private:
+    void StepLogon();
+    void StepLoggingOn();
+    void StepPolling();
+    void StepDone();
+    void Unexpected();
+    void Update(int status, int state);
+    void Finish(int status, int state, int code);
+    void CancelAll();
+    void LogonFailed();
+    void TransferFailed();
+    void PollStart();
+    void PollSucceeded();
+    void RunAction();
+    // NextEventForMachine: runs the next event of the machine, or goes to MpsDone.
+    void Continue();
+    void OpenLine();
+    void FailNoLink(const std::string& text);
+    void AddLine(const std::string& text);
+    void Focus();
+    void Buttons(bool enabled);
+    void Close();
+
+    TfmComCtrl& owner_;
+    tMpState state_ = MpsLogon;
+    int message_ = MpmInitial;
+    int busyCount_ = 0;
+    uint8_t commType_ = kSessionCommType;
+    int slot_ = 0;
+    bool closing_ = false;
+    std::unique_ptr<tHistoryEvent> event_;
+    std::unique_ptr<tMachine> machine_;
+    std::unique_ptr<TCommunicateWindow> window_;
+};
+
+} // namespace ecr
