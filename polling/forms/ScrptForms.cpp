@@ -1,5 +1,8 @@
 #include "polling/forms/ScrptForms.h"
 
+#include "core/forms/SaveProgress.h"
+#include "core/framework/Ecr.h"
+#include "core/framework/EcrForms.h"
 #include "core/objects/Array.h"
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Exception.h"
@@ -13,6 +16,7 @@
 #include "polling/Scrpt.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -210,6 +214,170 @@ void TfmScrptSelct::btnListingClick() {
     preview.exec();
 }
 
+// ---------------------------------------------------------------------------
+// TfrmScrptMaint
+
+TfrmScrptMaint::TfrmScrptMaint(QWidget* owner, ui::FormContext* context)
+    : QDialog(owner), context_(ui::ContextAs<TScrptMaintContext>(context)) {
+    setObjectName("TfrmScrptMaint");
+    setWindowTitle("Script Maintenance");
+    resize(347, 344);
+    edScrptId = new QLineEdit(this);
+    edScrptId->setObjectName("edScrptId");
+    edScrptId->setToolTip("Unique Identification for this Script");
+    edScrptId->setMaxLength(32);
+    edEcrType = new QLineEdit(this);
+    edEcrType->setObjectName("edEcrType");
+    edEcrType->setReadOnly(true);
+    lbActns = new QListWidget(this);
+    lbActns->setObjectName("lbActns");
+    lbActns->setToolTip("The list of actions to perform in order of performance.");
+    UpDown1 = new QWidget(this);
+    UpDown1->setObjectName("UpDown1");
+    UpDown1->setToolTip("Move the selected Action Up or down");
+    UpDown1Up = new QToolButton(UpDown1);
+    UpDown1Up->setObjectName("UpDown1Up");
+    UpDown1Up->setArrowType(Qt::UpArrow);
+    UpDown1Down = new QToolButton(UpDown1);
+    UpDown1Down->setObjectName("UpDown1Down");
+    UpDown1Down->setArrowType(Qt::DownArrow);
+    auto* arrows = new QVBoxLayout(UpDown1);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->addWidget(UpDown1Up);
+    arrows->addWidget(UpDown1Down);
+    btnCncl = MakeButton(this, "btnCncl", "Cancel", "Ignore any changes");
+    btnAcpt = MakeButton(this, "btnAcpt", "Accept", "Accept the Script Changes and post them");
+    btnAdd = MakeButton(this, "btnAdd", "Add Action", "Add a new action after the selected Action");
+    btnDel = MakeButton(this, "btnDel", "Delete Action", "Delete the currently selected Action");
+    btnEdtActn = MakeButton(this, "btnEdtActn", "Edit Action", "Edit the currently selected Action");
+    btnHelp = MakeButton(this, "btnHelp", "Help", nullptr);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Script ID", this));
+    layout->addWidget(edScrptId);
+    layout->addWidget(new QLabel("ECR Type", this));
+    layout->addWidget(edEcrType);
+    layout->addWidget(new QLabel("Actions", this));
+    auto* listRow = new QHBoxLayout();
+    listRow->addWidget(lbActns);
+    listRow->addWidget(UpDown1);
+    layout->addLayout(listRow);
+    for (QPushButton* b : {btnAdd, btnEdtActn, btnDel, btnAcpt, btnCncl, btnHelp})
+        layout->addWidget(b);
+
+    tScrpt& script = *context_.Script;
+    TClassRef cls = script.GetEcrClass();
+    std::unique_ptr<TObject> made = cls ? cls->CreateInstance() : nullptr;
+    if (made && dynamic_cast<tEcr*>(made.get()))
+        ecr_.reset(static_cast<tEcr*>(made.release()));
+    else
+        ecr_ = std::make_unique<tEcr>();
+    edEcrType->setText(ToQ(ecr_->MfgName() + ", " + ecr_->ModelName() + ", " + ecr_->RomName()));
+    edScrptId->setText(ToQ(script.ScrptID));
+    storedIds_ = GetScriptList(nullptr);
+    for (TObject* o : script.Actions()) {
+        actions_.push_back(Clone(static_cast<const tActn&>(*o)));
+        lbActns->addItem(ToQ(actions_.back()->DispTitle()));
+    }
+
+    ui::ConnectGuarded(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
+    ui::ConnectGuarded(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });
+    ui::ConnectGuarded(btnEdtActn, &QPushButton::clicked, this, [this] { btnEdtActnClick(); });
+    ui::ConnectGuarded(btnAcpt, &QPushButton::clicked, this, [this] { btnAcptClick(); });
+    ui::ConnectGuarded(btnCncl, &QPushButton::clicked, this, [this] { reject(); });
+    ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, [] { ui::HelpJump("Communicate__Script"); });
+    ui::ConnectGuarded(UpDown1Up, &QToolButton::clicked, this, [this] { Move(-1); });
+    ui::ConnectGuarded(UpDown1Down, &QToolButton::clicked, this, [this] { Move(1); });
+}
+
+TfrmScrptMaint::~TfrmScrptMaint() = default;
+
+void TfrmScrptMaint::InsertActn(std::unique_ptr<tActn> action) {
+    const int row = lbActns->currentRow();
+    const int at = (row < 0 || row == lbActns->count() - 1) ? lbActns->count() : row + 1;
+    lbActns->insertItem(at, ToQ(action->DispTitle()));
+    actions_.insert(actions_.begin() + at, std::move(action));
+    lbActns->setCurrentRow(at);
+}
+
+void TfrmScrptMaint::btnAddClick() {
+    std::unique_ptr<tActn> action;
+    SelectActn(context_.Machine, action, *ecr_);
+    // The same kind is offered again until the user cancels.
+    while (action) {
+        std::unique_ptr<tActn> next = Clone(*action);
+        InsertActn(std::move(action));
+        SelectActn(context_.Machine, next, *ecr_);
+        action = std::move(next);
+    }
+}
+
+void TfrmScrptMaint::btnDelClick() {
+    const int row = lbActns->currentRow();
+    if (row < 0)
+        return;
+    actions_.erase(actions_.begin() + row);
+    delete lbActns->takeItem(row);
+    lbActns->setCurrentRow(lbActns->count() == 0 ? -1 : std::min(row, lbActns->count() - 1));
+}
+
+void TfrmScrptMaint::btnEdtActnClick() {
+    const int row = lbActns->currentRow();
+    if (row < 0)
+        return;
+    if (actions_[size_t(row)]->EditActn())
+        lbActns->item(row)->setText(ToQ(actions_[size_t(row)]->DispTitle()));
+}
+
+void TfrmScrptMaint::Move(int by) {
+    const int row = lbActns->currentRow();
+    const int to = row + by;
+    if (row < 0 || to < 0 || to >= lbActns->count())
+        return;
+    std::swap(actions_[size_t(row)], actions_[size_t(to)]);
+    lbActns->item(row)->setText(ToQ(actions_[size_t(row)]->DispTitle()));
+    lbActns->item(to)->setText(ToQ(actions_[size_t(to)]->DispTitle()));
+    lbActns->setCurrentRow(to);
+}
+
+void TfrmScrptMaint::btnAcptClick() {
+    if (actions_.empty()) {
+        ShowMessage("This script contains no actions.  You can not save a script with no actions.  If you wish to "
+                    "delete this script, please click Cancel and delete the script from the script list window.");
+        return;
+    }
+    const std::string id = FromQ(edScrptId->text());
+    if (id.empty()) {
+        MessageDlg("Script ID required", TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    tScrpt& script = *context_.Script;
+    if (id != script.ScrptID && std::find(storedIds_.begin(), storedIds_.end(), id) != storedIds_.end()) {
+        ShowMessage("This Script Id is already in use.");
+        return;
+    }
+    script.ScrptID = id;
+    script.SetActions(nullptr);
+    for (const std::unique_ptr<tActn>& a : actions_)
+        script.AddActn(*a);
+    accept();
+}
+
+namespace {
+// A run's progress: the "Save Progress" meter under the run's caption.
+class ScriptProgressView : public TProgressView {
+public:
+    explicit ScriptProgressView(const std::string& caption) : form_(new TfmSaveProgress()) {
+        form_->setWindowTitle(ToQ(caption));
+        form_->show();
+    }
+    ~ScriptProgressView() override { delete form_; }
+    void SetPercent(int percent) override { form_->OvcMSaveProgress->SetPercent(percent); }
+
+private:
+    TfmSaveProgress* form_;
+};
+} // namespace
+
 void RegisterScriptForms() {
     static bool done = false;
     if (done)
@@ -217,6 +385,10 @@ void RegisterScriptForms() {
     done = true;
     RegisterScriptUnit();
     ui::RegisterFormClass<TfmScrptSelct>("TfmScrptSelct");
+    ui::RegisterFormClass<TfrmScrptMaint>("TfrmScrptMaint");
+    SetScriptProgressFactory([](const std::string& caption) -> std::unique_ptr<TProgressView> {
+        return std::make_unique<ScriptProgressView>(caption);
+    });
 }
 
 } // namespace ecr

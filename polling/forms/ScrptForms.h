@@ -3,8 +3,10 @@
 #include "platform/ui/FormRegistry.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <memory>
 #include <string>
@@ -12,7 +14,10 @@
 
 namespace ecr {
 
+class tActn;
+class tEcr;
 class tScrpt;
+class TScrptMaintContext;
 class TScrptSelectContext;
 
 // "Script Listing": one band per script id, the id and one memo line per
@@ -61,7 +66,40 @@ private:
     TScrptSelectContext& context_;
 };
 
-// Registers "TfmScrptSelct". Idempotent.
+// "Script Maintenance": the script's id and its actions in order of performance.
+class TfrmScrptMaint : public QDialog {
+    Q_OBJECT
+public:
+    TfrmScrptMaint(QWidget* owner, ui::FormContext* context);
+    ~TfrmScrptMaint() override;
+
+    QLineEdit* edScrptId;
+    QLineEdit* edEcrType;
+    QListWidget* lbActns;
+    QWidget* UpDown1; // holds the two arrows
+    QToolButton* UpDown1Up;
+    QToolButton* UpDown1Down;
+    QPushButton* btnCncl;
+    QPushButton* btnAcpt;
+    QPushButton* btnAdd;
+    QPushButton* btnDel;
+    QPushButton* btnEdtActn;
+    QPushButton* btnHelp;
+
+private:
+    void btnAddClick();
+    void btnDelClick();
+    void btnEdtActnClick();
+    void btnAcptClick();
+    void Move(int by);
+    void InsertActn(std::unique_ptr<tActn> action);
+    TScrptMaintContext& context_;
+    std::unique_ptr<tEcr> ecr_;                  // a model of the script's class
+    std::vector<std::unique_ptr<tActn>> actions_; // the listed copies, in list order
+    std::vector<std::string> storedIds_;
+};
+
+// Registers "TfmScrptSelct", "TfrmScrptMaint" and the run's progress view. Idempotent.
 void RegisterScriptForms();
 
 } // namespace ecr

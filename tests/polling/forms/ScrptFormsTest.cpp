@@ -103,4 +103,68 @@ TEST_F(ScrptFormsTest, ListingShowsEachScriptsActionsAndCutsALongOneAtThePage) {
     EXPECT_TRUE(empty.IsEmpty());
 }
 
+TEST_F(ScrptFormsTest, MaintenanceReordersDeletesAndRefusesBadIdsBeforeWriting) {
+    Store("Other", 1);
+    tScrpt script(&model());
+    script.ScrptID = "Mine";
+    tActnRpt rpt(nullptr, model());
+    rpt.SetActnObj(*model().FindRptByClass("tEcrRptTestDaily"));
+    tActnPrgRec rec(nullptr, model());
+    tActnPrgSnd snd(nullptr, model());
+    script.AddActn(rpt);
+    script.AddActn(rec);
+    script.AddActn(snd);
+    TScrptMaintContext context;
+    context.Script = &script;
+    context.Machine = &machine;
+    TfrmScrptMaint form(nullptr, &context);
+    EXPECT_EQ(form.edEcrType->text().toStdString(), "Testmaker, 100, " + model().RomName());
+    ASSERT_EQ(form.lbActns->count(), 3);
+
+    form.lbActns->setCurrentRow(0);
+    form.UpDown1Down->click(); // the report moves below the receive
+    EXPECT_EQ(form.lbActns->currentRow(), 1);
+    form.UpDown1Up->click();
+    form.UpDown1Up->click(); // not above the first
+    EXPECT_EQ(form.lbActns->currentRow(), 0);
+    form.UpDown1Down->click();
+    form.lbActns->setCurrentRow(2);
+    form.btnDel->click(); // the send goes; the last line is selected
+    EXPECT_EQ(form.lbActns->currentRow(), 1);
+
+    ScriptedMessages boxes;
+    boxes.Expect("This Script Id is already in use.").Expect("Script ID required");
+    form.edScrptId->setText("Other");
+    form.btnAcpt->click();
+    form.edScrptId->setText("");
+    form.btnAcpt->click();
+    EXPECT_TRUE(boxes.AllAnswered());
+    EXPECT_EQ(script.ScrptID, "Mine");
+    EXPECT_EQ(script.Actions().Count(), 3); // nothing written yet
+
+    form.edScrptId->setText("Renamed");
+    form.btnAcpt->click();
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    EXPECT_EQ(script.ScrptID, "Renamed");
+    std::vector<std::string> titles;
+    tActn* a = nullptr;
+    while (script.GetNextActn(a))
+        titles.push_back(a->GetActnTitle());
+    EXPECT_EQ(titles, (std::vector<std::string>{"PROGRAM RECEIVE", "REPORT POLL"}));
+}
+
+TEST_F(ScrptFormsTest, MaintenanceRefusesAScriptWithoutActions) {
+    tScrpt script(&model());
+    TScrptMaintContext context;
+    context.Script = &script;
+    context.Machine = &machine;
+    TfrmScrptMaint form(nullptr, &context);
+    ScriptedMessages boxes;
+    boxes.Expect("You can not save a script with no actions.");
+    form.edScrptId->setText("Empty");
+    form.btnAcpt->click();
+    EXPECT_TRUE(boxes.AllAnswered());
+    EXPECT_EQ(script.ScrptID, "");
+}
+
 } // namespace
