@@ -55,7 +55,8 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-// Department records of 18 characters: number (4 digits), price (6 digits with sign), descriptor (4 characters in hexadecimal).
+// Department records of 18 characters: number (4 digits), price (6 digits with sign), descriptor (4
+// characters in hexadecimal).
 std::string DeptRecords(int records) {
     std::string out;
     char num[8];
@@ -136,8 +137,9 @@ int main(int argc, char** argv) {
             const std::vector<double> data(turnaroundsMs.begin() + 1, turnaroundsMs.begin() + 1 + blocks);
             const double median = Percentile(data, 0.5);
             const double p99 = Percentile(data, 0.99);
-            std::printf("link turnaround per received block (CR in to ACK out), %zu blocks of %zu characters:\n",
-                        data.size(), image.back().size() + 5);
+            std::printf(
+                "link turnaround per received block (CR in to ACK out), %zu blocks of %zu characters:\n",
+                data.size(), image.back().size() + 5);
             std::printf("  median %.3f ms, 99th percentile %.3f ms (goal: median under 1 ms: %s)\n", median,
                         p99, median < 1.0 ? "met" : "NOT met");
         }

@@ -33,21 +33,30 @@ protected:
     std::string output;
 };
 
-TEST_F(LinkrunTest, ProbeExitCodesAndOutput) {
-    sim.setImage("71", "110000000000", {"HEAD", "00000001XY"});
+// A receive of the link model's "Departments": exit codes and the lines shown.
+TEST_F(LinkrunTest, ReceiveExitCodesAndOutput) {
+    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
+    sim.setImage(
+        "42", "*",
+        sim::ImageBlocks(sim::HeaderBlock(0x42, 1, 1, 1, 1, {2, 3, 4}), "000100125041424344", 18, 2));
+    const QStringList model{"--model", "tEcrSharpLinkModel", "--data",
+                            QString::fromStdString(dataDir.string())};
+    const QStringList dept{"--receive", "tEcrPrgSharpLinkDept"};
     struct {
         QStringList args;
         int exit;
         std::vector<std::string> shown;
     } cases[] = {
-        {{"--probe", "99-00"}, 0, {"Probe 99-00", "Ia>aPE", "result: MpmSuccessfull"}},
-        {{"--probe", "20-00/71///110000000000/", "--hex"},
+        {model + dept, 0, {"Saving Program Departments", "Ia>aPPE", "result: MpmSuccessfull"}},
+        {model + dept + QStringList{"--hex"},
          0,
-         {"Ia>aPPE", "work file: 2 blocks", "block 1 (9): 02 31 48 45 41 44"}},
-        {{"--probe", "20-00/72///110000000000/"}, 1, {"Ia> BAD COMMAND F", "result: MpmFailed"}},
-        {{"--probe", "99-00", "--machine", "2", "--block-ms", "300"}, 1, {"IIIIF", "result: MpmFailed"}},
-        {{"--probe", "99-00", "--machine", "1234567"}, 1, {"too long for the register selection"}},
-        {{"--probe", "nonsense"}, 2, {"usage"}},
+         {"Ia>aPPE", "work file: 2 blocks", "block 1 (", ": 02 31 2F 48 44 52 31 2F"}},
+        {model + dept + QStringList{"--machine", "2", "--block-ms", "300"},
+         1,
+         {"IIIIF", "result: MpmFailed"}},
+        {model + dept + QStringList{"--machine", "1234567"}, 1, {"too long for the register selection"}},
+        {model + QStringList{"--receive", "nonsense"}, 2, {"usage"}},
+        {{"--probe", "99-00"}, 2, {"unknown argument --probe", "usage"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

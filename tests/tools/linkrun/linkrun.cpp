@@ -4,11 +4,10 @@
 //
 //   linkrun --device PATH [--baud N] [--model CLASS] [--machine N]
 //           [--data DIR] [--engine DIR] [--hex] [--trace] [--block-ms N] [--timeout S]
-//           ( --probe CMD | --receive CLASS | --send CLASS | --report CLASS [--opt I=V]... )
+//           ( --receive CLASS | --send CLASS | --report CLASS [--opt I=V]... )
 //
-// --probe runs the plain receive of ProbeLink.h with a command such as "99-00" or
-// "20-00/71///110000000000/"; --receive, --send and --report hand an action for
-// the model's table or report of that class to the link (DoActn), as a session does.
+// --receive, --send and --report hand an action for the model's table or report
+// of that class to the link (DoActn), as a session does.
 // The model tEcrSharpLinkModel (SharpTestModel.h) is there for runs against the
 // simulator; --data names the data folder its tables live in.
 #include "core/framework/AllPolls.h"
@@ -28,7 +27,6 @@
 #include "polling/PollSessionEvent.h"
 #include "polling/PollingLibrary.h"
 #include "polling/ProgressLines.h"
-#include "tests/tools/linkrun/ProbeLink.h"
 #include "tests/tools/linkrun/SharpTestModel.h"
 
 #include <QCoreApplication>
@@ -56,17 +54,16 @@ struct Options {
     bool hex = false, trace = false;
     int blockMs = 0;
     int timeoutS = 600;
-    std::string kind; // probe, receive, send, report
+    std::string kind; // receive, send, report
     std::string what;
     std::map<int, int> opts;
 };
 
 int Usage(const std::string& why) {
-    std::cerr
-        << "linkrun: " << why << "\n"
-        << "usage: linkrun --device PATH [--baud N] [--model CLASS] [--machine N] [--data DIR]\n"
-           "               [--engine DIR] [--hex] [--trace] [--block-ms N] [--timeout S]\n"
-           "               (--probe CMD | --receive CLASS | --send CLASS | --report CLASS [--opt I=V]...)\n";
+    std::cerr << "linkrun: " << why << "\n"
+              << "usage: linkrun --device PATH [--baud N] [--model CLASS] [--machine N] [--data DIR]\n"
+                 "               [--engine DIR] [--hex] [--trace] [--block-ms N] [--timeout S]\n"
+                 "               (--receive CLASS | --send CLASS | --report CLASS [--opt I=V]...)\n";
     return 2;
 }
 
@@ -111,7 +108,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& why) {
                 return false;
             }
             o.opts[std::atoi(v.substr(0, eq).c_str())] = std::atoi(v.substr(eq + 1).c_str());
-        } else if (a == "--probe" || a == "--receive" || a == "--send" || a == "--report") {
+        } else if (a == "--receive" || a == "--send" || a == "--report") {
             if (!o.kind.empty()) {
                 why = "one transfer at a time";
                 return false;
@@ -126,7 +123,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& why) {
     if (o.device.empty())
         why = "--device is required";
     else if (o.kind.empty())
-        why = "name a transfer (--probe, --receive, --send or --report)";
+        why = "name a transfer (--receive, --send or --report)";
     return why.empty();
 }
 
@@ -273,19 +270,13 @@ int main(int argc, char** argv) {
 
         TComPort port;
         port.setDeviceName(o.device);
-        TdmCommSharp* link = nullptr;
-        test::TProbeLink* probe = nullptr;
-        if (o.kind == "probe") {
-            link = probe = new test::TProbeLink(&session);
-        } else {
-            TdmCommBase* module = machine.FEcr()->NewCommModule(&session);
-            if (!module)
-                if (auto* sharp = dynamic_cast<tEcrSharp*>(machine.FEcr()))
-                    module = NewSharpCommModule(*sharp, &session);
-            link = dynamic_cast<TdmCommSharp*>(module);
-            if (!link)
-                return Usage("the model " + o.model + " has no Sharp link");
-        }
+        TdmCommBase* module = machine.FEcr()->NewCommModule(&session);
+        if (!module)
+            if (auto* sharp = dynamic_cast<tEcrSharp*>(machine.FEcr()))
+                module = NewSharpCommModule(*sharp, &session);
+        TdmCommSharp* link = dynamic_cast<TdmCommSharp*>(module);
+        if (!link)
+            return Usage("the model " + o.model + " has no Sharp link");
         if (o.blockMs > 0)
             link->Times().blockMs = o.blockMs;
         if (o.trace)
@@ -293,22 +284,14 @@ int main(int argc, char** argv) {
         link->Create(&session, &machine, &port, 1, &session, &memo);
         port.Open();
 
-        std::unique_ptr<tActn> action;
-        if (probe) {
-            test::TProbeCommand command;
-            if (!test::ParseProbeCommand(o.what, command))
-                return Usage("a probe command looks like 99-00 or 20-00/71///110000000000/");
-            probe->StartReceive(command);
-        } else {
-            action = MakeAction(o, machine, why);
-            if (!action)
-                return Usage(why);
-            link->DoActn(*action);
-            QCoreApplication::processEvents();
-            if (session.message < 0 && link->Steps().Empty()) {
-                std::cout << "\nlinkrun: this link has no transfer for a " << o.kind << " yet" << std::endl;
-                return 1;
-            }
+        std::unique_ptr<tActn> action = MakeAction(o, machine, why);
+        if (!action)
+            return Usage(why);
+        link->DoActn(*action);
+        QCoreApplication::processEvents();
+        if (session.message < 0 && link->Steps().Empty()) {
+            std::cout << "\nlinkrun: this link has no transfer for a " << o.kind << " yet" << std::endl;
+            return 1;
         }
         if (session.message < 0) {
             QTimer::singleShot(o.timeoutS * 1000, &session.loop, [&] {
