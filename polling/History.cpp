@@ -5,6 +5,7 @@
 #include "core/framework/EcrRpt.h"
 #include "core/framework/Globals.h"
 #include "core/framework/Machine.h"
+#include "core/framework/SharedObjectFile.h"
 #include "core/objects/Array.h"
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Messages.h"
@@ -63,42 +64,6 @@ void DeletePositioned(tHistoryEventFile& file) {
     }
 }
 
-template <class F> F& OpenEventFile(std::unique_ptr<F>& file, bool& counted) {
-    if (file && file->IsOpen())
-        return *file;
-    TObjectDatabase* db = OpenObjectDatabase();
-    if (!db)
-        OdbError<EOdbDatabaseNotOpened>();
-    if (!file || file->Database() != db)
-        file = std::make_unique<F>(*db);
-    try {
-        file->Open();
-    } catch (const EDBEngineError& e) {
-        if (!IsMissingTableError(e))
-            throw;
-        file->CreateFile();
-        file->Open();
-    }
-    if (!counted) {
-        AddOpenObjectFile();
-        counted = true;
-    }
-    return *file;
-}
-
-template <class F> void CloseEventFile(std::unique_ptr<F>& file, bool& counted) {
-    if (file) {
-        try {
-            file->Close();
-        } catch (const std::exception&) {
-        }
-        file.reset();
-    }
-    if (counted) {
-        counted = false;
-        ReleaseObjectFile();
-    }
-}
 
 std::unique_ptr<TProgressView> ShowProgress(const std::string& caption) {
     return unit().progress ? unit().progress(caption) : nullptr;
@@ -298,16 +263,16 @@ tHistory::tHistory() {
 }
 
 tHistory::~tHistory() {
-    CloseEventFile(pendingFile_, pendingCounted_);
-    CloseEventFile(historyFile_, historyCounted_);
+    CloseSharedObjectFile(pendingFile_, pendingCounted_);
+    CloseSharedObjectFile(historyFile_, historyCounted_);
 }
 
 tPendingFile& tHistory::PendingFile() {
-    return OpenEventFile(pendingFile_, pendingCounted_);
+    return OpenSharedObjectFile(pendingFile_, pendingCounted_);
 }
 
 tHistoryFile& tHistory::HistoryFile() {
-    return OpenEventFile(historyFile_, historyCounted_);
+    return OpenSharedObjectFile(historyFile_, historyCounted_);
 }
 
 std::string tHistory::NextPendingId() const {

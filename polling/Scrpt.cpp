@@ -3,6 +3,7 @@
 #include "core/framework/Ecr.h"
 #include "core/framework/EcrForms.h"
 #include "core/framework/Globals.h"
+#include "core/framework/SharedObjectFile.h"
 #include "core/framework/Machine.h"
 #include "core/objects/Array.h"
 #include "core/objects/ObjectStream.h"
@@ -267,44 +268,11 @@ void ReleaseScriptsBusy() {
     unit().busy = false;
 }
 
-tScrptFile& OpenScriptsFile() {
-    ScriptsUnit& u = unit();
-    if (u.file && u.file->IsOpen())
-        return *u.file;
-    TObjectDatabase* db = OpenObjectDatabase();
-    if (!db)
-        OdbError<EOdbDatabaseNotOpened>();
-    if (!u.file || u.file->Database() != db)
-        u.file = std::make_unique<tScrptFile>(*db);
-    try {
-        u.file->Open();
-    } catch (const EDBEngineError& e) {
-        if (!IsMissingTableError(e))
-            throw;
-        u.file->CreateFile();
-        u.file->Open();
-    }
-    if (!u.counted) {
-        AddOpenObjectFile();
-        u.counted = true;
-    }
-    return *u.file;
-}
+tScrptFile& OpenScriptsFile() { return OpenSharedObjectFile(unit().file, unit().counted); }
 
 void DoneScriptsUnit() {
     ScriptsUnit& u = unit();
-    if (u.file) {
-        try {
-            u.file->Close();
-        } catch (const std::exception&) {
-            // closing at program end: nothing left to report to
-        }
-        u.file.reset();
-    }
-    if (u.counted) {
-        u.counted = false;
-        ReleaseObjectFile();
-    }
+    CloseSharedObjectFile(u.file, u.counted);
     u.busy = false;
 }
 

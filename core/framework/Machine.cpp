@@ -3,6 +3,7 @@
 #include "core/framework/Ecr.h"
 #include "core/framework/EcrForms.h"
 #include "core/framework/Globals.h"
+#include "core/framework/SharedObjectFile.h"
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Messages.h"
 #include "platform/base/RtlErrors.h"
@@ -244,29 +245,7 @@ void InitMachineUnit() {
     OpenMachineFile();
 }
 
-tMachineFile& OpenMachineFile() {
-    MachineUnit& u = unit();
-    if (u.file && u.file->IsOpen())
-        return *u.file;
-    TObjectDatabase* db = OpenObjectDatabase();
-    if (!db)
-        OdbError<EOdbDatabaseNotOpened>();
-    if (!u.file || u.file->Database() != db)
-        u.file = std::make_unique<tMachineFile>(*db);
-    try {
-        u.file->Open();
-    } catch (const EDBEngineError& e) {
-        if (!IsMissingTableError(e))
-            throw;
-        u.file->CreateFile();
-        u.file->Open();
-    }
-    if (!u.counted) {
-        AddOpenObjectFile();
-        u.counted = true;
-    }
-    return *u.file;
-}
+tMachineFile& OpenMachineFile() { return OpenSharedObjectFile(unit().file, unit().counted); }
 
 tMachineFile* MachineFile() {
     MachineUnit& u = unit();
@@ -275,18 +254,7 @@ tMachineFile* MachineFile() {
 
 void DoneMachineUnit() {
     MachineUnit& u = unit();
-    if (u.file) {
-        try {
-            u.file->Close();
-        } catch (const std::exception&) {
-            // closing goes on whatever the engine says
-        }
-        u.file.reset();
-    }
-    if (u.counted) {
-        u.counted = false;
-        ReleaseObjectFile();
-    }
+    CloseSharedObjectFile(u.file, u.counted);
     u.cache.reset();
     u.unreadable.clear();
     u.warned.clear();
