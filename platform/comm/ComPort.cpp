@@ -424,7 +424,12 @@ void TComPort::OnSerialError(int error) {
     // output raises.
     WriteLog("Device lost: " + why);
     Close();
+    QPointer<TComPort> self(this);
     ReportLineError(LineError::Undefined, false);
+    if (!self)
+        return; // freed by the line error's handler
+    PushEvent([this] { emit deviceLost(); });
+    Dispatch();
 }
 
 // --- modem lines -----------------------------------------------------------------

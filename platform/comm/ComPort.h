@@ -169,6 +169,9 @@ signals:
     void dataSent(int bytes);
     void dataReceived(int bytes);
     void lineErrorOccurred(int code, bool lineBreak);
+    // The device failed for good (a USB adapter pulled, the far end of a pseudo-terminal
+    // closed): the port has closed itself. Emitted once per loss, after the line error.
+    void deviceLost();
 
 private:
     friend class TDataPacket;

@@ -5,6 +5,7 @@
 #include "platform/comm/CommGuard.h"
 #include "platform/comm/DataPacket.h"
 
+#include <QEventLoop>
 #include <QTimer>
 
 #include <atomic>
@@ -71,6 +72,45 @@ TModem::TModem(QObject *parent)
 }
 
 TModem::~TModem() = default;
+
+void TModem::setComPort(TComPort *port) {
+    if (port == port_)
+        return;
+    QObject::disconnect(lostConnection_);
+    port_ = port;
+    if (port)
+        lostConnection_ =
+            connect(port, &TComPort::deviceLost, this, [this] { CommGuard([this] { PortLost(); }); });
+}
+
+void TModem::PortLost() {
+    timer_->stop();
+    carrier_->stop();
+    lines_->Disable();
+    const Phase was = std::exchange(phase_, Phase::Idle);
+    if (was == Phase::Idle)
+        return;
+    QPointer<TModem> self(this);
+    if (was == Phase::Connected) {
+        Status(TapiState::Disconnected, TapiReason::CarrierLost, 0, true);
+    } else {
+        Status(TapiState::Disconnected, TapiReason::ModemError, attempt_, true);
+        if (!self)
+            return;
+        Fire(OnTapiFail);
+    }
+    // The port has closed itself; the closing is still reported, once, so that the
+    // device is released.
+    if (self)
+        Fire(OnTapiPortClose);
+}
+
+// A wait that lets messages run.
+void TModem::Wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 std::string TModem::TranslateAddress(const std::string &dialString) {
     std::string out;
@@ -237,13 +277,22 @@ bool TModem::CancelCall() {
     lines_->Disable();
     if (!port_ || !port_->isOpen())
         return false;
+    QPointer<TModem> self(this);
     try {
-        if (wasConnected)
-            port_->SetDTR(false);
-        else
-            port_->PutString("\r");
+        if (!wasConnected) {
+            port_->PutString("\r"); // any character stops the modem dialling
+        } else if (!port_->SetDTR(false)) {
+            Wait(SecondMs());
+            if (port_ && port_->isOpen())
+                port_->PutString("+++");
+            Wait(SecondMs());
+            if (port_ && port_->isOpen())
+                port_->PutString("ATH\r");
+        }
     } catch (const ECommError &) {
     }
+    if (!self)
+        return true;
     if (logging_)
         history_.Write("Hang up");
     ClosePort();

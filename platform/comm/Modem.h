@@ -66,8 +66,9 @@ public:
     static const std::vector<TModemInfo> &Modems();
     static const TModemInfo *FindModem(const std::string &name);
 
-    // The port the modem is on (not owned).
-    void setComPort(TComPort *port) { port_ = port; }
+    // The port the modem is on (not owned). A connected call whose port is lost ends as a
+    // lost carrier; a call in progress fails.
+    void setComPort(TComPort *port);
     TComPort *comPort() const { return port_; }
     void setSelectedDevice(const std::string &name) { selectedDevice_ = name; }
     const std::string &selectedDevice() const { return selectedDevice_; }
@@ -91,7 +92,9 @@ public:
     // Starts a call (EModemError for an unknown modem or dial string; the port's errors
     // when it cannot open). The outcome arrives through the events.
     void Dial(const std::string &dialString);
-    // Hangs up and closes the port; false when there was nothing to hang up.
+    // Hangs up and closes the port; false when there was nothing to hang up. A connected
+    // line without modem lines (no DTR to drop) is hung up with the escape sequence: a
+    // guard second of silence, "+++", another guard second, then "ATH".
     bool CancelCall();
     bool connected() const { return phase_ == Phase::Connected; }
     bool calling() const { return phase_ != Phase::Idle && phase_ != Phase::Connected; }
@@ -123,8 +126,11 @@ private:
     void Fire(const std::function<void()> &event);
     void ClosePort();
     void CheckCarrier();
+    void PortLost();
+    void Wait(int ms);
 
     QPointer<TComPort> port_;
+    QMetaObject::Connection lostConnection_;
     std::unique_ptr<TDataPacket> lines_;
     QTimer *timer_;
     QTimer *carrier_;

@@ -4,6 +4,7 @@
 
 #include <QSocketNotifier>
 
+#include <cctype>
 #include <cerrno>
 #include <unistd.h>
 #include <utility>
@@ -99,6 +100,22 @@ SharpSim::SharpSim(long machineNumber)
         if (!delayed_.empty())
             delayTimer_.start(delayMs_);
     });
+    connectTimer_.setSingleShot(true);
+    QObject::connect(&connectTimer_, &QTimer::timeout, [this] {
+        if (modemState_ == ModemState::Dialling)
+            goOnline();
+    });
+    escapeTimer_.setSingleShot(true);
+    QObject::connect(&escapeTimer_, &QTimer::timeout, [this] {
+        // "+++" followed by a guard time of silence: back to command mode, call held.
+        pluses_ = 0;
+        if (modemState_ != ModemState::Online)
+            return;
+        modemState_ = ModemState::Command;
+        callUp_ = true;
+        trace("modem: escape to command mode");
+        modemReply("OK");
+    });
 }
 
 SharpSim::~SharpSim() {
@@ -186,8 +203,15 @@ void SharpSim::onReadable() {
         const ssize_t n = ::read(pty_->masterFd(), buf, sizeof buf);
         if (n <= 0)
             return;
-        for (ssize_t i = 0; i < n && !dropped_; ++i)
-            feed(static_cast<char>(buf[i] & 0x7F)); // 7 data bits: the parity bit is not data
+        for (ssize_t i = 0; i < n && !dropped_; ++i) {
+            const char c = static_cast<char>(buf[i] & 0x7F); // 7 data bits: the parity bit is not data
+            if (!modem_)
+                feed(c);
+            else if (modemState_ == ModemState::Online)
+                onlineByte(c);
+            else
+                modemByte(c);
+        }
     }
 }
 
@@ -452,6 +476,142 @@ void SharpSim::sendBlock() {
     answer(frame);
     if (dropAfter_ > 0 && --dropAfter_ == 0)
         answer({}); // the drop follows the block, behind any delay
+}
+
+// ---- Modem ------------------------------------------------------------------------------
+
+void SharpSim::setModem(bool on) {
+    modem_ = on;
+    modemState_ = ModemState::Command;
+    callUp_ = false;
+    modemLine_.clear();
+    connectTimer_.stop();
+    escapeTimer_.stop();
+    pluses_ = 0;
+}
+
+void SharpSim::modemReply(const std::string& text) {
+    write("\r\n" + text + "\r\n");
+}
+
+void SharpSim::modemByte(char c) {
+    if (modemState_ == ModemState::Dialling) {
+        if (c == '\n')
+            return;
+        // A modem stops dialling at any character.
+        connectTimer_.stop();
+        modemState_ = ModemState::Command;
+        trace("modem: call aborted");
+        modemReply("NO CARRIER");
+        return;
+    }
+    if (echo_)
+        write(std::string(1, c));
+    if (c == '\n')
+        return;
+    if (c != '\r') {
+        if (modemLine_.size() < 256)
+            modemLine_ += c;
+        return;
+    }
+    const std::string line = std::exchange(modemLine_, {});
+    modemLine(line);
+}
+
+void SharpSim::modemLine(const std::string& raw) {
+    std::string line;
+    for (const char ch : raw)
+        if (ch != ' ')
+            line += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (line.size() < 2 || line.compare(0, 2, "AT") != 0)
+        return; // not a command: a modem ignores it
+    modemCommands_.push_back(line);
+    trace("modem: <- " + line);
+    const std::string cmd = line.substr(2);
+    if (!cmd.empty() && cmd[0] == 'D') {
+        std::string number = cmd.substr(1);
+        if (!number.empty() && (number[0] == 'T' || number[0] == 'P'))
+            number.erase(0, 1);
+        dialled_.push_back(number);
+        callUp_ = false;
+        if (noDialtoneCalls_ > 0) {
+            --noDialtoneCalls_;
+            modemReply("NO DIALTONE");
+            return;
+        }
+        modemState_ = ModemState::Dialling;
+        connectTimer_.stop();
+        if (busyCalls_ > 0 || noCarrierCalls_ > 0) {
+            const bool busy = busyCalls_ > 0;
+            --(busy ? busyCalls_ : noCarrierCalls_);
+            QTimer::singleShot(connectDelayMs_, &connectTimer_, [this, busy] {
+                if (modemState_ != ModemState::Dialling)
+                    return;
+                modemState_ = ModemState::Command;
+                modemReply(busy ? "BUSY" : "NO CARRIER");
+            });
+            return;
+        }
+        if (noAnswerCalls_ > 0) {
+            --noAnswerCalls_;
+            return; // rings on until the caller gives up
+        }
+        connectTimer_.start(connectDelayMs_);
+        return;
+    }
+    if (cmd == "H" || cmd == "H0") {
+        if (callUp_) {
+            ++hangUps_;
+            trace("modem: hung up");
+        }
+        callUp_ = false;
+        modemReply("OK");
+        return;
+    }
+    if (cmd == "O" || cmd == "O0") {
+        if (!callUp_) {
+            modemReply("NO CARRIER");
+            return;
+        }
+        goOnline();
+        return;
+    }
+    if (cmd.find("E0") != std::string::npos)
+        echo_ = false;
+    else if (cmd.find("E1") != std::string::npos)
+        echo_ = true;
+    if (cmd == "Z" || cmd == "&F") {
+        echo_ = true;
+        callUp_ = false;
+    }
+    modemReply("OK");
+}
+
+void SharpSim::goOnline() {
+    modemState_ = ModemState::Online;
+    callUp_ = false;
+    // The register starts a fresh conversation.
+    state_ = State::Idle;
+    inFrame_ = false;
+    frame_.clear();
+    pluses_ = 0;
+    lastByte_.start();
+    trace("modem: connected");
+    modemReply("CONNECT 9600");
+}
+
+void SharpSim::onlineByte(char c) {
+    // Escape: a guard time of silence, "+++", and a guard time of silence again.
+    const bool quietBefore = !lastByte_.isValid() || lastByte_.elapsed() >= guardMs_;
+    lastByte_.start();
+    escapeTimer_.stop();
+    if (c == '+' && (pluses_ > 0 || quietBefore) && pluses_ < 3) {
+        if (++pluses_ == 3)
+            escapeTimer_.start(guardMs_);
+    } else {
+        pluses_ = 0;
+    }
+    feed(c);
 }
 
 // ---- Line output --------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 #include "tests/sim/SharpImage.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <deque>
@@ -113,7 +114,36 @@ public:
     void dropLineAfterBlocks(int n) { dropAfter_ = n; }       // close it after sending n blocks
     void setAnswerDelay(int ms) { delayMs_ = ms; }            // every answer waits this long
 
+    // ---- Modem --------------------------------------------------------------------------
+    // With a modem in front (default off) the line starts in command mode: CR-terminated
+    // AT command lines are answered "OK" (echoed while echo is on, ATE0/ATE1), "ATD..."
+    // dials and, after the connect delay, answers "CONNECT 9600"; from then on the line
+    // carries the register protocol. "+++" between two guard times of silence returns to
+    // command mode ("OK"); "ATH" hangs up, "ATO" goes back on line. Any character while
+    // dialling aborts the call ("NO CARRIER").
+    void setModem(bool on);
+    bool modem() const { return modem_; }
+    void setConnectDelay(int ms) { connectDelayMs_ = ms; }
+    void setGuardMs(int ms) { guardMs_ = ms; } // escape guard time (default 1000)
+    void busyNextCalls(int n = 1) { busyCalls_ = n; }
+    void noCarrierNextCalls(int n = 1) { noCarrierCalls_ = n; }
+    void noDialtoneNextCalls(int n = 1) { noDialtoneCalls_ = n; }
+    void noAnswerNextCalls(int n = 1) { noAnswerCalls_ = n; } // no reply at all
+    // The numbers dialled, in order (as given after ATD, the T or P removed).
+    const std::vector<std::string>& dialled() const { return dialled_; }
+    // The AT command lines received, in order.
+    const std::vector<std::string>& modemCommands() const { return modemCommands_; }
+    bool connected() const { return modem_ && modemState_ == ModemState::Online; }
+    int hangUps() const { return hangUps_; }
+
 private:
+    enum class ModemState { Command, Dialling, Online };
+
+    void modemByte(char c);
+    void modemLine(const std::string& line);
+    void modemReply(const std::string& text);
+    void goOnline();
+    void onlineByte(char c);
     enum class State { Idle, Selected, AwaitTurnaround, SendingEnq, Sending, Receiving };
 
     void onReadable();
@@ -180,6 +210,22 @@ private:
     int enqBefore_ = 0;
     int dropAfter_ = 0;
     int delayMs_ = 0;
+
+    bool modem_ = false;
+    ModemState modemState_ = ModemState::Command;
+    bool callUp_ = false; // a call held while in command mode after an escape
+    bool echo_ = true;
+    std::string modemLine_;
+    std::vector<std::string> dialled_;
+    std::vector<std::string> modemCommands_;
+    int connectDelayMs_ = 0;
+    int guardMs_ = 1000;
+    int busyCalls_ = 0, noCarrierCalls_ = 0, noDialtoneCalls_ = 0, noAnswerCalls_ = 0;
+    int hangUps_ = 0;
+    QTimer connectTimer_;
+    QTimer escapeTimer_;
+    QElapsedTimer lastByte_; // since the last byte from the line
+    int pluses_ = 0;         // escape characters seen after a guard time
 };
 
 // Parses a command body; nothing when it is not "digit/cmd-sub/...".

@@ -1,7 +1,9 @@
 // ecrsim: a Sharp register on a pseudo-terminal, for trying the link by hand.
 //
-//   ecrsim [--machine N] [--status A,B] [--fat FILE] [--no-header] [CODE[:RANGE]=FILE ...]
+//   ecrsim [--machine N] [--status A,B] [--fat FILE] [--no-header] [--modem]
+//          [CODE[:RANGE]=FILE ...]
 //
+// With --modem the register sits behind a modem: AT commands until "ATD..." connects.
 // Prints the slave path to open as the serial port, then a line for everything on the wire.
 // Each FILE holds one register block a line (the characters after the sequence digit);
 // empty lines and lines starting with "#" are skipped. Without ":RANGE" the image serves
@@ -37,7 +39,7 @@ std::vector<std::string> ReadBlocks(const std::string& path) {
 
 int Usage() {
     std::cerr << "usage: ecrsim [--machine N] [--status A,B] [--fat FILE] [--no-header] "
-                 "[CODE[:RANGE]=FILE ...]\n";
+                 "[--modem] [CODE[:RANGE]=FILE ...]\n";
     return 2;
 }
 
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
         int a = 0, b = 0;
         std::string fat;
         bool header = true;
+        bool modem = false;
         std::vector<std::string> images;
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
                 fat = argv[++i];
             else if (arg == "--no-header")
                 header = false;
+            else if (arg == "--modem")
+                modem = true;
             else if (arg.find('=') != std::string::npos && arg[0] != '-')
                 images.push_back(arg);
             else
@@ -70,6 +75,8 @@ int main(int argc, char** argv) {
         ecr::sim::SharpSim sim(machine);
         sim.setStatus(a, b);
         sim.setExpectHeader(header);
+        sim.setModem(modem);
+        sim.setConnectDelay(modem ? 500 : 0);
         if (!fat.empty())
             sim.setFileAllocation(ReadBlocks(fat));
         for (const std::string& spec : images) {

@@ -100,7 +100,12 @@ TEST_F(ComPortTest, OutputAndOpeningFailuresRaise) {
 TEST_F(ComPortTest, ALostLineIsReportedAndOutputRaises) {
     OpenOnPty();
     std::vector<int> errors;
+    int lost = 0;
     port.OnTriggerLineError = [&](int code, bool) { errors.push_back(code); };
+    QObject::connect(&port, &TComPort::deviceLost, [&] {
+        EXPECT_EQ(errors.size(), 1u); // the line error comes first
+        ++lost;
+    });
     pty.CloseMaster();
     // The device reports the loss on its next read or write, whichever comes first.
     if (!RunUntil([&] { return !errors.empty(); }, 500)) {
@@ -109,6 +114,7 @@ TEST_F(ComPortTest, ALostLineIsReportedAndOutputRaises) {
     ASSERT_TRUE(RunUntil([&] { return !errors.empty(); }));
     test::RunFor(50);
     EXPECT_EQ(errors, std::vector<int>{LineError::Undefined}); // once, not for every failed read
+    EXPECT_EQ(lost, 1);
     EXPECT_FALSE(port.isOpen());
     EXPECT_THROW(port.PutString("x"), EPortNotOpen);
 }

@@ -161,6 +161,48 @@ TEST_F(ModemTest, AfterConnectTheLineCarriesTheLinksDataAndHangsUp) {
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(events.back(), "close");
     EXPECT_FALSE(modem.CancelCall()); // nothing left to hang up
+    // A pseudo-terminal has no DTR to drop: the modem was told to hang up.
+    fake.Serve();
+    EXPECT_EQ(fake.commands.back(), "+++ATH");
+}
+
+TEST_F(ModemTest, ALostLineEndsTheCallOnce) {
+    struct Case {
+        const char *name;
+        std::vector<std::string> replies; // to the dial command
+        const char *until;                // event after which the line goes
+        std::vector<std::string> tail;    // the events after it
+    };
+    const Case cases[] = {
+        {"connected", {"CONNECT 9600"}, "connect", {"Disconnected: carrier lost", "close"}},
+        {"dialling", {""}, "Dialing", {"Disconnected: modem error", "fail", "close"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPty line;
+        TModem::SetModems({{"Office Modem", line.slavePath(), 0, 9600, "ATZ", "ATDT", 60}});
+        FakeModem far{line};
+        far.dialReplies = c.replies;
+        events.clear();
+        modem.Dial("5551234");
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                far.Serve();
+                return std::find(events.begin(), events.end(), c.until) != events.end();
+            },
+            5000));
+        const std::size_t before = events.size();
+        line.CloseMaster();
+        ASSERT_TRUE(RunUntil([&] { return events.size() >= before + c.tail.size(); }, 3000))
+            << ::testing::PrintToString(events);
+        RunFor(100);
+        EXPECT_EQ(std::vector<std::string>(events.begin() + before, events.end()), c.tail);
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_FALSE(modem.connected());
+        EXPECT_FALSE(modem.calling());
+        EXPECT_FALSE(modem.CancelCall()); // nothing left: no second close
+        EXPECT_EQ(events.back(), "close");
+    }
 }
 
 TEST_F(ModemTest, RefusedCallsRaiseAndLeaveThePortClosed) {
