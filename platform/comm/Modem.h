@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/comm/ComPort.h"
 #include "platform/comm/LineLog.h"
 
 #include <QObject>
@@ -13,7 +14,6 @@ class QTimer;
 
 namespace ecr {
 
-class TComPort;
 class TDataPacket;
 
 // Call states reported through OnTapiStatus (the telephony call-state values).
