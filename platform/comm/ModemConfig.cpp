@@ -23,9 +23,9 @@ namespace ecr {
 
 namespace {
 
-constexpr const char *kFileName = "modems.cfg";
+constexpr const char* kFileName = "modems.cfg";
 
-bool ReadInt(const char *text, int &out) {
+bool ReadInt(const char* text, int& out) {
     if (!text)
         return false;
     std::string s(text);
@@ -42,7 +42,7 @@ bool ReadInt(const char *text, int &out) {
     return true;
 }
 
-bool SameNameIgnoringCase(const std::string &a, const std::string &b) {
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -51,7 +51,7 @@ bool SameNameIgnoringCase(const std::string &a, const std::string &b) {
     return true;
 }
 
-[[noreturn]] void WriteFailed(const fs::path &file, int err) {
+[[noreturn]] void WriteFailed(const fs::path& file, int err) {
     throw EModemConfigError("Unable to write the modem configuration " + file.string() + ": " +
                             std::strerror(err));
 }
@@ -62,7 +62,7 @@ fs::path ModemConfigPath() {
     return EngineDir() / kFileName;
 }
 
-std::string ModemNameProblem(const std::string &name) {
+std::string ModemNameProblem(const std::string& name) {
     if (name.find_first_not_of(' ') == std::string::npos)
         return "The modem needs a name.";
     if (name.front() == ' ' || name.back() == ' ')
@@ -77,21 +77,21 @@ std::string ModemNameProblem(const std::string &name) {
     return {};
 }
 
-std::string ModemCommandProblem(const std::string &command) {
+std::string ModemCommandProblem(const std::string& command) {
     for (unsigned char c : command)
         if (c < 0x20 || c > 0x7E)
             return "A modem command may hold printable characters only, no line breaks.";
     return {};
 }
 
-std::string ModemDeviceProblem(const std::string &device) {
+std::string ModemDeviceProblem(const std::string& device) {
     for (unsigned char c : device)
         if (c < 0x20 || c == 0x7F)
             return "The device path cannot contain line breaks or control characters.";
     return {};
 }
 
-std::string ModemProblem(const TModemInfo &m) {
+std::string ModemProblem(const TModemInfo& m) {
     if (auto p = ModemNameProblem(m.name); !p.empty())
         return p;
     if (auto p = ModemDeviceProblem(m.device); !p.empty())
@@ -113,7 +113,7 @@ std::string ModemProblem(const TModemInfo &m) {
     return {};
 }
 
-std::vector<TModemInfo> ParseModemConfig(const std::string &text) {
+std::vector<TModemInfo> ParseModemConfig(const std::string& text) {
     CSimpleIniA ini;
     ini.SetUnicode(false);
     ini.SetMultiKey(false);
@@ -124,12 +124,12 @@ std::vector<TModemInfo> ParseModemConfig(const std::string &text) {
     CSimpleIniA::TNamesDepend sections;
     ini.GetAllSections(sections);
     sections.sort(CSimpleIniA::Entry::LoadOrder());
-    for (const auto &section : sections) {
+    for (const auto& section : sections) {
         TModemInfo m;
         m.name = section.pItem;
         if (!ModemNameProblem(m.name).empty())
             continue;
-        const char *s = m.name.c_str();
+        const char* s = m.name.c_str();
         m.device = ini.GetValue(s, "Device", "");
         if (!ModemDeviceProblem(m.device).empty())
             m.device.clear();
@@ -140,19 +140,19 @@ std::vector<TModemInfo> ParseModemConfig(const std::string &text) {
             m.baud = v;
         if (ReadInt(ini.GetValue(s, "AnswerSeconds"), v) && v > 0)
             m.answerSeconds = v;
-        if (const char *init = ini.GetValue(s, "Init"); init && ModemCommandProblem(init).empty())
+        if (const char* init = ini.GetValue(s, "Init"); init && ModemCommandProblem(init).empty())
             m.initString = init;
-        if (const char *dial = ini.GetValue(s, "Dial"); dial && *dial && ModemCommandProblem(dial).empty())
+        if (const char* dial = ini.GetValue(s, "Dial"); dial && *dial && ModemCommandProblem(dial).empty())
             m.dialCommand = dial;
         out.push_back(std::move(m));
     }
     return out;
 }
 
-std::string ModemConfigText(const std::vector<TModemInfo> &modems) {
+std::string ModemConfigText(const std::vector<TModemInfo>& modems) {
     std::ostringstream text;
     for (std::size_t i = 0; i < modems.size(); ++i) {
-        const TModemInfo &m = modems[i];
+        const TModemInfo& m = modems[i];
         if (auto p = ModemProblem(m); !p.empty())
             throw EModemConfigError("Modem \"" + m.name + "\": " + p);
         for (std::size_t j = 0; j < i; ++j)
@@ -182,7 +182,7 @@ void LoadModemConfig() {
     TModem::SetModems(ParseModemConfig(buf.str()));
 }
 
-void SaveModemConfig(const std::vector<TModemInfo> &modems) {
+void SaveModemConfig(const std::vector<TModemInfo>& modems) {
     const std::string text = ModemConfigText(modems);
     const fs::path file = ModemConfigPath();
     std::error_code ec;
@@ -191,7 +191,7 @@ void SaveModemConfig(const std::vector<TModemInfo> &modems) {
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
         WriteFailed(file, errno);
-    const char *p = text.data();
+    const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);

@@ -505,8 +505,11 @@ void SharpSim::modemByte(char c) {
         modemReply("NO CARRIER");
         return;
     }
-    if (echo_)
-        write(std::string(1, c));
+    if (echo_ && !dropped_) { // the echo goes untraced: the command line is traced whole
+        sent_ += c;
+        out_ += c;
+        flush();
+    }
     if (c == '\n')
         return;
     if (c != '\r') {

@@ -5,6 +5,7 @@
 
 #include "platform/comm/ComPort.h"
 #include "platform/comm/Modem.h"
+#include "platform/comm/ModemConfig.h"
 #include "tests/platform/comm/TestPty.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,8 @@ protected:
         sim.setModem(true);
         sim.setGuardMs(10);
         sim.setConnectDelay(30);
-        TModem::SetModems({{"Sim Modem", sim.slavePath(), 0, 9600, "ATZ", "ATDT", 5}});
+        // Configured as the program configures it: through "modems.cfg".
+        SaveModemConfig({{"Sim Modem", sim.slavePath(), 0, 9600, "ATZ", "ATDT", 5}});
         modem.setComPort(&port);
         modem.setSelectedDevice("Sim Modem");
         modem.OnTapiPortClose = [this] { events.push_back("close"); };

@@ -8,13 +8,14 @@
 
 namespace ecr {
 
-bool operator==(const TModemInfo &a, const TModemInfo &b) {
+bool operator==(const TModemInfo& a, const TModemInfo& b) {
     return a.name == b.name && a.device == b.device && a.comNumber == b.comNumber && a.baud == b.baud &&
-           a.initString == b.initString && a.dialCommand == b.dialCommand && a.answerSeconds == b.answerSeconds;
+           a.initString == b.initString && a.dialCommand == b.dialCommand &&
+           a.answerSeconds == b.answerSeconds;
 }
-void PrintTo(const TModemInfo &m, std::ostream *os) {
-    *os << "{" << m.name << "|" << m.device << "|" << m.comNumber << "|" << m.baud << "|" << m.initString << "|"
-        << m.dialCommand << "|" << m.answerSeconds << "}";
+void PrintTo(const TModemInfo& m, std::ostream* os) {
+    *os << "{" << m.name << "|" << m.device << "|" << m.comNumber << "|" << m.baud << "|" << m.initString
+        << "|" << m.dialCommand << "|" << m.answerSeconds << "}";
 }
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(ModemConfigTest, SavedModemsLoadBackInTheirOrder) {
     EXPECT_EQ(TModem::Modems(), modems);
     // Only the file itself is left in the folder (the new file was renamed over it).
     int files = 0;
-    for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(engineDir))
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(engineDir))
         ++files;
     EXPECT_EQ(files, 1);
 
@@ -68,7 +69,7 @@ TEST_F(ModemConfigTest, MissingOrGarbledFiles) {
     LoadModemConfig();
     const TModemInfo defaults;
     ASSERT_EQ(TModem::Modems().size(), 2u) << ::testing::PrintToString(TModem::Modems());
-    const TModemInfo &good = TModem::Modems()[0];
+    const TModemInfo& good = TModem::Modems()[0];
     EXPECT_EQ(good.name, "Good");
     EXPECT_EQ(good.comNumber, 0);
     EXPECT_EQ(good.baud, defaults.baud);
@@ -83,7 +84,7 @@ TEST_F(ModemConfigTest, MissingOrGarbledFiles) {
 TEST_F(ModemConfigTest, InvalidModemsAreNotWritten) {
     SaveModemConfig({{"Kept", "/dev/ttyS0"}});
     struct Case {
-        const char *what;
+        const char* what;
         TModemInfo modem;
     };
     const Case cases[] = {
@@ -96,7 +97,7 @@ TEST_F(ModemConfigTest, InvalidModemsAreNotWritten) {
         {"no device", {"M", "", 0}},
         {"no answer time", {"M", "/dev/ttyS0", 0, 9600, "ATZ", "ATDT", 0}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_FALSE(ModemProblem(c.modem).empty()) << c.what;
         EXPECT_THROW(SaveModemConfig({c.modem}), EModemConfigError) << c.what;
     }

@@ -40,20 +40,19 @@ protected:
 
 TEST_F(ModemSetupTest, ANewModemIsSaved) {
     ScriptedMessages messages;
-    const size_t steps = DriveModals(
-        {Choose(0),
-         [](QDialog& d) {
-             EXPECT_EQ(d.windowTitle(), "Modem Properties");
-             Named<QLineEdit>(d, "edtName")->setText("Office Modem");
-             Named<QComboBox>(d, "cbxDevice")->setCurrentText("/dev/ttyUSB3");
-             auto* baud = Named<QComboBox>(d, "cbxBaud");
-             baud->setCurrentIndex(baud->findText("19200"));
-             Named<QLineEdit>(d, "edtInit")->setText("AT&F E0");
-             Named<QLineEdit>(d, "edtDial")->setText("ATDP");
-             Named<QSpinBox>(d, "edtAnswer")->setValue(45);
-             Named<QPushButton>(d, "btnOK")->click();
-         }},
-        [] { RunModemProperties(nullptr); });
+    const size_t steps = DriveModals({Choose(0),
+                                      [](QDialog& d) {
+                                          EXPECT_EQ(d.windowTitle(), "Modem Properties");
+                                          Named<QLineEdit>(d, "edtName")->setText("Office Modem");
+                                          Named<QComboBox>(d, "cbxDevice")->setCurrentText("/dev/ttyUSB3");
+                                          auto* baud = Named<QComboBox>(d, "cbxBaud");
+                                          baud->setCurrentIndex(baud->findText("19200"));
+                                          Named<QLineEdit>(d, "edtInit")->setText("AT&F E0");
+                                          Named<QLineEdit>(d, "edtDial")->setText("ATDP");
+                                          Named<QSpinBox>(d, "edtAnswer")->setValue(45);
+                                          Named<QPushButton>(d, "btnOK")->click();
+                                      }},
+                                     [] { RunModemProperties(nullptr); });
     EXPECT_EQ(steps, 2u);
     ASSERT_EQ(TModem::Modems().size(), 1u);
     const TModemInfo& m = TModem::Modems()[0];
@@ -94,15 +93,14 @@ TEST_F(ModemSetupTest, AnEditedModemKeepsItsPlace) {
 TEST_F(ModemSetupTest, CancelledSelectionEndsQuietly) {
     SaveModemConfig({{"First", "/dev/ttyS0"}});
     ScriptedMessages messages;
-    const size_t steps = DriveModals(
-        {[](QDialog& d) {
-            auto* list = Named<QListWidget>(d, "lstModems");
-            ASSERT_EQ(list->count(), 2);
-            EXPECT_EQ(list->item(0)->text(), "First");
-            EXPECT_EQ(list->item(1)->text(), "(New Modem)");
-            Named<QPushButton>(d, "btnCancel")->click();
-        }},
-        [] { RunModemProperties(nullptr); });
+    const size_t steps = DriveModals({[](QDialog& d) {
+                                         auto* list = Named<QListWidget>(d, "lstModems");
+                                         ASSERT_EQ(list->count(), 2);
+                                         EXPECT_EQ(list->item(0)->text(), "First");
+                                         EXPECT_EQ(list->item(1)->text(), "(New Modem)");
+                                         Named<QPushButton>(d, "btnCancel")->click();
+                                     }},
+                                     [] { RunModemProperties(nullptr); });
     EXPECT_EQ(steps, 1u);
     EXPECT_TRUE(messages.Seen().empty());
     EXPECT_EQ(TModem::Modems().size(), 1u);
