@@ -9,16 +9,6 @@
 
 namespace ecr {
 
-// Counts the steps running; released sessions are freed when the outermost one ends.
-class TfmComCtrl::Depth {
-public:
-    explicit Depth(TfmComCtrl& owner) : owner_(owner) { ++owner_.depth_; }
-    ~Depth() { owner_.EndEntry(); }
-
-private:
-    TfmComCtrl& owner_;
-};
-
 TfmComCtrl::TfmComCtrl(QObject* parent) : QObject(parent) {
     setObjectName("fmComCtrl");
     dmComCtrlCreate();
@@ -27,6 +17,8 @@ TfmComCtrl::TfmComCtrl(QObject* parent) : QObject(parent) {
 TfmComCtrl::~TfmComCtrl() {
     if (hookInstalled_)
         SetStartSessionHook(nullptr);
+    for (const QPointer<TPollSession>& session : released_)
+        delete session.data();
 }
 
 void TfmComCtrl::InstallStartSessionHook() {
@@ -34,11 +26,6 @@ void TfmComCtrl::InstallStartSessionHook() {
         StartNewSessionHistory(machine, event);
     });
     hookInstalled_ = true;
-}
-
-void TfmComCtrl::EndEntry() {
-    if (--depth_ == 0)
-        released_.clear();
 }
 
 int TfmComCtrl::FreeSlot() const {
@@ -58,7 +45,6 @@ TPollSession* TfmComCtrl::Session(int slot) const {
 }
 
 void TfmComCtrl::StartNewSessionHistory(const tMachine& machine, const tHistoryEvent& event) {
-    Depth depth(*this);
     const int slot = FreeSlot();
     if (slot == 0) {
         // No slot: the event stays pending and its port starts again when one is freed.
@@ -71,6 +57,7 @@ void TfmComCtrl::StartNewSessionHistory(const tMachine& machine, const tHistoryE
     auto session = std::make_unique<TPollSession>(*this, machine, event, slot);
     TPollSession* s = session.get();
     slots_[size_t(slot - 1)] = std::move(session);
+    TSessionStepScope scope(slot);
     s->Step();
 }
 
@@ -78,11 +65,12 @@ void TfmComCtrl::ReleaseSession(int slot) {
     if (slot < 1 || slot > kMaxSessions)
         return;
     if (auto& session = slots_[size_t(slot - 1)]) {
-        // The session may be releasing itself from inside its own step.
-        if (depth_ > 0)
-            released_.push_back(std::move(session));
-        else
-            session.reset();
+        // The session may be releasing itself from inside its own step, or from a
+        // step nested in a wait of its window or link: it is freed once control is
+        // back in the event loop outside them.
+        std::erase_if(released_, [](const QPointer<TPollSession>& p) { return p.isNull(); });
+        released_.emplace_back(session.get());
+        session.release()->deleteLater();
     }
     if (slot == count_) {
         while (count_ > 0 && !slots_[size_t(count_ - 1)])
@@ -100,9 +88,9 @@ bool TfmComCtrl::event(QEvent* e) {
     if (e->type() != PollSessionEventType())
         return QObject::event(e);
     auto* message = static_cast<TPollSessionEvent*>(e);
-    Depth depth(*this);
     if (TPollSession* session = Session(message->Slot())) {
         session->SetMessage(message->Message());
+        TSessionStepScope scope(message->Slot());
         ui::Guard([session] { session->Step(); });
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 
 #include <array>
 #include <deque>
@@ -42,16 +43,11 @@ protected:
 
 private:
     int FreeSlot() const;
-    // Released sessions are freed once no step runs any more (a session releases
-    // itself from inside its own step).
-    class Depth;
-    void EndEntry();
 
     int count_ = 0;
     std::array<std::unique_ptr<TPollSession>, kMaxSessions> slots_;
     std::deque<std::string> waitingPorts_; // ports whose event found no free slot
-    std::vector<std::unique_ptr<TPollSession>> released_;
-    int depth_ = 0;
+    std::vector<QPointer<TPollSession>> released_; // freed later, by the event loop
     bool hookInstalled_ = false;
 };
 

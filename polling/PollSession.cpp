@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <vector>
 
 namespace ecr {
 
@@ -104,6 +105,23 @@ TSessionWait SetSessionWait(TSessionWait wait) {
 void SessionWait(int ticks, bool withMessages) {
     TSessionWait wait = WaitHook();
     wait(ticks, withMessages);
+}
+
+namespace {
+std::vector<int>& SteppingSlots() {
+    static std::vector<int> stepping;
+    return stepping;
+}
+} // namespace
+
+TSessionStepScope::TSessionStepScope(int slot) {
+    SteppingSlots().push_back(slot);
+}
+TSessionStepScope::~TSessionStepScope() {
+    SteppingSlots().pop_back();
+}
+int CurrentSessionSlot() {
+    return SteppingSlots().empty() ? 0 : SteppingSlots().back();
 }
 
 int SecondsToTicks(int seconds) {
@@ -197,9 +215,11 @@ void TPollSession::OpenLine() {
         window_->SetNoActivityTimer(false);
     } catch (const ENoCommModule& e) {
         FailNoLink(e.what());
-    } catch (const std::exception&) {
-        // The window's no-activity watchdog ends the log-on.
+    } catch (const std::exception& e) {
+        // A line that cannot be opened fails the log-on at once (retry rules apply).
+        AddLine(e.what());
         message_ = MpmFailed;
+        PostPollSession(&owner_, slot_, MpmFailed);
     }
 }
 

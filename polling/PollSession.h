@@ -45,7 +45,8 @@ class TCommunicateWindow {
 public:
     virtual ~TCommunicateWindow() = default;
     // Opens the line; EAlreadyOpen when the port is in use, ENoCommModule when
-    // the machine's model has no link; other exceptions for other failures.
+    // the machine's model has no link; other exceptions when the line cannot be
+    // opened (the log-on then fails at once).
     virtual void OpenLink(const std::string& commPort, const std::string& dialStr) = 0;
     // Writes the communication-log row for the final message and closes the line.
     virtual void CloseLink(int message) = 0;
@@ -66,10 +67,11 @@ public:
 };
 
 // Creates and shows the "Communicate" window of a session: the session, the
-// communication type, the machine, the slot and the owner to post to.
+// communication type, the machine (the session's own: the link works on it), the
+// slot and the owner to post to.
 class TPollSession;
 using TCommunicateFactory = std::function<std::unique_ptr<TCommunicateWindow>(
-    TPollSession& session, uint8_t commType, const tMachine& machine, int slot, QObject* comCtrl)>;
+    TPollSession& session, uint8_t commType, tMachine& machine, int slot, QObject* comCtrl)>;
 // Installs the factory (the forms library at start-up, tests); returns the previous one.
 TCommunicateFactory SetCommunicateFactory(TCommunicateFactory factory);
 
@@ -80,6 +82,18 @@ TSessionWait SetSessionWait(TSessionWait wait);
 void SessionWait(int ticks, bool withMessages);
 // Ticks of a wait of `seconds` seconds (18 ticks a second: 18, 36, 54).
 int SecondsToTicks(int seconds);
+
+// The slot of the session whose step is running (the innermost one when steps
+// nest through waits and dialogs); 0 outside any step. Windows opened meanwhile
+// belong to that session.
+int CurrentSessionSlot();
+class TSessionStepScope {
+public:
+    explicit TSessionStepScope(int slot);
+    ~TSessionStepScope();
+    TSessionStepScope(const TSessionStepScope&) = delete;
+    TSessionStepScope& operator=(const TSessionStepScope&) = delete;
+};
 
 // One pending event run on its machine's port: log-on, the event's action, the
 // retry rules, then the machine's next events on the open line; closes the line

@@ -170,6 +170,10 @@ bool TQrPrintService::SetUpPrinter(QPrinter &printer, QWidget *parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool TQrPrintService::UseDefaultPrinter(QPrinter &printer) {
+    return printer.isValid();
+}
+
 namespace {
 TQrPrintService *g_service = nullptr;
 }
@@ -196,6 +200,52 @@ bool QrPrintDocument(const TQrDocument &doc, QWidget *parent) {
         return false;
     QrRenderPages(doc, printer);
     return true;
+}
+
+bool QrPrintDocumentDefault(const TQrDocument &doc) {
+    TQrPrintService &service = TQrPrintService::Current();
+    if (!service.HasPrinters())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(AnsiToUtf8(doc.title)));
+    QrSetUpDevice(printer, doc.page);
+    if (!service.UseDefaultPrinter(printer))
+        return false;
+    QrRenderPages(doc, printer);
+    return true;
+}
+
+TQrDocument QrTextDocument(const std::vector<std::string> &lines, const TQrFont &font,
+                           const std::string &title) {
+    TQrDocument doc;
+    doc.title = title;
+    const double lineHeight = QrLineHeight(font);
+    const double left = doc.page.LeftMargin;
+    const double width = doc.page.PaperWidth() - doc.page.LeftMargin - doc.page.RightMargin;
+    const double bottom = doc.page.PaperHeight() - doc.page.BottomMargin;
+    double top = doc.page.TopMargin;
+    for (const std::string &line : lines) {
+        if (doc.pages.empty() || top + lineHeight > bottom) {
+            doc.pages.emplace_back();
+            top = doc.page.TopMargin;
+        }
+        TQrPlacedBand band;
+        band.name = "Line";
+        band.top = top;
+        band.height = lineHeight;
+        TQrItem item;
+        item.controlName = "Line";
+        item.left = left;
+        item.top = top;
+        item.width = width;
+        item.height = lineHeight;
+        item.lines = {line};
+        item.font = font;
+        band.items.push_back(std::move(item));
+        doc.pages.back().bands.push_back(std::move(band));
+        top += lineHeight;
+    }
+    return doc;
 }
 
 const char *const TQrPreview::SaveFilters =

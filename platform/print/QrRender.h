@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPrinter;
@@ -30,12 +31,21 @@ public:
     virtual bool HasPrinters();
     // Shows the print dialog for the printer; true when confirmed.
     virtual bool SetUpPrinter(QPrinter &printer, QWidget *parent);
+    // Prepares the default printer without a dialog; true when there is one.
+    virtual bool UseDefaultPrinter(QPrinter &printer);
     static TQrPrintService &Current();
     static TQrPrintService *Install(TQrPrintService *service); // nullptr: the system's; returns the previous
 };
 
 // Prints through the service: false when there is no printer or the dialog is cancelled.
 bool QrPrintDocument(const TQrDocument &doc, QWidget *parent = nullptr);
+// Prints on the default printer without a dialog: false when there is none.
+bool QrPrintDocumentDefault(const TQrDocument &doc);
+
+// Text lines as a printout: one printed line per line in the font, as many
+// pages as they need.
+TQrDocument QrTextDocument(const std::vector<std::string> &lines, const TQrFont &font,
+                           const std::string &title = {});
 
 // The print preview: Qt's preview dialog over the document, with a "Save"
 // action (objectName "actSave") in its tool bar that saves as PDF, HTML, RTF or

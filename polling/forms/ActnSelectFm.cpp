@@ -1,4 +1,6 @@
 #include "polling/forms/ActnSelectFm.h"
+#include "polling/forms/CommApp.h"
+#include "polling/forms/ModemSetupFm.h"
 #include "polling/forms/HistoryMaintFm.h"
 #include "polling/forms/LogViewFm.h"
 
@@ -103,6 +105,8 @@ void RegisterPollingForms() {
     ui::RegisterFormClass<TfmActnSelect>("TfmActnSelect");
     RegisterCommLogForms();
     RegisterHistoryMaintForms();
+    InstallCommunicateWindow();
+    InstallModemProperties();
     SetHistoryProgressFactory([](const std::string& caption) -> std::unique_ptr<TProgressView> {
         return std::make_unique<QueueProgressView>(caption);
     });

@@ -22,6 +22,8 @@ public:
     std::int16_t BlkMaxBytes() const override { return 36; }
     std::int16_t PtrnStrLen() const override { return 12; }
     int GetNumOfHeaderBytes() const override { return 120; }
+    // The Sharp link, as the program's Sharp models answer it.
+    TdmCommBase* NewCommModule(QObject* owner) override { return NewSharpCommModule(*this, owner); }
 };
 
 // The block framing shared by the tables below.

@@ -1,0 +1,771 @@
+#include "polling/forms/CommApp.h"
+
+#include "core/forms/SaveProgress.h"
+#include "core/framework/EcrForms.h"
+#include "core/framework/Globals.h"
+#include "core/framework/Machine.h"
+#include "core/framework/forms/EcrPrgSlctFmU.h"
+#include "core/framework/forms/EcrRptSlctFmU.h"
+#include "core/framework/sharp/EcrSharp.h"
+#include "core/objects/OdbError.h"
+#include "platform/base/Ansi.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Messages.h"
+#include "platform/base/Paths.h"
+#include "platform/comm/ComPort.h"
+#include "platform/comm/CommErrors.h"
+#include "platform/comm/DeviceList.h"
+#include "platform/comm/Modem.h"
+#include "platform/print/QrRender.h"
+#include "platform/settings/StRegIni.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/QtText.h"
+#include "polling/CommBase.h"
+#include "polling/History.h"
+#include "polling/PollSessionEvent.h"
+#include "polling/forms/ActnSelectFm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace ecr {
+
+TCommunicateTimes& CommunicateTimes() {
+    static TCommunicateTimes times;
+    return times;
+}
+
+std::set<std::string>& TapiDevicesInUse() {
+    static std::set<std::string> devices;
+    return devices;
+}
+
+namespace {
+
+const char* const kLights[] = {"TXD", "RXD", "CTS", "DSR", "DCD", "ERROR"};
+
+std::string LineErrorText(int code) {
+    switch (code) {
+    case 1:
+        return "Buffer overrun";
+    case 2:
+        return "UART overrun";
+    case 3:
+        return "parity";
+    case 4:
+        return "framing";
+    case 5:
+        return "CTS";
+    case 6:
+        return "DSR";
+    case 7:
+        return "RLSD";
+    case 8:
+        return "Xmit Queue full";
+    default:
+        return "Undefined";
+    }
+}
+
+std::string Hex2(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X", unsigned(n));
+    return text;
+}
+
+} // namespace
+
+TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& machine, int slot,
+                                 QObject* comCtrl, const std::string& logCommType)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowMinMaxButtonsHint),
+      mmoProgress(new QPlainTextEdit(this)), btnCancel(new QPushButton("Cancel", this)),
+      btnCancelAll(new QPushButton("Cancel All", this)), btPrint(new QPushButton("Print", this)),
+      BusyTimer(new QTimer(this)), NoActivityTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl),
+      slot_(slot), commType_(commType), machine_(machine) {
+    setObjectName("frmCommunicate");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(ToQ("Communicating with: " + machine_.MachineId));
+    resize(316, 314);
+
+    mmoProgress->setObjectName("mmoProgress");
+    mmoProgress->setReadOnly(true);
+    mmoProgress->setFixedHeight(208);
+    mmoProgress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmoProgress->setLineWrapMode(QPlainTextEdit::NoWrap);
+    btnCancel->setObjectName("btnCancel");
+    btnCancelAll->setObjectName("btnCancelAll");
+    btPrint->setObjectName("btPrint");
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName("pnlStatus");
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* lights = new QGridLayout(panel);
+    int column = 0;
+    for (const char* name : kLights) {
+        auto* light = new QLabel(panel);
+        light->setObjectName(name);
+        light->setFixedSize(14, 14);
+        auto* caption = new QLabel(name, panel);
+        lights->addWidget(light, 0, column, Qt::AlignHCenter);
+        lights->addWidget(caption, 1, column, Qt::AlignHCenter);
+        ++column;
+        Light(name, false);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnCancel);
+    buttons->addWidget(btnCancelAll);
+    buttons->addWidget(btPrint);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(mmoProgress);
+    layout->addLayout(buttons);
+    layout->addWidget(panel);
+
+    // The port as designed: 9600 baud, 7 data bits, odd parity, RTS flow control,
+    // the line log "APRO.LOG" of 65500 bytes and the trace "APRO.TRC".
+    ApdComPort1 = new TComPort(this);
+    ApdComPort1->setObjectName("ApdComPort1");
+    ApdComPort1->setBaud(9600);
+    ApdComPort1->setDataBits(7);
+    ApdComPort1->setParity(TParity::Odd);
+    ApdComPort1->setHWFlowRts(true);
+    ApdComPort1->setLogName(EngineDir() / "APRO.LOG");
+    ApdComPort1->setLogSize(TComPort::kDefaultLogSize);
+    ApdComPort1->setLogging(true);
+    ApdComPort1->setTraceName(EngineDir() / "APRO.TRC");
+    ApdComPort1->OnTriggerLineError = [this](int code, bool lineBreak) {
+        ApdComPort1TriggerLineError(code, lineBreak);
+    };
+    connect(ApdComPort1, &TComPort::dataSent, this, [this] { Flash("TXD"); });
+    connect(ApdComPort1, &TComPort::dataReceived, this, [this] { Flash("RXD"); });
+    connect(ApdComPort1, &TComPort::lineErrorOccurred, this, [this] { Flash("ERROR"); });
+
+    ApdTapiDevice1 = new TModem(this);
+    ApdTapiDevice1->setObjectName("ApdTapiDevice1");
+    ApdTapiDevice1->setComPort(ApdComPort1);
+    ApdTapiDevice1->setHistoryName(EngineDir() / "APROTAPI.HIS");
+    ApdTapiDevice1->setMaxAttempts(2);
+    ApdTapiDevice1->setRetryWait(20);
+    ApdTapiDevice1->OnTapiPortOpen = [this] { TapiPortOpen(); };
+    ApdTapiDevice1->OnTapiPortClose = [this] { TapiPortClose(); };
+    ApdTapiDevice1->OnTapiConnect = [this] { TapiConnect(); };
+    ApdTapiDevice1->OnTapiFail = [this] { TapiFail(); };
+    ApdTapiDevice1->OnTapiStatus = [this](bool first, bool, int state, int p1, int p2) {
+        TapiStatus(first, state, p1, p2);
+    };
+
+    lightTimer_ = new QTimer(this);
+    lightTimer_->setInterval(250);
+    connect(lightTimer_, &QTimer::timeout, this, [this] { UpdateModemLights(); });
+
+    BusyTimer->setObjectName("BusyTimer");
+    BusyTimer->setSingleShot(false);
+    NoActivityTimer->setObjectName("NoActivityTimer");
+    ui::ConnectGuarded(BusyTimer, &QTimer::timeout, this, &TfrmCommunicate::BusyTimerTimer);
+    ui::ConnectGuarded(NoActivityTimer, &QTimer::timeout, this, [this] {
+        if (secondStage_)
+            NoActivityTimerTimer2();
+        else
+            NoActivityTimerTimer();
+    });
+    ui::ConnectGuarded(btnCancel, &QPushButton::clicked, this, &TfrmCommunicate::btnCancelClick);
+    ui::ConnectGuarded(btnCancelAll, &QPushButton::clicked, this, &TfrmCommunicate::btnCancelAllClick);
+    ui::ConnectGuarded(btPrint, &QPushButton::clicked, this, &TfrmCommunicate::btPrintClick);
+
+    lines_.OnChange = [this](const std::string& text, bool appended) {
+        if (appended) {
+            QTextCursor cursor = mmoProgress->textCursor();
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(ToQ(text));
+        } else {
+            mmoProgress->appendPlainText(ToQ(text));
+        }
+        mmoProgress->verticalScrollBar()->setValue(mmoProgress->verticalScrollBar()->maximum());
+    };
+
+    // Windows this session's steps open are the only ones the watchdog may close.
+    qApp->installEventFilter(this);
+    FormCreate(logCommType);
+}
+
+TfrmCommunicate::~TfrmCommunicate() {
+    closing_ = true;
+    qApp->removeEventFilter(this);
+    BusyTimer->stop();
+    NoActivityTimer->stop();
+    lightTimer_->stop();
+    if (link_) {
+        link_->StopAll();
+        link_->DetachSteps();
+    }
+    if (!linkClosed_) {
+        if (direct_)
+            ApdComPort1->Close();
+        else
+            ApdTapiDevice1->CancelCall();
+    }
+    ReleaseDevice();
+}
+
+void TfrmCommunicate::FormCreate(const std::string& logCommType) {
+    // Sessions on different ports open side by side.
+    const int k = History().PortIndex(machine_.CommPort) % 3;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        int left = (area.width() - 324) / 2;
+        if (k == 0)
+            left -= 234;
+        else if (k == 1)
+            left += 234;
+        move(left, (area.height() - 600) / 2);
+    }
+    watchLine_ = "variable is initialized";
+    watchCount_ = 0;
+    NoActivityTimer->setInterval(CommunicateTimes().noActivity);
+    NoActivityTimer->start();
+
+    TCommLogStart start;
+    start.commType = logCommType.empty() ? CommTypeText(commType_) : logCommType;
+    start.storeNumber = machine_.StoreNumber;
+    start.machineNumber = machine_.MachineNumber;
+    start.machineId = machine_.MachineId;
+    try {
+        log_.Start(GetDataAlias(), start);
+    } catch (const std::exception& e) {
+        // The poll still runs; the operator learns that it goes unlogged.
+        ShowMessage(std::string("The communication log could not be written: ") + e.what());
+    }
+}
+
+// ---- progress lines ----------------------------------------------------------------------
+
+int TfrmCommunicate::Count() const {
+    return lines_.Count();
+}
+std::string TfrmCommunicate::Line(int index) const {
+    return lines_.Line(index);
+}
+void TfrmCommunicate::Add(const std::string& line) {
+    lines_.Add(line);
+}
+void TfrmCommunicate::AppendToLast(const std::string& text) {
+    lines_.AppendToLast(text);
+}
+
+void TfrmCommunicate::AddStatusLine(const std::string& text, bool emptyLine) {
+    Add(TimeToStr(Now()) + " " + text);
+    if (emptyLine)
+        Add("");
+}
+
+void TfrmCommunicate::ShowStatusMsg(const std::string& text) {
+    AppendToLast(text);
+}
+
+// ---- the line ------------------------------------------------------------------------------
+
+void TfrmCommunicate::OpenLink(const std::string& portName, const std::string& dialStr) {
+    portName_ = portName;
+    AddStatusLine("Initiating Communications");
+    {
+        std::unique_ptr<TStRegIni> settings = OpenSettings("COMM_MONITOR");
+        ApdComPort1->setLogging(!settings->ReadBoolean("PORT", false));
+        ApdTapiDevice1->setLogging(settings->ReadBoolean("TAPI", false));
+    }
+    // A model without a link fails before the line is opened.
+    if (!link_) {
+        tEcr* ecr = machine_.FEcr();
+        if (!ecr)
+            throw ENoCommModule("The machine " + machine_.MachineId + " has no register model: it cannot be polled.");
+        link_ = RequireCommModule(*ecr, this);
+    }
+    if (portName.find("Direct to COM") != std::string::npos)
+        OpenDirect(portName);
+    else
+        OpenModem(portName, dialStr);
+}
+
+void TfrmCommunicate::OpenDirect(const std::string& portName) {
+    direct_ = true;
+    const std::optional<int> number = DirectPortNumber(portName.substr(portName.find("Direct to COM")));
+    if (!number || *number <= 0)
+        throw EBadSetting("\"" + portName + "\" names no serial port");
+    AddStatusLine("Using " + portName, true);
+    ApdComPort1->setComNumber(*number);
+    ApdComPort1->Open();
+    const TModemLines status = ApdComPort1->ModemStatus();
+    AppendToLast(status.cts ? "CTS: ON " : "CTS: OFF");
+    AppendToLast(status.dsr ? "  DSR: ON " : "  DSR: OFF");
+    AppendToLast(status.dcd ? "  DCD: ON " : "  DCD: OFF");
+    StartLink();
+}
+
+void TfrmCommunicate::OpenModem(const std::string& portName, const std::string& dialStr) {
+    if (TapiDevicesInUse().count(portName))
+        throw EAlreadyOpen("The device " + portName + " is in use");
+    TapiDevicesInUse().insert(portName);
+    deviceHeld_ = true;
+    direct_ = false;
+    ApdTapiDevice1->setSelectedDevice(portName);
+    ApdTapiDevice1->setMaxAttempts(History().InitRetry() + 1);
+    ApdTapiDevice1->setRetryWait(History().WaitTime());
+    try {
+        ApdTapiDevice1->Dial(dialStr);
+    } catch (const EOpenFailed& e) {
+        // The modem's port cannot be opened now: the call is deferred as busy.
+        ReleaseDevice();
+        AddStatusLine(e.what());
+        AddStatusLine("TAPIFAIL");
+        failureReported_ = true;
+        Post(MpmTapiBusy);
+    } catch (...) {
+        ReleaseDevice();
+        throw;
+    }
+}
+
+void TfrmCommunicate::ReleaseDevice() {
+    if (deviceHeld_) {
+        TapiDevicesInUse().erase(portName_);
+        deviceHeld_ = false;
+    }
+}
+
+void TfrmCommunicate::StartLink() {
+    monitoring_ = true;
+    lightTimer_->start();
+    SetButtons(false);
+    QPointer<TfrmCommunicate> self(this);
+    LineSwitch();
+    if (!self || closing_)
+        return;
+    SetButtons(true);
+    link_->Create(this, &machine_, ApdComPort1, slot_, comCtrl_, this);
+    link_->StartLogOn();
+}
+
+void TfrmCommunicate::LineSwitch() {
+    const int n = machine_.SwitchNumber;
+    if (SameText(machine_.SwitchType, "Distributed") && n >= 1)
+        SendSwitch(std::string("\x13\x12\x12\x04"), "\x13" + Hex2(n) + "\x01");
+    else if (SameText(machine_.SwitchType, "4 Port") && n >= 1 && n <= 4)
+        SendSwitch(std::string("\x1b\x14\x04"), std::string("\x1b\x14") + char('A' + n - 1));
+}
+
+// The switch's strings go at 8 data bits and no parity; the line's settings are restored after.
+void TfrmCommunicate::SendSwitch(const std::string& first, const std::string& second) {
+    TComPort* port = ApdComPort1;
+    const int dataBits = port->dataBits();
+    const TParity parity = port->parity();
+    struct Restore {
+        QPointer<TComPort> port;
+        int dataBits;
+        TParity parity;
+        ~Restore() {
+            if (port) {
+                port->setDataBits(dataBits);
+                port->setParity(parity);
+            }
+        }
+    } restore{port, dataBits, parity};
+    port->setDataBits(8);
+    port->setParity(TParity::None);
+    port->PutString(first);
+    QPointer<TfrmCommunicate> self(this);
+    TdmCommBase::WaitWithMessages(CommunicateTimes().switchWait);
+    if (!self || closing_)
+        return;
+    port->PutString(second);
+}
+
+void TfrmCommunicate::CloseLink(int message) {
+    if (linkClosed_)
+        return;
+    AddStatusLine("Terminating Communications");
+    linkClosed_ = true;
+    closing_ = true;
+    BusyTimer->stop();
+    NoActivityTimer->stop();
+    if (link_) {
+        link_->StopAll();
+        link_->DetachSteps();
+    }
+    try {
+        log_.End(MpMessageResultText(message), lines_.Lines());
+    } catch (const std::exception& e) {
+        ShowMessage(std::string("The communication log could not be written: ") + e.what());
+    }
+    if (direct_) {
+        ApdComPort1->Close();
+    } else {
+        ApdTapiDevice1->CancelCall();
+    }
+    // The modem is free again whether or not there was a call left to hang up.
+    ReleaseDevice();
+    monitoring_ = false;
+    lightTimer_->stop();
+}
+
+void TfrmCommunicate::Post(int message) {
+    if (comCtrl_)
+        PostPollSession(comCtrl_, slot_, message);
+}
+
+void TfrmCommunicate::SetButtons(bool enabled) {
+    btnCancel->setEnabled(enabled);
+    btnCancelAll->setEnabled(enabled);
+}
+
+// ---- modem events ----------------------------------------------------------------------------
+
+void TfrmCommunicate::TapiPortOpen() {
+    lastStatusKind_ = -1;
+    failureReported_ = false;
+    firstStatusSeen_ = false;
+}
+
+void TfrmCommunicate::TapiStatus(bool first, int state, int param1, int param2) {
+    if (first)
+        firstStatusSeen_ = true;
+    tapiText_ = TModem::StatusText(state, param1, param2);
+    if (!failureReported_ && !(state == TapiState::Ringback && lastStatusKind_ == TapiState::Ringback))
+        AddStatusLine(tapiText_);
+    lastStatusKind_ = state;
+}
+
+void TfrmCommunicate::TapiConnect() {
+    QPointer<TfrmCommunicate> self(this);
+    TdmCommBase::WaitWithMessages(CommunicateTimes().connectWait);
+    if (!self || closing_)
+        return;
+    try {
+        StartLink();
+    } catch (const std::exception& e) {
+        AddStatusLine(e.what());
+        Post(MpmFailed);
+    }
+}
+
+void TfrmCommunicate::TapiFail() {
+    if (closing_ || failureReported_)
+        return;
+    if (lastStatusKind_ != 0 || firstStatusSeen_) {
+        AddStatusLine("Modem Connection Failed");
+        Post(MpmFailed);
+    } else {
+        AddStatusLine("TAPIFAIL");
+        Post(MpmTapiBusy);
+    }
+    failureReported_ = true;
+}
+
+void TfrmCommunicate::TapiPortClose() {
+    ReleaseDevice();
+    if (!closing_)
+        Post(MpmTapiClosed);
+}
+
+// ---- buttons and timers ----------------------------------------------------------------------
+
+void TfrmCommunicate::btnCancelClick() {
+    SetButtons(false);
+    if (link_)
+        link_->DetachSteps();
+    BusyTimer->stop();
+    QPointer<TfrmCommunicate> self(this);
+    ProcessMessages();
+    if (!self)
+        return;
+    Post(MpmUserCancel);
+    NoActivityTimer->setInterval(CommunicateTimes().noActivityAfterCancel);
+}
+
+void TfrmCommunicate::btnCancelAllClick() {
+    if (link_ && link_->State() == PollGood)
+        return; // a received table or report is being saved
+    SetButtons(false);
+    if (link_) {
+        link_->StopAll();
+        link_->DetachSteps();
+    }
+    BusyTimer->stop();
+    QPointer<TfrmCommunicate> self(this);
+    ProcessMessages();
+    if (!self)
+        return;
+    TdmCommBase::WaitWithMessages(CommunicateTimes().cancelAllWait);
+    if (!self)
+        return;
+    Post(MpmUserCancelAll);
+    NoActivityTimer->stop();
+    NoActivityTimer->setInterval(CommunicateTimes().noActivityAfterCancel);
+}
+
+void TfrmCommunicate::btPrintClick() {
+    const QFont font = mmoProgress->font();
+    TQrFont qrFont;
+    qrFont.Name = FromQ(font.family());
+    qrFont.Size = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+    qrFont.Bold = font.bold();
+    qrFont.Italic = font.italic();
+    QrPrintDocumentDefault(QrTextDocument(lines_.Lines(), qrFont, FromQ(windowTitle())));
+}
+
+void TfrmCommunicate::BusyTimerTimer() {
+    Post(MpmBusyTimeOut);
+}
+
+void TfrmCommunicate::ApdComPort1TriggerLineError(int code, bool lineBreak) {
+    if (lineBreak) {
+        AppendToLast("<B>");
+        ApdComPort1->AddStringToLog("Break");
+    } else if (code == 0) {
+        AddStatusLine(" <UNDEFINED COMM ERROR> ");
+        ApdComPort1->AddStringToLog("Undefined_Comm_Error");
+    } else {
+        AddStatusLine(" <Comm. Error " + std::to_string(code) + " " + LineErrorText(code) + "> ");
+        ApdComPort1->AddStringToLog("Error_" + std::to_string(code));
+    }
+    if (link_)
+        link_->SignalEvent(CommErr);
+}
+
+// A selection dialog of this session is closed as cancelled; true when one was
+// found, or a save is in progress (which counts as activity).
+bool TfrmCommunicate::CloseSessionDialogs() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* progress = dynamic_cast<TfmSaveProgress*>(w); progress && progress->isVisible())
+            return true;
+    for (const QPointer<QWidget>& window : sessionWindows_) {
+        QWidget* w = window.data();
+        if (!w || !w->isVisible())
+            continue;
+        if (auto* prg = dynamic_cast<TfmEcrPrgSlct*>(w)) {
+            AddStatusLine("No Activity. Closing", true);
+            prg->btnCancel->click();
+            return true;
+        }
+        if (auto* rpt = dynamic_cast<TfmEcrRptSlct*>(w)) {
+            AddStatusLine("No Activity. Closing", true);
+            rpt->btnCancel->click();
+            return true;
+        }
+        if (auto* actn = dynamic_cast<TfmActnSelect*>(w)) {
+            AddStatusLine("No Activity. Closing", true);
+            actn->reject();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The foreground window is closed only when this session opened it.
+void TfrmCommunicate::CloseForegroundSessionWindow() {
+    QWidget* active = QApplication::activeWindow();
+    if (!active || active == this)
+        return;
+    for (const QPointer<QWidget>& window : sessionWindows_)
+        if (window.data() == active) {
+            QMetaObject::invokeMethod(active, "close", Qt::QueuedConnection);
+            return;
+        }
+}
+
+void TfrmCommunicate::NoActivityTimerTimer() {
+    const int count = Count();
+    const std::string last = count > 0 ? Line(count - 1) : std::string();
+    if (!(last == watchLine_ && count == watchCount_ && count > 2)) {
+        watchLine_ = last;
+        watchCount_ = count;
+        return;
+    }
+    if (CloseSessionDialogs())
+        return;
+    try {
+        QPointer<TfrmCommunicate> self(this);
+        AddStatusLine("No Activity. Closing", true);
+        raise();
+        activateWindow();
+        CloseForegroundSessionWindow();
+        NoActivityTimer->stop();
+        ProcessMessages();
+        TdmCommBase::WaitWithMessages(CommunicateTimes().closingWait);
+        if (!self || closing_)
+            return;
+        activateWindow();
+        TdmCommBase::WaitWithMessages(CommunicateTimes().closingWait);
+        if (!self || closing_)
+            return;
+        Post(MpmFailed);
+        watchLine_ = Line(Count() - 1);
+        watchCount_ = Count();
+        secondStage_ = true;
+        NoActivityTimer->setInterval(CommunicateTimes().secondStage);
+        NoActivityTimer->start();
+    } catch (const std::exception&) {
+    }
+}
+
+// The session was told it failed. If it went on (new progress lines), the
+// watchdog watches again; if it is still idle, its windows are closed and it is
+// told again, so a session never outlives its window.
+void TfrmCommunicate::NoActivityTimerTimer2() {
+    const int count = Count();
+    const std::string last = count > 0 ? Line(count - 1) : std::string();
+    if (last != watchLine_ || count != watchCount_) {
+        secondStage_ = false;
+        watchLine_ = last;
+        watchCount_ = count;
+        NoActivityTimer->setInterval(CommunicateTimes().noActivity);
+        return;
+    }
+    raise();
+    activateWindow();
+    ProcessMessages();
+    CloseForegroundSessionWindow();
+    Post(MpmFailed);
+}
+
+bool TfrmCommunicate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow() && CurrentSessionSlot() == slot_ && !dynamic_cast<TfrmCommunicate*>(w)) {
+            bool known = false;
+            for (const QPointer<QWidget>& p : sessionWindows_)
+                known = known || p.data() == w;
+            if (!known) {
+                std::erase_if(sessionWindows_, [](const QPointer<QWidget>& p) { return p.isNull(); });
+                sessionWindows_.emplace_back(w);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmCommunicate::closeEvent(QCloseEvent* e) {
+    // No close box: the session closes its window when it ends.
+    e->ignore();
+}
+
+// ---- lights ------------------------------------------------------------------------------------
+
+void TfrmCommunicate::Light(const char* name, bool on) {
+    auto* light = findChild<QLabel*>(name);
+    if (!light)
+        return;
+    const bool error = std::string(name) == "ERROR";
+    const char* lit = error ? "red" : "yellow";
+    light->setProperty("lit", on);
+    light->setStyleSheet(QString("background-color: %1; border: 1px solid gray; border-radius: 7px;")
+                             .arg(on ? lit : "green"));
+}
+
+void TfrmCommunicate::Flash(const char* name) {
+    if (!monitoring_)
+        return;
+    Light(name, true);
+    const std::string light = name;
+    QTimer::singleShot(CommunicateTimes().lightMs, this, [this, light] { Light(light.c_str(), false); });
+}
+
+void TfrmCommunicate::UpdateModemLights() {
+    const TModemLines lines = ApdComPort1->ModemStatus();
+    Light("CTS", lines.cts);
+    Light("DSR", lines.dsr);
+    Light("DCD", lines.dcd);
+}
+
+// ---- the session's view of the window ------------------------------------------------------------
+
+namespace {
+
+class TCommunicateHandle : public TCommunicateWindow {
+public:
+    explicit TCommunicateHandle(TfrmCommunicate* window) : window_(window) {}
+    ~TCommunicateHandle() override {
+        if (!window_)
+            return;
+        window_->hide();
+        // The window's own handlers may still be on the stack (their waits let the
+        // session end): it is freed once control is back in the event loop.
+        window_->deleteLater();
+    }
+    void OpenLink(const std::string& commPort, const std::string& dialStr) override {
+        if (window_)
+            window_->OpenLink(commPort, dialStr);
+    }
+    void CloseLink(int message) override {
+        if (window_)
+            window_->CloseLink(message);
+    }
+    void AddStatusLine(const std::string& text) override {
+        if (window_)
+            window_->AddStatusLine(text);
+    }
+    void FocusWindow() override {
+        if (window_) {
+            window_->raise();
+            window_->activateWindow();
+        }
+    }
+    void SetBusyTimer(bool enabled, int intervalMs) override {
+        if (!window_)
+            return;
+        if (intervalMs > 0)
+            window_->BusyTimer->setInterval(intervalMs);
+        if (enabled)
+            window_->BusyTimer->start();
+        else
+            window_->BusyTimer->stop();
+    }
+    void SetNoActivityTimer(bool enabled) override {
+        if (!window_)
+            return;
+        if (enabled)
+            window_->NoActivityTimer->start();
+        else
+            window_->NoActivityTimer->stop();
+    }
+    void SetCancelButtonsEnabled(bool enabled) override {
+        if (!window_)
+            return;
+        window_->btnCancel->setEnabled(enabled);
+        window_->btnCancelAll->setEnabled(enabled);
+    }
+    TdmCommBase* Link() override { return window_ ? window_->Link() : nullptr; }
+
+private:
+    QPointer<TfrmCommunicate> window_;
+};
+
+} // namespace
+
+void InstallCommunicateWindow() {
+    SetCommunicateFactory([](TPollSession& session, uint8_t commType, tMachine& machine, int slot,
+                             QObject* comCtrl) -> std::unique_ptr<TCommunicateWindow> {
+        // Sessions are opened with a type that has no text: the log names the
+        // event's kind instead (a script's id, "Prompted", "Send a Prog" ...).
+        const std::string logType =
+            CommTypeText(commType).empty() ? session.Event().ScriptId : std::string();
+        auto* window = new TfrmCommunicate(&session, commType, machine, slot, comCtrl, logType);
+        window->show();
+        return std::make_unique<TCommunicateHandle>(window);
+    });
+}
+
+} // namespace ecr

@@ -1,0 +1,155 @@
+#pragma once
+#include "polling/CommLog.h"
+#include "polling/PollSession.h"
+#include "polling/ProgressLines.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace ecr {
+
+class TComPort;
+class TModem;
+class tMachine;
+
+// Times of the window, in milliseconds; tests shorten them.
+struct TCommunicateTimes {
+    int noActivity = 60000;        // the watchdog's period
+    int noActivityAfterCancel = 5000;
+    int secondStage = 30000;       // from "No Activity. Closing" to the second stage
+    int switchWait = 1500;         // between the line switch's two strings
+    int connectWait = 2000;        // from the modem's connect to the link
+    int cancelAllWait = 2000;
+    int closingWait = 2000;        // each of the watchdog's two waits
+    int lightMs = 120;             // how long TXD, RXD and ERROR stay lit
+};
+TCommunicateTimes& CommunicateTimes();
+
+// The modem devices that sessions of this program have open, shared by all windows.
+std::set<std::string>& TapiDevicesInUse();
+
+// The "Communicate" window of one poll session. It owns the session's line (a
+// serial port opened directly or through a modem), the optional line switch and
+// the model's link module; shows the progress lines and the line's lights; offers
+// "Cancel", "Cancel All" and "Print"; watches for a session that makes no progress;
+// and writes the session's row of the communication log.
+class TfrmCommunicate : public QWidget, public TProgressLines {
+public:
+    TfrmCommunicate(QObject* session, uint8_t commType, tMachine& machine, int slot, QObject* comCtrl,
+                    const std::string& logCommType = {});
+    ~TfrmCommunicate() override;
+
+    // Opens the line: "Direct to COM" and a number opens that serial port and
+    // starts the link; any other name is a modem that dials `dialStr` (the link
+    // starts when it connects). EAlreadyOpen when the modem is in use by another
+    // session; ENoCommModule when the model has no link; the line's errors.
+    void OpenLink(const std::string& portName, const std::string& dialStr);
+    // Line switch, link module and log-on.
+    void StartLink();
+    // Completes the log row with the message's result and closes the line.
+    void CloseLink(int message);
+
+    // A line: the time, a blank and the text; an empty line after it when asked.
+    void AddStatusLine(const std::string& text, bool emptyLine = false);
+    // Appends to the last progress line.
+    void ShowStatusMsg(const std::string& text);
+
+    // TProgressLines: the progress memo as the link sees it.
+    int Count() const override;
+    std::string Line(int index) const override;
+    void Add(const std::string& line) override;
+    void AppendToLast(const std::string& text) override;
+    std::vector<std::string> Lines() const { return lines_.Lines(); }
+
+    // Buttons and timers.
+    void btnCancelClick();
+    void btnCancelAllClick();
+    void btPrintClick();
+    void BusyTimerTimer();
+    void NoActivityTimerTimer();
+    void NoActivityTimerTimer2();
+    void ApdComPort1TriggerLineError(int code, bool lineBreak);
+
+    TdmCommBase* Link() const { return link_; }
+    TComPort* ComPort() const { return ApdComPort1; }
+    TModem* Modem() const { return ApdTapiDevice1; }
+    const std::string& PortName() const { return portName_; }
+    const TCommLogRow& LogRow() const { return log_; }
+    bool Direct() const { return direct_; }
+
+    QPlainTextEdit* mmoProgress;
+    QPushButton* btnCancel;
+    QPushButton* btnCancelAll;
+    QPushButton* btPrint;
+    QTimer* BusyTimer;
+    QTimer* NoActivityTimer;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void FormCreate(const std::string& logCommType);
+    void OpenDirect(const std::string& portName);
+    void OpenModem(const std::string& portName, const std::string& dialStr);
+    void LineSwitch();
+    void SendSwitch(const std::string& first, const std::string& second);
+    void Post(int message);
+    void SetButtons(bool enabled);
+    bool CloseSessionDialogs();
+    void CloseForegroundSessionWindow();
+    void Light(const char* name, bool on);
+    void Flash(const char* name);
+    void UpdateModemLights();
+    void TapiStatus(bool first, int state, int param1, int param2);
+    void TapiPortOpen();
+    void TapiPortClose();
+    void TapiConnect();
+    void TapiFail();
+    void ReleaseDevice();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QPointer<QObject> session_;
+    QPointer<QObject> comCtrl_;
+    int slot_ = 0;
+    uint8_t commType_ = 0;
+    tMachine& machine_; // the session's; the link works on it
+    TProgressLineList lines_;
+    TCommLogRow log_;
+
+    TComPort* ApdComPort1 = nullptr;
+    TModem* ApdTapiDevice1 = nullptr;
+    TdmCommBase* link_ = nullptr;
+    QTimer* lightTimer_ = nullptr;
+    std::string portName_;
+    bool direct_ = false;
+    bool deviceHeld_ = false; // the modem name is in the devices-in-use list
+    bool monitoring_ = false;
+    bool closing_ = false;    // CloseLink or destruction under way
+    bool linkClosed_ = false;
+
+    std::string tapiText_;
+    int lastStatusKind_ = 0;
+    bool failureReported_ = false;
+    bool firstStatusSeen_ = false;
+
+    std::string watchLine_ = "variable is initialized";
+    int watchCount_ = 0;
+    bool secondStage_ = false;
+    std::vector<QPointer<QWidget>> sessionWindows_; // windows opened by this session's steps
+};
+
+// Creates the windows of the poll sessions (installed by RegisterPollingForms).
+void InstallCommunicateWindow();
+
+} // namespace ecr

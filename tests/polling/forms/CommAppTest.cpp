@@ -1,0 +1,240 @@
+#include "tests/polling/forms/CommAppFixture.h"
+
+#include "core/framework/sharp/EcrSharp.h"
+#include "platform/base/Paths.h"
+#include "platform/print/QrRender.h"
+#include "platform/settings/StRegIni.h"
+
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace ecr::test {
+namespace {
+
+constexpr int kSuccessful = 8, kFailed = 4, kSuccessWithRetry = 14;
+
+TEST_F(CommAppTest, QueuedEventRunsToSuccessfulWithReportHistoryAndLogRow) {
+    sim::SharpSim& sim = AddSim(7);
+    StoreMachine("REG1", "Direct to COM 7");
+    Queue("REG1", "Direct to COM 7");
+    History().StartNextEvent("Direct to COM 7");
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(Windows()[0]->windowTitle().toStdString(), "Communicating with: REG1");
+    ASSERT_TRUE(RunToEnd());
+
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/" + std::to_string(kSuccessful) + "/2"});
+    EXPECT_EQ(callbacks, std::vector<std::string>{"REG1:2"});
+    EXPECT_EQ(ReportRows(), (std::vector<std::string>{"1:1:1.23", "1:2:0.45", "1:3:1000"}));
+    EXPECT_FALSE(sim.commands().empty());
+
+    const auto rows = LogRows();
+    ASSERT_EQ(rows.size(), 1u);
+    const auto& row = rows[0];
+    EXPECT_EQ(row.at("Result"), "Successful");
+    EXPECT_EQ(row.at("MachineID"), "REG1");
+    EXPECT_EQ(row.at("StoreNumber"), "12");
+    EXPECT_EQ(row.at("MachineNumber"), "1");
+    EXPECT_EQ(row.at("CommType"), "Calendar");
+    EXPECT_EQ(row.at("Timed"), "yes");
+    EXPECT_TRUE(std::regex_match(row.at("Duration"), std::regex("0:00:0[0-9]"))) << row.at("Duration");
+    const std::vector<std::string> log = SplitLogLines(row.at("LogEntry"));
+    const std::regex timed(R"(\d{1,2}:\d\d:\d\d [AP]M .*)");
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_TRUE(std::regex_match(log.front(), timed)) << log.front();
+    for (const char* text : {"Initiating Communications", "Using Direct to COM 7", "Reading Report Daily Report",
+                             "Terminating Communications"})
+        EXPECT_TRUE(HasLine(log, text)) << text;
+    EXPECT_TRUE(HasLine(log, "CTS: OFF  DSR: OFF  DCD: OFF")); // a pseudo-terminal has no modem lines
+    EXPECT_TRUE(std::filesystem::exists(EngineDir() / "APRO.LOG"));
+    EXPECT_FALSE(History().IsPortActive("Direct to COM 7"));
+}
+
+TEST_F(CommAppTest, MonitorSettingPortTrueLeavesTheLineLogUnwritten) {
+    OpenSettings("COMM_MONITOR")->WriteBoolean("PORT", true);
+    AddSim(7);
+    StoreMachine("REG1", "Direct to COM 7");
+    Queue("REG1", "Direct to COM 7");
+    History().StartNextEvent("Direct to COM 7");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/8/2"});
+    EXPECT_FALSE(std::filesystem::exists(EngineDir() / "APRO.LOG"));
+}
+
+// Faults of the register: each ends failed (one try of each kind allowed) with
+// no report rows and the log row's result "Failed".
+struct FaultCase {
+    const char* name;
+    std::function<void(sim::SharpSim&, CommAppTest&)> misbehave;
+};
+
+class CommAppFaultTest : public CommAppTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(CommAppFaultTest, FaultEndsTheEventFailedWithNothingStored) {
+    sim::SharpSim& sim = AddSim(7);
+    GetParam().misbehave(sim, *this);
+    StoreMachine("REG1", "Direct to COM 7");
+    Queue("REG1", "Direct to COM 7");
+    History().StartNextEvent("Direct to COM 7");
+    ASSERT_TRUE(RunToEnd(30000));
+    const auto finished = Finished();
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].substr(0, 7), "REG1/" + std::to_string(kFailed) + "/");
+    EXPECT_EQ(callbacks, std::vector<std::string>{"REG1:4"});
+    EXPECT_TRUE(ReportRows().empty());
+    const auto rows = LogRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().at("Result"), "Failed");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CommAppFaultTest,
+    ::testing::Values(FaultCase{"NakStorm", [](sim::SharpSim& s, CommAppTest&) { s.nakNextFrames(100000); }},
+                      // Silent from the report's command on. The status check that
+                      // follows asks up to 500 times, so the link's time-out is cut short.
+                      FaultCase{"Silent",
+                                [](sim::SharpSim& s, CommAppTest&) {
+                                    s.setTrace([&s](const std::string& t) {
+                                        if (t.find("/20-") == std::string::npos)
+                                            return;
+                                        s.setSilent(true);
+                                        DefaultLinkTimes().blockMs = 5;
+                                        for (TfrmCommunicate* w : CommAppTest::Windows())
+                                            if (w->Link())
+                                                w->Link()->Times().blockMs = 5;
+                                    });
+                                }},
+                      FaultCase{"DroppedLine", [](sim::SharpSim& s, CommAppTest&) { s.dropLineAfterBlocks(1); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommAppTest, EventThatSucceedsAfterARetryIsSuccessWithRetry) {
+    sim::SharpSim& sim = AddSim(7);
+    sim.nakNextFrames(4); // the first log-on fails; the retry finds the register answering
+    StoreMachine("REG1", "Direct to COM 7");
+    Queue("REG1", "Direct to COM 7");
+    History().StartNextEvent("Direct to COM 7");
+    ASSERT_TRUE(RunToEnd(30000));
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/" + std::to_string(kSuccessWithRetry) + "/2"});
+    EXPECT_EQ(ReportRows().size(), 3u);
+    EXPECT_EQ(LogRows().size(), 2u); // one row a session
+}
+
+TEST_F(CommAppTest, LineThatCannotOpenFailsAtOnce) {
+    TComPort::SetComDevice(9, (root / "no-such-device").string());
+    StoreMachine("REG1", "Direct to COM 9");
+    Queue("REG1", "Direct to COM 9");
+    History().StartNextEvent("Direct to COM 9");
+    // The watchdog (60 s) is not what ends it.
+    ASSERT_TRUE(RunToEnd(10000));
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/4/1"});
+    // Tried four times in all (one immediate retry in each of two rounds), a log row each.
+    const auto rows = LogRows();
+    ASSERT_EQ(rows.size(), 4u);
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.at("Result"), "Failed");
+        EXPECT_TRUE(HasLine(SplitLogLines(row.at("LogEntry")), "Logon Failed"));
+    }
+}
+
+TEST_F(CommAppTest, UnconfiguredModemFailsAtOnce) {
+    StoreMachine("REG1", "Office Modem");
+    Queue("REG1", "Office Modem");
+    History().StartNextEvent("Office Modem");
+    ASSERT_TRUE(RunToEnd(10000));
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/4/1"});
+    EXPECT_TRUE(TapiDevicesInUse().empty());
+}
+
+TEST_F(CommAppTest, TwoPortsPollSideBySide) {
+    AddSim(7);
+    AddSim(8);
+    StoreMachine("REG1", "Direct to COM 7");
+    StoreMachine("REG2", "Direct to COM 8");
+    Queue("REG1", "Direct to COM 7");
+    Queue("REG2", "Direct to COM 8");
+    History().StartNextEvent("Direct to COM 7");
+    History().StartNextEvent("Direct to COM 8");
+    EXPECT_EQ(ctrl->Count(), 2);
+    EXPECT_EQ(Windows().size(), 2u);
+    ASSERT_TRUE(RunToEnd());
+    auto finished = Finished();
+    std::sort(finished.begin(), finished.end());
+    EXPECT_EQ(finished, (std::vector<std::string>{"REG1/8/2", "REG2/8/2"}));
+    EXPECT_EQ(LogRows().size(), 2u);
+    EXPECT_EQ(ReportRows().size(), 6u);
+}
+
+// ---- Cancel and Cancel All ---------------------------------------------------------------
+
+struct CancelCase {
+    const char* name;
+    tMpState state;   // the session's state when the button is pressed
+    bool all;         // "Cancel All"
+    std::vector<std::string> finished;
+};
+
+class CommAppCancelTest : public CommAppTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CommAppCancelTest, ButtonEndsTheEventsItShould) {
+    const CancelCase& c = GetParam();
+    sim::SharpSim& sim = AddSim(7);
+    sim.setAnswerDelay(60);
+    StoreMachine("REG1", "Direct to COM 7");
+    Queue("REG1", "Direct to COM 7");
+    Queue("REG1", "Direct to COM 7");
+    History().StartNextEvent("Direct to COM 7");
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            TPollSession* s = ctrl->Session(1);
+            return s && s->State() == c.state && !Windows().empty() && Windows()[0]->btnCancel->isEnabled();
+        },
+        10000));
+    TfrmCommunicate* w = Windows()[0];
+    (c.all ? w->btnCancelAll : w->btnCancel)->click();
+    ASSERT_TRUE(RunToEnd(30000));
+    EXPECT_EQ(Finished(), c.finished);
+    const auto rows = LogRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().at("Result"), c.finished.back().find("/8/") != std::string::npos ? "Successful"
+                                                                                          : "User Cancel");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, CommAppCancelTest,
+    ::testing::Values(
+        // During the log-on both buttons cancel every event of the machine.
+        // (The waiting event keeps its state, 5.)
+        CancelCase{"CancelLoggingOn", MpsLoggingOn, false, {"REG1/3/5", "REG1/3/1"}},
+        CancelCase{"CancelAllLoggingOn", MpsLoggingOn, true, {"REG1/3/5", "REG1/3/1"}},
+        // During a transfer "Cancel" ends only the running event; the next one runs.
+        CancelCase{"CancelPolling", MpsPolling, false, {"REG1/3/2", "REG1/8/2"}},
+        CancelCase{"CancelAllPolling", MpsPolling, true, {"REG1/3/1", "REG1/3/5"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommAppTest, CancelWhileWaitingForADeferredRetryCancelsTheMachinesEvents) {
+    AddSim(7);
+    History().SetWaitTime(600);
+    StoreMachine("REG1", "Direct to COM 7");
+    Queue("REG1", "Direct to COM 7");
+    {
+        // The event was deferred a moment ago.
+        auto event = History().GetPendingEvent(History().GetPendingList().front().HisEvId);
+        event->LastTry = Now();
+        History().UpdateEvent(*event);
+    }
+    History().StartNextEvent("Direct to COM 7");
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_TRUE(HasLine(Windows()[0]->Lines(), "Waiting for Deferred Retry in"));
+    EXPECT_TRUE(Windows()[0]->BusyTimer->isActive());
+    Windows()[0]->btnCancel->click();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/3/1"});
+}
+
+} // namespace
+} // namespace ecr::test
