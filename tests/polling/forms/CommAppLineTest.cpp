@@ -1,0 +1,326 @@
+#include "tests/polling/forms/CommAppFixture.h"
+
+#include "core/framework/sharp/EcrSharp.h"
+#include "platform/comm/Modem.h"
+#include "platform/print/QrRender.h"
+
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace ecr::test {
+namespace {
+
+// The Sharp link, recording the line's settings when it is bound; with
+// `silent` it never logs on (a link that makes no progress).
+class RecordingLink : public TdmCommSharp {
+public:
+    explicit RecordingLink(QObject* owner, bool silent) : TdmCommSharp(owner), silent_(silent) {}
+    void Create(QObject* owner, tMachine* machine, TComPort* port, int slot, QObject* window,
+                TProgressLines* memo) override {
+        settingsAtCreate = {port->dataBits(), port->parity()};
+        TdmCommSharp::Create(owner, machine, port, slot, window, memo);
+    }
+    void StartLogOn() override {
+        if (!silent_)
+            TdmCommSharp::StartLogOn();
+    }
+    static inline std::pair<int, TParity> settingsAtCreate{0, TParity::None};
+
+private:
+    bool silent_;
+};
+
+class CommAppLineTest : public CommAppTest {
+protected:
+    void SetUp() override {
+        CommAppTest::SetUp();
+        RecordingLink::settingsAtCreate = {0, TParity::None};
+        previousFactory = SetSharpCommFactory([this](tEcrSharp&, QObject* owner) -> TdmCommBase* {
+            return new RecordingLink(owner, silentLink);
+        });
+        TModem::SetSecondMs(10);
+    }
+    void TearDown() override {
+        TModem::SetSecondMs(1000);
+        TModem::SetModems({});
+        SetSharpCommFactory(previousFactory);
+        CommAppTest::TearDown();
+    }
+    // The control bytes the register saw before its first frame.
+    static std::string BytesBeforeFirstFrame(const sim::SharpSim& sim) {
+        std::string out;
+        for (const auto& r : sim.received()) {
+            if (r.kind == sim::SimReceived::Kind::Frame)
+                break;
+            out += r.bytes;
+        }
+        return out;
+    }
+    TSharpCommFactory previousFactory;
+    bool silentLink = false;
+};
+
+struct SwitchCase {
+    const char* type;
+    int number;
+    const char* bytes; // hexadecimal
+};
+
+class CommAppSwitchTest : public CommAppLineTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(CommAppSwitchTest, SwitchStringsGoAtEightBitsNoParityAndTheLineIsRestored) {
+    const SwitchCase& c = GetParam();
+    sim::SharpSim& sim = AddSim(7);
+    StoreMachine("REG1", "Direct to COM 7", c.type, c.number);
+    Queue("REG1", "Direct to COM 7");
+    CommunicateTimes().switchWait = 200;
+    std::vector<std::pair<int, TParity>> duringWait;
+    QTimer::singleShot(100, [&] {
+        for (TfrmCommunicate* w : Windows())
+            duringWait.emplace_back(w->ComPort()->dataBits(), w->ComPort()->parity());
+    });
+    History().StartNextEvent("Direct to COM 7");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/8/2"});
+    EXPECT_EQ(ToHex(BytesBeforeFirstFrame(sim)), c.bytes);
+    if (*c.bytes) {
+        ASSERT_EQ(duringWait.size(), 1u);
+        EXPECT_EQ(duringWait[0], std::make_pair(8, TParity::None));
+    }
+    // The line's own settings, 7 data bits and odd parity, are back when the link is bound.
+    EXPECT_EQ(RecordingLink::settingsAtCreate, std::make_pair(7, TParity::Odd));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, CommAppSwitchTest,
+    ::testing::Values(SwitchCase{"4 Port", 3, "1B 14 04 1B 14 43"},
+                      SwitchCase{"4 Port", 1, "1B 14 04 1B 14 41"},
+                      SwitchCase{"Distributed", 10, "13 12 12 04 13 30 41 01"},
+                      SwitchCase{"Distributed", 1, "13 12 12 04 13 30 31 01"},
+                      SwitchCase{"4 Port", 5, ""}, // out of range: no switch
+                      SwitchCase{"None", 3, ""}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.type) + std::to_string(info.param.number);
+        std::erase(name, ' ');
+        return name;
+    });
+
+TEST_F(CommAppLineTest, ModemDialsTheMachinesNumberAndThePollRunsOverTheCall) {
+    sim::SharpSim& sim = AddSim(20);
+    sim.setModem(true);
+    sim.setConnectDelay(20);
+    sim.setGuardMs(5);
+    TModem::SetModems({{"Office Modem", sim.slavePath(), 0, 9600, "ATZ", "ATDT", 5}});
+    StoreMachine("REG1", "Office Modem");
+    Queue("REG1", "Office Modem");
+    History().StartNextEvent("Office Modem");
+    EXPECT_EQ(TapiDevicesInUse(), std::set<std::string>{"Office Modem"});
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/8/2"});
+    EXPECT_EQ(sim.dialled(), std::vector<std::string>{"5550100"});
+    EXPECT_EQ(ReportRows().size(), 3u);
+    EXPECT_TRUE(TapiDevicesInUse().empty());
+    EXPECT_EQ(sim.hangUps(), 1);
+    const auto rows = LogRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("Result"), "Successful");
+    const auto log = SplitLogLines(rows[0].at("LogEntry"));
+    EXPECT_TRUE(HasLine(log, "Dialing"));
+    EXPECT_TRUE(HasLine(log, "Connected"));
+}
+
+TEST_F(CommAppLineTest, BusyModemLineFailsTheLogOnAfterItsAttempts) {
+    sim::SharpSim& sim = AddSim(20);
+    sim.setModem(true);
+    sim.busyNextCalls(100);
+    TModem::SetModems({{"Office Modem", sim.slavePath(), 0, 9600, "ATZ", "ATDT", 5}});
+    StoreMachine("REG1", "Office Modem");
+    Queue("REG1", "Office Modem");
+    History().StartNextEvent("Office Modem");
+    ASSERT_TRUE(RunToEnd(20000));
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/4/1"});
+    // InitRetry 1: each call is dialled twice; four log-on tries in all.
+    EXPECT_EQ(sim.dialled().size(), 8u);
+    const auto rows = LogRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_TRUE(HasLine(SplitLogLines(rows[0].at("LogEntry")), "Modem Connection Failed"));
+    EXPECT_TRUE(TapiDevicesInUse().empty());
+}
+
+TEST_F(CommAppLineTest, ModemInUseByAnotherSessionIsDeviceBusy) {
+    TModem::SetModems({{"Office Modem", "/dev/null", 0, 9600, "ATZ", "ATDT", 5}});
+    TapiDevicesInUse().insert("Office Modem");
+    StoreMachine("REG1", "Office Modem");
+    Queue("REG1", "Office Modem");
+    History().StartNextEvent("Office Modem");
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_TRUE(HasLine(Windows()[0]->Lines(), "Device Busy"));
+    EXPECT_TRUE(Windows()[0]->BusyTimer->isActive());
+    EXPECT_EQ(Windows()[0]->BusyTimer->interval(), 20000);
+    Windows()[0]->btnCancelAll->click();
+    ASSERT_TRUE(RunToEnd());
+    TapiDevicesInUse().clear();
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/3/1"});
+}
+
+TEST_F(CommAppLineTest, DroppedModemLineDuringThePollFailsTheEvent) {
+    sim::SharpSim& sim = AddSim(20);
+    sim.setModem(true);
+    sim.dropLineAfterBlocks(1);
+    TModem::SetModems({{"Office Modem", sim.slavePath(), 0, 9600, "ATZ", "ATDT", 5}});
+    StoreMachine("REG1", "Office Modem");
+    Queue("REG1", "Office Modem");
+    History().StartNextEvent("Office Modem");
+    ASSERT_TRUE(RunToEnd(20000));
+    // The line is gone: the retries find the modem's port unusable, and the event fails.
+    const auto finished = Finished();
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].substr(0, 7), "REG1/4/");
+    EXPECT_TRUE(ReportRows().empty());
+    const auto rows = LogRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].at("Result"), "TAPI CLOSED");
+    EXPECT_TRUE(TapiDevicesInUse().empty());
+}
+
+TEST_F(CommAppLineTest, WindowsOfFourPortsOpenAtThreePlaces) {
+    std::vector<std::unique_ptr<tMachine>> machines;
+    std::vector<std::unique_ptr<TfrmCommunicate>> windows;
+    // Four ports polling, in this order.
+    for (const char* port : {"P1", "P2", "P3", "P4"})
+        History().SetPortActive(port, true);
+    for (const char* port : {"P1", "P2", "P3", "P4"}) {
+        auto m = std::make_unique<tMachine>();
+        m->MachineId = std::string("M") + port;
+        m->CommPort = port;
+        windows.push_back(std::make_unique<TfrmCommunicate>(nullptr, 9, *m, 1, nullptr));
+        machines.push_back(std::move(m));
+    }
+    std::vector<int> x;
+    for (const auto& w : windows)
+        x.push_back(w->x());
+    EXPECT_EQ(x[3], x[0]);
+    EXPECT_LT(x[0], x[2]);
+    EXPECT_LT(x[2], x[1]);
+    EXPECT_EQ(x[1] - x[2], 234);
+    EXPECT_EQ(x[2] - x[0], 234);
+    for (const auto& w : windows)
+        w->CloseLink(MpmCancelled);
+    for (const char* port : {"P1", "P2", "P3", "P4"})
+        History().SetPortActive(port, false);
+}
+
+TEST_F(CommAppLineTest, LineErrorsBecomeProgressLines) {
+    tMachine m;
+    m.MachineId = "REG1";
+    TfrmCommunicate w(nullptr, 9, m, 1, nullptr);
+    w.ApdComPort1TriggerLineError(3, false);
+    w.ApdComPort1TriggerLineError(0, false);
+    w.ApdComPort1TriggerLineError(8, false);
+    w.ApdComPort1TriggerLineError(42, false);
+    w.ApdComPort1TriggerLineError(0, true);
+    const auto lines = w.Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find(" <Comm. Error 3 parity> "), std::string::npos);
+    EXPECT_NE(lines[1].find(" <UNDEFINED COMM ERROR> "), std::string::npos);
+    EXPECT_NE(lines[2].find(" <Comm. Error 8 Xmit Queue full> "), std::string::npos);
+    EXPECT_NE(lines[3].find(" <Comm. Error 42 Undefined> <B>"), std::string::npos);
+    w.CloseLink(MpmCancelled);
+}
+
+class RecordingPrintService : public TQrPrintService {
+public:
+    bool HasPrinters() override { return true; }
+    bool SetUpPrinter(QPrinter&, QWidget*) override { return false; }
+    bool UseDefaultPrinter(QPrinter& printer) override {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+        ++printed;
+        return true;
+    }
+    std::string path;
+    int printed = 0;
+};
+
+TEST_F(CommAppLineTest, PrintSendsTheProgressLinesToTheDefaultPrinter) {
+    tMachine m;
+    m.MachineId = "REG1";
+    TfrmCommunicate w(nullptr, 9, m, 1, nullptr);
+    for (int i = 0; i < 3; ++i)
+        w.AddStatusLine("Line " + std::to_string(i));
+    RecordingPrintService service;
+    service.path = (root / "log.pdf").string();
+    TQrPrintService* previous = TQrPrintService::Install(&service);
+    w.btPrint->click();
+    TQrPrintService::Install(previous);
+    EXPECT_EQ(service.printed, 1);
+    EXPECT_TRUE(std::filesystem::exists(service.path));
+    const TQrDocument doc = QrTextDocument(w.Lines(), TQrFont{});
+    EXPECT_EQ(doc.TextLines(), w.Lines());
+    w.CloseLink(MpmCancelled);
+}
+
+TEST_F(CommAppLineTest, CancelAllIsIgnoredWhileAReceivedReportIsSaved) {
+    silentLink = true;
+    AddSim(7);
+    StoreMachine("REG1", "Direct to COM 7");
+    Queue("REG1", "Direct to COM 7");
+    History().StartNextEvent("Direct to COM 7");
+    ASSERT_EQ(Windows().size(), 1u);
+    TfrmCommunicate* w = Windows()[0];
+    ASSERT_TRUE(w->Link());
+    w->Link()->SetState(PollGood);
+    w->btnCancelAll->click();
+    RunUntil([] { return false; }, 100);
+    EXPECT_TRUE(w->btnCancelAll->isEnabled());
+    EXPECT_EQ(ctrl->Count(), 1);
+    w->Link()->SetState(PollInit);
+    w->btnCancelAll->click();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/3/1"});
+}
+
+TEST_F(CommAppLineTest, WatchdogClosesOnlyTheSessionsOwnWindowsThenFailsTheSession) {
+    silentLink = true;
+    CommunicateTimes().noActivity = 60;
+    CommunicateTimes().secondStage = 60;
+    AddSim(7);
+    StoreMachine("REG1", "Direct to COM 7");
+    Queue("REG1", "Direct to COM 7");
+    History().StartNextEvent("Direct to COM 7");
+    ASSERT_EQ(Windows().size(), 1u);
+
+    // A dialog the session opened, and one of the operator's.
+    TActnSelectContext context;
+    tEcrSharpLinkModel model;
+    std::unique_ptr<tActn> chosen;
+    context.Ecr = &model;
+    context.Action = &chosen;
+    auto* sessionDialog = new TfmActnSelect(nullptr, &context);
+    {
+        TSessionStepScope scope(1);
+        sessionDialog->show();
+    }
+    QDialog operatorDialog;
+    operatorDialog.setWindowTitle("Operator");
+    operatorDialog.show();
+
+    ASSERT_TRUE(RunUntil([&] { return !sessionDialog->isVisible(); }, 5000));
+    EXPECT_TRUE(operatorDialog.isVisible());
+    ASSERT_TRUE(RunToEnd(20000));
+    EXPECT_TRUE(operatorDialog.isVisible());
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/4/1"});
+    const auto rows = LogRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_TRUE(HasLine(SplitLogLines(rows[0].at("LogEntry")), "No Activity. Closing"));
+    EXPECT_EQ(rows[0].at("Result"), "Failed");
+    delete sessionDialog;
+}
+
+} // namespace
+} // namespace ecr::test
