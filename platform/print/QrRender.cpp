@@ -189,30 +189,31 @@ TQrPrintService *TQrPrintService::Install(TQrPrintService *service) {
     return previous;
 }
 
-bool QrPrintDocument(const TQrDocument &doc, QWidget *parent) {
+namespace {
+// Prints through the service once `choose` has set the printer up.
+bool PrintThroughService(const TQrDocument &doc, const std::function<bool(TQrPrintService &, QPrinter &)> &choose) {
     TQrPrintService &service = TQrPrintService::Current();
     if (!service.HasPrinters())
         return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString::fromStdString(AnsiToUtf8(doc.title)));
     QrSetUpDevice(printer, doc.page);
-    if (!service.SetUpPrinter(printer, parent))
+    if (!choose(service, printer))
         return false;
     QrRenderPages(doc, printer);
     return true;
 }
+} // namespace
+
+bool QrPrintDocument(const TQrDocument &doc, QWidget *parent) {
+    return PrintThroughService(doc, [parent](TQrPrintService &service, QPrinter &printer) {
+        return service.SetUpPrinter(printer, parent);
+    });
+}
 
 bool QrPrintDocumentDefault(const TQrDocument &doc) {
-    TQrPrintService &service = TQrPrintService::Current();
-    if (!service.HasPrinters())
-        return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(AnsiToUtf8(doc.title)));
-    QrSetUpDevice(printer, doc.page);
-    if (!service.UseDefaultPrinter(printer))
-        return false;
-    QrRenderPages(doc, printer);
-    return true;
+    return PrintThroughService(
+        doc, [](TQrPrintService &service, QPrinter &printer) { return service.UseDefaultPrinter(printer); });
 }
 
 TQrDocument QrTextDocument(const std::vector<std::string> &lines, const TQrFont &font,

@@ -728,18 +728,11 @@ public:
             return;
         if (intervalMs > 0)
             window_->BusyTimer->setInterval(intervalMs);
-        if (enabled)
-            window_->BusyTimer->start();
-        else
-            window_->BusyTimer->stop();
+        Switch(window_->BusyTimer, enabled);
     }
     void SetNoActivityTimer(bool enabled) override {
-        if (!window_)
-            return;
-        if (enabled)
-            window_->NoActivityTimer->start();
-        else
-            window_->NoActivityTimer->stop();
+        if (window_)
+            Switch(window_->NoActivityTimer, enabled);
     }
     void SetCancelButtonsEnabled(bool enabled) override {
         if (!window_)
@@ -750,6 +743,12 @@ public:
     TdmCommBase* Link() override { return window_ ? window_->Link() : nullptr; }
 
 private:
+    static void Switch(QTimer* timer, bool on) {
+        if (on)
+            timer->start();
+        else
+            timer->stop();
+    }
     QPointer<TfrmCommunicate> window_;
 };
 

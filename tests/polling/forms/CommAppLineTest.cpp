@@ -69,6 +69,7 @@ struct SwitchCase {
     const char* type;
     int number;
     const char* bytes; // hexadecimal
+    friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.type; }
 };
 
 class CommAppSwitchTest : public CommAppLineTest, public ::testing::WithParamInterface<SwitchCase> {};

@@ -71,6 +71,7 @@ TEST_F(CommAppTest, MonitorSettingPortTrueLeavesTheLineLogUnwritten) {
 struct FaultCase {
     const char* name;
     std::function<void(sim::SharpSim&, CommAppTest&)> misbehave;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CommAppFaultTest : public CommAppTest, public ::testing::WithParamInterface<FaultCase> {};
@@ -176,6 +177,7 @@ struct CancelCase {
     tMpState state;   // the session's state when the button is pressed
     bool all;         // "Cancel All"
     std::vector<std::string> finished;
+    friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CommAppCancelTest : public CommAppTest, public ::testing::WithParamInterface<CancelCase> {};
