@@ -16,6 +16,7 @@
 #include "platform/comm/CommErrors.h"
 #include "platform/comm/DeviceList.h"
 #include "platform/comm/Modem.h"
+#include "platform/comm/ModemConfig.h"
 #include "platform/print/QrRender.h"
 #include "platform/settings/StRegIni.h"
 #include "platform/ui/Guard.h"
@@ -321,6 +322,9 @@ void TfrmCommunicate::OpenModem(const std::string& portName, const std::string& 
     TapiDevicesInUse().insert(portName);
     deviceHeld_ = true;
     direct_ = false;
+    // A modem the program does not know yet may have been configured since.
+    if (!TModem::FindModem(portName))
+        LoadModemConfig();
     ApdTapiDevice1->setSelectedDevice(portName);
     ApdTapiDevice1->setMaxAttempts(History().InitRetry() + 1);
     ApdTapiDevice1->setRetryWait(History().WaitTime());

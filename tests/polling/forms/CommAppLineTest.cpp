@@ -2,6 +2,7 @@
 
 #include "core/framework/sharp/EcrSharp.h"
 #include "platform/comm/Modem.h"
+#include "platform/comm/ModemConfig.h"
 #include "platform/print/QrRender.h"
 
 #include <QDialog>
@@ -116,7 +117,9 @@ TEST_F(CommAppLineTest, ModemDialsTheMachinesNumberAndThePollRunsOverTheCall) {
     sim.setModem(true);
     sim.setConnectDelay(20);
     sim.setGuardMs(5);
-    TModem::SetModems({{"Office Modem", sim.slavePath(), 0, 9600, "ATZ", "ATDT", 5}});
+    // Configured in "modems.cfg" after the program read it: read again when dialled.
+    SaveModemConfig({{"Office Modem", sim.slavePath(), 0, 9600, "ATZ", "ATDT", 5}});
+    TModem::SetModems({});
     StoreMachine("REG1", "Office Modem");
     Queue("REG1", "Office Modem");
     History().StartNextEvent("Office Modem");
