@@ -1,0 +1,380 @@
+// Poll sessions side by side: 128 register simulators on 128 pseudo-terminals,
+// one machine each on "Direct to COM 1" .. "Direct to COM 128", one daily-report
+// poll each. Times one event on one port alone (median of three runs) and then
+// all ports started at once, and prints the throughput ratio
+// 128 x one-port time / total (goal: at least 100). Link times, packet ticks,
+// session waits and the Communicate window's times are the program's defaults.
+// Not run by ctest.
+//
+//   bench_sessions [ports] [--child-sims]
+// ports: default 128; --child-sims runs each simulator as an ecrsim child process
+// instead of inside this process's thread.
+#include "core/framework/AllPolls.h"
+#include "core/framework/AllPollsSharp.h"
+#include "core/framework/Globals.h"
+#include "core/framework/Machine.h"
+#include "core/framework/TableScan.h"
+#include "platform/base/Paths.h"
+#include "platform/comm/ComPort.h"
+#include "platform/db/Session.h"
+#include "polling/Actn.h"
+#include "polling/ComCtrl.h"
+#include "polling/CommLog.h"
+#include "polling/CommSharp.h"
+#include "polling/History.h"
+#include "polling/PollingLibrary.h"
+#include "polling/forms/ActnSelectFm.h"
+#include "tests/sim/SharpImage.h"
+#include "tests/sim/SharpSim.h"
+#include "tests/tools/linkrun/SharpTestModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace ecr;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRecordsPerPoll = 3;
+constexpr const char* kRecords = "01000001230"
+                                 "02000000450"
+                                 "03001000000";
+
+std::string PortName(int com) {
+    return "Direct to COM " + std::to_string(com);
+}
+std::string MachineName(int com) {
+    char id[16];
+    std::snprintf(id, sizeof id, "REG%03d", com);
+    return id;
+}
+
+// Each port needs two pty descriptors and its session a table handle or two; raise the soft limit.
+void RaiseOpenFileLimit(rlim_t wanted) {
+    rlimit lim{};
+    if (getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur >= wanted)
+        return;
+    lim.rlim_cur = std::min(wanted, lim.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &lim);
+}
+
+// The temporary home, XDG and engine folders, set before Qt starts.
+void PointFoldersInto(const fs::path& base) {
+    for (const char* d : {"home", "config", "cache", "data", "runtime", "engine", "tables"})
+        fs::create_directories(base / d);
+    fs::permissions(base / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    setenv("HOME", (base / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (base / "cache").c_str(), 1);
+    setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (base / "runtime").c_str(), 1);
+    setenv("ECRPOLL_ENGINE_DIR", (base / "engine").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+void StoreMachine(int com) {
+    tMachine m;
+    m.MachineId = MachineName(com);
+    m.CommPort = PortName(com);
+    m.StoreNumber = 12;
+    m.MachineNumber = 1;
+    m.BaudRate = 9600;
+    m.SwitchType = "None";
+    m.SwitchNumber = 0;
+    m.DialStr = "555-0100";
+    m.SetEcr(std::make_unique<test::tEcrSharpLinkModel>());
+    tMachineFile& file = OpenMachineFile();
+    file.SetCurObject(&m);
+    file.Insert();
+}
+
+// Queues an X read of the daily report; the callback counts the result codes.
+void Queue(int com, std::vector<int>& results) {
+    test::tEcrSharpLinkModel model;
+    auto* rpt = model.FindRptByClass("tEcrRptSharpLinkDaily");
+    rpt->SetOpt(1, 0);
+    rpt->SetOpt(5, 0);
+    rpt->SetOpt(6, 0);
+    tActnRpt action(nullptr, model);
+    action.SetActnObj(*rpt);
+    auto cb = [&results](TObject*, int code) { results.push_back(code); };
+    tHistoryEvent e(cb, &action, PortName(com), MachineName(com), "Calendar", "User", false);
+    History().AddPending(e);
+}
+
+// Runs the application's event loop (as its main loop would) until `done` holds or `capMs` passed.
+bool RunLoopUntil(const std::function<bool()>& done, int capMs) {
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() >= capMs)
+            loop.quit();
+    });
+    check.start();
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+struct Counts {
+    int successful = 0;
+    int finished = 0;
+};
+Counts HistoryCounts() {
+    Counts c;
+    tHistoryFile& file = History().HistoryFile();
+    if (!file.IsEmpty() && file.First())
+        do {
+            ++c.finished;
+            if (file.CurObject<tHistoryEvent>().Status == HisSuccessful)
+                ++c.successful;
+        } while (file.Next());
+    return c;
+}
+
+int CommLogRows() {
+    TTable t;
+    OpenCommLogTable(t, GetDataAlias());
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next())
+        if (t.FieldByName("Result").AsString() == "Successful")
+            ++n;
+    t.Close();
+    return n;
+}
+
+// Stored report rows and the polls they came from.
+std::pair<int, int> ReportRows() {
+    test::tEcrSharpLinkModel model;
+    auto* rpt = model.FindRptByClass("tEcrRptSharpLinkDaily");
+    TTable t;
+    rpt->OpenRptTable(t);
+    int rows = 0;
+    std::set<std::string> polls;
+    for (t.First(); !t.Eof(); t.Next()) {
+        ++rows;
+        polls.insert(t.FieldByName("Poll Id").AsString());
+    }
+    t.Close();
+    return {rows, static_cast<int>(polls.size())};
+}
+
+// The image as ecrsim reads it: one block a line, without the sequence digit.
+std::string BlockLines(const std::vector<std::string>& blocks) {
+    std::string out;
+    for (const std::string& b : blocks)
+        out += b + "\n";
+    return out;
+}
+
+// A register simulator in a child process (ecrsim), its wire trace going to a file
+// whose first line is the pseudo-terminal's slave path.
+class ChildSim {
+public:
+    ChildSim(const fs::path& image, const fs::path& folder, int com)
+        : out_(folder / ("COM" + std::to_string(com))) {
+        fs::create_directories(folder);
+        process_.setStandardOutputFile(QString::fromStdString(out_.string()));
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(ECRSIM_PATH, {"--machine", "1", QString::fromStdString("51=" + image.string())});
+    }
+    ~ChildSim() {
+        process_.kill();
+        process_.waitForFinished(2000);
+    }
+    // Waits for the slave path (empty when the child gave none within 10 s).
+    std::string SlavePath() {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            std::ifstream in(out_);
+            std::string line;
+            if (std::getline(in, line) && in.good())
+                return line;
+            QThread::msleep(2);
+        }
+        return {};
+    }
+
+private:
+    fs::path out_;
+    QProcess process_;
+};
+
+// The offscreen platform's notes and the debugger output would drown the results.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type >= QtCriticalMsg)
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int ports = TfmComCtrl::kMaxSessions;
+    bool childSims = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--child-sims")
+            childSims = true;
+        else
+            ports = std::clamp(std::atoi(argv[i]), 1, TfmComCtrl::kMaxSessions);
+    }
+    RaiseOpenFileLimit(4096);
+    std::string tmpl = (fs::temp_directory_path() / "ecrpoll-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path base = tmpl;
+    PointFoldersInto(base);
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        qInstallMessageHandler(QuietMessages);
+        std::ofstream(EngineConfigPath()) << "[SYSTEM]\nDLLPath=" << TBLSCN_DIR << "\n";
+        Session().AddStandardAlias(GetDataAlias(), base / "tables");
+        RegisterMachineUnit();
+        RegisterSharpAllPolls();
+        test::RegisterSharpLinkTestModel();
+        RegisterPollingLibrary();
+        RegisterHistoryUnit();
+        RegisterPollingForms();
+        TdmCommSharp::NestedReceive = false;
+        ClearSharpRegisterNames();
+
+        const std::vector<std::string> image =
+            sim::ImageBlocks(sim::HeaderBlock(0x51, 1, 3, 1, 2, {1, 9}), kRecords, 11, 2);
+        std::vector<std::unique_ptr<sim::SharpSim>> sims;
+        std::vector<std::unique_ptr<ChildSim>> children;
+        // ECRPOLL_BENCH_TRACE=1 prints each simulator's wire events with the time since the start.
+        const bool trace = std::getenv("ECRPOLL_BENCH_TRACE") != nullptr;
+        QElapsedTimer clock;
+        clock.start();
+        if (childSims) {
+            std::ofstream(base / "daily.txt") << BlockLines(image);
+            for (int com = 1; com <= ports; ++com)
+                children.push_back(std::make_unique<ChildSim>(base / "daily.txt", base / "sims", com));
+        }
+        for (int com = 1; com <= ports; ++com) {
+            if (childSims) {
+                const std::string path = children[com - 1]->SlavePath();
+                if (path.empty()) {
+                    std::printf("ecrsim for COM %d gave no line\n", com);
+                    return 1;
+                }
+                TComPort::SetComDevice(com, path);
+            } else {
+                sims.push_back(std::make_unique<sim::SharpSim>(1));
+                sims.back()->setImage("51", "*", image);
+                TComPort::SetComDevice(com, sims.back()->slavePath());
+                if (trace)
+                    sims.back()->setTrace([com, &clock](const std::string& line) {
+                        std::printf("%8.1f COM%-3d %s\n", static_cast<double>(clock.nsecsElapsed()) / 1e6,
+                                    com, line.c_str());
+                    });
+            }
+            StoreMachine(com);
+        }
+
+        auto ctrl = std::make_unique<TfmComCtrl>();
+        ctrl->InstallStartSessionHook();
+        auto idle = [&] { return ctrl->Count() == 0 && History().GetPendingList().empty(); };
+        std::vector<int> results;
+        constexpr int kCapMs = 600000;
+
+        // One port alone, three times.
+        std::vector<double> singleMs;
+        for (int run = 0; run < 3; ++run) {
+            Queue(1, results);
+            QElapsedTimer t;
+            t.start();
+            History().StartNextEvent(PortName(1));
+            const bool ended = RunLoopUntil(idle, kCapMs);
+            singleMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            if (!ended) {
+                std::printf("one-port run %d did not end\n", run + 1);
+                result = 1;
+            }
+        }
+        const int singleLogRows = CommLogRows();
+        std::vector<double> sorted = singleMs;
+        std::sort(sorted.begin(), sorted.end());
+        const double oneMs = sorted[1];
+
+        // Every port at once.
+        for (int com = 1; com <= ports; ++com)
+            Queue(com, results);
+        QElapsedTimer t;
+        t.start();
+        for (int com = 1; com <= ports; ++com)
+            History().StartNextEvent(PortName(com));
+        const int peak = ctrl->Count();
+        const bool ended = RunLoopUntil(idle, kCapMs);
+        const double totalMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        if (!ended) {
+            std::printf("the %d-port run did not end within %d s\n", ports, kCapMs / 1000);
+            result = 1;
+        }
+
+        const Counts c = HistoryCounts();
+        const int allLogRows = CommLogRows();
+        const auto [rows, polls] = ReportRows();
+        const int events = ports + 3;
+        const int good = static_cast<int>(std::count(results.begin(), results.end(), HisCallbackSuccess));
+        const double ratio = ports * oneMs / totalMs;
+
+        std::printf("one port alone: %.0f ms (median of %.0f, %.0f, %.0f ms)\n", oneMs, singleMs[0],
+                    singleMs[1], singleMs[2]);
+        std::printf("%d ports at once: %.0f ms total (%d sessions open after the starts)\n", ports, totalMs,
+                    peak);
+        std::printf("throughput ratio %d x %.0f / %.0f = %.1f (goal: at least 100: %s)\n", ports, oneMs,
+                    totalMs, ratio, ratio >= 100 ? "met" : "NOT met");
+        std::printf("events finished: %d of %d, Successful (8): %d; callbacks reporting success: %d\n",
+                    c.finished, events, c.successful, good);
+        std::printf("report rows stored: %d from %d polls (expected %d from %d)\n", rows, polls,
+                    events * kRecordsPerPoll, events);
+        std::printf(
+            "CommLog.DB rows \"Successful\" of the %d-port run: %d (expected %d; %d more from the one-port "
+            "runs)\n",
+            ports, allLogRows - singleLogRows, ports, singleLogRows);
+        if (c.successful != events || good != events || rows != events * kRecordsPerPoll || polls != events ||
+            allLogRows - singleLogRows != ports)
+            result = 1;
+
+        ctrl.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        sims.clear();
+        children.clear();
+        DoneHistory();
+        FreeAllPolls();
+        DoneMachineUnit();
+        CloseProgDatabase();
+        CloseObjectDatabase();
+        UnloadTableScanDll();
+    }
+    if (!std::getenv("ECRPOLL_KEEP_TEST_FILES")) {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    }
+    return result;
+}
