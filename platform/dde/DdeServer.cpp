@@ -1,0 +1,254 @@
+#include "platform/dde/DdeServer.h"
+
+#include <QDebug>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace ecr::dde {
+
+struct TDdeServerConv::Conversation {
+    QByteArray buffer;
+    bool busy = false; // a frame of this conversation is being handled
+};
+
+TDdeServerConv::TDdeServerConv(std::string service, std::string topic, QObject* parent)
+    : QObject(parent), service_(std::move(service)), topic_(std::move(topic)) {
+    setObjectName(QString::fromStdString(topic_));
+}
+
+TDdeServerConv::~TDdeServerConv() {
+    Close();
+    for (TDdeServerItem* item : items_)
+        item->conv_ = nullptr;
+}
+
+std::filesystem::path TDdeServerConv::SocketPath() const {
+    return ConversationSocketPath(service_, topic_);
+}
+
+void TDdeServerConv::Open() {
+    if (server_)
+        return;
+    const QString path = QString::fromStdString(SocketPath().string());
+    {
+        // A live server under this name answers; a stale socket file does not.
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(200)) {
+            probe.disconnectFromServer();
+            throw EDdeError("DDE service " + service_ + " topic " + topic_ + " is already in use");
+        }
+    }
+    QLocalServer::removeServer(path);
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(path)) {
+        const std::string why = server->errorString().toStdString();
+        delete server;
+        throw EDdeError("Cannot open DDE service " + service_ + " topic " + topic_ + ": " + why);
+    }
+    server_ = server;
+    connect(server_, &QLocalServer::newConnection, this, &TDdeServerConv::Accept);
+}
+
+void TDdeServerConv::Close() {
+    if (!server_)
+        return;
+    auto conversations = std::move(conversations_);
+    conversations_.clear();
+    for (auto& [socket, conv] : conversations) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+    server_->close();
+    delete server_;
+    server_ = nullptr;
+}
+
+bool TDdeServerConv::IsOpen() const {
+    return server_ && server_->isListening();
+}
+
+int TDdeServerConv::ConversationCount() const {
+    return int(conversations_.size());
+}
+
+template <class F> bool TDdeServerConv::Run(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (...) {
+        if (OnError) {
+            try {
+                OnError(std::current_exception());
+            } catch (...) {
+                qWarning("DDE: the error handler failed");
+            }
+        } else {
+            try {
+                throw;
+            } catch (const std::exception& e) {
+                qWarning("DDE: %s", e.what());
+            } catch (...) {
+                qWarning("DDE: unknown exception");
+            }
+        }
+        return false;
+    }
+}
+
+void TDdeServerConv::Accept() {
+    while (server_ && server_->hasPendingConnections()) {
+        QLocalSocket* socket = server_->nextPendingConnection();
+        conversations_[socket] = std::make_unique<Conversation>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadFrames(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Dropped(socket); });
+        if (OnOpen)
+            Run([&] { OnOpen(); });
+        // Frames that arrived with the connection.
+        if (conversations_.count(socket) && socket->bytesAvailable() > 0)
+            ReadFrames(socket);
+    }
+}
+
+void TDdeServerConv::Dropped(QLocalSocket* socket) {
+    auto it = conversations_.find(socket);
+    if (it == conversations_.end())
+        return;
+    if (it->second->busy)
+        return; // ReadFrames notices and finishes the conversation
+    conversations_.erase(it);
+    socket->deleteLater();
+    if (OnClose)
+        Run([&] { OnClose(); });
+}
+
+void TDdeServerConv::ReadFrames(QLocalSocket* socket) {
+    auto it = conversations_.find(socket);
+    if (it == conversations_.end())
+        return;
+    it->second->buffer.append(socket->readAll());
+    if (it->second->busy)
+        return; // the running handler's loop takes the new frames afterwards
+    it->second->busy = true;
+    bool broken = false;
+    for (;;) {
+        // A handler may close the server (and its conversations) meanwhile.
+        it = conversations_.find(socket);
+        if (it == conversations_.end())
+            return;
+        std::optional<Frame> frame;
+        try {
+            frame = TakeFrame(it->second->buffer);
+        } catch (const EDdeError& e) {
+            qWarning("DDE: %s", e.what());
+            broken = true;
+            break;
+        }
+        if (!frame)
+            break;
+        QPointer<QLocalSocket> alive(socket);
+        Handle(socket, *frame);
+        if (!alive)
+            return;
+        if (socket->state() != QLocalSocket::ConnectedState)
+            break;
+        it = conversations_.find(socket);
+        if (it == conversations_.end())
+            return;
+        it->second->buffer.append(socket->readAll());
+    }
+    it->second->busy = false;
+    if (broken) {
+        socket->write(EncodeFrame(FrameKind::Nack, {}));
+        socket->flush();
+        socket->disconnectFromServer();
+    }
+    if (socket->state() != QLocalSocket::ConnectedState)
+        Dropped(socket);
+}
+
+void TDdeServerConv::Handle(QLocalSocket* socket, const Frame& frame) {
+    QPointer<QLocalSocket> alive(socket);
+    switch (frame.kind) {
+    case FrameKind::Execute: {
+        const bool done = Run([&] {
+            if (OnExecuteMacro)
+                OnExecuteMacro(SplitLines(frame.payload));
+        });
+        if (!alive)
+            return;
+        socket->write(EncodeFrame(done ? FrameKind::Ack : FrameKind::Nack, {}));
+        break;
+    }
+    case FrameKind::Request: {
+        TDdeServerItem* item = FindItem(frame.payload);
+        socket->write(item ? EncodeFrame(FrameKind::Data, item->Text()) : EncodeFrame(FrameKind::Nack, {}));
+        break;
+    }
+    default:
+        socket->write(EncodeFrame(FrameKind::Nack, {}));
+        break;
+    }
+    socket->flush();
+}
+
+void TDdeServerConv::BindItem(TDdeServerItem* item) {
+    if (std::find(items_.begin(), items_.end(), item) == items_.end())
+        items_.push_back(item);
+}
+
+void TDdeServerConv::UnbindItem(TDdeServerItem* item) {
+    items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+}
+
+TDdeServerItem* TDdeServerConv::FindItem(const std::string& name) const {
+    for (TDdeServerItem* item : items_)
+        if (item->Name() == name)
+            return item;
+    return nullptr;
+}
+
+TDdeServerItem::~TDdeServerItem() {
+    SetServerConv(nullptr);
+}
+
+void TDdeServerItem::SetServerConv(TDdeServerConv* conv) {
+    if (conv_)
+        conv_->UnbindItem(this);
+    conv_ = conv;
+    if (conv_)
+        conv_->BindItem(this);
+}
+
+std::string TDdeServerItem::Text() const {
+    std::string text;
+    for (const std::string& line : Lines)
+        text += line + "\r\n";
+    return text;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace ecr::dde
