@@ -1,0 +1,84 @@
+#include "models/sharp750/EcrSharp750.h"
+
+#include "core/objects/Streamable.h"
+#include "models/sharp750/EcrPrgSharp750.h"
+#include "models/sharp750/EcrPrgSharp750FileAlloc.h"
+#include "models/sharp750/Sharp750Catalogue.h"
+
+namespace ecr {
+
+TdmCommBase* tEcrSharp750::NewCommModule(QObject* owner) {
+    return NewSharpCommModule(*this, owner);
+}
+
+std::int16_t tEcrSharp750::BlkMaxBytes() const {
+    return dynamic_cast<const tEcrSharp750RAC1A*>(this) ? 392 : 244;
+}
+
+void tEcrSharp750::CreateListedFunctions(const std::vector<std::string>& prgs,
+                                         const std::vector<std::string>& rpts) {
+    for (const std::string& name : prgs) {
+        TClassRef cls = FindStreamableClass(name);
+        if (!cls || cls->IsAbstract())
+            continue;
+        std::unique_ptr<TObject> obj = cls->CreateInstance();
+        if (auto* prg = dynamic_cast<tEcrPrg*>(obj.get())) {
+            obj.release();
+            AddPrg(std::unique_ptr<tEcrPrg>(prg));
+        }
+    }
+    for (const std::string& name : rpts) {
+        TClassRef cls = FindStreamableClass(name);
+        if (!cls || cls->IsAbstract())
+            continue;
+        std::unique_ptr<TObject> obj = cls->CreateInstance();
+        if (auto* rpt = dynamic_cast<tEcrRpt*>(obj.get())) {
+            obj.release();
+            AddRpt(std::unique_ptr<tEcrRpt>(rpt));
+        }
+    }
+}
+
+tEcrSharp750RAA1B::tEcrSharp750RAA1B() {
+    CreateListedFunctions(Sharp750PrgClassesRAA1B(), Sharp750RptClassesRAA1B());
+}
+
+tEcrSharp750RAC1A::tEcrSharp750RAC1A() : tEcrSharp750RAA1B(TNoLists{}) {
+    CreateListedFunctions(Sharp750PrgClassesRAC1A(), Sharp750RptClassesRAC1A());
+}
+
+tEcrSharp750RAC1B::tEcrSharp750RAC1B() : tEcrSharp750RAC1A(TNoLists{}) {
+    CreateListedFunctions(Sharp750PrgClassesRAC1B(), Sharp750RptClassesRAA1B());
+}
+
+void RegisterSharp750() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterSharpFramework();
+    // The model selection offers the two current ROM versions; every variant
+    // answers itself and keeps the model's list of versions.
+    const std::vector<std::string> roms = {"tEcrSharp750RAC1A", "tEcrSharp750RAC1B"};
+    TEcrModelTable table;
+    table.prgs = {EcrClass<tEcrPrgSharp750, tEcrPrgSharp>(),
+                  EcrClass<tEcrPrgSharp750FileAlloc, tEcrPrgSharpFileAlloc>()};
+    auto model = [&roms](TEcrClassDecl cls, int selectLevel) {
+        TEcrModelDecl m;
+        m.model = cls;
+        m.subClasses = roms;
+        m.selectLevel = selectLevel;
+        return m;
+    };
+    table.models = {
+        model(EcrClass<tEcrSharp750, tEcrSharp>(), 2),
+        model(EcrClass<tEcrSharp750RAA1B, tEcrSharp750>(), -1),
+        model(EcrClass<tEcrSharp750RAC1A, tEcrSharp750RAA1B>(), -1),
+        model(EcrClass<tEcrSharp750RAC1B, tEcrSharp750RAC1A>(), -1),
+    };
+    RegisterEcrModels(table);
+}
+
+ECR_STARTUP(RegisterSharp750)
+
+} // namespace ecr
