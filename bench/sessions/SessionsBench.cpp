@@ -36,6 +36,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -180,6 +181,13 @@ std::pair<int, int> ReportRows() {
     return {rows, static_cast<int>(polls.size())};
 }
 
+// CPU time of the whole process (the simulators in it included), in milliseconds.
+double CpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 // The image as ecrsim reads it: one block a line, without the sequence digit.
 std::string BlockLines(const std::vector<std::string>& blocks) {
     std::string out;
@@ -303,14 +311,16 @@ int main(int argc, char** argv) {
         constexpr int kCapMs = 600000;
 
         // One port alone, three times.
-        std::vector<double> singleMs;
+        std::vector<double> singleMs, singleCpuMs;
         for (int run = 0; run < 3; ++run) {
             Queue(1, results);
             QElapsedTimer t;
             t.start();
+            const double cpu0 = CpuMs();
             History().StartNextEvent(PortName(1));
             const bool ended = RunLoopUntil(idle, kCapMs);
             singleMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            singleCpuMs.push_back(CpuMs() - cpu0);
             if (!ended) {
                 std::printf("one-port run %d did not end\n", run + 1);
                 result = 1;
@@ -326,11 +336,13 @@ int main(int argc, char** argv) {
             Queue(com, results);
         QElapsedTimer t;
         t.start();
+        const double cpu0 = CpuMs();
         for (int com = 1; com <= ports; ++com)
             History().StartNextEvent(PortName(com));
         const int peak = ctrl->Count();
         const bool ended = RunLoopUntil(idle, kCapMs);
         const double totalMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        const double totalCpuMs = CpuMs() - cpu0;
         if (!ended) {
             std::printf("the %d-port run did not end within %d s\n", ports, kCapMs / 1000);
             result = 1;
@@ -345,8 +357,15 @@ int main(int argc, char** argv) {
 
         std::printf("one port alone: %.0f ms (median of %.0f, %.0f, %.0f ms)\n", oneMs, singleMs[0],
                     singleMs[1], singleMs[2]);
+        std::sort(singleCpuMs.begin(), singleCpuMs.end());
+        std::printf(
+            "  CPU of this process during one poll: %.0f ms (median); one thread can run at most %.0f such "
+            "polls in the one-port time\n",
+            singleCpuMs[1], oneMs / std::max(singleCpuMs[1], 0.001));
         std::printf("%d ports at once: %.0f ms total (%d sessions open after the starts)\n", ports, totalMs,
                     peak);
+        std::printf("  CPU of this process during the run: %.0f ms (%.1f ms a poll)\n", totalCpuMs,
+                    totalCpuMs / ports);
         std::printf("throughput ratio %d x %.0f / %.0f = %.1f (goal: at least 100: %s)\n", ports, oneMs,
                     totalMs, ratio, ratio >= 100 ? "met" : "NOT met");
         std::printf("events finished: %d of %d, Successful (8): %d; callbacks reporting success: %d\n",
