@@ -6,8 +6,14 @@
 #include "tests/core/framework/FrameworkFixture.h"
 
 #include "core/framework/Machine.h"
+#include "core/framework/forms/EcrPrgSlctFmU.h"
+#include "core/framework/forms/MachSelctForm.h"
 #include "platform/base/Messages.h"
+#include "platform/ui/FormClass.h"
 #include "platform/ui/Guard.h"
+#include "polling/forms/FileNameOptionsFM.h"
+#include "polling/forms/LogViewFm.h"
+#include "polling/forms/ScrptForms.h"
 #include "shell/app/Effector.h"
 #include "shell/app/MainMenu.h"
 #include "shell/app/MainProgram.h"
@@ -38,6 +44,12 @@ protected:
         ui::SetExceptionHandler({});
         DoneMachineUnit();
         FrameworkTest::TearDown();
+        // The stand-ins are gone; the program's own dialogs serve the next test.
+        ui::RegisterFormClass<TfmMachSelct>("TfmMachSelct");
+        ui::RegisterFormClass<TfmEcrPrgSlct>("TfmEcrPrgSlct");
+        ui::RegisterFormClass<TfmScrptSelct>("TfmScrptSelct");
+        ui::RegisterFormClass<TfrmFiles>("TfrmFiles");
+        ui::RegisterFormClass<TfrmViewComLog>("TfrmViewComLog");
     }
 
     // Starts the program (main form, session owner, dispatcher) without showing it.

@@ -4,11 +4,14 @@
 // the preferences and log windows open by name.
 #include "tests/shell/app/AppFixture.h"
 
+#include "tests/core/framework/forms/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include "core/framework/EcrForms.h"
 #include "polling/History.h"
 #include "polling/Scrpt.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,30 @@ TEST_F(DispatcherTest, PromptedPollAsksForAMachineThroughTheQueue) {
     FakeMachineList("");
     Effector().PromptedPoll();
     EXPECT_EQ(machineListUses.size(), 1u);
+    EXPECT_TRUE(History().GetPendingList().empty());
+}
+
+// The program's own dialogs, opened by name and driven as the operator would.
+TEST_F(DispatcherTest, TheRealDialogsOpenAndCancelCleanly) {
+    struct Case {
+        const char* title;
+        const char* cancelButton;
+        void (TdmEffector::*operation)();
+    };
+    const Case cases[] = {{"Preferences", "Button1", &TdmEffector::DoFileNames},
+                          {"Machine List", "btnCancel", &TdmEffector::TestFm},
+                          {"Machine List", "btnCancel", &TdmEffector::PollAScript},
+                          {"Machine List", "btnCancel", &TdmEffector::DoMachineMaint}};
+    for (const Case& c : cases) {
+        ScriptedMessages none;
+        const size_t steps = DriveModals({[&c](QDialog& d) {
+                                             EXPECT_EQ(d.windowTitle().toStdString(), c.title);
+                                             Named<QPushButton>(d, c.cancelButton)->click();
+                                         }},
+                                         [&] { (Effector().*c.operation)(); });
+        EXPECT_EQ(steps, 1u) << c.title;
+        EXPECT_EQ(Effector().CurrentMachine(), nullptr);
+    }
     EXPECT_TRUE(History().GetPendingList().empty());
 }
 
