@@ -1,0 +1,110 @@
+#pragma once
+#include "platform/base/DateTime.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace ecr {
+
+// The inventory module's sales file: records of exactly 60 bytes, numbered
+// from 0, little-endian integers. A poll is one header record and its item
+// records; the file ends with one trailer record, which the next poll's
+// header overwrites. Headers are chained: offset 38 back to the previous
+// header, offset 42 forward to the record after the poll's items.
+class TInvtFile {
+public:
+    static constexpr int RecordSize = 60;
+    using Record = std::array<uint8_t, RecordSize>;
+
+    // The header's values, from the poll's row of the table of all polls.
+    struct THeader {
+        int storeNumber = 0;
+        int machineNumber = 0;
+        std::string machineId;    // its first 8 characters are written
+        TDateTime ecrDate = 0;    // 0: no date
+        TDateTime pollDate = 0;   // date and time
+        int zCounter = 0;
+    };
+
+    // Opens or creates the file (a new or empty file gets the control record
+    // 0). False when it cannot be opened; an empty name fails.
+    bool Open(const std::filesystem::path& path);
+    void WriteHeader(const THeader& header);
+    // pluNumber as decimal text (at most 15 characters); quantity and amount in thousandths.
+    void WriteItem(const std::string& pluNumber, int itemNumber, int64_t quantity, int64_t amount);
+    // Points the header at the record after its items, writes the trailer and closes.
+    void Complete();
+    void Close();
+
+    int32_t NextRecord() const { return next_; }
+    int32_t LastHeader() const { return lastHeader_; }
+
+    static Record HeaderRecord(int32_t number, int32_t previousHeader, const THeader& header);
+    static Record ItemRecord(int32_t number, const std::string& pluNumber, int itemNumber, int64_t quantity,
+                             int64_t amount);
+    static Record TrailerRecord(int32_t lastHeader);
+
+private:
+    Record Read(int32_t number);
+    void Write(int32_t number, const Record& record);
+
+    std::fstream file_;
+    int32_t next_ = 0;
+    int32_t lastHeader_ = 0;
+    bool headerWritten_ = false;
+};
+
+// The setting of the inventory file's name.
+extern const char* const NoInvtFileOnRecord; // "NO FILE ON RECORD"
+std::string InvtFileSetting();
+void SetInvtFileSetting(const std::string& name);
+
+// The inventory-update tables, bound to the data alias: the table of all
+// polls linked to the row of "ODInventoryUpdate.db" (which polls qualify),
+// "Updated.db" (polls already written) and "Updatable.db" (qualifying polls
+// not yet written, rebuilt by OpenTables).
+class TdmInvtUpdate {
+public:
+    TdmInvtUpdate();
+    ~TdmInvtUpdate();
+    TdmInvtUpdate(const TdmInvtUpdate&) = delete;
+    TdmInvtUpdate& operator=(const TdmInvtUpdate&) = delete;
+
+    TTable tblAllPolls;
+    TDataSource dtsAllPolls;
+    TTable tblODInvtUpdate;
+    TDataSource dtsUpdate;
+    TTable TheTable;
+    TTable tblUpdated;
+    TTable tblUpdatable;
+    TDataSource dtsUpdatable;
+
+    // Opens (creating what is missing) and fills "Updatable.db".
+    void OpenTables();
+    void CloseTables();
+
+    // Asks for a file name when none is on record (the "Change File Name"
+    // dialog, installed by the forms); without it the name stays unset.
+    std::function<void()> AskFileName;
+    // The file name, asking once when none is on record.
+    std::string ReadFileName();
+
+    // Writes the poll to the inventory file and marks it updated; shows the
+    // system's message and answers false when it cannot.
+    bool WritePoll(int pollId);
+    // "OK": the current row of "Updatable.db"; "Update All": every row.
+    void WriteCurrent();
+    void WriteAll();
+
+private:
+    void LinkAllPolls();
+    void UnlinkAllPolls();
+};
+
+} // namespace ecr
