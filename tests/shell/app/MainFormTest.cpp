@@ -179,7 +179,9 @@ TEST_F(AppTest, HistoryItemOpensOneHistoryWindowAndBringsItBack) {
 TEST_F(AppTest, EveryActivationBroadcastsAndTheSetupMenuAddsOneOnClosing) {
     TfrmMainMenu& form = StartProgram();
     form.FormActivate();
-    form.FormActivate();
+    // Coming back from another program activates the window again.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &activate);
     EXPECT_EQ(form.OndrelOpenCount(), 2);
     DriveModals({[](QDialog& setup) {
                     EXPECT_EQ(setup.windowTitle().toStdString(), "Setup Menu");

@@ -97,13 +97,17 @@ TEST_F(StartupTest, ProgramEndClosesTheObjectFilesThenTheDatabase) {
 }
 
 TEST_F(StartupTest, ClosingTheMainFormEndsTheProgram) {
-    TfrmMainMenu& form = StartProgram();
-    int closed = 0;
-    QObject::connect(&form, &TfrmMainMenu::Closed, [&] { ++closed; });
-    form.show();
-    form.MenuItem({"E&xit", "Exit Zentry"})->trigger();
-    EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(form.isVisible());
+    const std::vector<std::string> ways[] = {{"E&xit", "Exit Zentry"}, {"ShortCuts", "Exit"}};
+    for (const std::vector<std::string>& way : ways) {
+        TfrmMainMenu& form = StartProgram();
+        int closed = 0;
+        QObject::connect(&form, &TfrmMainMenu::Closed, [&] { ++closed; });
+        form.show();
+        form.MenuItem(way)->trigger();
+        EXPECT_EQ(closed, 1) << way.back();
+        EXPECT_FALSE(form.isVisible());
+        program->Shutdown();
+    }
 }
 
 // The built program with a data alias in a fresh engine folder.
