@@ -32,6 +32,10 @@ public:
     void GetGroupRptFields(TGroupRptFields& map) const override;
     void GetEmplPrgFields(TEmplPrgFields& map) const override;
     void GetEmplRptFields(TEmplRptFields& map) const override;
+    // The hours each employee worked at each job location in one poll of the
+    // "Employee Time" report, from its clock-in and clock-out rows. The answer's
+    // first line holds the poll day (a whole day number) on entry.
+    void GetTKPoll(std::vector<std::string>& answer, const std::string& pollId) override;
 
 protected:
     // Builds the variant's lists: one object of every registered class named.
