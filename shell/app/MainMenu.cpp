@@ -33,8 +33,6 @@ namespace ecr {
 
 namespace {
 
-constexpr int kCalendarLists = 8;
-
 QAction* AddItem(QMenu* menu, const char* caption, QObject* context, std::function<void()> run) {
     QAction* item = menu->addAction(QString::fromLatin1(caption));
     item->setObjectName(QString::fromLatin1(caption));
@@ -220,8 +218,6 @@ void TfrmMainMenu::FormCreate() {
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     dataFolder_ = folder;
-    calendarLists_.assign(kCalendarLists, {});
-    calendarTime_ = 0.0;
     RunShellHookIfAny(shellcmd::QueryServer, this);
 }
 
@@ -298,12 +294,7 @@ void TfrmMainMenu::ShowAbout() {
     about.exec();
 }
 
-void TfrmMainMenu::FormClose() {
-    calendarLists_.clear();
-}
-
 void TfrmMainMenu::closeEvent(QCloseEvent* e) {
-    FormClose();
     QMainWindow::closeEvent(e);
     if (e->isAccepted())
         emit Closed();

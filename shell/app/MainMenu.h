@@ -78,7 +78,6 @@ private:
     void BuildButtons();
     void BuildMenu();
     void FirstActivation();
-    void FormClose();
     // The program's dispatcher; an error when none was made.
     static TdmEffector& Effector();
 
@@ -86,9 +85,6 @@ private:
     bool terminating_ = false;
     int ondrelOpenCount_ = 0;
     std::string dataFolder_;
-    // The calendar run's working lists and date-time, kept for the timer's handler.
-    std::vector<std::vector<std::string>> calendarLists_;
-    double calendarTime_ = 0.0;
 };
 
 } // namespace ecr
