@@ -1,4 +1,5 @@
 #include "models/sharp750/EcrSharp750.h"
+#include "models/sharp750/Sharp750Families.h"
 
 #include "core/objects/Streamable.h"
 #include "models/sharp750/EcrPrgSharp750.h"
@@ -77,6 +78,13 @@ void RegisterSharp750() {
         model(EcrClass<tEcrSharp750RAC1B, tEcrSharp750RAC1A>(), -1),
     };
     RegisterEcrModels(table);
+    RegisterSharp750System();
+    RegisterSharp750Reports();
+    RegisterSharp750Depts();
+    RegisterSharp750Texts();
+    RegisterSharp750PluLists();
+    RegisterSharp750Keys();
+    RegisterSharp750Plu();
 }
 
 ECR_STARTUP(RegisterSharp750)

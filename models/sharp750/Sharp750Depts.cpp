@@ -1,0 +1,7 @@
+#include "models/sharp750/Sharp750Families.h"
+
+namespace ecr {
+
+void RegisterSharp750Depts() {}
+
+} // namespace ecr

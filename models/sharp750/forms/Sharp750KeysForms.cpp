@@ -1,0 +1,7 @@
+#include "models/sharp750/forms/Sharp750Forms.h"
+
+namespace ecr {
+
+void RegisterSharp750KeysForms() {}
+
+} // namespace ecr
