@@ -18,18 +18,18 @@ namespace ecr::setup {
 namespace {
 
 // Engine sections of engine.cfg that stand for the engine's registry keys.
-const char *const SystemKey = "SYSTEM";
-const char *const ParadoxKey = "PARADOX";
+const char* const SystemKey = "SYSTEM";
+const char* const ParadoxKey = "PARADOX";
 
-bool engineSectionExists(const std::string &section) {
+bool engineSectionExists(const std::string& section) {
     std::error_code ec;
     if (!fs::exists(EngineConfigPath(), ec))
         return false;
     return TStRegIni(EngineConfigPath()).SectionExists(section);
 }
 
-int toInt(const std::string &text) {
-    char *end = nullptr;
+int toInt(const std::string& text) {
+    char* end = nullptr;
     long v = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || !end || *end != 0)
         throw EConvertError("'" + text + "' is not a valid integer value");
@@ -37,27 +37,27 @@ int toInt(const std::string &text) {
 }
 
 // The first alias whose upper-cased name contains `word`.
-std::string findAlias(const std::vector<std::string> &names, const std::string &word) {
-    for (const auto &n : names)
+std::string findAlias(const std::vector<std::string>& names, const std::string& word) {
+    for (const auto& n : names)
         if (Contains(Upper(n), word))
             return n;
     return {};
 }
 
-bool isDir(const fs::path &p) {
+bool isDir(const fs::path& p) {
     std::error_code ec;
     return !p.empty() && fs::is_directory(p, ec);
 }
 
 // Copies a file into a folder, keeping the source.
-void copyInto(const fs::path &file, const fs::path &folder) {
+void copyInto(const fs::path& file, const fs::path& folder) {
     std::error_code ec;
     fs::copy_file(file, folder / file.filename(), fs::copy_options::overwrite_existing, ec);
     if (ec)
         throw Exception("Cannot move file " + file.string());
 }
 
-void makeDirs(const fs::path &p) {
+void makeDirs(const fs::path& p) {
     if (p.empty())
         throw Exception("No folder given");
     std::error_code ec;
@@ -68,18 +68,18 @@ void makeDirs(const fs::path &p) {
 
 } // namespace
 
-const char *const TBdeConfigurator::OldShortcuts[7] = {"OD Sharp Samsung", "OD Samsung CRS", "OD CRS Sharp",
+const char* const TBdeConfigurator::OldShortcuts[7] = {"OD Sharp Samsung", "OD Samsung CRS",   "OD CRS Sharp",
                                                        "Ondrel",           "Ondrel- Tec Beta", "Ondrel- Tec",
                                                        "Ondrel Win2000&NT"};
 
-std::string AliasPathParam(const std::string &alias) {
-    for (const auto &line : Session().GetAliasParams(alias))
+std::string AliasPathParam(const std::string& alias) {
+    for (const auto& line : Session().GetAliasParams(alias))
         if (line.size() >= 5 && SameText(line.substr(0, 5), "PATH="))
             return line.substr(5);
     return {};
 }
 
-TBdeConfigurator::TBdeConfigurator(install::TRegistry &registry, fs::path installFolder)
+TBdeConfigurator::TBdeConfigurator(install::TRegistry& registry, fs::path installFolder)
     : reg_(registry), installFolder_(std::move(installFolder)) {}
 
 void TBdeConfigurator::LocalShareBlock() {
@@ -89,7 +89,7 @@ void TBdeConfigurator::LocalShareBlock() {
             if (!SameText(v, "TRUE"))
                 Session().SetEngineSetting(SystemKey, "LOCAL SHARE", "TRUE");
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         MessageDlg("Unable to verify or upgrade registry.", TMsgDlgType::mtError, mbOK);
     }
 }
@@ -97,7 +97,7 @@ void TBdeConfigurator::LocalShareBlock() {
 void TBdeConfigurator::ParadoxBlock() {
     try {
         if (engineSectionExists(ParadoxKey)) {
-            TSession &s = Session();
+            TSession& s = Session();
             const std::string level = s.GetEngineSetting(ParadoxKey, "LEVEL");
             if (!SameText(level, "7") && toInt(level) < 7)
                 s.SetEngineSetting(ParadoxKey, "LEVEL", "7");
@@ -105,7 +105,7 @@ void TBdeConfigurator::ParadoxBlock() {
             if (block != "32768" && toInt(block) <= 2048)
                 s.SetEngineSetting(ParadoxKey, "BLOCK SIZE", "32768");
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         MessageDlg("Unable to verify or upgrade registry Paradox Level or Block Size.", TMsgDlgType::mtError,
                    mbOK);
     }
@@ -114,7 +114,7 @@ void TBdeConfigurator::ParadoxBlock() {
 void TBdeConfigurator::AliasBlock() {
     const fs::path base = DefaultBaseFolder();
     try {
-        TSession &s = Session();
+        TSession& s = Session();
         const auto names = s.GetAliasNames();
         const std::string oldAlias = findAlias(names, "ONDREL DATA");
         const std::string edition = EditionAlias();
@@ -161,7 +161,7 @@ void TBdeConfigurator::AliasBlock() {
         if (isDir(p) && !SameText(p.lexically_normal().string(), defaultFolder.lexically_normal().string()))
             return; // the user has moved the data folder
         fs::path t;
-        for (const fs::path &c : {oldFolder.empty() ? fs::path() : oldFolder / edition,
+        for (const fs::path& c : {oldFolder.empty() ? fs::path() : oldFolder / edition,
                                   q.empty() ? fs::path() : q / edition, defaultFolder})
             if (isDir(c)) {
                 t = c;
@@ -173,7 +173,7 @@ void TBdeConfigurator::AliasBlock() {
         }
         s.ModifyAlias(editionAlias.empty() ? edition : editionAlias, {"PATH=" + t.string()});
 
-        for (const fs::path &f : {defaultFolder, oldFolder.empty() ? fs::path() : oldFolder / edition}) {
+        for (const fs::path& f : {defaultFolder, oldFolder.empty() ? fs::path() : oldFolder / edition}) {
             std::error_code ec;
             if (f.empty() || !fs::exists(f / "OD_readme.txt", ec) ||
                 t.lexically_normal() == f.lexically_normal())
@@ -181,34 +181,48 @@ void TBdeConfigurator::AliasBlock() {
             copyInto(f / "OD_readme.txt", t);
             fs::remove(f / "OD_readme.txt", ec);
             if (!RemoveIfEmpty(f))
-                MessageDlg(f.string() + " contains data and cannot be removed.  Press OK to finish the install.",
+                MessageDlg(f.string() +
+                               " contains data and cannot be removed.  Press OK to finish the install.",
                            TMsgDlgType::mtWarning, mbOK);
         }
-    } catch (const std::exception &) {
-        MessageDlg("An error occurred during the modify BDE procedure.  Please contact " + SupportContact() + ".",
+    } catch (const std::exception&) {
+        MessageDlg("An error occurred during the modify BDE procedure.  Please contact " + SupportContact() +
+                       ".",
                    TMsgDlgType::mtError, mbOK);
     }
 }
 
-void TBdeConfigurator::DeleteIcon(const fs::path &oldFolder) {
+void TBdeConfigurator::DeleteIcon(const fs::path& oldFolder) {
     std::error_code ec;
-    for (const char *name : OldShortcuts)
+    for (const char* name : OldShortcuts)
         fs::remove(install::DesktopDir() / (std::string(name) + ".desktop"), ec);
     const fs::path base = DefaultBaseFolder();
-    const char *const baseDirs[] = {"OD_CRS_DATA/Program Exports", "OD_SHARP_DATA/Program Exports",
-                                    "OD_SAMSUNG_DATA/Program Exports", "OD_TEC_DATA/Program Exports",
-                                    "OD_CRS_DATA", "OD_SHARP_DATA", "OD_SAMSUNG_DATA", "OD_TEC_DATA",
-                                    "TextBkup", "Backup"};
-    for (const char *d : baseDirs)
+    const char* const baseDirs[] = {"OD_CRS_DATA/Program Exports",
+                                    "OD_SHARP_DATA/Program Exports",
+                                    "OD_SAMSUNG_DATA/Program Exports",
+                                    "OD_TEC_DATA/Program Exports",
+                                    "OD_CRS_DATA",
+                                    "OD_SHARP_DATA",
+                                    "OD_SAMSUNG_DATA",
+                                    "OD_TEC_DATA",
+                                    "TextBkup",
+                                    "Backup"};
+    for (const char* d : baseDirs)
         RemoveIfEmpty(base / d);
     // The base itself; the programs folder is shared with every other program and stays.
     RemoveIfEmpty(base);
     if (!oldFolder.empty()) {
-        const char *const oldDirs[] = {"OD_CRS_DATA/Program Exports", "OD_SHARP_DATA/Program Exports",
-                                       "OD_TEC_DATA/Program Exports", "OD_SAMSUNG_DATA/Program Exports",
-                                       "OD_CRS_DATA", "OD_SHARP_DATA", "OD_SAMSUNG_DATA", "OD_TEC_DATA",
-                                       "TextBkup", "Backup"};
-        for (const char *d : oldDirs)
+        const char* const oldDirs[] = {"OD_CRS_DATA/Program Exports",
+                                       "OD_SHARP_DATA/Program Exports",
+                                       "OD_TEC_DATA/Program Exports",
+                                       "OD_SAMSUNG_DATA/Program Exports",
+                                       "OD_CRS_DATA",
+                                       "OD_SHARP_DATA",
+                                       "OD_SAMSUNG_DATA",
+                                       "OD_TEC_DATA",
+                                       "TextBkup",
+                                       "Backup"};
+        for (const char* d : oldDirs)
             RemoveIfEmpty(oldFolder / d);
     }
     RemoveIfEmpty(install::ProgramFilesDir() / "Ondrel Data");

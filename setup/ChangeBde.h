@@ -13,7 +13,7 @@ namespace ecr::setup {
 class TBdeConfigurator {
 public:
     // `installFolder`: where the install kit put the program ("Zentry SYSTEMS").
-    TBdeConfigurator(install::TRegistry &registry, std::filesystem::path installFolder);
+    TBdeConfigurator(install::TRegistry& registry, std::filesystem::path installFolder);
 
     // Runs the three blocks, each guarded with its own message, then the migration.
     // The aborted flag of the install is not consulted.
@@ -23,18 +23,18 @@ public:
     void ParadoxBlock();
     void AliasBlock();
     // Old shortcuts on the desktop and empty folders of earlier versions.
-    void DeleteIcon(const std::filesystem::path &oldFolder);
+    void DeleteIcon(const std::filesystem::path& oldFolder);
     void MoveInfo();
 
     // Shortcut names of earlier versions (without extension).
-    static const char *const OldShortcuts[7];
+    static const char* const OldShortcuts[7];
 
 private:
-    install::TRegistry &reg_;
+    install::TRegistry& reg_;
     std::filesystem::path installFolder_;
 };
 
 // The "PATH=" value of an alias (empty when it has none).
-std::string AliasPathParam(const std::string &alias);
+std::string AliasPathParam(const std::string& alias);
 
 } // namespace ecr::setup

@@ -17,64 +17,67 @@ namespace fs = std::filesystem;
 namespace ecr::setup {
 namespace {
 
-const char *const Makers[] = {"CRS", "SHARP", "SAMSUNG", "TEC"};
-const char *const ClassWords[] = {"Crs", "Sharp", "Sam", "Tec"};
+const char* const Makers[] = {"CRS", "SHARP", "SAMSUNG", "TEC"};
+const char* const ClassWords[] = {"Crs", "Sharp", "Sam", "Tec"};
 
 // The entries of a folder in name order (a stable order for the routing and its questions).
-std::vector<fs::directory_entry> listing(const fs::path &folder) {
+std::vector<fs::directory_entry> listing(const fs::path& folder) {
     std::vector<fs::directory_entry> entries;
     std::error_code ec;
-    for (const auto &e : fs::directory_iterator(folder, ec))
+    for (const auto& e : fs::directory_iterator(folder, ec))
         entries.push_back(e);
     std::sort(entries.begin(), entries.end(),
-              [](const fs::directory_entry &a, const fs::directory_entry &b) { return a.path() < b.path(); });
+              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
     return entries;
 }
 
-std::vector<fs::path> files(const fs::path &folder) {
+std::vector<fs::path> files(const fs::path& folder) {
     std::vector<fs::path> out;
     std::error_code ec;
-    for (const auto &e : listing(folder))
+    for (const auto& e : listing(folder))
         if (e.is_regular_file(ec))
             out.push_back(e.path());
     return out;
 }
 
-bool isDir(const fs::path &p) {
+bool isDir(const fs::path& p) {
     std::error_code ec;
     return !p.empty() && fs::is_directory(p, ec);
 }
 
-bool fileExists(const fs::path &p) {
+bool fileExists(const fs::path& p) {
     std::error_code ec;
     return fs::exists(p, ec);
 }
 
-bool isQbFile(const std::string &upper) {
+bool isQbFile(const std::string& upper) {
     return Contains(upper, "QBACCOUNTS") || Contains(upper, "QBNAMES") || Contains(upper, "OD_QB_README");
 }
 
-void copyFile(const fs::path &from, const fs::path &to) {
+void copyFile(const fs::path& from, const fs::path& to) {
     fs::copy_file(from, to, fs::copy_options::overwrite_existing); // throws on failure
 }
 
-fs::path makerFolder(const fs::path &base, const std::string &maker) { return base / ("OD_" + maker + "_DATA"); }
+fs::path makerFolder(const fs::path& base, const std::string& maker) {
+    return base / ("OD_" + maker + "_DATA");
+}
 
 } // namespace
 
-std::string TDataDivider::FailureMessage(int code, const std::string &drive) {
+std::string TDataDivider::FailureMessage(int code, const std::string& drive) {
     return "The divide routine encountered an error copying the files.  Please contact " + SupportContact() +
-           ".  With ERROR CODE: " + std::to_string(code) + " on drive " + drive + ".  Click OK to continue with the install.";
+           ".  With ERROR CODE: " + std::to_string(code) + " on drive " + drive +
+           ".  Click OK to continue with the install.";
 }
 
-std::unique_ptr<TDivideProgress> TDataDivider::progress(const std::string &caption) {
+std::unique_ptr<TDivideProgress> TDataDivider::progress(const std::string& caption) {
     return ProgressFactory ? ProgressFactory(caption) : nullptr;
 }
 
-void TDataDivider::Scan(const fs::path &folder, int &fileCount, int &qbCount) {
+void TDataDivider::Scan(const fs::path& folder, int& fileCount, int& qbCount) {
     fileCount = 1;
     qbCount = 1;
-    for (const auto &f : files(folder)) {
+    for (const auto& f : files(folder)) {
         ++fileCount;
         if (isQbFile(Upper(f.filename().string())))
             ++qbCount;
@@ -91,7 +94,7 @@ void TDataDivider::Scan(const fs::path &folder, int &fileCount, int &qbCount) {
     }
 }
 
-bool TDataDivider::Backup(const fs::path &base, const fs::path &folder, int fileCount, int qbOrKind) {
+bool TDataDivider::Backup(const fs::path& base, const fs::path& folder, int fileCount, int qbOrKind) {
     fs::path dest = base / "OD_BACKUP" / "OD_DATA_BACKUP";
     int qbCount = qbOrKind;
     if (qbOrKind == -2 || qbOrKind == -1) {
@@ -101,14 +104,14 @@ bool TDataDivider::Backup(const fs::path &base, const fs::path &folder, int file
     if (qbCount >= fileCount)
         return false;
     if (MessageDlg("Would you like to create a backup of the " + std::to_string(fileCount - 1) +
-                       " data files contained in " + folder.string() + "?" + "  The backup files will be stored in " +
-                       dest.string() + ".",
+                       " data files contained in " + folder.string() + "?" +
+                       "  The backup files will be stored in " + dest.string() + ".",
                    TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
         return false;
     auto meter = progress("Creating Backup");
     fs::create_directories(dest);
     int seen = 0;
-    for (const auto &f : files(folder)) {
+    for (const auto& f : files(folder)) {
         copyFile(f, dest / f.filename());
         ++seen;
         if (meter)
@@ -117,13 +120,13 @@ bool TDataDivider::Backup(const fs::path &base, const fs::path &folder, int file
     return true;
 }
 
-void TDataDivider::VersionUpgrade(const fs::path &folder, int fileCount, int qbCount) {
+void TDataDivider::VersionUpgrade(const fs::path& folder, int fileCount, int qbCount) {
     if (!isDir(folder) || qbCount >= fileCount)
         return;
     auto meter = progress("Updating Database Files");
     int failed = 0, seen = 0;
     TTable table;
-    for (const auto &f : files(folder)) {
+    for (const auto& f : files(folder)) {
         ++seen;
         const std::string upper = Upper(f.filename().string());
         if (Contains(upper, ".DB")) {
@@ -135,11 +138,11 @@ void TDataDivider::VersionUpgrade(const fs::path &folder, int fileCount, int qbC
                 table.Open();
                 SetParadoxTableLevel(table, 7);
                 table.Close();
-            } catch (const std::exception &) {
+            } catch (const std::exception&) {
                 ++failed;
                 try {
                     table.Close();
-                } catch (const std::exception &) {
+                } catch (const std::exception&) {
                 }
             }
         }
@@ -152,8 +155,9 @@ void TDataDivider::VersionUpgrade(const fs::path &folder, int fileCount, int qbC
                    TMsgDlgType::mtWarning, mbOK);
 }
 
-bool TDataDivider::MovingFiles(const std::string &maker, const std::string &upperName, const fs::path &entry,
-                               bool &yesToAll, bool deleteSource, const fs::path &base, const fs::path &source) {
+bool TDataDivider::MovingFiles(const std::string& maker, const std::string& upperName, const fs::path& entry,
+                               bool& yesToAll, bool deleteSource, const fs::path& base,
+                               const fs::path& source) {
     const bool fromExports = source.lexically_normal() == OldExportFolder().lexically_normal();
     fs::path target = makerFolder(base, maker);
     if (fromExports)
@@ -183,10 +187,10 @@ bool TDataDivider::MovingFiles(const std::string &maker, const std::string &uppe
     return true;
 }
 
-void TDataDivider::route(const fs::path &entry, bool &yesToAll, const fs::path &base, const fs::path &source,
-                         bool qbRule, bool &seenAllPolls) {
+void TDataDivider::route(const fs::path& entry, bool& yesToAll, const fs::path& base, const fs::path& source,
+                         bool qbRule, bool& seenAllPolls) {
     const std::string name = Upper(entry.filename().string());
-    const char *maker = nullptr;
+    const char* maker = nullptr;
     if (Contains(name, "CRS"))
         maker = "CRS";
     else if (Contains(name, "SHARP"))
@@ -206,7 +210,7 @@ void TDataDivider::route(const fs::path &entry, bool &yesToAll, const fs::path &
     if (Contains(name, "ALLPOLLS"))
         seenAllPolls = true;
     bool refused = false;
-    for (const char *m : Makers) {
+    for (const char* m : Makers) {
         const bool last = std::string(m) == "TEC";
         if (!MovingFiles(m, name, entry, yesToAll, last && !refused, base, source))
             refused = true;
@@ -215,16 +219,16 @@ void TDataDivider::route(const fs::path &entry, bool &yesToAll, const fs::path &
         refusedExports_.insert(entry);
 }
 
-bool TDataDivider::CheckFolders(const std::string &maker, const std::string &word, const fs::path &base) {
+bool TDataDivider::CheckFolders(const std::string& maker, const std::string& word, const fs::path& base) {
     const fs::path folder = makerFolder(base, maker);
-    for (const fs::path &dir : {folder, folder / "Program Data"})
-        for (const auto &f : files(dir))
+    for (const fs::path& dir : {folder, folder / "Program Data"})
+        for (const auto& f : files(dir))
             if (Contains(Upper(f.filename().string()), word))
                 return true;
     return false;
 }
 
-void TDataDivider::CheckAllPolls(bool seen, const fs::path &base) {
+void TDataDivider::CheckAllPolls(bool seen, const fs::path& base) {
     bool has[4];
     bool any = false;
     for (int i = 0; i < 4; ++i) {
@@ -250,10 +254,10 @@ void TDataDivider::CheckAllPolls(bool seen, const fs::path &base) {
                         table.Delete();
                 }
                 table.Close();
-            } catch (const std::exception &) {
+            } catch (const std::exception&) {
                 try {
                     table.Close();
-                } catch (const std::exception &) {
+                } catch (const std::exception&) {
                 }
                 if (std::string(Makers[i]) == "TEC")
                     MessageDlg("ALLPOLL.DB is corrupt.  Please report this error to " + SupportContact(),
@@ -262,7 +266,7 @@ void TDataDivider::CheckAllPolls(bool seen, const fs::path &base) {
         }
         if (!has[i]) {
             std::error_code ec;
-            for (const auto &e : listing(folder))
+            for (const auto& e : listing(folder))
                 if (e.is_regular_file(ec))
                     fs::remove(e.path(), ec);
             RemoveIfEmpty(folder);
@@ -270,35 +274,35 @@ void TDataDivider::CheckAllPolls(bool seen, const fs::path &base) {
     }
 }
 
-void TDataDivider::MoveExportFiles(const fs::path &base) {
+void TDataDivider::MoveExportFiles(const fs::path& base) {
     const fs::path exports = OldExportFolder();
     if (isDir(exports)) {
         int count = 1, qb = 1;
         Scan(exports, count, qb);
         Backup(base, exports, count, -1);
         auto meter = progress("Moving Export Files");
-        for (const char *m : Makers)
+        for (const char* m : Makers)
             fs::create_directories(makerFolder(base, m) / "Program Exports");
         bool yesToAll = false, seenAllPolls = false;
         int seen = 0;
-        for (const auto &f : files(exports)) {
+        for (const auto& f : files(exports)) {
             route(f, yesToAll, base, exports, false, seenAllPolls);
             ++seen;
             if (meter)
                 meter->SetPercent((seen + 1) * 100 / count);
         }
     }
-    for (const char *m : Makers)
+    for (const char* m : Makers)
         RemoveIfEmpty(makerFolder(base, m) / "Program Exports");
-    for (const char *m : Makers)
+    for (const char* m : Makers)
         RemoveIfEmpty(makerFolder(base, m));
 }
 
-void TDataDivider::CleanUp(const fs::path &folder, const std::set<fs::path> &keep) {
+void TDataDivider::CleanUp(const fs::path& folder, const std::set<fs::path>& keep) {
     if (!isDir(folder))
         return;
     std::error_code ec;
-    for (const auto &f : files(folder))
+    for (const auto& f : files(folder))
         if (!keep.count(f))
             fs::remove(f, ec);
     RemoveIfEmpty(folder);
@@ -313,11 +317,11 @@ int TDataDivider::Run() {
         std::string oldAlias;
         bool makerAlias = false;
         if (fileExists(EngineConfigPath())) {
-            for (const auto &n : Session().GetAliasNames()) {
+            for (const auto& n : Session().GetAliasNames()) {
                 const std::string u = Upper(n);
                 if (Contains(u, "ONDREL DATA"))
                     oldAlias = n;
-                for (const char *m : Makers)
+                for (const char* m : Makers)
                     if (Contains(u, std::string("OD_") + m + "_DATA"))
                         makerAlias = true;
             }
@@ -350,13 +354,13 @@ int TDataDivider::Run() {
         const bool reportsSaved = isDir(old / "Backup") && Backup(base, old / "Backup", backupCount, -2);
         code = 10;
         auto meter = progress("Reading Database Progress");
-        for (const char *m : {"CRS", "SHARP", "SAMSUNG", "TEC", "QB"})
+        for (const char* m : {"CRS", "SHARP", "SAMSUNG", "TEC", "QB"})
             fs::create_directories(makerFolder(base, m));
         code = 11;
         code = 12;
         bool yesToAll = false, seenAllPolls = false;
         int handled = 1;
-        for (const auto &e : listing(old)) {
+        for (const auto& e : listing(old)) {
             ++handled;
             std::error_code ec;
             if (e.is_regular_file(ec))
@@ -379,7 +383,7 @@ int TDataDivider::Run() {
         if (reportsSaved) {
             std::set<fs::path> keep;
             const fs::path saved = base / "OD_BACKUP" / "OD_REPORT_BACKUP";
-            for (const auto &f : files(old / "Backup"))
+            for (const auto& f : files(old / "Backup"))
                 if (!fileExists(saved / f.filename()))
                     keep.insert(f);
             CleanUp(old / "Backup", keep);
@@ -387,7 +391,7 @@ int TDataDivider::Run() {
         code = 17;
         // The text backups were copied nowhere: the old TextBkup folder stays as it is.
         code = 18;
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         MessageDlg(FailureMessage(code, drive), TMsgDlgType::mtError, mbOK);
     }
     return code;

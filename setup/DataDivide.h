@@ -13,7 +13,7 @@ public:
     virtual ~TDivideProgress() = default;
     virtual void SetPercent(int percent) = 0;
 };
-using TDivideProgressFactory = std::function<std::unique_ptr<TDivideProgress>(const std::string &caption)>;
+using TDivideProgressFactory = std::function<std::unique_ptr<TDivideProgress>(const std::string& caption)>;
 
 // Divides the old shared data folder of the alias "Ondrel Data" into one data
 // folder per manufacturer (OD_CRS_DATA, OD_SHARP_DATA, OD_SAMSUNG_DATA,
@@ -30,29 +30,30 @@ public:
     int Run();
 
     // The pieces, in the terms of the divide.
-    void VersionUpgrade(const std::filesystem::path &folder, int fileCount, int qbCount);
+    void VersionUpgrade(const std::filesystem::path& folder, int fileCount, int qbCount);
     // kind: the QB count, or -2 report backup, -1 export backup. True when copied.
-    bool Backup(const std::filesystem::path &base, const std::filesystem::path &folder, int fileCount, int qbOrKind);
-    bool MovingFiles(const std::string &maker, const std::string &upperName, const std::filesystem::path &entry,
-                     bool &yesToAll, bool deleteSource, const std::filesystem::path &base,
-                     const std::filesystem::path &source);
-    void CheckAllPolls(bool seen, const std::filesystem::path &base);
-    bool CheckFolders(const std::string &maker, const std::string &word, const std::filesystem::path &base);
-    void MoveExportFiles(const std::filesystem::path &base);
+    bool Backup(const std::filesystem::path& base, const std::filesystem::path& folder, int fileCount,
+                int qbOrKind);
+    bool MovingFiles(const std::string& maker, const std::string& upperName,
+                     const std::filesystem::path& entry, bool& yesToAll, bool deleteSource,
+                     const std::filesystem::path& base, const std::filesystem::path& source);
+    void CheckAllPolls(bool seen, const std::filesystem::path& base);
+    bool CheckFolders(const std::string& maker, const std::string& word, const std::filesystem::path& base);
+    void MoveExportFiles(const std::filesystem::path& base);
     // Deletes the folder's files except `keep`, then removes it when it holds nothing.
-    void CleanUp(const std::filesystem::path &folder, const std::set<std::filesystem::path> &keep = {});
+    void CleanUp(const std::filesystem::path& folder, const std::set<std::filesystem::path>& keep = {});
 
     // Counts the files of a folder (both counts start at 1, as the listing's own
     // entry does) and clears read-only attributes.
-    void Scan(const std::filesystem::path &folder, int &fileCount, int &qbCount);
+    void Scan(const std::filesystem::path& folder, int& fileCount, int& qbCount);
 
-    static std::string FailureMessage(int code, const std::string &drive);
+    static std::string FailureMessage(int code, const std::string& drive);
 
 private:
-    std::unique_ptr<TDivideProgress> progress(const std::string &caption);
+    std::unique_ptr<TDivideProgress> progress(const std::string& caption);
     // Routes one file of `source` by the maker word in its name; false when a copy was refused.
-    void route(const std::filesystem::path &entry, bool &yesToAll, const std::filesystem::path &base,
-               const std::filesystem::path &source, bool qbRule, bool &seenAllPolls);
+    void route(const std::filesystem::path& entry, bool& yesToAll, const std::filesystem::path& base,
+               const std::filesystem::path& source, bool qbRule, bool& seenAllPolls);
 
     std::set<std::filesystem::path> refusedExports_;
 };

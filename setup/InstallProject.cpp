@@ -13,8 +13,8 @@ using namespace install;
 
 namespace {
 
-TFileGroup group(const std::string &name, const std::string &description, TGroupPlace place,
-                 const std::string &destination) {
+TFileGroup group(const std::string& name, const std::string& description, TGroupPlace place,
+                 const std::string& destination) {
     TFileGroup g;
     g.name = name;
     g.description = description;
@@ -31,7 +31,7 @@ fs::path DefaultKitFolder() {
     return fs::is_directory(kit, ec) ? kit : ProgramDir();
 }
 
-void ConfigureInstall(TInstallComponent &c, const fs::path &sourceFolder) {
+void ConfigureInstall(TInstallComponent& c, const fs::path& sourceFolder) {
     c.DestinationFolder = DefaultBaseFolder();
     c.SourceFolder = sourceFolder;
     c.InstallTypes = {"Full"};
@@ -46,18 +46,21 @@ void ConfigureInstall(TInstallComponent &c, const fs::path &sourceFolder) {
     // The database engine is built into the polling program; its folder receives the
     // engine configuration and the table-definition library the program loads.
     TFileGroup engine = group("Borland Database Engine", "This will install the Borland Database Engine.",
-                      TGroupPlace::EngineFolder, {});
+                              TGroupPlace::EngineFolder, {});
     engine.engine = true;
     engine.replace = TReplaceRule::NewerOnly;
     engine.files = {{"libtblscn.so", {}, false, false}};
     c.FileGroups.push_back(engine);
 
-    TFileGroup ondrel = group("Ondrel", "This will install the Ondrel polling package.", TGroupPlace::InstallFolder, "Ondrel");
+    TFileGroup ondrel = group("Ondrel", "This will install the Ondrel polling package.",
+                              TGroupPlace::InstallFolder, "Ondrel");
     ondrel.files = {{"ecrpoll", {}, false, true}};
     c.FileGroups.push_back(ondrel);
 
-    TFileGroup help = group("Help Files", "This will install the help files.", TGroupPlace::InstallFolder, "Ondrel");
-    help.files = {{"ODhelp/index.html", {}, true, false}, {"odhelp.CNT", {}, true, false},
+    TFileGroup help =
+        group("Help Files", "This will install the help files.", TGroupPlace::InstallFolder, "Ondrel");
+    help.files = {{"ODhelp/index.html", {}, true, false},
+                  {"odhelp.CNT", {}, true, false},
                   {"ODHELP.HLP", {}, true, false}};
     help.files[0].target = "ODhelp/index.html";
     c.FileGroups.push_back(help);

@@ -13,14 +13,14 @@ namespace fs = std::filesystem;
 namespace ecr::setup {
 namespace {
 
-const char *const ZentryKey = "SOFTWARE\\Zentry SYSTEMS";
-const char *const Aliases[] = {"OD_CRS_DATA", "OD_SAMSUNG_DATA", "OD_SHARP_DATA", "OD_TEC_DATA"};
+const char* const ZentryKey = "SOFTWARE\\Zentry SYSTEMS";
+const char* const Aliases[] = {"OD_CRS_DATA", "OD_SAMSUNG_DATA", "OD_SHARP_DATA", "OD_TEC_DATA"};
 
 enum class VT { Bool, Float, DateTime, Integer, String };
 struct Value {
     const char *section, *name;
     VT type;
-    const char *def; // default as text
+    const char* def; // default as text
 };
 // The old sections and values, in the order they are migrated.
 const Value Values[] = {
@@ -35,15 +35,16 @@ const Value Values[] = {
     {"CalendarFiles", "Last Time Ran", VT::DateTime, "0"},
     {"ODInvtUpdate", "File Name", VT::String, "NO FILE ON RECORD"},
 };
-const char *const Deleted[] = {"CalendarFiles", "COMM_MONITOR", "ExportFormat",    "Reports",       "TAPI_MODEM",
-                               "OD_CRS_DATA",   "OD_SAMSUNG_DATA", "OD_SHARP_DATA", "OD_TEC_DATA", "ODInvtUpdate"};
+const char* const Deleted[] = {"CalendarFiles", "COMM_MONITOR", "ExportFormat",    "Reports",
+                               "TAPI_MODEM",    "OD_CRS_DATA",  "OD_SAMSUNG_DATA", "OD_SHARP_DATA",
+                               "OD_TEC_DATA",   "ODInvtUpdate"};
 
-bool parseInt(const std::string &line, int &value) {
+bool parseInt(const std::string& line, int& value) {
     size_t b = line.find_first_not_of(" \t"), e = line.find_last_not_of(" \t\r");
     if (b == std::string::npos)
         return false;
     const std::string t = line.substr(b, e - b + 1);
-    char *end = nullptr;
+    char* end = nullptr;
     long v = std::strtol(t.c_str(), &end, 10);
     if (!end || *end != 0)
         return false;
@@ -53,10 +54,10 @@ bool parseInt(const std::string &line, int &value) {
 
 } // namespace
 
-TSettingsMigration::TSettingsMigration(install::TRegistry &registry, fs::path programPath)
+TSettingsMigration::TSettingsMigration(install::TRegistry& registry, fs::path programPath)
     : reg_(registry), programPath_(std::move(programPath)) {}
 
-bool TSettingsMigration::SetRegKey(const std::string &alias, const std::string &section, bool perAlias) {
+bool TSettingsMigration::SetRegKey(const std::string& alias, const std::string& section, bool perAlias) {
     std::string key = ZentryKey;
     if (perAlias)
         key += "\\" + alias;
@@ -67,17 +68,17 @@ bool TSettingsMigration::SetRegKey(const std::string &alias, const std::string &
     return false;
 }
 
-fs::path TSettingsMigration::AliasFolder(const std::string &alias) {
+fs::path TSettingsMigration::AliasFolder(const std::string& alias) {
     fs::path folder;
-    TSession &s = Session();
-    for (const auto &name : s.GetAliasNames())
+    TSession& s = Session();
+    for (const auto& name : s.GetAliasNames())
         if (Contains(Upper(name), alias))
             folder = s.GetAliasPath(name); // the last match wins
     return folder;
 }
 
-void TSettingsMigration::MoveToIni(const std::string &alias, bool perAlias) {
-    for (const auto &v : Values) {
+void TSettingsMigration::MoveToIni(const std::string& alias, bool perAlias) {
+    for (const auto& v : Values) {
         SetRegKey(alias, v.section, perAlias);
         auto ini = OpenSettingsOf(alias, v.section, programPath_);
         switch (v.type) {
@@ -103,7 +104,7 @@ void TSettingsMigration::MoveToIni(const std::string &alias, bool perAlias) {
     // Retry values: from the alias folder's History.txt when there is one.
     const fs::path folder = AliasFolder(alias);
     auto ini = OpenSettingsOf(alias, "History", programPath_);
-    const char *names[] = {"InitRetry", "DefRetry", "WaitTime"};
+    const char* names[] = {"InitRetry", "DefRetry", "WaitTime"};
     int values[] = {1, 1, 30};
     std::error_code ec;
     const fs::path history = folder.empty() ? fs::path() : folder / "History.txt";
@@ -111,7 +112,7 @@ void TSettingsMigration::MoveToIni(const std::string &alias, bool perAlias) {
         std::ifstream in(history);
         std::string line;
         bool allRead = true;
-        for (int &v : values) {
+        for (int& v : values) {
             int n = 0;
             if (std::getline(in, line) && parseInt(line, n))
                 v = n;
@@ -145,7 +146,7 @@ bool TSettingsMigration::MoveInfo() {
         if (any ? present[i] : true)
             MoveToIni(Aliases[i], any);
     if (reg_.KeyExists("SOFTWARE") && reg_.KeyExists(base)) {
-        for (const char *k : Deleted)
+        for (const char* k : Deleted)
             reg_.DeleteKey(base + "\\" + k);
         if (!reg_.HasSubKeys(base)) {
             reg_.OpenKey(base, false);

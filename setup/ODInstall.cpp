@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace ecr::setup {
 namespace {
 
-QPixmap picture(const QColor &color, const QString &text, QSize size) {
+QPixmap picture(const QColor& color, const QString& text, QSize size) {
     QPixmap p(size);
     p.fill(color);
     QPainter painter(&p);
@@ -31,7 +31,7 @@ QPixmap picture(const QColor &color, const QString &text, QSize size) {
     return p;
 }
 
-QString kitText(const fs::path &folder, const char *name, const QString &fallback) {
+QString kitText(const fs::path& folder, const char* name, const QString& fallback) {
     QFile file(QString::fromStdString((folder / name).string()));
     if (file.open(QIODevice::ReadOnly))
         return QString::fromLocal8Bit(file.readAll());
@@ -40,13 +40,13 @@ QString kitText(const fs::path &folder, const char *name, const QString &fallbac
 
 } // namespace
 
-TfrmODInstall::TfrmODInstall(const fs::path &kitFolder, QWidget *parent)
+TfrmODInstall::TfrmODInstall(const fs::path& kitFolder, QWidget* parent)
     : QWidget(parent), install_(std::make_unique<install::TInstallComponent>()) {
     setObjectName("frmODInstall");
     setWindowTitle("Zentry SYSTEMS");
     resize(800, 600);
     setStyleSheet("TfrmODInstall, QWidget#frmODInstall { background: #003366; }");
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     ProductLabel = new QLabel("Polling Package: Sharp Full Install", this);
     ProductLabel->setObjectName("ProductLabel");
     QFont f("Arial");
@@ -69,7 +69,9 @@ TfrmODInstall::TfrmODInstall(const fs::path &kitFolder, QWidget *parent)
     connect(AdTimer, &QTimer::timeout, this, &TfrmODInstall::nextAd);
 
     ConfigureInstall(*install_, kitFolder);
-    install_->OnAfterInstallObjects = [this](install::TInstallComponent &c, bool aborted) { ChangeBDE(c, aborted); };
+    install_->OnAfterInstallObjects = [this](install::TInstallComponent& c, bool aborted) {
+        ChangeBDE(c, aborted);
+    };
     install_->OnConfirmCancel = [] {
         return MessageDlg("Are you sure you want to cancel the installation?", TMsgDlgType::mtConfirmation,
                           mbYes | mbNo) == mrYes;
@@ -84,7 +86,9 @@ TfrmODInstall::TfrmODInstall(const fs::path &kitFolder, QWidget *parent)
     });
 }
 
-TfrmODInstall::~TfrmODInstall() { wizard_.reset(); }
+TfrmODInstall::~TfrmODInstall() {
+    wizard_.reset();
+}
 
 void TfrmODInstall::Start() {
     RegisterSetupPages();
@@ -97,11 +101,11 @@ void TfrmODInstall::nextAd() {
     AdPanel->setPixmap(ads_[adIndex_]);
 }
 
-void TfrmODInstall::ChangeBDE(install::TInstallComponent &sender, bool aborted) {
+void TfrmODInstall::ChangeBDE(install::TInstallComponent& sender, bool aborted) {
     TBdeConfigurator(registry_, sender.DestinationFolder).ChangeBDE(aborted);
 }
 
-void TfrmODInstall::DeleteIcon(const fs::path &oldFolder) {
+void TfrmODInstall::DeleteIcon(const fs::path& oldFolder) {
     TBdeConfigurator(registry_, install_->DestinationFolder).DeleteIcon(oldFolder);
 }
 
@@ -109,12 +113,14 @@ void TfrmODInstall::MoveInfo() {
     TSettingsMigration(registry_, InstalledProgramPath(install_->DestinationFolder)).MoveInfo();
 }
 
-void TfrmODInstall::MoveToIni(const std::string &alias, bool perAlias) {
-    TSettingsMigration(registry_, InstalledProgramPath(install_->DestinationFolder)).MoveToIni(alias, perAlias);
+void TfrmODInstall::MoveToIni(const std::string& alias, bool perAlias) {
+    TSettingsMigration(registry_, InstalledProgramPath(install_->DestinationFolder))
+        .MoveToIni(alias, perAlias);
 }
 
-void TfrmODInstall::SetRegKey(const std::string &alias, const std::string &section, bool perAlias) {
-    TSettingsMigration(registry_, InstalledProgramPath(install_->DestinationFolder)).SetRegKey(alias, section, perAlias);
+void TfrmODInstall::SetRegKey(const std::string& alias, const std::string& section, bool perAlias) {
+    TSettingsMigration(registry_, InstalledProgramPath(install_->DestinationFolder))
+        .SetRegKey(alias, section, perAlias);
 }
 
 } // namespace ecr::setup

@@ -18,26 +18,26 @@ class TfrmODInstall : public QWidget {
     Q_OBJECT
 public:
     // `kitFolder`: where the kit's files are taken from.
-    explicit TfrmODInstall(const std::filesystem::path &kitFolder, QWidget *parent = nullptr);
+    explicit TfrmODInstall(const std::filesystem::path& kitFolder, QWidget* parent = nullptr);
     ~TfrmODInstall() override;
 
-    install::TInstallComponent &Install() { return *install_; }
-    install::TInstallWizard &Wizard() { return *wizard_; }
-    install::TRegistry &Registry() { return registry_; }
+    install::TInstallComponent& Install() { return *install_; }
+    install::TInstallWizard& Wizard() { return *wizard_; }
+    install::TRegistry& Registry() { return registry_; }
 
     // Shows the pages and runs the installation.
     void Start();
 
     // The after-install handler of the install component.
-    void ChangeBDE(install::TInstallComponent &sender, bool aborted);
-    void DeleteIcon(const std::filesystem::path &oldFolder);
+    void ChangeBDE(install::TInstallComponent& sender, bool aborted);
+    void DeleteIcon(const std::filesystem::path& oldFolder);
     void MoveInfo();
-    void MoveToIni(const std::string &alias, bool perAlias);
-    void SetRegKey(const std::string &alias, const std::string &section, bool perAlias);
+    void MoveToIni(const std::string& alias, bool perAlias);
+    void SetRegKey(const std::string& alias, const std::string& section, bool perAlias);
 
-    QLabel *ProductLabel;
-    QLabel *AdPanel;
-    QTimer *AdTimer;
+    QLabel* ProductLabel;
+    QLabel* AdPanel;
+    QTimer* AdTimer;
     int AdIndex() const { return adIndex_; }
 
 signals:

@@ -7,7 +7,7 @@
 namespace ecr::setup {
 namespace {
 
-bool isParadox(TTable &table) {
+bool isParadox(TTable& table) {
     switch (table.TableType()) {
     case ttParadox:
         return true;
@@ -23,7 +23,7 @@ bool isParadox(TTable &table) {
 
 } // namespace
 
-void SetParadoxTableOption(TTable &table, const std::string &option, const std::string &value) {
+void SetParadoxTableOption(TTable& table, const std::string& option, const std::string& value) {
     if (!table.Active())
         throw EDatabaseError("Table must be open to complete restructure operation");
     if (!table.Exclusive())
@@ -37,7 +37,7 @@ void SetParadoxTableOption(TTable &table, const std::string &option, const std::
     table.Open();
 }
 
-void SetParadoxTableLevel(TTable &table, unsigned char level) {
+void SetParadoxTableLevel(TTable& table, unsigned char level) {
     SetParadoxTableOption(table, "LEVEL", std::to_string(level));
 }
 

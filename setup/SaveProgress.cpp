@@ -8,11 +8,11 @@
 
 namespace ecr::setup {
 
-TfrmSaveProgress::TfrmSaveProgress(QWidget *owner) : QWidget(owner, Qt::Dialog) {
+TfrmSaveProgress::TfrmSaveProgress(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     setObjectName("frmSaveProgress");
     setWindowTitle("Save Progress");
     resize(340, 70);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     OvcMSaveProgress = new ui::TOvcMeter(this);
     OvcMSaveProgress->setObjectName("OvcMSaveProgress");
     layout->addWidget(OvcMSaveProgress);
@@ -22,7 +22,7 @@ namespace {
 
 class Window : public TDivideProgress {
 public:
-    Window(QWidget *owner, const std::string &caption) : form(std::make_unique<TfrmSaveProgress>(owner)) {
+    Window(QWidget* owner, const std::string& caption) : form(std::make_unique<TfrmSaveProgress>(owner)) {
         form->setWindowTitle(ToQ(caption));
         form->show();
         QCoreApplication::processEvents();
@@ -38,8 +38,8 @@ private:
 
 } // namespace
 
-TDivideProgressFactory SaveProgressFactory(QWidget *owner) {
-    return [owner](const std::string &caption) -> std::unique_ptr<TDivideProgress> {
+TDivideProgressFactory SaveProgressFactory(QWidget* owner) {
+    return [owner](const std::string& caption) -> std::unique_ptr<TDivideProgress> {
         return std::make_unique<Window>(owner, caption);
     };
 }

@@ -16,11 +16,11 @@ namespace ecr::setup {
 class TfrmSaveProgress : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmSaveProgress(QWidget *owner = nullptr);
-    ui::TOvcMeter *OvcMSaveProgress;
+    explicit TfrmSaveProgress(QWidget* owner = nullptr);
+    ui::TOvcMeter* OvcMSaveProgress;
 };
 
 // Progress windows of the data divide, as save-progress windows over `owner`.
-TDivideProgressFactory SaveProgressFactory(QWidget *owner);
+TDivideProgressFactory SaveProgressFactory(QWidget* owner);
 
 } // namespace ecr::setup

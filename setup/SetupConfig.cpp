@@ -13,26 +13,38 @@ namespace fs = std::filesystem;
 
 namespace ecr::setup {
 
-const std::string &SupportContact() {
+const std::string& SupportContact() {
     static const std::string contact = ECRSETUP_SUPPORT_CONTACT;
     return contact;
 }
 
-const char *const MakerWord = "SHARP";
+const char* const MakerWord = "SHARP";
 
-std::string EditionAlias() { return std::string("OD_") + MakerWord + "_DATA"; }
+std::string EditionAlias() {
+    return std::string("OD_") + MakerWord + "_DATA";
+}
 
-fs::path DefaultBaseFolder() { return install::ProgramFilesDir() / "Zentry SYSTEMS"; }
+fs::path DefaultBaseFolder() {
+    return install::ProgramFilesDir() / "Zentry SYSTEMS";
+}
 
-fs::path OldExportFolder() { return install::ProgramFilesDir() / "Zentry Exports"; }
+fs::path OldExportFolder() {
+    return install::ProgramFilesDir() / "Zentry Exports";
+}
 
-fs::path InstalledProgramPath(const fs::path &installFolder) { return installFolder / "Ondrel" / "ecrpoll"; }
+fs::path InstalledProgramPath(const fs::path& installFolder) {
+    return installFolder / "Ondrel" / "ecrpoll";
+}
 
-std::string Upper(const std::string &s) { return AnsiUpperCase(s); }
+std::string Upper(const std::string& s) {
+    return AnsiUpperCase(s);
+}
 
-bool Contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
-bool RemoveIfEmpty(const fs::path &dir) {
+bool RemoveIfEmpty(const fs::path& dir) {
     std::error_code ec;
     if (dir.empty() || !fs::is_directory(dir, ec) || !fs::is_empty(dir, ec))
         return false;

@@ -12,10 +12,10 @@ namespace ecr::setup {
 class TDataDivide : public install::TInstallPage {
     Q_OBJECT
 public:
-    explicit TDataDivide(install::TInstallWizard &kit);
+    explicit TDataDivide(install::TInstallWizard& kit);
     void Shown() override;
 
-    QTextEdit *HelpMemo;
+    QTextEdit* HelpMemo;
     QPushButton *BackBtn, *ProceedBtn, *CancelBtn;
 
     // Runs the divide, then asks the kit for the next page. Answers the divide's last step code.
@@ -25,7 +25,7 @@ public:
     void CancelBtnClick();
 
     // The texts of the page.
-    static const char *const Lines[4];
+    static const char* const Lines[4];
     static QString HelpText();
 
 private:

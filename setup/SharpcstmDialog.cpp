@@ -10,7 +10,7 @@
 
 namespace ecr::setup {
 
-TfrmBeforeInstallDialog::TfrmBeforeInstallDialog(install::TInstallWizard &kit)
+TfrmBeforeInstallDialog::TfrmBeforeInstallDialog(install::TInstallWizard& kit)
     : install::TInstallPage(kit, kit.MainWindow()) {
     SetPageManager(&kit.BeforeInstall);
     SetOrder(0);
@@ -21,16 +21,16 @@ TfrmBeforeInstallDialog::TfrmBeforeInstallDialog(install::TInstallWizard &kit)
     font.setPixelSize(11);
     setFont(font);
 
-    auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
     ThemeBitmap = new QLabel(this);
     ThemeBitmap->setObjectName("ThemeBitmap");
     ThemeBitmap->setAlignment(Qt::AlignCenter);
     top->addWidget(ThemeBitmap);
-    auto *panel = new QFrame(this);
+    auto* panel = new QFrame(this);
     panel->setObjectName("Panel1");
     panel->setFrameShape(QFrame::Box);
-    auto *panelLayout = new QVBoxLayout(panel);
+    auto* panelLayout = new QVBoxLayout(panel);
     QFont big("Arial");
     big.setPixelSize(21);
     Label1 = new QLabel("Zentry SYSTEMS", panel);
@@ -47,10 +47,10 @@ TfrmBeforeInstallDialog::TfrmBeforeInstallDialog(install::TInstallWizard &kit)
     panelLayout->addStretch();
     top->addWidget(panel, 1);
     layout->addLayout(top, 1);
-    auto *rule = new QFrame(this);
+    auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     layout->addWidget(rule);
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     BackBtn = new QPushButton("< Previous", this);
     BackBtn->setObjectName("BackBtn");
     ProceedBtn = new QPushButton("Next >", this);
@@ -80,14 +80,21 @@ void TfrmBeforeInstallDialog::Shown() {
         ProceedBtn->setFocus();
 }
 
-void TfrmBeforeInstallDialog::BackBtnClick() { Kit().PreviousPage(); }
-void TfrmBeforeInstallDialog::ProceedBtnClick() { Kit().NextPage(); }
-void TfrmBeforeInstallDialog::CancelBtnClick() { Kit().Cancel(); }
+void TfrmBeforeInstallDialog::BackBtnClick() {
+    Kit().PreviousPage();
+}
+void TfrmBeforeInstallDialog::ProceedBtnClick() {
+    Kit().NextPage();
+}
+void TfrmBeforeInstallDialog::CancelBtnClick() {
+    Kit().Cancel();
+}
 
 void RegisterSetupPages() {
     install::RegisterPageClass("TfrmBeforeInstallDialog",
-                               [](install::TInstallWizard &kit) { return new TfrmBeforeInstallDialog(kit); });
-    install::RegisterPageClass("TDataDivide", [](install::TInstallWizard &kit) { return new TDataDivide(kit); });
+                               [](install::TInstallWizard& kit) { return new TfrmBeforeInstallDialog(kit); });
+    install::RegisterPageClass("TDataDivide",
+                               [](install::TInstallWizard& kit) { return new TDataDivide(kit); });
 }
 
 } // namespace ecr::setup

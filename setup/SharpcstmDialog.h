@@ -10,13 +10,13 @@ namespace ecr::setup {
 class TfrmBeforeInstallDialog : public install::TInstallPage {
     Q_OBJECT
 public:
-    explicit TfrmBeforeInstallDialog(install::TInstallWizard &kit);
+    explicit TfrmBeforeInstallDialog(install::TInstallWizard& kit);
     void FormCreate();
     void Shown() override;
 
-    QLabel *ThemeBitmap;
-    QLabel *Label1; // "Zentry SYSTEMS"
-    QLabel *Label2; // "Ondrel: Sharp Full Install"
+    QLabel* ThemeBitmap;
+    QLabel* Label1; // "Zentry SYSTEMS"
+    QLabel* Label2; // "Ondrel: Sharp Full Install"
     QPushButton *BackBtn, *ProceedBtn, *CancelBtn;
 
     void BackBtnClick();

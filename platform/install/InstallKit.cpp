@@ -16,7 +16,7 @@ namespace {
 
 // One argument of a desktop entry's Exec key: quoted, with the characters the
 // Exec syntax reserves escaped, then the string escape of the value.
-std::string execArg(const std::string &arg) {
+std::string execArg(const std::string& arg) {
     std::string q = "\"";
     for (char c : arg) {
         if (c == '"' || c == '`' || c == '$' || c == '\\')
@@ -33,7 +33,7 @@ std::string execArg(const std::string &arg) {
     return out;
 }
 
-std::string valueText(const std::string &s) {
+std::string valueText(const std::string& s) {
     std::string out;
     for (char c : s) {
         if (c == '\\')
@@ -47,7 +47,7 @@ std::string valueText(const std::string &s) {
 }
 
 // Single-quoted for sh.
-std::string shQuote(const std::string &s) {
+std::string shQuote(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
         if (c == '\'')
@@ -58,7 +58,7 @@ std::string shQuote(const std::string &s) {
     return out + "'";
 }
 
-void writeText(const fs::path &file, const std::string &text) {
+void writeText(const fs::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
@@ -68,7 +68,7 @@ void writeText(const fs::path &file, const std::string &text) {
 
 } // namespace
 
-std::string DesktopEntryText(const std::string &name, const fs::path &target, TShortcut::Kind kind) {
+std::string DesktopEntryText(const std::string& name, const fs::path& target, TShortcut::Kind kind) {
     std::ostringstream s;
     s << "[Desktop Entry]\n";
     if (kind == TShortcut::Document) {
@@ -88,22 +88,22 @@ std::string DesktopEntryText(const std::string &name, const fs::path &target, TS
     return s.str();
 }
 
-std::string UninstallScriptText(const std::vector<fs::path> &files, const std::vector<fs::path> &dirs) {
+std::string UninstallScriptText(const std::vector<fs::path>& files, const std::vector<fs::path>& dirs) {
     std::ostringstream s;
     s << "#!/bin/sh\n# Removes what the installation put in place.\n";
-    for (const auto &f : files)
+    for (const auto& f : files)
         s << "rm -f -- " << shQuote(f.string()) << "\n";
     // Deepest folders first; a folder that still holds files stays.
     std::vector<fs::path> sorted = dirs;
     std::sort(sorted.begin(), sorted.end(),
-              [](const fs::path &a, const fs::path &b) { return a.string().size() > b.string().size(); });
-    for (const auto &d : sorted)
+              [](const fs::path& a, const fs::path& b) { return a.string().size() > b.string().size(); });
+    for (const auto& d : sorted)
         s << "rmdir -- " << shQuote(d.string()) << " 2>/dev/null\n";
     s << "exit 0\n";
     return s.str();
 }
 
-int RunUninstall(const fs::path &manifest) {
+int RunUninstall(const fs::path& manifest) {
     std::ifstream in(manifest);
     std::vector<fs::path> files, dirs;
     std::string line;
@@ -115,17 +115,17 @@ int RunUninstall(const fs::path &manifest) {
     in.close();
     int removed = 0;
     std::error_code ec;
-    for (const auto &f : files)
+    for (const auto& f : files)
         removed += fs::remove(f, ec) ? 1 : 0;
     std::sort(dirs.begin(), dirs.end(),
-              [](const fs::path &a, const fs::path &b) { return a.string().size() > b.string().size(); });
-    for (const auto &d : dirs)
+              [](const fs::path& a, const fs::path& b) { return a.string().size() > b.string().size(); });
+    for (const auto& d : dirs)
         if (fs::is_directory(d, ec) && fs::is_empty(d, ec))
             removed += fs::remove(d, ec) ? 1 : 0;
     return removed;
 }
 
-fs::path TInstallComponent::GroupFolder(const TFileGroup &group) const {
+fs::path TInstallComponent::GroupFolder(const TFileGroup& group) const {
     if (group.place == TGroupPlace::EngineFolder)
         return EngineDir();
     return group.destination.empty() ? DestinationFolder : DestinationFolder / group.destination;
@@ -138,7 +138,7 @@ bool TInstallComponent::ConfirmCancel() {
     return end;
 }
 
-void TInstallComponent::makeDir(const fs::path &dir) {
+void TInstallComponent::makeDir(const fs::path& dir) {
     std::error_code ec;
     if (fs::is_directory(dir, ec))
         return;
@@ -148,15 +148,15 @@ void TInstallComponent::makeDir(const fs::path &dir) {
     createdDirs_.push_back(dir);
 }
 
-void TInstallComponent::recordFile(const fs::path &file) {
+void TInstallComponent::recordFile(const fs::path& file) {
     if (std::find(installedFiles_.begin(), installedFiles_.end(), file) == installedFiles_.end())
         installedFiles_.push_back(file);
 }
 
-void TInstallComponent::installGroup(const TFileGroup &group) {
+void TInstallComponent::installGroup(const TFileGroup& group) {
     const fs::path folder = GroupFolder(group);
     makeDir(folder);
-    for (const auto &f : group.files) {
+    for (const auto& f : group.files) {
         const fs::path src = SourceFolder / f.source;
         const fs::path dst = folder / (f.target.empty() ? fs::path(f.source).filename() : fs::path(f.target));
         std::error_code ec;
@@ -183,16 +183,17 @@ void TInstallComponent::installGroup(const TFileGroup &group) {
         recordFile(dst);
     }
     if (group.engine) {
-        TSession &s = Session();
+        TSession& s = Session();
         const struct {
             const char *section, *key, *value;
-        } defaults[] = {{"SYSTEM", "LOCAL SHARE", "FALSE"}, {"PARADOX", "LEVEL", "4"}, {"PARADOX", "BLOCK SIZE", "2048"}};
-        for (const auto &d : defaults)
+        } defaults[] = {
+            {"SYSTEM", "LOCAL SHARE", "FALSE"}, {"PARADOX", "LEVEL", "4"}, {"PARADOX", "BLOCK SIZE", "2048"}};
+        for (const auto& d : defaults)
             if (s.GetEngineSetting(d.section, d.key).empty())
                 s.SetEngineSetting(d.section, d.key, d.value);
         s.SetEngineSetting("SYSTEM", "DLLPath", folder.string());
     }
-    for (const auto &a : group.aliases) {
+    for (const auto& a : group.aliases) {
         if (Session().IsAlias(a.name))
             continue;
         std::string param = a.pathParam;
@@ -201,13 +202,13 @@ void TInstallComponent::installGroup(const TFileGroup &group) {
         std::string value = colon == std::string::npos ? param : param.substr(colon + 1);
         if (value == "%c")
             value = folder.string();
-        for (auto &c : key)
+        for (auto& c : key)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         Session().AddAlias(a.name, {"TYPE=STANDARD", key + "=" + value, "DEFAULT DRIVER=" + a.driver});
     }
 }
 
-void TInstallComponent::installShortcut(const TShortcut &s) {
+void TInstallComponent::installShortcut(const TShortcut& s) {
     const fs::path folder =
         s.place == TShortcut::Desktop ? DesktopDir() : ApplicationsDir() / ProgramMenuFolder;
     makeDir(folder);
@@ -224,9 +225,9 @@ void TInstallComponent::writeUninstaller() {
     files.push_back(manifest);
     files.push_back(script);
     std::ostringstream m;
-    for (const auto &f : files)
+    for (const auto& f : files)
         m << "F " << f.string() << "\n";
-    for (const auto &d : createdDirs_)
+    for (const auto& d : createdDirs_)
         m << "D " << d.string() << "\n";
     writeText(manifest, m.str());
     writeText(script, UninstallScriptText(files, createdDirs_));
@@ -242,18 +243,18 @@ bool TInstallComponent::Install() {
     bool ok = true;
     try {
         makeDir(DestinationFolder);
-        for (const auto &g : FileGroups)
+        for (const auto& g : FileGroups)
             installGroup(g);
-        for (const auto &s : Shortcuts)
+        for (const auto& s : Shortcuts)
             installShortcut(s);
         writeUninstaller();
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         lastError_ = e.what();
         ok = false;
         aborted_ = true;
         try {
             writeUninstaller(); // what was put in place can still be removed
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
         }
     }
     if (OnAfterInstallObjects)

@@ -24,8 +24,8 @@ enum class TGroupPlace {
 };
 
 struct TInstallFile {
-    std::string source;   // relative to the component's source folder
-    std::string target;   // file name at the destination; empty: the source's file name
+    std::string source;    // relative to the component's source folder
+    std::string target;    // file name at the destination; empty: the source's file name
     bool optional = false; // a missing source is skipped instead of failing the install
     bool executable = false;
 };
@@ -78,26 +78,26 @@ public:
     std::string ManifestName = "uninstall.log";
 
     // Raised once all objects are installed (also after a failed install, with aborted set).
-    std::function<void(TInstallComponent &, bool aborted)> OnAfterInstallObjects;
+    std::function<void(TInstallComponent&, bool aborted)> OnAfterInstallObjects;
     // Asked when the user cancels; true ends the install (default: yes).
     std::function<bool()> OnConfirmCancel;
 
     // Runs the installation. False, with LastError set, when it failed.
     bool Install();
-    const std::string &LastError() const { return lastError_; }
+    const std::string& LastError() const { return lastError_; }
     bool Aborted() const { return aborted_; }
     // The user's cancel: true when the install is to end.
     bool ConfirmCancel();
 
-    std::filesystem::path GroupFolder(const TFileGroup &group) const;
+    std::filesystem::path GroupFolder(const TFileGroup& group) const;
     std::filesystem::path ManifestPath() const { return DestinationFolder / ManifestName; }
     std::filesystem::path UninstallerPath() const { return DestinationFolder / UninstallerName; }
 
 private:
-    void installGroup(const TFileGroup &group);
-    void installShortcut(const TShortcut &s);
-    void makeDir(const std::filesystem::path &dir);
-    void recordFile(const std::filesystem::path &file);
+    void installGroup(const TFileGroup& group);
+    void installShortcut(const TShortcut& s);
+    void makeDir(const std::filesystem::path& dir);
+    void recordFile(const std::filesystem::path& file);
     void writeUninstaller();
 
     std::vector<std::filesystem::path> createdDirs_, installedFiles_;
@@ -106,13 +106,13 @@ private:
 };
 
 // The text of a ".desktop" entry for a shortcut to `target`.
-std::string DesktopEntryText(const std::string &name, const std::filesystem::path &target,
+std::string DesktopEntryText(const std::string& name, const std::filesystem::path& target,
                              TShortcut::Kind kind);
 // The shell script that removes the files and then the folders the manifest lists.
-std::string UninstallScriptText(const std::vector<std::filesystem::path> &files,
-                                const std::vector<std::filesystem::path> &dirs);
+std::string UninstallScriptText(const std::vector<std::filesystem::path>& files,
+                                const std::vector<std::filesystem::path>& dirs);
 // Runs the uninstall of a manifest in process: removes its files, then its
 // folders that are empty. Answers how many entries were removed.
-int RunUninstall(const std::filesystem::path &manifest);
+int RunUninstall(const std::filesystem::path& manifest);
 
 } // namespace ecr::install

@@ -14,27 +14,30 @@
 
 namespace ecr::install {
 
-void TPageManager::Attach(TInstallPage *page) {
+void TPageManager::Attach(TInstallPage* page) {
     if (std::find(pages_.begin(), pages_.end(), page) == pages_.end())
         pages_.push_back(page);
 }
 
-void TPageManager::Detach(TInstallPage *page) { pages_.erase(std::remove(pages_.begin(), pages_.end(), page), pages_.end()); }
+void TPageManager::Detach(TInstallPage* page) {
+    pages_.erase(std::remove(pages_.begin(), pages_.end(), page), pages_.end());
+}
 
-std::vector<TInstallPage *> TPageManager::Sequence() const {
-    std::vector<TInstallPage *> s = pages_;
-    std::stable_sort(s.begin(), s.end(), [](TInstallPage *a, TInstallPage *b) { return a->Order() < b->Order(); });
+std::vector<TInstallPage*> TPageManager::Sequence() const {
+    std::vector<TInstallPage*> s = pages_;
+    std::stable_sort(s.begin(), s.end(),
+                     [](TInstallPage* a, TInstallPage* b) { return a->Order() < b->Order(); });
     return s;
 }
 
-TInstallPage::TInstallPage(TInstallWizard &kit, QWidget *parent) : QWidget(parent, Qt::Dialog), kit_(kit) {}
+TInstallPage::TInstallPage(TInstallWizard& kit, QWidget* parent) : QWidget(parent, Qt::Dialog), kit_(kit) {}
 
 TInstallPage::~TInstallPage() {
     if (manager_)
         manager_->Detach(this);
 }
 
-void TInstallPage::SetPageManager(TPageManager *manager) {
+void TInstallPage::SetPageManager(TPageManager* manager) {
     if (manager_)
         manager_->Detach(this);
     manager_ = manager;
@@ -42,23 +45,24 @@ void TInstallPage::SetPageManager(TPageManager *manager) {
         manager_->Attach(this);
 }
 
-std::vector<TPageClass> &BIFList() {
+std::vector<TPageClass>& BIFList() {
     static std::vector<TPageClass> list;
     return list;
 }
 
-void RegisterPageClass(const std::string &name, std::function<TInstallPage *(TInstallWizard &)> create, int order) {
-    for (const auto &c : BIFList())
+void RegisterPageClass(const std::string& name, std::function<TInstallPage*(TInstallWizard&)> create,
+                       int order) {
+    for (const auto& c : BIFList())
         if (c.name == name)
             return;
     BIFList().push_back({name, std::move(create), order});
 }
 
-TStandardPage::TStandardPage(TInstallWizard &kit, Kind kind, const QString &caption, const QString &text)
+TStandardPage::TStandardPage(TInstallWizard& kit, Kind kind, const QString& caption, const QString& text)
     : TInstallPage(kit, kit.MainWindow()), kind_(kind) {
     setWindowTitle(caption);
     resize(478, 395);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     CaptionLabel = new QLabel(caption, this);
     CaptionLabel->setObjectName("CaptionLabel");
     QFont f = CaptionLabel->font();
@@ -75,13 +79,13 @@ TStandardPage::TStandardPage(TInstallWizard &kit, Kind kind, const QString &capt
         AcceptCheck->setObjectName("AcceptCheck");
         layout->addWidget(AcceptCheck);
     } else if (kind == SetupType) {
-        auto *full = new QRadioButton("Full", this);
+        auto* full = new QRadioButton("Full", this);
         full->setObjectName("FullRadio");
         full->setChecked(true);
         layout->addWidget(full);
     } else if (kind == Components) {
-        for (const auto &g : kit.Component().FileGroups) {
-            auto *box = new QCheckBox(QString::fromStdString(g.name), this);
+        for (const auto& g : kit.Component().FileGroups) {
+            auto* box = new QCheckBox(QString::fromStdString(g.name), this);
             box->setChecked(true);
             box->setEnabled(false); // the full install takes every group
             box->setToolTip(QString::fromStdString(g.description));
@@ -92,10 +96,10 @@ TStandardPage::TStandardPage(TInstallWizard &kit, Kind kind, const QString &capt
         FolderEdit->setObjectName("FolderEdit");
         layout->addWidget(FolderEdit);
     }
-    auto *rule = new QFrame(this);
+    auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     layout->addWidget(rule);
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     const bool after = kind == Complete || kind == Incomplete;
     BackBtn = new QPushButton("< Previous", this);
     BackBtn->setObjectName("BackBtn");
@@ -131,7 +135,7 @@ void TStandardPage::Shown() {
         ProceedBtn->setFocus();
 }
 
-TInstallWizard::TInstallWizard(TInstallComponent &component, QWidget *mainWindow)
+TInstallWizard::TInstallWizard(TInstallComponent& component, QWidget* mainWindow)
     : component_(component), mainWindow_(mainWindow) {
     WelcomeText = "Welcome to the installation of " + QString::fromStdString(component.ProductName) + " " +
                   QString::fromStdString(component.ProductVersion) + ".";
@@ -143,15 +147,15 @@ TInstallWizard::~TInstallWizard() {
 }
 
 void TInstallWizard::Start() {
-    for (const auto &c : BIFList()) {
+    for (const auto& c : BIFList()) {
         std::unique_ptr<TInstallPage> page(c.create(*this));
         if (page && page->PageManager() == &BeforeInstall)
             owned_.push_back(std::move(page));
     }
     struct Std {
         TStandardPage::Kind kind;
-        const char *caption;
-        TPageManager *manager;
+        const char* caption;
+        TPageManager* manager;
         int order;
         QString text;
     } pages[] = {
@@ -165,7 +169,7 @@ void TInstallWizard::Start() {
          QString::fromStdString(component_.ProductName) + " has been installed."},
         {TStandardPage::Incomplete, "Setup incomplete", &AfterBadInstall, 10, {}},
     };
-    for (auto &p : pages) {
+    for (auto& p : pages) {
         auto page = std::make_unique<TStandardPage>(*this, p.kind, p.caption, p.text);
         page->setObjectName(p.caption);
         page->SetOrder(p.order);
@@ -177,9 +181,11 @@ void TInstallWizard::Start() {
     show(0);
 }
 
-TInstallPage *TInstallWizard::CurrentPage() const { return shown_; }
+TInstallPage* TInstallWizard::CurrentPage() const {
+    return shown_;
+}
 
-bool TInstallWizard::IsFirstPage(const TInstallPage *page) const {
+bool TInstallWizard::IsFirstPage(const TInstallPage* page) const {
     return !sequence_.empty() && sequence_.front() == page;
 }
 
@@ -231,7 +237,7 @@ void TInstallWizard::runInstall() {
         return;
     }
     if (!ok)
-        if (auto *std = dynamic_cast<TStandardPage *>(after.front()))
+        if (auto* std = dynamic_cast<TStandardPage*>(after.front()))
             std->TextMemo->setPlainText("The installation did not complete:\n" +
                                         QString::fromStdString(component_.LastError()));
     shown_ = after.front();

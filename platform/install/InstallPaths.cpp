@@ -7,8 +7,8 @@ namespace fs = std::filesystem;
 namespace ecr::install {
 namespace {
 
-fs::path envPath(const char *name) {
-    const char *v = std::getenv(name);
+fs::path envPath(const char* name) {
+    const char* v = std::getenv(name);
     return (v && *v) ? fs::path(v) : fs::path();
 }
 
@@ -34,6 +34,8 @@ fs::path DesktopDir() {
     return p.empty() ? HomeDir() / "Desktop" : p;
 }
 
-fs::path ApplicationsDir() { return dataHome() / "applications"; }
+fs::path ApplicationsDir() {
+    return dataHome() / "applications";
+}
 
 } // namespace ecr::install

@@ -12,7 +12,7 @@ namespace ecr::install {
 namespace {
 
 // Key paths without leading or trailing backslashes, so that "\SOFTWARE\X" and "SOFTWARE\X\" meet.
-std::string normal(const std::string &key) {
+std::string normal(const std::string& key) {
     size_t b = key.find_first_not_of('\\');
     if (b == std::string::npos)
         return {};
@@ -20,7 +20,7 @@ std::string normal(const std::string &key) {
     return key.substr(b, e - b + 1);
 }
 
-bool isBelow(const std::string &section, const std::string &key) {
+bool isBelow(const std::string& section, const std::string& key) {
     const std::string s = AnsiUpperCase(normal(section)), k = AnsiUpperCase(key) + "\\";
     return s.size() > k.size() && s.compare(0, k.size(), k) == 0;
 }
@@ -29,27 +29,29 @@ bool isBelow(const std::string &section, const std::string &key) {
 
 TRegistry::TRegistry(fs::path fileName) : fileName_(std::move(fileName)) {}
 
-fs::path TRegistry::DefaultPath() { return EngineDir() / "registry.ini"; }
+fs::path TRegistry::DefaultPath() {
+    return EngineDir() / "registry.ini";
+}
 
-bool TRegistry::KeyExists(const std::string &key) const {
+bool TRegistry::KeyExists(const std::string& key) const {
     const std::string k = normal(key);
     if (k.empty())
         return true;
     TStRegIni ini(fileName_);
-    for (const auto &s : ini.GetSubKeys())
+    for (const auto& s : ini.GetSubKeys())
         if (SameText(normal(s), k) || isBelow(s, k))
             return true;
     return false;
 }
 
-bool TRegistry::OpenKey(const std::string &key, bool canCreate) {
+bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     const std::string k = normal(key);
     if (!KeyExists(k)) {
         if (!canCreate)
             return false;
         try {
             TStRegIni(fileName_).CreateKey(k);
-        } catch (const Exception &e) {
+        } catch (const Exception& e) {
             throw ERegistryError("Unable to create key " + k + ": " + e.what());
         }
     }
@@ -57,26 +59,26 @@ bool TRegistry::OpenKey(const std::string &key, bool canCreate) {
     return true;
 }
 
-bool TRegistry::ValueExists(const std::string &name) const {
+bool TRegistry::ValueExists(const std::string& name) const {
     return !current_.empty() && TStRegIni(fileName_, current_).KeyExists(name);
 }
 
-std::string TRegistry::ReadString(const std::string &name, const std::string &def) const {
+std::string TRegistry::ReadString(const std::string& name, const std::string& def) const {
     if (!ValueExists(name))
         return def;
     return TStRegIni(fileName_, current_).ReadString(name, def);
 }
 
-int TRegistry::ReadInteger(const std::string &name, int def) const {
+int TRegistry::ReadInteger(const std::string& name, int def) const {
     const std::string text = ReadString(name, {});
     if (text.empty())
         return def;
-    char *end = nullptr;
+    char* end = nullptr;
     long v = std::strtol(text.c_str(), &end, 10);
     return (end && *end == 0) ? static_cast<int>(v) : def;
 }
 
-bool TRegistry::ReadBool(const std::string &name, bool def) const {
+bool TRegistry::ReadBool(const std::string& name, bool def) const {
     if (!ValueExists(name))
         return def;
     const std::string text = ReadString(name, {});
@@ -88,12 +90,12 @@ bool TRegistry::ReadBool(const std::string &name, bool def) const {
     return true;
 }
 
-double TRegistry::ReadFloat(const std::string &name, double def) const {
+double TRegistry::ReadFloat(const std::string& name, double def) const {
     double v = 0;
     return TStRegIni::TextToFloat(ReadString(name, {}), v) ? v : def;
 }
 
-void TRegistry::WriteString(const std::string &name, const std::string &value) {
+void TRegistry::WriteString(const std::string& name, const std::string& value) {
     if (current_.empty())
         throw ERegistryError("No registry key open");
     TStRegIni(fileName_, current_).WriteString(name, value);
@@ -105,10 +107,10 @@ std::vector<std::string> TRegistry::GetValueNames() const {
     return TStRegIni(fileName_, current_).GetValueNames();
 }
 
-std::vector<std::string> TRegistry::GetKeyNames(const std::string &key) const {
+std::vector<std::string> TRegistry::GetKeyNames(const std::string& key) const {
     const std::string k = normal(key);
     std::vector<std::string> names;
-    for (const auto &s : TStRegIni(fileName_).GetSubKeys()) {
+    for (const auto& s : TStRegIni(fileName_).GetSubKeys()) {
         std::string n = normal(s);
         if (!k.empty()) {
             if (!isBelow(n, k))
@@ -117,7 +119,7 @@ std::vector<std::string> TRegistry::GetKeyNames(const std::string &key) const {
         }
         n = n.substr(0, n.find('\\'));
         bool seen = false;
-        for (const auto &x : names)
+        for (const auto& x : names)
             seen = seen || SameText(x, n);
         if (!seen && !n.empty())
             names.push_back(n);
@@ -125,13 +127,13 @@ std::vector<std::string> TRegistry::GetKeyNames(const std::string &key) const {
     return names;
 }
 
-bool TRegistry::DeleteKey(const std::string &key) {
+bool TRegistry::DeleteKey(const std::string& key) {
     const std::string k = normal(key);
     if (k.empty())
         return false;
     TStRegIni ini(fileName_);
     bool found = false;
-    for (const auto &s : ini.GetSubKeys())
+    for (const auto& s : ini.GetSubKeys())
         if (SameText(normal(s), k) || isBelow(s, k)) {
             ini.EraseSection(s);
             found = true;

@@ -1,5 +1,5 @@
-#include "platform/install/InstallPaths.h"
 #include "setup/ChangeBde.h"
+#include "platform/install/InstallPaths.h"
 #include "setup/SetupConfig.h"
 #include "tests/setup/SetupTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
@@ -13,8 +13,8 @@ using namespace ecr::test;
 
 namespace {
 
-const char *const NoAlias = "Alias does not exist.  The software did not install properly.  Please contact ";
-const char *const ParadoxMessage = "Unable to verify or upgrade registry Paradox Level or Block Size.";
+const char* const NoAlias = "Alias does not exist.  The software did not install properly.  Please contact ";
+const char* const ParadoxMessage = "Unable to verify or upgrade registry Paradox Level or Block Size.";
 
 class ChangeBdeTest : public SetupTest {
 protected:
@@ -22,7 +22,9 @@ protected:
         install::TRegistry reg;
         TBdeConfigurator(reg, base()).ChangeBDE();
     }
-    std::string setting(const char *section, const char *key) { return Session().GetEngineSetting(section, key, "<none>"); }
+    std::string setting(const char* section, const char* key) {
+        return Session().GetEngineSetting(section, key, "<none>");
+    }
 };
 
 struct EngineCase {
@@ -34,7 +36,7 @@ struct EngineCase {
 class EngineValues : public ChangeBdeTest, public ::testing::WithParamInterface<EngineCase> {};
 
 TEST_P(EngineValues, AreRaisedOnlyWhereTheyFallShort) {
-    const EngineCase &c = GetParam();
+    const EngineCase& c = GetParam();
     Session().SetEngineSetting("SYSTEM", "LOCAL SHARE", c.localShare);
     if (*c.level)
         Session().SetEngineSetting("PARADOX", "LEVEL", c.level);
@@ -127,7 +129,8 @@ TEST_F(ChangeBdeTest, AMissingOldFolderIsCreatedAndAnAliasThatCannotBeSetIsRepor
     const fs::path old = root / "gone" / "Ondrel Data";
     Session().AddStandardAlias("Ondrel Data", old);
     ScriptedMessages messages;
-    messages.Expect("An error occurred during the modify BDE procedure.  Please contact " + SupportContact() + ".");
+    messages.Expect("An error occurred during the modify BDE procedure.  Please contact " + SupportContact() +
+                    ".");
     run(); // no edition alias: there is no folder to point it at
     EXPECT_TRUE(messages.AllAnswered());
     EXPECT_TRUE(fs::is_directory(old));
@@ -136,7 +139,7 @@ TEST_F(ChangeBdeTest, AMissingOldFolderIsCreatedAndAnAliasThatCannotBeSetIsRepor
 
 TEST_F(ChangeBdeTest, OldShortcutsAndEmptyFoldersGo) {
     const fs::path desktop = install::DesktopDir();
-    for (const char *n : TBdeConfigurator::OldShortcuts)
+    for (const char* n : TBdeConfigurator::OldShortcuts)
         Put(desktop / (std::string(n) + ".desktop"), "x");
     Put(desktop / "Ondrel SHARP.desktop", "x");
     const fs::path old = root / "olddata";
@@ -146,7 +149,7 @@ TEST_F(ChangeBdeTest, OldShortcutsAndEmptyFoldersGo) {
     fs::create_directories(base() / "OD_CRS_DATA" / "Program Exports");
     install::TRegistry reg;
     TBdeConfigurator(reg, base()).DeleteIcon(old);
-    for (const char *n : TBdeConfigurator::OldShortcuts)
+    for (const char* n : TBdeConfigurator::OldShortcuts)
         EXPECT_FALSE(fs::exists(desktop / (std::string(n) + ".desktop"))) << n;
     EXPECT_TRUE(fs::exists(desktop / "Ondrel SHARP.desktop"));
     EXPECT_FALSE(fs::exists(old / "OD_TEC_DATA"));

@@ -1,6 +1,6 @@
+#include "setup/DataDivide.h"
 #include "core/framework/AllPolls.h"
 #include "platform/base/Paths.h"
-#include "setup/DataDivide.h"
 #include "setup/PXVersionRestruct.h"
 #include "setup/SetupConfig.h"
 #include "tests/setup/SetupTestSupport.h"
@@ -25,7 +25,7 @@ protected:
         fs::create_directories(base());
         Session().AddStandardAlias("Ondrel Data", old);
     }
-    void makeAllPolls(const std::vector<std::string> &classes) {
+    void makeAllPolls(const std::vector<std::string>& classes) {
         fs::create_directories(old);
         TTable t;
         t.SetDatabaseName(old.string());
@@ -34,7 +34,7 @@ protected:
         t.CreateTable();
         t.Open();
         int id = 0;
-        for (const auto &c : classes) {
+        for (const auto& c : classes) {
             t.Append();
             t.FieldByName("Poll Id").SetAsString(std::to_string(++id));
             t.FieldByName("EcrRptClass").SetAsString("tEcrRptX");
@@ -43,7 +43,7 @@ protected:
         }
         t.Close();
     }
-    std::vector<std::string> classesIn(const fs::path &folder) {
+    std::vector<std::string> classesIn(const fs::path& folder) {
         TTable t;
         t.SetDatabaseName(folder.string());
         t.SetTableName("AllPolls.DB");
@@ -53,15 +53,15 @@ protected:
             out.push_back(t.FieldByName("EcrClass").AsString());
         return out;
     }
-    static std::set<std::string> names(const fs::path &folder) {
+    static std::set<std::string> names(const fs::path& folder) {
         std::set<std::string> out;
         if (fs::is_directory(folder))
-            for (const auto &e : fs::directory_iterator(folder))
+            for (const auto& e : fs::directory_iterator(folder))
                 if (e.is_regular_file())
                     out.insert(e.path().filename().string());
         return out;
     }
-    fs::path maker(const char *m) const { return base() / (std::string("OD_") + m + "_DATA"); }
+    fs::path maker(const char* m) const { return base() / (std::string("OD_") + m + "_DATA"); }
 
     fs::path old;
 };
@@ -77,18 +77,21 @@ TEST_F(DataDivideTest, FilesLandInTheirMakersFoldersAndAllPollsIsFilteredByEcrCl
     Put(old / "tEcrThing.txt", "tec by its class prefix");
     Put(old / "Backup" / "Daily.DB", "not a table");
     ScriptedMessages messages;
-    messages.Expect("Would you like to create a backup of the 8 data files contained in " + old.string() +
-                        "?  The backup files will be stored in " + (base() / "OD_BACKUP" / "OD_DATA_BACKUP").string() +
-                        ".",
-                    mrYes)
+    messages
+        .Expect("Would you like to create a backup of the 8 data files contained in " + old.string() +
+                    "?  The backup files will be stored in " +
+                    (base() / "OD_BACKUP" / "OD_DATA_BACKUP").string() + ".",
+                mrYes)
         .Expect("Unable to update Paradox table levels.  Please contact " + SupportContact())
-        .Expect("Would you like to create a backup of the 1 data files contained in " + (old / "Backup").string(), mrNo);
+        .Expect("Would you like to create a backup of the 1 data files contained in " +
+                    (old / "Backup").string(),
+                mrNo);
     TDataDivider divider;
     std::vector<std::string> captions;
     struct P : TDivideProgress {
         void SetPercent(int) override {}
     };
-    divider.ProgressFactory = [&](const std::string &c) -> std::unique_ptr<TDivideProgress> {
+    divider.ProgressFactory = [&](const std::string& c) -> std::unique_ptr<TDivideProgress> {
         captions.push_back(c);
         return std::make_unique<P>();
     };
@@ -96,7 +99,8 @@ TEST_F(DataDivideTest, FilesLandInTheirMakersFoldersAndAllPollsIsFilteredByEcrCl
     EXPECT_TRUE(messages.AllAnswered());
     EXPECT_EQ(names(base() / "OD_BACKUP" / "OD_DATA_BACKUP").size(), 8u);
     EXPECT_EQ(names(maker("SHARP")), (std::set<std::string>{"AllPolls.DB", "Machine.DB", "SHARP550.DB"}));
-    EXPECT_EQ(names(maker("SHARP") / "Program Data"), std::set<std::string>{"Sharp550.tEcrPrgSharp550Dept.DB"});
+    EXPECT_EQ(names(maker("SHARP") / "Program Data"),
+              std::set<std::string>{"Sharp550.tEcrPrgSharp550Dept.DB"});
     EXPECT_EQ(names(maker("CRS")), (std::set<std::string>{"AllPolls.DB", "CRS4000.DB", "Machine.DB"}));
     EXPECT_EQ(names(maker("SAMSUNG")), (std::set<std::string>{"AllPolls.DB", "Machine.DB", "SAMTEC.txt"}));
     EXPECT_EQ(names(maker("TEC")), (std::set<std::string>{"AllPolls.DB", "Machine.DB", "tEcrThing.txt"}));
@@ -119,7 +123,8 @@ TEST_F(DataDivideTest, ARefusedReplacementKeepsTheSourceAndTheTargetsFile) {
     Put(maker("CRS") / "CRS.txt", "crs");
     ScriptedMessages messages;
     messages.Expect("Would you like to create a backup", mrNo)
-        .Expect(maker("CRS").string() + " already contains a file named: MACHINE.DB.  Are you sure you want to replace the file?",
+        .Expect(maker("CRS").string() +
+                    " already contains a file named: MACHINE.DB.  Are you sure you want to replace the file?",
                 mrNo);
     TDataDivider divider;
     EXPECT_EQ(divider.Run(), 18);
@@ -152,7 +157,8 @@ TEST_F(DataDivideTest, ExportFilesGoToTheMakersProgramExports) {
     messages.AnswerAll(mrNo);
     TDataDivider divider;
     EXPECT_EQ(divider.Run(), 18);
-    EXPECT_EQ(names(maker("SHARP") / "Program Exports"), (std::set<std::string>{"Sharp750 PLU.txt", "common.txt"}));
+    EXPECT_EQ(names(maker("SHARP") / "Program Exports"),
+              (std::set<std::string>{"Sharp750 PLU.txt", "common.txt"}));
     EXPECT_EQ(names(maker("TEC") / "Program Exports"), std::set<std::string>{"common.txt"});
     EXPECT_FALSE(fs::exists(exports));
 }
@@ -178,7 +184,8 @@ TEST_F(DataDivideTest, NoOldAliasOrNoEngineDividesNothing) {
 
 TEST_F(DataDivideTest, AMissingOldFolderFailsWithItsStepCode) {
     ScriptedMessages messages;
-    messages.Expect("The divide routine encountered an error copying the files.  Please contact " + SupportContact() +
+    messages.Expect("The divide routine encountered an error copying the files.  Please contact " +
+                    SupportContact() +
                     ".  With ERROR CODE: 3 on drive /.  Click OK to continue with the install.");
     EXPECT_EQ(TDataDivider().Run(), 3);
     EXPECT_TRUE(messages.AllAnswered());
@@ -194,9 +201,10 @@ TEST_F(DataDivideTest, TableLevelChangeChecksItsPreconditions) {
     try {
         SetParadoxTableLevel(t, 7);
         FAIL();
-    } catch (const EDatabaseError &e) {
-        EXPECT_NE(std::string(e.what()).find("Table must be opened exclusively to complete restructure operation"),
-                  std::string::npos);
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("Table must be opened exclusively to complete restructure operation"),
+            std::string::npos);
     }
     EXPECT_TRUE(t.Active());
     t.Close();

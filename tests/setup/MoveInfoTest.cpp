@@ -1,5 +1,5 @@
-#include "core/framework/Globals.h"
 #include "setup/MoveInfo.h"
+#include "core/framework/Globals.h"
 #include "tests/setup/SetupTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ using namespace ecr::test;
 
 namespace {
 
-const char *const FlatRegistry = "[SOFTWARE\\Zentry SYSTEMS\\COMM_MONITOR]\n"
+const char* const FlatRegistry = "[SOFTWARE\\Zentry SYSTEMS\\COMM_MONITOR]\n"
                                  "PORT=1\n"
                                  "TAPI=0\n"
                                  "[SOFTWARE\\Zentry SYSTEMS\\Quindle]\n"
@@ -36,7 +36,7 @@ protected:
         program = base() / "Ondrel" / "ecrpoll";
     }
     // The file's lines without the blank ones between sections.
-    std::string cgr(const char *name) {
+    std::string cgr(const char* name) {
         const fs::path p = engineDir / name;
         if (!fs::exists(p))
             return "<none>";
@@ -53,7 +53,7 @@ protected:
     fs::path program;
 };
 
-std::string expectedText(const std::string &commPort, const std::string &retries) {
+std::string expectedText(const std::string& commPort, const std::string& retries) {
     return "[COMM_MONITOR]\nPORT=" + commPort +
            "\nTAPI=FALSE\n"
            "[Quindle]\nValue=TRUE\nTax=8.25\n"
@@ -88,16 +88,16 @@ TEST_F(MoveInfoTest, FlatLayoutGoesIntoAllFourFilesAndOnlyQuindleStays) {
 
 TEST_F(MoveInfoTest, PerAliasLayoutWritesOnlyTheAliasesFoundAndTakesDefaults) {
     Put(install::TRegistry::DefaultPath(), "[SOFTWARE\\Zentry SYSTEMS\\OD_SHARP_DATA\\COMM_MONITOR]\n"
-                                                      "PORT=0\n"
-                                                      "[SOFTWARE\\Zentry SYSTEMS\\OD_SHARP_DATA\\Quindle]\n"
-                                                      "Value=1\nTax=8.25\n"
-                                                      "[SOFTWARE\\Zentry SYSTEMS\\OD_SHARP_DATA\\ExportFormat]\n"
-                                                      "Format=3\n"
-                                                      "[SOFTWARE\\Zentry SYSTEMS\\OD_SHARP_DATA\\CalendarFiles]\n"
-                                                      "Active=TRUE\nStart Time=0.25\nLast Time Ran=45000.5\n"
-                                                      "[SOFTWARE\\Zentry SYSTEMS\\OD_SHARP_DATA\\ODInvtUpdate]\n"
-                                                      "File Name=C:\\Tamsel\\INVT.DAT\n"
-                                                      "[SOFTWARE\\Zentry SYSTEMS\\Other]\nKeep=1\n");
+                                           "PORT=0\n"
+                                           "[SOFTWARE\\Zentry SYSTEMS\\OD_SHARP_DATA\\Quindle]\n"
+                                           "Value=1\nTax=8.25\n"
+                                           "[SOFTWARE\\Zentry SYSTEMS\\OD_SHARP_DATA\\ExportFormat]\n"
+                                           "Format=3\n"
+                                           "[SOFTWARE\\Zentry SYSTEMS\\OD_SHARP_DATA\\CalendarFiles]\n"
+                                           "Active=TRUE\nStart Time=0.25\nLast Time Ran=45000.5\n"
+                                           "[SOFTWARE\\Zentry SYSTEMS\\OD_SHARP_DATA\\ODInvtUpdate]\n"
+                                           "File Name=C:\\Tamsel\\INVT.DAT\n"
+                                           "[SOFTWARE\\Zentry SYSTEMS\\Other]\nKeep=1\n");
     migrate();
     EXPECT_EQ(cgr("ipsh424.cgr"), expectedText("FALSE", "InitRetry=1\nDefRetry=1\nWaitTime=30\n"));
     EXPECT_EQ(cgr("ipcr424.cgr"), "<none>");
@@ -110,9 +110,10 @@ TEST_F(MoveInfoTest, PerAliasLayoutWritesOnlyTheAliasesFoundAndTakesDefaults) {
 TEST_F(MoveInfoTest, NothingOldMeansNothingWrittenOrTouched) {
     Put(install::TRegistry::DefaultPath(), "[SOFTWARE\\Zentry SYSTEMS\\Reports]\nZero Skip=0\n");
     migrate();
-    for (const char *f : {"ipcr424.cgr", "ipsa424.cgr", "ipsh424.cgr", "ipte424.cgr"})
+    for (const char* f : {"ipcr424.cgr", "ipsa424.cgr", "ipsh424.cgr", "ipte424.cgr"})
         EXPECT_EQ(cgr(f), "<none>") << f;
-    EXPECT_EQ(ReadFileBytes(install::TRegistry::DefaultPath()), "[SOFTWARE\\Zentry SYSTEMS\\Reports]\nZero Skip=0\n");
+    EXPECT_EQ(ReadFileBytes(install::TRegistry::DefaultPath()),
+              "[SOFTWARE\\Zentry SYSTEMS\\Reports]\nZero Skip=0\n");
 }
 
 TEST_F(MoveInfoTest, AHistoryFileThatDoesNotReadWholeKeepsItsGoodValuesAndStays) {

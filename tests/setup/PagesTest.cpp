@@ -35,9 +35,9 @@ protected:
         form.reset();
         SetupTest::TearDown();
     }
-    QPushButton *button(const char *name) {
-        auto *page = form->Wizard().CurrentPage();
-        return page ? page->findChild<QPushButton *>(name) : nullptr;
+    QPushButton* button(const char* name) {
+        auto* page = form->Wizard().CurrentPage();
+        return page ? page->findChild<QPushButton*>(name) : nullptr;
     }
 
     fs::path kit;
@@ -50,17 +50,17 @@ TEST_F(PagesTest, TheFirstPageLeadsAndHasNoPreviousButton) {
     EXPECT_EQ(form->ProductLabel->text(), "Polling Package: Sharp Full Install");
     form->show();
     form->Start();
-    auto *first = dynamic_cast<TfrmBeforeInstallDialog *>(form->Wizard().CurrentPage());
+    auto* first = dynamic_cast<TfrmBeforeInstallDialog*>(form->Wizard().CurrentPage());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), "Ondrel Install");
     EXPECT_EQ(first->size(), QSize(478, 395));
     EXPECT_TRUE(first->BackBtn->isHidden());
     EXPECT_FALSE(first->ThemeBitmap->pixmap().isNull()); // the kit's dialog theme picture
-    EXPECT_EQ(first->findChild<QLabel *>("Label2")->text(), "Ondrel: Sharp Full Install");
+    EXPECT_EQ(first->findChild<QLabel*>("Label2")->text(), "Ondrel: Sharp Full Install");
     EXPECT_EQ(form->AdTimer->interval(), 5000);
     EXPECT_TRUE(form->AdTimer->isActive());
     button("ProceedBtn")->click();
-    auto *divide = dynamic_cast<TDataDivide *>(form->Wizard().CurrentPage());
+    auto* divide = dynamic_cast<TDataDivide*>(form->Wizard().CurrentPage());
     ASSERT_NE(divide, nullptr);
     EXPECT_EQ(divide->windowTitle(), "Ondrel Data Divide");
     EXPECT_FALSE(divide->BackBtn->isHidden());
@@ -82,15 +82,15 @@ TEST_F(PagesTest, ACancelThatIsConfirmedEndsTheInstall) {
 
 TEST_F(PagesTest, AWholeFirstInstallConfiguresTheEngineAndLeavesShortcuts) {
     form->Start();
-    ScriptedMessages messages; // a first installation asks nothing
+    ScriptedMessages messages;     // a first installation asks nothing
     button("ProceedBtn")->click(); // first page
-    auto *divide = dynamic_cast<TDataDivide *>(form->Wizard().CurrentPage());
+    auto* divide = dynamic_cast<TDataDivide*>(form->Wizard().CurrentPage());
     ASSERT_NE(divide, nullptr);
     button("ProceedBtn")->click(); // the divide: nothing to divide
     EXPECT_EQ(divide->LastStepCode(), 2);
     EXPECT_EQ(form->Wizard().CurrentPage()->windowTitle(), "Welcome");
     button("ProceedBtn")->click();
-    form->Wizard().CurrentPage()->findChild<QCheckBox *>("AcceptCheck")->setChecked(true);
+    form->Wizard().CurrentPage()->findChild<QCheckBox*>("AcceptCheck")->setChecked(true);
     for (int i = 0; i < 5; ++i)
         button("ProceedBtn")->click();
     ASSERT_NE(form->Wizard().CurrentPage(), nullptr);
@@ -106,8 +106,9 @@ TEST_F(PagesTest, AWholeFirstInstallConfiguresTheEngineAndLeavesShortcuts) {
     EXPECT_EQ(Session().GetAliasPath("OD_SHARP_DATA"), base() / "OD_SHARP_DATA");
     EXPECT_EQ(Session().GetAliasPath("Ondrel Data"), base() / "OD_QB_DATA");
     EXPECT_TRUE(fs::exists(install::DesktopDir() / "Ondrel SHARP.desktop"));
-    for (const char *s : {"Ondrel SHARP", "Uninstall Ondrel", "OD Help Files"})
-        EXPECT_TRUE(fs::exists(install::ApplicationsDir() / "Zentry SYSTEMS" / (std::string(s) + ".desktop"))) << s;
+    for (const char* s : {"Ondrel SHARP", "Uninstall Ondrel", "OD Help Files"})
+        EXPECT_TRUE(fs::exists(install::ApplicationsDir() / "Zentry SYSTEMS" / (std::string(s) + ".desktop")))
+            << s;
     EXPECT_TRUE(fs::exists(base() / "uninstall"));
 }
 

@@ -11,7 +11,7 @@
 namespace ecr::test {
 
 // Writes a file, making its folder first.
-inline void Put(const std::filesystem::path &p, const std::string &bytes) {
+inline void Put(const std::filesystem::path& p, const std::string& bytes) {
     std::filesystem::create_directories(p.parent_path());
     ecr::test::WriteFileBytes(p, bytes);
 }
@@ -34,7 +34,7 @@ protected:
     std::filesystem::path base() const { return root / "programs" / "Zentry SYSTEMS"; }
 
     // A small table of this engine.
-    static void MakeTable(const std::filesystem::path &folder, const std::string &name) {
+    static void MakeTable(const std::filesystem::path& folder, const std::string& name) {
         std::filesystem::create_directories(folder);
         TTable t;
         t.SetDatabaseName(folder.string());

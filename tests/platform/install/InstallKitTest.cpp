@@ -1,5 +1,5 @@
-#include "platform/db/Session.h"
 #include "platform/install/InstallKit.h"
+#include "platform/db/Session.h"
 #include "platform/install/InstallPaths.h"
 #include "tests/support/TempEnv.h"
 
@@ -15,7 +15,7 @@ using namespace ecr::test;
 namespace {
 
 // Writes a file, making its folder first.
-inline void Put(const std::filesystem::path &p, const std::string &bytes) {
+inline void Put(const std::filesystem::path& p, const std::string& bytes) {
     std::filesystem::create_directories(p.parent_path());
     WriteFileBytes(p, bytes);
 }
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(InstallKitTest, InstallCopiesGroupsWritesShortcutsAndTheUninstallerRemovesThem) {
     bool raised = false, abortedSeen = true;
-    c.OnAfterInstallObjects = [&](TInstallComponent &, bool aborted) {
+    c.OnAfterInstallObjects = [&](TInstallComponent&, bool aborted) {
         raised = true;
         abortedSeen = aborted;
     };
@@ -87,8 +87,8 @@ TEST_F(InstallKitTest, InstallCopiesGroupsWritesShortcutsAndTheUninstallerRemove
 
     const fs::path menu = root / "share" / "applications" / "Zentry SYSTEMS" / "Ondrel SHARP.desktop";
     EXPECT_EQ(ReadFileBytes(menu), "[Desktop Entry]\nType=Application\nName=Ondrel SHARP\nExec=\"" +
-                                       (dest / "Ondrel" / "prog").string() + "\"\nPath=" +
-                                       (dest / "Ondrel").string() + "\nTerminal=false\n");
+                                       (dest / "Ondrel" / "prog").string() +
+                                       "\"\nPath=" + (dest / "Ondrel").string() + "\nTerminal=false\n");
     EXPECT_TRUE(fs::exists(root / "Desktop" / "Ondrel SHARP.desktop"));
     EXPECT_NE(ReadFileBytes(root / "share" / "applications" / "Zentry SYSTEMS" / "Uninstall Ondrel.desktop")
                   .find("Exec=/bin/sh \"" + (dest / "uninstall").string() + "\""),
@@ -120,15 +120,15 @@ TEST_F(InstallKitTest, ReplaceRulesAndExistingAliasesAreKept) {
     Put(dest / "Ondrel" / "prog", "old prog");
     ASSERT_TRUE(c.Install()) << c.LastError();
     EXPECT_EQ(ReadFileBytes(dest / "OD_SHARP_DATA" / "OD_readme.txt"), "edited"); // never replaced
-    EXPECT_EQ(ReadFileBytes(engineDir / "lib.so"), "newer lib");                   // only by a newer one
-    EXPECT_EQ(ReadFileBytes(dest / "Ondrel" / "prog"), "#!/bin/sh\necho new\n");   // always
+    EXPECT_EQ(ReadFileBytes(engineDir / "lib.so"), "newer lib");                  // only by a newer one
+    EXPECT_EQ(ReadFileBytes(dest / "Ondrel" / "prog"), "#!/bin/sh\necho new\n");  // always
     EXPECT_EQ(Session().GetAliasPath("OD_SHARP_DATA"), root / "moved");
 }
 
 TEST_F(InstallKitTest, AMissingRequiredFileFailsTheInstallAndStillRaisesTheEvent) {
     fs::remove(kit / "prog");
     bool abortedSeen = false;
-    c.OnAfterInstallObjects = [&](TInstallComponent &, bool aborted) { abortedSeen = aborted; };
+    c.OnAfterInstallObjects = [&](TInstallComponent&, bool aborted) { abortedSeen = aborted; };
     EXPECT_FALSE(c.Install());
     EXPECT_NE(c.LastError().find("prog"), std::string::npos);
     EXPECT_TRUE(abortedSeen);
@@ -138,8 +138,9 @@ TEST_F(InstallKitTest, AMissingRequiredFileFailsTheInstallAndStillRaisesTheEvent
 }
 
 TEST(DesktopEntry, ExecQuotesReservedCharacters) {
-    EXPECT_EQ(DesktopEntryText("A", "/x/a b$\"c", TShortcut::Program),
-              "[Desktop Entry]\nType=Application\nName=A\nExec=\"/x/a b\\\\$\\\\\"c\"\nPath=/x\nTerminal=false\n");
+    EXPECT_EQ(
+        DesktopEntryText("A", "/x/a b$\"c", TShortcut::Program),
+        "[Desktop Entry]\nType=Application\nName=A\nExec=\"/x/a b\\\\$\\\\\"c\"\nPath=/x\nTerminal=false\n");
     EXPECT_EQ(DesktopEntryText("Help", "/x/h.html", TShortcut::Document),
               "[Desktop Entry]\nType=Link\nName=Help\nURL=file:///x/h.html\n");
 }

@@ -17,7 +17,7 @@ namespace {
 
 class OwnPage : public TInstallPage {
 public:
-    OwnPage(TInstallWizard &kit, bool attach) : TInstallPage(kit) {
+    OwnPage(TInstallWizard& kit, bool attach) : TInstallPage(kit) {
         if (attach) {
             SetPageManager(&kit.BeforeInstall);
             SetOrder(0);
@@ -31,8 +31,8 @@ protected:
         TempEnvTest::SetUp();
         setenv("ECRPOLL_PROGRAM_FILES", (root / "programs").c_str(), 1);
         BIFList().clear();
-        RegisterPageClass("Own", [](TInstallWizard &k) { return new OwnPage(k, true); });
-        RegisterPageClass("Stray", [](TInstallWizard &k) { return new OwnPage(k, false); });
+        RegisterPageClass("Own", [](TInstallWizard& k) { return new OwnPage(k, true); });
+        RegisterPageClass("Stray", [](TInstallWizard& k) { return new OwnPage(k, false); });
         c.DestinationFolder = root / "programs" / "P";
         c.ProgramMenuFolder = "P";
     }
@@ -41,7 +41,9 @@ protected:
         unsetenv("ECRPOLL_PROGRAM_FILES");
         TempEnvTest::TearDown();
     }
-    static QPushButton *button(QWidget *page, const char *name) { return page->findChild<QPushButton *>(name); }
+    static QPushButton* button(QWidget* page, const char* name) {
+        return page->findChild<QPushButton*>(name);
+    }
 
     TInstallComponent c;
 };
@@ -51,25 +53,26 @@ TEST_F(InstallPagesTest, PagesRunInOrderThenInstallThenComplete) {
     int finished = 0;
     QObject::connect(&kit, &TInstallWizard::Finished, [&](int r) { finished = r; });
     bool installed = false;
-    c.OnAfterInstallObjects = [&](TInstallComponent &, bool) { installed = true; };
+    c.OnAfterInstallObjects = [&](TInstallComponent&, bool) { installed = true; };
     kit.Start();
     std::vector<QString> titles;
-    for (auto *p : kit.Pages())
+    for (auto* p : kit.Pages())
         titles.push_back(p->windowTitle());
     // The registered page that attached itself comes first; the stray one is dropped.
     ASSERT_EQ(kit.Pages().size(), 7u);
-    EXPECT_EQ(dynamic_cast<OwnPage *>(kit.Pages()[0]) != nullptr, true);
-    EXPECT_EQ(std::vector<QString>(titles.begin() + 1, titles.end()),
-              (std::vector<QString>{"Welcome", "Software license agreement", "Readme information", "Setup type",
-                                    "Select components to install", "Select folder in start menu"}));
+    EXPECT_EQ(dynamic_cast<OwnPage*>(kit.Pages()[0]) != nullptr, true);
+    EXPECT_EQ(
+        std::vector<QString>(titles.begin() + 1, titles.end()),
+        (std::vector<QString>{"Welcome", "Software license agreement", "Readme information", "Setup type",
+                              "Select components to install", "Select folder in start menu"}));
     EXPECT_EQ(kit.CurrentPage(), kit.Pages()[0]);
     kit.NextPage();
-    auto *welcome = kit.CurrentPage();
+    auto* welcome = kit.CurrentPage();
     EXPECT_FALSE(button(welcome, "BackBtn")->isHidden()); // not the first page
     button(welcome, "ProceedBtn")->click();
-    auto *licence = kit.CurrentPage();
+    auto* licence = kit.CurrentPage();
     EXPECT_FALSE(button(licence, "ProceedBtn")->isEnabled());
-    licence->findChild<QCheckBox *>("AcceptCheck")->setChecked(true);
+    licence->findChild<QCheckBox*>("AcceptCheck")->setChecked(true);
     button(licence, "ProceedBtn")->click();
     button(kit.CurrentPage(), "BackBtn")->click();
     EXPECT_EQ(kit.CurrentPage(), licence);

@@ -10,7 +10,7 @@ using namespace ecr::test;
 namespace {
 
 // Writes a file, making its folder first.
-inline void Put(const std::filesystem::path &p, const std::string &bytes) {
+inline void Put(const std::filesystem::path& p, const std::string& bytes) {
     std::filesystem::create_directories(p.parent_path());
     WriteFileBytes(p, bytes);
 }
@@ -20,9 +20,9 @@ protected:
     void SetUp() override {
         TempEnvTest::SetUp();
         Put(TRegistry::DefaultPath(), "[SOFTWARE\\Zentry SYSTEMS\\OD_SHARP_DATA\\Reports]\n"
-                                                 "Zero Skip=FALSE\n"
-                                                 "[SOFTWARE\\Zentry SYSTEMS\\Quindle]\n"
-                                                 "Value=1\nTax=7.25\nName=abc\nCount=12\nBad=12x\n");
+                                      "Zero Skip=FALSE\n"
+                                      "[SOFTWARE\\Zentry SYSTEMS\\Quindle]\n"
+                                      "Value=1\nTax=7.25\nName=abc\nCount=12\nBad=12x\n");
         reg = TRegistry();
     }
     TRegistry reg{""};
@@ -34,7 +34,8 @@ TEST_F(RegistryTest, KeysExistThroughTheirSubKeysAndCompareWithoutCase) {
     EXPECT_TRUE(reg.KeyExists("SOFTWARE\\Zentry SYSTEMS\\OD_SHARP_DATA"));
     EXPECT_FALSE(reg.KeyExists("SOFTWARE\\Zentry SYSTEMS\\OD_TEC_DATA"));
     EXPECT_FALSE(reg.KeyExists("SOFTWARE\\Zentry"));
-    EXPECT_EQ(reg.GetKeyNames("SOFTWARE\\Zentry SYSTEMS"), (std::vector<std::string>{"OD_SHARP_DATA", "Quindle"}));
+    EXPECT_EQ(reg.GetKeyNames("SOFTWARE\\Zentry SYSTEMS"),
+              (std::vector<std::string>{"OD_SHARP_DATA", "Quindle"}));
 }
 
 TEST_F(RegistryTest, TypedReadsGiveTheDefaultForMissingOrUnreadableValues) {
