@@ -340,8 +340,19 @@ int main(int argc, char** argv) {
         for (int com = 1; com <= ports; ++com)
             History().StartNextEvent(PortName(com));
         const int peak = ctrl->Count();
+        // Progress every 10 s, so that a run that stalls or dies still shows how far it came.
+        const std::size_t before = results.size();
+        QTimer progress;
+        QObject::connect(&progress, &QTimer::timeout, [&] {
+            std::printf("  %5.0f s: %zu of %d events finished, %d sessions open\n",
+                        static_cast<double>(t.elapsed()) / 1e3, results.size() - before, ports,
+                        ctrl->Count());
+            std::fflush(stdout);
+        });
+        progress.start(10000);
         const bool ended = RunLoopUntil(idle, kCapMs);
         const double totalMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        progress.stop();
         const double totalCpuMs = CpuMs() - cpu0;
         if (!ended) {
             std::printf("the %d-port run did not end within %d s\n", ports, kCapMs / 1000);
