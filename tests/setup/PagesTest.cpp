@@ -112,4 +112,21 @@ TEST_F(PagesTest, AWholeFirstInstallConfiguresTheEngineAndLeavesShortcuts) {
     EXPECT_TRUE(fs::exists(base() / "uninstall"));
 }
 
+TEST_F(PagesTest, TheDividePageDividesAnOlderDataFolderAndGoesOn) {
+    const fs::path old = root / "Ondrel Data";
+    MakeTable(old, "SHARP550.DB");
+    fs::create_directories(base());
+    Session().AddStandardAlias("Ondrel Data", old);
+    form->Start();
+    button("ProceedBtn")->click();
+    ScriptedMessages messages;
+    messages.Expect("Would you like to create a backup of the 1 data files contained in " + old.string(),
+                    mrNo);
+    button("ProceedBtn")->click();
+    EXPECT_TRUE(messages.AllAnswered());
+    EXPECT_TRUE(fs::exists(base() / "OD_SHARP_DATA" / "SHARP550.DB"));
+    EXPECT_FALSE(fs::exists(old / "SHARP550.DB"));
+    EXPECT_EQ(form->Wizard().CurrentPage()->windowTitle(), "Welcome");
+}
+
 } // namespace
