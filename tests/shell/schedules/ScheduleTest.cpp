@@ -352,4 +352,17 @@ TEST_F(SchEventRunTest, ReportsAfterTheEventIsFreedAreDropped) {
     EXPECT_TRUE(reported.empty());
 }
 
+TEST(ScheduleListing, CutsABandThatWouldPassThePage) {
+    std::vector<std::string> lines(5, "line");
+    TScheduleBandLayout fits = LayoutScheduleBand(lines, 1000);
+    EXPECT_EQ(fits.BandHeight, 31 + 4 * 17);
+    EXPECT_EQ(fits.Lines.size(), 5u);
+    // Limit 100: the band reaches 82 after four events and 82+34 > 100 cuts the fifth.
+    TScheduleBandLayout cut = LayoutScheduleBand(lines, 150);
+    EXPECT_EQ(cut.Lines,
+              (std::vector<std::string>{"line", "line", "line", "line", "More Events Not Listed."}));
+    EXPECT_EQ(cut.BandHeight, 31 + 4 * 17);
+    EXPECT_EQ(cut.MemoHeight, 17 + 4 * 17);
+}
+
 } // namespace

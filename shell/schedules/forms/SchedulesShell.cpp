@@ -1,0 +1,72 @@
+#include "shell/schedules/forms/SchedulesShell.h"
+
+#include "core/framework/Globals.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/QtText.h"
+#include "shell/schedules/Calendar.h"
+#include "shell/schedules/Schedule.h"
+#include "shell/schedules/forms/RunWindow.h"
+#include "shell/schedules/forms/SchedForms.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace ecr {
+
+void RegisterSchedulesShell() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterScheduleUnit();
+    RegisterScheduleForms();
+    InstallScheduleRunWindow();
+}
+
+TCalendarRunner& CalendarRunner() {
+    static TCalendarRunner runner;
+    return runner;
+}
+
+void CalendarTick(QWidget* mainForm) {
+    TCalendarRunner& runner = CalendarRunner();
+    QPointer<QWidget> owner(mainForm);
+    runner.ShowOverdue = [owner](std::unique_ptr<tSchedule> schedule) {
+        auto* prompt = new TfrmOvedueSched(owner.data(), std::move(schedule));
+        prompt->show();
+    };
+    const size_t logged = runner.Memo1.size();
+    const bool hadLog = !runner.Memo1.empty();
+    const std::string firstLine = hadLog ? runner.Memo1.front() : std::string();
+    try {
+        runner.DataFolder = GetAliasDirectory(GetDataAlias());
+        runner.Tick();
+    } catch (...) {
+        ui::HandleException(std::current_exception());
+    }
+    const bool rebuilt = runner.Memo1.size() != logged || (hadLog && runner.Memo1.front() != firstLine);
+    if (!rebuilt || !mainForm)
+        return;
+    QString text;
+    for (const std::string& line : runner.Memo1)
+        text += ToQ(line) + '\n';
+    if (auto* memo = mainForm->findChild<QPlainTextEdit*>("Memo1"))
+        memo->setPlainText(text);
+    else if (auto* rich = mainForm->findChild<QTextEdit*>("Memo1"))
+        rich->setPlainText(text);
+}
+
+const std::map<std::string, TScheduleCommand>& ScheduleCommands() {
+    static const std::map<std::string, TScheduleCommand> commands{
+        {"Scheduled",
+         [](QWidget*) {
+             if (std::unique_ptr<tSchedule> chosen = SelectSchedule(false))
+                 tSchedule::Run(std::move(chosen), 0);
+         }},
+        {"Schedules", [](QWidget*) { SelectSchedule(true); }},
+    };
+    return commands;
+}
+
+} // namespace ecr
