@@ -51,7 +51,8 @@ std::string PollReportTable(const TDataSet& row) {
 
 void ExportPollRow(TKDBBackup& exporter, const TDataSet& row, int format, const fs::path& file) {
     const std::string table = PollReportTable(row);
-    exporter.Export(format, table, row.FieldByName("Poll Id").AsInteger(), file.string(), PollExportValues(row));
+    exporter.Export(format, table, row.FieldByName("Poll Id").AsInteger(), file.string(),
+                    PollExportValues(row));
 }
 
 std::string ConsolidatedHeaderLine(const TDataSet& row) {

@@ -33,16 +33,17 @@ bool ContainsText(const std::string& text, const std::string& part) {
 }
 
 bool InList(const std::vector<std::string>* list, const std::string& name) {
-    return list && std::any_of(list->begin(), list->end(), [&](const std::string& s) { return SameText(s, name); });
+    return list &&
+           std::any_of(list->begin(), list->end(), [&](const std::string& s) { return SameText(s, name); });
 }
 
 // The condition of the qualifying polls, with its parameters bound on `query`.
 std::string PollCondition(const std::string& allPolls, const TConsolidationRanges& r) {
     const std::string t = Q(allPolls) + ".";
-    std::string sql = "(" + t + Q("Poll Date") + " >= :Day1) and (" + t + Q("Poll Date") + " < :Day2) and (" + t +
-                      Q("Store Number") + " >= :S1) and (" + t + Q("Store Number") + " <= :S2) and (" + t +
-                      Q("Machine Number") + " >= :M1) and (" + t + Q("Machine Number") + " <= :M2) and (" + t +
-                      Q("EcrRptClass") + " = :Class)";
+    std::string sql = "(" + t + Q("Poll Date") + " >= :Day1) and (" + t + Q("Poll Date") + " < :Day2) and (" +
+                      t + Q("Store Number") + " >= :S1) and (" + t + Q("Store Number") + " <= :S2) and (" +
+                      t + Q("Machine Number") + " >= :M1) and (" + t + Q("Machine Number") +
+                      " <= :M2) and (" + t + Q("EcrRptClass") + " = :Class)";
     if (r.pollType != "ALL")
         sql += " and (" + t + Q("Poll Type") + " = :PollType)";
     if (r.pollArea != "ALL")
@@ -86,10 +87,10 @@ bool CanConsolidate(const std::string& ecrClass, const std::string& rptClass, co
         return false;
     if (!ContainsText(ecrClass, "Sharp"))
         return true;
-    static const char* const kinds[] = {"CustomerSales", "CustSales",   "DepartmentTransZ", "DeptTransZ",
-                                        "DepartTransZ",  "KeyCapture",  "GLU",              "GLUClsd",
-                                        "PLUstk",        "DrvThru",     "DrvThruClsd",      "ClsdDrvThru",
-                                        "IngrdntStck",   "EmplTim",     "PluStck"};
+    static const char* const kinds[] = {
+        "CustomerSales", "CustSales",   "DepartmentTransZ", "DeptTransZ", "DepartTransZ",
+        "KeyCapture",    "GLU",         "GLUClsd",          "PLUstk",     "DrvThru",
+        "DrvThruClsd",   "ClsdDrvThru", "IngrdntStck",      "EmplTim",    "PluStck"};
     for (const char* kind : kinds)
         if (ContainsText(rptClass, kind))
             return false;
@@ -114,7 +115,9 @@ void BuildSumQuery(TQuery& query, TTable& table, tEcrRpt& rpt, const std::string
     const std::vector<std::string> key = KeyFields(table);
 
     std::vector<std::string> items;
-    auto plain = [&](const std::string& expr, const std::string& name) { items.push_back(expr + " AS " + Q(name)); };
+    auto plain = [&](const std::string& expr, const std::string& name) {
+        items.push_back(expr + " AS " + Q(name));
+    };
     auto summed = [&](const std::string& expr, const std::string& name) {
         items.push_back("SUM(" + expr + ") AS " + Q("SUM OF " + name));
     };
@@ -123,8 +126,9 @@ void BuildSumQuery(TQuery& query, TTable& table, tEcrRpt& rpt, const std::string
             TField* f = table.FindField(name);
             if (!f)
                 continue;
-            const std::string expr =
-                (!IsStringType(f->DataType()) || InList(groupList, name)) ? col(f->FieldName()) : Q(f->FieldName());
+            const std::string expr = (!IsStringType(f->DataType()) || InList(groupList, name))
+                                         ? col(f->FieldName())
+                                         : Q(f->FieldName());
             if (InList(sumList, name))
                 summed(expr, f->FieldName());
             else
@@ -166,8 +170,8 @@ void BuildSumQuery(TQuery& query, TTable& table, tEcrRpt& rpt, const std::string
     query.ClearSQL();
     query.AddSQL(select);
     query.AddSQL("from " + tbl + " where " + col("Poll Id") + " in (select " + Q(allPollsTable) + "." +
-                 Q("Poll Id") + " from " + Q(allPollsTable) + " where " + PollCondition(allPollsTable, ranges) +
-                 ")");
+                 Q("Poll Id") + " from " + Q(allPollsTable) + " where " +
+                 PollCondition(allPollsTable, ranges) + ")");
     if (!group.empty())
         query.AddSQL(group);
     BindPollCondition(query, ranges, rptClass);

@@ -232,7 +232,8 @@ void DefineUpdated(TTable& t, bool withPollId) {
     t.FieldDefs().Add("Machine Id", ftString, 24);
     t.FieldDefs().Add("Store Number", ftInteger);
     t.FieldDefs().Add("Machine Number", ftInteger);
-    t.IndexDefs().Add("", key + "Poll Date;Ecr Date;Machine Id;Store Number;Machine Number", ixPrimary | ixUnique);
+    t.IndexDefs().Add("", key + "Poll Date;Ecr Date;Machine Id;Store Number;Machine Number",
+                      ixPrimary | ixUnique);
 }
 
 const char* const kPollFields[] = {"Poll Date", "Ecr Date", "Machine Id", "Store Number", "Machine Number"};
@@ -287,7 +288,8 @@ void TdmInvtUpdate::UnlinkAllPolls() {
 void TdmInvtUpdate::OpenTables() {
     OpenOrCreate(tblAllPolls, [](TTable& t) { DefineAllPollsTable(t); });
     const auto names = tblAllPolls.GetIndexNames();
-    if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return SameText(n, "InventoryUpdate"); })) {
+    if (std::none_of(names.begin(), names.end(),
+                     [](const std::string& n) { return SameText(n, "InventoryUpdate"); })) {
         tblAllPolls.Close();
         tblAllPolls.AddIndex("InventoryUpdate", kLink, ixCaseInsensitive);
         tblAllPolls.Open();

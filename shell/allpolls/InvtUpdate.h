@@ -26,9 +26,9 @@ public:
     struct THeader {
         int storeNumber = 0;
         int machineNumber = 0;
-        std::string machineId;    // its first 8 characters are written
-        TDateTime ecrDate = 0;    // 0: no date
-        TDateTime pollDate = 0;   // date and time
+        std::string machineId;  // its first 8 characters are written
+        TDateTime ecrDate = 0;  // 0: no date
+        TDateTime pollDate = 0; // date and time
         int zCounter = 0;
     };
 

@@ -28,7 +28,8 @@ TRowReport::TRowReport(const TDataSet& row)
     : TRowReport(row.FieldByName("Machine Id").AsString(), row.FieldByName("EcrRptClass").AsString(),
                  row.FieldByName("EcrClass").AsString()) {}
 
-TRowReport::TRowReport(const std::string& machineId, const std::string& rptClass, const std::string& ecrClass) {
+TRowReport::TRowReport(const std::string& machineId, const std::string& rptClass,
+                       const std::string& ecrClass) {
     machine_ = GetMachine(machineId);
     tEcr* model = machine_ ? machine_->FEcr() : nullptr;
     if (model)

@@ -27,9 +27,11 @@ void RegisterShopModels() {
     done = true;
     RegisterTestModels();
     static const TEcrModelTable table{
-        .rpts = {EcrClass<tEcrRptTestSales, tEcrRpt>()},
+        .rpts = {EcrClass<tEcrRptTestSales, tEcrRpt>(), EcrClass<tEcrRptTestDeptTransZ, tEcrRptTestDaily>()},
         .models = {{.model = EcrClass<tEcrTestShop, tEcr>(),
-                    .rpts = {ClassOf<tEcrRptTestSales>(), ClassOf<tEcrRptTestDaily>()}}},
+                    .rpts = {ClassOf<tEcrRptTestSales>(), ClassOf<tEcrRptTestDaily>()}},
+                   {.model = EcrClass<tEcrTestSharpShop, tEcrTestShop>(),
+                    .rpts = {ClassOf<tEcrRptTestDaily>()}}},
     };
     RegisterEcrModels(table);
 }

@@ -36,6 +36,14 @@ public:
     std::string ModelName() const override { return "Shop"; }
 };
 
+// A department report that the browser does not preview, and a model class
+// whose name says "Sharp".
+class tEcrRptTestDeptTransZ : public tEcrRptTestDaily {
+public:
+    std::string GetRptName() const override { return "Dept Trans Z"; }
+};
+class tEcrTestSharpShop : public tEcrTestShop {};
+
 void RegisterShopModels();
 
 // One row of the table of all polls.

@@ -47,7 +47,8 @@ protected:
         ranges.firstMachine = 1;
         ranges.lastMachine = 9;
     }
-    int Daily(int store, TDateTime day, const std::vector<std::pair<int, double>>& lines, const char* type = "Z") {
+    int Daily(int store, TDateTime day, const std::vector<std::pair<int, double>>& lines,
+              const char* type = "Z") {
         TPollRow row;
         row.store = store;
         row.pollDate = day;
@@ -86,16 +87,17 @@ TEST_F(ConsolidationTest, SumsTheListedFieldsPerGroupOverTheQualifyingPolls) {
     const TDateTime day3 = EncodeDate(2024, 3, 3) + EncodeTime(23, 59, 59);
     const int a = Daily(1, day1, {{1, 2.5}, {2, 10.0}});
     Daily(2, day3, {{1, 1.25}, {3, 4.0}});
-    Daily(3, day1, {{1, 100.0}});                       // store outside
-    Daily(1, EncodeDate(2024, 3, 4), {{1, 100.0}});     // day outside
+    Daily(3, day1, {{1, 100.0}});                   // store outside
+    Daily(1, EncodeDate(2024, 3, 4), {{1, 100.0}}); // day outside
     Daily(2, day1, {{2, 0.5}});
     const auto pollsBefore = PollIds();
     const auto rowsBefore = TableLines("tEcrRptTestDaily");
 
     const std::string block = RunExported(a);
     const int temp = pollsBefore.back() + 1;
-    EXPECT_EQ(block, "!CONSOLIDATED,Daily,3/1/2024,3/3/2024,1,2,1,9\r\n" + std::to_string(temp) + ",1,3.75\r\n" +
-                         std::to_string(temp) + ",2,10.5\r\n" + std::to_string(temp) + ",3,4\r\n!ENDCONSOLIDATED\r\n");
+    EXPECT_EQ(block, "!CONSOLIDATED,Daily,3/1/2024,3/3/2024,1,2,1,9\r\n" + std::to_string(temp) +
+                         ",1,3.75\r\n" + std::to_string(temp) + ",2,10.5\r\n" + std::to_string(temp) +
+                         ",3,4\r\n!ENDCONSOLIDATED\r\n");
     EXPECT_EQ(PollIds(), pollsBefore);
     EXPECT_EQ(TableLines("tEcrRptTestDaily"), rowsBefore);
 }

@@ -2,9 +2,9 @@
 // selection, the file's folder, appending, the automatic export after a poll.
 #include "AllPollsFixture.h"
 
+#include "platform/ui/testing/ScriptedFileDialogs.h"
 #include "shell/allpolls/AllPollsExport.h"
 #include "shell/allpolls/RowReport.h"
-#include "platform/ui/testing/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,8 @@ protected:
         row.ecrDate = EncodeDate(2024, 3, 5);
         row.zCounter = 41;
         first = AddPoll(row);
-        AddReportRows("tEcrRptTestDaily", first, {{{"Line", 1}, {"Amount", 2.5}}, {{"Line", 2}, {"Amount", 10.0}}});
+        AddReportRows("tEcrRptTestDaily", first,
+                      {{{"Line", 1}, {"Amount", 2.5}}, {{"Line", 2}, {"Amount", 10.0}}});
         row.store = 8;
         row.zCounter = 42;
         row.pollType = "X";
@@ -62,11 +63,12 @@ TEST_P(ExportLayoutTest, WritesTheLayoutsLinesOfThePoll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, ExportLayoutTest,
-    ::testing::Values(LayoutCase{"PollId", 0, "1,1,2.5\r\n1,2,10\r\n"},
-                      LayoutCase{"Location", 1, "7,2,3/5/2024,41,1,2.5\r\n7,2,3/5/2024,41,2,10\r\n"},
-                      LayoutCase{"ReportType", 2, "Daily,7,2,3/5/2024,41,1,2.5\r\nDaily,7,2,3/5/2024,41,2,10\r\n"},
-                      LayoutCase{"Area", 3, "7,2,3/5/2024,41,Z,AREA 1,1,2.5\r\n7,2,3/5/2024,41,Z,AREA 1,2,10\r\n"},
-                      LayoutCase{"FoodTrak", 4, "7,2,3/5/2024,1,1,2.5\r\n7,2,3/5/2024,1,2,10\r\n"}),
+    ::testing::Values(
+        LayoutCase{"PollId", 0, "1,1,2.5\r\n1,2,10\r\n"},
+        LayoutCase{"Location", 1, "7,2,3/5/2024,41,1,2.5\r\n7,2,3/5/2024,41,2,10\r\n"},
+        LayoutCase{"ReportType", 2, "Daily,7,2,3/5/2024,41,1,2.5\r\nDaily,7,2,3/5/2024,41,2,10\r\n"},
+        LayoutCase{"Area", 3, "7,2,3/5/2024,41,Z,AREA 1,1,2.5\r\n7,2,3/5/2024,41,Z,AREA 1,2,10\r\n"},
+        LayoutCase{"FoodTrak", 4, "7,2,3/5/2024,1,1,2.5\r\n7,2,3/5/2024,1,2,10\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExportTest, SelectedPollsGoInSelectionOrderAndFewerThanTwoTakeTheCurrentRow) {

@@ -32,7 +32,8 @@ protected:
         file = dataDir / "SALES.DTA";
         SetInvtFileSetting(file.string());
     }
-    int PluPoll(const std::string& machineId, int z, const std::vector<Values>& rows, const char* type = "Z") {
+    int PluPoll(const std::string& machineId, int z, const std::vector<Values>& rows,
+                const char* type = "Z") {
         TPollRow row;
         row.rptClass = "tEcrRptSharp750Plu";
         row.reportName = "PLU";
@@ -73,9 +74,10 @@ TEST_F(InvtUpdateTest, TheFirstPollOfANewFileIsHeaderItemsAndTrailer) {
 
     const std::string bytes = ReadFileBytes(file);
     ASSERT_EQ(bytes.size(), 4u * 60);
-    EXPECT_EQ(ToHex(Record(bytes, 0)), ToHex(HexBytes("01 00000000 00000000 01 0700 0200 08 5245474953544552"
-                                                      "0503E807 0603E807 0E1E 01 2900 0100 00000000 03000000") +
-                                             Zeros(14)));
+    EXPECT_EQ(ToHex(Record(bytes, 0)),
+              ToHex(HexBytes("01 00000000 00000000 01 0700 0200 08 5245474953544552"
+                             "0503E807 0603E807 0E1E 01 2900 0100 00000000 03000000") +
+                    Zeros(14)));
     EXPECT_EQ(ToHex(Record(bytes, 1)),
               ToHex(HexBytes("01 01000000 00000000 00 03 313031") + Zeros(12) +
                     HexBytes("0100 D007000000000000 AC0D000000000000 E803000000000000 E803000000000000")));
