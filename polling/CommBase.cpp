@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -104,6 +105,26 @@ TdmCommBase::TdmCommBase(QObject* owner) : QObject(owner), times_(DefaultLinkTim
     adpEot->OnPacket = [this](const std::string&) { adpEotPacket(); };
     adpAck->OnPacket = [this](const std::string&) { adpAckPacket(); };
     adpNak->OnPacket = [this](const std::string&) { adpNakPacket(); };
+
+    spreadTimer_ = new QTimer(this);
+    spreadTimer_->setSingleShot(true);
+    connect(spreadTimer_, &QTimer::timeout, this, [this] { CommGuard([this] { RunSpreadEvent(); }); });
+    afterTimer_ = new QTimer(this);
+    afterTimer_->setSingleShot(true);
+    afterTimer_->setTimerType(Qt::PreciseTimer);
+    connect(afterTimer_, &QTimer::timeout, this, [this] {
+        CommGuard([this] {
+            std::function<void()> action = std::move(after_);
+            after_ = nullptr;
+            if (action)
+                action();
+        });
+    });
+}
+
+void TdmCommBase::After(int ms, std::function<void()> action) {
+    after_ = std::move(action);
+    afterTimer_->start(std::max(ms, 0));
 }
 
 TdmCommBase::~TdmCommBase() = default;
@@ -198,22 +219,37 @@ void TdmCommBase::StopAll() {
     for (TDataPacket* p : {adpAck, adpNak, adpEot})
         p->OnPacket = [this](const std::string&) { DefaultPacket(); };
     TmrBlock->stop();
+    spreadTimer_->stop();
+    spread_.clear();
+    afterTimer_->stop();
+    after_ = nullptr;
     for (TDataPacket* p : {adpAck, adpNak, adpEot})
         p->Disable();
 }
 
 // ---- Events -----------------------------------------------------------------------------
 
+// Spread events run after a random 0 to spreadMs - 1 ms, in the order they came.
+// The delay is a timer, not a sleep: the one thread goes on serving the other
+// sessions meanwhile, and no handler runs nested inside another.
 void TdmCommBase::HandleEvent(PollMsg event, bool spread) {
-    msg_ = event;
-    if (spread) {
-        if (times_.spreadMs > 0) {
-            const int ms = static_cast<int>(QRandomGenerator::global()->bounded(times_.spreadMs));
-            if (ms > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        }
-        QCoreApplication::processEvents();
+    if (!spread || times_.spreadMs <= 0) {
+        msg_ = event;
+        RunSteps();
+        return;
     }
+    spread_.push_back(event);
+    if (spread_.size() == 1)
+        spreadTimer_->start(static_cast<int>(QRandomGenerator::global()->bounded(times_.spreadMs)));
+}
+
+void TdmCommBase::RunSpreadEvent() {
+    if (spread_.empty())
+        return;
+    msg_ = spread_.front();
+    spread_.pop_front();
+    if (!spread_.empty())
+        spreadTimer_->start(static_cast<int>(QRandomGenerator::global()->bounded(times_.spreadMs)));
     RunSteps();
 }
 
@@ -242,6 +278,8 @@ void TdmCommBase::SignalEvent(PollMsg event) {
 
 void TdmCommBase::DetachSteps() {
     steps_ = {};
+    afterTimer_->stop();
+    after_ = nullptr;
 }
 
 void TdmCommBase::RunSteps() {

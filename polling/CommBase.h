@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -139,8 +140,9 @@ public:
     // Ends all activity on the line: packets disabled and pointed at DefaultPacket, timer stopped.
     virtual void StopAll();
 
-    // Event handlers: each stores its event, sleeps a random 0 to 9 ms, lets
-    // pending messages run and runs the step routine.
+    // Event handlers: each runs the step routine for its event after a random
+    // 0 to 9 ms (a timer: the thread serves other sessions meanwhile), events
+    // in the order they came.
     void adpNakPacket();
     void adpAckPacket();
     void adpEotPacket();
@@ -202,9 +204,13 @@ public:
     void PostToSession(int message);
     // Lets messages run for `ms` milliseconds.
     static void WaitWithMessages(int ms);
+    // Runs `action` once after `ms` milliseconds without holding the thread; one
+    // at a time (a new one replaces it). StopAll and DetachSteps drop it.
+    void After(int ms, std::function<void()> action);
 
 protected:
     void HandleEvent(PollMsg event, bool spread);
+    void RunSpreadEvent();
     // The machine's register model (null without machine or model).
     class tEcr* MachineEcr() const;
 
@@ -223,6 +229,10 @@ private:
     int blockLen_ = 0;
     int blockCount_ = 0;
     std::unique_ptr<TWorkFile> workFile_;
+    QTimer* spreadTimer_ = nullptr;
+    QTimer* afterTimer_ = nullptr;
+    std::function<void()> after_;
+    std::deque<PollMsg> spread_; // spread events waiting for their turn
     TLinkTimes times_;
 };
 

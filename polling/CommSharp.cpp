@@ -239,20 +239,29 @@ void TdmCommSharp::SendNak() {
         SetState(PollFailed);
         return;
     }
-    WaitWithMessages(Times().nakWaitTicks * TDataPacket::TickMs());
-    TmrBlock->start();
-    adpEot->Enable();
-    adpBlk->Enable();
-    adpEnq->Enable();
-    SetMsg(SentNak);
-    try {
-        if (!Port())
-            throw ECommError("No port");
-        Port()->PutString(std::string(1, NAK));
-    } catch (const std::exception&) {
+    if (!Port() || !Port()->isOpen()) {
+        // The line is gone: nothing to wait for.
         LogTrace("NAK_COMM_FAILED");
         SetState(PollFailed);
+        return;
     }
+    // The wait before the NAK is a timer: other sessions go on meanwhile. A NAK
+    // that cannot be written leaves the block timer running: its time-out asks
+    // again, and the fifth NAK fails the transfer.
+    After(Times().nakWaitTicks * TDataPacket::TickMs(), [this] {
+        TmrBlock->start();
+        adpEot->Enable();
+        adpBlk->Enable();
+        adpEnq->Enable();
+        SetMsg(SentNak);
+        try {
+            if (!Port())
+                throw ECommError("No port");
+            Port()->PutString(std::string(1, NAK));
+        } catch (const std::exception&) {
+            LogTrace("NAK_COMM_FAILED");
+        }
+    });
 }
 
 void TdmCommSharp::UnexpectedMessage() {

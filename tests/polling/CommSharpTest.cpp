@@ -192,7 +192,8 @@ TEST_F(CommSharpTest, TheFifthNakForOneBlockSendsNothingAndFails) {
     link->SetState(PollNextBlk);
     for (int n = 1; n <= 4; ++n) {
         link->SendNak();
-        EXPECT_EQ(link->Msg(), SentNak);
+        ASSERT_TRUE(RunUntil([&] { return link->Msg() == SentNak; }, 2000)) << n; // after the NAK wait
+        link->SetMsg(InitMsg);
         EXPECT_EQ(link->State(), PollNextBlk);
         EXPECT_TRUE(link->adpBlk->enabled());
         EXPECT_TRUE(link->TmrBlock->isActive());
@@ -206,13 +207,23 @@ TEST_F(CommSharpTest, TheFifthNakForOneBlockSendsNothingAndFails) {
     EXPECT_EQ(pty.ReadAvailable(), "");
 }
 
-TEST_F(CommSharpTest, TheNakWaitIsEighteenTicks) {
+TEST_F(CommSharpTest, TheNakWaitIsEighteenTicksAndHoldsNothingElse) {
     TDataPacket::SetTickMs(10);
     QElapsedTimer t;
     t.start();
     link->SendNak();
+    EXPECT_LT(t.elapsed(), 100); // the thread goes on at once
+    ASSERT_TRUE(RunUntil([&] { return !pty.ReadAvailable().empty(); }, 2000));
     EXPECT_GE(t.elapsed(), 180);
     EXPECT_LT(t.elapsed(), 1000);
+}
+
+TEST_F(CommSharpTest, ADetachedLinkSendsNoLateNak) {
+    TDataPacket::SetTickMs(5);
+    link->SendNak();
+    link->DetachSteps();
+    RunFor(200);
+    EXPECT_EQ(pty.ReadAvailable(), "");
 }
 
 TEST_F(CommSharpTest, PatternsArePaddedToTheModelsLength) {
