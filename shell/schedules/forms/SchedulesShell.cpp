@@ -5,12 +5,15 @@
 #include "platform/ui/QtText.h"
 #include "shell/schedules/Calendar.h"
 #include "shell/schedules/Schedule.h"
+#include "shell/schedules/forms/CalendarForm.h"
 #include "shell/schedules/forms/RunWindow.h"
 #include "shell/schedules/forms/SchedForms.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace ecr {
 
@@ -57,6 +60,24 @@ void CalendarTick(QWidget* mainForm) {
         rich->setPlainText(text);
 }
 
+void CalendarCommand(QWidget* owner, const std::filesystem::path& folder) {
+    std::vector<std::string> calendar = ReadCalendarFile(folder / "calendar.txt");
+    std::vector<std::string> colors = ReadCalendarFile(folder / "colors.txt");
+    std::vector<std::string> autoSets = ReadCalendarFile(folder / "autosets.txt");
+    std::vector<std::string> ids = LoadScheduleList();
+    // Sets that name none of the existing schedules anywhere in their line are dropped.
+    std::vector<std::string> kept;
+    for (const std::string& line : autoSets)
+        if (std::any_of(ids.begin(), ids.end(), [&](const std::string& id) {
+                return !id.empty() && line.find(id) != std::string::npos;
+            }))
+            kept.push_back(line);
+    TfrmCalendar::Execute(kept, colors, ids, calendar, owner);
+    WriteCalendarFile(folder / "calendar.txt", calendar);
+    WriteCalendarFile(folder / "colors.txt", colors);
+    WriteCalendarFile(folder / "autosets.txt", kept);
+}
+
 const std::map<std::string, TScheduleCommand>& ScheduleCommands() {
     static const std::map<std::string, TScheduleCommand> commands{
         {"Scheduled",
@@ -65,6 +86,7 @@ const std::map<std::string, TScheduleCommand>& ScheduleCommands() {
                  tSchedule::Run(std::move(chosen), 0);
          }},
         {"Schedules", [](QWidget*) { SelectSchedule(true); }},
+        {"Calendar", [](QWidget* owner) { CalendarCommand(owner, GetAliasDirectory(GetDataAlias())); }},
     };
     return commands;
 }

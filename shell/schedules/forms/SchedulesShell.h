@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -22,8 +23,11 @@ TCalendarRunner& CalendarRunner();
 
 // The dispatcher's schedule commands, by name: "Scheduled" (Communicate menu:
 // choose a schedule and its run mode, then run it) and "Schedules" (Setup
-// menu: the schedule list in maintenance use).
+// menu: the schedule list in maintenance use) and "Calendar" (Setup menu: the
+// calendar editor over "calendar.txt", "colors.txt" and "autosets.txt").
 using TScheduleCommand = std::function<void(QWidget* owner)>;
 const std::map<std::string, TScheduleCommand>& ScheduleCommands();
+// The "Calendar" command on the files of `folder` (the data folder).
+void CalendarCommand(QWidget* owner, const std::filesystem::path& folder);
 
 } // namespace ecr
