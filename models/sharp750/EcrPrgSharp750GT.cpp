@@ -1,0 +1,178 @@
+#include "models/sharp750/EcrPrgSharp750GT.h"
+
+#include "core/framework/Ecr.h"
+#include "core/framework/Globals.h"
+#include "core/framework/sharp/ScaledNumbers.h"
+#include "platform/base/Ansi.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace ecr {
+
+using namespace ecr::layout;
+
+namespace {
+
+constexpr const char* kTotals[] = {"GT 1", "GT 2", "GT 3"};
+constexpr const char* kDataDatabase = "OD_Sharp_Data";
+constexpr int kSignMinus = 13; // the sign character "D" read as a digit
+
+// Whether the folder holds a file of that name, compared without regard to case.
+bool HasFileNoCase(const std::filesystem::path& folder, const std::string& name) {
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+        return false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (SameText(entry.path().filename().string(), name))
+            return true;
+    return false;
+}
+
+std::filesystem::path DataFolder() {
+    try {
+        return GetAliasDirectory(kDataDatabase);
+    } catch (const std::exception&) {
+        return {}; // no such alias: nothing is found there
+    }
+}
+
+} // namespace
+
+// ---- grand totals -----------------------------------------------------------
+
+TTableDef tEcrPrgSharp750GT::TableDefinition() const {
+    TTableDef def;
+    for (const char* name : kTotals)
+        def.fields.push_back({name, pxMoney});
+    return def; // no index
+}
+
+const TRecordLayout* tEcrPrgSharp750GT::RecordLayout() const {
+    // Characters 42 to 69 are neither read nor written.
+    static const TRecordLayout layout("tEcrPrgSharp750GT", {Bcd(0, 14, "GT 1").Signed().Scaled(2),
+                                                            Bcd(14, 14, "GT 2").Signed().Scaled(2),
+                                                            Bcd(28, 14, "GT 3").Signed().Scaled(2)});
+    return &layout;
+}
+
+void tEcrPrgSharp750GT::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int, int& off) {
+    for (const TLayoutEntry& e : RecordLayout()->Entries()) {
+        const int at = off + e.field.offset;
+        const int digits = e.field.length - 1;
+        std::int64_t units = BcdNumFromBuf(buf, at, digits, false);
+        if (BcdNumFromBuf(buf, at + digits, 1, false) == kSignMinus)
+            units = -units;
+        dataSet.FieldByName(e.name).SetAsFloat(FromScaled(units, e.field.decimals));
+    }
+    off += PrgRecSize();
+}
+
+void tEcrPrgSharp750GT::InitTable(TTable& table) {
+    table.Append();
+    for (const char* name : kTotals)
+        table.FieldByName(name).SetAsFloat(0);
+    table.Post();
+}
+
+void tEcrPrgSharp750GTCnsldt::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
+    tEcrPrgSharp750GT::BufToTbl(dataSet, buf);
+    if (BlkCnt >= GetFirstBlkNo() && BlkCnt <= GetLastBlkNo())
+        WriteTotalsToReport(dataSet);
+}
+
+void tEcrPrgSharp750GTCnsldt::WriteTotalsToReport(TDataSet& totals) {
+    if (!HasFileNoCase(DataFolder(), "AllPolls.db"))
+        return;
+    const tEcr* model = Owner();
+    const bool is3300 = model && model->ClassName().find("3300") != std::string::npos;
+    const std::string rptClass = is3300 ? "tEcrRptSharp3300Trans" : "tEcrRptSharp750Trans";
+    const auto* totalsTable = dynamic_cast<TTable*>(&totals);
+    const TTableType type = totalsTable ? totalsTable->TableType() : ttDefault;
+
+    TTable allPolls;
+    allPolls.SetDatabaseName(kDataDatabase);
+    allPolls.SetTableName("AllPolls.DB");
+    allPolls.SetTableType(type);
+    allPolls.Open();
+    bool found = false;
+    allPolls.Last();
+    for (int looked = 0; looked < kRowsSearched && !(allPolls.Eof() && allPolls.Bof()); ++looked) {
+        const TField& mark = allPolls.FieldByName("Misc Info 2");
+        if (allPolls.FieldByName("EcrRptClass").AsString() == rptClass && !mark.IsNull() &&
+            mark.AsInteger() == kConsolidatedMark) {
+            found = true;
+            break;
+        }
+        allPolls.Prior();
+        if (allPolls.Bof())
+            break;
+    }
+    if (!found) {
+        allPolls.Close();
+        return;
+    }
+    const std::int64_t pollId = allPolls.FieldByName("Poll Id").AsLargeInt();
+    // Cleared first, so that the totals land in one report only.
+    allPolls.Edit();
+    allPolls.FieldByName("Misc Info 2").Clear();
+    allPolls.Post();
+    allPolls.Close();
+
+    TTable report;
+    report.SetDatabaseName(kDataDatabase);
+    report.SetTableName(rptClass);
+    report.SetTableType(type);
+    if (!report.Exists())
+        return;
+    report.Open();
+    report.FindNearest({pollId});
+    if (!report.Eof() && report.FieldByName("Poll Id").AsLargeInt() == pollId) {
+        if (is3300)
+            report.Next();
+        for (int k = 0; k < 3 && !report.Eof(); ++k) {
+            if (k > 0)
+                report.Next();
+            if (report.Eof())
+                break;
+            report.Edit();
+            report.FieldByName("Amount").SetAsFloat(totals.FieldByName(kTotals[k]).AsFloat());
+            report.Post();
+        }
+    }
+    report.Close();
+}
+
+// ---- Z counters -------------------------------------------------------------
+
+namespace {
+constexpr const char* kZCounters[] = {
+    "Transaction Z1", "Cons Trans Z1",  "Server",        "Hourly", "PLU",           "GLU",
+    "Drive Thru",     "Transaction Z2", "Cons Trans Z2", "Daily",  "Department Z1", "Department Z2"};
+} // namespace
+
+TTableDef tEcrPrgSharp750ZCounts::TableDefinition() const {
+    TTableDef def;
+    for (const char* name : kZCounters)
+        def.fields.push_back({name, pxLongInt});
+    return def; // no index
+}
+
+const TRecordLayout* tEcrPrgSharp750ZCounts::RecordLayout() const {
+    static const TRecordLayout layout(
+        "tEcrPrgSharp750ZCounts",
+        {Bcd(0, 4, kZCounters[0]), Bcd(4, 4, kZCounters[1]), Bcd(8, 4, kZCounters[2]),
+         Bcd(12, 4, kZCounters[3]), Bcd(16, 4, kZCounters[4]), Bcd(20, 4, kZCounters[5]),
+         Bcd(24, 4, kZCounters[6]), Bcd(28, 4, kZCounters[7]), Bcd(32, 4, kZCounters[8]),
+         Bcd(36, 4, kZCounters[9]), Bcd(40, 4, kZCounters[10]), Bcd(44, 4, kZCounters[11])});
+    return &layout;
+}
+
+void tEcrPrgSharp750ZCounts::InitTable(TTable& table) {
+    table.Append();
+    table.Post();
+}
+
+} // namespace ecr

@@ -1,0 +1,7 @@
+# The date-time, inline preset, grand-total, Z-counter and system-parameter tables.
+add_project_test(NAME test_models_sharp750_system
+  SOURCES Sharp750TestSupport.h Sharp750TestSupport.cpp system/SystemTestSupport.h
+          system/DateTimeInlineTest.cpp system/GrandTotalsTest.cpp system/SrvTest.cpp
+  LIBS models_sharp750 polling)
+target_compile_definitions(test_models_sharp750_system PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
+add_dependencies(test_models_sharp750_system tblscn)
