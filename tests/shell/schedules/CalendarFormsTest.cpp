@@ -9,7 +9,10 @@
 #include "shell/schedules/forms/AHListBox.h"
 #include "shell/schedules/forms/AutoSchedForms.h"
 #include "shell/schedules/forms/CalendarForm.h"
+#include "shell/schedules/forms/RunWindow.h"
 #include "shell/schedules/forms/SchedulesShell.h"
+
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +201,24 @@ TEST_F(CalendarFormTest, WindowMovesAndClearEmptiesTheCalendar) {
                 [&] { TfrmCalendar::Execute(autoSets, colors, ids, calendar); });
     EXPECT_TRUE(calendar.empty());
     EXPECT_TRUE(colors.empty());
+}
+
+TEST_F(CalendarFormTest, TickOfTheMainFormLogsTheBuildAndOffersAnOverdueRun) {
+    auto ini = OpenSettings("CalendarFiles");
+    ini->WriteBoolean("Active", true);
+    ini.reset();
+    WriteCalendarFile(dataDir / "calendar.txt", {"3/3/2026", "0=MORNING"}); // yesterday 08:00 has passed
+    QWidget mainForm;
+    auto* memo = new QPlainTextEdit(&mainForm);
+    memo->setObjectName("Memo1");
+    CalendarRunner() = TCalendarRunner();
+    CalendarTick(&mainForm);
+    EXPECT_TRUE(memo->toPlainText().startsWith("Loaded - 3/4/2026 10:00:00 AM\n"));
+    auto* prompt = mainForm.findChild<TfrmOvedueSched*>("TfrmOvedueSched");
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(FromQ(prompt->lblName->text()), "MORNING");
+    prompt->btnNo->click();
+    CalendarRunner() = TCalendarRunner();
 }
 
 } // namespace
