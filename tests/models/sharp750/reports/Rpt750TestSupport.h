@@ -1,0 +1,87 @@
+#pragma once
+// The environment of the 750 report tests: a machine holding a real
+// tEcrSharp750RAC1A, the table of all polls, stand-ins for the programming
+// tables the reports read while their own classes are not registered, and the
+// received blocks of a poll as the link stores them.
+#include "core/framework/Machine.h"
+#include "models/sharp750/EcrPrgSharp750.h"
+#include "models/sharp750/EcrRptSharp750.h"
+#include "tests/models/sharp750/Sharp750TestSupport.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ecr::test::rpt750 {
+
+// Stand-ins: the fields the reports read, no records of their own on creation.
+class TStandInPrg : public tEcrPrgSharp750 {
+public:
+    void InitTable(TTable&) override {}
+};
+class tEcrPrgSharp750Srv : public TStandInPrg {
+public:
+    TTableDef TableDefinition() const override;
+};
+class tEcrPrgSharp750GTCurnt : public TStandInPrg {
+public:
+    TTableDef TableDefinition() const override;
+};
+class tEcrPrgSharp750GTCnsldt : public tEcrPrgSharp750GTCurnt {};
+class tEcrPrgSharp750FunctionText : public TStandInPrg {
+public:
+    TTableDef TableDefinition() const override;
+};
+class tEcrPrgSharp750ZCounts : public TStandInPrg {
+public:
+    TTableDef TableDefinition() const override;
+};
+class tEcrPrgSharp750PLUHourlyGrp : public TStandInPrg {
+public:
+    TTableDef TableDefinition() const override;
+};
+
+using TFieldValues = std::vector<std::pair<std::string, std::string>>;
+
+// A received header block (widths in bytes) and a received data block.
+std::string HeaderBlock(const std::vector<int>& byteWidths, int firstBlock = 1);
+std::string DataBlock(int number, const std::string& records, bool last = true);
+
+// Runs once for the executable: the 750 and the table of all polls.
+void RegisterRpt750Test();
+
+class Rpt750Test : public Sharp750Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The model's program of the class; the stand-in T is added when the model has none.
+    template <class T> tEcrPrg& Prg(const std::string& className) {
+        if (tEcrPrg* p = model->FindPrgByClass(className))
+            return *p;
+        auto prg = std::make_unique<T>();
+        tEcrPrg& ref = *prg;
+        model->AddPrg(std::move(prg));
+        return ref;
+    }
+    // Empties the program's table and appends one row per entry.
+    void SetRows(tEcrPrg& prg, const std::vector<TFieldValues>& rows);
+
+    template <class R> R& Rpt() {
+        auto* r = dynamic_cast<R*>(model->FindRptByClass(ClassOf<R>()->Name()));
+        if (!r)
+            throw std::runtime_error("the model has no " + ClassOf<R>()->Name());
+        return *r;
+    }
+    // Decodes the blocks as the report's reading of a work file does.
+    void Decode(tEcrRpt& rpt, const std::vector<std::string>& blocks);
+    // The report table's rows: the fields' texts joined by "|".
+    std::vector<std::string> Rows(tEcrRpt& rpt, const std::vector<std::string>& fields);
+    // The fields of the newest row of all polls, joined by "|".
+    std::string LastAllPollsRow(const std::vector<std::string>& fields);
+
+    tMachine machine;
+    tEcr* model = nullptr;
+};
+
+} // namespace ecr::test::rpt750
