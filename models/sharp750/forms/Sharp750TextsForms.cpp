@@ -1,7 +1,210 @@
+#include "models/sharp750/forms/Sharp750TextsForms.h"
+
+#include "core/forms/EcrPrgMntGrd.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
+#include "models/sharp750/forms/Sharp750TextsListings.h"
+#include "platform/db/Table.h"
+#include "platform/ui/QtText.h"
 
 namespace ecr {
 
-void RegisterSharp750TextsForms() {}
+namespace {
+
+constexpr int kRowHeight = 30;
+constexpr int kLabelWidth = 190;
+constexpr int kEditWidth = 140;
+
+} // namespace
+
+ui::TDBEdit* AddLabelledEdit(QWidget* parent, const TDBEditSpec& spec, int row) {
+    auto* label = new QLabel(QString::fromUtf8(spec.label), parent);
+    label->setObjectName(QStringLiteral("lbl") + QString::fromUtf8(spec.name));
+    label->setGeometry(12, 16 + row * kRowHeight, kLabelWidth, 22);
+    auto* edit = new ui::TDBEdit(parent);
+    edit->setObjectName(QStringLiteral("edt") + QString::fromUtf8(spec.name));
+    edit->SetDataField(spec.field);
+    // The edit's own maximum length and read-only setting stand over what
+    // loading the field sets (its size, its modifiability).
+    const int maxLength = spec.maxLength;
+    const bool readOnly = spec.readOnly;
+    auto apply = [edit, maxLength, readOnly] {
+        if (maxLength > 0)
+            edit->setMaxLength(maxLength);
+        if (readOnly)
+            edit->setReadOnly(true);
+    };
+    ui::TFieldDataLink& link = edit->DataLink();
+    link.OnDataChange = [load = link.OnDataChange, apply] {
+        if (load)
+            load();
+        apply();
+    };
+    link.OnEditingChange = [change = link.OnEditingChange, apply] {
+        if (change)
+            change();
+        apply();
+    };
+    apply();
+    edit->setGeometry(12 + kLabelWidth, 16 + row * kRowHeight, kEditWidth, 22);
+    label->setBuddy(edit);
+    return edit;
+}
+
+namespace {
+
+void SizeForRows(QWidget* form, int rows) {
+    form->resize(kLabelWidth + kEditWidth + 60, 16 + rows * kRowHeight + 70);
+}
+
+} // namespace
+
+TFrmEcrPrgSharp750CurrencyText::TFrmEcrPrgSharp750CurrencyText(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+    setObjectName("FrmEcrPrgSharp750CurrencyText");
+    setWindowTitle("Currency Descriptor");
+    edtCurrencyNumber =
+        AddLabelledEdit(this, {"CurrencyNumber", "Currency Number", "Currency Descriptor Num", 8, true}, 0);
+    edtCurrencyText =
+        AddLabelledEdit(this, {"CurrencyText", "Currency DescriptorText", "Currency Text", 8}, 1);
+    SizeForRows(this, 2);
+}
+
+TFrmEcrPrgSharp750DeptGrp::TFrmEcrPrgSharp750DeptGrp(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+    setObjectName("FrmEcrPrgSharp750DeptGrp");
+    setWindowTitle("Department Group");
+    edtDepartmentNumber = AddLabelledEdit(this, {"DepartmentNumber", "Department Number", "Dept Num", 2}, 0);
+    edtDepartmentText = AddLabelledEdit(this, {"DepartmentText", "Department Text", "Desc", 8}, 1);
+    SizeForRows(this, 2);
+}
+
+TFrmEcrPrgSharp750PluGrp::TFrmEcrPrgSharp750PluGrp(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+    setObjectName("FrmEcrPrgSharp750PluGrp");
+    setWindowTitle("PLU Group Text");
+    edtNumber = AddLabelledEdit(this, {"Number", "PLU Group Number", "Num", 6}, 0);
+    edtText = AddLabelledEdit(this, {"Text", "Text", "Text", 8}, 1);
+    SizeForRows(this, 2);
+}
+
+TFrmEcrPrgSharp750PluHourlyGrp::TFrmEcrPrgSharp750PluHourlyGrp(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+    setObjectName("FrmEcrPrgSharp750PluHourlyGrp");
+    setWindowTitle("PLU Hourly Group Text");
+    edtNumber = AddLabelledEdit(this, {"Number", "PLU Hourly Group Number", "Number", 6}, 0);
+    edtText = AddLabelledEdit(this, {"Text", "Text", "Text", 8}, 1);
+    SizeForRows(this, 2);
+}
+
+TFrmEcrPrgSharp750Mngr::TFrmEcrPrgSharp750Mngr(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+    setObjectName("FrmEcrPrgSharp750Mngr");
+    setWindowTitle("Manager");
+    edtManagerCode = AddLabelledEdit(this, {"ManagerCode", "Manager Table Number", "Manager Code", 2}, 0);
+    edtSecretCode = AddLabelledEdit(this, {"SecretCode", "Secret Code", "Secret Code", 4}, 1);
+    SizeForRows(this, 2);
+}
+
+// ---- scale table -----------------------------------------------------------
+
+TFrmEcrPrgSharp750ScaleTbl::TFrmEcrPrgSharp750ScaleTbl(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+    setObjectName("FrmEcrPrgSharp750ScaleTbl");
+    setWindowTitle("Scale Table");
+    edtTableNumber = AddLabelledEdit(this, {"TableNumber", "Scale Table Number", "Table Number", 1}, 0);
+    lblWeight = new QLabel("Weight", this);
+    lblWeight->setObjectName("lblWeight");
+    lblWeight->setGeometry(12, 16 + kRowHeight, kLabelWidth, 22);
+    edtWeight = new TZentryEdit(this);
+    edtWeight->setObjectName("edtWeight");
+    edtWeight->Configure("00.00", "99.99", "0", TDataType::DTDouble);
+    edtWeight->setMaxLength(6);
+    edtWeight->setGeometry(12 + kLabelWidth, 16 + kRowHeight, kEditWidth, 22);
+    lblWeight->setBuddy(edtWeight);
+    SizeForRows(this, 2);
+}
+
+void TFrmEcrPrgSharp750ScaleTbl::FormActivate() {
+    TFrmEcrPrgMntCtrlDtl::FormActivate();
+    if (tblToUse && tblToUse->Active())
+        edtWeight->setText(ToQ(tblToUse->FieldByName("Weight").AsString()));
+}
+
+// The weight goes into the record before the base posts it, so that it is
+// saved with the record rather than left in an unposted edit.
+void TFrmEcrPrgSharp750ScaleTbl::btnOKClick(QObject* sender) {
+    if (tblToUse && tblToUse->Active()) {
+        TField& weight = tblToUse->FieldByName("Weight");
+        const std::string text = FromQ(edtWeight->text());
+        if (text != weight.AsString()) {
+            if (tblToUse->State() == dsBrowse)
+                tblToUse->Edit();
+            weight.SetAsString(text);
+        }
+    }
+    TFrmEcrPrgMntCtrlDtl::btnOKClick(sender);
+}
+
+// ---- job locations, GLU, ingredients ---------------------------------------
+
+TFrmEcrPrgSharp750JobLocTbl::TFrmEcrPrgSharp750JobLocTbl(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+    setObjectName("FrmEcrPrgSharp750JobLocTbl");
+    setWindowTitle("Job Location Table");
+    edtTblNum = AddLabelledEdit(this, {"TblNum", "Job Location Table Number", "Tbl Num", 2}, 0);
+    edtText = AddLabelledEdit(this, {"Text", "Text", "Text", 8}, 1);
+    edtSalaryAmount = AddLabelledEdit(this, {"SalaryAmount", "Salary Amount", "Salary Amount", 5}, 2);
+    edtOvertimeRate = AddLabelledEdit(this, {"OvertimeRate", "Over-Time Rate", "Overtime Rate", 4}, 3);
+    SizeForRows(this, 4);
+}
+
+TFrmEcrPrgSharp750Glu::TFrmEcrPrgSharp750Glu(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
+    setObjectName("FrmEcrPrgSharp750Glu");
+    setWindowTitle("GLU");
+    auto group = [this](QGroupBox*& box, const char* name, const char* caption, int top) {
+        box = new QGroupBox(caption, this);
+        box->setObjectName(name);
+        box->setGeometry(8, top, kLabelWidth + kEditWidth + 30, 16 + 2 * kRowHeight + 8);
+    };
+    group(gbxGlu, "gbxGlu", "GLU/PBLU", 8);
+    group(gbxDriveThru, "gbxDriveThru", "Drive Thru", 8 + 16 + 2 * kRowHeight + 16);
+    edtGluStartCode = AddLabelledEdit(gbxGlu, {"GluStartCode", "Start Code", "GLU Start Code", 8}, 0);
+    edtGluEndCode = AddLabelledEdit(gbxGlu, {"GluEndCode", "End Code", "GLU End Code", 8}, 1);
+    edtDriveThruStartCode =
+        AddLabelledEdit(gbxDriveThru, {"DriveThruStartCode", "Start Code", "Drive Thru Start Code", 8}, 0);
+    edtDriveThruEndCode =
+        AddLabelledEdit(gbxDriveThru, {"DriveThruEndCode", "End Code", "Drive Thru End Code", 8}, 1);
+    resize(kLabelWidth + kEditWidth + 60, 2 * (16 + 2 * kRowHeight + 16) + 70);
+}
+
+TFrmEcrPrgSharp750Ingrdnt::TFrmEcrPrgSharp750Ingrdnt(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+    setObjectName("FrmEcrPrgSharp750Ingrdnt");
+    setWindowTitle("Ingredient");
+    edtIngredientNum = AddLabelledEdit(this, {"IngredientNum", "Ingredient Num", "Ingredient Tbl Num", 3}, 0);
+    edtDescriptor = AddLabelledEdit(this, {"Descriptor", "Descriptor", "Descriptor", 8}, 1);
+    edtCost = AddLabelledEdit(this, {"Cost", "Cost", "Cost", 7}, 2);
+    edtStock = AddLabelledEdit(this, {"Stock", "Stock", "Stock", 6}, 3);
+    SizeForRows(this, 4);
+}
+
+// ---- registration ----------------------------------------------------------
+
+void RegisterSharp750TextsForms() {
+    RegisterMntFormClass<TFrmEcrPrgSharp750CurrencyText>("TFrmEcrPrgSharp750CurrencyText");
+    RegisterMntFormClass<TFrmEcrPrgSharp750DeptGrp>("TFrmEcrPrgSharp750DeptGrp");
+    RegisterMntFormClass<TFrmEcrPrgSharp750PluGrp>("TFrmEcrPrgSharp750PluGrp");
+    RegisterMntFormClass<TFrmEcrPrgSharp750PluHourlyGrp>("TFrmEcrPrgSharp750PluHourlyGrp");
+    RegisterMntFormClass<TFrmEcrPrgSharp750Mngr>("TFrmEcrPrgSharp750Mngr");
+    RegisterMntFormClass<TFrmEcrPrgSharp750ScaleTbl>("TFrmEcrPrgSharp750ScaleTbl");
+    RegisterMntFormClass<TFrmEcrPrgSharp750JobLocTbl>("TFrmEcrPrgSharp750JobLocTbl");
+    RegisterMntFormClass<TFrmEcrPrgSharp750Glu>("TFrmEcrPrgSharp750Glu");
+    RegisterMntFormClass<TFrmEcrPrgSharp750Ingrdnt>("TFrmEcrPrgSharp750Ingrdnt");
+
+    RegisterGrdQrClass<TfrmEcrPrgSharp750CurrencyTextQr>("TfrmEcrPrgSharp750CurrencyTextQr");
+    RegisterGrdQrClass<TfrmEcrPrgSharp750DeptGrpQr>("TfrmEcrPrgSharp750DeptGrpQr");
+    RegisterGrdQrClass<TfrmEcrPrgSharp750FuncTextQr>("TfrmEcrPrgSharp750FuncTextQr");
+    RegisterGrdQrClass<TfrmEcrPrgSharp750LogoTextQr>("TfrmEcrPrgSharp750LogoTextQr");
+    RegisterGrdQrClass<TfrmEcrPrgSharp750PluGrpQr>("TfrmEcrPrgSharp750PluGrpQr");
+    RegisterGrdQrClass<TfrmEcrPrgSharp750PluHrlyGrpQr>("TfrmEcrPrgSharp750PluHrlyGrpQr");
+    RegisterGrdQrClass<TfrmEcrPrgSharp750MngrQr>("TfrmEcrPrgSharp750MngrQr");
+    RegisterGrdQrClass<TfrmEcrPrgSharp750SspQr>("TfrmEcrPrgSharp750SspQr");
+    RegisterGrdQrClass<TfrmEcrPrgSharp750ScaleQr>("TfrmEcrPrgSharp750ScaleQr");
+    RegisterGrdQrClass<TfrmEcrPrgSharp750GluCodeQr>("TfrmEcrPrgSharp750GluCodeQr");
+    RegisterGrdQrClass<TfrmEcrPrgSharp750JobLocQr>("TfrmEcrPrgSharp750JobLocQr");
+    RegisterGrdQrClass<TfrmEcrPrgSharp750IngrdntQr>("TfrmEcrPrgSharp750IngrdntQr");
+}
 
 } // namespace ecr
