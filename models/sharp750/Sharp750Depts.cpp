@@ -367,14 +367,14 @@ const TRecordLayout* tEcrPrgSharp750Server::RecordLayout() const {
 void RegisterSharp750Depts() {
     TEcrModelTable table;
     table.prgs = {
-                           EcrClass<tEcrPrgSharp750Dept, tEcrPrgSharp750>(),
-                           EcrClass<tEcrPrgSharp750DeptAppend, tEcrPrgSharp750Dept>(),
-                           EcrClass<tEcrPrgSharp750DeptCO, tEcrPrgSharp750DeptAppend>(),
-                           EcrClass<tEcrPrgSharp750DirectKey, tEcrPrgSharp750>(),
-                           EcrClass<tEcrPrgSharp750Employee, tEcrPrgSharp750>(),
-                           EcrClass<tEcrPrgSharp750Prntr, tEcrPrgSharp750>(),
-                           EcrClass<tEcrPrgSharp750Server, tEcrPrgSharp750>(),
-                           EcrClass<tEcrPrgSharp750ServerAppend, tEcrPrgSharp750Server>(),
+        EcrClass<tEcrPrgSharp750Dept, tEcrPrgSharp750>(),
+        EcrClass<tEcrPrgSharp750DeptAppend, tEcrPrgSharp750Dept>(),
+        EcrClass<tEcrPrgSharp750DeptCO, tEcrPrgSharp750DeptAppend>(),
+        EcrClass<tEcrPrgSharp750DirectKey, tEcrPrgSharp750>(),
+        EcrClass<tEcrPrgSharp750Employee, tEcrPrgSharp750>(),
+        EcrClass<tEcrPrgSharp750Prntr, tEcrPrgSharp750>(),
+        EcrClass<tEcrPrgSharp750Server, tEcrPrgSharp750>(),
+        EcrClass<tEcrPrgSharp750ServerAppend, tEcrPrgSharp750Server>(),
     };
     RegisterEcrModels(table);
 }

@@ -116,27 +116,102 @@ struct ConstCase {
 };
 
 const ConstCase kConstants[] = {
-    {"tEcrPrgSharp750Dept", "Department", 1, {EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll}, "4100",
-     "tEcrPrgSharp750Dept", 64, 3, 6, "TFrmEcrPrgSharp750DeptGrd", "TfrmEcrPrgSharp750Dept",
+    {"tEcrPrgSharp750Dept",
+     "Department",
+     1,
+     {EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll},
+     "4100",
+     "tEcrPrgSharp750Dept",
+     64,
+     3,
+     6,
+     "TFrmEcrPrgSharp750DeptGrd",
+     "TfrmEcrPrgSharp750Dept",
      "TfrmEcrPrgSharp750DeptQr"},
-    {"tEcrPrgSharp750DeptAppend", "Dept Append", 1, {EcrPrgSend}, "5100", "tEcrPrgSharp750Dept", 64, 3, 6,
-     "TFrmEcrPrgSharp750DeptGrd", "TfrmEcrPrgSharp750Dept", "TfrmEcrPrgSharp750DeptQr"},
-    {"tEcrPrgSharp750DeptCO", "Dept. Changes Only", 1, {EcrPrgSend, EcrPrgNotSendAll}, "5100",
-     "tEcrPrgSharp750Dept", 64, 3, 6, "TFrmEcrPrgSharp750DeptGrd", "TfrmEcrPrgSharp750Dept",
+    {"tEcrPrgSharp750DeptAppend",
+     "Dept Append",
+     1,
+     {EcrPrgSend},
+     "5100",
+     "tEcrPrgSharp750Dept",
+     64,
+     3,
+     6,
+     "TFrmEcrPrgSharp750DeptGrd",
+     "TfrmEcrPrgSharp750Dept",
      "TfrmEcrPrgSharp750DeptQr"},
-    {"tEcrPrgSharp750DirectKey", "Direct Key", 179, {EcrPrgSend, EcrPrgReceive, EcrPrgMaint}, "4219",
-     "tEcrPrgSharp750DirectKey", 32, 7, 12, "TFrmEcrPrgMntGrd", "TFrmEcrPrgSharp750DirectKey",
+    {"tEcrPrgSharp750DeptCO",
+     "Dept. Changes Only",
+     1,
+     {EcrPrgSend, EcrPrgNotSendAll},
+     "5100",
+     "tEcrPrgSharp750Dept",
+     64,
+     3,
+     6,
+     "TFrmEcrPrgSharp750DeptGrd",
+     "TfrmEcrPrgSharp750Dept",
+     "TfrmEcrPrgSharp750DeptQr"},
+    {"tEcrPrgSharp750DirectKey",
+     "Direct Key",
+     179,
+     {EcrPrgSend, EcrPrgReceive, EcrPrgMaint},
+     "4219",
+     "tEcrPrgSharp750DirectKey",
+     32,
+     7,
+     12,
+     "TFrmEcrPrgMntGrd",
+     "TFrmEcrPrgSharp750DirectKey",
      "TfrmEcrPrgSharp750DirectKeyQr"},
-    {"tEcrPrgSharp750Employee", "Employee", 91, {EcrPrgSend, EcrPrgReceive, EcrPrgMaint}, "",
-     "tEcrPrgSharp750Employee", 48, 5, 8, "TFrmEcrPrgMntGrd", "TFrmEcrPrgSharp750Employee",
+    {"tEcrPrgSharp750Employee",
+     "Employee",
+     91,
+     {EcrPrgSend, EcrPrgReceive, EcrPrgMaint},
+     "",
+     "tEcrPrgSharp750Employee",
+     48,
+     5,
+     8,
+     "TFrmEcrPrgMntGrd",
+     "TFrmEcrPrgSharp750Employee",
      "TfrmEcrPrgSharp750EmployeeQr"},
-    {"tEcrPrgSharp750Prntr", "Printer Programming", 0, {}, "", "EcrPrgSharp750Printer", 0, 0, 0,
-     "TFrmEcrPrgSharp750Prntr", "", ""},
-    {"tEcrPrgSharp750Server", "Server", 81, {EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll}, "",
-     "tEcrPrgSharp750Server", 72, 3, 5, "TFrmEcrPrgMntGrd", "TFrmEcrPrgSharp750Server",
+    {"tEcrPrgSharp750Prntr",
+     "Printer Programming",
+     0,
+     {},
+     "",
+     "EcrPrgSharp750Printer",
+     0,
+     0,
+     0,
+     "TFrmEcrPrgSharp750Prntr",
+     "",
+     ""},
+    {"tEcrPrgSharp750Server",
+     "Server",
+     81,
+     {EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll},
+     "",
+     "tEcrPrgSharp750Server",
+     72,
+     3,
+     5,
+     "TFrmEcrPrgMntGrd",
+     "TFrmEcrPrgSharp750Server",
      "TFrmEcrPrgSharp750ServerQr"},
-    {"tEcrPrgSharp750ServerAppend", "Server Append", 81, {EcrPrgSend}, "", "tEcrPrgSharp750Server", 72, 3, 5,
-     "TFrmEcrPrgMntGrd", "TFrmEcrPrgSharp750Server", "TFrmEcrPrgSharp750ServerQr"},
+    {"tEcrPrgSharp750ServerAppend",
+     "Server Append",
+     81,
+     {EcrPrgSend},
+     "",
+     "tEcrPrgSharp750Server",
+     72,
+     3,
+     5,
+     "TFrmEcrPrgMntGrd",
+     "TFrmEcrPrgSharp750Server",
+     "TFrmEcrPrgSharp750ServerQr"},
 };
 
 TEST_F(DeptsTest, ConstantsOfEachClassUnderBothBlockLimits) {
@@ -180,10 +255,14 @@ TEST_F(DeptsTest, ProgramListsOfTheModel) {
         bool send, sendAll, save, maint;
     };
     const ListCase cases[] = {
-        {"Department", true, false, true, true},      {"Dept Append", true, true, false, false},
-        {"Dept. Changes Only", true, false, false, false}, {"Direct Key", true, true, true, true},
-        {"Employee", true, true, true, true},         {"Printer Programming", false, false, false, false},
-        {"Server", true, false, true, true},          {"Server Append", true, true, false, false},
+        {"Department", true, false, true, true},
+        {"Dept Append", true, true, false, false},
+        {"Dept. Changes Only", true, false, false, false},
+        {"Direct Key", true, true, true, true},
+        {"Employee", true, true, true, true},
+        {"Printer Programming", false, false, false, false},
+        {"Server", true, false, true, true},
+        {"Server Append", true, true, false, false},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,7 +290,8 @@ TEST_F(DeptsTest, NewTablesHoldTheBlankRecord) {
         {"tEcrPrgSharp750DirectKey",
          {{"Number", "1"}, {"Key Pos", "0"}, {"Key Type", "2"}, {"Level1", "0"}, {"Level5", "0"}}},
         {"tEcrPrgSharp750Employee", {{"Employee Code", "0"}, {"Name", ""}, {"Location 4", "0"}}},
-        {"tEcrPrgSharp750Server", {{"Server Code", "0"}, {"Net Sales", "0"}, {"Reg", "False"}, {"Server Name", ""}}},
+        {"tEcrPrgSharp750Server",
+         {{"Server Code", "0"}, {"Net Sales", "0"}, {"Reg", "False"}, {"Server Name", ""}}},
     };
     for (const NewCase& c : cases) {
         SCOPED_TRACE(c.cls);
@@ -254,20 +334,37 @@ struct ImageCase {
     std::string image;
 };
 
-const TRow kBeer = {{"Dept Num", "12"},         {"Descriptor", "BEER"},     {"Price", "1.5"},
-                    {"Sign", "True"},           {"Tare Table Num", "3"},    {"Scale Entry", "2"},
-                    {"Dept Type", "1"},         {"Item VP", "True"},        {"Amt Entry Type", "3"},
-                    {"Enabled Item1", "True"},  {"Enabled Item2", "False"}, {"Enabled Item3", "True"},
-                    {"Enabled Item8", "False"}, {"Enabled Item9", "True"},  {"Enabled Item Percent", "True"},
-                    {"Taxable1", "True"},       {"Taxable2", "False"},      {"Taxable4", "True"},
-                    {"HALO", "50"},             {"LALO", "5"},              {"Server Grp Num", "7"},
-                    {"Group", "99"},            {"Output KP Num 1", "2"},   {"Output KP Num 2", "5"},
-                    {"CHIT Receipt", "True"},   {"Modified Output", "False"}, {"CVM CTRL CHAR", "255"}};
+const TRow kBeer = {{"Dept Num", "12"},
+                    {"Descriptor", "BEER"},
+                    {"Price", "1.5"},
+                    {"Sign", "True"},
+                    {"Tare Table Num", "3"},
+                    {"Scale Entry", "2"},
+                    {"Dept Type", "1"},
+                    {"Item VP", "True"},
+                    {"Amt Entry Type", "3"},
+                    {"Enabled Item1", "True"},
+                    {"Enabled Item2", "False"},
+                    {"Enabled Item3", "True"},
+                    {"Enabled Item8", "False"},
+                    {"Enabled Item9", "True"},
+                    {"Enabled Item Percent", "True"},
+                    {"Taxable1", "True"},
+                    {"Taxable2", "False"},
+                    {"Taxable4", "True"},
+                    {"HALO", "50"},
+                    {"LALO", "5"},
+                    {"Server Grp Num", "7"},
+                    {"Group", "99"},
+                    {"Output KP Num 1", "2"},
+                    {"Output KP Num 2", "5"},
+                    {"CHIT Receipt", "True"},
+                    {"Modified Output", "False"},
+                    {"CVM CTRL CHAR", "255"}};
 
 const std::vector<ImageCase>& DeptCases() {
     static const std::vector<ImageCase> cases = {
-        {"every field",
-         kBeer,
+        {"every field", kBeer,
          "12"       // number
          "87"       // amount entry 3, type 1 (bits 2-3), item VP (bit 7)
          "23"       // tare 3, scale entry 2 (bits 4-5)
@@ -289,7 +386,18 @@ const std::vector<ImageCase>& DeptCases() {
           {"Price", "9999.99"},
           {"Modified Output", "True"},
           {"Enabled Item8", "True"}},
-         "99" "00" "00" "80" "00" "00" "00000000" "00" "02" "00" "999999" + TextImage("ABCDEFGHIJKLMNOP", 32)},
+         "99"
+         "00"
+         "00"
+         "80"
+         "00"
+         "00"
+         "00000000"
+         "00"
+         "02"
+         "00"
+         "999999" +
+             TextImage("ABCDEFGHIJKLMNOP", 32)},
     };
     return cases;
 }
@@ -302,7 +410,10 @@ TEST_F(DeptsTest, DepartmentImagesSentAndReceived) {
         Fill(dept, {c.row});
         const std::vector<std::string> blocks = SendBlocks(dept);
         ASSERT_EQ(blocks.size(), 2u);
-        EXPECT_EQ(blocks[1], "0000" "01" "01" + c.image);
+        EXPECT_EQ(blocks[1], "0000"
+                             "01"
+                             "01" +
+                                 c.image);
 
         Receive(dept, c.image);
         TTable& t = dept.OpenPrgTable();
@@ -313,8 +424,10 @@ TEST_F(DeptsTest, DepartmentImagesSentAndReceived) {
 
 TEST_F(DeptsTest, DepartmentBitsOutsideTheirFieldStopTheSend) {
     tEcrPrgSharp750& dept = Prg("tEcrPrgSharp750Dept");
-    for (const TRow& bad : std::vector<TRow>{{{"Amt Entry Type", "4"}}, {{"Output KP Num 1", "16"}},
-                                             {{"Price", "10000"}}, {{"Dept Num", "100"}}}) {
+    for (const TRow& bad : std::vector<TRow>{{{"Amt Entry Type", "4"}},
+                                             {{"Output KP Num 1", "16"}},
+                                             {{"Price", "10000"}},
+                                             {{"Dept Num", "100"}}}) {
         SCOPED_TRACE(bad[0].first);
         TRow row = {{"Dept Num", "1"}};
         if (bad[0].first == "Dept Num")
@@ -341,11 +454,27 @@ TEST_F(DeptsTest, DescriptorWidthFollowsTheRegister) {
     EXPECT_EQ(dept.FieldWidth[4], 24);
     EXPECT_EQ(dept.PrgRecSize(), 56);
     EXPECT_EQ(dept.MaxRecsInBlk(), 244 / 56);
-    EXPECT_EQ(blocks[1], "0000" "01" "01" "03" + Zeros(30) + TextImage("ABCDEFGHIJKL", 24));
+    EXPECT_EQ(blocks[1], "0000"
+                         "01"
+                         "01"
+                         "03" +
+                             Zeros(30) + TextImage("ABCDEFGHIJKL", 24));
 
     // A received header brings the register's width in the same way.
     dept.FieldWidth[4] = 32;
-    std::string header = "S1/HDR1/" "01" "01" "0003" "000000" "01" "03" "00" "00" "00" "00" "0C" + Zeros(2 * 43);
+    std::string header = "S1/HDR1/"
+                         "01"
+                         "01"
+                         "0003"
+                         "000000"
+                         "01"
+                         "03"
+                         "00"
+                         "00"
+                         "00"
+                         "00"
+                         "0C" +
+                         Zeros(2 * 43);
     tEcrBuf buf = MakeEcrBuf(header);
     TTable& t = dept.OpenPrgTable();
     t.EmptyTable();
@@ -355,8 +484,8 @@ TEST_F(DeptsTest, DescriptorWidthFollowsTheRegister) {
     EXPECT_EQ(t.RecordCount(), 0);
     EXPECT_EQ(dept.FieldWidth[4], 24);
     EXPECT_EQ(dept.PrgRecSize(), 56);
-    Receive(dept, "07" + Zeros(30) + TextImage("SODA", 24) + "08" + Zeros(30) + TextImage("ABCDEFGHIJKL", 24), 2,
-            false);
+    Receive(dept, "07" + Zeros(30) + TextImage("SODA", 24) + "08" + Zeros(30) + TextImage("ABCDEFGHIJKL", 24),
+            2, false);
     ASSERT_EQ(t.RecordCount(), 2);
     t.First();
     EXPECT_EQ(t.FieldByName("Descriptor").AsString(), "SODA");
@@ -403,7 +532,16 @@ protected:
     void ReceiveThroughWorkFile(int n) {
         TWorkFile wf(root / "receive.ECR");
         wf.Rewrite();
-        wf.AppendBlock("S1/HDR1/" "01" "01" "0003" "000000" "01" "03" "00000000" "10" + Zeros(2 * 43));
+        wf.AppendBlock("S1/HDR1/"
+                       "01"
+                       "01"
+                       "0003"
+                       "000000"
+                       "01"
+                       "03"
+                       "00000000"
+                       "10" +
+                       Zeros(2 * 43));
         std::string records;
         for (int i = 1; i <= n; ++i)
             records += Record(i);
@@ -446,7 +584,9 @@ TEST_F(DeptSendTest, ChangesOnlyAfterAReceiveSendsOneEmptyLastBlock) {
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[0].substr(0, 6), "/HDR1/");
     EXPECT_EQ(blocks[0].size(), 120u);
-    EXPECT_EQ(blocks[1], "0000" "00" "01");
+    EXPECT_EQ(blocks[1], "0000"
+                         "00"
+                         "01");
 }
 
 TEST_F(DeptSendTest, ChangesOnlySendsTheEditedRowsUntilTheyAreSent) {
@@ -455,13 +595,18 @@ TEST_F(DeptSendTest, ChangesOnlySendsTheEditedRowsUntilTheyAreSent) {
     Edit({6});
     std::vector<std::string> blocks = SendThroughWorkFile(*co);
     ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(blocks[1], "0000" "01" "01" + Record(6));
+    EXPECT_EQ(blocks[1], "0000"
+                         "01"
+                         "01" +
+                             Record(6));
 
     // Sent: not chosen again until edited again.
     clock.now += 1.0 / 1440;
     blocks = SendThroughWorkFile(*co);
     ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(blocks[1], "0000" "00" "01");
+    EXPECT_EQ(blocks[1], "0000"
+                         "00"
+                         "01");
 
     // A block takes at most MaxRecsInBlk (3) chosen rows; unchosen rows are
     // passed over without counting.
@@ -469,8 +614,14 @@ TEST_F(DeptSendTest, ChangesOnlySendsTheEditedRowsUntilTheyAreSent) {
     Edit({1, 3, 4, 5, 8});
     blocks = SendThroughWorkFile(*co);
     ASSERT_EQ(blocks.size(), 3u);
-    EXPECT_EQ(blocks[1], "0000" "03" "00" + Record(1) + Record(3) + Record(4));
-    EXPECT_EQ(blocks[2], "0000" "02" "01" + Record(5) + Record(8));
+    EXPECT_EQ(blocks[1], "0000"
+                         "03"
+                         "00" +
+                             Record(1) + Record(3) + Record(4));
+    EXPECT_EQ(blocks[2], "0000"
+                         "02"
+                         "01" +
+                             Record(5) + Record(8));
 }
 
 // Every program that sends or receives the table resets what Changes Only sends.
@@ -483,11 +634,16 @@ TEST_F(DeptSendTest, ChangesOnlyCountsTheOtherProgramsTransfers) {
         clock.now += 1.0 / 1440;
         const std::vector<std::string> whole = SendThroughWorkFile(*other);
         ASSERT_EQ(whole.size(), 2u);
-        EXPECT_EQ(whole[1], "0000" "02" "01" + Record(1) + Record(2));
+        EXPECT_EQ(whole[1], "0000"
+                            "02"
+                            "01" +
+                                Record(1) + Record(2));
         clock.now += 1.0 / 1440;
         const std::vector<std::string> changed = SendThroughWorkFile(*co);
         ASSERT_EQ(changed.size(), 2u);
-        EXPECT_EQ(changed[1], "0000" "00" "01");
+        EXPECT_EQ(changed[1], "0000"
+                              "00"
+                              "01");
     }
 }
 
@@ -499,7 +655,10 @@ TEST_F(DeptSendTest, AppendSendsWhatTheWholeTableSends) {
     EXPECT_EQ(SendBlocks(*append), SendBlocks(*dept));
     const std::vector<std::string> blocks = SendBlocks(*append);
     ASSERT_EQ(blocks.size(), 4u);
-    EXPECT_EQ(blocks[3], "0000" "01" "01" + Record(7));
+    EXPECT_EQ(blocks[3], "0000"
+                         "01"
+                         "01" +
+                             Record(7));
 }
 
 TEST_F(DeptSendTest, ChangesOnlyOnAnEmptyTableSendsOnlyTheHeader) {
@@ -529,11 +688,15 @@ TEST_F(DeptsTest, DirectKeyImagesSentAndReceived) {
     const std::vector<KeyCase> cases = {
         {"department key",
          {{"Key Pos", "5"}, {"Key Type", "1"}, {"Level1", "7"}, {"Level2", "0"}},
-         "05" "FE0007" + kFreeLevel + kFreeLevel + kFreeLevel + kFreeLevel,
+         "05"
+         "FE0007" +
+             kFreeLevel + kFreeLevel + kFreeLevel + kFreeLevel,
          {}},
         {"PLU key, one level",
          {{"Key Pos", "26"}, {"Key Type", "2"}, {"Level1", "1234"}, {"Level2", "0"}, {"Level5", "0"}},
-         "1A" "001234" + kFreeLevel + kFreeLevel + kFreeLevel + kFreeLevel,
+         "1A"
+         "001234" +
+             kFreeLevel + kFreeLevel + kFreeLevel + kFreeLevel,
          {}},
         {"PLU key, five levels",
          {{"Key Pos", "255"},
@@ -543,7 +706,12 @@ TEST_F(DeptsTest, DirectKeyImagesSentAndReceived) {
           {"Level3", "300"},
           {"Level4", "4000"},
           {"Level5", "999999"}},
-         "FF" "000001" "000020" "000300" "004000" "999999",
+         "FF"
+         "000001"
+         "000020"
+         "000300"
+         "004000"
+         "999999",
          {}},
         {"unused key",
          {{"Key Pos", "9"}, {"Key Type", "0"}, {"Level1", "0"}},
@@ -567,7 +735,10 @@ TEST_F(DeptsTest, DirectKeyImagesSentAndReceived) {
         Fill(keys, {row});
         const std::vector<std::string> blocks = SendBlocks(keys);
         ASSERT_EQ(blocks.size(), 2u);
-        EXPECT_EQ(blocks[1], "0000" "01" "01" + c.image);
+        EXPECT_EQ(blocks[1], "0000"
+                             "01"
+                             "01" +
+                                 c.image);
 
         Receive(keys, c.image);
         TTable& t = keys.OpenPrgTable();
@@ -579,7 +750,9 @@ TEST_F(DeptsTest, DirectKeyImagesSentAndReceived) {
 
 TEST_F(DeptsTest, DirectKeyDepartmentCodeComesBackAsItsLastTwoDigits) {
     tEcrPrgSharp750& keys = Prg("tEcrPrgSharp750DirectKey");
-    Receive(keys, "01" "FE1234" + kFreeLevel + kFreeLevel + kFreeLevel + kFreeLevel);
+    Receive(keys, "01"
+                  "FE1234" +
+                      kFreeLevel + kFreeLevel + kFreeLevel + kFreeLevel);
     TTable& t = keys.OpenPrgTable();
     EXPECT_EQ(t.FieldByName("Key Type").AsInteger(), 1);
     EXPECT_EQ(t.FieldByName("Level1").AsInteger(), 34);
@@ -593,7 +766,14 @@ TEST_F(DeptsTest, DirectKeysAreNumberedByBlock) {
     for (int i = 0; i < 7; ++i)
         records += "0" + std::to_string(i) + "00000" + std::to_string(i + 1) + Zeros(24);
     Receive(keys, records, 2);
-    Receive(keys, "20" "000042" + Zeros(24) + "21" "000043" + Zeros(24), 3, false);
+    Receive(keys,
+            "20"
+            "000042" +
+                Zeros(24) +
+                "21"
+                "000043" +
+                Zeros(24),
+            3, false);
     TTable& t = keys.OpenPrgTable();
     ASSERT_EQ(t.RecordCount(), 9);
     std::vector<int> numbers;
@@ -620,7 +800,16 @@ TEST_F(DeptsTest, EmployeeImagesSentAndReceived) {
           {"Location 2", "2"},
           {"Location 3", "3"},
           {"Location 4", "99"}},
-         "9999999999" "1234" "5678" "12" "0040" "01" "02" "03" "99" + TextImage("SMITH", 16)},
+         "9999999999"
+         "1234"
+         "5678"
+         "12"
+         "0040"
+         "01"
+         "02"
+         "03"
+         "99" +
+             TextImage("SMITH", 16)},
         {"a full name",
          {{"Employee Code", "7"}, {"Name", "ABCDEFGH"}, {"Secret Code", "0"}},
          "0000000007" + Zeros(22) + TextImage("ABCDEFGH", 16)},
@@ -632,7 +821,10 @@ TEST_F(DeptsTest, EmployeeImagesSentAndReceived) {
         Fill(empl, {c.row});
         const std::vector<std::string> blocks = SendBlocks(empl);
         ASSERT_EQ(blocks.size(), 2u);
-        EXPECT_EQ(blocks[1], "0000" "01" "01" + c.image);
+        EXPECT_EQ(blocks[1], "0000"
+                             "01"
+                             "01" +
+                                 c.image);
         Receive(empl, c.image);
         EXPECT_EQ(Read(empl.OpenPrgTable(), c.row), c.row);
     }
@@ -668,15 +860,47 @@ TEST_F(DeptsTest, ServerImagesSentAndReceived) {
           {"Ind Clk Z1", "False"},
           {"IRC", "10"},
           {"Terminal Num", "3"}},
-         "0012" "3456" "05" "40" "00000100" "00000200" "00000199" "00000299" "001234" "02" "0A" "03" +
+         "0012"
+         "3456"
+         "05"
+         "40"
+         "00000100"
+         "00000200"
+         "00000199"
+         "00000299"
+         "001234"
+         "02"
+         "0A"
+         "03" +
              TextImage("ANN", 16)},
         {"drive-through compulsory, the clock flag",
-         {{"Server Code", "1"}, {"Compulsory", "1"}, {"Drawer Num", "7"}, {"Reg", "False"}, {"Ind Clk Z1", "True"},
+         {{"Server Code", "1"},
+          {"Compulsory", "1"},
+          {"Drawer Num", "7"},
+          {"Reg", "False"},
+          {"Ind Clk Z1", "True"},
           {"Net Sales", "0.05"}},
-         "0001" "0000" "07" "20" + Zeros(32) + "000005" "04" "00" "00" + Zeros(16)},
+         "0001"
+         "0000"
+         "07"
+         "20" +
+             Zeros(32) +
+             "000005"
+             "04"
+             "00"
+             "00" +
+             Zeros(16)},
         {"both compulsory bits",
          {{"Server Code", "2"}, {"Compulsory", "3"}, {"Terminal Num", "255"}},
-         "0002" "0000" "00" "60" + Zeros(38) + "00" "00" "FF" + Zeros(16)},
+         "0002"
+         "0000"
+         "00"
+         "60" +
+             Zeros(38) +
+             "00"
+             "00"
+             "FF" +
+             Zeros(16)},
     };
     tEcrPrgSharp750& server = Prg("tEcrPrgSharp750Server");
     for (const ImageCase& c : cases) {
@@ -685,7 +909,10 @@ TEST_F(DeptsTest, ServerImagesSentAndReceived) {
         Fill(server, {c.row});
         const std::vector<std::string> blocks = SendBlocks(server);
         ASSERT_EQ(blocks.size(), 2u);
-        EXPECT_EQ(blocks[1], "0000" "01" "01" + c.image);
+        EXPECT_EQ(blocks[1], "0000"
+                             "01"
+                             "01" +
+                                 c.image);
         Receive(server, c.image);
         EXPECT_EQ(Read(server.OpenPrgTable(), c.row), c.row);
     }
@@ -693,8 +920,8 @@ TEST_F(DeptsTest, ServerImagesSentAndReceived) {
 
 TEST_F(DeptsTest, ServerValuesTooWideForTheirBitsStopTheSend) {
     tEcrPrgSharp750& server = Prg("tEcrPrgSharp750Server");
-    for (const TRow& bad : std::vector<TRow>{{{"Drawer Num", "9"}}, {{"Compulsory", "4"}}, {{"Compulsory", "8"}},
-                                             {{"Net Sales", "10000"}}}) {
+    for (const TRow& bad : std::vector<TRow>{
+             {{"Drawer Num", "9"}}, {{"Compulsory", "4"}}, {{"Compulsory", "8"}}, {{"Net Sales", "10000"}}}) {
         SCOPED_TRACE(bad[0].first + " " + bad[0].second);
         TRow row = {{"Server Code", "1"}, bad[0]};
         Fill(server, {row});
@@ -714,8 +941,12 @@ TEST_F(DeptsTest, ServerAppendSendsEveryServerRecord) {
     const std::vector<std::string> whole = SendBlocks(server);
     EXPECT_EQ(SendBlocks(Prg("tEcrPrgSharp750ServerAppend")), whole);
     ASSERT_EQ(whole.size(), 3u);
-    EXPECT_EQ(whole[1].substr(0, 8), "0000" "03" "00");
-    EXPECT_EQ(whole[2].substr(0, 8), "0000" "01" "01");
+    EXPECT_EQ(whole[1].substr(0, 8), "0000"
+                                     "03"
+                                     "00");
+    EXPECT_EQ(whole[2].substr(0, 8), "0000"
+                                     "01"
+                                     "01");
 }
 
 } // namespace
