@@ -2,6 +2,7 @@
 
 #include "core/forms/EcrPrgMntGrd.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
+#include "models/sharp750/forms/Sharp750TaxForms.h"
 #include "models/sharp750/forms/Sharp750TextsListings.h"
 #include "platform/db/Table.h"
 #include "platform/ui/QtText.h"
@@ -205,6 +206,9 @@ void RegisterSharp750TextsForms() {
     RegisterGrdQrClass<TfrmEcrPrgSharp750GluCodeQr>("TfrmEcrPrgSharp750GluCodeQr");
     RegisterGrdQrClass<TfrmEcrPrgSharp750JobLocQr>("TfrmEcrPrgSharp750JobLocQr");
     RegisterGrdQrClass<TfrmEcrPrgSharp750IngrdntQr>("TfrmEcrPrgSharp750IngrdntQr");
+
+    RegisterMntFormClass<TfrmEcrPrgSharp600TaxTable>("TfrmEcrPrgSharp600TaxTable");
+    RegisterGrdQrClass<TFrmEcrPrgSharp450TaxTableQr>("TFrmEcrPrgSharp450TaxTableQr");
 }
 
 } // namespace ecr
