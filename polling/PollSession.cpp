@@ -8,6 +8,7 @@
 #include "platform/base/DateTime.h"
 #include "platform/base/Messages.h"
 #include "platform/comm/CommErrors.h"
+#include "platform/ui/Guard.h"
 #include "polling/Actn.h"
 #include "polling/ComCtrl.h"
 #include "polling/CommBase.h"
@@ -46,6 +47,14 @@ void DefaultWait(int ticks, bool withMessages) {
 TSessionWait& WaitHook() {
     static TSessionWait wait = &DefaultWait;
     return wait;
+}
+bool& WaitHooked() {
+    static bool hooked = false;
+    return hooked;
+}
+int& TickMs() {
+    static int ms = 55;
+    return ms;
 }
 
 // Events of these kinds offer one more operation of the same kind when they succeed.
@@ -98,6 +107,7 @@ TCommunicateFactory SetCommunicateFactory(TCommunicateFactory factory) {
 
 TSessionWait SetSessionWait(TSessionWait wait) {
     TSessionWait previous = std::move(WaitHook());
+    WaitHooked() = static_cast<bool>(wait);
     WaitHook() = wait ? std::move(wait) : TSessionWait(&DefaultWait);
     return previous;
 }
@@ -124,6 +134,13 @@ int CurrentSessionSlot() {
     return SteppingSlots().empty() ? 0 : SteppingSlots().back();
 }
 
+void SetSessionTickMs(int ms) {
+    TickMs() = ms > 0 ? ms : 55;
+}
+int SessionTickMs() {
+    return TickMs();
+}
+
 int SecondsToTicks(int seconds) {
     return seconds * 1675 / 92;
 }
@@ -145,6 +162,30 @@ TPollSession::TPollSession(TfmComCtrl& owner, const tMachine& machine, const tHi
 }
 
 TPollSession::~TPollSession() = default;
+
+// The session's waits. Without a test's wait hook they are timers: the one thread
+// goes on serving the other sessions, and nothing runs nested inside a step. A
+// cancellable continuation is dropped when the session handles another message
+// of its transfer meanwhile. After a continuation, a session left in MpsDone closes.
+void TPollSession::Later(int ticks, bool withMessages, bool cancellable, std::function<void()> then) {
+    if (WaitHooked()) {
+        SessionWait(ticks, withMessages);
+        then();
+        return;
+    }
+    ++waiting_;
+    const int serial = pollSerial_;
+    QTimer::singleShot(ticks * SessionTickMs(), this, [this, serial, cancellable, then = std::move(then)] {
+        TSessionStepScope scope(slot_);
+        ui::Guard([&] {
+            --waiting_;
+            if (!cancellable || serial == pollSerial_)
+                then();
+            if (state_ == MpsDone && !closing_ && waiting_ == 0)
+                Close();
+        });
+    });
+}
 
 void TPollSession::AddLine(const std::string& text) {
     if (window_)
@@ -254,7 +295,7 @@ void TPollSession::Step() {
                     " Message: " + MpMessageName(message_));
         break;
     }
-    if (state_ == MpsDone && !closing_)
+    if (state_ == MpsDone && !closing_ && waiting_ == 0)
         Close();
 }
 
@@ -306,9 +347,10 @@ void TPollSession::LogonFailed() {
         ++event_->InitRetryCount;
         Update(HisActive, HisLogon);
         h.RetryLater(event_->MachId);
-        SessionWait(SecondsToTicks(1), false);
-        AddLine("Retry Number " + std::to_string(event_->InitRetryCount + 1));
-        Focus();
+        Later(SecondsToTicks(1), false, false, [this] {
+            AddLine("Retry Number " + std::to_string(event_->InitRetryCount + 1));
+            Focus();
+        });
     } else if (event_->DefRetryCount < h.DefRetry() - 1) {
         h.RetryLater(event_->MachId);
         event_->LastTry = Now();
@@ -428,10 +470,11 @@ void TPollSession::TransferFailed() {
     if (event_->InitRetryCount < h.InitRetry() - 1) {
         ++event_->InitRetryCount;
         Update(HisActive, HisPolling);
-        SessionWait(SecondsToTicks(3), false);
-        AddLine("Retry Number " + std::to_string(event_->InitRetryCount + 1));
-        Focus();
-        RunAction();
+        Later(SecondsToTicks(3), false, true, [this] {
+            AddLine("Retry Number " + std::to_string(event_->InitRetryCount + 1));
+            Focus();
+            RunAction();
+        });
         return;
     }
     bool failed = false;
@@ -455,6 +498,18 @@ void TPollSession::TransferFailed() {
 void TPollSession::StepPolling() {
     switch (message_) {
     case MpmPollStart:
+    case MpmSuccessfull:
+    case MpmFailed:
+    case MpmUserCancel:
+    case MpmUserCancelAll:
+    case MpmTapiClosed:
+        ++pollSerial_; // a retry still waiting to start is dropped
+        break;
+    default:
+        break;
+    }
+    switch (message_) {
+    case MpmPollStart:
         PollStart();
         break;
     case MpmSuccessfull:
@@ -474,10 +529,11 @@ void TPollSession::StepPolling() {
         const tActn* action = event_->GetActn();
         AddLine("Cancelling " + (action ? action->GetObjName() : std::string()));
         event_->Report(HisCallbackFailure);
-        SessionWait(SecondsToTicks(2), true);
-        Continue();
-        if (state_ == MpsPolling)
-            Buttons(true);
+        Later(SecondsToTicks(2), true, false, [this] {
+            Continue();
+            if (state_ == MpsPolling)
+                Buttons(true);
+        });
         break;
     }
     case MpmUserCancelAll:
@@ -527,9 +583,20 @@ void TPollSession::Close() {
     closing_ = true;
     if (window_)
         window_->CloseLink(message_);
-    ProcessMessages();
-    SessionWait(18, true);
-    ProcessMessages();
+    if (WaitHooked()) {
+        ProcessMessages();
+        SessionWait(18, true);
+        ProcessMessages();
+        FinishClose();
+        return;
+    }
+    QTimer::singleShot(18 * SessionTickMs(), this, [this] {
+        TSessionStepScope scope(slot_);
+        ui::Guard([this] { FinishClose(); });
+    });
+}
+
+void TPollSession::FinishClose() {
     tHistory& h = History();
     h.SetPortActive(event_->ComPort, false);
     h.StartNextEvent(machine_->CommPort);

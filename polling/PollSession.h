@@ -82,6 +82,9 @@ TSessionWait SetSessionWait(TSessionWait wait);
 void SessionWait(int ticks, bool withMessages);
 // Ticks of a wait of `seconds` seconds (18 ticks a second: 18, 36, 54).
 int SecondsToTicks(int seconds);
+// The length of a tick of the session's waits (55 ms; tests shorten it).
+void SetSessionTickMs(int ms);
+int SessionTickMs();
 
 // The slot of the session whose step is running (the innermost one when steps
 // nest through waits and dialogs); 0 outside any step. Windows opened meanwhile
@@ -143,6 +146,8 @@ private:
     void Focus();
     void Buttons(bool enabled);
     void Close();
+    void FinishClose();
+    void Later(int ticks, bool withMessages, bool cancellable, std::function<void()> then);
 
     TfmComCtrl& owner_;
     tMpState state_ = MpsLogon;
@@ -151,6 +156,8 @@ private:
     uint8_t commType_ = kSessionCommType;
     int slot_ = 0;
     bool closing_ = false;
+    int waiting_ = 0;    // continuations of waits still to run
+    int pollSerial_ = 0; // raised by each transfer message handled
     std::unique_ptr<tHistoryEvent> event_;
     std::unique_ptr<tMachine> machine_;
     std::unique_ptr<TCommunicateWindow> window_;

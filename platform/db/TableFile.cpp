@@ -31,7 +31,12 @@ constexpr int kBusyTimeoutMs = 15000;
 void configure(sqlite3 *db) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
-    TableFile::Exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-16000");
+    // A rollback journal keeps a commit whole when the program dies (its hot
+    // journal undoes a half transaction on the next open), and a table stays one
+    // file. Commits do not wait for the disk: every session shares the one thread,
+    // and a sync of 20 ms a commit would hold all of them (the file engine the
+    // tables come from never synced either).
+    TableFile::Exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-16000");
 }
 
 } // namespace

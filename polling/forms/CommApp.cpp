@@ -59,6 +59,43 @@ namespace {
 
 const char* const kLights[] = {"TXD", "RXD", "CTS", "DSR", "DCD", "ERROR"};
 
+// Notes the top-level windows that are shown while a session's step runs: they
+// are that session's, the only ones its watchdog may close. One filter for all
+// the windows of the program.
+class TSessionWindowTracker : public QObject {
+public:
+    static TSessionWindowTracker& Instance() {
+        static TSessionWindowTracker* tracker = [] {
+            auto* t = new TSessionWindowTracker;
+            qApp->installEventFilter(t);
+            return t;
+        }();
+        return *tracker;
+    }
+    std::map<int, std::vector<QPointer<QWidget>>> windows;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        const int slot = CurrentSessionSlot();
+        auto* w = static_cast<QWidget*>(watched);
+        if (slot == 0 || !w->isWindow() || dynamic_cast<TfrmCommunicate*>(w))
+            return false;
+        auto& list = windows[slot];
+        std::erase_if(list, [](const QPointer<QWidget>& p) { return p.isNull(); });
+        for (const QPointer<QWidget>& p : list)
+            if (p.data() == w)
+                return false;
+        list.emplace_back(w);
+        return false;
+    }
+};
+
+std::vector<QPointer<QWidget>>& SessionWindows(int slot) {
+    return TSessionWindowTracker::Instance().windows[slot];
+}
+
 std::string LineErrorText(int code) {
     switch (code) {
     case 1:
@@ -125,6 +162,11 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
         lights->addWidget(light, 0, column, Qt::AlignHCenter);
         lights->addWidget(caption, 1, column, Qt::AlignHCenter);
         ++column;
+        auto* off = new QTimer(this);
+        off->setSingleShot(true);
+        const std::string lightName = name;
+        connect(off, &QTimer::timeout, this, [this, lightName] { Light(lightName.c_str(), false); });
+        lights_[name] = TLight{light, off, true};
         Light(name, false);
     }
 
@@ -199,14 +241,12 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
         mmoProgress->verticalScrollBar()->setValue(mmoProgress->verticalScrollBar()->maximum());
     };
 
-    // Windows this session's steps open are the only ones the watchdog may close.
-    qApp->installEventFilter(this);
+    SessionWindows(slot_).clear(); // a slot's earlier session is gone
     FormCreate(logCommType);
 }
 
 TfrmCommunicate::~TfrmCommunicate() {
     closing_ = true;
-    qApp->removeEventFilter(this);
     BusyTimer->stop();
     NoActivityTimer->stop();
     lightTimer_->stop();
@@ -354,47 +394,57 @@ void TfrmCommunicate::StartLink() {
     monitoring_ = true;
     lightTimer_->start();
     SetButtons(false);
-    QPointer<TfrmCommunicate> self(this);
-    LineSwitch();
-    if (!self || closing_)
-        return;
-    SetButtons(true);
-    link_->Create(this, &machine_, ApdComPort1, slot_, comCtrl_, this);
-    link_->StartLogOn();
-}
-
-void TfrmCommunicate::LineSwitch() {
     const int n = machine_.SwitchNumber;
     if (SameText(machine_.SwitchType, "Distributed") && n >= 1)
         SendSwitch(std::string("\x13\x12\x12\x04"), "\x13" + Hex2(n) + "\x01");
     else if (SameText(machine_.SwitchType, "4 Port") && n >= 1 && n <= 4)
         SendSwitch(std::string("\x1b\x14\x04"), std::string("\x1b\x14") + char('A' + n - 1));
+    else
+        LogOn();
 }
 
-// The switch's strings go at 8 data bits and no parity; the line's settings are restored after.
+void TfrmCommunicate::LogOn() {
+    SetButtons(true);
+    link_->Create(this, &machine_, ApdComPort1, slot_, comCtrl_, this);
+    link_->StartLogOn();
+}
+
+// The switch's strings go at 8 data bits and no parity, 1.5 s apart (a timer:
+// other sessions go on meanwhile); the line's settings are restored before the
+// log-on. An error after the wait fails the log-on.
 void TfrmCommunicate::SendSwitch(const std::string& first, const std::string& second) {
     TComPort* port = ApdComPort1;
     const int dataBits = port->dataBits();
     const TParity parity = port->parity();
-    struct Restore {
-        QPointer<TComPort> port;
-        int dataBits;
-        TParity parity;
-        ~Restore() {
-            if (port) {
-                port->setDataBits(dataBits);
-                port->setParity(parity);
-            }
-        }
-    } restore{port, dataBits, parity};
+    const auto restore = [port, dataBits, parity] {
+        port->setDataBits(dataBits);
+        port->setParity(parity);
+    };
     port->setDataBits(8);
     port->setParity(TParity::None);
-    port->PutString(first);
-    QPointer<TfrmCommunicate> self(this);
-    TdmCommBase::WaitWithMessages(CommunicateTimes().switchWait);
-    if (!self || closing_)
-        return;
-    port->PutString(second);
+    try {
+        port->PutString(first);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    QTimer::singleShot(CommunicateTimes().switchWait, this, [this, second, restore] {
+        ui::Guard([&] {
+            if (closing_) {
+                restore();
+                return;
+            }
+            try {
+                ApdComPort1->PutString(second);
+                restore();
+                LogOn();
+            } catch (const std::exception& e) {
+                restore();
+                AddStatusLine(e.what());
+                Post(MpmFailed);
+            }
+        });
+    });
 }
 
 void TfrmCommunicate::CloseLink(int message) {
@@ -453,16 +503,16 @@ void TfrmCommunicate::TapiStatus(bool first, int state, int param1, int param2) 
 }
 
 void TfrmCommunicate::TapiConnect() {
-    QPointer<TfrmCommunicate> self(this);
-    TdmCommBase::WaitWithMessages(CommunicateTimes().connectWait);
-    if (!self || closing_)
-        return;
-    try {
-        StartLink();
-    } catch (const std::exception& e) {
-        AddStatusLine(e.what());
-        Post(MpmFailed);
-    }
+    QTimer::singleShot(CommunicateTimes().connectWait, this, [this] {
+        if (closing_)
+            return;
+        try {
+            StartLink();
+        } catch (const std::exception& e) {
+            AddStatusLine(e.what());
+            Post(MpmFailed);
+        }
+    });
 }
 
 void TfrmCommunicate::TapiFail() {
@@ -491,10 +541,6 @@ void TfrmCommunicate::btnCancelClick() {
     if (link_)
         link_->DetachSteps();
     BusyTimer->stop();
-    QPointer<TfrmCommunicate> self(this);
-    ProcessMessages();
-    if (!self)
-        return;
     Post(MpmUserCancel);
     NoActivityTimer->setInterval(CommunicateTimes().noActivityAfterCancel);
 }
@@ -508,16 +554,9 @@ void TfrmCommunicate::btnCancelAllClick() {
         link_->DetachSteps();
     }
     BusyTimer->stop();
-    QPointer<TfrmCommunicate> self(this);
-    ProcessMessages();
-    if (!self)
-        return;
-    TdmCommBase::WaitWithMessages(CommunicateTimes().cancelAllWait);
-    if (!self)
-        return;
-    Post(MpmUserCancelAll);
     NoActivityTimer->stop();
     NoActivityTimer->setInterval(CommunicateTimes().noActivityAfterCancel);
+    QTimer::singleShot(CommunicateTimes().cancelAllWait, this, [this] { Post(MpmUserCancelAll); });
 }
 
 void TfrmCommunicate::btPrintClick() {
@@ -555,7 +594,7 @@ bool TfrmCommunicate::CloseSessionDialogs() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* progress = dynamic_cast<TfmSaveProgress*>(w); progress && progress->isVisible())
             return true;
-    for (const QPointer<QWidget>& window : sessionWindows_) {
+    for (const QPointer<QWidget>& window : SessionWindows(slot_)) {
         QWidget* w = window.data();
         if (!w || !w->isVisible())
             continue;
@@ -583,7 +622,7 @@ void TfrmCommunicate::CloseForegroundSessionWindow() {
     QWidget* active = QApplication::activeWindow();
     if (!active || active == this)
         return;
-    for (const QPointer<QWidget>& window : sessionWindows_)
+    for (const QPointer<QWidget>& window : SessionWindows(slot_))
         if (window.data() == active) {
             QMetaObject::invokeMethod(active, "close", Qt::QueuedConnection);
             return;
@@ -600,29 +639,27 @@ void TfrmCommunicate::NoActivityTimerTimer() {
     }
     if (CloseSessionDialogs())
         return;
-    try {
-        QPointer<TfrmCommunicate> self(this);
-        AddStatusLine("No Activity. Closing", true);
-        raise();
-        activateWindow();
-        CloseForegroundSessionWindow();
-        NoActivityTimer->stop();
-        ProcessMessages();
-        TdmCommBase::WaitWithMessages(CommunicateTimes().closingWait);
-        if (!self || closing_)
+    AddStatusLine("No Activity. Closing", true);
+    raise();
+    activateWindow();
+    CloseForegroundSessionWindow();
+    NoActivityTimer->stop();
+    const int wait = CommunicateTimes().closingWait;
+    QTimer::singleShot(wait, this, [this, wait] {
+        if (closing_)
             return;
         activateWindow();
-        TdmCommBase::WaitWithMessages(CommunicateTimes().closingWait);
-        if (!self || closing_)
-            return;
-        Post(MpmFailed);
-        watchLine_ = Line(Count() - 1);
-        watchCount_ = Count();
-        secondStage_ = true;
-        NoActivityTimer->setInterval(CommunicateTimes().secondStage);
-        NoActivityTimer->start();
-    } catch (const std::exception&) {
-    }
+        QTimer::singleShot(wait, this, [this] {
+            if (closing_)
+                return;
+            Post(MpmFailed);
+            watchLine_ = Line(Count() - 1);
+            watchCount_ = Count();
+            secondStage_ = true;
+            NoActivityTimer->setInterval(CommunicateTimes().secondStage);
+            NoActivityTimer->start();
+        });
+    });
 }
 
 // The session was told it failed. If it went on (new progress lines), the
@@ -640,25 +677,8 @@ void TfrmCommunicate::NoActivityTimerTimer2() {
     }
     raise();
     activateWindow();
-    ProcessMessages();
     CloseForegroundSessionWindow();
     Post(MpmFailed);
-}
-
-bool TfrmCommunicate::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(watched);
-        if (w->isWindow() && CurrentSessionSlot() == slot_ && !dynamic_cast<TfrmCommunicate*>(w)) {
-            bool known = false;
-            for (const QPointer<QWidget>& p : sessionWindows_)
-                known = known || p.data() == w;
-            if (!known) {
-                std::erase_if(sessionWindows_, [](const QPointer<QWidget>& p) { return p.isNull(); });
-                sessionWindows_.emplace_back(w);
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmCommunicate::closeEvent(QCloseEvent* e) {
@@ -669,22 +689,24 @@ void TfrmCommunicate::closeEvent(QCloseEvent* e) {
 // ---- lights ------------------------------------------------------------------------------------
 
 void TfrmCommunicate::Light(const char* name, bool on) {
-    auto* light = findChild<QLabel*>(name);
-    if (!light)
-        return;
+    auto it = lights_.find(name);
+    if (it == lights_.end() || it->second.lit == on)
+        return; // restyled only when it changes
+    it->second.lit = on;
     const bool error = std::string(name) == "ERROR";
-    const char* lit = error ? "red" : "yellow";
-    light->setProperty("lit", on);
-    light->setStyleSheet(QString("background-color: %1; border: 1px solid gray; border-radius: 7px;")
-                             .arg(on ? lit : "green"));
+    it->second.label->setStyleSheet(
+        QString("background-color: %1; border: 1px solid gray; border-radius: 7px;")
+            .arg(on ? (error ? "red" : "yellow") : "green"));
 }
 
 void TfrmCommunicate::Flash(const char* name) {
     if (!monitoring_)
         return;
+    auto it = lights_.find(name);
+    if (it == lights_.end())
+        return;
     Light(name, true);
-    const std::string light = name;
-    QTimer::singleShot(CommunicateTimes().lightMs, this, [this, light] { Light(light.c_str(), false); });
+    it->second.off->start(CommunicateTimes().lightMs);
 }
 
 void TfrmCommunicate::UpdateModemLights() {

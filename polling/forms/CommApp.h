@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -102,7 +103,7 @@ private:
     void FormCreate(const std::string& logCommType);
     void OpenDirect(const std::string& portName);
     void OpenModem(const std::string& portName, const std::string& dialStr);
-    void LineSwitch();
+    void LogOn();
     void SendSwitch(const std::string& first, const std::string& second);
     void Post(int message);
     void SetButtons(bool enabled);
@@ -117,7 +118,6 @@ private:
     void TapiConnect();
     void TapiFail();
     void ReleaseDevice();
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<QObject> session_;
     QPointer<QObject> comCtrl_;
@@ -146,7 +146,12 @@ private:
     std::string watchLine_ = "variable is initialized";
     int watchCount_ = 0;
     bool secondStage_ = false;
-    std::vector<QPointer<QWidget>> sessionWindows_; // windows opened by this session's steps
+    struct TLight {
+        QLabel* label;
+        QTimer* off;
+        bool lit;
+    };
+    std::map<std::string, TLight> lights_;
 };
 
 // Creates the windows of the poll sessions (installed by RegisterPollingForms).

@@ -69,15 +69,8 @@ protected:
         DefaultLinkTimes().spreadMs = 0;
         DefaultLinkTimes().lineCheckWaitMs = 0;
         TDataPacket::SetTickMs(5);
-        // Session waits of 5 ms a tick, letting messages run.
-        previousWait = SetSessionWait([](int ticks, bool) {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < ticks * 5) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                QThread::msleep(1);
-            }
-        });
+        // The sessions' waits run as they do in the program, with ticks of 5 ms.
+        SetSessionTickMs(5);
         History().SetInitRetry(1);
         History().SetDefRetry(1);
         History().SetWaitTime(0);
@@ -88,7 +81,7 @@ protected:
         ctrl.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         sims.clear();
-        SetSessionWait(previousWait);
+        SetSessionTickMs(55);
         TDataPacket::SetTickMs(TDataPacket::kTickMs);
         DefaultLinkTimes() = savedLinkTimes;
         CommunicateTimes() = savedTimes;
@@ -228,7 +221,6 @@ protected:
     std::map<int, std::unique_ptr<sim::SharpSim>> sims;
     std::unique_ptr<TfmComCtrl> ctrl;
     std::vector<std::string> callbacks;
-    TSessionWait previousWait;
     TCommunicateTimes savedTimes;
     TLinkTimes savedLinkTimes;
 };
