@@ -171,8 +171,8 @@ void TFrmEcrPrgSharp750DeptGrd::tblToUseBeforePost(TDataSet& dataSet) {
 TfrmEcrPrgSharp750Dept::TfrmEcrPrgSharp750Dept(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
     setObjectName("frmEcrPrgSharp750Dept");
     setWindowTitle("Department");
-    resize(720, 470);
-    const int c1 = 10, c2 = 250, c3 = 490;
+    resize(760, 470);
+    const int c1 = 10, c2 = 250, c3 = 540;
     int y = 10;
     edtDeptNum = AddEdit(this, "edtDeptNum", "Department Number", "Dept Num", 2, c1, y);
     edtDescriptor = AddEdit(this, "edtDescriptor", "Descriptor", "Descriptor", 16, c2, y, 140);

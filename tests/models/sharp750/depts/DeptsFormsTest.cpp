@@ -280,6 +280,26 @@ TEST_F(DeptsFormsTest, DepartmentGridStampsItsRows) {
     EXPECT_EQ(t.FieldByName("DtAdded").AsDateTime(), added);
 }
 
+// The grid's Detail opens the department's record form on the grid's record.
+TEST_F(DeptsFormsTest, DepartmentGridOpensTheRecordForm) {
+    Open("tEcrPrgSharp750Dept", {{{"Dept Num", "1"}, {"Descriptor", "BEER"}, {"Dept Type", "2"}},
+                                 {{"Dept Num", "2"}, {"Descriptor", "WINE"}, {"Dept Type", "1"}}});
+    auto* grid = Form<TFrmEcrPrgSharp750DeptGrd>(prg->GetFormClass());
+    ASSERT_NE(grid, nullptr);
+    TTable& t = prg->OpenPrgTable();
+    if (t.State() != dsBrowse)
+        t.Post();
+    ASSERT_TRUE(t.Locate("Dept Num", {TVariant(2)}, {}));
+    grid->btnDetail->click();
+    QApplication::processEvents();
+    auto* detail = qobject_cast<TfrmEcrPrgSharp750Dept*>(grid->DetailForm());
+    ASSERT_NE(detail, nullptr);
+    detail->FormActivate();
+    EXPECT_EQ(detail->windowTitle(), "Department");
+    EXPECT_EQ(detail->edtDescriptor->text(), "WINE");
+    EXPECT_EQ(detail->cbxDepartment->currentText(), "HASH");
+}
+
 // ---- department record form ------------------------------------------------
 
 TEST_F(DeptsFormsTest, DepartmentRecordFormCombosFollowTheFields) {
