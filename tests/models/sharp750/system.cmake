@@ -5,3 +5,10 @@ add_project_test(NAME test_models_sharp750_system
   LIBS models_sharp750 polling)
 target_compile_definitions(test_models_sharp750_system PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp750_system tblscn)
+
+add_project_test(NAME test_models_sharp750_system_forms
+  SOURCES Sharp750TestSupport.h Sharp750TestSupport.cpp system/SystemTestSupport.h system/FormsTest.cpp
+  LIBS models_sharp750_forms
+  GUI)
+target_compile_definitions(test_models_sharp750_system_forms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
+add_dependencies(test_models_sharp750_system_forms tblscn)
