@@ -22,6 +22,17 @@
 #ifdef ECRPOLL_HAVE_SHARP750
 #include "models/sharp750/EcrSharp750.h"
 #endif
+#ifdef ECRPOLL_HAVE_SHARP750_FORMS
+#include "models/sharp750/forms/Sharp750Forms.h"
+#endif
+#ifdef ECRPOLL_HAVE_SHELL_ALLPOLLS
+#include "shell/allpolls/AllPollsShell.h"
+#endif
+#ifdef ECRPOLL_HAVE_SHELL_SCHEDULES
+#include "shell/schedules/Schedule.h"
+#include "shell/schedules/forms/CalendarForm.h"
+#include "shell/schedules/forms/SchedulesShell.h"
+#endif
 #ifdef ECRPOLL_HAVE_SHELL_DDE
 #include "shell/dde/QueryServer.h"
 #endif
@@ -62,6 +73,37 @@ void TMainProgram::RegisterUnits() {
     RegisterScriptForms();
 #ifdef ECRPOLL_HAVE_SHARP750
     RegisterSharp750();
+#endif
+#ifdef ECRPOLL_HAVE_SHARP750_FORMS
+    RegisterSharp750Forms();
+#endif
+#ifdef ECRPOLL_HAVE_SHELL_ALLPOLLS
+    RegisterAllPollsShell();
+    for (const auto& [name, command] : AllPollsCommands())
+        SetShellCommand(name, [command](QObject* owner) { command(qobject_cast<QWidget*>(owner)); });
+#endif
+#ifdef ECRPOLL_HAVE_SHELL_SCHEDULES
+    RegisterSchedulesShell();
+    {
+        const auto& commands = ScheduleCommands();
+        const auto install = [&commands](const char* shellName, const char* name) {
+            auto it = commands.find(name);
+            if (it == commands.end())
+                return;
+            TScheduleCommand command = it->second;
+            SetShellCommand(shellName, [command](QObject* owner) { command(qobject_cast<QWidget*>(owner)); });
+        };
+        install(shellcmd::PollASchedule, "Scheduled");
+        install(shellcmd::DoSchedMaint, "Schedules");
+    }
+    SetShellCommand(shellcmd::TimerTick,
+                    [](QObject* mainForm) { CalendarTick(qobject_cast<QWidget*>(mainForm)); });
+    SetScheduleListHook([] { return LoadScheduleList(); });
+    SetCalendarEditorHook([](QObject* owner, TCalendarLists& lists) {
+        TfrmCalendar::Execute(lists.AutoSets, lists.Colors, lists.ScheduleIds, lists.Calendar,
+                              qobject_cast<QWidget*>(owner));
+    });
+    AddShellFinaliser([] { DoneSchedUnit(); });
 #endif
 #ifdef ECRPOLL_HAVE_SHELL_DDE
     SetShellCommand(shellcmd::QueryServer, [](QObject* mainForm) { StartQueryServer(mainForm); });

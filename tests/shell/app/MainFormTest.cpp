@@ -115,6 +115,8 @@ TEST_P(ShellCommandTest, RunsTheInstalledFunctionElseSaysItIsMissing) {
             Effector().DoExports();
         }
     };
+    // Without the part that carries it out (the program installs the shell's parts at start-up).
+    InstallCommand(c.command, nullptr);
     {
         ScriptedMessages boxes;
         boxes.Expect(c.missingText);
