@@ -165,6 +165,7 @@ void tEcrPrg::TblToWorkFile(TWorkFile& workFile, bool newFile) {
     tEcrBuf buf{};
     BlkLen = 0;
     BlkCnt = 0;
+    sendAborted_ = false;
     TTable& table = OpenPrgTable();
     try {
         for (;;) {
@@ -172,6 +173,8 @@ void tEcrPrg::TblToWorkFile(TWorkFile& workFile, bool newFile) {
             BufFromTbl(buf, blkNo, blkLen, table);
             BlkCnt = blkNo;
             BlkLen = blkLen;
+            if (sendAborted_)
+                throw EPrgTransferError("Got Exception Converting Data, Aborting");
             if (BlkLen <= 0)
                 break;
             if (BlkLen > kEcrBufSize)

@@ -139,6 +139,11 @@ public:
     tEcrPrgMaint* MaintSource() const { return maint_.get(); }
 
 protected:
+    // A block that could not be encoded ends a send early: the send then fails
+    // (the work file is removed and LastSnt stays) instead of passing for done.
+    void AbortSend() { sendAborted_ = true; }
+    bool SendAborted() const { return sendAborted_; }
+
     // The decode loop of WorkFileToTbl over an emptied table, inside the
     // transaction; keyboard tables that keep their rows replace WorkFileToTbl and may reuse it.
     void DecodeWorkFile(TWorkFile& workFile, TTable& table, int32_t count);
@@ -146,6 +151,7 @@ protected:
 
 private:
     TDateTime lastMod_ = 0, lastSvd_ = 0, lastSnt_ = 0;
+    bool sendAborted_ = false;
     std::string programId_;
     std::unique_ptr<tEcrPrgMaint> maint_;
 };

@@ -136,6 +136,7 @@ void tEcrPrgSharp750::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet
         length += k * recSize;
     } catch (const std::exception&) {
         ShowMessage(kConvertAbortMessage);
+        AbortSend();
         blkLen = 0;
         return;
     }

@@ -184,6 +184,7 @@ void tEcrPrgSharp750DeptCO::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TD
         BinNumToBuf(buf, 6, 2, dataSet.Eof() ? 1 : 0);
     } catch (const std::exception&) {
         ShowMessage(kConvertAbortMessage);
+        AbortSend();
         blkLen = 0;
         return;
     }

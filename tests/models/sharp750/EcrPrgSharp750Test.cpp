@@ -2,6 +2,7 @@
 // with their leading fields and end mark, the decoding of received blocks, the
 // record count of a block and the blank records of a new table.
 #include "core/framework/sharp/EcrPrgSharpFileAlloc.h"
+#include "core/framework/WorkFile.h"
 #include "core/framework/sharp/SharpCodecs.h"
 #include "platform/db/DataSet.h"
 #include "tests/models/sharp750/Sharp750TestSupport.h"
@@ -215,6 +216,14 @@ TEST_F(EcrPrgSharp750Test, ConversionErrorAbortsTheSend) {
     const std::vector<std::string> blocks = SendBlocks(prg);
     EXPECT_EQ(blocks.size(), 1u); // the header; the failed block ends the send
     EXPECT_TRUE(boxes.AllAnswered());
+
+    // Through the work file the send fails: no partial file, LastSnt unchanged.
+    boxes.Expect("Got Exception Converting Data, Aborting");
+    prg.SetLastSnt(0);
+    TWorkFile work(root / "send.wrk");
+    EXPECT_THROW(prg.TblToWorkFile(work, true), EPrgTransferError);
+    EXPECT_FALSE(std::filesystem::exists(root / "send.wrk"));
+    EXPECT_EQ(prg.LastSnt(), 0);
 }
 
 // Block 1 is the header: it fills the file values and widths and adds no row;
