@@ -54,13 +54,7 @@ bool IsPlainEcr(TClassRef cls) {
 }
 
 bool Locate(tScrptFile& file, const std::string& id) {
-    if (file.IsEmpty())
-        return false;
-    file.SetIndexName(kScrptIndex);
-    tScrpt probe;
-    probe.ScrptID = id;
-    file.SetCurObject(&probe);
-    return file.Find() && file.CurObject<tScrpt>().ScrptID == id;
+    return LocateKeyed(file, kScrptIndex, &tScrpt::ScrptID, id);
 }
 
 } // namespace
@@ -317,15 +311,7 @@ std::unique_ptr<tScrpt> GetScript(const std::string& id) {
 
 void InsertScript(const tScrpt& script) {
     TScriptsBusyLock lock;
-    tScrptFile& file = OpenScriptsFile();
-    file.SetCurObject(&script);
-    try {
-        file.Insert();
-    } catch (...) {
-        file.SetCurObject(nullptr);
-        throw;
-    }
-    file.SetCurObject(nullptr);
+    StoreRecord(OpenScriptsFile(), script, false);
 }
 
 void UpdateScript(const std::string& oldId, const tScrpt& script) {
@@ -335,14 +321,7 @@ void UpdateScript(const std::string& oldId, const tScrpt& script) {
         file.SetCurObject(nullptr);
         throw EObjectDatabaseError("Script " + oldId + " does not exist");
     }
-    file.SetCurObject(&script);
-    try {
-        file.Update();
-    } catch (...) {
-        file.SetCurObject(nullptr);
-        throw;
-    }
-    file.SetCurObject(nullptr);
+    StoreRecord(file, script, true);
 }
 
 void DeleteScript(const std::string& id) {

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 
 namespace ecr {
 
@@ -49,6 +50,35 @@ template <class F> void CloseSharedObjectFile(std::unique_ptr<F>& file, bool& co
         counted = false;
         ReleaseObjectFile();
     }
+}
+
+// Keyed records of an object file whose objects carry their key in a string
+// member: the record of `id` made current through the key index `index`.
+template <class T, class F>
+bool LocateKeyed(F& file, const char* index, std::string T::*key, const std::string& id) {
+    if (file.IsEmpty())
+        return false;
+    file.SetIndexName(index);
+    T probe;
+    probe.*key = id;
+    file.SetCurObject(&probe);
+    return file.Find() && file.template CurObject<T>().*key == id;
+}
+
+// Stores `object` as a new record, or over the current one (`replace`); the file
+// holds no pointer to it afterwards, whatever happens.
+template <class F> void StoreRecord(F& file, const TObject& object, bool replace) {
+    file.SetCurObject(&object);
+    try {
+        if (replace)
+            file.Update();
+        else
+            file.Insert();
+    } catch (...) {
+        file.SetCurObject(nullptr);
+        throw;
+    }
+    file.SetCurObject(nullptr);
 }
 
 } // namespace ecr

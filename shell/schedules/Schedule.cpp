@@ -59,13 +59,7 @@ std::string PadRight(const std::string& text, size_t width) {
 }
 
 bool Locate(tSchedFile& file, const std::string& id) {
-    if (file.IsEmpty())
-        return false;
-    file.SetIndexName(kSchedIndex);
-    tSchedule probe;
-    probe.ScheduleId = id;
-    file.SetCurObject(&probe);
-    return file.Find() && file.CurObject<tSchedule>().ScheduleId == id;
+    return LocateKeyed(file, kSchedIndex, &tSchedule::ScheduleId, id);
 }
 
 } // namespace
@@ -475,15 +469,7 @@ std::vector<std::string> LoadScheduleList() {
 
 void InsertSchedule(const tSchedule& schedule) {
     TSchedBusyLock lock;
-    tSchedFile& file = OpenSchedFile();
-    file.SetCurObject(&schedule);
-    try {
-        file.Insert();
-    } catch (...) {
-        file.SetCurObject(nullptr);
-        throw;
-    }
-    file.SetCurObject(nullptr);
+    StoreRecord(OpenSchedFile(), schedule, false);
 }
 
 void UpdateSchedule(const std::string& oldId, const tSchedule& schedule) {
@@ -493,14 +479,7 @@ void UpdateSchedule(const std::string& oldId, const tSchedule& schedule) {
         file.SetCurObject(nullptr);
         throw Exception("Schedule " + oldId + " does not exist");
     }
-    file.SetCurObject(&schedule);
-    try {
-        file.Update();
-    } catch (...) {
-        file.SetCurObject(nullptr);
-        throw;
-    }
-    file.SetCurObject(nullptr);
+    StoreRecord(file, schedule, true);
 }
 
 void DeleteSchedule(const std::string& id) {
