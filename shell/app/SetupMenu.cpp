@@ -1,5 +1,7 @@
 #include "shell/app/SetupMenu.h"
 
+#include "platform/base/TextLines.h"
+
 #include "core/framework/Globals.h"
 #include "platform/base/FileErrors.h"
 #include "platform/ui/Guard.h"
@@ -32,31 +34,11 @@ private:
 } // namespace
 
 std::vector<std::string> LoadTextLines(const std::filesystem::path& file) {
-    std::vector<std::string> lines;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-        return lines;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw EFOpenError("Cannot open file \"" + file.string() + "\"");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    return ReadTextLines(file);
 }
 
 void SaveTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw EFCreateError("Cannot create file \"" + file.string() + "\"");
-    for (const std::string& line : lines)
-        out << line << '\n';
-    out.flush();
-    if (!out)
-        throw EFCreateError("Cannot create file \"" + file.string() + "\"");
+    WriteTextLines(file, lines);
 }
 
 void DropStaleAutoSets(std::vector<std::string>& autoSets, const std::vector<std::string>& scheduleIds) {

@@ -1,5 +1,7 @@
 #include "shell/schedules/Calendar.h"
 
+#include "platform/base/TextLines.h"
+
 #include "core/framework/Globals.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Messages.h"
@@ -76,23 +78,15 @@ void WriteCalendarStartTime(TDateTime value) {
 }
 
 std::vector<std::string> ReadCalendarFile(const std::filesystem::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
+    try {
+        return ReadTextLines(path);
+    } catch (const std::exception&) {
+        return {}; // an unreadable calendar starts no run
     }
-    return lines;
 }
 
 void WriteCalendarFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : lines)
-        out << line << "\r\n";
-    if (!out)
-        throw Exception("Cannot write " + path.string());
+    WriteTextLines(path, lines);
 }
 
 std::string CalendarDateText(TDateTime date) {

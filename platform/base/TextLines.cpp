@@ -1,0 +1,37 @@
+#include "platform/base/TextLines.h"
+
+#include "platform/base/FileErrors.h"
+
+#include <fstream>
+
+namespace ecr {
+
+std::vector<std::string> ReadTextLines(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return lines;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw EFOpenError("Cannot open file \"" + path.string() + "\"");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw EFCreateError("Cannot create file \"" + path.string() + "\"");
+    for (const std::string& line : lines)
+        out << line << "\r\n";
+    out.flush();
+    if (!out)
+        throw EFCreateError("Cannot create file \"" + path.string() + "\"");
+}
+
+} // namespace ecr
