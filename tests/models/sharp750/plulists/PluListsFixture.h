@@ -1,0 +1,36 @@
+#pragma once
+// The 750 PLU list tables on a RAA1B (244-character blocks) or RAC1A (392)
+// model: records set from field texts, encoded at offset 0 of a block buffer,
+// and received blocks decoded into the table.
+#include "models/sharp750/Sharp750PluLists.h"
+#include "tests/models/sharp750/Sharp750TestSupport.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ecr::test {
+
+using TFieldTexts = std::vector<std::pair<std::string, std::string>>;
+
+class PluListsTest : public Sharp750Test {
+protected:
+    // The model's table object of that class (throws when missing).
+    tEcrPrgSharp750& Prg(tEcr& model, const std::string& className);
+    // Empties the table and appends one row per entry with these field values.
+    void SetRows(tEcrPrg& prg, const std::vector<TFieldTexts>& rows);
+    // The image of the table's current record, as BufFromRec writes it at 0.
+    std::string EncodeCurrent(tEcrPrg& prg);
+    // Decodes `records` (whole records) as received block 2 into the emptied
+    // table; answers the rows as "a|b|c" of `fields`.
+    std::vector<std::string> Receive(tEcrPrg& prg, const std::string& records,
+                                     const std::vector<std::string>& fields);
+    // The rows of the table in its order, as "a|b|c" of `fields`.
+    std::vector<std::string> Rows(tEcrPrg& prg, const std::vector<std::string>& fields);
+};
+
+std::string Zeros(int n);
+// `s` repeated n times.
+std::string Times(const std::string& s, int n);
+
+} // namespace ecr::test
