@@ -167,7 +167,7 @@ private:
     TRptPrgTable hourlyGrp_{"tEcrPrgSharp750PLUHourlyGrp"};
 };
 
-// ---- Reports whose records are decoded elsewhere: their identity and commands -------------
+// ---- The other reports ---------------------------------------------------------------------
 
 class tEcrRptSharp750DrvThru : public tEcrRptSharp750 {
 public:
@@ -194,6 +194,7 @@ protected:
     void SetSQLSumFieldsList() override;
 };
 
+// "Employee Sales": two records an employee; the second of each pair gives the row.
 class tEcrRptSharp750EmplSls : public tEcrRptSharp750 {
 public:
     std::string GetRptName() const override { return "Employee Sales"; }
@@ -203,8 +204,13 @@ public:
     std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea1NoZNoZero"; }
     std::string GetQrClass() const override { return "TQrEcrRptSharp750EmplSls"; }
     int GetPrgRecSize() const override { return 40; }
+    TTableDef TableDefinition() const override;
+    const TRecordLayout* RecordLayout() const override;
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
+// "Employee Time": the punches of each employee, numbered from 0 per employee,
+// named from the employee and job-location tables.
 class tEcrRptSharp750EmplTim : public tEcrRptSharp750 {
 public:
     std::string GetRptName() const override { return "Employee Time"; }
@@ -214,6 +220,17 @@ public:
     std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750EmplTime"; }
     std::string GetQrClass() const override { return "TQrEcrRptSharp750EmplTim"; }
     int GetPrgRecSize() const override { return 38; }
+    TTableDef TableDefinition() const override;
+    const TRecordLayout* RecordLayout() const override;
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
+    // "Time-Out", "Time-In", "Brk-In", "Brk-Out" for punch kinds 0 to 3, else empty.
+    static std::string PunchText(int64_t kind);
+
+    TRptPrgTable EmployeePrg{"tEcrPrgSharp750Employee"};
+    TRptPrgTable JobPrg{"tEcrPrgSharp750JobLocTbl"};
+
+private:
+    int entry_ = 0;
 };
 
 class tEcrRptSharp750Glu : public tEcrRptSharp750 {
@@ -238,6 +255,7 @@ public:
 // Known to the object stream only; no model lists it.
 class tEcrRptSharp750Ingrdnt : public tEcrRptSharp750 {};
 
+// "Ingredient Stock": the stock of each recipe ingredient.
 class tEcrRptSharp750IngrdntStck : public tEcrRptSharp750 {
 public:
     std::string GetRptName() const override { return "Ingredient Stock"; }
@@ -248,8 +266,13 @@ public:
     std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea2NoZNoZero"; }
     std::string GetQrClass() const override { return "TQrEcrRptSharp750IngrdntStck"; }
     int GetPrgRecSize() const override { return 28; }
+    TTableDef TableDefinition() const override;
+    const TRecordLayout* RecordLayout() const override;
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
+// "PLU": the sales of each PLU at each price level; the register lists the PLUs
+// of each level in ascending order, so a number not above the last starts the next level.
 class tEcrRptSharp750Plu : public tEcrRptSharp750 {
 public:
     tEcrRptSharp750Plu(); // option 8 is 1: the link's PLU-type report
@@ -259,8 +282,26 @@ public:
     std::string GetCode3() const override;
     std::string GetQrClass() const override { return "TQrEcrRptSharp750PLU"; }
     int GetPrgRecSize() const override { return FieldWidth[4] + 24; }
+    TTableDef TableDefinition() const override;
+    const TRecordLayout* RecordLayout() const override;
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
+    // The register's PLU text is wider than 16 bytes (file allocation row 17, "Field 04"):
+    // the PLU table then holds a price name for each level. Read once, on first use.
+    bool SeveralPriceNames();
+
+    TRptPrgTable SrvPrg{"tEcrPrgSharp750Srv"};
+    TRptPrgTable PluPrg{"tEcrPrgSharp750PLU002"};
+    TRptPrgTable DescPrg{"tEcrPrgSharp750FileAlloc"};
+
+private:
+    int severalPriceNames_ = -1; // -1 not read yet
+    bool fractional_ = false;
+    double lastPlu_ = -1;
+    int16_t level_ = 1;
 };
 
+// "PLU Stock": the stock of each PLU; stand-alone or register 1 brings the
+// minimum stock as well.
 class tEcrRptSharp750PluStck : public tEcrRptSharp750 {
 public:
     std::string GetRptName() const override { return "PLU Stock"; }
@@ -273,8 +314,13 @@ public:
     std::string GetQrClass() const override { return "TQrEcrRptSharp750PLUStck"; }
     int GetPrgRecSize() const override { return FieldWidth[4] + (StandAloneOrRegister1() ? 22 : 24); }
     bool StandAloneOrRegister1() const { return StandAlone() || (Opts[7] & 4) != 0; }
+    TTableDef TableDefinition() const override;
+    const TRecordLayout* RecordLayout() const override;
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
+// "Server": the financial totalisers of each server; the n-th server's block
+// (opened by function 4097) belongs to the n-th row of the Server table.
 class tEcrRptSharp750Srvr : public tEcrRptSharp750 {
 public:
     std::string GetRptName() const override { return "Server"; }
@@ -283,11 +329,21 @@ public:
     std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp750Srvr"; }
     std::string GetQrClass() const override { return "TQrEcrRptSharp750Srvr"; }
     int GetPrgRecSize() const override { return 20; }
+    TTableDef TableDefinition() const override;
+    const TRecordLayout* RecordLayout() const override;
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
+    // The function number that opens a server's totals.
+    static constexpr int kServerStart = 0x1001;
 
 protected:
     void SetSQLGroupList() override;
     void SetSQLFieldsList() override;
     void SetSQLSumFieldsList() override;
+
+private:
+    TRptPrgTable functionText_{"tEcrPrgSharp750FunctionText"};
+    TRptPrgTable server_{"tEcrPrgSharp750Server"};
+    int counter_ = 0;
 };
 
 // Known to the object stream only; no model lists it.

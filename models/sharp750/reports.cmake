@@ -4,4 +4,6 @@ target_sources(models_sharp750 PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EcrRptSharp750Fncl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EcrRptSharp750Dept.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EcrRptSharp750Hourly.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EcrRptSharp750Items.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EcrRptSharp750People.cpp
 )
