@@ -169,8 +169,8 @@ TEST_F(SetupMenuTest, CalendarDropsStaleSetsAndSavesTheEditedLists) {
     EXPECT_EQ(seen.Calendar, (std::vector<std::string>{"1/15/2024", "3=MORNING\tEVENING"}));
     EXPECT_EQ(seen.Colors, (std::vector<std::string>{"MORNING=255"}));
     EXPECT_EQ(seen.AutoSets, (std::vector<std::string>{"EVENINGS=1/1/2024,,1,1,1111111"}));
-    EXPECT_EQ(ReadFileBytes(dataDir / "calendar.txt"), "1/15/2024\n3=MORNING\tEVENING\n4=EVENING\n");
-    EXPECT_EQ(ReadFileBytes(dataDir / "autosets.txt"), "EVENINGS=1/1/2024,,1,1,1111111\n");
+    EXPECT_EQ(ReadFileBytes(dataDir / "calendar.txt"), "1/15/2024\r\n3=MORNING\tEVENING\r\n4=EVENING\r\n");
+    EXPECT_EQ(ReadFileBytes(dataDir / "autosets.txt"), "EVENINGS=1/1/2024,,1,1,1111111\r\n");
 }
 
 TEST_F(SetupMenuTest, CalendarWithoutItsEditorChangesNoFile) {
