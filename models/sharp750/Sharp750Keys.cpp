@@ -1,7 +1,16 @@
+#include "core/framework/Ecr.h"
+#include "models/sharp750/EcrPrgSharp750FuncKeysDm.h"
+#include "models/sharp750/EcrPrgSharp750Preset.h"
 #include "models/sharp750/Sharp750Families.h"
 
 namespace ecr {
 
-void RegisterSharp750Keys() {}
+// The preset and function-key tables.
+void RegisterSharp750Keys() {
+    TEcrModelTable table;
+    table.prgs = {EcrClass<tEcrPrgSharp750Preset, tEcrPrgSharp750>(),
+                  EcrClass<tEcrPrgSharp750FuncKeys, tEcrPrgSharp750>()};
+    RegisterEcrModels(table);
+}
 
 } // namespace ecr

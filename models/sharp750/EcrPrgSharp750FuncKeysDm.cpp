@@ -1,0 +1,176 @@
+#include "models/sharp750/EcrPrgSharp750FuncKeysDm.h"
+
+#include "core/framework/EcrForms.h"
+#include "core/framework/sharp/SharpCodecs.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Messages.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
+
+#include <algorithm>
+
+namespace ecr {
+
+namespace {
+
+struct TKeyRange {
+    int first, last, length;
+    TSharp750FuncKeyKind kind;
+};
+
+using K = TSharp750FuncKeyKind;
+constexpr TKeyRange kKeyRanges[] = {
+    {1, 9, 16, K::Percent},        {10, 18, 12, K::Discount},        {19, 22, 8, K::Conversion},
+    {23, 24, 2, K::None},          {25, 29, 2, K::RaPo},             {30, 31, 14, K::CashTender},
+    {32, 43, 14, K::Tender},       {44, 45, 14, K::Service},         {46, 48, 14, K::EatIn},
+    {49, 49, 10, K::CashInDrawerHalo}, {50, 53, 8, K::CheckCashingHalo}, {54, 54, 8, K::CheckChangeHalo},
+    {55, 55, 8, K::Tip},           {56, 56, 10, K::Gratuity},
+};
+
+const TKeyRange* RangeOf(int keyNumber) {
+    for (const TKeyRange& r : kKeyRanges)
+        if (keyNumber >= r.first && keyNumber <= r.last)
+            return &r;
+    return nullptr;
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+} // namespace
+
+int Sharp750FuncKeyLength(int keyNumber) {
+    const TKeyRange* r = RangeOf(keyNumber);
+    return r ? r->length : 0;
+}
+
+int Sharp750FuncKeyStart(int keyNumber) {
+    int start = 0;
+    for (int n = 1; n < keyNumber; ++n)
+        start += Sharp750FuncKeyLength(n);
+    return start;
+}
+
+TSharp750FuncKeyKind Sharp750FuncKeyKind(int keyNumber) {
+    const TKeyRange* r = RangeOf(keyNumber);
+    return r ? r->kind : K::None;
+}
+
+TTableDef tEcrPrgSharp750FuncKeys::TableDefinition() const {
+    TTableDef def;
+    def.fields = {{"Key Number", pxShort}, {"Options", pxBytes, kSharp750FuncKeyOptionsSize}};
+    def.indexes = {PrimaryIndex(1)};
+    return def;
+}
+
+void tEcrPrgSharp750FuncKeys::InitTable(TTable& table) {
+    const std::string zeros(kSharp750FuncKeyOptionsSize, '\0');
+    for (int n = 1; n <= kSharp750FuncKeyCount; ++n) {
+        table.Append();
+        table.FieldByName("Key Number").SetAsInteger(n);
+        table.FieldByName("Options").SetAsBytes(zeros);
+        table.Post();
+    }
+}
+
+void tEcrPrgSharp750FuncKeys::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
+    TField& options = dataSet.FieldByName("Options");
+    const std::string bytes = options.IsNull() ? std::string() : options.AsBytes();
+    char c = charIndex_ < static_cast<int>(bytes.size()) ? bytes[static_cast<size_t>(charIndex_)] : '\0';
+    // A key never stored holds zero bytes: its options are all "0".
+    if (c == '\0')
+        c = '0';
+    if (!IsHexDigit(c))
+        throw EConvertError("Key " + std::to_string(keyCounter_) + ": option character " +
+                            std::to_string(charIndex_) + " is not a hexadecimal digit");
+    buf[static_cast<size_t>(off)] = c;
+    ++off;
+}
+
+void tEcrPrgSharp750FuncKeys::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
+    if (blkNo == 0) {
+        blkLen = WriteHeaderBlock(buf);
+        ++blkNo;
+        return;
+    }
+    if (blkNo == 1) {
+        dataSet.First();
+        charIndex_ = 0;
+        keyCounter_ = 1;
+        sentChars_ = 0;
+    }
+    if (dataSet.Eof()) {
+        blkLen = 0;
+        return;
+    }
+    constexpr int kPrefix = 8;
+    int off = kPrefix;
+    try {
+        while (!dataSet.Eof() && off < kPrefix + kBlockData) {
+            if (charIndex_ < Sharp750FuncKeyLength(keyCounter_)) {
+                BufFromRec(buf, dataSet, keyCounter_ - 1, off);
+                ++charIndex_;
+            }
+            if (charIndex_ >= Sharp750FuncKeyLength(keyCounter_)) {
+                dataSet.Next();
+                charIndex_ = 0;
+                ++keyCounter_;
+            }
+        }
+        const int data = off - kPrefix;
+        BinNumToBuf(buf, 0, 4, sentChars_ / 2);
+        BinNumToBuf(buf, 4, 2, data / 2);
+        BinNumToBuf(buf, 6, 2, dataSet.Eof() ? 1 : 0);
+        sentChars_ += data;
+        ++blkNo;
+        blkLen = off;
+    } catch (const std::exception&) {
+        ShowMessage(kConvertAbortMessage);
+        AbortSend();
+        blkLen = 0;
+    }
+}
+
+void tEcrPrgSharp750FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
+    if (BlkCnt == 1) {
+        ReadReceivedHeader(buf, BlkLen);
+        work_.assign(kWorkBufferSize, '\0');
+        readPos_ = 0;
+    }
+    if (BlkCnt < GetFirstBlkNo() || BlkCnt > GetLastBlkNo())
+        return;
+    if (BlkCnt != 2 && BlkCnt != 3)
+        return;
+    if (work_.size() != static_cast<size_t>(kWorkBufferSize))
+        work_.assign(kWorkBufferSize, '\0');
+    constexpr int kFirst = 10;
+    const int at = BlkCnt == 2 ? 0 : kBlockData;
+    std::copy_n(buf.begin() + kFirst, kBlockData, work_.begin() + at);
+    if (BlkCnt != 3)
+        return;
+    readPos_ = 0;
+    for (int i = 0; i < kSharp750FuncKeyCount; ++i) {
+        ProcessMessages();
+        dataSet.Append();
+        int off = readPos_;
+        BufToRec(dataSet, buf, i, off);
+        dataSet.Post();
+    }
+    work_.clear();
+    work_.shrink_to_fit();
+}
+
+void tEcrPrgSharp750FuncKeys::BufToRec(TDataSet& dataSet, const tEcrBuf&, int index, int& off) {
+    const int keyNumber = index + 1;
+    const int length = Sharp750FuncKeyLength(keyNumber);
+    std::string options(kSharp750FuncKeyOptionsSize, '\0');
+    const int available = std::max(0, std::min<int>(length, static_cast<int>(work_.size()) - readPos_));
+    std::copy_n(work_.begin() + readPos_, available, options.begin());
+    dataSet.FieldByName("Key Number").SetAsInteger(keyNumber);
+    dataSet.FieldByName("Options").SetAsBytes(options);
+    readPos_ += length;
+    off = readPos_;
+}
+
+} // namespace ecr

@@ -1,0 +1,82 @@
+#pragma once
+#include "models/sharp750/EcrPrgSharp750.h"
+
+#include <string>
+
+namespace ecr {
+
+// The kinds of key form of the 750's function keys.
+enum class TSharp750FuncKeyKind {
+    None,
+    Percent,
+    Discount,
+    Conversion,
+    RaPo,
+    CashTender,
+    Tender,
+    Service,
+    EatIn,
+    CashInDrawerHalo,
+    CheckCashingHalo,
+    CheckChangeHalo,
+    Tip,
+    Gratuity,
+};
+
+inline constexpr int kSharp750FuncKeyCount = 56;
+// Characters of the "Options" field.
+inline constexpr int kSharp750FuncKeyOptionsSize = 136;
+
+// Characters of key n's option string in the register file; 0 for a number
+// outside 1..56.
+int Sharp750FuncKeyLength(int keyNumber);
+// Characters of keys 1 .. n - 1: where key n starts in the register file.
+int Sharp750FuncKeyStart(int keyNumber);
+// The key form of key n (None for 23, 24 and numbers outside 1..56).
+TSharp750FuncKeyKind Sharp750FuncKeyKind(int keyNumber);
+
+// "Function Keys": one row per key with its option characters. The register
+// keeps the 56 option strings one after another in one RAM file of 632
+// characters; a send streams them in blocks of up to 392 characters, a
+// receive takes blocks 2 and 3.
+class tEcrPrgSharp750FuncKeys : public tEcrPrgSharp750 {
+public:
+    static constexpr int kBlockData = 392;
+    static constexpr int kWorkBufferSize = 4096;
+
+    std::string PrgName() const override { return "Function Keys"; }
+    uint8_t PrgCode() const override { return 216; }
+    tEcrPrgCapSet PrgCapSet() const override { return {EcrPrgSend, EcrPrgReceive, EcrPrgMaint}; }
+    int GetPrgRecSize() const override { return 1504; }
+    std::string GetPrgRjeCode() const override { return "4629"; }
+    std::string GetFormClass() const override { return "TfrmEcrPrgSharp750FuncKeys"; }
+    std::string GetDetailForm() const override { return {}; }
+    std::string GetGrdRptForm() const override { return {}; }
+
+    TTableDef TableDefinition() const override;
+    // The 56 rows, "Options" all zero bytes.
+    void InitTable(TTable& table) override;
+
+    // Block 0 the header; then blocks of "oooonnee" (byte offset, byte count,
+    // "01" on the last) and up to 392 option characters; 0 after the last row.
+    void BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) override;
+    // Copies the next character of the current row's options to `off`.
+    void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
+    // Block 1 the header; blocks 2 and 3 fill the work buffer; after block 3
+    // the 56 rows are appended.
+    void BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) override;
+    // Row `index` (from 0): its key number and its characters of the work buffer.
+    void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
+
+private:
+    // Send position: character of the current key, the key counter, the
+    // characters sent in earlier blocks.
+    int charIndex_ = 0;
+    int keyCounter_ = 1;
+    int sentChars_ = 0;
+    // Receive: the option characters of the two data blocks and the read position.
+    std::string work_;
+    int readPos_ = 0;
+};
+
+} // namespace ecr

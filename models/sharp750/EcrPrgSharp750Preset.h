@@ -1,0 +1,29 @@
+#pragma once
+#include "models/sharp750/EcrPrgSharp750.h"
+
+namespace ecr {
+
+// Decimal digits that keep only the low digits a field has room for, where
+// the register's own codec would refuse a value that does not fit.
+class TLowDigitsCodecs : public TImageCodecs {
+public:
+    TLowDigitsCodecs() : TImageCodecs(TTextCodes::Program) {}
+    void BcdNumToBuf(tEcrBuf& buf, int off, int len, bool isSigned, std::int64_t value) const override;
+};
+const TImageCodecs& LowDigitsCodecs();
+// `value` cut to its `digits` low decimal digits (sign kept).
+std::int64_t KeepLowDigits(std::int64_t value, int digits);
+
+// "Preset": the register's system presets in one record of 64 characters —
+// REG-mode prohibitions and print options as bits (many inverted: the field
+// is true when the bit is 0), the function selections, the nine mode codes,
+// the till timer, the screen-save code and the hourly report settings.
+class tEcrPrgSharp750Preset : public tEcrPrgSharp750 {
+public:
+    TTableDef TableDefinition() const override;
+    const TRecordLayout* RecordLayout() const override;
+    // The codes keep their low digits ("Save Secret Code" 123 is sent as "23").
+    void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
+};
+
+} // namespace ecr

@@ -1,0 +1,5 @@
+# The preset and function-key tables.
+target_sources(models_sharp750 PRIVATE
+  EcrPrgSharp750Preset.h EcrPrgSharp750Preset.cpp
+  EcrPrgSharp750FuncKeysDm.h EcrPrgSharp750FuncKeysDm.cpp
+)
