@@ -1,0 +1,6 @@
+# PLU tables, sale lists and the recipe table.
+add_project_test(NAME test_models_sharp750_plu
+  SOURCES Sharp750TestSupport.h Sharp750TestSupport.cpp plu/PluTableTest.cpp
+  LIBS models_sharp750)
+target_compile_definitions(test_models_sharp750_plu PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
+add_dependencies(test_models_sharp750_plu tblscn)
