@@ -75,6 +75,13 @@ TEST_F(DateTimeTest, ReceivedImageSetsTheSixFieldsAndLeavesComputerEmpty) {
     EXPECT_EQ(t.FieldByName("Hour").AsInteger(), 13);
     EXPECT_EQ(t.FieldByName("Minute").AsInteger(), 45);
     EXPECT_TRUE(t.FieldByName("Computer").IsNull());
+
+    // Sent back as received, it takes the clock until the operator chooses otherwise.
+    StillClock clock(EncodeDate(2030, 5, 6) + EncodeTime(10, 11, 0));
+    const auto blocks = SendBlocks(DateTime());
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1], "00000601"
+                         "300506011011");
 }
 
 // A new table holds one record of the clock at its creation, year minus 2000.
