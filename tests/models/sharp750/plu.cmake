@@ -4,3 +4,10 @@ add_project_test(NAME test_models_sharp750_plu
   LIBS models_sharp750)
 target_compile_definitions(test_models_sharp750_plu PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp750_plu tblscn)
+
+add_project_test(NAME test_models_sharp750_plu_forms
+  SOURCES Sharp750TestSupport.h Sharp750TestSupport.cpp plu/PluFormsTest.cpp
+  LIBS models_sharp750_forms
+  GUI)
+target_compile_definitions(test_models_sharp750_plu_forms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
+add_dependencies(test_models_sharp750_plu_forms tblscn)
