@@ -199,7 +199,7 @@ std::optional<double> tEcrPrgSharp750PLU::SalePrice(std::int64_t pluNum) {
     for (t->First(); !t->Eof(); t->Next()) {
         const TField& begin = t->FieldByName("List Begin Date");
         const TField& end = t->FieldByName("List End Date");
-        if (begin.IsNull() || end.IsNull() || begin.AsDateTime() > now || now > end.AsDateTime())
+        if (begin.AsDateTime() > now || now > end.AsDateTime())
             continue;
         const std::vector<std::string> lines = SaleListLines(t->FieldByName("List Items").AsBytes());
         std::optional<double> price;
