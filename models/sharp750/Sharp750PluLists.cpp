@@ -88,8 +88,8 @@ TTableDef tEcrPrgSharp750MixandMtchTbl::TableDefinition() const {
 
 const TRecordLayout* tEcrPrgSharp750MixandMtchTbl::RecordLayout() const {
     static const TRecordLayout layout("Mix and Match Table",
-                                      {Bcd(0, 2, "Tbl Num"), Bcd(2, 2, "Base Qty"), Bcd(4, 8, "Price").Scaled(2),
-                                       Filler(12, 5), Filler(17, 5)});
+                                      {Bcd(0, 2, "Tbl Num"), Bcd(2, 2, "Base Qty"),
+                                       Bcd(4, 8, "Price").Scaled(2), Filler(12, 5), Filler(17, 5)});
     return &layout;
 }
 
@@ -112,7 +112,8 @@ TTableDef tEcrPrgSharp750AutoKey::TableDefinition() const {
 }
 
 const TRecordLayout* tEcrPrgSharp750AutoKey::RecordLayout() const {
-    static const TRecordLayout layout("Auto Key", {Bcd(0, 4, "Auto Num"), Bin(4, 4, "SKSN ##").Repeat(kKeyCount)});
+    static const TRecordLayout layout("Auto Key",
+                                      {Bcd(0, 4, "Auto Num"), Bin(4, 4, "SKSN ##").Repeat(kKeyCount)});
     return &layout;
 }
 

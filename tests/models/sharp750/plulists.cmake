@@ -5,3 +5,10 @@ add_project_test(NAME test_models_sharp750_plulists
   LIBS models_sharp750)
 target_compile_definitions(test_models_sharp750_plulists PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp750_plulists tblscn)
+# Their record forms and listings, offscreen.
+add_project_test(NAME test_models_sharp750_plulists_forms
+  SOURCES Sharp750TestSupport.h Sharp750TestSupport.cpp
+          plulists/PluListsFixture.h plulists/PluListsFixture.cpp plulists/PluListsFormsTest.cpp
+  LIBS models_sharp750_forms GUI)
+target_compile_definitions(test_models_sharp750_plulists_forms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
+add_dependencies(test_models_sharp750_plulists_forms tblscn)

@@ -19,6 +19,9 @@ void PluListsTest::SetRows(tEcrPrg& prg, const std::vector<TFieldTexts>& rows) {
     t.EmptyTable();
     for (const TFieldTexts& row : rows) {
         t.Append();
+        for (const TTableFieldDef& f : prg.TableDefinition().fields)
+            if (f.type != pxAlpha)
+                t.FieldByName(f.name).SetAsInteger(0);
         for (const auto& [name, value] : row)
             t.FieldByName(name).SetAsString(value);
         t.Post();

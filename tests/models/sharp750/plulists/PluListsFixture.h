@@ -17,7 +17,7 @@ class PluListsTest : public Sharp750Test {
 protected:
     // The model's table object of that class (throws when missing).
     tEcrPrgSharp750& Prg(tEcr& model, const std::string& className);
-    // Empties the table and appends one row per entry with these field values.
+    // Empties the table and appends one row per entry: numbers 0, then these field values.
     void SetRows(tEcrPrg& prg, const std::vector<TFieldTexts>& rows);
     // The image of the table's current record, as BufFromRec writes it at 0.
     std::string EncodeCurrent(tEcrPrg& prg);

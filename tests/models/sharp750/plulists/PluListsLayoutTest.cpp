@@ -28,7 +28,11 @@ void PrintTo(const LayoutCase& c, std::ostream* os) {
 const LayoutCase kLayoutCases[] = {
     {"CondimentFirstSecondAndLastPlu",
      "tEcrPrgSharp750CondTbl",
-     {{"Cond Tbl Num", "12"}, {"PLU 01", "1"}, {"PLU 02", "123456"}, {"PLU 51", "999999"}, {"Next Tbl Num", "13"}},
+     {{"Cond Tbl Num", "12"},
+      {"PLU 01", "1"},
+      {"PLU 02", "123456"},
+      {"PLU 51", "999999"},
+      {"Next Tbl Num", "13"}},
      "12"
      "000001"
      "123456" +
