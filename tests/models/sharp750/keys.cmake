@@ -5,3 +5,10 @@ add_project_test(NAME test_models_sharp750_keys
   LIBS models_sharp750)
 target_compile_definitions(test_models_sharp750_keys PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp750_keys tblscn)
+
+add_project_test(NAME test_models_sharp750_keys_forms
+  SOURCES Sharp750TestSupport.h Sharp750TestSupport.cpp keys/KeysTestSupport.h keys/KeysFormsTest.cpp
+  LIBS models_sharp750_forms
+  GUI)
+target_compile_definitions(test_models_sharp750_keys_forms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
+add_dependencies(test_models_sharp750_keys_forms tblscn)

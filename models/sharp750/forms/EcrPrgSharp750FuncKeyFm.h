@@ -1,0 +1,103 @@
+#pragma once
+#include "core/forms/EcrPrgMntCtrl.h"
+#include "core/framework/EcrFnct.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ecr {
+
+// One control of a key form and where it lives in the key's option string
+// (offsets in characters; a byte is two hexadecimal characters).
+struct TFuncKeyOption {
+    enum Kind { Number, BitsNumber, Check, Choice };
+    Kind kind = Number;
+    const char* name = "";    // objectName of the control
+    const char* caption = ""; // label or check box text
+    int off = 0;
+    int len = 0;      // Number: digits; BitsNumber and Choice: bit count
+    int bit = 0;      // first bit (BitsNumber, Check, Choice)
+    int decimals = 0; // Number: shown divided by 10^decimals
+    int maxLength = 0;
+    bool inverted = false;          // Check: a set bit is "not checked"
+    bool integerText = false;       // Number: typed as a whole number
+    std::vector<const char*> items; // Choice
+};
+
+// Option string of a key form: 136 characters of "0" with the fields encoded.
+// Values keep as many low digits as their field has room for.
+class TFuncKeyOptionImage {
+public:
+    static constexpr int kSize = 136;
+    // From the "Options" bytes; null and zero bytes count as "0".
+    explicit TFuncKeyOptionImage(const std::string& bytes = {});
+    std::int64_t Bcd(int off, int len) const;
+    void SetBcd(int off, int len, std::int64_t value);
+    int Bits(int off, int firstBit, int count) const;
+    void SetBits(int off, int firstBit, int count, int value);
+    std::string Text() const;
+
+private:
+    tEcrBuf buf_{};
+};
+
+// The base of the key forms: a record form of one function key whose controls
+// are declared as TFuncKeyOption rows. Load reads "Options" into the controls;
+// Store writes a fresh option string from them (OK runs Store first).
+class TFrmEcrPrgSharp750FuncKey : public TFrmEcrPrgMntCtrlDtl {
+    Q_OBJECT
+public:
+    // When the controls are loaded: on every activation (and when shown), when
+    // shown, or when shown and at once stored again.
+    enum class TLoadAt { Activate, Show, ShowAndStore };
+
+    TFrmEcrPrgSharp750FuncKey(QWidget* owner, std::vector<TFuncKeyOption> options, TLoadAt loadAt);
+
+    void Load();
+    // Raises EConvertError for a number edit whose text is no number.
+    void Store();
+
+    void FormActivate() override;
+    void btnOKClick(QObject* sender) override;
+
+    const std::vector<TFuncKeyOption>& Options() const { return options_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::vector<TFuncKeyOption> options_;
+    std::vector<QWidget*> controls_;
+    TLoadAt loadAt_;
+};
+
+// The key forms differ only in their option rows (no signals of their own).
+#define ECR_FUNC_KEY_FORM(Name)                                                                                \
+    class Name : public TFrmEcrPrgSharp750FuncKey {                                                            \
+    public:                                                                                                    \
+        explicit Name(QWidget* owner = nullptr);                                                               \
+    }
+
+ECR_FUNC_KEY_FORM(TFrmEcrPrgSharp750FuncKeyPercent);
+ECR_FUNC_KEY_FORM(TFrmEcrPrgSharp750FuncKeyDiscount);
+ECR_FUNC_KEY_FORM(TfrmEcrPrgSharp750FuncKeyConversion);
+ECR_FUNC_KEY_FORM(TfrmEcrPrgSharp750FuncKeyRaPo);
+ECR_FUNC_KEY_FORM(TfrmEcrPrgSharp750FuncKeyCashTender);
+ECR_FUNC_KEY_FORM(TfrmEcrPrgSharp750FuncKeyTender);
+ECR_FUNC_KEY_FORM(TfrmEcrPrgSharp750FuncKeyService);
+ECR_FUNC_KEY_FORM(TfrmEcrPrgSharp750FuncKeyEatIn);
+ECR_FUNC_KEY_FORM(TfrmEcrPrgSharp750FuncKeyCID);
+ECR_FUNC_KEY_FORM(TfrmEcrPrgSharp750FuncKeyCaChkHalo);
+ECR_FUNC_KEY_FORM(TfrmEcrPrgSharp750FuncKeyChkChangeHalo);
+ECR_FUNC_KEY_FORM(TfrmEcrPrgSharp750FuncKeyTip);
+ECR_FUNC_KEY_FORM(TfrmEcrPrgSharp750FuncKeyGratuity);
+
+#undef ECR_FUNC_KEY_FORM
+
+} // namespace ecr
