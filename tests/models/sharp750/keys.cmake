@@ -1,7 +1,7 @@
-# The preset and function-key tables and their forms.
+# The preset, function-key and keyboard tables and their forms.
 add_project_test(NAME test_models_sharp750_keys
   SOURCES Sharp750TestSupport.h Sharp750TestSupport.cpp keys/KeysTestSupport.h
-          keys/PresetTest.cpp keys/FuncKeysTest.cpp
+          keys/PresetTest.cpp keys/FuncKeysTest.cpp keys/KeyboardTest.cpp
   LIBS models_sharp750)
 target_compile_definitions(test_models_sharp750_keys PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp750_keys tblscn)
