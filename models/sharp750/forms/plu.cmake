@@ -1,2 +1,5 @@
-# The recipe table's record form and listing.
-target_sources(models_sharp750_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Sharp750PluForms.h)
+# The PLU grid, the recipe table's record form and listing.
+target_sources(models_sharp750_forms PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Sharp750PluForms.h
+  ${CMAKE_CURRENT_LIST_DIR}/EcrPrgSharp750PluGrd.h
+  ${CMAKE_CURRENT_LIST_DIR}/EcrPrgSharp750PluGrd.cpp)
