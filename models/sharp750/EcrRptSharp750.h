@@ -169,6 +169,8 @@ private:
 
 // ---- The other reports ---------------------------------------------------------------------
 
+// "Drive Thru": the drive-thru orders, 94-character records whose data number
+// says what they hold: the opening (1), the totals (6) or an item line (200).
 class tEcrRptSharp750DrvThru : public tEcrRptSharp750 {
 public:
     std::string GetRptName() const override { return "Drive Thru"; }
@@ -178,8 +180,16 @@ public:
     std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea2NoZero"; }
     std::string GetQrClass() const override { return "TQrEcrRptSharp750DrvThru"; }
     int GetPrgRecSize() const override { return 94; }
+    TTableDef TableDefinition() const override;
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
+
+    // The model's PLU table, opened on the first record when the model has it.
+    TRptPrgTable PLUPrg{"tEcrPrgSharp750PLU002"};
 };
 
+// "Drive Thru Closed": the check code is read at offset 54; the totals and item
+// lines of a check carry the code and server of the opening record before them,
+// kept from one poll to the next on the same object.
 class tEcrRptSharp750DrvThruClsd : public tEcrRptSharp750DrvThru {
 public:
     std::string GetRptName() const override { return "Drive Thru Closed"; }
@@ -187,11 +197,19 @@ public:
     std::string GetRjeCode() const override { return "87"; }
     std::string TableName() const override { return "tEcrRptSharp750DrvCld"; }
     std::string GetQrClass() const override { return "TQrEcrRptSharp750DrvThruClsd"; }
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
+
+    int64_t CurrentCheck() const { return check_; }
+    int64_t CurrentServer() const { return server_; }
 
 protected:
     void SetSQLGroupList() override;
     void SetSQLFieldsList() override;
     void SetSQLSumFieldsList() override;
+
+private:
+    int64_t check_ = 0;
+    int64_t server_ = 0;
 };
 
 // "Employee Sales": two records an employee; the second of each pair gives the row.
@@ -233,6 +251,7 @@ private:
     int entry_ = 0;
 };
 
+// "GLU": the guest look-up checks; its date is a date value written as short-date text.
 class tEcrRptSharp750Glu : public tEcrRptSharp750 {
 public:
     std::string GetRptName() const override { return "GLU"; }
@@ -242,6 +261,8 @@ public:
     std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea2NoZero"; }
     std::string GetQrClass() const override { return "TQrEcrRptSharp600GLU"; }
     int GetPrgRecSize() const override { return 94; }
+    TTableDef TableDefinition() const override;
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
 class tEcrRptSharp750GluClsd : public tEcrRptSharp750Glu {

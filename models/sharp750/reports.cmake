@@ -6,4 +6,5 @@ target_sources(models_sharp750 PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EcrRptSharp750Hourly.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EcrRptSharp750Items.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EcrRptSharp750People.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EcrRptSharp750Checks.cpp
 )

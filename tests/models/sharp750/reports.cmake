@@ -4,6 +4,7 @@ add_project_test(NAME test_models_sharp750_reports
           reports/Rpt750TestSupport.h reports/Rpt750TestSupport.cpp
           reports/Rpt750ConstantsTest.cpp reports/Rpt750DecodeTest.cpp
           reports/Rpt750ItemsPeopleTest.cpp
+          reports/Rpt750ChecksTest.cpp
   LIBS models_sharp750 core_framework_allpolls_sharp ecr_sim)
 target_compile_definitions(test_models_sharp750_reports PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp750_reports tblscn)
