@@ -1,6 +1,7 @@
 #include "models/sharp750/forms/Sharp750PluForms.h"
 
 #include "core/forms/MntForms.h"
+#include "models/sharp750/forms/EcrPrgSharp750PluFm.h"
 #include "models/sharp750/forms/EcrPrgSharp750PluGrd.h"
 #include "models/sharp750/forms/Sharp750DeptsListings.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
@@ -127,6 +128,7 @@ TfrmEcrPrgSharp750RecipeQr::TfrmEcrPrgSharp750RecipeQr(QObject* owner) : TFrmEcr
 
 void RegisterSharp750PluForms() {
     RegisterMntFormClass<TfrmEcrPrgSharp750PluGrd>("TfrmEcrPrgSharp750PluGrd");
+    RegisterMntFormClass<TFrmEcrPrgSharp750Plu>("TFrmEcrPrgSharp750Plu");
     RegisterMntFormClass<TFrmEcrPrgSharp750RecipeTbl>("TFrmEcrPrgSharp750RecipeTbl");
     RegisterGrdQrClass<TfrmEcrPrgSharp750RecipeQr>("TfrmEcrPrgSharp750RecipeQr");
 }

@@ -1,5 +1,7 @@
-# The PLU grid, the recipe table's record form and listing.
+# The PLU grid and record form, the recipe table's record form and listing.
 target_sources(models_sharp750_forms PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Sharp750PluForms.h
   ${CMAKE_CURRENT_LIST_DIR}/EcrPrgSharp750PluGrd.h
-  ${CMAKE_CURRENT_LIST_DIR}/EcrPrgSharp750PluGrd.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/EcrPrgSharp750PluGrd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EcrPrgSharp750PluFm.h
+  ${CMAKE_CURRENT_LIST_DIR}/EcrPrgSharp750PluFm.cpp)

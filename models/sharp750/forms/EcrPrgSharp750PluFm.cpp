@@ -1,0 +1,276 @@
+#include "models/sharp750/forms/EcrPrgSharp750PluFm.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/QtText.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ecr {
+
+namespace {
+
+constexpr int kRowHeight = 24;
+constexpr int kLabelWidth = 110;
+
+void AddLabel(QWidget* parent, const std::string& caption, int left, int top) {
+    auto* label = new QLabel(ToQ(caption), parent);
+    label->setGeometry(left, top + 3, kLabelWidth, kRowHeight - 4);
+}
+
+// Keeps an edit's own character limit over the one its data link sets from
+// the field on every record change (0: no limit of its own).
+void KeepLimit(ui::TDBEdit* edit, int maxLength) {
+    if (maxLength <= 0)
+        return;
+    auto apply = [edit, maxLength] { edit->setMaxLength(maxLength); };
+    ui::TFieldDataLink& link = edit->DataLink();
+    auto dataChange = link.OnDataChange;
+    link.OnDataChange = [dataChange, apply] {
+        if (dataChange)
+            dataChange();
+        apply();
+    };
+    auto editingChange = link.OnEditingChange;
+    link.OnEditingChange = [editingChange, apply] {
+        if (editingChange)
+            editingChange();
+        apply();
+    };
+    apply();
+}
+
+ui::TDBEdit* AddEdit(QWidget* parent, const std::string& name, const std::string& caption,
+                     const std::string& field, int maxLength, int left, int top, int width = 80) {
+    AddLabel(parent, caption, left, top);
+    auto* edit = new ui::TDBEdit(parent);
+    edit->setObjectName(QString::fromStdString(name));
+    edit->SetDataField(field);
+    KeepLimit(edit, maxLength);
+    edit->setGeometry(left + kLabelWidth, top, width, kRowHeight - 2);
+    return edit;
+}
+
+ui::TDBCheckBox* AddCheck(QWidget* parent, const std::string& name, const std::string& caption,
+                          const std::string& field, int left, int top) {
+    auto* check = new ui::TDBCheckBox(parent);
+    check->setObjectName(QString::fromStdString(name));
+    check->setText(ToQ(caption));
+    check->SetDataField(field);
+    check->setGeometry(left, top, 130, kRowHeight - 2);
+    return check;
+}
+
+QComboBox* AddList(QWidget* parent, const char* name, const char* caption, const std::vector<std::string>& items,
+                   int left, int top) {
+    AddLabel(parent, caption, left, top);
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    for (const auto& item : items)
+        combo->addItem(ToQ(item));
+    combo->setGeometry(left + kLabelWidth, top, 130, kRowHeight - 2);
+    return combo;
+}
+
+} // namespace
+
+TFrmEcrPrgSharp750Plu::TFrmEcrPrgSharp750Plu(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+    setObjectName("FrmEcrPrgSharp750Plu");
+    setWindowTitle("PLU");
+    resize(780, 560);
+    const int c1 = 10, c2 = 270, c3 = 530;
+    int y = 50;
+
+    AddLabel(this, "PLU Number", c1, y);
+    edtPLUCode = new TZentryEdit(this);
+    edtPLUCode->setObjectName("edtPLUCode");
+    edtPLUCode->Configure("000000", "999999.", "0", TDataType::DTDouble);
+    edtPLUCode->setMaxLength(7);
+    edtPLUCode->setGeometry(c1 + kLabelWidth, y, 80, kRowHeight - 2);
+    edtPLUCode->installEventFilter(this);
+    ui::ConnectGuarded(edtPLUCode, &TZentryEdit::Exit, this, [this] { edtPLUCodeExit(); });
+
+    int y1 = y + kRowHeight;
+    for (int k = 1; k <= 5; ++k) {
+        const std::string n = std::to_string(k);
+        edtName[static_cast<size_t>(k - 1)] =
+            AddEdit(this, "edtName" + n, "Name " + n, "Price Name " + n, 16, c1, y1, 130);
+        edtPrice[static_cast<size_t>(k - 1)] = AddEdit(this, "edtPrice" + n, "Price " + n, "Price " + n, 7, c2, y1);
+        y1 += kRowHeight;
+    }
+    edtCPObjectPLU = AddEdit(this, "edtCPObjectPLU", "CP Object PLU", "Coupon PLU", 6, c1, y1);
+    edtCouponPLU = AddEdit(this, "edtCouponPLU", "Coupon PLU", "Coupon PLU", 7, c2, y1);
+    y1 += kRowHeight;
+    edtDept = AddEdit(this, "edtDept", "Associated Dept", "Department", 2, c1, y1);
+    edtBaseQty = AddEdit(this, "edtBaseQty", "Base Qty", "Base Qty", 2, c2, y1);
+    y1 += kRowHeight;
+    for (int k = 1; k <= 5; ++k) {
+        const std::string n = std::to_string(k);
+        edtRecipeTbl[static_cast<size_t>(k - 1)] =
+            AddEdit(this, "edtRecipeTbl" + n, "Recipe Table " + n, "Recipe Tbl " + n, 3, c1, y1);
+        if (k <= 3) {
+            edtGroup[static_cast<size_t>(k - 1)] = AddEdit(this, "edtGroup" + n, "Group " + n, "Group " + n, 2, c2, y1);
+            edtHourlyNo[static_cast<size_t>(k - 1)] =
+                AddEdit(this, "edtHourlyNo" + n, "Hourly No " + n, "Hourly Grp " + n, 1, c3, y1);
+        }
+        y1 += kRowHeight;
+    }
+    edtSetLinkTbl = AddEdit(this, "edtSetLinkTbl", "Set/Link Tbl", "Set Link Tbl Num", 2, c1, y1);
+    edtMixMatchTbl = AddEdit(this, "edtMixMatchTbl", "Mix Match Tbl", "Mix Match Tbl Num", 2, c2, y1);
+    edtCondimentTbl = AddEdit(this, "edtCondimentTbl", "Condiment Tbl", "Condiment Tbl Num", 2, c3, y1);
+    y1 += kRowHeight;
+    edtTareTblNum = AddEdit(this, "edtTareTblNum", "Tare Table Num", "Tare Tbl Num", 1, c1, y1);
+    edtPriorityGroup = AddEdit(this, "edtPriorityGroup", "Priority Group", "Priority Grp", 1, c2, y1);
+    edtCvmCtrlChar = AddEdit(this, "edtCvmCtrlChar", "Cvm Ctrl Char", "CVM CTRL CHAR", 3, c3, y1);
+    y1 += kRowHeight;
+    edtOutputKPNo1 = AddEdit(this, "edtOutputKPNo1", "Output KP No. 1", "Output KP Num 1", 1, c1, y1);
+    edtOutputKPNo2 = AddEdit(this, "edtOutputKPNo2", "Output KP No. 2", "Output KP Num 2", 1, c2, y1);
+    y1 += kRowHeight;
+    edtMinimumStock = AddEdit(this, "edtMinimumStock", "Mininum Stock", "Minimum Stock", 8, c1, y1);
+    edtStock = AddEdit(this, "edtStock", "Stock", "Stock", 0, c2, y1);
+
+    int y3 = y;
+    cbxSign = AddList(this, "cbxSign", "Sign", {"Positive", "Negative"}, c3, y3);
+    y3 += kRowHeight;
+    cbxAmtEntryType =
+        AddList(this, "cbxAmtEntryType", "Amt Entry Type", {"Inhibit", "Open", "Preset", "Open And Preset"}, c3, y3);
+    y3 += kRowHeight;
+    cbxPriceShift = AddList(this, "cbxPriceShift", "Price Shift", {"Enable", "Inhibit", "Compulsory"}, c3, y3);
+    y3 += kRowHeight;
+    cbxMenuType = AddList(this, "cbxMenuType", "Menu Type", {"Normal", "Link"}, c3, y3);
+    y3 += kRowHeight;
+    cbxCondimentEntry =
+        AddList(this, "cbxCondimentEntry", "Condiment Entry", {"Non-Compulsory", "Compulsory"}, c3, y3);
+    y3 += kRowHeight;
+    cbxScale = AddList(this, "cbxScale", "Scale", {"Inhibit", "Enable", "Compulsory"}, c3, y3);
+    y3 += kRowHeight;
+    cbxCondimentType = AddList(this, "cbxCondimentType", "Condiment Type", {"No", "Yes"}, c3, y3);
+
+    int yc = y1 + kRowHeight + 6;
+    for (int k = 1; k <= 4; ++k)
+        chkTaxable[static_cast<size_t>(k - 1)] = AddCheck(this, "chkTaxable" + std::to_string(k),
+                                                          "Taxable " + std::to_string(k), "Taxable" + std::to_string(k),
+                                                          c1 + (k - 1) * 135, yc);
+    chkModifiedOutput = AddCheck(this, "chkModifiedOutput", "Modified Output", "Modified Output", c1 + 4 * 135, yc);
+    yc += kRowHeight;
+    for (int k = 1; k <= 9; ++k)
+        chkEnableItem[static_cast<size_t>(k - 1)] =
+            AddCheck(this, "chkEnableItem" + std::to_string(k), "Enable Item " + std::to_string(k),
+                     "Enabled Item" + std::to_string(k), c1 + ((k - 1) % 5) * 135, yc + ((k - 1) / 5) * kRowHeight);
+    chkEnableItemPercent =
+        AddCheck(this, "chkEnableItemPercent", "Enable Item %", "Enabled Item Percent", c1 + 4 * 135, yc + kRowHeight);
+    chkCHITReceipt = AddCheck(this, "chkCHITReceipt", "CHIT Receipt", "CHIT Receipt", c1 + 5 * 135, yc + kRowHeight);
+}
+
+TFrmEcrPrgSharp750Plu::~TFrmEcrPrgSharp750Plu() {
+    BindDataChange(false);
+}
+
+void TFrmEcrPrgSharp750Plu::BindDataChange(bool on) {
+    if (!dtsToUse)
+        return;
+    if (on)
+        dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
+    else
+        dtsToUse->OnDataChange = nullptr;
+}
+
+void TFrmEcrPrgSharp750Plu::ShowPluNum() {
+    if (tblToUse && tblToUse->Active())
+        edtPLUCode->SetFloatValue(tblToUse->FieldByName("PLU Num").AsFloat());
+}
+
+void TFrmEcrPrgSharp750Plu::ShowLists() {
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    const std::pair<QComboBox*, const char*> lists[] = {
+        {cbxSign, "Sign"},         {cbxAmtEntryType, "Amt Entry Type"},   {cbxPriceShift, "Price Shift"},
+        {cbxMenuType, "Menu Type"}, {cbxCondimentEntry, "Condiment Entry"}, {cbxScale, "Scale"},
+        {cbxCondimentType, "Condiment Type"}};
+    for (const auto& [combo, field] : lists) {
+        const TField& f = tblToUse->FieldByName(field);
+        const int value = f.DataType() == ftBoolean ? (f.AsBoolean() ? 1 : 0) : f.AsInteger();
+        combo->setCurrentIndex(value >= 0 && value < combo->count() ? value : -1);
+    }
+}
+
+void TFrmEcrPrgSharp750Plu::FormActivate() {
+    TFrmEcrPrgMntCtrlDtl::FormActivate();
+    ShowLists();
+    BindDataChange(true);
+    ShowPluNum();
+}
+
+void TFrmEcrPrgSharp750Plu::btnOKClick(QObject* sender) {
+    if (tblToUse && tblToUse->Active()) {
+        const std::pair<QComboBox*, const char*> lists[] = {
+            {cbxSign, "Sign"},         {cbxAmtEntryType, "Amt Entry Type"},   {cbxPriceShift, "Price Shift"},
+            {cbxMenuType, "Menu Type"}, {cbxCondimentEntry, "Condiment Entry"}, {cbxScale, "Scale"},
+            {cbxCondimentType, "Condiment Type"}};
+        for (const auto& [combo, field] : lists) {
+            if (combo->currentIndex() < 0)
+                continue;
+            if (tblToUse->State() == dsBrowse)
+                tblToUse->Edit();
+            TField& f = tblToUse->FieldByName(field);
+            if (f.DataType() == ftBoolean)
+                f.SetAsBoolean(combo->currentIndex() == 1);
+            else
+                f.SetAsInteger(combo->currentIndex());
+        }
+    }
+    TFrmEcrPrgMntCtrlDtl::btnOKClick(sender);
+}
+
+void TFrmEcrPrgSharp750Plu::dtsToUseDataChange() {
+    ShowPluNum();
+}
+
+void TFrmEcrPrgSharp750Plu::edtPLUCodeExit() {
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    TTable& t = *tblToUse;
+    BindDataChange(false);
+    try {
+        if (t.State() == dsEdit || t.State() == dsInsert) {
+            if (t.FieldByName("PLU Num").AsLargeInt() > 0)
+                t.Post();
+            else
+                t.Cancel();
+        }
+        if (!t.IndexName().empty() || !t.IndexFieldNames().empty())
+            t.SetIndexName("");
+        const auto number = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
+        if (t.FindKey({TVariant(number)})) {
+            t.Edit();
+        } else {
+            t.Append();
+            t.FieldByName("PLU Num").SetAsLargeInt(number);
+        }
+    } catch (...) {
+        BindDataChange(true);
+        throw;
+    }
+    BindDataChange(true);
+}
+
+bool TFrmEcrPrgSharp750Plu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtPLUCode && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Leaving the edit's checks run as on a focus change; an accepted
+            // number raises Exit, which moves to its row.
+            ui::Guard([this] { edtPLUCode->DoExit(); });
+            return true;
+        }
+    }
+    return TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
+}
+
+} // namespace ecr
