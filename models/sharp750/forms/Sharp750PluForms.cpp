@@ -3,6 +3,7 @@
 #include "core/forms/MntForms.h"
 #include "models/sharp750/forms/EcrPrgSharp750PluFm.h"
 #include "models/sharp750/forms/EcrPrgSharp750PluGrd.h"
+#include "models/sharp750/forms/EcrPrgSharp750PluQr.h"
 #include "models/sharp750/forms/Sharp750DeptsListings.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
 #include "platform/ui/QtText.h"
@@ -129,6 +130,7 @@ TfrmEcrPrgSharp750RecipeQr::TfrmEcrPrgSharp750RecipeQr(QObject* owner) : TFrmEcr
 void RegisterSharp750PluForms() {
     RegisterMntFormClass<TfrmEcrPrgSharp750PluGrd>("TfrmEcrPrgSharp750PluGrd");
     RegisterMntFormClass<TFrmEcrPrgSharp750Plu>("TFrmEcrPrgSharp750Plu");
+    RegisterGrdQrClass<TfrmEcrPrgSharp750PluQr>("TfrmEcrPrgSharp750PluQr");
     RegisterMntFormClass<TFrmEcrPrgSharp750RecipeTbl>("TFrmEcrPrgSharp750RecipeTbl");
     RegisterGrdQrClass<TfrmEcrPrgSharp750RecipeQr>("TfrmEcrPrgSharp750RecipeQr");
 }
