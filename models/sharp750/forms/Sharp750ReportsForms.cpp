@@ -1,7 +1,10 @@
 #include "models/sharp750/forms/Sharp750Forms.h"
+#include "models/sharp750/forms/Sharp750ReportOptForms.h"
 
 namespace ecr {
 
-void RegisterSharp750ReportsForms() {}
+void RegisterSharp750ReportsForms() {
+    RegisterSharp750ReportOptForms();
+}
 
 } // namespace ecr

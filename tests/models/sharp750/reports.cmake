@@ -13,3 +13,13 @@ add_project_test(NAME test_models_sharp750_reports_link
   LIBS models_sharp750 polling ecr_sim platform_comm_testpty core_framework_allpolls_sharp platform_db)
 target_compile_definitions(test_models_sharp750_reports_link PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp750_reports_link tblscn)
+
+# The 750 report option dialogs, driven offscreen.
+add_project_test(NAME test_models_sharp750_reportsforms
+  SOURCES Sharp750TestSupport.h Sharp750TestSupport.cpp
+          reports/Rpt750TestSupport.h reports/Rpt750TestSupport.cpp
+          reportsforms/RptOpt750FormsTest.cpp
+  LIBS models_sharp750_forms core_framework_allpolls_sharp ecr_sim
+  GUI)
+target_compile_definitions(test_models_sharp750_reportsforms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
+add_dependencies(test_models_sharp750_reportsforms tblscn)
