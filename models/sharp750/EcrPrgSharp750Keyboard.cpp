@@ -25,16 +25,17 @@ void DefaultInt(TDataSet& ds, const char* name, int value) {
 } // namespace
 
 const TRecordLayout* tEcrPrgSharp750Keyboard::RecordLayout() const {
-    static const TRecordLayout layout("tEcrPrgSharp750Keyboard", {Bin(0, 2, "Key Code 1"), Bin(2, 2, "Key Code 2")});
+    static const TRecordLayout layout("tEcrPrgSharp750Keyboard",
+                                      {Bin(0, 2, "Key Code 1"), Bin(2, 2, "Key Code 2")});
     return &layout;
 }
 
 TTableDef tEcrPrgSharp750Keyboard::TableDefinition() const {
     TTableDef def;
-    def.fields = {{"Key Num", pxLongInt},    {"Key Code 1", pxLongInt},   {"Key Code 2", pxLongInt},
-                  {"BtnType", pxLongInt},    {"Title", pxAlpha, 50},      {"Color", pxLongInt},
-                  {"FontName", pxAlpha, 50}, {"FontColor", pxLongInt},    {"FontSize", pxLongInt},
-                  {"FontBold", pxLogical},   {"FontItalic", pxLogical},   {"FontUnderline", pxLogical},
+    def.fields = {{"Key Num", pxLongInt},       {"Key Code 1", pxLongInt}, {"Key Code 2", pxLongInt},
+                  {"BtnType", pxLongInt},       {"Title", pxAlpha, 50},    {"Color", pxLongInt},
+                  {"FontName", pxAlpha, 50},    {"FontColor", pxLongInt},  {"FontSize", pxLongInt},
+                  {"FontBold", pxLogical},      {"FontItalic", pxLogical}, {"FontUnderline", pxLogical},
                   {"FontStrikeOut", pxLogical}, {"Picture", pxBinary}};
     def.indexes = {PrimaryIndex(1)};
     return def;

@@ -80,11 +80,11 @@ TEST_F(KeyboardFormsTest, FunctionListIsSortedWithTheDirectKeys) {
         int code1, code2;
         const char* title;
     };
-    const Case cases[] = {{0, 0, "Direct Key 0"},  {0, 255, "Direct Key 255"}, {1, 10, "00 Key"},
-                          {1, 11, "000 Key"},      {10, 1, "CA/AT"},           {26, 9, "%9"},
-                          {27, 1, "(-)1"},         {35, 1, "Auto Key  1"},     {35, 25, "Auto Key 25"},
-                          {77, 1, "P Menu  1"},    {77, 10, "P Menu 10"},      {21, 3, "Tax 4 Shift"},
-                          {255, 255, "INHIBIT"},   {19, 4, "Level 5"}};
+    const Case cases[] = {{0, 0, "Direct Key 0"}, {0, 255, "Direct Key 255"}, {1, 10, "00 Key"},
+                          {1, 11, "000 Key"},     {10, 1, "CA/AT"},           {26, 9, "%9"},
+                          {27, 1, "(-)1"},        {35, 1, "Auto Key  1"},     {35, 25, "Auto Key 25"},
+                          {77, 1, "P Menu  1"},   {77, 10, "P Menu 10"},      {21, 3, "Tax 4 Shift"},
+                          {255, 255, "INHIBIT"},  {19, 4, "Level 5"}};
     for (const Case& c : cases) {
         const int i = edit.FindFunction(c.code1, c.code2);
         ASSERT_GE(i, 0);
@@ -95,11 +95,11 @@ TEST_F(KeyboardFormsTest, FunctionListIsSortedWithTheDirectKeys) {
 }
 
 TEST_F(KeyboardFormsTest, KeysLoadInTheEditorsColumnOrder) {
-    SetRow(1, 3, 0);           // bottom left
-    SetRow(12, 9, 0);          // top left
-    SetRow(13, 6, 0, "MODE");  // bottom of the second column
-    SetRow(14, 4, 0, "\x01");  // empty legend
-    SetRow(156, 99, 9);        // codes of no function
+    SetRow(1, 3, 0);          // bottom left
+    SetRow(12, 9, 0);         // top left
+    SetRow(13, 6, 0, "MODE"); // bottom of the second column
+    SetRow(14, 4, 0, "\x01"); // empty legend
+    SetRow(156, 99, 9);       // codes of no function
     TSharp750KeyboardEdit edit;
     edit.LoadFrom(Table());
     const TKeyList& keys = edit.Keys();
@@ -109,9 +109,12 @@ TEST_F(KeyboardFormsTest, KeysLoadInTheEditorsColumnOrder) {
         const char* text;
         const char* title;
     };
-    const Case cases[] = {{11, "Clear", "Clear"},       {0, "Enter", "Enter"},
-                          {23, "Mode", "MODE"},         {22, "@/For", ""},
-                          {1, "Direct Key 0", "Direct Key 0"}, {144, "Tray Subtotal", "Tray Subtotal"}};
+    const Case cases[] = {{11, "Clear", "Clear"},
+                          {0, "Enter", "Enter"},
+                          {23, "Mode", "MODE"},
+                          {22, "@/For", ""},
+                          {1, "Direct Key 0", "Direct Key 0"},
+                          {144, "Tray Subtotal", "Tray Subtotal"}};
     for (const Case& c : cases) {
         EXPECT_EQ(keys[c.index].Text, c.text) << c.index;
         EXPECT_EQ(keys[c.index].Object->Title, c.title) << c.index;

@@ -1,5 +1,6 @@
 // The keyboard table: its fresh 156 positions, the exact blocks a send
 // writes, and a receive that updates the key codes in place.
+#include "core/framework/WorkFile.h"
 #include "models/sharp750/EcrPrgSharp750Keyboard.h"
 #include "platform/db/DataSet.h"
 #include "tests/models/sharp750/Sharp750TestSupport.h"
@@ -63,9 +64,9 @@ TEST_F(KeyboardTest, ConstantsAndTable) {
     std::vector<std::string> names;
     for (const auto& f : def.fields)
         names.push_back(f.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Key Num", "Key Code 1", "Key Code 2", "BtnType", "Title", "Color",
-                                               "FontName", "FontColor", "FontSize", "FontBold", "FontItalic",
-                                               "FontUnderline", "FontStrikeOut", "Picture"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Key Num", "Key Code 1", "Key Code 2", "BtnType", "Title",
+                                               "Color", "FontName", "FontColor", "FontSize", "FontBold",
+                                               "FontItalic", "FontUnderline", "FontStrikeOut", "Picture"}));
     ASSERT_EQ(def.indexes.size(), 1u);
     EXPECT_EQ(def.indexes[0].keyFields, std::vector<int>{1});
 }
@@ -95,7 +96,8 @@ TEST_F(KeyboardTest, RecordImageIsTwoHexCodes) {
         int code1, code2;
         const char* image;
     };
-    const Case cases[] = {{0, 0, "0000"}, {1, 10, "010A"}, {255, 255, "FFFF"}, {35, 25, "2319"}, {77, 1, "4D01"}};
+    const Case cases[] = {
+        {0, 0, "0000"}, {1, 10, "010A"}, {255, 255, "FFFF"}, {35, 25, "2319"}, {77, 1, "4D01"}};
     for (const Case& c : cases) {
         SetCodes(1, c.code1, c.code2);
         ASSERT_TRUE(Go(1));
@@ -140,7 +142,8 @@ TEST_F(KeyboardTest, ReceiveUpdatesCodesAndKeepsTheLook) {
     struct Case {
         int key, code1, code2;
     };
-    const Case cases[] = {{1, 255, 255}, {5, 10, 1}, {98, 19, 4}, {99, 35, 25}, {100, 77, 10}, {156, 1, 5}, {2, 0, 0}};
+    const Case cases[] = {{1, 255, 255}, {5, 10, 1},  {98, 19, 4}, {99, 35, 25},
+                          {100, 77, 10}, {156, 1, 5}, {2, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(Int(c.key, "Key Code 1"), c.code1) << c.key;
         EXPECT_EQ(Int(c.key, "Key Code 2"), c.code2) << c.key;
@@ -175,6 +178,41 @@ TEST_F(KeyboardTest, SentBlocksReceiveBackUnchanged) {
         EXPECT_EQ(Int(key, "Key Code 1"), key % 78);
         EXPECT_EQ(Int(key, "Key Code 2"), (key * 7) % 256);
     }
+}
+
+} // namespace
+} // namespace ecr
+
+namespace ecr {
+namespace {
+
+// A receive through the work file keeps the rows it does not get and their look.
+TEST_F(KeyboardTest, WorkFileReceiveKeepsTheTable) {
+    TTable& t = Table();
+    ASSERT_TRUE(Go(20));
+    t.Edit();
+    t.FieldByName("Title").SetAsString("TAX");
+    t.FieldByName("BtnType").SetAsInteger(3);
+    t.Post();
+    SetCodes(150, 28, 0);
+
+    TWorkFile wf(root / "receive.ECR");
+    wf.Rewrite();
+    wf.AppendBlock("S1/HDR1/00C3" + std::string(110, '0') + "4AC");
+    std::string data(98 * 4, '0');
+    data.replace(19 * 4, 4, "1C00");
+    wf.AppendBlock("S1" + std::string(8, '0') + data + "4AC");
+    wf.WriteCount();
+    Keyboard().WorkFileToTbl(wf);
+
+    EXPECT_EQ(Table().RecordCount(), 156);
+    EXPECT_EQ(Int(20, "Key Code 1"), 28);
+    EXPECT_EQ(Int(20, "BtnType"), 0);
+    TTable& reopened = Table();
+    ASSERT_TRUE(Go(20));
+    EXPECT_EQ(reopened.FieldByName("Title").AsString(), "TAX");
+    EXPECT_EQ(Int(150, "Key Code 1"), 28); // not in the received blocks: kept
+    EXPECT_GT(Keyboard().LastSvd(), 0);
 }
 
 } // namespace
