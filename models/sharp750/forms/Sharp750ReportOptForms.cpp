@@ -123,8 +123,7 @@ void TfrmEcrRptOptSharp750NoZNoZero::LoadRptOpts() {
     RgZeroSkip->SetItemIndex(1);
 }
 
-TfrmEcrRptOptSharp750NoArea1NoZNoZero::TfrmEcrRptOptSharp750NoArea1NoZNoZero(QWidget* parent,
-                                                                             tEcrFnct* owner)
+TfrmEcrRptOptSharp750NoArea1NoZNoZero::TfrmEcrRptOptSharp750NoArea1NoZNoZero(QWidget* parent, tEcrFnct* owner)
     : TfmEcrRptOptSharp750(parent, owner) {
     setObjectName("frmEcrRptOptSharp750NoArea1NoZNoZero");
     rgMode->setEnabled(false);
@@ -140,8 +139,7 @@ void TfrmEcrRptOptSharp750NoArea1NoZNoZero::LoadRptOpts() {
     RgZeroSkip->SetItemIndex(1);
 }
 
-TfrmEcrRptOptSharp750NoArea2NoZNoZero::TfrmEcrRptOptSharp750NoArea2NoZNoZero(QWidget* parent,
-                                                                             tEcrFnct* owner)
+TfrmEcrRptOptSharp750NoArea2NoZNoZero::TfrmEcrRptOptSharp750NoArea2NoZNoZero(QWidget* parent, tEcrFnct* owner)
     : TfmEcrRptOptSharp750(parent, owner) {
     setObjectName("frmEcrRptOptSharp750NoArea2NoZNoZero");
     rgMode->setEnabled(false);

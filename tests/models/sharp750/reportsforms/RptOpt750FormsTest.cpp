@@ -64,8 +64,8 @@ protected:
     }
     static std::set<std::string> Disabled(TfmEcrRptOptSharp750& dlg) {
         std::set<std::string> names;
-        QWidget* controls[] = {dlg.rgArea, dlg.rgPrntAtEcr, dlg.rgMode, dlg.RgZeroSkip, dlg.gbConsolidation,
-                               dlg.cbStandAlone, dlg.cbAll};
+        QWidget* controls[] = {dlg.rgArea,          dlg.rgPrntAtEcr,  dlg.rgMode, dlg.RgZeroSkip,
+                               dlg.gbConsolidation, dlg.cbStandAlone, dlg.cbAll};
         for (QWidget* w : controls)
             if (!w->isEnabled())
                 names.insert(w->objectName().toStdString());
@@ -110,68 +110,132 @@ TEST_P(RptOpt750VariantTest, FixesItsOptionsOnAccept) {
 
 constexpr int32_t kReg1 = 1 << 2, kReg2 = 1 << 3;
 
-INSTANTIATE_TEST_SUITE_P(
-    Variants, RptOpt750VariantTest,
-    ::testing::Values(
-        // Base dialog: everything from the operator, registers kept.
-        VariantCase{"Dept", "tEcrRptSharp750Dept", "", "TfmEcrRptOptSharp750",
-                    {{1, 1}, {2, 2}, {5, 1}, {6, 0}, {7, kReg1 | kReg2}}, {},
-                    {{1, 1}, {2, 2}, {5, 1}, {6, 0}, {7, kReg1 | kReg2}}},
-        VariantCase{"Server", "tEcrRptSharp750Srvr", "", "TfmEcrRptOptSharp750Srvr",
-                    {{1, 1}, {2, 1}, {5, 1}, {6, 0}, {7, kReg1}}, {"RgZeroSkip", "cb01..cb16"},
-                    {{1, 1}, {2, 1}, {5, 1}, {6, 1}, {7, 1}}},
-        // A stored periodic area opens at the daily item.
-        VariantCase{"Hourly", "tEcrRptSharp750Hourly", "", "TfrmEcrRptOptSharp750NoArea2",
-                    {{1, 1}, {2, 1}, {5, 1}, {6, 0}, {7, kReg2}}, {"rgArea"},
-                    {{1, 0}, {2, 1}, {5, 1}, {6, 0}, {7, kReg2}}},
-        VariantCase{"HourlyGroup", "tEcrRptSharp750HourlyGrp", "", "TfrmEcrRptOptSharp750NoArea2",
-                    {{1, 1}, {6, 1}}, {"rgArea"}, {{1, 0}, {6, 1}}},
-        // Zero skip stored: opens at "All Items".
-        VariantCase{"DriveThru", "tEcrRptSharp750DrvThru", "", "TfrmEcrRptOptSharp750NoArea2NoZero",
-                    {{1, 1}, {2, 2}, {5, 1}, {6, 0}}, {"rgArea", "RgZeroSkip"},
-                    {{1, 0}, {2, 2}, {5, 1}, {6, 1}}},
-        VariantCase{"Glu", "tEcrRptSharp750Glu", "", "TfrmEcrRptOptSharp750NoArea2NoZero",
-                    {{1, 1}, {6, 0}}, {"rgArea", "RgZeroSkip"}, {{1, 0}, {6, 1}}},
-        // The 770's Employee Sales dialog, opened here on a 750 report.
-        VariantCase{"NoArea1", "tEcrRptSharp750Hourly", "TfrmEcrRptOptSharp750NoArea1",
-                    "TfrmEcrRptOptSharp750NoArea1", {{1, 0}, {2, 3}, {5, 1}, {6, 0}}, {"rgArea"},
-                    {{1, 1}, {2, 3}, {5, 1}, {6, 0}}},
-        VariantCase{"DailyNet", "tEcrRptSharp750Daily", "", "TfrmEcrRptOptSharp750NoArea1NoZero",
-                    {{1, 0}, {2, 0}, {5, 1}, {6, 0}}, {"rgArea", "RgZeroSkip"},
-                    {{1, 1}, {2, 0}, {5, 1}, {6, 1}}},
-        VariantCase{"DeptMarkdown", "tEcrRptSharp750DeptMrkDwn", "", "TfrmEcrRptOptSharp750NoZNoZero",
-                    {{1, 1}, {2, 2}, {5, 1}, {6, 0}}, {"rgMode", "RgZeroSkip"},
-                    {{1, 1}, {2, 2}, {5, 0}, {6, 1}}},
-        VariantCase{"EmployeeSales", "tEcrRptSharp750EmplSls", "", "TfrmEcrRptOptSharp750NoArea1NoZNoZero",
-                    {{1, 0}, {2, 1}, {5, 1}, {6, 0}}, {"rgArea", "rgMode", "RgZeroSkip"},
-                    {{1, 1}, {2, 1}, {5, 0}, {6, 1}}},
-        VariantCase{"PluStock", "tEcrRptSharp750PluStck", "", "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
-                    {{1, 1}, {2, 1}, {5, 1}, {6, 0}}, {"rgArea", "rgMode", "RgZeroSkip"},
-                    {{1, 0}, {2, 1}, {5, 0}, {6, 1}}},
-        VariantCase{"IngredientStock", "tEcrRptSharp750IngrdntStck", "",
-                    "TfrmEcrRptOptSharp750NoArea2NoZNoZero", {{1, 1}, {5, 1}, {6, 0}},
-                    {"rgArea", "rgMode", "RgZeroSkip"}, {{1, 0}, {5, 0}, {6, 1}}},
-        // Whatever was stored: daily, no tape, all items, stand-alone; the mode stays.
-        VariantCase{"TLog", "tEcrRptSharp750TLog", "", "TfrmEcrRptOptSharp750TLog",
-                    {{1, 1}, {2, 0}, {5, 1}, {6, 0}, {7, kReg1 | kReg2}},
-                    {"rgArea", "rgPrntAtEcr", "RgZeroSkip", "gbConsolidation", "cbStandAlone", "cbAll",
-                     "cb01..cb16"},
-                    {{1, 0}, {2, 3}, {5, 1}, {6, 1}, {7, 1}}},
-        VariantCase{"TLogAll", "tEcrRptSharp750TLog", "", "TfrmEcrRptOptSharp750TLog",
-                    {{2, 1}, {5, 0}, {7, 2}},
-                    {"rgArea", "rgPrntAtEcr", "RgZeroSkip", "gbConsolidation", "cbStandAlone", "cbAll",
-                     "cb01..cb16"},
-                    {{1, 0}, {2, 3}, {5, 0}, {6, 1}, {7, 1}}},
-        VariantCase{"EmployeeTime", "tEcrRptSharp750EmplTim", "", "TfrmEcrRptOptSharp750EmplTime",
-                    {{1, 0}, {2, 2}, {5, 1}, {6, 0}, {7, kReg1}}, {"rgArea", "RgZeroSkip", "cb01..cb16"},
-                    {{1, 1}, {2, 2}, {5, 1}, {6, 1}, {7, 1}}},
-        VariantCase{"EmployeeTimeAll", "tEcrRptSharp750EmplTim", "", "TfrmEcrRptOptSharp750EmplTime",
-                    {{7, 2}}, {"rgArea", "RgZeroSkip", "cb01..cb16"}, {{1, 1}, {6, 1}, {7, 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Variants, RptOpt750VariantTest,
+                         ::testing::Values(
+                             // Base dialog: everything from the operator, registers kept.
+                             VariantCase{"Dept",
+                                         "tEcrRptSharp750Dept",
+                                         "",
+                                         "TfmEcrRptOptSharp750",
+                                         {{1, 1}, {2, 2}, {5, 1}, {6, 0}, {7, kReg1 | kReg2}},
+                                         {},
+                                         {{1, 1}, {2, 2}, {5, 1}, {6, 0}, {7, kReg1 | kReg2}}},
+                             VariantCase{"Server",
+                                         "tEcrRptSharp750Srvr",
+                                         "",
+                                         "TfmEcrRptOptSharp750Srvr",
+                                         {{1, 1}, {2, 1}, {5, 1}, {6, 0}, {7, kReg1}},
+                                         {"RgZeroSkip", "cb01..cb16"},
+                                         {{1, 1}, {2, 1}, {5, 1}, {6, 1}, {7, 1}}},
+                             // A stored periodic area opens at the daily item.
+                             VariantCase{"Hourly",
+                                         "tEcrRptSharp750Hourly",
+                                         "",
+                                         "TfrmEcrRptOptSharp750NoArea2",
+                                         {{1, 1}, {2, 1}, {5, 1}, {6, 0}, {7, kReg2}},
+                                         {"rgArea"},
+                                         {{1, 0}, {2, 1}, {5, 1}, {6, 0}, {7, kReg2}}},
+                             VariantCase{"HourlyGroup",
+                                         "tEcrRptSharp750HourlyGrp",
+                                         "",
+                                         "TfrmEcrRptOptSharp750NoArea2",
+                                         {{1, 1}, {6, 1}},
+                                         {"rgArea"},
+                                         {{1, 0}, {6, 1}}},
+                             // Zero skip stored: opens at "All Items".
+                             VariantCase{"DriveThru",
+                                         "tEcrRptSharp750DrvThru",
+                                         "",
+                                         "TfrmEcrRptOptSharp750NoArea2NoZero",
+                                         {{1, 1}, {2, 2}, {5, 1}, {6, 0}},
+                                         {"rgArea", "RgZeroSkip"},
+                                         {{1, 0}, {2, 2}, {5, 1}, {6, 1}}},
+                             VariantCase{"Glu",
+                                         "tEcrRptSharp750Glu",
+                                         "",
+                                         "TfrmEcrRptOptSharp750NoArea2NoZero",
+                                         {{1, 1}, {6, 0}},
+                                         {"rgArea", "RgZeroSkip"},
+                                         {{1, 0}, {6, 1}}},
+                             // The 770's Employee Sales dialog, opened here on a 750 report.
+                             VariantCase{"NoArea1",
+                                         "tEcrRptSharp750Hourly",
+                                         "TfrmEcrRptOptSharp750NoArea1",
+                                         "TfrmEcrRptOptSharp750NoArea1",
+                                         {{1, 0}, {2, 3}, {5, 1}, {6, 0}},
+                                         {"rgArea"},
+                                         {{1, 1}, {2, 3}, {5, 1}, {6, 0}}},
+                             VariantCase{"DailyNet",
+                                         "tEcrRptSharp750Daily",
+                                         "",
+                                         "TfrmEcrRptOptSharp750NoArea1NoZero",
+                                         {{1, 0}, {2, 0}, {5, 1}, {6, 0}},
+                                         {"rgArea", "RgZeroSkip"},
+                                         {{1, 1}, {2, 0}, {5, 1}, {6, 1}}},
+                             VariantCase{"DeptMarkdown",
+                                         "tEcrRptSharp750DeptMrkDwn",
+                                         "",
+                                         "TfrmEcrRptOptSharp750NoZNoZero",
+                                         {{1, 1}, {2, 2}, {5, 1}, {6, 0}},
+                                         {"rgMode", "RgZeroSkip"},
+                                         {{1, 1}, {2, 2}, {5, 0}, {6, 1}}},
+                             VariantCase{"EmployeeSales",
+                                         "tEcrRptSharp750EmplSls",
+                                         "",
+                                         "TfrmEcrRptOptSharp750NoArea1NoZNoZero",
+                                         {{1, 0}, {2, 1}, {5, 1}, {6, 0}},
+                                         {"rgArea", "rgMode", "RgZeroSkip"},
+                                         {{1, 1}, {2, 1}, {5, 0}, {6, 1}}},
+                             VariantCase{"PluStock",
+                                         "tEcrRptSharp750PluStck",
+                                         "",
+                                         "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
+                                         {{1, 1}, {2, 1}, {5, 1}, {6, 0}},
+                                         {"rgArea", "rgMode", "RgZeroSkip"},
+                                         {{1, 0}, {2, 1}, {5, 0}, {6, 1}}},
+                             VariantCase{"IngredientStock",
+                                         "tEcrRptSharp750IngrdntStck",
+                                         "",
+                                         "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
+                                         {{1, 1}, {5, 1}, {6, 0}},
+                                         {"rgArea", "rgMode", "RgZeroSkip"},
+                                         {{1, 0}, {5, 0}, {6, 1}}},
+                             // Whatever was stored: daily, no tape, all items, stand-alone; the mode stays.
+                             VariantCase{"TLog",
+                                         "tEcrRptSharp750TLog",
+                                         "",
+                                         "TfrmEcrRptOptSharp750TLog",
+                                         {{1, 1}, {2, 0}, {5, 1}, {6, 0}, {7, kReg1 | kReg2}},
+                                         {"rgArea", "rgPrntAtEcr", "RgZeroSkip", "gbConsolidation",
+                                          "cbStandAlone", "cbAll", "cb01..cb16"},
+                                         {{1, 0}, {2, 3}, {5, 1}, {6, 1}, {7, 1}}},
+                             VariantCase{"TLogAll",
+                                         "tEcrRptSharp750TLog",
+                                         "",
+                                         "TfrmEcrRptOptSharp750TLog",
+                                         {{2, 1}, {5, 0}, {7, 2}},
+                                         {"rgArea", "rgPrntAtEcr", "RgZeroSkip", "gbConsolidation",
+                                          "cbStandAlone", "cbAll", "cb01..cb16"},
+                                         {{1, 0}, {2, 3}, {5, 0}, {6, 1}, {7, 1}}},
+                             VariantCase{"EmployeeTime",
+                                         "tEcrRptSharp750EmplTim",
+                                         "",
+                                         "TfrmEcrRptOptSharp750EmplTime",
+                                         {{1, 0}, {2, 2}, {5, 1}, {6, 0}, {7, kReg1}},
+                                         {"rgArea", "RgZeroSkip", "cb01..cb16"},
+                                         {{1, 1}, {2, 2}, {5, 1}, {6, 1}, {7, 1}}},
+                             VariantCase{"EmployeeTimeAll",
+                                         "tEcrRptSharp750EmplTim",
+                                         "",
+                                         "TfrmEcrRptOptSharp750EmplTime",
+                                         {{7, 2}},
+                                         {"rgArea", "RgZeroSkip", "cb01..cb16"},
+                                         {{1, 1}, {6, 1}, {7, 2}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RptOpt750Test, CancelLeavesTheStoredOptions) {
-    for (const char* cls : {"tEcrRptSharp750TLog", "tEcrRptSharp750DrvThru", "tEcrRptSharp750Srvr",
-                            "tEcrRptSharp750EmplTim"}) {
+    for (const char* cls :
+         {"tEcrRptSharp750TLog", "tEcrRptSharp750DrvThru", "tEcrRptSharp750Srvr", "tEcrRptSharp750EmplTim"}) {
         SCOPED_TRACE(cls);
         tEcrRpt& rpt = Report(cls);
         SetOpts(rpt, {{1, 1}, {2, 0}, {5, 1}, {6, 0}, {7, kReg1}});
@@ -235,8 +299,9 @@ TEST_F(RptOpt750Test, EmployeeTimeWarnsAndAllowsReset) {
 // base dialog, captioned from the inline preset; unused slots stay disabled.
 TEST_F(RptOpt750Test, EnabledRegisterBoxesCombine) {
     SetInlineRegisters({"000101", "000000", "000103"});
-    for (const char* cls : {"tEcrRptSharp750Hourly", "tEcrRptSharp750DrvThru", "tEcrRptSharp750Daily",
-                            "tEcrRptSharp750DeptMrkDwn", "tEcrRptSharp750EmplSls", "tEcrRptSharp750PluStck"}) {
+    for (const char* cls :
+         {"tEcrRptSharp750Hourly", "tEcrRptSharp750DrvThru", "tEcrRptSharp750Daily",
+          "tEcrRptSharp750DeptMrkDwn", "tEcrRptSharp750EmplSls", "tEcrRptSharp750PluStck"}) {
         SCOPED_TRACE(cls);
         tEcrRpt& rpt = Report(cls);
         rpt.SetOpt(7, 1);
