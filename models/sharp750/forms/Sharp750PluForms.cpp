@@ -1,6 +1,7 @@
 #include "models/sharp750/forms/Sharp750PluForms.h"
 
 #include "core/forms/MntForms.h"
+#include "models/sharp750/forms/EcrPrgSharp750PLUSaleFm.h"
 #include "models/sharp750/forms/EcrPrgSharp750PluFm.h"
 #include "models/sharp750/forms/EcrPrgSharp750PluGrd.h"
 #include "models/sharp750/forms/EcrPrgSharp750PluQr.h"
@@ -131,6 +132,7 @@ void RegisterSharp750PluForms() {
     RegisterMntFormClass<TfrmEcrPrgSharp750PluGrd>("TfrmEcrPrgSharp750PluGrd");
     RegisterMntFormClass<TFrmEcrPrgSharp750Plu>("TFrmEcrPrgSharp750Plu");
     RegisterGrdQrClass<TfrmEcrPrgSharp750PluQr>("TfrmEcrPrgSharp750PluQr");
+    RegisterMntFormClass<TfrmEcrPrgSharp750PLUSale>("TfrmEcrPrgSharp750PLUSale");
     RegisterMntFormClass<TFrmEcrPrgSharp750RecipeTbl>("TFrmEcrPrgSharp750RecipeTbl");
     RegisterGrdQrClass<TfrmEcrPrgSharp750RecipeQr>("TfrmEcrPrgSharp750RecipeQr");
 }
