@@ -73,7 +73,7 @@ bool InList(const std::string &list, const std::string &value) {
 
 TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent) {
     link.OnDataChange = [this] { Load(); };
-    link.OnEditingChange = [this] { setReadOnly(!link.CanModify()); };
+    link.OnEditingChange = [this] { ApplyReadOnly(); };
     link.OnUpdateData = [this] { link.Field()->SetAsString(FromQ(text())); };
     ConnectGuarded(this, &QLineEdit::textEdited, this, [this](const QString &typed) {
         const int cursor = cursorPosition();
@@ -89,10 +89,27 @@ TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent) {
 
 void TDBEdit::Load() {
     TField *f = link.Field();
-    setMaxLength(f && f->DataType() == ftString && f->Size() > 0 ? f->Size() : 32767);
+    if (ownMaxLength > 0)
+        setMaxLength(ownMaxLength);
+    else
+        setMaxLength(f && f->DataType() == ftString && f->Size() > 0 ? f->Size() : 32767);
     setText(f ? ToQ(f->AsString()) : QString());
     setModified(false);
-    setReadOnly(!link.CanModify());
+    ApplyReadOnly();
+}
+
+void TDBEdit::ApplyReadOnly() {
+    setReadOnly(ownReadOnly || !link.CanModify());
+}
+
+void TDBEdit::SetOwnMaxLength(int maxLength) {
+    ownMaxLength = maxLength > 0 ? maxLength : 0;
+    Load();
+}
+
+void TDBEdit::SetOwnReadOnly(bool readOnly) {
+    ownReadOnly = readOnly;
+    ApplyReadOnly();
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent *event) {

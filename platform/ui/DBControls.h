@@ -35,6 +35,10 @@ class TDBEdit : public QLineEdit, public TDBFieldControl {
 public:
     explicit TDBEdit(QWidget *parent = nullptr);
     TFieldDataLink &DataLink() { return link; }
+    // The edit's own character limit (0: the field's size) and read-only mark,
+    // kept over what each record change sets from the field.
+    void SetOwnMaxLength(int maxLength);
+    void SetOwnReadOnly(bool readOnly);
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
@@ -42,6 +46,9 @@ protected:
 
 private:
     void Load();
+    void ApplyReadOnly();
+    int ownMaxLength = 0;
+    bool ownReadOnly = false;
 };
 
 class TDBCheckBox : public QCheckBox, public TDBFieldControl {

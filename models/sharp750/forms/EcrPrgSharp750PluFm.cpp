@@ -24,27 +24,6 @@ void AddLabel(QWidget* parent, const std::string& caption, int left, int top) {
     label->setGeometry(left, top + 3, kLabelWidth, kRowHeight - 4);
 }
 
-// Keeps an edit's own character limit over the one its data link sets from
-// the field on every record change (0: no limit of its own).
-void KeepLimit(ui::TDBEdit* edit, int maxLength) {
-    if (maxLength <= 0)
-        return;
-    auto apply = [edit, maxLength] { edit->setMaxLength(maxLength); };
-    ui::TFieldDataLink& link = edit->DataLink();
-    auto dataChange = link.OnDataChange;
-    link.OnDataChange = [dataChange, apply] {
-        if (dataChange)
-            dataChange();
-        apply();
-    };
-    auto editingChange = link.OnEditingChange;
-    link.OnEditingChange = [editingChange, apply] {
-        if (editingChange)
-            editingChange();
-        apply();
-    };
-    apply();
-}
 
 ui::TDBEdit* AddEdit(QWidget* parent, const std::string& name, const std::string& caption,
                      const std::string& field, int maxLength, int left, int top, int width = 80) {
@@ -52,7 +31,7 @@ ui::TDBEdit* AddEdit(QWidget* parent, const std::string& name, const std::string
     auto* edit = new ui::TDBEdit(parent);
     edit->setObjectName(QString::fromStdString(name));
     edit->SetDataField(field);
-    KeepLimit(edit, maxLength);
+    edit->SetOwnMaxLength(maxLength);
     edit->setGeometry(left + kLabelWidth, top, width, kRowHeight - 2);
     return edit;
 }

@@ -28,26 +28,8 @@ QLabel* AddLabel(QWidget* parent, const char* caption, int left, int top, int wi
 // Keeps an edit's own limit and read-only mark over the ones its data link
 // sets from the field each time the record changes.
 void KeepEditLimits(ui::TDBEdit* edit, int maxLength, bool readOnly) {
-    auto apply = [edit, maxLength, readOnly] {
-        if (maxLength > 0)
-            edit->setMaxLength(maxLength);
-        if (readOnly)
-            edit->setReadOnly(true);
-    };
-    ui::TFieldDataLink& link = edit->DataLink();
-    auto dataChange = link.OnDataChange;
-    link.OnDataChange = [dataChange, apply] {
-        if (dataChange)
-            dataChange();
-        apply();
-    };
-    auto editingChange = link.OnEditingChange;
-    link.OnEditingChange = [editingChange, apply] {
-        if (editingChange)
-            editingChange();
-        apply();
-    };
-    apply();
+    edit->SetOwnMaxLength(maxLength);
+    edit->SetOwnReadOnly(readOnly);
 }
 
 // A labelled data edit of at most `maxLength` characters (0: the field's size).

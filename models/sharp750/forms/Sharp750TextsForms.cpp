@@ -26,26 +26,8 @@ ui::TDBEdit* AddLabelledEdit(QWidget* parent, const TDBEditSpec& spec, int row) 
     edit->SetDataField(spec.field);
     // The edit's own maximum length and read-only setting stand over what
     // loading the field sets (its size, its modifiability).
-    const int maxLength = spec.maxLength;
-    const bool readOnly = spec.readOnly;
-    auto apply = [edit, maxLength, readOnly] {
-        if (maxLength > 0)
-            edit->setMaxLength(maxLength);
-        if (readOnly)
-            edit->setReadOnly(true);
-    };
-    ui::TFieldDataLink& link = edit->DataLink();
-    link.OnDataChange = [load = link.OnDataChange, apply] {
-        if (load)
-            load();
-        apply();
-    };
-    link.OnEditingChange = [change = link.OnEditingChange, apply] {
-        if (change)
-            change();
-        apply();
-    };
-    apply();
+    edit->SetOwnMaxLength(spec.maxLength);
+    edit->SetOwnReadOnly(spec.readOnly);
     edit->setGeometry(12 + kLabelWidth, 16 + row * kRowHeight, kEditWidth, 22);
     label->setBuddy(edit);
     return edit;

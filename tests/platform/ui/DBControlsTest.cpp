@@ -196,6 +196,23 @@ TEST_F(DataControlsTest, EditLimitsAlphaToItsSizeAndEscapeRestores) {
     EXPECT_EQ(Stored(1, "Name"), "Apple");
 }
 
+TEST_F(DataControlsTest, EditsOwnLimitAndReadOnlyMarkOutlastRecordChanges) {
+    TDBEdit edit;
+    edit.SetDataField("Name");
+    edit.SetDataSource(source.get());
+    edit.SetOwnMaxLength(6);
+    edit.SetOwnReadOnly(true);
+    for (int step = 0; step < 2; ++step) {
+        EXPECT_EQ(edit.maxLength(), 6) << step;
+        EXPECT_TRUE(edit.isReadOnly()) << step;
+        table->Next(); // the field's size and modifiability are loaded again
+    }
+    edit.SetOwnMaxLength(0);
+    edit.SetOwnReadOnly(false);
+    EXPECT_EQ(edit.maxLength(), 20);
+    EXPECT_FALSE(edit.isReadOnly());
+}
+
 TEST_F(DataControlsTest, CheckBoxOnTextUsesItsValues) {
     TDBCheckBox box;
     box.SetValueChecked("Pear;P");
