@@ -316,20 +316,13 @@ void InsertScript(const tScrpt& script) {
 
 void UpdateScript(const std::string& oldId, const tScrpt& script) {
     TScriptsBusyLock lock;
-    tScrptFile& file = OpenScriptsFile();
-    if (!Locate(file, oldId)) {
-        file.SetCurObject(nullptr);
+    if (!ReplaceKeyed(OpenScriptsFile(), kScrptIndex, &tScrpt::ScrptID, oldId, script))
         throw EObjectDatabaseError("Script " + oldId + " does not exist");
-    }
-    StoreRecord(file, script, true);
 }
 
 void DeleteScript(const std::string& id) {
     TScriptsBusyLock lock;
-    tScrptFile& file = OpenScriptsFile();
-    if (Locate(file, id))
-        file.Delete();
-    file.SetCurObject(nullptr);
+    DeleteKeyed(OpenScriptsFile(), kScrptIndex, &tScrpt::ScrptID, id);
 }
 
 bool TryInsertScript(const tScrpt& script) {

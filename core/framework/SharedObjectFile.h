@@ -81,4 +81,23 @@ template <class F> void StoreRecord(F& file, const TObject& object, bool replace
     file.SetCurObject(nullptr);
 }
 
+// Replaces the record of `oldId` by `object` (which may carry another key);
+// false when there is none.
+template <class T, class F>
+bool ReplaceKeyed(F& file, const char* index, std::string T::*key, const std::string& oldId, const T& object) {
+    if (!LocateKeyed(file, index, key, oldId)) {
+        file.SetCurObject(nullptr);
+        return false;
+    }
+    StoreRecord(file, object, true);
+    return true;
+}
+
+// Deletes the record of `id` when there is one.
+template <class T, class F> void DeleteKeyed(F& file, const char* index, std::string T::*key, const std::string& id) {
+    if (LocateKeyed(file, index, key, id))
+        file.Delete();
+    file.SetCurObject(nullptr);
+}
+
 } // namespace ecr

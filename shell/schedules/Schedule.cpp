@@ -474,20 +474,13 @@ void InsertSchedule(const tSchedule& schedule) {
 
 void UpdateSchedule(const std::string& oldId, const tSchedule& schedule) {
     TSchedBusyLock lock;
-    tSchedFile& file = OpenSchedFile();
-    if (!Locate(file, oldId)) {
-        file.SetCurObject(nullptr);
+    if (!ReplaceKeyed(OpenSchedFile(), kSchedIndex, &tSchedule::ScheduleId, oldId, schedule))
         throw Exception("Schedule " + oldId + " does not exist");
-    }
-    StoreRecord(file, schedule, true);
 }
 
 void DeleteSchedule(const std::string& id) {
     TSchedBusyLock lock;
-    tSchedFile& file = OpenSchedFile();
-    if (Locate(file, id))
-        file.Delete();
-    file.SetCurObject(nullptr);
+    DeleteKeyed(OpenSchedFile(), kSchedIndex, &tSchedule::ScheduleId, id);
 }
 
 std::unique_ptr<tSchedule> SelectSchedule(bool maintOnly) {
