@@ -182,6 +182,8 @@ public:
     int GetPrgRecSize() const override { return 94; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
+    // Prints through its own printout, titled with the report's name.
+    void Present(bool preview, int pollId) override;
 
     // The model's PLU table, opened on the first record when the model has it.
     TRptPrgTable PLUPrg{"tEcrPrgSharp750PLU002"};
@@ -263,6 +265,8 @@ public:
     int GetPrgRecSize() const override { return 94; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
+    // Prints through its own printout, titled with the report's name.
+    void Present(bool preview, int pollId) override;
 };
 
 class tEcrRptSharp750GluClsd : public tEcrRptSharp750Glu {
@@ -370,6 +374,9 @@ private:
 // Known to the object stream only; no model lists it.
 class tEcrRptSharp750SrvrTrans : public tEcrRptSharp750 {};
 
+// "T-LOG": the register's electronic journal, one 52-character record a journal
+// line whose first four digits give its record type; every type becomes one row
+// of a single wide table, named from the model's PLU and department tables.
 class tEcrRptSharp750TLog : public tEcrRptSharp750 {
 public:
     std::string GetRptName() const override { return "T-LOG"; }
@@ -379,6 +386,31 @@ public:
     std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750TLog"; }
     std::string GetQrClass() const override { return "TQrEcrRptSharp750TLog"; }
     int GetPrgRecSize() const override { return 52; }
+    TTableDef TableDefinition() const override;
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
+    // Prints through its own printout, titled with the report's name.
+    void Present(bool preview, int pollId) override;
+
+    // The "Descriptor" of a record type; empty for a type without one. Change
+    // records (1501..1508) take their kind from `changeKind`, the digits at 48.
+    static std::string Descriptor(int recType, int64_t changeKind = 0);
+
+    // The printout's name tables: the employees of a 750-family register class
+    // (tenth character "7") or else of the 3300, and the servers. Null when the
+    // model has no such program.
+    TTable* EmployeeNames(const std::string& ecrClass);
+    TTable* ServerNames();
+
+    TRptPrgTable EmpDescPrg{"tEcrPrgSharp750Employee"};
+    TRptPrgTable SrvDescPrg{"tEcrPrgSharp750Server"};
+    TRptPrgTable Emp3300DescPrg{"tEcrPrgSharp3300Employee"};
+
+private:
+    // The 3300's tables on a 3300, else the 750's; chosen on the first record.
+    TRptPrgTable* Plus();
+    TRptPrgTable* Depts();
+    TRptPrgTable plu750_{"tEcrPrgSharp750PLU002"}, plu3300_{"tEcrPrgSharp3300PLU"};
+    TRptPrgTable dept750_{"tEcrPrgSharp750Dept"}, dept3300_{"tEcrPrgSharp3300Dept"};
 };
 
 } // namespace ecr
