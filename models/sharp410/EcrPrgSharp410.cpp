@@ -1,0 +1,219 @@
+#include "models/sharp410/EcrPrgSharp410.h"
+
+#include "core/framework/sharp/EcrSharp.h"
+#include "core/framework/sharp/SharpCodecs.h"
+#include "core/objects/Streamable.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Messages.h"
+#include "platform/db/DataSet.h"
+
+#include <algorithm>
+
+namespace ecr {
+
+const TSharp410PrgSpec* tEcrPrgSharp410::Spec() const {
+    if (!specLooked_) {
+        specLooked_ = true;
+        spec_ = FindSharp410PrgSpec(ClassName());
+        // A class without a row of its own takes its nearest registered ancestor's.
+        for (TClassRef cls = FindStreamableClass(ClassName()); !spec_ && cls && cls->Parent();) {
+            cls = cls->Parent();
+            if (cls == ClassOf<tEcrPrgSharp410>())
+                break;
+            spec_ = FindSharp410PrgSpec(cls->Name());
+        }
+    }
+    return spec_;
+}
+
+std::string tEcrPrgSharp410::PrgName() const {
+    return Spec() ? Spec()->prgName : tEcrPrgSharp::PrgName();
+}
+
+uint8_t tEcrPrgSharp410::PrgCode() const {
+    return Spec() ? Spec()->prgCode : tEcrPrgSharp::PrgCode();
+}
+
+tEcrPrgCapSet tEcrPrgSharp410::PrgCapSet() const {
+    return Spec() ? Spec()->caps : tEcrPrgSharp::PrgCapSet();
+}
+
+int tEcrPrgSharp410::WidthSum() const {
+    int sum = 0;
+    for (int k = 0; k < kWidthSlots; ++k)
+        sum += FieldWidth[static_cast<std::size_t>(k)];
+    return static_cast<std::int16_t>(sum);
+}
+
+int tEcrPrgSharp410::GetPrgRecSize() const {
+    if (!Spec() || Spec()->recSize == TSharp410PrgSpec::kRecSizeByLayout)
+        return tEcrPrgSharp::GetPrgRecSize();
+    if (Spec()->recSize == TSharp410PrgSpec::kRecSizeByWidths)
+        return WidthSum();
+    return Spec()->recSize;
+}
+
+int tEcrPrgSharp410::MaxRecsInBlk() const {
+    const int size = PrgRecSize();
+    if (size <= 0)
+        return 0;
+    return (Spec() ? Spec()->blockChars : 1000) / size;
+}
+
+std::string tEcrPrgSharp410::GetFormClass() const {
+    return Spec() ? Spec()->formClass : tEcrPrgSharp::GetFormClass();
+}
+
+std::string tEcrPrgSharp410::GetDetailForm() const {
+    return Spec() ? Spec()->detailForm : tEcrPrgSharp::GetDetailForm();
+}
+
+std::string tEcrPrgSharp410::GetGrdRptForm() const {
+    return Spec() ? Spec()->printLayout : tEcrPrgSharp::GetGrdRptForm();
+}
+
+bool tEcrPrgSharp410::IsRamPrg() const {
+    return IsRamPrgCode(PrgCode());
+}
+
+int tEcrPrgSharp410::ExtraBytes() const {
+    return IsRamPrg() ? SharpOwner(*this).RAMFileExtraBytes() : 0;
+}
+
+void tEcrPrgSharp410::SetFieldWidths() {
+    for (int k = 0; k < kWidthSlots; ++k)
+        FieldWidth[static_cast<std::size_t>(k)] = 0;
+    Records = 0;
+    if (Spec() && !IsRamPrg())
+        for (int k = 0; k < kWidthSlots; ++k)
+            FieldWidth[static_cast<std::size_t>(k)] = Spec()->widths[static_cast<std::size_t>(k)];
+}
+
+void tEcrPrgSharp410::StrToBuf(tEcrBuf& buf, int off, int len, const std::string& value) {
+    const std::size_t chars = static_cast<std::size_t>(std::max(len, 0) / 2);
+    if (!PadsTextWithBlanks() || value.size() >= chars) {
+        tEcrPrgSharp::StrToBuf(buf, off, len, value);
+        return;
+    }
+    std::string padded = value;
+    padded.resize(chars, ' ');
+    tEcrPrgSharp::StrToBuf(buf, off, len, padded);
+}
+
+int tEcrPrgSharp410::WriteFileHeader(tEcrBuf& buf) {
+    SetFieldWidths();
+    FirstBlock = 1;
+    MaxBlock = 1;
+    TSharpFileHeader header = *this;
+    header.TableNumber = 0; // a file program's header names no table
+    return WriteHdr1Block(buf, kHeaderChars, PrgCode(), header, kWidthSlots, false, Codecs());
+}
+
+int tEcrPrgSharp410::WriteRamFileHeader(tEcrBuf& buf) {
+    TSharpFileHeader& header = *this;
+    header = TSharpFileHeader{};
+    header.TableNumber = static_cast<std::int16_t>(PrgCode());
+    return WriteHdr1Block(buf, kHeaderChars, PrgCode(), header, 11, false, Codecs());
+}
+
+void tEcrPrgSharp410::ReadFileHeader(const tEcrBuf& buf, int blockLen) {
+    constexpr int kNeeded = 26 + 2 * kWidthSlots;
+    if (blockLen < kNeeded || blockLen > kEcrBufSize)
+        throw ERecMismatch("Header block too short, got: " + std::to_string(blockLen) +
+                           "\r  expecting: " + std::to_string(kNeeded));
+    auto shortAt = [&](int off, int len) { return static_cast<std::int16_t>(BinNumFromBuf(buf, off, len)); };
+    FileNumber = shortAt(8, 2);
+    TableNumber = shortAt(10, 2);
+    Records = shortAt(12, 4);
+    FirstBlock = shortAt(22, 2);
+    MaxBlock = shortAt(24, 2);
+    for (int k = 0; k < kWidthSlots; ++k)
+        FieldWidth[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(2 * shortAt(26 + 2 * k, 2));
+}
+
+void tEcrPrgSharp410::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
+    SharpOwner(*this); // a table of no Sharp model cannot be sent
+    if (blkNo == 0)
+        blkLen = IsRamPrg() ? WriteRamFileHeader(buf) : WriteFileHeader(buf);
+    if (blkNo < GetFirstBlkNo() - 1) {
+        ++blkNo;
+        return;
+    }
+    if (blkNo == GetFirstBlkNo() - 1)
+        dataSet.First();
+    if (dataSet.Eof()) {
+        blkLen = 0;
+        return;
+    }
+    const int extra = ExtraBytes();
+    const int recSize = PrgRecSize();
+    const int start = 8 + extra;
+    // A record longer than a block still travels, one a block.
+    const int perBlock = std::max(MaxRecsInBlk(), 1);
+    buf.fill('0');
+    try {
+        int n = 0;
+        do {
+            int off = start + n * recSize;
+            BufFromRec(buf, dataSet, n, off);
+            ++n;
+            dataSet.Next();
+        } while (!dataSet.Eof() && n < perBlock);
+        ++blkNo;
+        const int last = dataSet.Eof() ? 1 : 0;
+        if (!IsRamPrg()) {
+            BinNumToBuf(buf, 0, 4, 0);
+            BinNumToBuf(buf, 4, 2, n);
+            BinNumToBuf(buf, 6, 2, last);
+        } else {
+            const std::int64_t first = static_cast<std::int64_t>(MaxRecsInBlk()) * (blkNo - 2) * recSize / 2;
+            BinNumToBuf(buf, 0, 4, first);
+            BinNumToBuf(buf, 4, extra + 2, n * recSize / 2);
+            BinNumToBuf(buf, extra + 6, 2, last);
+        }
+        blkLen = start + n * recSize;
+    } catch (const std::exception&) {
+        ShowMessage(kSharp410ConvertAbortMessage);
+        AbortSend();
+        blkLen = 0;
+    }
+}
+
+void tEcrPrgSharp410::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
+    if (BlkCnt == 1) {
+        ReadFileHeader(buf, BlkLen);
+        return;
+    }
+    if (BlkCnt < GetFirstBlkNo() || BlkCnt > GetLastBlkNo())
+        return;
+    const int extra = ExtraBytes();
+    const int recSize = PrgRecSize();
+    const int n = RecsInThisBlock(BlkLen - kReceivedOverhead - extra, recSize, MaxRecsInBlk());
+    const int start = 10 + extra;
+    for (int i = 0; i < n; ++i) {
+        dataSet.Append();
+        int off = start + i * recSize;
+        BufToRec(dataSet, buf, i, off);
+        dataSet.Post();
+    }
+}
+
+TDateTime Sharp410ReceiveStamp(TDateTime now) {
+    DateParts p = DecodeDateTime(now);
+    int minutes = p.hour * 60 + p.minute - 1;
+    TDateTime day = EncodeDate(p.year, p.month, p.day);
+    if (minutes < 0) {
+        minutes += 24 * 60;
+        day -= 1;
+    }
+    return day + EncodeTime(minutes / 60, minutes % 60, 0, 0);
+}
+
+void StampSharp410Receive(TDataSet& dataSet) {
+    const TDateTime stamp = Sharp410ReceiveStamp(Now());
+    dataSet.FieldByName("DtModified").SetAsDateTime(stamp);
+    dataSet.FieldByName("DtAdded").SetAsDateTime(stamp);
+    dataSet.FieldByName("DtDeleted").SetAsDateTime(0);
+}
+
+} // namespace ecr

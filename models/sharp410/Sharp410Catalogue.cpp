@@ -1,0 +1,89 @@
+#include "models/sharp410/Sharp410Catalogue.h"
+
+#include <cstring>
+
+namespace ecr {
+
+namespace {
+
+constexpr tEcrPrgCapSet kAll = {EcrPrgSend, EcrPrgReceive, EcrPrgMaint};
+constexpr tEcrPrgCapSet kReadOnly = {EcrPrgReceive, EcrPrgMaint};
+constexpr int kLayout = TSharp410PrgSpec::kRecSizeByLayout;
+constexpr int kWidths = TSharp410PrgSpec::kRecSizeByWidths;
+constexpr const char* kGrid = "TFrmEcrPrgMntGrd";
+
+} // namespace
+
+const std::vector<TSharp410PrgSpec>& Sharp410Catalogue() {
+    // clang-format off
+    static const std::vector<TSharp410PrgSpec> rows = {
+        {"AutoKey", "Auto Key", 0xD4, kLayout, 990, kAll, {}, "", "", ""},
+        {"Cashier", "Cashier", 0x51, 26, 1000, kAll, {2, 6, 2, 0, 16},
+         kGrid, "TfrmEcrPrgSharp410Cashier", "TFrmEcrPrgSharp410CashierQr"},
+        {"CurrentGT", "Current GT", 0xC4, 70, 1000, kReadOnly, {}, "TFrmEcrPrgSharp410CurrentGT", "", ""},
+        {"CurrentZCount", "Current Z Counters", 0xC8, 32, 1000, kReadOnly, {},
+         "TFrmEcrPrgSharp410CurrentZCount", "", ""},
+        {"DateTime", "Date And Time", 0xD0, kLayout, 1000, kAll, {}, "", "", ""},
+        {"Dept", "Department", 0x01, 90, 1000, kAll, {2, 14, 0, 6, 32, 0, 0, 0, 18, 18},
+         "TfrmEcrPrgSharp410DeptGrd", "TfrmEcrPrgSharp410Dept", "TFrmEcrPrgSharp410DeptQr"},
+        {"DirectKey", "Direct Key", 0xD5, kLayout, 1000, kAll, {}, "", "", ""},
+        {"FreeKey", "Free Key (Keyboard)", 0xC3, kLayout, 1000, kAll, {}, "", "", ""},
+        {"GraphicLogo1", "Graphic Logo 1", 0xE0, kLayout, 990, kAll, {}, "", "", ""},
+        {"GraphicLogo2", "Graphic Logo 2", 0xEF, kLayout, 990, kAll, {}, "", "", ""},
+        {"LinkPLU", "Link PLU", 0x12, 38, 1000, kAll, {2, 36}, "", "", ""},
+        {"MixMatch", "Mix And Match", 0x15, kWidths, 1000, kAll, {2, 8}, "", "", ""},
+        {"PBLUCode", "PBLU Code Format", 0xE9, kLayout, 1000, kAll, {}, "", "", ""},
+        {"PGM2Code", "PGM 2 Secret Code", 0xC2, kLayout, 1000, kAll, {}, "", "", ""},
+        {"Preset", "Preset Options", 0xD1, 64, 1000, kAll, {}, "TFrmEcrPrgSharp410Preset", "", ""},
+        {"PLU", "PLU", 0x11, kWidths, 1000, kAll, {6, 16, 0, 12, 32, 0, 8, 0, 36, 36},
+         "TfrmEcrPrgSharp410PluGrd", "TfrmEcrPrgSharp410Plu", "TFrmEcrPrgSharp410PLUQr"},
+        {"ScaleTare", "Scale Tare Preset", 0xDA, 36, 1000, kAll, {}, "TFrmEcrPrgSharp410ScaleTare", "", ""},
+        {"SetPLU", "Set PLU", 0x13, 68, 1000, kAll, {2, 66}, kGrid, "TFrmEcrPrgSharp410SetPLU", ""},
+        {"SlipText", "Slip Logo Text", 0xD2, 288, 1000, kAll, {}, "TFrmEcrPrgSharp410SlipText", "", ""},
+        {"SRVParameter", "SRV Parameters", 0xC1, 128, 1000, kAll, {}, "TFrmEcrPrgSharp410SrvParameter", "", ""},
+        {"StackReport", "Stack Report", 0xD3, kLayout, 1000, kAll, {}, "", "", ""},
+        {"TaxTable", "Tax Table", 0xD7, kLayout, 1000, kAll, {}, "", "", ""},
+        {"TransactionText", "Transaction Text", 0xA2, 20, 990, kAll, {4, 16},
+         "TfrmEcrPrgSharp410TransactionGrd", "", ""},
+    };
+    // clang-format on
+    return rows;
+}
+
+const TSharp410PrgSpec* FindSharp410PrgSpec(const std::string& className) {
+    const std::size_t n = std::strlen(kSharp410PrgPrefix);
+    if (className.size() <= n || (className.compare(0, n, kSharp410PrgPrefix) != 0 &&
+                                  className.compare(0, n, kSharp420PrgPrefix) != 0))
+        return nullptr;
+    const std::string suffix = className.substr(n);
+    for (const TSharp410PrgSpec& row : Sharp410Catalogue())
+        if (suffix == row.suffix)
+            return &row;
+    return nullptr;
+}
+
+const std::vector<std::string>& Sharp410ReportSuffixes() {
+    static const std::vector<std::string> suffixes = {
+        "Cashier", "Daily",     "Department",  "Hourly",           "PBLU",
+        "PLU",     "PLUByDept", "Transaction", "DepartmentTransZ",
+    };
+    return suffixes;
+}
+
+std::vector<std::string> Sharp410PrgClasses(const std::string& model) {
+    std::vector<std::string> names;
+    const std::string prefix = model == "420" ? kSharp420PrgPrefix : kSharp410PrgPrefix;
+    for (const TSharp410PrgSpec& row : Sharp410Catalogue())
+        names.push_back(prefix + row.suffix);
+    return names;
+}
+
+std::vector<std::string> Sharp410RptClasses(const std::string& model) {
+    std::vector<std::string> names;
+    const std::string prefix = model == "420" ? kSharp420RptPrefix : kSharp410RptPrefix;
+    for (const std::string& suffix : Sharp410ReportSuffixes())
+        names.push_back(prefix + suffix);
+    return names;
+}
+
+} // namespace ecr

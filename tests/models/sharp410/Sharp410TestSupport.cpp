@@ -1,0 +1,87 @@
+#include "tests/models/sharp410/Sharp410TestSupport.h"
+
+#include "core/framework/Ecr.h"
+#include "core/framework/sharp/SharpCodecs.h"
+#include "platform/base/Paths.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+
+namespace ecr::test {
+
+void Sharp410Test::SetUp() {
+    TempEnvTest::SetUp();
+    UnloadTableScanDll();
+    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
+    Session().AddStandardAlias(GetDataAlias(), dataDir);
+    RegisterSharp410();
+}
+
+void Sharp410Test::TearDown() {
+    CloseProgDatabase();
+    CloseObjectDatabase();
+    UnloadTableScanDll();
+    TempEnvTest::TearDown();
+}
+
+tEcrPrgSharp410& Sharp410Test::Prg(tEcr& model, const std::string& className) {
+    auto* prg = dynamic_cast<tEcrPrgSharp410*>(model.FindPrgByClass(className));
+    if (!prg)
+        throw Exception("no table " + className);
+    return *prg;
+}
+
+void Sharp410Test::FillRows(tEcrPrg& prg, int rows, const std::function<void(TDataSet&, int)>& fill) {
+    TTable& t = prg.OpenPrgTable();
+    t.EmptyTable();
+    t.Database().StartTransaction();
+    for (int i = 0; i < rows; ++i) {
+        t.Append();
+        fill(t, i);
+        t.Post();
+    }
+    t.Database().Commit();
+    t.First();
+}
+
+std::vector<std::string> Sharp410Test::SendBlocks(tEcrPrg& prg) {
+    std::vector<std::string> blocks;
+    TTable& t = prg.OpenPrgTable();
+    int blkNo = 0;
+    for (int guard = 0; guard < 1000; ++guard) {
+        tEcrBuf buf{};
+        int blkLen = 0;
+        prg.BufFromTbl(buf, blkNo, blkLen, t);
+        if (blkLen <= 0)
+            break;
+        blocks.emplace_back(buf.data(), static_cast<size_t>(blkLen));
+    }
+    return blocks;
+}
+
+std::string Sharp410Test::EncodeFirstRow(tEcrPrg& prg) {
+    TTable& t = prg.OpenPrgTable();
+    t.First();
+    tEcrBuf buf;
+    buf.fill('0');
+    int off = 0;
+    prg.BufFromRec(buf, t, 0, off);
+    return std::string(buf.data(), static_cast<size_t>(prg.PrgRecSize()));
+}
+
+TDataSet& Sharp410Test::DecodeRecord(tEcrPrgSharp410& prg, const std::string& record) {
+    TTable& t = prg.OpenPrgTable();
+    t.EmptyTable();
+    const int lead = 10 + prg.ExtraBytes();
+    tEcrBuf buf;
+    buf.fill('0');
+    PutChars(buf, lead, record);
+    prg.BlkCnt = 2;
+    prg.BlkLen = lead + static_cast<int>(record.size()) + 3;
+    prg.BufToTbl(t, buf);
+    t.First();
+    return t;
+}
+
+} // namespace ecr::test
