@@ -1,0 +1,169 @@
+#include "models/sharp600/EcrRptSharp600.h"
+
+#include "core/framework/Ecr.h"
+#include "core/framework/EcrPrg.h"
+#include "platform/db/Table.h"
+
+namespace ecr {
+
+int tEcrRptSharp600::RecsInThisBlock(int bytes, int recSize, int maxRecs) {
+    return tEcrRptSharp::RecsInThisBlock(bytes - kBlockOverhead, recSize, maxRecs);
+}
+
+std::string tEcrRptSharp600::StrFromBuf(const tEcrBuf& buf, int off, int len) {
+    std::string text = tEcrRptSharp::StrFromBuf(buf, off, len);
+    for (char& c : text)
+        if (c == '\xFD' || c == '\xFF')
+            c = '~';
+    return text;
+}
+
+void tEcrRptSharp600::ReadHeader600(const tEcrBuf& buf, int blockLen) {
+    if (blockLen < 26 || blockLen > kEcrBufSize)
+        throw ERecMismatch("Block Size Mismatch, got: " + std::to_string(blockLen) + "\r  expecting: 26");
+    auto value = [&](int off, int len) { return static_cast<std::int16_t>(BinNumFromBuf(buf, off, len)); };
+    FileNumber = value(8, 2);
+    TableNumber = value(10, 2);
+    Records = value(12, 4);
+    FirstBlock = value(22, 2);
+    MaxBlock = value(24, 2);
+    // The last three characters of a block are the frame's.
+    const int dataEnd = blockLen - 3;
+    for (int i = 0; i < kWidthCount; ++i) {
+        const int off = 26 + 2 * i;
+        const std::int16_t w = off + 2 <= dataEnd ? static_cast<std::int16_t>(2 * value(off, 2)) : 0;
+        FieldWidths[static_cast<std::size_t>(i)] = w;
+        if (i < static_cast<int>(FieldWidth.size()))
+            FieldWidth[static_cast<std::size_t>(i)] = w;
+    }
+}
+
+void tEcrRptSharp600::RptBufToTbl(TTable& table, const tEcrBuf& buf) {
+    if (BlkCnt == 1) {
+        ReadHeader600(buf, BlkLen);
+        BufToAllPoll();
+        table.Append();
+        table.FieldByName("Poll Id").SetAsInteger(PollId);
+        table.Post();
+        return;
+    }
+    if (BlkLen > 2 && buf[2] == '/') {
+        ReadHeader600(buf, BlkLen);
+        return;
+    }
+    const std::vector<int> records = DataBlockRecords(BlkLen);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (BlkCnt == 2 && i == 0)
+            table.Edit();
+        else
+            table.Append();
+        try {
+            int off = records[i];
+            BufToRec(table, buf, static_cast<int>(i), off);
+            table.Post();
+        } catch (...) {
+            table.Cancel();
+            throw;
+        }
+    }
+}
+
+bool tEcrRptSharp600::RegisterMarked(int entry) const {
+    if (entry < 0 || entry > 255)
+        return false;
+    const auto bits = static_cast<std::uint64_t>(NumOpts[static_cast<std::size_t>(entry / 64)]);
+    return (bits >> (63 - entry % 64)) & 1u;
+}
+
+void tEcrRptSharp600::SetRegisterMarked(int entry, bool marked) {
+    if (entry < 0 || entry > 255)
+        return;
+    auto bits = static_cast<std::uint64_t>(NumOpts[static_cast<std::size_t>(entry / 64)]);
+    const std::uint64_t bit = std::uint64_t{1} << (63 - entry % 64);
+    bits = marked ? bits | bit : bits & ~bit;
+    NumOpts[static_cast<std::size_t>(entry / 64)] = static_cast<std::int64_t>(bits);
+}
+
+std::string tEcrRptSharp600::RegisterText() const {
+    std::string text;
+    for (int k = 0; k < 256; ++k) {
+        if (!RegisterMarked(k))
+            continue;
+        if (k == 0)
+            text = "Stand Alone Register";
+        else if (k == 1)
+            text = "All Registers";
+        else
+            text += std::to_string(k - 1) + "   ";
+    }
+    return text;
+}
+
+std::string tEcrRptSharp600::ZCounterField() const {
+    const std::string name = RptName();
+    struct Row {
+        const char* rptName;
+        int area; // Opts[1]; -1 any
+        const char* field;
+    };
+    static const Row rows[] = {
+        {"Department", 0, "Department Z1"},
+        {"Department", 1, "Department Z2"},
+        {"Daily Net", -1, "Daily"},
+        {"GLU", -1, "GLU"},
+        {"PLU/UPC", -1, "PLU"},
+        {"PLU/UPC By Dept", -1, "PLU"},
+        {"Hourly", -1, "Hourly"},
+        {"Server", -1, "Server"},
+        {"Transactions", 0, "Transaction Z1"},
+        {"Transactions", 1, "Transaction Z2"},
+    };
+    for (const Row& r : rows)
+        if (name == r.rptName && (r.area < 0 || r.area == Opts[1]))
+            return r.field;
+    return {};
+}
+
+int tEcrRptSharp600::ZCounter() const {
+    if (Opts[5] != 1)
+        return 0;
+    const std::string field = ZCounterField();
+    const tEcr* model = Owner();
+    if (field.empty() || !model)
+        return 0;
+    try {
+        tEcrPrg* prg = model->FindPrgByClass("tEcrPrgSharp600ZCounts");
+        if (!prg)
+            return 0;
+        TTable& t = prg->OpenPrgTable();
+        if (t.IsEmpty())
+            return 0;
+        return t.FieldByName(field).AsInteger() + 1;
+    } catch (const std::exception&) {
+        return 0; // no Z-counter table to read: the counter stays 0
+    }
+}
+
+int tEcrRptSharp600::PollRecordNo(int index) const {
+    return (BlkCnt - 2) * GetMaxRecsInBlk() + index + 1;
+}
+
+TAllPollsRowValues tEcrRptSharp600::AllPollsValues() {
+    TAllPollsRowValues values = tEcrRptSharp::AllPollsValues();
+    values.Set("Z Counter", ZCounter());
+    const std::string text = RegisterText();
+    auto part = [&text](std::size_t from) {
+        return from < text.size() ? text.substr(from, 32) : std::string();
+    };
+    const std::string misc1 = part(0);
+    values.Set("Misc Data 1", misc1);
+    values.Set("Misc Data 2", part(32));
+    values.Set("Misc Data 3", part(64));
+    // The consolidated grand-total table looks for this mark.
+    if (misc1.find("Stand Alone Register") == std::string::npos &&
+        RptName().find("Transaction") != std::string::npos)
+        values.Set("Misc Info 2", -13);
+    return values;
+}
+
+} // namespace ecr

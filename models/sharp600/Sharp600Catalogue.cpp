@@ -1,0 +1,93 @@
+#include "models/sharp600/Sharp600Catalogue.h"
+
+#include <algorithm>
+
+namespace ecr {
+
+namespace {
+
+constexpr tEcrPrgCapSet SRM{EcrPrgSend, EcrPrgReceive, EcrPrgMaint};
+constexpr int ByLayout = TSharp600PrgSpec::kRecSizeByLayout;
+constexpr int ByBlock = TSharp600PrgSpec::kMaxRecsByBlock;
+
+} // namespace
+
+const std::vector<TSharp600PrgSpec>& Sharp600Catalogue() {
+    // class, PrgName, PrgCode, record size, remote-job code, capabilities,
+    // MaxRecsInBlk, maintenance form, detail form, print layout
+    static const std::vector<TSharp600PrgSpec> rows = {};
+    (void)ByLayout;
+    return rows;
+}
+
+const TSharp600PrgSpec* FindSharp600PrgSpec(const std::string& className) {
+    const auto& rows = Sharp600Catalogue();
+    auto it = std::find_if(rows.begin(), rows.end(),
+                           [&](const TSharp600PrgSpec& r) { return className == r.className; });
+    return it == rows.end() ? nullptr : &*it;
+}
+
+const std::vector<std::string>& Sharp600PrgClasses() {
+    static const std::vector<std::string> names = {
+        "tEcrPrgSharp600FileAlloc",
+        "tEcrPrgSharp600AutoKey",
+        "tEcrPrgSharp600CaptureJob",
+        "tEcrPrgSharp600CaptureKey",
+        "tEcrPrgSharp600Customer",
+        "tEcrPrgSharp600CustomerSls",
+        "tEcrPrgSharp600CustomerMaintDL",
+        "tEcrPrgSharp600ComboMealTbl",
+        "tEcrPrgSharp600CondTbl",
+        "tEcrPrgSharp750CurrencyTxt",
+        "tEcrPrgSharp750DateTime",
+        "tEcrPrgSharp600Dept",
+        "tEcrPrgSharp600DeptAppend",
+        "tEcrPrgSharp600DeptCO",
+        "tEcrPrgSharp750DeptGrp",
+        "tEcrPrgSharp600DirectKey",
+        "tEcrPrgSharp600DynUpc",
+        "tEcrPrgSharp600DynUPCSale",
+        "tEcrPrgSharp750FunctionText",
+        "tEcrPrgSharp600GLUCode",
+        "tEcrPrgSharp600GTCurnt",
+        "tEcrPrgSharp600GTCnsldt",
+        "tEcrPrgSharp600InlinePreset",
+        "tEcrPrgSharp600KPMessage",
+        "tEcrPrgSharp600Keyboard",
+        "tEcrPrgSharp600LnkPLUTbl",
+        "tEcrPrgSharp600LogoText",
+        "tEcrPrgSharp600MixandMtchTbl",
+        "tEcrPrgSharp600Negative",
+        "tEcrPrgSharp600PLU",
+        "tEcrPrgSharp600PLUAppend",
+        "tEcrPrgSharp600PluCO",
+        "tEcrPrgSharp750PLUGrp",
+        "tEcrPrgSharp600PLUMenu",
+        "tEcrPrgSharp600PluSale",
+        "tEcrPrgSharp600Positive",
+        "tEcrPrgSharp600Preset",
+        "tEcrPrgSharp750ScaleTbl",
+        "tEcrPrgSharp600Server",
+        "tEcrPrgSharp600Ssp",
+        "tEcrPrgSharp600Srv",
+        "tEcrPrgSharp600TaxQuantity",
+        "tEcrPrgSharp600TaxTbl",
+        "tEcrPrgSharp600VPText",
+        "tEcrPrgSharp600ZCounts",
+    };
+    return names;
+}
+
+const std::vector<std::string>& Sharp600RptClasses() {
+    static const std::vector<std::string> names = {
+        "tEcrRptSharp600CustSales1", "tEcrRptSharp600CustSales",    "tEcrRptSharp600Daily",
+        "tEcrRptSharp600Dept",       "tEcrRptSharp600DeptGrp",      "tEcrRptSharp600DeptMrkDwn",
+        "tEcrRptSharp600DynUpc",     "tEcrRptSharp600DynUpcByDept", "tEcrRptSharp600Glu",
+        "tEcrRptSharp600GluClsd",    "tEcrRptSharp600Hourly",       "tEcrRptSharp600KeyCapture",
+        "tEcrRptSharp600Plu",        "tEcrRptSharp600PluByDept",    "tEcrRptSharp600PluStck",
+        "tEcrRptSharp600Trans",      "tEcrRptSharp600TLog",         "tEcrRptSharp600Srvr",
+    };
+    return names;
+}
+
+} // namespace ecr

@@ -1,0 +1,65 @@
+#pragma once
+// The environment of the 600 model tests: the data alias on the test's data
+// folder, the built table-definition library, the 600 registered, and a small
+// table class of two one-digit fields ("Hi", "Lo": a record of 2 characters)
+// whose name, program code, pattern, default record count and extra-width
+// answer a test sets.
+#include "core/framework/Globals.h"
+#include "core/framework/TableScan.h"
+#include "models/sharp600/EcrPrgSharp600.h"
+#include "models/sharp600/EcrSharp600.h"
+#include "platform/base/Paths.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "tests/support/TempEnv.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ecr::test {
+
+class tEcrPrgSharp600TestPair : public tEcrPrgSharp600 {
+public:
+    std::string PrgName() const override { return Name; }
+    uint8_t PrgCode() const override { return Code; }
+    int GetDfltNumRecs() const override { return DfltNumRecs; }
+    int MaxRecsInBlk() const override { return MaxRecs > 0 ? MaxRecs : tEcrPrgSharp600::MaxRecsInBlk(); }
+    bool HasExtraFieldWidth() const override { return ExtraWidth; }
+    std::string GetPtrnStr() const override { return Pattern; }
+    TTableDef TableDefinition() const override;
+    const TRecordLayout* RecordLayout() const override;
+    // Records the length of every block handed over, then stores it.
+    void BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) override {
+        ReceivedLens.push_back(BlkLen);
+        tEcrPrgSharp600::BufToTbl(dataSet, buf);
+    }
+
+    std::vector<int> ReceivedLens;
+    std::string Name = "Pairs";
+    uint8_t Code = 0x30;
+    int DfltNumRecs = 1;
+    int MaxRecs = 0; // 0: the base's rule
+    bool ExtraWidth = false;
+    std::string Pattern;
+};
+
+void RegisterSharp600TestClasses();
+
+class Sharp600Test : public TempEnvTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A test table added to `model` (which owns it).
+    tEcrPrgSharp600TestPair& AddPair(tEcr& model, uint8_t code = 0x30);
+    // Empties the table, then appends rows whose records read "00", "01", ... (row i: i mod 100).
+    void FillPairs(tEcrPrg& prg, int rows);
+    // Appends a file-allocation row to the model's file-allocation table (widths in bytes).
+    void AddFileAlloc(tEcr& model, int fileNumber, int tableNumber, int records, int first, int max,
+                      std::vector<int> widths);
+    // The blocks of a whole send: BufFromTbl from block number 0 until it answers 0.
+    std::vector<std::string> SendBlocks(tEcrPrg& prg);
+};
+
+} // namespace ecr::test
