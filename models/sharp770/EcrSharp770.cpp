@@ -1,0 +1,68 @@
+#include "models/sharp770/EcrSharp770.h"
+
+#include "models/sharp750/EcrSharp750.h"
+
+#include "core/objects/Streamable.h"
+#include "models/sharp770/EcrPrgSharp770.h"
+#include "models/sharp770/EcrRptSharp770.h"
+#include "models/sharp770/Sharp770Catalogue.h"
+#include "models/sharp770/Sharp770Families.h"
+
+namespace ecr {
+
+namespace {
+
+// One new object of the registered class `name`, when it is registered and is a T.
+template <class T> std::unique_ptr<T> CreateNamed(const std::string& name) {
+    TClassRef cls = FindStreamableClass(name);
+    if (!cls || cls->IsAbstract())
+        return nullptr;
+    std::unique_ptr<TObject> obj = cls->CreateInstance();
+    auto* typed = dynamic_cast<T*>(obj.get());
+    if (!typed)
+        return nullptr;
+    obj.release();
+    return std::unique_ptr<T>(typed);
+}
+
+} // namespace
+
+tEcrSharp770::tEcrSharp770() {
+    for (const std::string& name : Sharp770PrgClasses())
+        if (auto prg = CreateNamed<tEcrPrg>(name))
+            AddPrg(std::move(prg));
+    for (const std::string& name : Sharp770RptClasses())
+        if (auto rpt = CreateNamed<tEcrRpt>(name))
+            AddRpt(std::move(rpt));
+}
+
+TdmCommBase* tEcrSharp770::NewCommModule(QObject* owner) {
+    return NewSharpCommModule(*this, owner);
+}
+
+void RegisterSharp770() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterSharpFramework();
+    RegisterSharp750(); // the 750 tables and reports the 770 lists
+    TEcrModelTable table;
+    table.prgs = {EcrClass<tEcrPrgSharp770, tEcrPrgSharp>(),
+                  EcrClass<tEcrPrgSharp770FileAlloc, tEcrPrgSharpFileAlloc>()};
+    table.rpts = {EcrClass<tEcrRptSharp770, tEcrRptSharp>()};
+    TEcrModelDecl model;
+    model.model = EcrClass<tEcrSharp770, tEcrSharp>();
+    model.subClasses = {"tEcrSharp770"}; // no ROM versions: the model is chosen as it is
+    model.selectLevel = -1;
+    table.models = {model};
+    RegisterEcrModels(table);
+    RegisterSharp770Reports();
+    RegisterSharp770Plu();
+    RegisterSharp770Staff();
+    RegisterSharp770System();
+}
+
+ECR_STARTUP(RegisterSharp770)
+
+} // namespace ecr

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace ecr {
+
+// The register functions of the 770's families, called by RegisterSharp770.
+void RegisterSharp770Reports();
+void RegisterSharp770Plu();
+void RegisterSharp770Staff();
+void RegisterSharp770System();
+
+} // namespace ecr

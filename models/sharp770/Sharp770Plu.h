@@ -1,0 +1,2 @@
+#pragma once
+#include "models/sharp770/EcrPrgSharp770.h"

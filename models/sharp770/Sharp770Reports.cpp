@@ -1,0 +1,7 @@
+#include "models/sharp770/Sharp770Families.h"
+
+namespace ecr {
+
+void RegisterSharp770Reports() {}
+
+} // namespace ecr
