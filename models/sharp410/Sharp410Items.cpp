@@ -157,15 +157,14 @@ std::string tEcrPrgSharp410PLU::SrvParameterClass() const {
 
 bool tEcrPrgSharp410PLU::FractionalQuantity() {
     static const char* const kOption = "Fractional Quantity";
-    if (!srvLooked_) {
-        srvLooked_ = true;
-        srv_ = Owner() ? Owner()->FindPrgByClass(SrvParameterClass()) : nullptr;
-    }
-    if (!srv_)
+    // Looked up on every conversion: the model's lists may have been replaced
+    // since the last one (a machine read back from its file).
+    tEcrPrg* srv = Owner() ? Owner()->FindPrgByClass(SrvParameterClass()) : nullptr;
+    if (!srv)
         throw EDatabaseError(std::string("Field '") + kOption + "' not found");
-    TTable* t = srv_->Table();
+    TTable* t = srv->Table();
     if (!t || !t->Active())
-        t = &srv_->OpenPrgTable();
+        t = &srv->OpenPrgTable();
     if (t->IsEmpty())
         return true;
     const TField& f = t->FieldByName(kOption);

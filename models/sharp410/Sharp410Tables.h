@@ -50,8 +50,6 @@ public:
 
 private:
     const TRecordLayout& LayoutFor(bool fractional) const;
-    tEcrPrg* srv_ = nullptr;
-    bool srvLooked_ = false;
 };
 class tEcrPrgSharp420PLU : public tEcrPrgSharp410PLU {};
 

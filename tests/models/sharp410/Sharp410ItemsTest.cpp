@@ -1,11 +1,15 @@
 // The department, cashier and PLU records of the 410 and 420: each layout
 // against the exact characters it sends, the way back, and the receive stamps.
 #include "core/framework/Ecr.h"
+#include "core/framework/WorkFile.h"
 #include "core/framework/sharp/RecordLayout.h"
 #include "models/sharp410/Sharp410Tables.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "tests/models/sharp410/Sharp410TestSupport.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -347,6 +351,64 @@ TEST_F(Sharp410ItemsTest, SixPlusFillASendBlock) {
     EXPECT_EQ(blocks[1].substr(0, 8), "00000600");
     EXPECT_EQ(blocks[2].size(), 8u + 146);
     EXPECT_EQ(blocks[2].substr(0, 8), "00000101");
+}
+
+} // namespace
+} // namespace ecr
+
+namespace ecr {
+namespace {
+
+class Sharp410PluOptionTest : public test::Sharp410Test {};
+
+// Without an SRV parameter table of its kind the option cannot be read: the
+// send ends with the conversion message.
+TEST_F(Sharp410PluOptionTest, WithoutAnSrvParameterTableNothingIsSent) {
+    test::ScriptedMessages messages;
+    messages.Expect("Got Exception Converting Data, Aborting");
+    tEcrSharp bare;
+    auto owned = std::make_unique<tEcrPrgSharp410PLU>();
+    tEcrPrgSharp410PLU& plu = *owned;
+    bare.AddPrg(std::move(owned));
+    EXPECT_EQ(plu.SrvParameterClass(), "tEcrPrgSharp420SRVParameter");
+    FillRows(plu, 1, [](TDataSet& t, int) { t.FieldByName("PLU Code").SetAsInteger(1); });
+    EXPECT_THROW(plu.FractionalQuantity(), EDatabaseError);
+    EXPECT_EQ(SendBlocks(plu).size(), 1u);
+    EXPECT_TRUE(messages.AllAnswered());
+}
+
+// A received program through the session work file: the register's header
+// block, then its data blocks as they arrived (STX and sequence digit ahead,
+// check digits and CR after).
+TEST_F(Sharp410PluOptionTest, ReceiveThroughTheWorkFile) {
+    tEcrSharp410 model;
+    tEcrPrgSharp410& cashier = Prg(model, "tEcrPrgSharp410Cashier");
+    FillRows(cashier, 5, [](TDataSet& t, int i) { t.FieldByName("Cashier Num").SetAsInteger(90 + i); });
+    TWorkFile wf(root / "WORKFILE1.ECR");
+    wf.Rewrite();
+    wf.AppendBlock("\x02"
+                   "0/HDR1/510000020000000101010301000800000000000000000000"
+                   "4A\r");
+    wf.AppendBlock("\x02"
+                   "100000201"
+                   "01123402004A4F484E20202020"
+                   "0212340100"
+                   "4D415259"
+                   "20202020"
+                   "4B\r");
+    wf.WriteCount();
+    cashier.WorkFileToTbl(wf);
+    TTable& t = cashier.OpenPrgTable();
+    ASSERT_EQ(t.RecordCount(), 2);
+    t.First();
+    EXPECT_EQ(t.FieldByName("Cashier Num").AsInteger(), 1);
+    EXPECT_EQ(t.FieldByName("Descriptor").AsString(), "JOHN    ");
+    t.Next();
+    EXPECT_EQ(t.FieldByName("Cashier Num").AsInteger(), 2);
+    EXPECT_EQ(t.FieldByName("Drawer Open").AsInteger(), 1);
+    EXPECT_EQ(t.FieldByName("Descriptor").AsString(), "MARY    ");
+    EXPECT_EQ(cashier.FieldWidth[1], 6);
+    EXPECT_GT(cashier.LastSvd(), 0);
 }
 
 } // namespace
