@@ -1,0 +1,44 @@
+#pragma once
+#include "models/sharp3300/EcrPrgSharp3300.h"
+
+#include <string>
+#include <vector>
+
+namespace ecr {
+
+// "Srv Parameters": the register's system options, one record of 124
+// characters holding 153 settings (a RAM program, code 0xC1). The link reads
+// "InLine System" and "Broadcast Comm" of its first row, the PLU table and the
+// reports "Fractional Quantity"; the 770 lists the same class.
+//
+// Flags may be stored inverted; values are list indexes, some stored with a
+// bias (1 or more stored as value + bias, anything else as 0); only the bits
+// that fit a value's field are sent. Five fields share composite codes: the
+// tax methods, the stamp-and-logo choice, the GLU pair and the SRN pair.
+class tEcrPrgSharp3300Srv : public tEcrPrgSharp3300 {
+public:
+    // A value field: bits of one byte, stored with a bias (0: none).
+    struct TValueField {
+        const char* name;
+        int offset, firstBit, bitCount, bias;
+    };
+
+    TTableDef TableDefinition() const override;
+    // The flags and the constant nibbles.
+    const TRecordLayout* RecordLayout() const override;
+    void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
+    // Clears the record's characters to "0" first (only this record's, so that
+    // a table of several rows keeps the records before it), then writes every
+    // field and the constant nibbles.
+    void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
+
+    // The bits less the bias when they are 1 or more, else the bits (0).
+    int BiasedBitsFromBuf(const tEcrBuf& buf, int off, int firstBit, int bitCount, int bias);
+    // 0 for a value of 0 or less, else the value plus the bias, its low bits kept.
+    void BiasedBitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int bias, int value);
+
+    // The value fields, in table order.
+    static const std::vector<TValueField>& ValueFields();
+};
+
+} // namespace ecr

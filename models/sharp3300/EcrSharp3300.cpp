@@ -1,0 +1,88 @@
+#include "models/sharp3300/EcrSharp3300.h"
+
+#include "core/objects/Streamable.h"
+#include "models/sharp3300/EcrPrgSharp3300.h"
+#include "models/sharp3300/EcrPrgSharp3300FileAlloc.h"
+#include "models/sharp3300/EcrRptSharp3300.h"
+#include "models/sharp3300/Sharp3300Catalogue.h"
+#include "models/sharp3300/Sharp3300Families.h"
+
+namespace ecr {
+
+TdmCommBase* tEcrSharp3300::NewCommModule(QObject* owner) {
+    return NewSharpCommModule(*this, owner);
+}
+
+void tEcrSharp3300::CreateListedFunctions(const std::vector<std::string>& prgs,
+                                          const std::vector<std::string>& rpts) {
+    for (const std::string& name : prgs) {
+        TClassRef cls = FindStreamableClass(name);
+        if (!cls || cls->IsAbstract())
+            continue;
+        std::unique_ptr<TObject> obj = cls->CreateInstance();
+        if (auto* prg = dynamic_cast<tEcrPrg*>(obj.get())) {
+            obj.release();
+            AddPrg(std::unique_ptr<tEcrPrg>(prg));
+        }
+    }
+    for (const std::string& name : rpts) {
+        TClassRef cls = FindStreamableClass(name);
+        if (!cls || cls->IsAbstract())
+            continue;
+        std::unique_ptr<TObject> obj = cls->CreateInstance();
+        if (auto* rpt = dynamic_cast<tEcrRpt*>(obj.get())) {
+            obj.release();
+            AddRpt(std::unique_ptr<tEcrRpt>(rpt));
+        }
+    }
+}
+
+tEcrSharp33001E::tEcrSharp33001E() {
+    CreateListedFunctions(Sharp3300PrgClasses1E(), Sharp3300RptClasses());
+}
+
+tEcrSharp33001F::tEcrSharp33001F() : tEcrSharp33001E(TNoLists{}) {
+    CreateListedFunctions(Sharp3300PrgClasses1E(), Sharp3300RptClasses());
+}
+
+tEcrSharp33002A::tEcrSharp33002A() : tEcrSharp33001F(TNoLists{}) {
+    CreateListedFunctions(Sharp3300PrgClasses2A(), Sharp3300RptClasses());
+}
+
+tEcrSharp3300* Sharp3300Owner(const tEcrFnct& function) {
+    return dynamic_cast<tEcrSharp3300*>(function.Owner());
+}
+
+void RegisterSharp3300() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterSharp750();
+    const std::vector<std::string> roms = {"tEcrSharp33001E", "tEcrSharp33001F", "tEcrSharp33002A"};
+    TEcrModelTable table;
+    table.prgs = {EcrClass<tEcrPrgSharp3300, tEcrPrgSharp>(),
+                  EcrClass<tEcrPrgSharp3300FileAlloc, tEcrPrgSharpFileAlloc>()};
+    table.rpts = {EcrClass<tEcrRptSharp3300, tEcrRptSharp>()};
+    auto model = [&roms](TEcrClassDecl cls, int selectLevel) {
+        TEcrModelDecl m;
+        m.model = cls;
+        m.subClasses = roms;
+        m.selectLevel = selectLevel;
+        return m;
+    };
+    table.models = {
+        model(EcrClass<tEcrSharp3300, tEcrSharp>(), 2),
+        model(EcrClass<tEcrSharp33001E, tEcrSharp3300>(), -1),
+        model(EcrClass<tEcrSharp33001F, tEcrSharp33001E>(), -1),
+        model(EcrClass<tEcrSharp33002A, tEcrSharp33001F>(), -1),
+    };
+    RegisterEcrModels(table);
+    RegisterSharp3300System();
+    RegisterSharp3300Depts();
+    RegisterSharp3300Plu();
+}
+
+ECR_STARTUP(RegisterSharp3300)
+
+} // namespace ecr

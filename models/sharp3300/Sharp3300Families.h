@@ -1,0 +1,14 @@
+#pragma once
+
+namespace ecr {
+
+// The families of the 3300's tables, each registering its classes (called by
+// RegisterSharp3300). Each is defined in its family's source.
+// system parameters.
+void RegisterSharp3300System();
+// departments (whole, append, changes only).
+void RegisterSharp3300Depts();
+// PLU tables (whole, append, changes only).
+void RegisterSharp3300Plu();
+
+} // namespace ecr

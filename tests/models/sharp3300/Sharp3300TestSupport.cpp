@@ -1,0 +1,99 @@
+#include "tests/models/sharp3300/Sharp3300TestSupport.h"
+
+#include "core/framework/Ecr.h"
+#include "core/framework/EcrPrg.h"
+#include "core/framework/sharp/SharpCodecs.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+
+#include <gtest/gtest.h>
+
+namespace ecr::test {
+
+std::string Zeros(int n) {
+    return std::string(static_cast<size_t>(n), '0');
+}
+
+std::string TextImage(const std::string& text, int chars) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string s;
+    for (unsigned char c : text) {
+        s += digits[c >> 4];
+        s += digits[c & 15];
+    }
+    return s + Zeros(chars - static_cast<int>(s.size()));
+}
+
+void Sharp3300Test::SetUp() {
+    TempEnvTest::SetUp();
+    UnloadTableScanDll();
+    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
+    Session().AddStandardAlias(GetDataAlias(), dataDir);
+    RegisterSharp3300();
+}
+
+void Sharp3300Test::TearDown() {
+    CloseProgDatabase();
+    CloseObjectDatabase();
+    UnloadTableScanDll();
+    TempEnvTest::TearDown();
+}
+
+tEcrPrg& Sharp3300Test::Prg(tEcr& model, const std::string& cls) {
+    tEcrPrg* prg = model.FindPrgByClass(cls);
+    if (!prg)
+        throw std::runtime_error("no program " + cls);
+    return *prg;
+}
+
+void Sharp3300Test::FillRows(tEcrPrg& prg, const std::vector<TRow>& rows) {
+    TTable& t = prg.OpenPrgTable();
+    t.EmptyTable();
+    t.Database().StartTransaction();
+    for (const TRow& row : rows) {
+        t.Append();
+        for (int i = 0; i < t.FieldCount(); ++i) {
+            TField& f = t.Fields(i);
+            if (f.DataType() == ftBoolean)
+                f.SetAsBoolean(false);
+            else if (f.DataType() == ftString)
+                f.SetAsString({});
+            else if (f.DataType() == ftDateTime)
+                f.SetAsDateTime(0);
+            else
+                f.SetAsInteger(0);
+        }
+        for (const auto& [name, value] : row)
+            t.FieldByName(name).SetAsString(value);
+        t.Post();
+    }
+    t.Database().Commit();
+}
+
+std::vector<std::string> Sharp3300Test::SendBlocks(tEcrPrg& prg) {
+    std::vector<std::string> blocks;
+    TTable& t = prg.OpenPrgTable();
+    int blkNo = 0;
+    for (int guard = 0; guard < 1000; ++guard) {
+        tEcrBuf buf{};
+        int blkLen = 0;
+        prg.BufFromTbl(buf, blkNo, blkLen, t);
+        if (blkLen <= 0)
+            break;
+        blocks.emplace_back(buf.data(), static_cast<size_t>(blkLen));
+    }
+    return blocks;
+}
+
+void Sharp3300Test::Receive(tEcrPrg& prg, const std::string& record) {
+    TTable& t = prg.OpenPrgTable();
+    t.EmptyTable();
+    tEcrBuf buf = MakeEcrBuf(record, '0');
+    t.Append();
+    int off = 0;
+    prg.BufToRec(t, buf, 0, off);
+    t.Post();
+    t.First();
+}
+
+} // namespace ecr::test

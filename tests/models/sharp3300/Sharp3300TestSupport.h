@@ -1,0 +1,52 @@
+#pragma once
+// The environment of the 3300 model tests: the data alias on the test's data
+// folder, the built table-definition library and the 3300 registered; helpers
+// to fill tables, read rows and run a whole send.
+#include "core/framework/Globals.h"
+#include "core/framework/TableScan.h"
+#include "models/sharp3300/EcrSharp3300.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Paths.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "tests/support/TempEnv.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ecr::test {
+
+// Field name and value as text (set with SetAsString).
+using TRow = std::vector<std::pair<std::string, std::string>>;
+
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(TDateTime t) : now(t) { Clock::Install(this); }
+    ~FixedClock() override { Clock::Install(nullptr); }
+    TDateTime Now() const override { return now; }
+    TDateTime now;
+};
+
+std::string Zeros(int n);
+// A text as the image holds it: two hexadecimal digits a character, "0" after.
+std::string TextImage(const std::string& text, int chars);
+
+class Sharp3300Test : public TempEnvTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The model's program of that class (fails the test when absent).
+    tEcrPrg& Prg(tEcr& model, const std::string& cls);
+    // Empties the program's table and appends the rows (each after the blank
+    // defaults of its fields: 0, false, empty).
+    void FillRows(tEcrPrg& prg, const std::vector<TRow>& rows);
+    // The blocks of a whole send: BufFromTbl from block number 0 until it answers 0.
+    std::vector<std::string> SendBlocks(tEcrPrg& prg);
+    // Decodes one record image into a fresh row of the program's emptied table.
+    void Receive(tEcrPrg& prg, const std::string& record);
+};
+
+} // namespace ecr::test
