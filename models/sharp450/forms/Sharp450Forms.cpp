@@ -1,0 +1,17 @@
+#include "models/sharp450/forms/Sharp450Forms.h"
+
+#include "models/sharp450/EcrSharp450.h"
+#include "models/sharp450/forms/EcrRptSharp450OptFm.h"
+
+namespace ecr {
+
+void RegisterSharp450Forms() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterSharp450();
+    RegisterSharp450ReportOptForms();
+}
+
+} // namespace ecr
