@@ -1,0 +1,10 @@
+#pragma once
+// The register functions of the 550's families, called by RegisterSharp550().
+
+namespace ecr {
+void RegisterSharp550Depts();
+void RegisterSharp550Plu();
+void RegisterSharp550Totals();
+void RegisterSharp550Tables();
+void RegisterSharp550Reports();
+} // namespace ecr
