@@ -17,6 +17,7 @@ void RegisterSharp750Forms() {
     RegisterSharp750PluListsForms();
     RegisterSharp750KeysForms();
     RegisterSharp750PluForms();
+    RegisterSharp750PrintoutsForms();
 }
 
 } // namespace ecr

@@ -14,5 +14,6 @@ void RegisterSharp750TextsForms();
 void RegisterSharp750PluListsForms();
 void RegisterSharp750KeysForms();
 void RegisterSharp750PluForms();
+void RegisterSharp750PrintoutsForms();
 
 } // namespace ecr
