@@ -20,8 +20,8 @@ const std::vector<TSharp3300PrgSpec>& Sharp3300Catalogue() {
     // MaxRecsInBlk, maintenance form, detail form, print layout
     static const std::vector<TSharp3300PrgSpec> rows = {
         // 34 characters, the descriptor (slot 4) and the key text (slot 20).
-        {"tEcrPrgSharp3300Dept", "Department", 1, ByLayout, "4100", SRMN, ByBlock, "TFrmEcrPrgSharp3300DeptGrd",
-         "TfrmEcrPrgSharp3300Dept", "TfrmEcrPrgSharp3300DeptQr"},
+        {"tEcrPrgSharp3300Dept", "Department", 1, ByLayout, "4100", SRMN, ByBlock,
+         "TFrmEcrPrgSharp3300DeptGrd", "TfrmEcrPrgSharp3300Dept", "TfrmEcrPrgSharp3300DeptQr"},
         {"tEcrPrgSharp3300DeptAppend", "Dept Append", 1, ByLayout, "5100", S, ByBlock,
          "TFrmEcrPrgSharp3300DeptGrd", "TfrmEcrPrgSharp3300Dept", "TfrmEcrPrgSharp3300DeptQr"},
         {"tEcrPrgSharp3300DeptCO", "Dept. Changes Only", 1, ByLayout, "5100", SN, ByBlock,
@@ -29,11 +29,12 @@ const std::vector<TSharp3300PrgSpec>& Sharp3300Catalogue() {
         // 80 characters and the slots 3, 4, 6 and 20; MaxRecsInBlk 1000 div the record.
         {"tEcrPrgSharp3300PLU", "PLU", 17, ByLayout, "4200", SRMN, ByBlock, "TfrmEcrPrgSharp3300PluGrd",
          "TFrmEcrPrgSharp3300Plu", "TfrmEcrPrgSharp3300PluQr"},
-        {"tEcrPrgSharp3300PluAppend", "PLU Append", 17, ByLayout, "5200", S, ByBlock, "TfrmEcrPrgSharp3300PluGrd",
-         "TFrmEcrPrgSharp3300Plu", "TfrmEcrPrgSharp3300PluQr"},
+        {"tEcrPrgSharp3300PluAppend", "PLU Append", 17, ByLayout, "5200", S, ByBlock,
+         "TfrmEcrPrgSharp3300PluGrd", "TFrmEcrPrgSharp3300Plu", "TfrmEcrPrgSharp3300PluQr"},
         {"tEcrPrgSharp3300PluCO", "PLU Changes Only", 17, ByLayout, "5200", SN, ByBlock,
          "TfrmEcrPrgSharp3300PluGrd", "TFrmEcrPrgSharp3300Plu", "TfrmEcrPrgSharp3300PluQr"},
-        {"tEcrPrgSharp3300Srv", "Srv Parameters", 193, 124, "", SRM, ByBlock, "TFrmEcrPrgSharp3300Srv", "", ""},
+        {"tEcrPrgSharp3300Srv", "Srv Parameters", 193, 124, "", SRM, ByBlock, "TFrmEcrPrgSharp3300Srv", "",
+         ""},
     };
     return rows;
 }
@@ -82,11 +83,11 @@ const std::vector<std::string>& Sharp3300PrgClasses2A() {
 
 const std::vector<std::string>& Sharp3300RptClasses() {
     static const std::vector<std::string> names = {
-        "tEcrRptSharp750Daily",   "tEcrRptSharp3300Dept",     "tEcrRptSharp750DeptMrkDwn",
+        "tEcrRptSharp750Daily",    "tEcrRptSharp3300Dept",       "tEcrRptSharp750DeptMrkDwn",
         "tEcrRptSharp3300DrvThru", "tEcrRptSharp750DrvThruClsd", "tEcrRptSharp3300EmplSls",
-        "tEcrRptSharp3300EmplTim", "tEcrRptSharp750Glu",       "tEcrRptSharp750GluClsd",
-        "tEcrRptSharp750Hourly",   "tEcrRptSharp750HourlyGrp", "tEcrRptSharp750IngrdntStck",
-        "tEcrRptSharp3300Plu",     "tEcrRptSharp3300PluStck",  "tEcrRptSharp750TLog",
+        "tEcrRptSharp3300EmplTim", "tEcrRptSharp750Glu",         "tEcrRptSharp750GluClsd",
+        "tEcrRptSharp750Hourly",   "tEcrRptSharp750HourlyGrp",   "tEcrRptSharp750IngrdntStck",
+        "tEcrRptSharp3300Plu",     "tEcrRptSharp3300PluStck",    "tEcrRptSharp750TLog",
         "tEcrRptSharp3300Trans",   "tEcrRptSharp750Srvr",
     };
     return names;

@@ -29,52 +29,55 @@ TClassRef tEcrPrgSharp3300Dept::GetNextSendClass() const {
 
 TTableDef tEcrPrgSharp3300Dept::TableDefinition() const {
     return {{},
-            {{"Dept Num", pxLongInt},       {"Descriptor", pxAlpha, 16},   {"Price", pxMoney},
-             {"Sign", pxLogical},           {"Tare Table Num", pxShort},   {"Scale Entry", pxShort},
-             {"Dept Type", pxShort},        {"Item VP", pxLogical},        {"Amt Entry Type", pxShort},
-             {"Modified Output", pxLogical}, {"CHIT Receipt", pxLogical},  {"Output KP Num 1", pxShort},
-             {"Output KP Num 2", pxShort},  {"Output KP Num 3", pxShort},  {"Key Attribute", pxLongInt},
-             {"Key Text", pxAlpha, 16},     {"CVM CTRL CHAR", pxLongInt},  {"HALO", pxLongInt},
-             {"LALO", pxLongInt},           {"Server Grp Num", pxLongInt}, {"Group", pxLongInt},
-             {"Taxable1", pxLogical},       {"Taxable2", pxLogical},       {"Taxable3", pxLogical},
-             {"Taxable4", pxLogical},       {"DtModified", pxTimestamp},   {"DtDeleted", pxTimestamp},
-             {"DtAdded", pxTimestamp}},
+            {{"Dept Num", pxLongInt},      {"Descriptor", pxAlpha, 16},
+             {"Price", pxMoney},           {"Sign", pxLogical},
+             {"Tare Table Num", pxShort},  {"Scale Entry", pxShort},
+             {"Dept Type", pxShort},       {"Item VP", pxLogical},
+             {"Amt Entry Type", pxShort},  {"Modified Output", pxLogical},
+             {"CHIT Receipt", pxLogical},  {"Output KP Num 1", pxShort},
+             {"Output KP Num 2", pxShort}, {"Output KP Num 3", pxShort},
+             {"Key Attribute", pxLongInt}, {"Key Text", pxAlpha, 16},
+             {"CVM CTRL CHAR", pxLongInt}, {"HALO", pxLongInt},
+             {"LALO", pxLongInt},          {"Server Grp Num", pxLongInt},
+             {"Group", pxLongInt},         {"Taxable1", pxLogical},
+             {"Taxable2", pxLogical},      {"Taxable3", pxLogical},
+             {"Taxable4", pxLogical},      {"DtModified", pxTimestamp},
+             {"DtDeleted", pxTimestamp},   {"DtAdded", pxTimestamp}},
             {PrimaryIndex(1)}};
 }
 
 const TRecordLayout* tEcrPrgSharp3300Dept::RecordLayout() const {
     static const TRecordLayout layout(
-        "Department",
-        {
-            Bcd(0, 2, "Dept Num"),
-            Bits(2, 0, 2, "Amt Entry Type"),
-            Bits(2, 2, 2, "Dept Type"),
-            ZeroBits(2, 4, 3),
-            Flag(2, 7, "Item VP"),
-            Bits(4, 0, 4, "Tare Table Num"),
-            Bits(4, 4, 2, "Scale Entry"),
-            ZeroBits(4, 6, 2),
-            Filler(6, 4), // the bytes at 6 and 8
-            Flag(10, 0, "Taxable#").Repeat(4),
-            ZeroBits(10, 4, 3),
-            Flag(10, 7, "Sign"),
-            Bcd(12, 2, "HALO"),
-            Bcd(14, 2, "LALO"),
-            Bcd(16, 2, "Server Grp Num"),
-            Bcd(18, 2, "Group"),
-            Bits(20, 0, 4, "Output KP Num 2"),
-            Bits(20, 4, 4, "Output KP Num 1"),
-            Flag(22, 0, "CHIT Receipt"),
-            Flag(22, 1, "Modified Output"),
-            // Bits 2-7 go out as 0; the 770 keeps its third kitchen printer in bits 4-7.
-            ZeroBits(22, 2, 6),
-            Bits(22, 4, 4, "Output KP Num 3").DecodeOnly(),
-            Bin(24, 2, "Key Attribute"),
-            Bin(26, 2, "CVM CTRL CHAR"),
-            Bcd(28, 6, "Price").Scaled(2),
-            Text(34, 0, "Descriptor").Width(kDescriptorWidth),
-            Text(TLayoutField::FollowPrevious, 0, "Key Text").Width(kKeyTextWidth),
-        });
+        "Department", {
+                          Bcd(0, 2, "Dept Num"),
+                          Bits(2, 0, 2, "Amt Entry Type"),
+                          Bits(2, 2, 2, "Dept Type"),
+                          ZeroBits(2, 4, 3),
+                          Flag(2, 7, "Item VP"),
+                          Bits(4, 0, 4, "Tare Table Num"),
+                          Bits(4, 4, 2, "Scale Entry"),
+                          ZeroBits(4, 6, 2),
+                          Filler(6, 4), // the bytes at 6 and 8
+                          Flag(10, 0, "Taxable#").Repeat(4),
+                          ZeroBits(10, 4, 3),
+                          Flag(10, 7, "Sign"),
+                          Bcd(12, 2, "HALO"),
+                          Bcd(14, 2, "LALO"),
+                          Bcd(16, 2, "Server Grp Num"),
+                          Bcd(18, 2, "Group"),
+                          Bits(20, 0, 4, "Output KP Num 2"),
+                          Bits(20, 4, 4, "Output KP Num 1"),
+                          Flag(22, 0, "CHIT Receipt"),
+                          Flag(22, 1, "Modified Output"),
+                          // Bits 2-7 go out as 0; the 770 keeps its third kitchen printer in bits 4-7.
+                          ZeroBits(22, 2, 6),
+                          Bits(22, 4, 4, "Output KP Num 3").DecodeOnly(),
+                          Bin(24, 2, "Key Attribute"),
+                          Bin(26, 2, "CVM CTRL CHAR"),
+                          Bcd(28, 6, "Price").Scaled(2),
+                          Text(34, 0, "Descriptor").Width(kDescriptorWidth),
+                          Text(TLayoutField::FollowPrevious, 0, "Key Text").Width(kKeyTextWidth),
+                      });
     return &layout;
 }
 

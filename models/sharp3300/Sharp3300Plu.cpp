@@ -57,13 +57,27 @@ int tEcrPrgSharp3300PLU::KeyTextWidth() const {
 
 TTableDef tEcrPrgSharp3300PLU::TableDefinition() const {
     std::vector<TTableFieldDef> f = {
-        {"PLU Num", pxLongInt},         {"Price Name 1", pxAlpha, 16},   {"Price 1", pxMoney},
-        {"Department", pxShort},        {"Amt Entry Type", pxShort},     {"Taxable1", pxLogical},
-        {"Taxable2", pxLogical},        {"Taxable3", pxLogical},         {"Taxable4", pxLogical},
-        {"Commission", pxShort},        {"Scale", pxShort},              {"Tare Tbl Num", pxShort},
-        {"Sign", pxLogical},            {"Price Shift", pxShort},        {"Coupon PLU", pxLongInt},
-        {"Condiment Type", pxLogical},  {"Condiment Entry", pxLogical},  {"Condiment Tbl Num", pxLongInt},
-        {"Menu Type", pxShort},         {"Set Link Tbl Num", pxLongInt}, {"Mix Match Tbl Num", pxLongInt},
+        {"PLU Num", pxLongInt},
+        {"Price Name 1", pxAlpha, 16},
+        {"Price 1", pxMoney},
+        {"Department", pxShort},
+        {"Amt Entry Type", pxShort},
+        {"Taxable1", pxLogical},
+        {"Taxable2", pxLogical},
+        {"Taxable3", pxLogical},
+        {"Taxable4", pxLogical},
+        {"Commission", pxShort},
+        {"Scale", pxShort},
+        {"Tare Tbl Num", pxShort},
+        {"Sign", pxLogical},
+        {"Price Shift", pxShort},
+        {"Coupon PLU", pxLongInt},
+        {"Condiment Type", pxLogical},
+        {"Condiment Entry", pxLogical},
+        {"Condiment Tbl Num", pxLongInt},
+        {"Menu Type", pxShort},
+        {"Set Link Tbl Num", pxLongInt},
+        {"Mix Match Tbl Num", pxLongInt},
         {"Base Qty", pxLongInt},
     };
     for (int k = 1; k <= 5; ++k)
@@ -142,7 +156,8 @@ std::optional<double> tEcrPrgSharp3300PLU::SalePrice(std::int64_t pluNum) {
     const TDateTime now = Now();
     const std::string key = std::to_string(pluNum);
     for (t->First(); !t->Eof(); t->Next()) {
-        if (t->FieldByName("List Begin Date").AsDateTime() > now || now > t->FieldByName("List End Date").AsDateTime())
+        if (t->FieldByName("List Begin Date").AsDateTime() > now ||
+            now > t->FieldByName("List End Date").AsDateTime())
             continue;
         const std::vector<std::string> lines = SaleListLines(t->FieldByName("List Items").AsBytes());
         std::optional<double> price;
@@ -182,12 +197,14 @@ void tEcrPrgSharp3300PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int&
                     ToScaled(ds.FieldByName(Numbered("Price ", k)).AsFloat(), 2));
     const int n = NameWidth();
     for (int k = 1; n > 0 && k <= kMaxPrices && n * k <= s4; ++k)
-        StrToBuf(buf, rec + kFixedPart + s3 + n * (k - 1), n, ds.FieldByName(Numbered("Price Name ", k)).AsString());
+        StrToBuf(buf, rec + kFixedPart + s3 + n * (k - 1), n,
+                 ds.FieldByName(Numbered("Price Name ", k)).AsString());
     int keyTexts = kFixedPart + s3 + s4;
     if (stock) {
         const double units = ds.FieldByName("Stock").AsFloat();
         BcdNumToBuf(buf, rec + keyTexts, 8, true, fractional ? ToScaled(units, 3) : ToScaled(units, 0));
-        BcdNumToBuf(buf, rec + keyTexts + 8, 8, false, ToScaled(ds.FieldByName("Minimum Stock").AsFloat(), 4));
+        BcdNumToBuf(buf, rec + keyTexts + 8, 8, false,
+                    ToScaled(ds.FieldByName("Minimum Stock").AsFloat(), 4));
         keyTexts += kStockWidth;
     }
     const int m = KeyTextWidth();
@@ -206,7 +223,8 @@ void tEcrPrgSharp3300PLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, 
     RecordLayout()->Decode(buf, rec, ds, LayoutContext(index));
     for (int k = 1; k <= kMaxPrices; ++k) {
         TField& f = ds.FieldByName(Numbered("Price ", k));
-        f.SetAsFloat(6 * k <= s3 ? FromScaled(BcdNumFromBuf(buf, rec + kFixedPart + 6 * (k - 1), 6, false), 2) : 0);
+        f.SetAsFloat(6 * k <= s3 ? FromScaled(BcdNumFromBuf(buf, rec + kFixedPart + 6 * (k - 1), 6, false), 2)
+                                 : 0);
     }
     const int n = NameWidth();
     for (int k = 1; k <= kMaxPrices; ++k) {
@@ -220,7 +238,8 @@ void tEcrPrgSharp3300PLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, 
     if (stock) {
         const std::int64_t units = BcdNumFromBuf(buf, rec + keyTexts, 8, true);
         ds.FieldByName("Stock").SetAsFloat(fractional ? FromScaled(units, 3) : static_cast<double>(units));
-        ds.FieldByName("Minimum Stock").SetAsFloat(FromScaled(BcdNumFromBuf(buf, rec + keyTexts + 8, 8, false), 4));
+        ds.FieldByName("Minimum Stock")
+            .SetAsFloat(FromScaled(BcdNumFromBuf(buf, rec + keyTexts + 8, 8, false), 4));
         keyTexts += kStockWidth;
     } else {
         ds.FieldByName("Stock").SetAsFloat(0);
@@ -310,7 +329,8 @@ void tEcrPrgSharp3300PluCO::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TD
     }
     const TDateTime since = ChangedSince();
     DataBlock(buf, blkNo, blkLen, dataSet, [this, since](TDataSet& ds) {
-        return ds.FieldByName("DtModified").AsDateTime() > since || OnSaleToday(ds.FieldByName("PLU Num").AsLargeInt());
+        return ds.FieldByName("DtModified").AsDateTime() > since ||
+               OnSaleToday(ds.FieldByName("PLU Num").AsLargeInt());
     });
 }
 

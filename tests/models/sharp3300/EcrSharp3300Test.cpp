@@ -1,9 +1,9 @@
 // The 3300 descriptor: its geometry, the ROM versions, the tables and reports
 // each version lists, and the field maps of the query answers.
+#include "core/framework/sharp/SharpCodecs.h"
 #include "models/sharp3300/EcrPrgSharp3300.h"
 #include "models/sharp3300/EcrRptSharp3300.h"
 #include "models/sharp3300/Sharp3300Catalogue.h"
-#include "core/framework/sharp/SharpCodecs.h"
 #include "tests/models/sharp3300/Sharp3300TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,9 +73,10 @@ TEST_F(Sharp3300Test, ListsPerRomVersion) {
                     {std::make_unique<tEcrSharp33002A>(), true}};
     for (const Case& c : cases) {
         const std::string rom = c.model->RomName();
-        for (const char* cls : {"tEcrPrgSharp3300Dept", "tEcrPrgSharp3300DeptAppend", "tEcrPrgSharp3300PLU",
-                                "tEcrPrgSharp3300PluAppend", "tEcrPrgSharp3300Srv", "tEcrPrgSharp3300FileAlloc",
-                                "tEcrPrgSharp750GTCurnt", "tEcrPrgSharp750ZCounts"})
+        for (const char* cls :
+             {"tEcrPrgSharp3300Dept", "tEcrPrgSharp3300DeptAppend", "tEcrPrgSharp3300PLU",
+              "tEcrPrgSharp3300PluAppend", "tEcrPrgSharp3300Srv", "tEcrPrgSharp3300FileAlloc",
+              "tEcrPrgSharp750GTCurnt", "tEcrPrgSharp750ZCounts"})
             EXPECT_NE(c.model->FindPrgByClass(cls), nullptr) << rom << " " << cls;
         for (const char* cls : {"tEcrPrgSharp3300DeptCO", "tEcrPrgSharp3300PluCO"})
             EXPECT_EQ(c.model->FindPrgByClass(cls) != nullptr, c.changesOnly) << rom << " " << cls;

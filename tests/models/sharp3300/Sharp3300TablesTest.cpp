@@ -102,7 +102,10 @@ TEST_F(Sharp3300TablesTest, BlankSystemParametersSendTheirDefaults) {
     record.replace(92, 2, "14");
     record.replace(94, 2, "30");
     record.replace(112, 2, "01");
-    EXPECT_EQ(blocks[1], "000000" "3E" "01" + record);
+    EXPECT_EQ(blocks[1], "000000"
+                         "3E"
+                         "01" +
+                             record);
 
     Receive(srv, record);
     EXPECT_EQ(t.FieldByName("GLU PBLU System").AsInteger(), 1);
@@ -121,7 +124,9 @@ TEST_F(Sharp3300TablesTest, SystemParameterEncodings) {
         const char* chars;
     };
     const Case cases[] = {
-        {{{"Tax 4 Method", "1"}, {"Tax 3 Method", "3"}, {"Tax 1 2 Method", "1"}, {"GST EXPT On XZ", "True"}}, 18, "09"},
+        {{{"Tax 4 Method", "1"}, {"Tax 3 Method", "3"}, {"Tax 1 2 Method", "1"}, {"GST EXPT On XZ", "True"}},
+         18,
+         "09"},
         {{{"Tax 4 Method", "0"}, {"Tax 3 Method", "2"}}, 18, "03"},
         {{{"Tax 4 Method", "1"}, {"Tax 3 Method", "0"}, {"Tax 1 2 Method", "1"}}, 18, "07"},
         {{{"Tax 4 Method", "2"}}, 18, "00"},
@@ -199,7 +204,11 @@ TEST_F(Sharp3300TablesTest, DepartmentRecordImages) {
         {{{"Price", "12.34"}}, 28, "001234"},
         {{{"Dept Num", "99"}}, 0, "99"},
         {{{"Amt Entry Type", "3"}, {"Dept Type", "2"}, {"Item VP", "True"}}, 2, "8B"},
-        {{{"Taxable1", "True"}, {"Taxable2", "True"}, {"Taxable3", "True"}, {"Taxable4", "True"}, {"Sign", "True"}},
+        {{{"Taxable1", "True"},
+          {"Taxable2", "True"},
+          {"Taxable3", "True"},
+          {"Taxable4", "True"},
+          {"Sign", "True"}},
          10,
          "8F"},
         {{{"Tare Table Num", "9"}, {"Scale Entry", "2"}}, 4, "29"},
@@ -212,7 +221,8 @@ TEST_F(Sharp3300TablesTest, DepartmentRecordImages) {
     for (const Case& c : cases) {
         const std::string record = Encode("tEcrPrgSharp3300Dept", c.row);
         ASSERT_EQ(record.size(), 98u);
-        EXPECT_EQ(record.substr(static_cast<size_t>(c.offset), c.chars.size()), c.chars) << c.row.front().first;
+        EXPECT_EQ(record.substr(static_cast<size_t>(c.offset), c.chars.size()), c.chars)
+            << c.row.front().first;
     }
     // A number too wide for its digits is refused, not cut to another department.
     EXPECT_THROW(Encode("tEcrPrgSharp3300Dept", {{"Dept Num", "123"}}), std::exception);
@@ -336,7 +346,10 @@ TEST_F(Sharp3300TablesTest, PluRecordImages) {
         {{{"Key Attrib", "14"}}, 76, "0E"},
         {{{"Price 1", "12.34"}}, 80, "001234"},
         {{{"Price Name 1", "AB"}}, 86, TextImage("AB", 32)},
-        {{{"Stock", "5"}, {"Minimum Stock", "1.5"}}, 118, "00000050" "00015000"},
+        {{{"Stock", "5"}, {"Minimum Stock", "1.5"}},
+         118,
+         "00000050"
+         "00015000"},
         {{{"Key Text1", "K"}}, 134, TextImage("K", 32)},
         {{{"Recipe Tbl 2", "17"}, {"Hourly Grp 3", "4"}}, 42, "0017"},
         {{{"Price Shift", "3"}}, 18, "30"},
@@ -344,7 +357,8 @@ TEST_F(Sharp3300TablesTest, PluRecordImages) {
     for (const Case& c : cases) {
         const std::string record = Encode("tEcrPrgSharp3300PLU", c.row);
         ASSERT_EQ(record.size(), 166u);
-        EXPECT_EQ(record.substr(static_cast<size_t>(c.offset), c.chars.size()), c.chars) << c.row.front().first;
+        EXPECT_EQ(record.substr(static_cast<size_t>(c.offset), c.chars.size()), c.chars)
+            << c.row.front().first;
     }
 }
 
