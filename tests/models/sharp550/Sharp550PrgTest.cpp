@@ -505,3 +505,23 @@ TEST_F(Sharp550PrgTest, TransactionTextsTravelAsSixteenOneCharacterRecords) {
 
 } // namespace
 } // namespace ecr::test
+
+namespace ecr::test {
+namespace {
+
+TEST(Sharp550Rac1f, Rac1fRecordsFollowTheDescriptorWidth) {
+    RegisterSharp550();
+    tEcrPrgSharp550DeptRAC1F dept;
+    tEcrPrgSharp550PLURAC1F plu;
+    dept.FieldWidth[4] = 24;
+    plu.FieldWidth[4] = 24;
+    EXPECT_EQ(dept.PrgRecSize(), 136);
+    EXPECT_EQ(plu.PrgRecSize(), 118);
+    EXPECT_EQ(dept.PrgName(), "Department");
+    EXPECT_EQ(plu.PrgName(), "PLU");
+    EXPECT_EQ(dept.TableName(), "tEcrPrgSharp550DeptRAC1F");
+    EXPECT_EQ(tEcrPrgSharp550PluAppend().TableName(), "tEcrPrgSharp550Plu");
+}
+
+} // namespace
+} // namespace ecr::test
