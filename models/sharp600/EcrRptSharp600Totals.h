@@ -54,6 +54,8 @@ public:
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
+
+protected:
     void SetSQLGroupList() override;
     void SetSQLFieldsList() override;
     void SetSQLSumFieldsList() override;
