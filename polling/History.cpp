@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace ecr {
 
@@ -51,6 +52,10 @@ bool Locate(tHistoryEventFile& file, const std::string& id) {
     probe.HisEvId = id;
     file.SetCurObject(&probe);
     return file.Find();
+}
+
+TPendingEntry EntryOf(const tHistoryEvent& e, std::shared_ptr<tEventOptions> options) {
+    return {e.HisEvId, std::move(options), e.Mode, e.MachId, e.DefRetryCount};
 }
 
 // Deletes the positioned record; a following record that cannot be read does
@@ -245,7 +250,7 @@ tHistory::tHistory() {
             try {
                 if (!file.IsEmpty() && file.First()) {
                     do
-                        pending_.push_back({file.CurObject<tHistoryEvent>().HisEvId, nullptr});
+                        pending_.push_back(EntryOf(file.CurObject<tHistoryEvent>(), nullptr));
                     while (file.Next());
                 }
                 complete = true;
@@ -302,6 +307,16 @@ int tHistory::IndexOfPending(const std::string& id) const {
     return -1;
 }
 
+void tHistory::NoteSummary(const tHistoryEvent& e) {
+    const int i = IndexOfPending(e.HisEvId);
+    if (i < 0)
+        return;
+    TPendingEntry& entry = pending_[size_t(i)];
+    entry.Mode = e.Mode;
+    entry.MachId = e.MachId;
+    entry.DefRetryCount = e.DefRetryCount;
+}
+
 std::shared_ptr<tEventOptions> tHistory::OptionsOf(const std::string& id) const {
     const int i = IndexOfPending(id);
     return i < 0 ? nullptr : pending_[size_t(i)].Options;
@@ -330,7 +345,7 @@ void tHistory::AddPending(tHistoryEvent& event) {
         options->FileName = a->FileName;
     }
     tPendingFile& file = PendingFile();
-    pending_.push_back({event.HisEvId, options});
+    pending_.push_back(EntryOf(event, options));
     try {
         file.SetCurObject(&event);
         file.Insert();
@@ -346,7 +361,9 @@ std::unique_ptr<tHistoryEvent> tHistory::GetPendingEvent(const std::string& id) 
     try {
         if (!Locate(file, id))
             return nullptr;
-        return Clone(file.CurObject<tHistoryEvent>());
+        std::unique_ptr<tHistoryEvent> e = Clone(file.CurObject<tHistoryEvent>());
+        NoteSummary(*e);
+        return e;
     } catch (const EDBEngineError&) {
         throw;
     } catch (const Exception&) {
@@ -367,6 +384,7 @@ void tHistory::UpdateEvent(tHistoryEvent& event) {
         return;
     file.SetCurObject(&event);
     file.Update();
+    NoteSummary(event);
     const int i = IndexOfPending(event.HisEvId);
     if (i >= 0 && pending_[size_t(i)].Options)
         pending_[size_t(i)].Options->LastTry = event.LastTry;
@@ -447,27 +465,33 @@ void tHistory::StartNextEvent(const std::string& port) {
     if (IsPortActive(port) || pending_.empty())
         return;
     SetPortActive(port, true);
+    std::set<std::string> unreadable;
     for (;;) {
-        // Fewest deferrals first (rounds -1 .. DefRetry), then queue order.
-        std::unique_ptr<tHistoryEvent> chosen;
+        // Fewest deferrals first (rounds -1 .. DefRetry), then queue order; only
+        // the chosen record is read, and it is checked against the choice.
+        std::string chosenId;
         int chosenRound = 0;
-        std::vector<std::string> ids;
-        for (const TPendingEntry& entry : pending_)
-            ids.push_back(entry.HisEvId);
-        for (const std::string& id : ids) {
-            std::unique_ptr<tHistoryEvent> e = GetPendingEvent(id);
-            if (!e || e->Mode != port || e->DefRetryCount > defRetry_)
+        for (const TPendingEntry& entry : pending_) {
+            if (entry.Mode != port || entry.DefRetryCount > defRetry_ || unreadable.count(entry.HisEvId))
                 continue;
-            const int round = std::max(e->DefRetryCount, -1);
-            if (!chosen || round < chosenRound) {
-                chosen = std::move(e);
+            const int round = std::max(entry.DefRetryCount, -1);
+            if (chosenId.empty() || round < chosenRound) {
+                chosenId = entry.HisEvId;
                 chosenRound = round;
             }
         }
-        if (!chosen) {
+        if (chosenId.empty()) {
             SetPortActive(port, false);
             return;
         }
+        std::unique_ptr<tHistoryEvent> chosen = GetPendingEvent(chosenId);
+        if (!chosen) {
+            unreadable.insert(chosenId);
+            continue;
+        }
+        if (chosen->Mode != port || chosen->DefRetryCount > defRetry_ ||
+            std::max(chosen->DefRetryCount, -1) != chosenRound)
+            continue; // the record said otherwise than the list: choose again from what it says now
         if (std::shared_ptr<tEventOptions> options = OptionsOf(chosen->HisEvId))
             RestoreOptions(*chosen, *options);
         std::unique_ptr<tMachine> machine = GetMachine(chosen->MachId);
@@ -498,19 +522,17 @@ bool tHistory::NextEventForMachine(std::unique_ptr<tHistoryEvent>& event) {
         return false;
     const int pos = IndexOfPending(event->HisEvId);
     const size_t start = (pos < 0 || size_t(pos) + 1 == pending_.size()) ? 0 : size_t(pos) + 1;
-    std::vector<std::string> ids;
-    for (size_t i = start; i < pending_.size(); ++i)
-        ids.push_back(pending_[i].HisEvId);
     std::unique_ptr<tHistoryEvent> found;
-    for (const std::string& id : ids) {
+    for (size_t i = start; i < pending_.size() && !found; ++i) {
+        const TPendingEntry& entry = pending_[i];
         // The current event itself is not run again at once: a deferred retry waits.
-        if (id == event->HisEvId)
+        if (entry.HisEvId == event->HisEvId || entry.MachId != event->MachId ||
+            entry.DefRetryCount > event->DefRetryCount)
             continue;
+        const std::string id = entry.HisEvId;
         std::unique_ptr<tHistoryEvent> e = GetPendingEvent(id);
-        if (e && e->MachId == event->MachId && e->DefRetryCount <= event->DefRetryCount) {
+        if (e && e->MachId == event->MachId && e->DefRetryCount <= event->DefRetryCount)
             found = std::move(e);
-            break;
-        }
     }
     if (!found || found->Mode != event->ComPort)
         return false;

@@ -128,11 +128,16 @@ struct tEventOptions {
     std::string FileName;
 };
 
-// One entry of the pending list: the id, and the options (none for events
-// found in the file at start-up).
+// One entry of the pending list: the id, the options (none for events found in
+// the file at start-up), and what choosing the next event of a port or machine
+// looks at, kept as last written or read so that a choice reads only the chosen
+// record.
 struct TPendingEntry {
     std::string HisEvId;
     std::shared_ptr<tEventOptions> Options;
+    std::string Mode;
+    std::string MachId;
+    int DefRetryCount = 0;
 };
 
 // The context of a port's history window ("TfmHistoryMaint"): the port name, or "History".
@@ -248,6 +253,7 @@ private:
     void QueueActions(const tMachine& machine, std::vector<std::unique_ptr<tActn>> actions,
                       const std::string& eventName);
 
+    void NoteSummary(const tHistoryEvent& e);
     std::vector<TPendingEntry> pending_;
     std::vector<tHisMaint> ports_;
     std::vector<std::unique_ptr<ui::FormHandle>> closedWindows_;

@@ -2,28 +2,51 @@
 
 #include <QTime>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 namespace ecr {
 
+TLineLog::~TLineLog() {
+    CloseFile();
+}
+
+void TLineLog::setFileName(const std::filesystem::path &name) {
+    if (name != fileName_)
+        CloseFile();
+    fileName_ = name;
+}
+
+void TLineLog::CloseFile() const {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
 void TLineLog::Write(const std::string &text) const {
     if (fileName_.empty())
         return;
-    const std::string stamp = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")).toStdString();
-    {
-        std::ofstream out(fileName_, std::ios::binary | std::ios::app);
-        if (!out)
+    struct stat st {};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || st.st_nlink == 0))
+        CloseFile(); // removed under us: start a new file
+    if (fd_ < 0) {
+        fd_ = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd_ < 0)
             return;
-        out << stamp << ' ' << text << '\n';
     }
-    if (maxSize_ > 0) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(fileName_, ec);
-        if (!ec && size > maxSize_)
-            Trim();
-    }
+    std::string line = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")).toStdString();
+    line += ' ';
+    line += text;
+    line += '\n';
+    if (::write(fd_, line.data(), line.size()) < 0)
+        return;
+    if (maxSize_ > 0 && ::fstat(fd_, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > maxSize_)
+        Trim();
 }
 
 void TLineLog::Trim() const {

@@ -10,7 +10,12 @@ namespace ecr {
 // long session never fills the disk and the latest traffic is always there.
 class TLineLog {
 public:
-    void setFileName(const std::filesystem::path &name) { fileName_ = name; }
+    TLineLog() = default;
+    TLineLog(const TLineLog &) = delete;
+    TLineLog &operator=(const TLineLog &) = delete;
+    ~TLineLog();
+
+    void setFileName(const std::filesystem::path &name);
     const std::filesystem::path &fileName() const { return fileName_; }
     void setMaxSize(std::uintmax_t bytes) { maxSize_ = bytes; }
     std::uintmax_t maxSize() const { return maxSize_; } // 0 = no limit
@@ -21,9 +26,13 @@ public:
 
 private:
     void Trim() const;
+    void CloseFile() const;
 
     std::filesystem::path fileName_;
     std::uintmax_t maxSize_ = 0;
+    // Kept open for appending between lines (one write a line); reopened when the
+    // name changes or the file was removed.
+    mutable int fd_ = -1;
 };
 
 } // namespace ecr

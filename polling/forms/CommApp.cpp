@@ -33,6 +33,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -58,6 +59,31 @@ std::set<std::string>& TapiDevicesInUse() {
 namespace {
 
 const char* const kLights[] = {"TXD", "RXD", "CTS", "DSR", "DCD", "ERROR"};
+constexpr int kPaintMs = 100;
+
+// A status light: a round lamp painted in its colour (cheaper to change than a style sheet).
+class TStatusLight : public QWidget {
+public:
+    explicit TStatusLight(QWidget* parent) : QWidget(parent) {}
+    void SetColor(const QColor& color) {
+        if (color == color_)
+            return;
+        color_ = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::gray);
+        p.setBrush(color_);
+        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+
+private:
+    QColor color_ = Qt::green;
+};
 
 // Notes the top-level windows that are shown while a session's step runs: they
 // are that session's, the only ones its watchdog may close. One filter for all
@@ -155,7 +181,7 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     auto* lights = new QGridLayout(panel);
     int column = 0;
     for (const char* name : kLights) {
-        auto* light = new QLabel(panel);
+        auto* light = new TStatusLight(panel);
         light->setObjectName(name);
         light->setFixedSize(14, 14);
         auto* caption = new QLabel(name, panel);
@@ -211,6 +237,17 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     ApdTapiDevice1->OnTapiStatus = [this](bool first, bool, int state, int p1, int p2) {
         TapiStatus(first, state, p1, p2);
     };
+
+    paintTimer_ = new QTimer(this);
+    paintTimer_->setSingleShot(true);
+    connect(paintTimer_, &QTimer::timeout, this, [this] {
+        if (!paintDue_)
+            return;
+        paintDue_ = false;
+        lastPaint_.restart();
+        QEvent request(QEvent::UpdateRequest);
+        QWidget::event(&request);
+    });
 
     lightTimer_ = new QTimer(this);
     lightTimer_->setInterval(250);
@@ -686,6 +723,22 @@ void TfrmCommunicate::closeEvent(QCloseEvent* e) {
     e->ignore();
 }
 
+bool TfrmCommunicate::event(QEvent* e) {
+    if (e->type() == QEvent::UpdateRequest && lastPaint_.isValid()) {
+        const qint64 since = lastPaint_.elapsed();
+        if (since < kPaintMs) {
+            // Painted a moment ago: the dirty parts wait for the next paint.
+            paintDue_ = true;
+            if (!paintTimer_->isActive())
+                paintTimer_->start(int(kPaintMs - since));
+            return true;
+        }
+    }
+    if (e->type() == QEvent::UpdateRequest)
+        lastPaint_.restart();
+    return QWidget::event(e);
+}
+
 // ---- lights ------------------------------------------------------------------------------------
 
 void TfrmCommunicate::Light(const char* name, bool on) {
@@ -694,9 +747,7 @@ void TfrmCommunicate::Light(const char* name, bool on) {
         return; // restyled only when it changes
     it->second.lit = on;
     const bool error = std::string(name) == "ERROR";
-    it->second.label->setStyleSheet(
-        QString("background-color: %1; border: 1px solid gray; border-radius: 7px;")
-            .arg(on ? (error ? "red" : "yellow") : "green"));
+    static_cast<TStatusLight*>(it->second.label)->SetColor(on ? (error ? Qt::red : Qt::yellow) : Qt::green);
 }
 
 void TfrmCommunicate::Flash(const char* name) {

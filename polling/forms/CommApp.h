@@ -3,6 +3,7 @@
 #include "polling/PollSession.h"
 #include "polling/ProgressLines.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -98,6 +99,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Repaints at most every kPaintMs: a busy session changes its memo and lights
+    // many times a second, and 128 windows painting each change would hold the
+    // one thread the sessions run on.
+    bool event(QEvent* e) override;
 
 private:
     void FormCreate(const std::string& logCommType);
@@ -146,8 +151,11 @@ private:
     std::string watchLine_ = "variable is initialized";
     int watchCount_ = 0;
     bool secondStage_ = false;
+    QElapsedTimer lastPaint_;
+    QTimer* paintTimer_ = nullptr;
+    bool paintDue_ = false;
     struct TLight {
-        QLabel* label;
+        QWidget* label;
         QTimer* off;
         bool lit;
     };
