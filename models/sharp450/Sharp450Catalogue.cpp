@@ -7,6 +7,8 @@ constexpr tEcrPrgCapSet kSendReceiveMaint{EcrPrgSend, EcrPrgReceive, EcrPrgMaint
 constexpr tEcrPrgCapSet kReceiveMaint{EcrPrgReceive, EcrPrgMaint};
 constexpr const char* kGrid = "TFrmEcrPrgMntGrd";
 constexpr int kByLayout = TSharp450PrgSpec::kRecSizeByLayout;
+// The department grid of its own comes with the grids; until then the framework grid.
+constexpr const char* kDeptGrid = "TFrmEcrPrgMntGrd";
 } // namespace
 
 const std::vector<TSharp450PrgSpec>& Sharp450Catalogue() {
@@ -32,7 +34,7 @@ const std::vector<TSharp450PrgSpec>& Sharp450Catalogue() {
          1,
          kByLayout,
          {EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll},
-         "TfrmEcrPrgSharp450DeptGrd",
+         kDeptGrid,
          "TfrmEcrPrgSharp450Dept",
          "TFrmEcrPrgSharp450DeptQr"},
         {"tEcrPrgSharp450DeptAppend",
@@ -40,7 +42,7 @@ const std::vector<TSharp450PrgSpec>& Sharp450Catalogue() {
          1,
          kByLayout,
          {EcrPrgSend},
-         "TfrmEcrPrgSharp450DeptGrd",
+         kDeptGrid,
          "TfrmEcrPrgSharp450Dept",
          "TFrmEcrPrgSharp450DeptQr"},
         {"tEcrPrgSharp450DeptCO",
@@ -48,7 +50,7 @@ const std::vector<TSharp450PrgSpec>& Sharp450Catalogue() {
          1,
          kByLayout,
          {EcrPrgSend, EcrPrgNotSendAll},
-         "TfrmEcrPrgSharp450DeptGrd",
+         kDeptGrid,
          "TfrmEcrPrgSharp450Dept",
          "TFrmEcrPrgSharp450DeptQr"},
     };

@@ -2,6 +2,7 @@
 
 #include "models/sharp450/EcrSharp450.h"
 #include "models/sharp450/forms/EcrRptSharp450OptFm.h"
+#include "models/sharp450/forms/Sharp450Printouts.h"
 
 namespace ecr {
 
@@ -12,6 +13,7 @@ void RegisterSharp450Forms() {
     done = true;
     RegisterSharp450();
     RegisterSharp450ReportOptForms();
+    RegisterSharp450Printouts();
 }
 
 } // namespace ecr

@@ -1,0 +1,135 @@
+// The 450 report printouts printed to a PDF file without a dialog, compared by
+// their text lines: columns and masks, the summary sums, zero skip and the
+// consolidation label.
+#include "models/sharp450/forms/Sharp450Printouts.h"
+#include "core/framework/AllPolls.h"
+#include "core/framework/EcrRpt.h"
+#include "models/sharp450/forms/Sharp450Forms.h"
+#include "platform/print/QrRender.h"
+#include "tests/models/sharp450/Sharp450TestSupport.h"
+
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace ecr::test {
+namespace {
+
+class PdfPrintService : public TQrPrintService {
+public:
+    bool HasPrinters() override { return true; }
+    bool SetUpPrinter(QPrinter& printer, QWidget*) override {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file));
+        return true;
+    }
+    bool UseDefaultPrinter(QPrinter& printer) override { return SetUpPrinter(printer, nullptr); }
+    std::string file;
+};
+
+class Sharp450Printouts : public Sharp450Test {
+protected:
+    void SetUp() override {
+        Sharp450Test::SetUp();
+        RegisterSharp450Forms();
+        service.file = (root / "printed.pdf").string();
+        previous = TQrPrintService::Install(&service);
+        zeroSkip = PrintZeroSkip;
+    }
+    void TearDown() override {
+        PrintZeroSkip = zeroSkip;
+        TQrPrintService::Install(previous);
+        Sharp450Test::TearDown();
+    }
+    int AddPoll(tEcrRpt& rpt, int miscInfo3 = 0) {
+        OpenAllPolls(rpt);
+        TTable& all = dmAllPolls().tblAllPolls;
+        all.Append();
+        all.FieldByName("EcrRptClass").SetAsString(rpt.ClassName());
+        all.FieldByName("Report Name").SetAsString(rpt.RptName());
+        all.FieldByName("Machine Id").SetAsString("REG1");
+        all.FieldByName("Misc Data 1").SetAsString("Stand Alone Register");
+        all.FieldByName("Misc Info 3").SetAsInteger(miscInfo3);
+        all.Post();
+        return all.FieldByName("Poll Id").AsInteger();
+    }
+    void AddRows(tEcrRpt& rpt, int pollId, const std::vector<TFieldValues>& rows) {
+        TTable t;
+        rpt.OpenRptTable(t);
+        for (const TFieldValues& row : rows) {
+            t.Append();
+            t.FieldByName("Poll Id").SetAsInteger(pollId);
+            for (const auto& [f, v] : row)
+                t.FieldByName(f).SetAsString(v);
+            t.Post();
+        }
+        t.Close();
+    }
+    std::vector<std::string> Print(tEcrRpt& rpt, int pollId) {
+        const TSharp450QrLayout* layout = nullptr;
+        for (const TSharp450QrLayout& l : Sharp450QrLayouts())
+            if (rpt.GetQrClass() == l.className)
+                layout = &l;
+        if (!layout)
+            throw std::runtime_error("no printout for " + rpt.ClassName());
+        TQrEcrRptSharp450 qr(&rpt, *layout);
+        std::vector<std::string> lines;
+        qr.AfterPrint = [&lines](TQrReport& r) { lines = r.Document().TextLines(); };
+        qr.PresentPoll(pollId, false);
+        return lines;
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+
+    PdfPrintService service;
+    TQrPrintService* previous = nullptr;
+    bool zeroSkip = true;
+};
+
+TEST_F(Sharp450Printouts, DailyPrintsItsColumnsAndTotals) {
+    tEcrRpt& rpt = Rpt("tEcrRptSharp450Daily");
+    const int poll = AddPoll(rpt);
+    AddRows(rpt, poll,
+            {{{"Day", "1"}, {"Date", "12/31/2026"}, {"Quantity", "5"}, {"Amount", "1234.5"}},
+             {{"Day", "2"}, {"Date", "1/1/2027"}, {"Quantity", "0"}, {"Amount", "0"}},
+             {{"Day", "3"}, {"Date", "1/2/2027"}, {"Quantity", "2.5"}, {"Amount", "0"}}});
+    PrintZeroSkip = true;
+    const auto lines = Print(rpt, poll);
+    EXPECT_TRUE(Has(lines, "Polled Register: | Stand Alone Register"));
+    EXPECT_TRUE(Has(lines, "Day | Date | Quantity | Amount"));
+    EXPECT_TRUE(Has(lines, "1 | 12/31/2026 | 5.000 | $1,234.50"));
+    EXPECT_FALSE(Has(lines, "1/1/2027"));                    // both zero: skipped
+    EXPECT_TRUE(Has(lines, "3 | 1/2/2027 | 2.500 | $0.00")); // a quantity alone prints
+    EXPECT_TRUE(Has(lines, "7.500 | $1,234.50"));
+    EXPECT_FALSE(Has(lines, "CONSOLIDATION"));
+    PrintZeroSkip = false;
+    EXPECT_TRUE(Has(Print(rpt, poll), "2 | 1/1/2027 | 0.000 | $0.00"));
+}
+
+TEST_F(Sharp450Printouts, TransactionHasNoTotalsAndShowsTheConsolidation) {
+    tEcrRpt& rpt = Rpt("tEcrRptSharp450Transaction");
+    const int poll = AddPoll(rpt, -1);
+    AddRows(rpt, poll,
+            {{{"Label", "12289"}, {"Descriptor", "NET1"}, {"Quantity", "10"}, {"Amount", "123.45"}}});
+    const auto lines = Print(rpt, poll);
+    EXPECT_TRUE(Has(lines, "Label | Descriptor | Quantity | Amount"));
+    EXPECT_TRUE(Has(lines, "12289 | NET1 | 10.000 | $123.45"));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("$123.45") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(Has(lines, "CONSOLIDATION"));
+}
+
+TEST_F(Sharp450Printouts, EveryNamedPrintoutIsRegistered) {
+    for (const TSharp450QrLayout& l : Sharp450QrLayouts())
+        EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(l.className)) << l.className;
+    for (int i = 1; i <= model->RptCount(); ++i)
+        EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(model->Rpt(i)->GetQrClass()))
+            << model->Rpt(i)->ClassName();
+}
+
+} // namespace
+} // namespace ecr::test
