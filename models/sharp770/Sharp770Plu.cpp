@@ -1,10 +1,370 @@
 #include "models/sharp770/Sharp770Plu.h"
 
 #include "core/framework/Ecr.h"
+#include "core/framework/sharp/ScaledNumbers.h"
+#include "core/framework/sharp/SharpCodecs.h"
+#include "models/sharp750/Sharp750Plu.h"
 #include "models/sharp770/Sharp770Families.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Messages.h"
+#include "platform/base/RtlErrors.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
+
+#include <algorithm>
 
 namespace ecr {
 
-void RegisterSharp770Plu() {}
+using namespace ecr::layout;
+
+namespace {
+
+std::string Numbered(const char* prefix, int k) {
+    return prefix + std::to_string(k);
+}
+
+} // namespace
+
+// ---- sale lists ------------------------------------------------------------
+
+TTableDef tEcrPrgSharp770PluSale::TableDefinition() const {
+    return {{},
+            {{"List Num", pxLongInt},
+             {"List Name", pxAlpha, 20},
+             {"List Begin Date", pxTimestamp},
+             {"List End Date", pxTimestamp},
+             {"List Items", pxBinary, 1}},
+            {PrimaryIndex(1)}};
+}
+
+// ---- PLU -------------------------------------------------------------------
+
+tEcrPrgSharp770PLU::tEcrPrgSharp770PLU() {
+    FieldWidth.fill(0);
+    FieldWidth[kPriceSlot] = 6;
+    FieldWidth[kNameSlot] = 32;
+    FieldWidth[kStockSlot] = 16;
+    FieldWidth[kKpTextSlot] = 12;
+}
+
+int tEcrPrgSharp770PLU::GetPrgRecSize() const {
+    int sum = 0;
+    for (std::int16_t w : FieldWidth)
+        sum += w;
+    return sum;
+}
+
+int tEcrPrgSharp770PLU::MaxRecsInBlk() const {
+    const int size = PrgRecSize();
+    return size > 0 ? 1000 / size : 0;
+}
+
+int tEcrPrgSharp770PLU::NameWidth(int slot4) {
+    return slot4 > 32 ? slot4 / 5 : slot4;
+}
+
+TTableDef tEcrPrgSharp770PLU::TableDefinition() const {
+    std::vector<TTableFieldDef> f = {
+        {"PLU Num", pxLongInt},          {"Price Name 1", pxAlpha, 16},  {"Price 1", pxMoney},
+        {"Department", pxShort},         {"Amt Entry Type", pxShort},    {"Repeat Round", pxLogical},
+        {"Taxable1", pxLogical},         {"Taxable2", pxLogical},        {"Taxable3", pxLogical},
+        {"Taxable4", pxLogical},         {"Commission", pxShort},        {"Scale", pxShort},
+        {"Tare Tbl Num", pxShort},       {"Sign", pxLogical},            {"Price Shift", pxShort},
+        {"Coupon PLU", pxLongInt},       {"Condiment Type", pxLogical},  {"Condiment Entry", pxLogical},
+        {"Condiment Tbl Num", pxLongInt}, {"Menu Type", pxShort},        {"Set Link Tbl Num", pxLongInt},
+        {"Mix Match Tbl Num", pxLongInt}, {"Base Qty", pxLongInt},
+    };
+    for (int k = 1; k <= 5; ++k)
+        f.push_back({Numbered("Recipe Tbl ", k), pxLongInt});
+    for (int k = 1; k <= 3; ++k)
+        f.push_back({Numbered("Hourly Grp ", k), pxLongInt});
+    for (int k = 1; k <= 3; ++k)
+        f.push_back({Numbered("Group ", k), pxLongInt});
+    f.insert(f.end(), {{"Priority Grp", pxShort}, {"Modified Output", pxLogical}, {"Key Attrib", pxLongInt}});
+    for (int k = 1; k <= 5; ++k)
+        f.push_back({Numbered("KP Text", k), pxAlpha, 16});
+    for (int k = 1; k <= 5; ++k)
+        f.push_back({Numbered("Zero Price ", k), pxLogical});
+    f.insert(f.end(), {{"CHIT Receipt", pxLogical},
+                       {"Output KP Num 3", pxShort},
+                       {"Output KP Num 1", pxShort},
+                       {"Output KP Num 2", pxShort},
+                       {"CVM CTRL CHAR", pxLongInt}});
+    for (int k = 2; k <= 5; ++k)
+        f.push_back({Numbered("Price ", k), pxMoney});
+    for (int k = 2; k <= 5; ++k)
+        f.push_back({Numbered("Price Name ", k), pxAlpha, 16});
+    f.insert(f.end(), {{"Minimum Stock", pxNumber},
+                       {"Stock", pxNumber},
+                       {"DtModified", pxTimestamp},
+                       {"DtDeleted", pxTimestamp},
+                       {"DtAdded", pxTimestamp}});
+    return {{}, std::move(f), {PrimaryIndex(1), SecondaryIndex("Price Name 1", {2}, 256, 64)}};
+}
+
+const TRecordLayout* tEcrPrgSharp770PLU::RecordLayout() const {
+    static const TRecordLayout layout("tEcrPrgSharp770PLU", {
+                                                                Bcd(0, 6, "PLU Num"),
+                                                                Bcd(6, 2, "Department"),
+                                                                Bits(8, 0, 2, "Amt Entry Type"),
+                                                                Flag(8, 4, "Repeat Round"),
+                                                                Flag(10, 0, "Taxable#").Repeat(4),
+                                                                Flag(10, 7, "Sign"),
+                                                                Bcd(12, 2, "Commission"),
+                                                                Bits(14, 0, 4, "Tare Tbl Num"),
+                                                                Bits(14, 4, 2, "Scale"),
+                                                                Filler(16, 2),
+                                                                Bits(18, 4, 2, "Price Shift"),
+                                                                Bcd(20, 6, "Coupon PLU"),
+                                                                Flag(26, 0, "Condiment Entry"),
+                                                                Flag(26, 1, "Condiment Type"),
+                                                                Bcd(28, 2, "Condiment Tbl Num"),
+                                                                Bits(30, 0, 2, "Menu Type"),
+                                                                Flag(30, 3, "Zero Price #").Repeat(5),
+                                                                Bcd(32, 2, "Set Link Tbl Num"),
+                                                                Bcd(34, 2, "Mix Match Tbl Num"),
+                                                                Bcd(36, 2, "Base Qty"),
+                                                                Bcd(38, 4, "Recipe Tbl #").Repeat(5),
+                                                                Bcd(58, 2, "Hourly Grp #").Repeat(3),
+                                                                Bcd(64, 2, "Group #").Repeat(3),
+                                                                Bcd(70, 2, "Priority Grp"),
+                                                                Bits(72, 0, 4, "Output KP Num 2"),
+                                                                Bits(72, 4, 4, "Output KP Num 1"),
+                                                                Flag(74, 0, "CHIT Receipt"),
+                                                                Flag(74, 1, "Modified Output"),
+                                                                Bits(74, 4, 4, "Output KP Num 3"),
+                                                                Bin(76, 2, "Key Attrib"),
+                                                                Bin(78, 2, "CVM CTRL CHAR"),
+                                                            });
+    return &layout;
+}
+
+bool tEcrPrgSharp770PLU::FractionalQty(bool forSend, bool nullMeans) {
+    // A send looks the parameters up only on a 770 itself.
+    const tEcr* model = Owner();
+    const bool lookUp = !forSend || (model && model->ClassName() == "tEcrSharp770");
+    TTable* t = lookUp ? srv_.Open(model) : nullptr;
+    TField* f = t ? t->FindField("Fractional Quantity") : nullptr;
+    if (!f)
+        throw EConvertError("The stock of a PLU cannot be converted without the system parameters "
+                            "(\"Fractional Quantity\" of \"Srv Parameters\")");
+    if (t->IsEmpty() || f->IsNull())
+        return nullMeans;
+    return f->AsBoolean();
+}
+
+std::optional<double> tEcrPrgSharp770PLU::SalePrice(const std::string& pluNum) {
+    TTable* t = sale_.Open(Owner());
+    if (!t)
+        return std::nullopt;
+    const TDateTime now = Now();
+    for (t->First(); !t->Eof(); t->Next()) {
+        if (t->FieldByName("List Begin Date").AsDateTime() > now || t->FieldByName("List End Date").AsDateTime() < now)
+            continue;
+        const std::vector<std::string> lines = SaleListLines(t->FieldByName("List Items").AsBytes());
+        std::optional<double> price;
+        for (size_t j = 1; j < lines.size(); ++j) {
+            if (j % 4 != 1 || lines[j] != pluNum)
+                continue;
+            if (j + 3 >= lines.size())
+                throw EConvertError("Sale list " + t->FieldByName("List Num").AsString() +
+                                    " lacks the prices of PLU " + pluNum);
+            price = SalePriceFromText(lines[j + 3]);
+        }
+        if (price)
+            return price;
+    }
+    return std::nullopt;
+}
+
+void tEcrPrgSharp770PLU::MarkSaleSent(std::int64_t pluNum) {
+    TTable* t = plu_.Open(Owner());
+    if (!t || !t->FindKey({TVariant(static_cast<int>(pluNum))}))
+        return;
+    t->Edit();
+    t->FieldByName("DtModified").SetAsDateTime(tEcrPrgSharp750PLU::SaleMarkStamp(Now()));
+    t->Post();
+}
+
+void tEcrPrgSharp770PLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
+    const int s3 = FieldWidth[kPriceSlot];
+    const int s4 = FieldWidth[kNameSlot];
+    const int s36 = FieldWidth[kKpTextSlot];
+    RecordLayout()->Decode(buf, off, ds, LayoutContext(index));
+    int at = off + kFixedPart;
+    for (int k = 1; k <= kMaxItems; ++k) {
+        TField& f = ds.FieldByName(Numbered("Price ", k));
+        if (6 * k <= s3)
+            f.SetAsFloat(FromScaled(BcdNumFromBuf(buf, at + 6 * (k - 1), 6, false), 2));
+        else
+            f.SetAsFloat(0);
+    }
+    at += s3;
+    const int n = NameWidth(s4);
+    for (int k = 1; k <= kMaxItems; ++k) {
+        TField& f = ds.FieldByName(Numbered("Price Name ", k));
+        if (n > 0 && k * n <= s4)
+            f.SetAsString(TextBeforeNul(StrFromBuf(buf, at + n * (k - 1), n)));
+        else
+            f.SetAsString({});
+    }
+    at += s4;
+    if (FieldWidth[kStockSlot] == kStockWidth) {
+        const bool fractional = FractionalQty(false, true);
+        const std::int64_t units = BcdNumFromBuf(buf, at, 8, true);
+        ds.FieldByName("Stock").SetAsFloat(fractional ? FromScaled(units, 3) : static_cast<double>(units));
+        ds.FieldByName("Minimum Stock").SetAsFloat(FromScaled(BcdNumFromBuf(buf, at + 8, 8, false), 1));
+        at += kStockWidth;
+    } else {
+        ds.FieldByName("Stock").SetAsFloat(0);
+        ds.FieldByName("Minimum Stock").SetAsFloat(0);
+    }
+    for (int k = 1; k <= kMaxItems; ++k) {
+        TField& f = ds.FieldByName(Numbered("KP Text", k));
+        if (kKpTextWidth * k <= s36) {
+            f.SetAsString(TextBeforeNul(StrFromBuf(buf, at, kKpTextWidth)));
+            at += kKpTextWidth;
+        } else {
+            f.SetAsString({});
+        }
+    }
+    const TDateTime now = Now();
+    ds.FieldByName("DtModified").SetAsDateTime(now);
+    ds.FieldByName("DtDeleted").SetAsDateTime(0);
+    ds.FieldByName("DtAdded").SetAsDateTime(now);
+    off += PrgRecSize();
+}
+
+void tEcrPrgSharp770PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& off) {
+    const int rec = off;
+    const int s3 = FieldWidth[kPriceSlot];
+    const int s4 = FieldWidth[kNameSlot];
+    const int s36 = FieldWidth[kKpTextSlot];
+    const bool stock = FieldWidth[kStockSlot] == kStockWidth;
+    // Bits and areas the record does not name go out as zeros.
+    const int written =
+        kFixedPart + s3 + s4 + (stock ? kStockWidth : 0) + kKpTextWidth * std::min(kMaxItems, s36 / kKpTextWidth);
+    // Widths that do not hold what the record writes would run one record into the next.
+    if (written > PrgRecSize())
+        throw EConvertError("The PLU record of " + std::to_string(written) +
+                            " characters does not fit the register's allocation of " + std::to_string(PrgRecSize()));
+    PutChars(buf, rec, std::string(static_cast<size_t>(PrgRecSize()), '0'));
+    RecordLayout()->Encode(buf, rec, ds, LayoutContext(index));
+
+    const std::int64_t pluNum = ds.FieldByName("PLU Num").AsLargeInt();
+    const std::optional<double> sale = SalePrice(std::to_string(pluNum));
+    int at = rec + kFixedPart;
+    for (int k = 1; k <= kMaxItems && 6 * k <= s3; ++k) {
+        const std::int64_t units = k == 1 && sale ? ToScaled(*sale, 2, TRounding::Truncate)
+                                                  : ToScaled(ds.FieldByName(Numbered("Price ", k)).AsFloat(), 2);
+        BcdNumToBuf(buf, at + 6 * (k - 1), 6, false, units);
+    }
+    at += s3;
+    const int n = NameWidth(s4);
+    for (int k = 1; n > 0 && k <= kMaxItems && k * n <= s4; ++k)
+        StrToBuf(buf, at + n * (k - 1), n, ds.FieldByName(Numbered("Price Name ", k)).AsString());
+    at += s4;
+    if (stock) {
+        const bool fractional = FractionalQty(true, false);
+        const double units = ds.FieldByName("Stock").AsFloat();
+        BcdNumToBuf(buf, at, 8, true, ToScaled(units, fractional ? 3 : 0));
+        BcdNumToBuf(buf, at + 8, 8, false, ToScaled(ds.FieldByName("Minimum Stock").AsFloat(), 1));
+        at += kStockWidth;
+    }
+    for (int k = 1; k <= kMaxItems && kKpTextWidth * k <= s36; ++k) {
+        StrToBuf(buf, at, kKpTextWidth, ds.FieldByName(Numbered("KP Text", k)).AsString());
+        at += kKpTextWidth;
+    }
+    // A row sent at its sale price stays changed, so that the next changes-only
+    // send brings the register back to the price then in force.
+    if (sale)
+        MarkSaleSent(pluNum);
+    off = rec + PrgRecSize();
+}
+
+void tEcrPrgSharp770PLU::InitTable(TTable& table) {
+    if (table.State() != dsEdit && table.State() != dsInsert)
+        table.Append();
+    for (int i = 0; i < table.FieldCount(); ++i) {
+        TField& f = table.Fields(i);
+        switch (f.DataType()) {
+        case ftBoolean:
+            f.SetAsBoolean(false);
+            break;
+        case ftString:
+            f.SetAsString("0");
+            break;
+        case ftDateTime:
+            break;
+        default:
+            f.SetAsInteger(0);
+        }
+    }
+    table.FieldByName("PLU Num").SetAsInteger(1);
+    table.FieldByName("Price Name 1").SetAsString("PLU00001");
+    const TDateTime now = Now();
+    table.FieldByName("DtModified").SetAsDateTime(now);
+    table.FieldByName("DtAdded").SetAsDateTime(now);
+    table.FieldByName("DtDeleted").SetAsDateTime(0);
+    table.Post();
+}
+
+// ---- changes only ----------------------------------------------------------
+
+bool tEcrPrgSharp770PluCO::Selected(TDataSet& row) {
+    const TDateTime modified = row.FieldByName("DtModified").AsDateTime();
+    if (modified > LastSnt() && (!plu_ || modified > plu_->LastSnt()))
+        return true;
+    return SalePrice(FloatToStr(row.FieldByName("PLU Num").AsFloat())).has_value();
+}
+
+void tEcrPrgSharp770PluCO::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
+    if (blkNo == 0) {
+        blkLen = WriteHeaderBlock(buf);
+        plu_ = Owner() ? Owner()->FindPrgByClass("tEcrPrgSharp770PLU") : nullptr;
+        ++blkNo;
+        return;
+    }
+    if (blkNo == 1)
+        dataSet.First();
+    if (dataSet.Eof()) {
+        blkLen = 0;
+        return;
+    }
+    const int recSize = PrgRecSize();
+    const int start = SendRecordsStart();
+    const int capacity = std::max(1, SendCapacity());
+    try {
+        int k = 0;
+        while (!dataSet.Eof() && k < capacity) {
+            if (Selected(dataSet)) {
+                int off = start + k * recSize;
+                BufFromRec(buf, dataSet, k, off);
+                ++k;
+            }
+            dataSet.Next();
+        }
+        ++blkNo;
+        WriteDataBlockHead(buf, blkNo, k, dataSet.Eof());
+        blkLen = start + k * recSize;
+    } catch (const std::exception&) {
+        ShowMessage(kSharp770ConvertAbort);
+        AbortSend();
+        blkLen = 0;
+    }
+}
+
+// ---- registration ----------------------------------------------------------
+
+void RegisterSharp770Plu() {
+    TEcrModelTable table;
+    table.prgs = {
+        EcrClass<tEcrPrgSharp770PluSale, tEcrPrgSharp770>(),
+        EcrClass<tEcrPrgSharp770PLU, tEcrPrgSharp770>(),
+        EcrClass<tEcrPrgSharp770PLUAppend, tEcrPrgSharp770PLU>(),
+        EcrClass<tEcrPrgSharp770PluCO, tEcrPrgSharp770PLUAppend>(),
+    };
+    RegisterEcrModels(table);
+}
 
 } // namespace ecr
