@@ -18,13 +18,8 @@
 #include "polling/forms/ScrptForms.h"
 #include "shell/app/Effector.h"
 #include "shell/app/MainMenu.h"
+#include "shell/app/RegisteredModels.h"
 #include "shell/app/ShellHooks.h"
-#ifdef ECRPOLL_HAVE_SHARP750
-#include "models/sharp750/EcrSharp750.h"
-#endif
-#ifdef ECRPOLL_HAVE_SHARP750_FORMS
-#include "models/sharp750/forms/Sharp750Forms.h"
-#endif
 #ifdef ECRPOLL_HAVE_SHELL_ALLPOLLS
 #include "shell/allpolls/AllPollsShell.h"
 #endif
@@ -71,12 +66,8 @@ void TMainProgram::RegisterUnits() {
     RegisterPollingForms();
     RegisterScriptUnit();
     RegisterScriptForms();
-#ifdef ECRPOLL_HAVE_SHARP750
-    RegisterSharp750();
-#endif
-#ifdef ECRPOLL_HAVE_SHARP750_FORMS
-    RegisterSharp750Forms();
-#endif
+    RegisterBuiltModels();
+    RegisterBuiltModelForms();
 #ifdef ECRPOLL_HAVE_SHELL_ALLPOLLS
     RegisterAllPollsShell();
     for (const auto& [name, command] : AllPollsCommands())
