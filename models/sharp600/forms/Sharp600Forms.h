@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ecr {
+
+// Registers the 600's forms (report option dialogs) by class name, and the
+// 600 model itself. Idempotent.
+void RegisterSharp600Forms();
+
+} // namespace ecr
