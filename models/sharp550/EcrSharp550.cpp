@@ -218,6 +218,7 @@ void RegisterSharp550() {
     RegisterSharp550Depts();
     RegisterSharp550Plu();
     RegisterSharp550Tables();
+    RegisterSharp550Settings();
     RegisterSharp550Reports();
 }
 

@@ -14,6 +14,8 @@ constexpr const char* kDeptQr = "TFrmEcrPrgSharp550DeptQr";
 constexpr const char* kPluGrid = "TfrmEcrPrgSharp550PluGrd";
 constexpr const char* kPluForm = "TFrmEcrPrgSharp550Plu";
 constexpr const char* kPluQr = "TFrmEcrPrgSharp550PLUQr";
+constexpr const char* kCashierForm = "TFrmEcrPrgSharp550CashierFm";
+constexpr const char* kCashierQr = "TFrmEcrPrgSharp550CshrPresetQr";
 } // namespace
 
 const std::vector<TSharp550PrgSpec>& Sharp550Catalogue() {
@@ -86,6 +88,28 @@ const std::vector<TSharp550PrgSpec>& Sharp550Catalogue() {
          "TfrmEcrPrgSharp550ZCnt", "", ""},
         {"tEcrPrgSharp550ConsolidationGT", "Consolidation GT", 198, 56, "", kReceiveOnly, "",
          "TfrmEcrPrgSharp550GT", "", ""},
+        // Cashiers: the append class shares the cashier table file.
+        {"tEcrPrgSharp550CshrPreset", "Cashier", 65, 28, "4500", kAllNotSendAll, "", kGrid, kCashierForm,
+         kCashierQr},
+        {"tEcrPrgSharp550CshrAppend",
+         "Cashier Append",
+         65,
+         28,
+         "5500",
+         {EcrPrgSend},
+         "tEcrPrgSharp550CshrPreset",
+         kGrid,
+         kCashierForm,
+         kCashierQr},
+        // Register settings, the inline setup and the clock.
+        {"tEcrPrgSharp550SModeOptions", "S Mode Options", 193, 4, "", kAll, "", kGrid, "",
+         "TFrmEcrPrgSharp550SModeOptsQr"},
+        {"tEcrPrgSharp550InlinePreset", "Inline Preset", 240, 136, "", {EcrPrgReceive}, "",
+         "TfrmEcrPrgSharp550Inline", "", ""},
+        {"tEcrPrgSharp550InlineBroadcast", "Inline Broadcast", 0, 0, "", {EcrPrgMaint}, "",
+         "TfrmEcrPrgSharp550InlineBroadcast", "", ""},
+        {"tEcrPrgSharp550DateTime", "Date And Time", 208, 12, "4610", kAll, "", "TfrmEcrPrgSharp550DateTime", "",
+         ""},
         // Link, preset, scale and text tables.
         {"tEcrPrgSharp550LinkPLU", "Link PLU", 18, 24, "4220", kAll, "", kGrid, "",
          "TFrmEcrPrgSharp550LinkPLUQr"},

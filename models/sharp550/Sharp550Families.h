@@ -6,5 +6,6 @@ void RegisterSharp550Depts();
 void RegisterSharp550Plu();
 void RegisterSharp550Totals();
 void RegisterSharp550Tables();
+void RegisterSharp550Settings();
 void RegisterSharp550Reports();
 } // namespace ecr
