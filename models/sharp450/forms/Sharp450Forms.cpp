@@ -2,7 +2,9 @@
 
 #include "models/sharp450/EcrSharp450.h"
 #include "models/sharp450/forms/EcrRptSharp450OptFm.h"
+#include "models/sharp450/forms/Sharp450DeptsForms.h"
 #include "models/sharp450/forms/Sharp450Printouts.h"
+#include "models/sharp450/forms/Sharp450SettingsForms.h"
 
 namespace ecr {
 
@@ -14,6 +16,8 @@ void RegisterSharp450Forms() {
     RegisterSharp450();
     RegisterSharp450ReportOptForms();
     RegisterSharp450Printouts();
+    RegisterSharp450SettingsForms();
+    RegisterSharp450DeptsForms();
 }
 
 } // namespace ecr

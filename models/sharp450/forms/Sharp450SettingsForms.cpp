@@ -1,0 +1,105 @@
+#include "models/sharp450/forms/Sharp450SettingsForms.h"
+
+#include "core/forms/EcrPrgMnt.h"
+
+namespace ecr {
+
+namespace {
+
+QString NameOf(const char* field) {
+    QString s = QString::fromLatin1(field);
+    s.remove(' ');
+    return s;
+}
+
+template <class F>
+void Build(F& form, const char* name, const char* caption, const std::vector<TSharp450EditSpec>& specs) {
+    form.setObjectName(name);
+    form.setWindowTitle(caption);
+    form.Edits = AddSharp450Edits(form, specs);
+    form.resize(320, 70 + static_cast<int>(specs.size()) * 28);
+}
+
+} // namespace
+
+std::vector<ui::TDBEdit*> AddSharp450Edits(QWidget& form, const std::vector<TSharp450EditSpec>& specs) {
+    std::vector<ui::TDBEdit*> edits;
+    int y = 12;
+    for (const TSharp450EditSpec& s : specs) {
+        auto* label = new QLabel(s.label, &form);
+        label->setObjectName("lbl" + NameOf(s.field));
+        label->setGeometry(12, y + 3, 130, 16);
+        auto* edit = new ui::TDBEdit(&form);
+        edit->setObjectName("edt" + NameOf(s.field));
+        edit->SetDataField(s.field);
+        edit->setGeometry(150, y, 150, 22);
+        if (s.maxLength > 0)
+            edit->SetOwnMaxLength(s.maxLength);
+        if (s.readOnly) {
+            edit->SetOwnReadOnly(true);
+            edit->setEnabled(false);
+        }
+        label->setBuddy(edit);
+        edits.push_back(edit);
+        y += 28;
+    }
+    return edits;
+}
+
+TfrmEcrPrgSharp450Cashier::TfrmEcrPrgSharp450Cashier(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+    Build(*this, "frmEcrPrgSharp450Cashier", "Cashier",
+          {{"Cashier Num", "Cashier Num", 2},
+           {"Descriptor", "Descriptor"},
+           {"Code", "Code", 2},
+           {"Drawer Open", "Drawer Open", 1}});
+}
+
+TFrmEcrPrgSharp450CurrentGT::TFrmEcrPrgSharp450CurrentGT(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
+    Build(*this, "FrmEcrPrgSharp450CurrentGT", "Current GT",
+          {{"GT 1", "GT 1", 0, true},
+           {"GT 2", "GT 2", 0, true},
+           {"GT 3", "GT 3", 0, true},
+           {"Train GT", "Train Mode GT", 0, true}});
+}
+
+TFrmEcrPrgSharp450CurrentZCount::TFrmEcrPrgSharp450CurrentZCount(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
+    std::vector<TSharp450EditSpec> specs;
+    for (const char* f :
+         {"General Z1", "Hourly Z1", "PLU Z", "Cashier Z", "PBLU Z1", "General Z2", "Daily Z2"})
+        specs.push_back({f, f, 0, true});
+    Build(*this, "FrmEcrPrgSharp450CurrentZCount", "Current Z Counter", specs);
+}
+
+TFrmEcrPrgSharp450PBLUCode::TFrmEcrPrgSharp450PBLUCode(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
+    Build(*this, "FrmEcrPrgSharp450PBLUCode", "PBLU Code",
+          {{"Start Code", "Start Code", 4},
+           {"End Code", "End Code", 4},
+           {"Current Code", "Current Auto Code"}});
+}
+
+TFrmEcrPrgSharp450PGM2Code::TFrmEcrPrgSharp450PGM2Code(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
+    Build(*this, "FrmEcrPrgSharp450PGM2Code", "PGM 2 Code", {{"Secret Code", "PGM 2 Secret Code", 4}});
+}
+
+TFrmEcrPrgSharp450ScaleTare::TFrmEcrPrgSharp450ScaleTare(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
+    static const char* const kFields[] = {"Tare 1", "Tare 2", "Tare 3", "Tare 4", "Tare 5",
+                                          "Tare 6", "Tare 7", "Tare 8", "Tare 9"};
+    static const char* const kLabels[] = {"Tare 1 Weight", "Tare 2 Weight", "Tare 3 Weight",
+                                          "Tare 4 Weight", "Tare 5 Weight", "Tare 6 Weight",
+                                          "Tare 7 Weight", "Tare 8 Weight", "Tare 9 Weight"};
+    std::vector<TSharp450EditSpec> specs;
+    for (int i = 0; i < 9; ++i)
+        specs.push_back({kFields[i], kLabels[i], 5});
+    Build(*this, "FrmEcrPrgSharp450ScaleTare", "Scale Tare", specs);
+}
+
+void RegisterSharp450SettingsForms() {
+    RegisterMntFormClass<TfrmEcrPrgSharp450Cashier>("TfrmEcrPrgSharp450Cashier");
+    RegisterMntFormClass<TFrmEcrPrgSharp450CurrentGT>("TFrmEcrPrgSharp450CurrentGT");
+    RegisterMntFormClass<TFrmEcrPrgSharp450CurrentZCount>("TFrmEcrPrgSharp450CurrentZCount");
+    RegisterMntFormClass<TFrmEcrPrgSharp450PBLUCode>("TFrmEcrPrgSharp450PBLUCode");
+    RegisterMntFormClass<TFrmEcrPrgSharp450PGM2Code>("TFrmEcrPrgSharp450PGM2Code");
+    RegisterMntFormClass<TFrmEcrPrgSharp450ScaleTare>("TFrmEcrPrgSharp450ScaleTare");
+}
+
+} // namespace ecr
