@@ -15,7 +15,9 @@ constexpr int ByBlock = TSharp600PrgSpec::kMaxRecsByBlock;
 const std::vector<TSharp600PrgSpec>& Sharp600Catalogue() {
     // class, PrgName, PrgCode, record size, remote-job code, capabilities,
     // MaxRecsInBlk, maintenance form, detail form, print layout
-    static const std::vector<TSharp600PrgSpec> rows = {};
+    static const std::vector<TSharp600PrgSpec> rows = {
+        {"tEcrPrgSharp600Srv", "Srv Parameters", 193, 124, "", SRM, ByBlock, "TFrmEcrPrgSharp600Srv", "", ""},
+    };
     (void)ByLayout;
     return rows;
 }

@@ -251,7 +251,8 @@ TEST_F(RptOpt600Test, VariantsFixTheirValues) {
 }
 
 TEST_F(RptOpt600Test, InlineSystemPollsAllRegisters) {
-    SetFirstRow(AddStandIn<tEcrPrgSharp600Srv>(), "InLine System", "True");
+    tEcrPrg* srv = model->FindPrgByClass("tEcrPrgSharp600Srv");
+    SetFirstRow(srv ? *srv : AddStandIn<tEcrPrgSharp600Srv>(), "InLine System", "True");
     rpt->SetRegisterMarked(0, true);
     auto form = Open<TfrmEcrRptOptSharp600NoInline>();
     form->btnAccept->click();

@@ -1,0 +1,200 @@
+#include "models/sharp600/EcrPrgSharp600Srv.h"
+
+#include "platform/base/RtlErrors.h"
+#include "platform/db/DataSet.h"
+
+#include <algorithm>
+
+namespace ecr {
+
+namespace {
+
+// How a field travels in its byte.
+enum TSrvCodec : int {
+    Flag,       // true: the bit is 1
+    FlagInv,    // true: the bit is 0
+    Bits,       // a bit group, with its bias
+    Bcd2,       // two decimal digits
+    Stamp,      // bit group whose field value 4 travels as 5
+    TaxMethod,  // char 18, bits 0-3: one code for the three tax methods
+    GluPblu,    // char 72, bits 4-6: one code for the GLU/PBLU system and its entry
+    TaxPresent, // char 114, bits 0-3: one code for the tax presentation and the PLU tax status
+    None,       // not transferred
+};
+
+struct TSrvField {
+    const char* name;
+    int type;
+    int chr;
+    int firstBit;
+    int bitCount;
+    TSrvCodec codec;
+    int bias;
+};
+
+// The 172 fields in the table's order.
+const TSrvField kSrvFields[] = {
+#include "models/sharp600/EcrPrgSharp600SrvFields.inc"
+};
+
+// Bits written on every send whatever the row holds: char, first bit, count, value.
+struct TSrvFixed {
+    int chr, firstBit, bitCount, value;
+};
+const TSrvFixed kSrvFixed[] = {{38, 0, 4, 4}, {76, 5, 1, 1}, {92, 4, 4, 1},
+                               {92, 0, 4, 4}, {94, 4, 4, 3}, {96, 1, 1, 1}};
+
+constexpr int kRecChars = 124;
+constexpr int kTaxMethodChar = 18;
+constexpr int kGluPbluChar = 72;
+constexpr int kTaxPresentChar = 114;
+
+// The tax-method code of (Tax 4, Tax 3, Tax 1 2); -1 writes nothing.
+int TaxMethodCode(int t4, int t3, int t12) {
+    if (t4 == 0) {
+        if (t3 == 0)
+            return t12 == 0 ? 0 : t12 == 1 ? 1 : -1;
+        return t3 == 1 ? 2 : 3;
+    }
+    if (t4 == 1) {
+        if (t3 == 0)
+            return t12 == 0 ? 6 : t12 == 1 ? 7 : -1;
+        if (t3 == 1)
+            return 4;
+        if (t3 == 2)
+            return 5;
+        return t12 == 0 ? 8 : t12 == 1 ? 9 : -1;
+    }
+    return -1;
+}
+
+} // namespace
+
+TTableDef tEcrPrgSharp600Srv::TableDefinition() const {
+    TTableDef def;
+    for (const TSrvField& f : kSrvFields)
+        def.fields.push_back({f.name, f.type});
+    return def;
+}
+
+int tEcrPrgSharp600Srv::BiasedBitsFromBuf(const tEcrBuf& buf, int off, int firstBit, int bitCount, int bias) {
+    const int v = BitsFromBuf(buf, off, firstBit, bitCount);
+    return v >= 1 ? v - bias : 0;
+}
+
+void tEcrPrgSharp600Srv::BiasedBitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int bias,
+                                         int value) {
+    const int v = value >= 1 ? value + bias : 0;
+    if ((static_cast<long long>(v) << firstBit) > 0xFF)
+        throw ERangeError("Range check error");
+    const int mask = ((1 << bitCount) - 1) << firstBit;
+    const int byte = static_cast<int>(BinNumFromBuf(buf, off, 2));
+    BinNumToBuf(buf, off, 2, (byte & ~mask) | ((v << firstBit) & mask));
+}
+
+void tEcrPrgSharp600Srv::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& off) {
+    const int rec = off;
+    for (const TSrvField& f : kSrvFields) {
+        TField& field = ds.FieldByName(f.name);
+        const int at = rec + f.chr;
+        switch (f.codec) {
+        case Flag:
+            field.SetAsBoolean(BoolFromBuf(buf, at, f.firstBit));
+            break;
+        case FlagInv:
+            field.SetAsBoolean(!BoolFromBuf(buf, at, f.firstBit));
+            break;
+        case Bits:
+            field.SetAsInteger(BiasedBitsFromBuf(buf, at, f.firstBit, f.bitCount, f.bias));
+            break;
+        case Bcd2:
+            field.SetAsInteger(static_cast<int>(BcdNumFromBuf(buf, at, 2, false)));
+            break;
+        case Stamp: {
+            const int v = BitsFromBuf(buf, at, f.firstBit, f.bitCount);
+            field.SetAsInteger(v == 5 ? 4 : v);
+            break;
+        }
+        case TaxMethod:
+        case GluPblu:
+        case TaxPresent:
+        case None:
+            break;
+        }
+    }
+    const int tax = BitsFromBuf(buf, rec + kTaxMethodChar, 0, 4);
+    ds.FieldByName("Tax 1 2 Method").SetAsInteger(tax & 1);
+    if (tax <= 9) {
+        static const int kTax3[10] = {0, 0, 1, 2, 1, 2, 0, 0, 3, 3};
+        ds.FieldByName("Tax 3 Method").SetAsInteger(kTax3[tax]);
+    } else {
+        ds.FieldByName("Tax 3 Method").Clear();
+    }
+    ds.FieldByName("Tax 4 Method").SetAsInteger(tax < 4 ? 0 : 1);
+    const int glu = BitsFromBuf(buf, rec + kGluPbluChar, 4, 3);
+    ds.FieldByName("GLU PBLU System").SetAsInteger(glu == 2 || glu == 3 ? 0 : 1);
+    ds.FieldByName("GLU PBLU Code Entry Compu").SetAsBoolean(!(glu == 2 || glu == 4));
+    const int present = BitsFromBuf(buf, rec + kTaxPresentChar, 0, 4);
+    ds.FieldByName("Method Of Presenting Tax").SetAsInteger(present == 2 || (present & 0x0C) ? 1 : 0);
+    ds.FieldByName("Tax Status of PLU/UPC").SetAsInteger(present == 0 || present == 2 ? 0 : 1);
+    off = rec + kRecChars;
+}
+
+void tEcrPrgSharp600Srv::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
+    const int rec = off;
+    CheckBufRange(rec, kRecChars);
+    std::fill(buf.begin() + rec, buf.begin() + rec + kRecChars, '0');
+    auto intOf = [&ds](const char* name) {
+        const TField& f = ds.FieldByName(name);
+        return f.IsNull() ? 0 : f.AsInteger();
+    };
+    for (const TSrvField& f : kSrvFields) {
+        const TField& field = ds.FieldByName(f.name);
+        const int at = rec + f.chr;
+        switch (f.codec) {
+        case Flag:
+            BoolToBuf(buf, at, f.firstBit, !field.IsNull() && field.AsBoolean());
+            break;
+        case FlagInv:
+            BoolToBuf(buf, at, f.firstBit, field.IsNull() || !field.AsBoolean());
+            break;
+        case Bits:
+            BiasedBitsToBuf(buf, at, f.firstBit, f.bitCount, f.bias, intOf(f.name));
+            break;
+        case Bcd2:
+            BcdNumToBuf(buf, at, 2, false, std::max(0, intOf(f.name)) % 100);
+            break;
+        case Stamp: {
+            const int v = intOf(f.name);
+            BiasedBitsToBuf(buf, at, f.firstBit, f.bitCount, 0, v == 4 ? 5 : v);
+            break;
+        }
+        case TaxMethod:
+        case GluPblu:
+        case TaxPresent:
+        case None:
+            break;
+        }
+    }
+    const int tax = TaxMethodCode(intOf("Tax 4 Method"), intOf("Tax 3 Method"), intOf("Tax 1 2 Method"));
+    if (tax >= 0)
+        BiasedBitsToBuf(buf, rec + kTaxMethodChar, 0, 4, 0, tax);
+    const bool entry = [&] {
+        const TField& f = ds.FieldByName("GLU PBLU Code Entry Compu");
+        return !f.IsNull() && f.AsBoolean();
+    }();
+    const int glu = intOf("GLU PBLU System") == 0 ? (entry ? 3 : 2) : (entry ? 5 : 4);
+    BiasedBitsToBuf(buf, rec + kGluPbluChar, 4, 3, 0, glu);
+    const int method = intOf("Method Of Presenting Tax");
+    const int status = intOf("Tax Status of PLU/UPC");
+    int present = -1;
+    if ((method == 0 || method == 1) && (status == 0 || status == 1))
+        present = method == 0 ? status : (status == 0 ? 2 : 4);
+    if (present >= 0)
+        BiasedBitsToBuf(buf, rec + kTaxPresentChar, 0, 4, 0, present);
+    for (const TSrvFixed& f : kSrvFixed)
+        BiasedBitsToBuf(buf, rec + f.chr, f.firstBit, f.bitCount, 0, f.value);
+    off = rec + kRecChars;
+}
+
+} // namespace ecr
