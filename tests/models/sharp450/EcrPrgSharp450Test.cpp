@@ -2,6 +2,7 @@
 #include "core/framework/EcrFnct.h"
 #include "models/sharp450/EcrPrgSharp450FileAlloc.h"
 #include "tests/models/sharp450/Sharp450TestSupport.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,16 @@ TEST_F(Sharp450Base, EmptyTableSendsTheHeaderAlone) {
     tEcrPrg& cashier = Prg("tEcrPrgSharp450Cashier");
     SetRows(cashier, {});
     EXPECT_EQ(SendBlocks(cashier).size(), 1u);
+}
+
+TEST_F(Sharp450Base, ARecordThatCannotBeEncodedAbortsTheSend) {
+    AddFileAlloc(1, 1, 9, {1, 1, 1, 1, 4});
+    tEcrPrg& dept = Prg("tEcrPrgSharp450Dept");
+    SetRows(dept, {{{"Dept Code", "1"}, {"Price", "1e30"}}});
+    ScriptedMessages boxes;
+    boxes.Expect("Got Exception Converting Data, Aborting");
+    EXPECT_EQ(SendBlocks(dept).size(), 1u); // the header, then length 0
+    EXPECT_TRUE(boxes.AllAnswered());
 }
 
 TEST_F(Sharp450Base, BlocksHoldAThousandCharactersOfRecordsAndFlagTheLast) {
