@@ -81,6 +81,7 @@ void RegisterSharp3300() {
     RegisterSharp3300System();
     RegisterSharp3300Depts();
     RegisterSharp3300Plu();
+    RegisterSharp3300Lists();
 }
 
 ECR_STARTUP(RegisterSharp3300)

@@ -10,6 +10,8 @@ constexpr tEcrPrgCapSet SRM{EcrPrgSend, EcrPrgReceive, EcrPrgMaint};
 constexpr tEcrPrgCapSet SRMN{EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll};
 constexpr tEcrPrgCapSet S{EcrPrgSend};
 constexpr tEcrPrgCapSet SN{EcrPrgSend, EcrPrgNotSendAll};
+constexpr tEcrPrgCapSet M{EcrPrgMaint};
+constexpr const char* Grd = kGridForm;
 constexpr int ByLayout = TSharp3300PrgSpec::kRecSizeByLayout;
 constexpr int ByBlock = TSharp3300PrgSpec::kMaxRecsByBlock;
 
@@ -33,6 +35,36 @@ const std::vector<TSharp3300PrgSpec>& Sharp3300Catalogue() {
          "TfrmEcrPrgSharp3300PluGrd", "TFrmEcrPrgSharp3300Plu", "TfrmEcrPrgSharp3300PluQr"},
         {"tEcrPrgSharp3300PluCO", "PLU Changes Only", 17, ByLayout, "5200", SN, ByBlock,
          "TfrmEcrPrgSharp3300PluGrd", "TFrmEcrPrgSharp3300Plu", "TfrmEcrPrgSharp3300PluQr"},
+        {"tEcrPrgSharp3300AutoKey", "Auto Key", 181, 154, "", SRM, ByBlock, Grd, "",
+         "TfrmEcrPrgSharp3300AutoKeyQr"},
+        {"tEcrPrgSharp3300CondTbl", "Condiment Table", 20, 312, "4223", SRM, ByBlock, Grd,
+         "TFrmEcrPrgSharp3300CondTbl", "TfrmEcrPrgSharp3300CondTblQr"},
+        {"tEcrPrgSharp3300RecipeTbl", "Recipe Table", 22, 244, "4226", SRM, ByBlock, Grd,
+         "TFrmEcrPrgSharp3300RecipeTbl", "TfrmEcrPrgSharp3300RecipeQr"},
+        {"tEcrPrgSharp3300Employee", "Employee", 91, 56, "", SRM, ByBlock, Grd, "TFrmEcrPrgSharp3300Employee",
+         "TfrmEcrPrgSharp3300EmployeeQr"},
+        {"tEcrPrgSharp3300GLUCode", "GLU Table", 233, 40, "", SRM, ByBlock, "TFrmEcrPrgSharp3300Glu", "",
+         "TfrmEcrPrgSharp3300GluCodeQr"},
+        {"tEcrPrgSharp3300KeySizeTable", "Key Size Table", 204, 4, "", SRM, ByBlock,
+         "TfrmEcrPrgSharp3300KeySize", "", ""},
+        // One character of the entry stream a record.
+        {"tEcrPrgSharp3300AttributeTbl", "SKSN Attribute Table", 206, 1, "", SRM, 990, Grd, "",
+         "TFrmEcrPrgSharp3300AttributeTblQr"},
+        {"tEcrPrgSharp3300ComboMealTbl", "Combo Meal Table", 172, 188, "4228", SRM, ByBlock, Grd,
+         "TFrmEcrPrgSharp3300Combo", "TFrmEcrPrgSharp3300ComboMealTblQr"},
+        {"tEcrPrgSharp3300DirectKey", "Direct Key", 179, 62, "4219", SRM, ByBlock, Grd,
+         "TFrmEcrPrgSharp3300DirectKey", "TfrmEcrPrgSharp3300DirectKeyQr"},
+        // Half a key a record.
+        {"tEcrPrgSharp3300Keyboard", "Keyboard", 195, 10, "", SRM, ByBlock, "TfrmEcrPrgSharp3300Keyboard", "",
+         ""},
+        // The transfer streams the keys' option strings, not records of this size.
+        {"tEcrPrgSharp3300FuncKeys", "Function Keys", 216, 1504, "4629", SRM, ByBlock,
+         "TfrmEcrPrgSharp3300FuncKeys", "", ""},
+        {"tEcrPrgSharp3300Preset", "Preset", 209, 28, "", SRM, ByBlock, "TfrmEcrPrgSharp3300Preset", "", ""},
+        // 182 characters and the title over width slot 4.
+        {"tEcrPrgSharp3300PLUMenu", "PLU Menu", 171, ByLayout, "4218", SRM, 4, Grd,
+         "TFrmEcrPrgSharp3300PluMenuFm", ""},
+        {"tEcrPrgSharp3300PLUSale", "PLU Sale", 0, 0, "", M, ByBlock, Grd, "TfrmEcrPrgSharp3300PLUSale", ""},
         {"tEcrPrgSharp3300Srv", "Srv Parameters", 193, 124, "", SRM, ByBlock, "TFrmEcrPrgSharp3300Srv", "",
          ""},
     };

@@ -10,5 +10,8 @@ void RegisterSharp3300System();
 void RegisterSharp3300Depts();
 // PLU tables (whole, append, changes only).
 void RegisterSharp3300Plu();
+// auto keys, condiments, recipes, employees, GLU, key size, combo meals,
+// presets, PLU menus and sale lists.
+void RegisterSharp3300Lists();
 
 } // namespace ecr

@@ -85,6 +85,24 @@ std::vector<std::string> Sharp3300Test::SendBlocks(tEcrPrg& prg) {
     return blocks;
 }
 
+std::string Sharp3300Test::EncodeRow(tEcrPrg& prg, const TRow& row) {
+    TTable& t = prg.OpenPrgTable();
+    t.EmptyTable();
+    prg.InitTable(t);
+    t.First();
+    if (t.Eof())
+        t.Append();
+    else
+        t.Edit();
+    for (const auto& [name, value] : row)
+        t.FieldByName(name).SetAsString(value);
+    t.Post();
+    tEcrBuf buf = MakeEcrBuf("", '0');
+    int off = 0;
+    prg.BufFromRec(buf, t, 0, off);
+    return std::string(buf.data(), static_cast<size_t>(off));
+}
+
 void Sharp3300Test::Receive(tEcrPrg& prg, const std::string& record) {
     TTable& t = prg.OpenPrgTable();
     t.EmptyTable();

@@ -45,6 +45,9 @@ protected:
     void FillRows(tEcrPrg& prg, const std::vector<TRow>& rows);
     // The blocks of a whole send: BufFromTbl from block number 0 until it answers 0.
     std::vector<std::string> SendBlocks(tEcrPrg& prg);
+    // The program's blank table (InitTable) with the first row's fields set
+    // from `row`, that row encoded: the record's characters.
+    std::string EncodeRow(tEcrPrg& prg, const TRow& row);
     // Decodes one record image into a fresh row of the program's emptied table.
     void Receive(tEcrPrg& prg, const std::string& record);
 };
