@@ -220,6 +220,7 @@ void RegisterSharp550() {
     RegisterSharp550Tables();
     RegisterSharp550Settings();
     RegisterSharp550Reports();
+    RegisterSharp550TransRpts();
 }
 
 ECR_STARTUP(RegisterSharp550)

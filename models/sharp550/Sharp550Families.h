@@ -8,4 +8,5 @@ void RegisterSharp550Totals();
 void RegisterSharp550Tables();
 void RegisterSharp550Settings();
 void RegisterSharp550Reports();
+void RegisterSharp550TransRpts();
 } // namespace ecr

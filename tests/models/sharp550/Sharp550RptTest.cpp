@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(Sharp550RptTest, ReportsAnswerTheirCatalogueRow) {
-    ASSERT_EQ(model->RptCount(), 6); // cashier and transaction totals arrive with their own family
+    ASSERT_EQ(model->RptCount(), 8);
     for (const TSharp550RptSpec& row : Sharp550RptCatalogue()) {
         tEcrRpt* rpt = model->FindRptByClass(row.className);
         if (!rpt)
