@@ -267,15 +267,17 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     ui::ConnectGuarded(btnCancelAll, &QPushButton::clicked, this, &TfrmCommunicate::btnCancelAllClick);
     ui::ConnectGuarded(btPrint, &QPushButton::clicked, this, &TfrmCommunicate::btPrintClick);
 
+    // Progress reaches the memo in batches (one insertion and one layout a batch):
+    // a session adds and extends lines many times a second.
+    memoTimer_ = new QTimer(this);
+    memoTimer_->setSingleShot(true);
+    connect(memoTimer_, &QTimer::timeout, this, [this] { FlushMemo(); });
     lines_.OnChange = [this](const std::string& text, bool appended) {
-        if (appended) {
-            QTextCursor cursor = mmoProgress->textCursor();
-            cursor.movePosition(QTextCursor::End);
-            cursor.insertText(ToQ(text));
-        } else {
-            mmoProgress->appendPlainText(ToQ(text));
-        }
-        mmoProgress->verticalScrollBar()->setValue(mmoProgress->verticalScrollBar()->maximum());
+        if (!appended && (memoHasText_ || !memoPending_.isEmpty()))
+            memoPending_ += QLatin1Char('\n'); // a new line
+        memoPending_ += ToQ(text);
+        if (!memoTimer_->isActive())
+            memoTimer_->start(kPaintMs);
     };
 
     SessionWindows(slot_).clear(); // a slot's earlier session is gone
@@ -721,6 +723,17 @@ void TfrmCommunicate::NoActivityTimerTimer2() {
 void TfrmCommunicate::closeEvent(QCloseEvent* e) {
     // No close box: the session closes its window when it ends.
     e->ignore();
+}
+
+void TfrmCommunicate::FlushMemo() {
+    if (memoPending_.isEmpty())
+        return;
+    QTextCursor cursor(mmoProgress->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(memoPending_);
+    memoPending_.clear();
+    memoHasText_ = true;
+    mmoProgress->verticalScrollBar()->setValue(mmoProgress->verticalScrollBar()->maximum());
 }
 
 bool TfrmCommunicate::event(QEvent* e) {

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -151,6 +152,10 @@ private:
     std::string watchLine_ = "variable is initialized";
     int watchCount_ = 0;
     bool secondStage_ = false;
+    void FlushMemo();
+    QTimer* memoTimer_ = nullptr;
+    QString memoPending_;
+    bool memoHasText_ = false;
     QElapsedTimer lastPaint_;
     QTimer* paintTimer_ = nullptr;
     bool paintDue_ = false;

@@ -6,6 +6,7 @@
 #include "platform/settings/StRegIni.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
@@ -53,6 +54,34 @@ TEST_F(CommAppTest, QueuedEventRunsToSuccessfulWithReportHistoryAndLogRow) {
     EXPECT_TRUE(HasLine(log, "CTS: OFF  DSR: OFF  DCD: OFF")); // a pseudo-terminal has no modem lines
     EXPECT_TRUE(std::filesystem::exists(EngineDir() / "APRO.LOG"));
     EXPECT_FALSE(History().IsPortActive("Direct to COM 7"));
+}
+
+// The memo shows the progress lines as they stand, lines extended in place
+// included, once its batch has been drawn in.
+TEST_F(CommAppTest, MemoShowsTheProgressLinesAsTheyStand) {
+    AddSim(7);
+    StoreMachine("REG1", "Direct to COM 7");
+    Queue("REG1", "Direct to COM 7");
+    History().StartNextEvent("Direct to COM 7");
+    ASSERT_EQ(Windows().size(), 1u);
+    QPointer<QWidget> window = Windows()[0];
+    auto* lines = dynamic_cast<TProgressLines*>(window.data());
+    ASSERT_NE(lines, nullptr);
+    lines->Add("first");
+    lines->AppendToLast(" and more");
+    lines->Add("second");
+    auto* memo = window->findChild<QPlainTextEdit*>("mmoProgress");
+    ASSERT_NE(memo, nullptr);
+    auto shown = [&] {
+        std::string all;
+        for (int i = 0; i < lines->Count(); ++i)
+            all += (i ? "\n" : "") + lines->Line(i);
+        return all;
+    };
+    ASSERT_TRUE(RunUntil([&] { return !window || memo->toPlainText().toStdString() == shown(); }, 2000));
+    ASSERT_TRUE(window) << "the window closed before its memo caught up";
+    EXPECT_NE(shown().find("first and more\nsecond"), std::string::npos);
+    ASSERT_TRUE(RunToEnd());
 }
 
 TEST_F(CommAppTest, MonitorSettingPortTrueLeavesTheLineLogUnwritten) {
