@@ -10,15 +10,6 @@
 
 namespace ecr {
 
-// Stand-in for the 3300's system parameters while that model is not linked here.
-class tEcrPrgSharp3300Srv : public tEcrPrgSharp770 {
-public:
-    TTableDef TableDefinition() const override {
-        return {{}, {{"Fractional Quantity", pxLogical}, {"InLine System", pxLogical}}, {}};
-    }
-    void InitTable(TTable&) override {}
-};
-
 namespace {
 
 using test::DataBlock;
@@ -52,16 +43,7 @@ const std::string kFixedImage = "123456" "12" "12" "85" "03" "25" "00" "30" "654
 class Plu770Test : public test::Sharp770Test {
 protected:
     void SetUp() override {
-        RegisterSharp770();
-        static const bool registered = [] {
-            if (!FindStreamableClass("tEcrPrgSharp3300Srv")) {
-                TEcrModelTable table;
-                table.prgs = {EcrClass<tEcrPrgSharp3300Srv, tEcrPrgSharp770>()};
-                RegisterEcrModels(table);
-            }
-            return true;
-        }();
-        (void)registered;
+        test::RegisterSrvStandIn();
         Sharp770Test::SetUp();
         SetFractional("True");
     }

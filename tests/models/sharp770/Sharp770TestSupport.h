@@ -31,6 +31,11 @@ public:
     bool ExtraWidth = false;
 };
 
+// Registers a stand-in for the 3300's system parameters ("Fractional
+// Quantity", "InLine System"; no rows when new) unless the real class is
+// registered; models created afterwards hold it.
+void RegisterSrvStandIn();
+
 using TFieldValues = std::vector<std::pair<std::string, std::string>>;
 
 class Sharp770Test : public TempEnvTest {
@@ -69,7 +74,7 @@ protected:
 
 // Received blocks as the link stores them (STX, sequence digit, body, check digits, CR).
 // A header block (widths in bytes) and a data block (10 characters before the records, 12 for a RAM file).
-std::string HeaderBlock(const std::vector<int>& byteWidths, int fileNumber = 0x51);
+std::string HeaderBlock(const std::vector<int>& byteWidths, int fileNumber = 0x51, int firstBlock = 1);
 std::string DataBlock(int number, const std::string& records, bool last = true, bool ram = false);
 
 } // namespace ecr::test
