@@ -160,23 +160,32 @@ void tEcrPrgSharp410::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet
             dataSet.Next();
         } while (!dataSet.Eof() && n < perBlock);
         ++blkNo;
-        const int last = dataSet.Eof() ? 1 : 0;
-        if (!IsRamPrg()) {
-            BinNumToBuf(buf, 0, 4, 0);
-            BinNumToBuf(buf, 4, 2, n);
-            BinNumToBuf(buf, 6, 2, last);
-        } else {
-            const std::int64_t first = static_cast<std::int64_t>(MaxRecsInBlk()) * (blkNo - 2) * recSize / 2;
-            BinNumToBuf(buf, 0, 4, first);
-            BinNumToBuf(buf, 4, extra + 2, n * recSize / 2);
-            BinNumToBuf(buf, extra + 6, 2, last);
-        }
+        WriteDataBlockHeader(buf, blkNo, n, dataSet.Eof());
         blkLen = start + n * recSize;
     } catch (const std::exception&) {
         ShowMessage(kSharp410ConvertAbortMessage);
         AbortSend();
         blkLen = 0;
     }
+}
+
+void tEcrPrgSharp410::WriteDataBlockHeader(tEcrBuf& buf, int blkNo, int n, bool last) {
+    const int recSize = PrgRecSize();
+    if (!IsRamPrg()) {
+        BinNumToBuf(buf, 0, 4, 0);
+        BinNumToBuf(buf, 4, 2, n);
+        BinNumToBuf(buf, 6, 2, last ? 1 : 0);
+        return;
+    }
+    const int extra = ExtraBytes();
+    const std::int64_t first = static_cast<std::int64_t>(MaxRecsInBlk()) * (blkNo - 2) * recSize / 2;
+    BinNumToBuf(buf, 0, 4, first);
+    BinNumToBuf(buf, 4, extra + 2, n * recSize / 2);
+    BinNumToBuf(buf, extra + 6, 2, last ? 1 : 0);
+}
+
+int tEcrPrgSharp410::UploadPosition(int index) const {
+    return MaxRecsInBlk() * (BlkCnt - 2) + index + 1;
 }
 
 void tEcrPrgSharp410::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {

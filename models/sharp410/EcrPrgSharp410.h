@@ -57,6 +57,14 @@ public:
     // the widths 0 to 15. A block too short to hold them is ERecMismatch.
     void ReadFileHeader(const tEcrBuf& buf, int blockLen);
 
+    // The data-block header of block `blkNo` (already counted) holding `n`
+    // records: a file program's "0000", n and the last-block mark; a RAM
+    // program's byte offset of its first record, its byte count and the mark.
+    void WriteDataBlockHeader(tEcrBuf& buf, int blkNo, int n, bool last);
+    // The position in the upload (from 1) of record `index` of the current
+    // received block: MaxRecsInBlk * (BlkCnt - 2) + index + 1.
+    int UploadPosition(int index) const;
+
     const TSharp410PrgSpec* Spec() const;
     bool IsRamPrg() const;
     // The owner's RAMFileExtraBytes for a RAM program, else 0.

@@ -4,6 +4,8 @@
 #include "core/objects/Streamable.h"
 #include "models/sharp410/EcrPrgSharp410.h"
 #include "models/sharp410/Sharp410Catalogue.h"
+#include "models/sharp410/Sharp410KeyTables.h"
+#include "models/sharp410/Sharp410SmallTables.h"
 #include "models/sharp410/Sharp410Tables.h"
 #include "platform/db/Table.h"
 
@@ -289,22 +291,56 @@ void RegisterSharp410() {
     done = true;
     RegisterSharpFramework();
     TEcrModelTable table;
+    // Every table of the catalogue, the 410 classes first, each 420 twin
+    // under its 410 parent.
     table.prgs = {
         EcrClass<tEcrPrgSharp410, tEcrPrgSharp>(),
+        EcrClass<tEcrPrgSharp410AutoKey, tEcrPrgSharp410>(),
         EcrClass<tEcrPrgSharp410Cashier, tEcrPrgSharp410>(),
         EcrClass<tEcrPrgSharp410CurrentGT, tEcrPrgSharp410>(),
         EcrClass<tEcrPrgSharp410CurrentZCount, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp410DateTime, tEcrPrgSharp410>(),
         EcrClass<tEcrPrgSharp410Dept, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp410DirectKey, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp410FreeKey, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp410GraphicLogo1, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp410GraphicLogo2, tEcrPrgSharp410GraphicLogo1>(),
+        EcrClass<tEcrPrgSharp410LinkPLU, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp410MixMatch, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp410PBLUCode, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp410PGM2Code, tEcrPrgSharp410>(),
         EcrClass<tEcrPrgSharp410Preset, tEcrPrgSharp410>(),
         EcrClass<tEcrPrgSharp410PLU, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp410ScaleTare, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp410SetPLU, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp410SlipText, tEcrPrgSharp410>(),
         EcrClass<tEcrPrgSharp410SRVParameter, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp410StackReport, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp410TaxTable, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp410TransactionText, tEcrPrgSharp410>(),
+        EcrClass<tEcrPrgSharp420AutoKey, tEcrPrgSharp410AutoKey>(),
         EcrClass<tEcrPrgSharp420Cashier, tEcrPrgSharp410Cashier>(),
         EcrClass<tEcrPrgSharp420CurrentGT, tEcrPrgSharp410CurrentGT>(),
         EcrClass<tEcrPrgSharp420CurrentZCount, tEcrPrgSharp410CurrentZCount>(),
+        EcrClass<tEcrPrgSharp420DateTime, tEcrPrgSharp410DateTime>(),
         EcrClass<tEcrPrgSharp420Dept, tEcrPrgSharp410Dept>(),
-        EcrClass<tEcrPrgSharp420Preset, tEcrPrgSharp410Preset>(),
+        EcrClass<tEcrPrgSharp420DirectKey, tEcrPrgSharp410DirectKey>(),
+        EcrClass<tEcrPrgSharp420FreeKey, tEcrPrgSharp410FreeKey>(),
+        EcrClass<tEcrPrgSharp420GraphicLogo1, tEcrPrgSharp410GraphicLogo1>(),
+        EcrClass<tEcrPrgSharp420GraphicLogo2, tEcrPrgSharp410GraphicLogo2>(),
+        EcrClass<tEcrPrgSharp420LinkPLU, tEcrPrgSharp410LinkPLU>(),
+        EcrClass<tEcrPrgSharp420MixMatch, tEcrPrgSharp410MixMatch>(),
+        EcrClass<tEcrPrgSharp420PBLUCode, tEcrPrgSharp410PBLUCode>(),
+        EcrClass<tEcrPrgSharp420PGM2Code, tEcrPrgSharp410PGM2Code>(),
         EcrClass<tEcrPrgSharp420PLU, tEcrPrgSharp410PLU>(),
+        EcrClass<tEcrPrgSharp420Preset, tEcrPrgSharp410Preset>(),
+        EcrClass<tEcrPrgSharp420ScaleTare, tEcrPrgSharp410ScaleTare>(),
+        EcrClass<tEcrPrgSharp420SetPLU, tEcrPrgSharp410SetPLU>(),
+        EcrClass<tEcrPrgSharp420SlipText, tEcrPrgSharp410SlipText>(),
         EcrClass<tEcrPrgSharp420SRVParameter, tEcrPrgSharp410SRVParameter>(),
+        EcrClass<tEcrPrgSharp420StackReport, tEcrPrgSharp410StackReport>(),
+        EcrClass<tEcrPrgSharp420TaxTable, tEcrPrgSharp410TaxTable>(),
+        EcrClass<tEcrPrgSharp420TransactionText, tEcrPrgSharp410TransactionText>(),
     };
     TEcrModelDecl m410;
     m410.model = EcrClass<tEcrSharp410, tEcrSharp>();

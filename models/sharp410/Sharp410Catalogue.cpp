@@ -8,7 +8,6 @@ namespace {
 
 constexpr tEcrPrgCapSet kAll = {EcrPrgSend, EcrPrgReceive, EcrPrgMaint};
 constexpr tEcrPrgCapSet kReadOnly = {EcrPrgReceive, EcrPrgMaint};
-constexpr int kLayout = TSharp410PrgSpec::kRecSizeByLayout;
 constexpr int kWidths = TSharp410PrgSpec::kRecSizeByWidths;
 constexpr const char* kGrid = "TFrmEcrPrgMntGrd";
 
@@ -17,23 +16,25 @@ constexpr const char* kGrid = "TFrmEcrPrgMntGrd";
 const std::vector<TSharp410PrgSpec>& Sharp410Catalogue() {
     // clang-format off
     static const std::vector<TSharp410PrgSpec> rows = {
-        {"AutoKey", "Auto Key", 0xD4, kLayout, 990, kAll, {}, "", "", ""},
+        {"AutoKey", "Auto Key", 0xD4, 1, 990, kAll, {}, kGrid, "TFrmEcrPrgSharp410AutoKey", "TFrmEcrPrgSharp410AutoKeyQr"},
         {"Cashier", "Cashier", 0x51, 26, 1000, kAll, {2, 6, 2, 0, 16},
          kGrid, "TfrmEcrPrgSharp410Cashier", "TFrmEcrPrgSharp410CashierQr"},
         {"CurrentGT", "Current GT", 0xC4, 70, 1000, kReadOnly, {}, "TFrmEcrPrgSharp410CurrentGT", "", ""},
         {"CurrentZCount", "Current Z Counters", 0xC8, 32, 1000, kReadOnly, {},
          "TFrmEcrPrgSharp410CurrentZCount", "", ""},
-        {"DateTime", "Date And Time", 0xD0, kLayout, 1000, kAll, {}, "", "", ""},
+        {"DateTime", "Date And Time", 0xD0, 12, 1000, kAll, {}, "TFrmEcrPrgSharp410DateTime", "", ""},
         {"Dept", "Department", 0x01, 90, 1000, kAll, {2, 14, 0, 6, 32, 0, 0, 0, 18, 18},
          "TfrmEcrPrgSharp410DeptGrd", "TfrmEcrPrgSharp410Dept", "TFrmEcrPrgSharp410DeptQr"},
-        {"DirectKey", "Direct Key", 0xD5, kLayout, 1000, kAll, {}, "", "", ""},
-        {"FreeKey", "Free Key (Keyboard)", 0xC3, kLayout, 1000, kAll, {}, "", "", ""},
-        {"GraphicLogo1", "Graphic Logo 1", 0xE0, kLayout, 990, kAll, {}, "", "", ""},
-        {"GraphicLogo2", "Graphic Logo 2", 0xEF, kLayout, 990, kAll, {}, "", "", ""},
-        {"LinkPLU", "Link PLU", 0x12, 38, 1000, kAll, {2, 36}, "", "", ""},
-        {"MixMatch", "Mix And Match", 0x15, kWidths, 1000, kAll, {2, 8}, "", "", ""},
-        {"PBLUCode", "PBLU Code Format", 0xE9, kLayout, 1000, kAll, {}, "", "", ""},
-        {"PGM2Code", "PGM 2 Secret Code", 0xC2, kLayout, 1000, kAll, {}, "", "", ""},
+        {"DirectKey", "Direct Key", 0xD5, 18, 1000, kAll, {}, kGrid, "TfrmEcrPrgSharp410DirectKey",
+         "TFrmEcrPrgSharp410DirectKeyQr"},
+        {"FreeKey", "Free Key (Keyboard)", 0xC3, 4, 1000, kAll, {}, "TfrmEcrPrgSharp410Keyboard", "", ""},
+        {"GraphicLogo1", "Graphic Logo 1", 0xE0, 1, 990, kAll, {}, "TFrmEcrPrgSharp410GraphicLogo", "", ""},
+        {"GraphicLogo2", "Graphic Logo 2", 0xEF, 1, 990, kAll, {}, "TFrmEcrPrgSharp410GraphicLogo", "", ""},
+        {"LinkPLU", "Link PLU", 0x12, 38, 1000, kAll, {2, 36}, kGrid, "TfrmEcrPrgSharp410LinkPLU",
+         "TFrmEcrPrgSharp410LinkPLUQr"},
+        {"MixMatch", "Mix And Match", 0x15, kWidths, 1000, kAll, {2, 8}, kGrid, "TFrmEcrPrgSharp410MixMatchFm", ""},
+        {"PBLUCode", "PBLU Code Format", 0xE9, 12, 1000, kAll, {}, "TFrmEcrPrgSharp410PBLUCode", "", ""},
+        {"PGM2Code", "PGM 2 Secret Code", 0xC2, 4, 1000, kAll, {}, "TFrmEcrPrgSharp410PGM2Code", "", ""},
         {"Preset", "Preset Options", 0xD1, 64, 1000, kAll, {}, "TFrmEcrPrgSharp410Preset", "", ""},
         {"PLU", "PLU", 0x11, kWidths, 1000, kAll, {6, 16, 0, 12, 32, 0, 8, 0, 36, 36},
          "TfrmEcrPrgSharp410PluGrd", "TfrmEcrPrgSharp410Plu", "TFrmEcrPrgSharp410PLUQr"},
@@ -41,8 +42,9 @@ const std::vector<TSharp410PrgSpec>& Sharp410Catalogue() {
         {"SetPLU", "Set PLU", 0x13, 68, 1000, kAll, {2, 66}, kGrid, "TFrmEcrPrgSharp410SetPLU", ""},
         {"SlipText", "Slip Logo Text", 0xD2, 288, 1000, kAll, {}, "TFrmEcrPrgSharp410SlipText", "", ""},
         {"SRVParameter", "SRV Parameters", 0xC1, 128, 1000, kAll, {}, "TFrmEcrPrgSharp410SrvParameter", "", ""},
-        {"StackReport", "Stack Report", 0xD3, kLayout, 1000, kAll, {}, "", "", ""},
-        {"TaxTable", "Tax Table", 0xD7, kLayout, 1000, kAll, {}, "", "", ""},
+        {"StackReport", "Stack Report", 0xD3, 142, 1000, kAll, {}, "TFrmEcrPrgSharp410StackReport", "", ""},
+        {"TaxTable", "Tax Table", 0xD7, 178, 1000, kAll, {}, kGrid, "TfrmEcrPrgSharp410TaxTable",
+         "TFrmEcrPrgSharp410TaxTableQr"},
         {"TransactionText", "Transaction Text", 0xA2, 20, 990, kAll, {4, 16},
          "TfrmEcrPrgSharp410TransactionGrd", "", ""},
     };

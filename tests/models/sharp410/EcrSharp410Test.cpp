@@ -50,8 +50,10 @@ TEST_F(EcrSharp410Test, BothModelsAreOfferedUnderSharp) {
 TEST_F(EcrSharp410Test, EachModelCreatesItsOwnClasses) {
     tEcrSharp410 m410;
     tEcrSharp420 m420;
-    const std::vector<std::string> suffixes = {"Cashier", "CurrentGT", "CurrentZCount", "Dept",
-                                               "Preset",  "PLU",       "SRVParameter"};
+    std::vector<std::string> suffixes;
+    for (const TSharp410PrgSpec& row : Sharp410Catalogue())
+        suffixes.emplace_back(row.suffix);
+    ASSERT_EQ(suffixes.size(), 23u);
     EXPECT_EQ(m410.PrgCount(), static_cast<int>(suffixes.size()));
     EXPECT_EQ(m420.PrgCount(), static_cast<int>(suffixes.size()));
     for (const std::string& s : suffixes) {

@@ -84,4 +84,26 @@ TDataSet& Sharp410Test::DecodeRecord(tEcrPrgSharp410& prg, const std::string& re
     return t;
 }
 
+TTable& Sharp410Test::ReceiveBlocks(tEcrPrgSharp410& prg, const std::vector<std::string>& chunks, bool empty) {
+    TTable& t = prg.OpenPrgTable();
+    if (empty)
+        t.EmptyTable();
+    tEcrBuf buf;
+    buf.fill('0');
+    PutChars(buf, 0, "\x02" "0/HDR1/");
+    prg.BlkCnt = 1;
+    prg.BlkLen = 63;
+    prg.BufToTbl(t, buf);
+    const int lead = 10 + prg.ExtraBytes();
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        buf.fill('0');
+        PutChars(buf, lead, chunks[i]);
+        prg.BlkCnt = static_cast<int>(i) + 2;
+        prg.BlkLen = lead + static_cast<int>(chunks[i].size()) + 3;
+        prg.BufToTbl(t, buf);
+    }
+    t.First();
+    return t;
+}
+
 } // namespace ecr::test

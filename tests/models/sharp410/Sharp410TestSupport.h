@@ -31,6 +31,9 @@ protected:
     // emptied table, through a received block of one record, and leaves the
     // table on it.
     TDataSet& DecodeRecord(tEcrPrgSharp410& prg, const std::string& record);
+    // Receives a header block and then one data block per entry of `chunks`
+    // (the record characters of that block) into the emptied table.
+    TTable& ReceiveBlocks(tEcrPrgSharp410& prg, const std::vector<std::string>& chunks, bool empty = true);
 };
 
 } // namespace ecr::test

@@ -1,0 +1,343 @@
+#include "models/sharp410/Sharp410KeyTables.h"
+
+#include "core/framework/WorkFile.h"
+#include "core/framework/sharp/EcrSharp.h"
+#include "core/framework/sharp/SharpCodecs.h"
+#include "platform/base/Messages.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+
+#include <algorithm>
+
+namespace ecr {
+
+using namespace ecr::layout;
+
+namespace {
+
+// Four (or `len`) hexadecimal digits of `value`; a value that does not fit is refused.
+std::string HexDigits(tEcrPrgSharp410& prg, std::int64_t value, int len) {
+    tEcrBuf buf;
+    buf.fill('0');
+    prg.BinNumToBuf(buf, 0, len, value);
+    return std::string(buf.data(), static_cast<std::size_t>(len));
+}
+
+std::int64_t HexValue(const std::string& text, std::size_t off, int len) {
+    tEcrBuf buf;
+    buf.fill('0');
+    PutChars(buf, 0, text.substr(off, static_cast<std::size_t>(len)));
+    return HexStrToNum(buf, 0, len);
+}
+
+std::int64_t IntOf(const TField& f) {
+    return f.IsNull() ? 0 : f.AsLargeInt();
+}
+
+} // namespace
+
+// ---- character streams ----------------------------------------------------------------
+
+void tEcrPrgSharp410Stream::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
+    if (blkNo < GetFirstBlkNo() - 1) {
+        tEcrPrgSharp410::BufFromTbl(buf, blkNo, blkLen, dataSet);
+        return;
+    }
+    SharpOwner(*this);
+    if (blkNo == GetFirstBlkNo() - 1) {
+        stream_.clear();
+        sent_ = 0;
+        try {
+            for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
+                std::string line = EncodeLine(dataSet);
+                line.resize(static_cast<std::size_t>(LineChars()), '0');
+                stream_ += line;
+            }
+        } catch (const std::exception&) {
+            ShowMessage(kSharp410ConvertAbortMessage);
+            AbortSend();
+            stream_.clear();
+            blkLen = 0;
+            return;
+        }
+    }
+    if (sent_ >= stream_.size()) {
+        blkLen = 0;
+        return;
+    }
+    const int start = 8 + ExtraBytes();
+    const std::size_t n = std::min(stream_.size() - sent_, static_cast<std::size_t>(std::max(MaxRecsInBlk(), 1)));
+    buf.fill('0');
+    std::copy_n(stream_.begin() + static_cast<std::ptrdiff_t>(sent_), n, buf.begin() + start);
+    sent_ += n;
+    ++blkNo;
+    WriteDataBlockHeader(buf, blkNo, static_cast<int>(n), sent_ >= stream_.size());
+    blkLen = start + static_cast<int>(n);
+}
+
+void tEcrPrgSharp410Stream::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
+    if (BlkCnt == 1) {
+        received_.clear();
+        linesStored_ = 0;
+        tEcrPrgSharp410::BufToTbl(dataSet, buf);
+        return;
+    }
+    if (BlkCnt < GetFirstBlkNo() || BlkCnt > GetLastBlkNo())
+        return;
+    const int extra = ExtraBytes();
+    const int n = RecsInThisBlock(BlkLen - kReceivedOverhead - extra, 1, MaxRecsInBlk());
+    if (BlkCnt == GetFirstBlkNo()) {
+        received_.clear();
+        linesStored_ = 0;
+    }
+    received_.append(buf.data() + 10 + extra, static_cast<std::size_t>(n));
+    const auto line = static_cast<std::size_t>(LineChars());
+    while (received_.size() >= line) {
+        dataSet.Append();
+        DecodeLine(dataSet, received_.substr(0, line), ++linesStored_);
+        dataSet.Post();
+        received_.erase(0, line);
+    }
+}
+
+// ---- auto keys --------------------------------------------------------------------------
+
+TTableDef tEcrPrgSharp410AutoKey::TableDefinition() const {
+    std::vector<TTableFieldDef> fields = {{"Auto Key Num", pxLongInt}};
+    for (int k = 1; k <= kKeyColumns; ++k)
+        fields.push_back({"Soft Key " + std::to_string(k), pxLongInt});
+    return {{}, std::move(fields), {PrimaryIndex(1)}};
+}
+
+std::string tEcrPrgSharp410AutoKey::EncodeLine(TDataSet& dataSet) {
+    std::string line;
+    bool ended = false;
+    for (int k = 1; k <= kKeyColumns; ++k) {
+        const std::int64_t code = IntOf(dataSet.FieldByName("Soft Key " + std::to_string(k)));
+        if (code == 0)
+            ended = true;
+        line += ended ? "FFFF" : HexDigits(*this, code, 4);
+    }
+    line.resize(kLineChars); // keys 26 to 50 never reach the register
+    return line;
+}
+
+void tEcrPrgSharp410AutoKey::DecodeLine(TDataSet& dataSet, const std::string& line, int number) {
+    dataSet.FieldByName("Auto Key Num").SetAsInteger(number);
+    bool ended = false;
+    for (int k = 1; k <= kKeyColumns; ++k) {
+        std::int64_t code = 0;
+        if (k <= kLineChars / 4 && !ended) {
+            code = HexValue(line, static_cast<std::size_t>(4 * (k - 1)), 4);
+            if (code == 0xFFFF) {
+                ended = true;
+                code = 0;
+            }
+        }
+        dataSet.FieldByName("Soft Key " + std::to_string(k)).SetAsLargeInt(code);
+    }
+}
+
+// ---- graphic logos -------------------------------------------------------------------------
+
+TTableDef tEcrPrgSharp410GraphicLogo1::TableDefinition() const {
+    return {{}, {{"Line", pxLongInt}, {"Data", pxBytes, kDataBytes}}, {PrimaryIndex(1)}};
+}
+
+std::string tEcrPrgSharp410GraphicLogo1::EncodeLine(TDataSet& dataSet) {
+    static const char* const kHex = "0123456789ABCDEF";
+    const TField& f = dataSet.FieldByName("Data");
+    const std::string data = f.IsNull() ? std::string() : f.AsBytes();
+    std::string line(kLineChars, '0');
+    for (int j = 0; j < kDataBytes; ++j) {
+        const auto b = static_cast<unsigned char>(j < static_cast<int>(data.size()) ? data[static_cast<std::size_t>(j)] : 0);
+        line[static_cast<std::size_t>(kDataOffset + 2 * j)] = kHex[b >> 4];
+        line[static_cast<std::size_t>(kDataOffset + 2 * j + 1)] = kHex[b & 15];
+    }
+    return line;
+}
+
+void tEcrPrgSharp410GraphicLogo1::DecodeLine(TDataSet& dataSet, const std::string& line, int number) {
+    dataSet.FieldByName("Line").SetAsInteger(number);
+    std::string data(kDataBytes, '\0');
+    for (int j = 0; j < kDataBytes; ++j)
+        data[static_cast<std::size_t>(j)] =
+            static_cast<char>(HexValue(line, static_cast<std::size_t>(kDataOffset + 2 * j), 2));
+    dataSet.FieldByName("Data").SetAsBytes(data);
+}
+
+// ---- direct keys ----------------------------------------------------------------------------
+
+TTableDef tEcrPrgSharp410DirectKey::TableDefinition() const {
+    return {{},
+            {{"Number", pxShort}, {"Type", pxShort}, {"Code1", pxLongInt}, {"Code2", pxLongInt}, {"Code3", pxLongInt}},
+            {PrimaryIndex(1)}};
+}
+
+void tEcrPrgSharp410DirectKey::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
+    const int rec = off;
+    auto none = [&](int slot) { PutChars(buf, rec + 6 * slot, "FF0000"); };
+    switch (IntOf(dataSet.FieldByName("Type"))) {
+    case 0:
+        for (int slot = 0; slot < 3; ++slot)
+            none(slot);
+        break;
+    case 1:
+        PutChars(buf, rec, "FE00");
+        BcdNumToBuf(buf, rec + 4, 2, false, IntOf(dataSet.FieldByName("Code1")));
+        none(1);
+        none(2);
+        break;
+    case 2: {
+        BcdNumToBuf(buf, rec, 6, false, IntOf(dataSet.FieldByName("Code1")));
+        for (int slot = 1; slot < 3; ++slot) {
+            const std::int64_t code = IntOf(dataSet.FieldByName("Code" + std::to_string(slot + 1)));
+            if (code == 0)
+                none(slot);
+            else
+                BcdNumToBuf(buf, rec + 6 * slot, 6, false, code);
+        }
+        break;
+    }
+    default:
+        break; // an unknown type leaves the record as it is
+    }
+    off = rec + PrgRecSize();
+}
+
+void tEcrPrgSharp410DirectKey::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {
+    const int rec = off;
+    dataSet.FieldByName("Number").SetAsInteger(UploadPosition(index));
+    const std::int64_t first = BinNumFromBuf(buf, rec, 2);
+    std::int64_t type = 2, codes[3] = {0, 0, 0};
+    if (first == 0xFF) {
+        type = 0;
+    } else if (first == 0xFE) {
+        type = 1;
+        codes[0] = BcdNumFromBuf(buf, rec + 4, 2, false);
+    } else {
+        codes[0] = BcdNumFromBuf(buf, rec, 6, false);
+        for (int slot = 1; slot < 3; ++slot)
+            if (BinNumFromBuf(buf, rec + 6 * slot, 2) != 0xFF)
+                codes[slot] = BcdNumFromBuf(buf, rec + 6 * slot, 6, false);
+    }
+    dataSet.FieldByName("Type").SetAsLargeInt(type);
+    for (int slot = 0; slot < 3; ++slot)
+        dataSet.FieldByName("Code" + std::to_string(slot + 1)).SetAsLargeInt(codes[slot]);
+    off = rec + PrgRecSize();
+}
+
+// ---- free keys ------------------------------------------------------------------------------
+
+TTableDef tEcrPrgSharp410FreeKey::TableDefinition() const {
+    return {{},
+            {{"Number", pxShort},
+             {"Code", pxLongInt},
+             {"BtnType", pxLongInt},
+             {"Title", pxAlpha, 50},
+             {"Color", pxLongInt},
+             {"FontName", pxAlpha, 50},
+             {"FontColor", pxLongInt},
+             {"FontSize", pxLongInt},
+             {"FontBold", pxLogical},
+             {"FontItalic", pxLogical},
+             {"FontUnderline", pxLogical},
+             {"FontStrikeOut", pxLogical},
+             {"Picture", pxBinary}},
+            {PrimaryIndex(1)}};
+}
+
+const TRecordLayout* tEcrPrgSharp410FreeKey::RecordLayout() const {
+    static const TRecordLayout layout("Free Key", {Bin(0, 4, "Code")});
+    return &layout;
+}
+
+void tEcrPrgSharp410FreeKey::InitTable(TTable& table) {
+    for (int i = 1; i <= KeyPositions(); ++i) {
+        table.Append();
+        table.FieldByName("Number").SetAsInteger(i);
+        table.FieldByName("Code").SetAsInteger(i);
+        table.FieldByName("BtnType").SetAsInteger(0);
+        table.FieldByName("Color").SetAsInteger(kWhite);
+        table.FieldByName("FontSize").SetAsInteger(8);
+        table.Post();
+    }
+    table.First();
+}
+
+void tEcrPrgSharp410FreeKey::WorkFileToTbl(TWorkFile& workFile) {
+    // As the framework's, but the rows stay: a receive updates them by position.
+    const int32_t count = workFile.Reset();
+    TTable& table = OpenPrgTable();
+    BlkCnt = 0;
+    TDatabase& db = table.Database();
+    const bool ownTransaction = !db.InTransaction();
+    if (ownTransaction)
+        db.StartTransaction();
+    try {
+        DecodeWorkFile(workFile, table, count);
+        if (table.State() == dsEdit || table.State() == dsInsert)
+            table.Post();
+        if (ownTransaction)
+            db.Commit();
+    } catch (...) {
+        try {
+            if (table.State() == dsEdit || table.State() == dsInsert)
+                table.Cancel();
+            if (ownTransaction)
+                db.Rollback();
+            table.First();
+        } catch (...) {
+        }
+        workFile.CloseRead();
+        BlkLen = 0;
+        throw;
+    }
+    workFile.CloseRead();
+    SetLastSvd(Now());
+    table.Close();
+    AfterWorkFileToTbl(workFile);
+}
+
+void tEcrPrgSharp410FreeKey::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
+    if (BlkCnt == 1 || BlkCnt < GetFirstBlkNo() || BlkCnt > GetLastBlkNo()) {
+        tEcrPrgSharp410::BufToTbl(dataSet, buf);
+        return;
+    }
+    const int extra = ExtraBytes();
+    const int recSize = PrgRecSize();
+    const int n = RecsInThisBlock(BlkLen - kReceivedOverhead - extra, recSize, MaxRecsInBlk());
+    for (int i = 0; i < n; ++i) {
+        if (dataSet.Locate("Number", {UploadPosition(i)}))
+            dataSet.Edit();
+        else
+            dataSet.Append();
+        int off = 10 + extra + i * recSize;
+        BufToRec(dataSet, buf, i, off);
+        dataSet.Post();
+    }
+}
+
+void tEcrPrgSharp410FreeKey::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {
+    dataSet.FieldByName("Number").SetAsInteger(UploadPosition(index));
+    tEcrPrgSharp410::BufToRec(dataSet, buf, index, off);
+    auto orDefault = [&](const char* name, auto set) {
+        TField& f = dataSet.FieldByName(name);
+        if (f.IsNull())
+            set(f);
+    };
+    TField& font = dataSet.FieldByName("FontName");
+    if (font.IsNull() || font.AsString().empty())
+        font.SetAsString("Arial");
+    TField& size = dataSet.FieldByName("FontSize");
+    if (size.IsNull() || size.AsInteger() == 0)
+        size.SetAsInteger(8);
+    orDefault("FontColor", [](TField& f) { f.SetAsInteger(0); });
+    for (const char* name : {"FontBold", "FontItalic", "FontUnderline", "FontStrikeOut"})
+        orDefault(name, [](TField& f) { f.SetAsBoolean(false); });
+    orDefault("Color", [](TField& f) { f.SetAsInteger(kWhite); });
+    dataSet.FieldByName("BtnType").SetAsInteger(0);
+}
+
+} // namespace ecr
