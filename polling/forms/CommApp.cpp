@@ -59,7 +59,7 @@ std::set<std::string>& TapiDevicesInUse() {
 namespace {
 
 const char* const kLights[] = {"TXD", "RXD", "CTS", "DSR", "DCD", "ERROR"};
-constexpr int kPaintMs = 100;
+constexpr int kPaintMs = 250;
 
 // A status light: a round lamp painted in its colour (cheaper to change than a style sheet).
 class TStatusLight : public QWidget {
