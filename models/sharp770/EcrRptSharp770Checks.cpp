@@ -94,9 +94,9 @@ TTableDef tEcrRptSharp770DrvThruClsd::TableDefinition() const {
 
 const TRecordLayout* tEcrRptSharp770DrvThruClsd::RecordLayout() const {
     // The amount starts at the odd character 269.
-    static const TRecordLayout layout("Drive Thru Closed 770", {Bcd(0, 4, "Bill Code"), Bcd(30, 4, "Server"),
-                                                                Bcd(34, 8, "Car Code"),
-                                                                Bcd(269, 10, "Amount").Scaled(2)});
+    static const TRecordLayout layout("Drive Thru Closed 770",
+                                      {Bcd(0, 4, "Bill Code"), Bcd(30, 4, "Server"), Bcd(34, 8, "Car Code"),
+                                       Bcd(269, 10, "Amount").Scaled(2)});
     return &layout;
 }
 

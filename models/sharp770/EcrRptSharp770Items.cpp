@@ -29,9 +29,9 @@ TTableDef tEcrRptSharp770DeptMrkDwn::TableDefinition() const {
 }
 
 const TRecordLayout* tEcrRptSharp770DeptMrkDwn::RecordLayout() const {
-    static const TRecordLayout layout("Dept. Markdown 770", {Bcd(0, 2, "Department"),
-                                                             Bcd(2, 10, "Amount").Signed().Scaled(2),
-                                                             Bcd(12, 6, "Quantity").Signed()});
+    static const TRecordLayout layout(
+        "Dept. Markdown 770",
+        {Bcd(0, 2, "Department"), Bcd(2, 10, "Amount").Signed().Scaled(2), Bcd(12, 6, "Quantity").Signed()});
     return &layout;
 }
 
@@ -58,9 +58,9 @@ TTableDef tEcrRptSharp770HourlyGrp::TableDefinition() const {
 }
 
 const TRecordLayout* tEcrRptSharp770HourlyGrp::RecordLayout() const {
-    static const TRecordLayout layout("Hourly Group 770", {Bcd(0, 2, "Hourly Label"),
-                                                           Bcd(2, 10, "Amount").Signed().Scaled(2),
-                                                           Bcd(12, 8, "Quantity").Signed()});
+    static const TRecordLayout layout("Hourly Group 770",
+                                      {Bcd(0, 2, "Hourly Label"), Bcd(2, 10, "Amount").Signed().Scaled(2),
+                                       Bcd(12, 8, "Quantity").Signed()});
     return &layout;
 }
 
@@ -86,8 +86,8 @@ TTableDef tEcrRptSharp770IngrdntStck::TableDefinition() const {
 }
 
 const TRecordLayout* tEcrRptSharp770IngrdntStck::RecordLayout() const {
-    static const TRecordLayout layout("Ingredient Stock 770",
-                                      {Bcd(0, 4, "Number"), Text(4, 16, "Name"), Bcd(20, 8, "Stock").Signed()});
+    static const TRecordLayout layout(
+        "Ingredient Stock 770", {Bcd(0, 4, "Number"), Text(4, 16, "Name"), Bcd(20, 8, "Stock").Signed()});
     return &layout;
 }
 
@@ -157,10 +157,12 @@ void tEcrRptSharp770Plu::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, i
     // Without flag A the PLU text (width slot 4) stands between the number and the amounts.
     const int at = off + (flagA_ ? 0 : FieldWidth[4]);
     auto money = [&](int pos, int len) { return FromScaled(BcdNumFromBuf(buf, at + pos, len, true), 2); };
-    auto count = [&](int pos, int len) { return static_cast<double>(BcdNumFromBuf(buf, at + pos, len, true)); };
+    auto count = [&](int pos, int len) {
+        return static_cast<double>(BcdNumFromBuf(buf, at + pos, len, true));
+    };
     ds.FieldByName("Amount").SetAsFloat(money(6, 10));
-    ds.FieldByName("Quantity").SetAsFloat(fractional ? FromScaled(BcdNumFromBuf(buf, at + 16, 8, true), 3)
-                                                     : count(16, 8));
+    ds.FieldByName("Quantity")
+        .SetAsFloat(fractional ? FromScaled(BcdNumFromBuf(buf, at + 16, 8, true), 3) : count(16, 8));
     ds.FieldByName("Combo Amt").SetAsFloat(money(24, 10));
     ds.FieldByName("Combo Qty").SetAsFloat(count(34, 8));
     ds.FieldByName("Waste").SetAsFloat(count(52, 8));

@@ -49,8 +49,9 @@ TTableDef tEcrRptSharp770EmplSls::TableDefinition() const {
 }
 
 const TRecordLayout* tEcrRptSharp770EmplSls::RecordLayout() const {
-    static const TRecordLayout layout("Employee Sales 770", {Bcd(0, 10, "Number"), Bcd(10, 10, "Quantity").Scaled(1),
-                                                             Bcd(20, 10, "Amount").Scaled(3)});
+    static const TRecordLayout layout(
+        "Employee Sales 770",
+        {Bcd(0, 10, "Number"), Bcd(10, 10, "Quantity").Scaled(1), Bcd(20, 10, "Amount").Scaled(3)});
     return &layout;
 }
 
@@ -125,7 +126,8 @@ void tEcrRptSharp770EmplTim::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int
         t.FieldByName("Time").SetAsString(TimeToStr(EncodeTime(static_cast<int>(h), static_cast<int>(m), 0)));
         t.FieldByName("Hrs").SetAsLargeInt(h);
         t.FieldByName("Min").SetAsLargeInt(m);
-        t.FieldByName("Edit Time").SetAsString(TimeToStr(EncodeTime(static_cast<int>(eh), static_cast<int>(em), 0)));
+        t.FieldByName("Edit Time")
+            .SetAsString(TimeToStr(EncodeTime(static_cast<int>(eh), static_cast<int>(em), 0)));
         t.FieldByName("EditHrs").SetAsLargeInt(eh);
         t.FieldByName("EditMin").SetAsLargeInt(em);
         const int64_t location = dec(28, 2);
@@ -223,7 +225,8 @@ void tEcrRptSharp770Trans::AddGrandTotals(TDataSet& ds) {
         ds.FieldByName("Function").SetAsInteger(rows[k].function);
         ds.FieldByName("Label").SetAsInteger(k + 1);
         ds.FieldByName("Desc").SetAsString(k < 3 ? word + " " + rows[k].field : std::string("Training GT"));
-        ds.FieldByName("Amount").SetAsFloat(totals->IsEmpty() ? 0.0 : totals->FieldByName(rows[k].field).AsFloat());
+        ds.FieldByName("Amount").SetAsFloat(totals->IsEmpty() ? 0.0
+                                                              : totals->FieldByName(rows[k].field).AsFloat());
         ds.Post();
         ds.Append();
     }

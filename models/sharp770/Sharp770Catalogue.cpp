@@ -26,8 +26,8 @@ const std::vector<TSharp770PrgSpec>& Sharp770Catalogue() {
         // takes 1000 div that many records.
         {"tEcrPrgSharp770PLU", "PLU", 17, ByLayout, "4200", SRMN, ByBlock, "TfrmEcrPrgSharp770PluGrd",
          "TFrmEcrPrgSharp770Plu", "TfrmEcrPrgSharp3300PluQr"},
-        {"tEcrPrgSharp770PLUAppend", "PLU Append", 17, ByLayout, "5200", S, ByBlock, "TfrmEcrPrgSharp770PluGrd",
-         "TFrmEcrPrgSharp770Plu", "TfrmEcrPrgSharp3300PluQr"},
+        {"tEcrPrgSharp770PLUAppend", "PLU Append", 17, ByLayout, "5200", S, ByBlock,
+         "TfrmEcrPrgSharp770PluGrd", "TFrmEcrPrgSharp770Plu", "TfrmEcrPrgSharp3300PluQr"},
         {"tEcrPrgSharp770PluCO", "PLU Changes Only", 17, ByLayout, "5200", SN, ByBlock,
          "TfrmEcrPrgSharp770PluGrd", "TFrmEcrPrgSharp770Plu", "TfrmEcrPrgSharp3300PluQr"},
         {"tEcrPrgSharp770PluSale", "PLU Sale", 0, 0, "", M, ByBlock, Grd, "TfrmEcrPrgSharp770PLUSale", ""},
@@ -60,19 +60,19 @@ const TSharp770PrgSpec* FindSharp770PrgSpec(const std::string& className) {
 
 const std::vector<std::string>& Sharp770PrgClasses() {
     static const std::vector<std::string> names = {
-        "tEcrPrgSharp770FileAlloc",    "tEcrPrgSharp750AutoKey",       "tEcrPrgSharp3300CondTbl",
-        "tEcrPrgSharp750CurrencyTxt",  "tEcrPrgSharp750DateTime",      "tEcrPrgSharp3300Dept",
-        "tEcrPrgSharp3300DeptAppend",  "tEcrPrgSharp750DeptGrp",       "tEcrPrgSharp770DirectKey",
-        "tEcrPrgSharp770Employee",     "tEcrPrgSharp770FuncKeys",      "tEcrPrgSharp750FunctionText",
-        "tEcrPrgSharp3300GLUCode",     "tEcrPrgSharp770GTCnsldt",      "tEcrPrgSharp770GTCurnt",
-        "tEcrPrgSharp770Ingrdnt",      "tEcrPrgSharp750InlinePreset",  "tEcrPrgSharp770JobLocTbl",
-        "tEcrPrgSharp770Keyboard",     "tEcrPrgSharp770LnkPLUTbl",     "tEcrPrgSharp750LogoText",
-        "tEcrPrgSharp750Mngr",         "tEcrPrgSharp750MixandMtchTbl", "tEcrPrgSharp770PLU",
-        "tEcrPrgSharp770PLUAppend",    "tEcrPrgSharp770PluCO",         "tEcrPrgSharp770PluSale",
-        "tEcrPrgSharp750PLUGrp",       "tEcrPrgSharp750PLUHourlyGrp",  "tEcrPrgSharp3300PLUMenu",
-        "tEcrPrgSharp770Preset",       "tEcrPrgSharp750Prntr",         "tEcrPrgSharp3300RecipeTbl",
-        "tEcrPrgSharp750ScaleTbl",     "tEcrPrgSharp770Server",        "tEcrPrgSharp770ServerAppend",
-        "tEcrPrgSharp3300Srv",         "tEcrPrgSharp750Ssp",           "tEcrPrgSharp750TaxTbl",
+        "tEcrPrgSharp770FileAlloc",   "tEcrPrgSharp750AutoKey",       "tEcrPrgSharp3300CondTbl",
+        "tEcrPrgSharp750CurrencyTxt", "tEcrPrgSharp750DateTime",      "tEcrPrgSharp3300Dept",
+        "tEcrPrgSharp3300DeptAppend", "tEcrPrgSharp750DeptGrp",       "tEcrPrgSharp770DirectKey",
+        "tEcrPrgSharp770Employee",    "tEcrPrgSharp770FuncKeys",      "tEcrPrgSharp750FunctionText",
+        "tEcrPrgSharp3300GLUCode",    "tEcrPrgSharp770GTCnsldt",      "tEcrPrgSharp770GTCurnt",
+        "tEcrPrgSharp770Ingrdnt",     "tEcrPrgSharp750InlinePreset",  "tEcrPrgSharp770JobLocTbl",
+        "tEcrPrgSharp770Keyboard",    "tEcrPrgSharp770LnkPLUTbl",     "tEcrPrgSharp750LogoText",
+        "tEcrPrgSharp750Mngr",        "tEcrPrgSharp750MixandMtchTbl", "tEcrPrgSharp770PLU",
+        "tEcrPrgSharp770PLUAppend",   "tEcrPrgSharp770PluCO",         "tEcrPrgSharp770PluSale",
+        "tEcrPrgSharp750PLUGrp",      "tEcrPrgSharp750PLUHourlyGrp",  "tEcrPrgSharp3300PLUMenu",
+        "tEcrPrgSharp770Preset",      "tEcrPrgSharp750Prntr",         "tEcrPrgSharp3300RecipeTbl",
+        "tEcrPrgSharp750ScaleTbl",    "tEcrPrgSharp770Server",        "tEcrPrgSharp770ServerAppend",
+        "tEcrPrgSharp3300Srv",        "tEcrPrgSharp750Ssp",           "tEcrPrgSharp750TaxTbl",
         "tEcrPrgSharp770ZCounts",
     };
     return names;
@@ -80,11 +80,11 @@ const std::vector<std::string>& Sharp770PrgClasses() {
 
 const std::vector<std::string>& Sharp770RptClasses() {
     static const std::vector<std::string> names = {
-        "tEcrRptSharp750Daily",    "tEcrRptSharp3300Dept",       "tEcrRptSharp770DeptMrkDwn",
-        "tEcrRptSharp770DrvThru",  "tEcrRptSharp770DrvThruClsd", "tEcrRptSharp770EmplSls",
-        "tEcrRptSharp770EmplTim",  "tEcrRptSharp770Glu",         "tEcrRptSharp750Hourly",
+        "tEcrRptSharp750Daily",     "tEcrRptSharp3300Dept",       "tEcrRptSharp770DeptMrkDwn",
+        "tEcrRptSharp770DrvThru",   "tEcrRptSharp770DrvThruClsd", "tEcrRptSharp770EmplSls",
+        "tEcrRptSharp770EmplTim",   "tEcrRptSharp770Glu",         "tEcrRptSharp750Hourly",
         "tEcrRptSharp770HourlyGrp", "tEcrRptSharp770IngrdntStck", "tEcrRptSharp770Plu",
-        "tEcrRptSharp770Trans",    "tEcrRptSharp770TLog",        "tEcrRptSharp770Srvr",
+        "tEcrRptSharp770Trans",     "tEcrRptSharp770TLog",        "tEcrRptSharp770Srvr",
     };
     return names;
 }

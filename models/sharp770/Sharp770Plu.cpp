@@ -65,12 +65,12 @@ int tEcrPrgSharp770PLU::NameWidth(int slot4) {
 
 TTableDef tEcrPrgSharp770PLU::TableDefinition() const {
     std::vector<TTableFieldDef> f = {
-        {"PLU Num", pxLongInt},          {"Price Name 1", pxAlpha, 16},  {"Price 1", pxMoney},
-        {"Department", pxShort},         {"Amt Entry Type", pxShort},    {"Repeat Round", pxLogical},
-        {"Taxable1", pxLogical},         {"Taxable2", pxLogical},        {"Taxable3", pxLogical},
-        {"Taxable4", pxLogical},         {"Commission", pxShort},        {"Scale", pxShort},
-        {"Tare Tbl Num", pxShort},       {"Sign", pxLogical},            {"Price Shift", pxShort},
-        {"Coupon PLU", pxLongInt},       {"Condiment Type", pxLogical},  {"Condiment Entry", pxLogical},
+        {"PLU Num", pxLongInt},           {"Price Name 1", pxAlpha, 16}, {"Price 1", pxMoney},
+        {"Department", pxShort},          {"Amt Entry Type", pxShort},   {"Repeat Round", pxLogical},
+        {"Taxable1", pxLogical},          {"Taxable2", pxLogical},       {"Taxable3", pxLogical},
+        {"Taxable4", pxLogical},          {"Commission", pxShort},       {"Scale", pxShort},
+        {"Tare Tbl Num", pxShort},        {"Sign", pxLogical},           {"Price Shift", pxShort},
+        {"Coupon PLU", pxLongInt},        {"Condiment Type", pxLogical}, {"Condiment Entry", pxLogical},
         {"Condiment Tbl Num", pxLongInt}, {"Menu Type", pxShort},        {"Set Link Tbl Num", pxLongInt},
         {"Mix Match Tbl Num", pxLongInt}, {"Base Qty", pxLongInt},
     };
@@ -159,7 +159,8 @@ std::optional<double> tEcrPrgSharp770PLU::SalePrice(const std::string& pluNum) {
         return std::nullopt;
     const TDateTime now = Now();
     for (t->First(); !t->Eof(); t->Next()) {
-        if (t->FieldByName("List Begin Date").AsDateTime() > now || t->FieldByName("List End Date").AsDateTime() < now)
+        if (t->FieldByName("List Begin Date").AsDateTime() > now ||
+            t->FieldByName("List End Date").AsDateTime() < now)
             continue;
         const std::vector<std::string> lines = SaleListLines(t->FieldByName("List Items").AsBytes());
         std::optional<double> price;
@@ -242,12 +243,13 @@ void tEcrPrgSharp770PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& 
     const int s36 = FieldWidth[kKpTextSlot];
     const bool stock = FieldWidth[kStockSlot] == kStockWidth;
     // Bits and areas the record does not name go out as zeros.
-    const int written =
-        kFixedPart + s3 + s4 + (stock ? kStockWidth : 0) + kKpTextWidth * std::min(kMaxItems, s36 / kKpTextWidth);
+    const int written = kFixedPart + s3 + s4 + (stock ? kStockWidth : 0) +
+                        kKpTextWidth * std::min(kMaxItems, s36 / kKpTextWidth);
     // Widths that do not hold what the record writes would run one record into the next.
     if (written > PrgRecSize())
         throw EConvertError("The PLU record of " + std::to_string(written) +
-                            " characters does not fit the register's allocation of " + std::to_string(PrgRecSize()));
+                            " characters does not fit the register's allocation of " +
+                            std::to_string(PrgRecSize()));
     PutChars(buf, rec, std::string(static_cast<size_t>(PrgRecSize()), '0'));
     RecordLayout()->Encode(buf, rec, ds, LayoutContext(index));
 
@@ -255,8 +257,9 @@ void tEcrPrgSharp770PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& 
     const std::optional<double> sale = SalePrice(std::to_string(pluNum));
     int at = rec + kFixedPart;
     for (int k = 1; k <= kMaxItems && 6 * k <= s3; ++k) {
-        const std::int64_t units = k == 1 && sale ? ToScaled(*sale, 2, TRounding::Truncate)
-                                                  : ToScaled(ds.FieldByName(Numbered("Price ", k)).AsFloat(), 2);
+        const std::int64_t units = k == 1 && sale
+                                       ? ToScaled(*sale, 2, TRounding::Truncate)
+                                       : ToScaled(ds.FieldByName(Numbered("Price ", k)).AsFloat(), 2);
         BcdNumToBuf(buf, at + 6 * (k - 1), 6, false, units);
     }
     at += s3;

@@ -1,7 +1,7 @@
 #include "models/sharp770/Sharp770System.h"
 
-#include "core/framework/Globals.h"
 #include "core/framework/Ecr.h"
+#include "core/framework/Globals.h"
 #include "models/sharp770/Sharp770Families.h"
 #include "platform/base/Ansi.h"
 #include "platform/db/DataSet.h"
@@ -135,7 +135,7 @@ void tEcrPrgSharp770GTCnsldt::WriteTotalsToReport(TDataSet& totals) {
 
 namespace {
 constexpr const char* kZCounters[] = {
-    "Transaction Z1", "Cons Trans Z1", "Server",        "Manager", "Hourly",        "PLU",          "GLU",
+    "Transaction Z1", "Cons Trans Z1",  "Server",        "Manager", "Hourly",        "PLU",          "GLU",
     "Drive Thru",     "Transaction Z2", "Cons Trans Z2", "Daily",   "Department Z1", "Department Z2"};
 } // namespace
 

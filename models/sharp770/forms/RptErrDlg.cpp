@@ -1,7 +1,5 @@
 #include "models/sharp770/forms/RptErrDlg.h"
 
-#include "models/sharp770/EcrRptSharp770.h"
-#include "models/sharp770/EcrSharp770.h"
 #include "platform/ui/Guard.h"
 
 #include <QHBoxLayout>
@@ -72,18 +70,6 @@ void TdlgRptErr::Timer1Timer() {
     }
     Timer1->stop();
     done(QDialog::Accepted);
-}
-
-void RegisterSharp770Forms() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterSharp770();
-    SetSharp770RptErrNotice([](tEcrRptSharp770&) {
-        TdlgRptErr dialog;
-        dialog.exec();
-    });
 }
 
 } // namespace ecr

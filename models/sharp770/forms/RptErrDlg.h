@@ -28,7 +28,4 @@ private:
     void FormCreate();
 };
 
-// Installs the notice as the 770 reports' duplicate-record hook. Idempotent.
-void RegisterSharp770Forms();
-
 } // namespace ecr

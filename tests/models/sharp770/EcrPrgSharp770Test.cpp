@@ -34,7 +34,12 @@ TEST_F(Sharp770Test, FileHeaderFromTheAllocationRow) {
     FillPairs(prg, 1);
     const auto blocks = SendBlocks(prg);
     ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(blocks[0], "/HDR1/3002" "01A5" + Zeros(6) + "0101" "01020304050607" + Zeros(184 - 38));
+    EXPECT_EQ(blocks[0], "/HDR1/3002"
+                         "01A5" +
+                             Zeros(6) +
+                             "0101"
+                             "01020304050607" +
+                             Zeros(184 - 38));
     EXPECT_EQ(prg.FileNumber, 0x30);
     EXPECT_EQ(prg.FirstBlock, 1);
     EXPECT_EQ(prg.MaxBlock, 1);
@@ -53,7 +58,12 @@ TEST_F(Sharp770Test, FileHeaderWithoutRowAndWithExtraWidth) {
     prg.FieldWidth[20] = 0x24;
     FillPairs(prg, 1);
     const auto blocks = SendBlocks(prg);
-    std::string expected = "/HDR1/3105" "0007" + Zeros(6) + "0101" "02" + Zeros(12) + Zeros(184 - 38);
+    std::string expected = "/HDR1/3105"
+                           "0007" +
+                           Zeros(6) +
+                           "0101"
+                           "02" +
+                           Zeros(12) + Zeros(184 - 38);
     expected.replace(64, 2, "12");
     EXPECT_EQ(blocks[0], expected);
 }
@@ -93,12 +103,51 @@ TEST_P(SendBlocksTest, DataBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sharp770, SendBlocksTest,
-    ::testing::Values(
-        SendCase{"ThreeRecords", 0x30, 3, 0, {"0000" "03" "01" "000102"}},
-        SendCase{"ExactlyFull", 0x30, 4, 4, {"0000" "04" "01" "00010203"}},
-        SendCase{"Split", 0x30, 9, 4, {"0000" "04" "00" "00010203", "0000" "04" "00" "04050607", "0000" "01" "01" "08"}},
-        // A RAM file: byte offset, byte count, last-block mark, then the records at 10.
-        SendCase{"RamFile", 0xC5, 6, 4, {"0000" "0004" "00" "00010203", "0004" "0002" "01" "0405"}}),
+    ::testing::Values(SendCase{"ThreeRecords",
+                               0x30,
+                               3,
+                               0,
+                               {"0000"
+                                "03"
+                                "01"
+                                "000102"}},
+                      SendCase{"ExactlyFull",
+                               0x30,
+                               4,
+                               4,
+                               {"0000"
+                                "04"
+                                "01"
+                                "00010203"}},
+                      SendCase{"Split",
+                               0x30,
+                               9,
+                               4,
+                               {"0000"
+                                "04"
+                                "00"
+                                "00010203",
+                                "0000"
+                                "04"
+                                "00"
+                                "04050607",
+                                "0000"
+                                "01"
+                                "01"
+                                "08"}},
+                      // A RAM file: byte offset, byte count, last-block mark, then the records at 10.
+                      SendCase{"RamFile",
+                               0xC5,
+                               6,
+                               4,
+                               {"0000"
+                                "0004"
+                                "00"
+                                "00010203",
+                                "0004"
+                                "0002"
+                                "01"
+                                "0405"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sharp770Test, SendCapacityIs992CharactersOfRecords) {

@@ -1,8 +1,8 @@
 // The 770 report base: the poll's row of all polls (poll type, area, Z counter,
 // registers, the consolidation mark) and the rows that cannot be stored, which
 // go to the poll's log with one notice per report object.
-#include "core/framework/Ecr.h"
 #include "models/sharp770/EcrRptSharp770.h"
+#include "core/framework/Ecr.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp770/Sharp770TestSupport.h"
 
@@ -26,7 +26,8 @@ public:
                 {PrimaryIndex(2)}};
     }
     const TRecordLayout* RecordLayout() const override {
-        static const TRecordLayout layout("TestItem770", {Bcd(0, 2, "Num"), Text(2, 4, "Name"), Flag(6, 0, "Flag")});
+        static const TRecordLayout layout("TestItem770",
+                                          {Bcd(0, 2, "Num"), Text(2, 4, "Name"), Flag(6, 0, "Flag")});
         return &layout;
     }
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override {
@@ -80,9 +81,9 @@ protected:
 struct AllPollsCase {
     const char* name;
     const char* rptName;
-    int mode; // Opts[5]
-    int area; // Opts[1]
-    int registers; // Opts[7]
+    int mode;             // Opts[5]
+    int area;             // Opts[1]
+    int registers;        // Opts[7]
     const char* expected; // Poll Type|Polled Area|Z Counter|Misc Data 1|Misc Info 2
 };
 
@@ -90,7 +91,8 @@ class Rpt770AllPollsTest : public Rpt770BaseTest, public ::testing::WithParamInt
 
 TEST_P(Rpt770AllPollsTest, RowValues) {
     const AllPollsCase& c = GetParam();
-    SetRows(Prg("tEcrPrgSharp770ZCounts"), {{{"PLU", "41"}, {"Transaction Z2", "7"}, {"Department Z1", "3"}}});
+    SetRows(Prg("tEcrPrgSharp770ZCounts"),
+            {{{"PLU", "41"}, {"Transaction Z2", "7"}, {"Department Z1", "3"}}});
     rpt->Name = c.rptName;
     rpt->Opts[5] = c.mode;
     rpt->Opts[1] = c.area;
@@ -102,18 +104,19 @@ TEST_P(Rpt770AllPollsTest, RowValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sharp770, Rpt770AllPollsTest,
-    ::testing::Values(AllPollsCase{"XPoll", "PLU", 0, 0, 0, "X|AREA 1|0|Stand Alone Register|"},
-                      AllPollsCase{"ZPollPlu", "PLU", 1, 0, 1, "Z|AREA 1|42|Stand Alone Register|"},
-                      AllPollsCase{"ZPollArea2", "Transactions", 1, 1, 1, "Z|AREA 2|8|Stand Alone Register|"},
-                      AllPollsCase{"ZPollNotCounted", "Items", 1, 0, 0, "Z|AREA 1|0|Stand Alone Register|"},
-                      AllPollsCase{"Registers1And3", "Items", 0, 0, 4 | 16, "X|AREA 1|0|1   3   |"},
-                      AllPollsCase{"ConsolidatedTransactions", "Transactions", 0, 0, 2, "X|AREA 1|0|All Registers|-13"},
-                      AllPollsCase{"StandAloneTransactions", "Transactions", 0, 0, 1,
-                                   "X|AREA 1|0|Stand Alone Register|"}),
+    ::testing::Values(
+        AllPollsCase{"XPoll", "PLU", 0, 0, 0, "X|AREA 1|0|Stand Alone Register|"},
+        AllPollsCase{"ZPollPlu", "PLU", 1, 0, 1, "Z|AREA 1|42|Stand Alone Register|"},
+        AllPollsCase{"ZPollArea2", "Transactions", 1, 1, 1, "Z|AREA 2|8|Stand Alone Register|"},
+        AllPollsCase{"ZPollNotCounted", "Items", 1, 0, 0, "Z|AREA 1|0|Stand Alone Register|"},
+        AllPollsCase{"Registers1And3", "Items", 0, 0, 4 | 16, "X|AREA 1|0|1   3   |"},
+        AllPollsCase{"ConsolidatedTransactions", "Transactions", 0, 0, 2, "X|AREA 1|0|All Registers|-13"},
+        AllPollsCase{"StandAloneTransactions", "Transactions", 0, 0, 1, "X|AREA 1|0|Stand Alone Register|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Rpt770BaseTest, FirstRecordFillsTheHeadersRow) {
-    Decode(*rpt, {HeaderBlock({}), DataBlock(2, Rec(1, "AB", true) + Rec(2, "CD", false)), DataBlock(3, Rec(3, "EF", true))});
+    Decode(*rpt, {HeaderBlock({}), DataBlock(2, Rec(1, "AB", true) + Rec(2, "CD", false)),
+                  DataBlock(3, Rec(3, "EF", true))});
     const std::string id = std::to_string(rpt->PollId);
     EXPECT_EQ(Rows(*rpt, {"Poll Id", "Num", "Name", "Flag"}),
               (std::vector<std::string>{id + "|1|AB|True", id + "|2|CD|False", id + "|3|EF|True"}));
@@ -131,8 +134,8 @@ TEST_F(Rpt770BaseTest, DuplicatesAreLoggedAndNoticedOnce) {
     EXPECT_EQ(Rows(*rpt, {"Num", "Name"}), (std::vector<std::string>{"1|AB", "2|CD", "3|EF"}));
     const std::filesystem::path log = root / "program" / ("RptErrLog" + id + ".txt");
     EXPECT_EQ(rpt->ErrLogPath(), log);
-    EXPECT_EQ(test::ReadFileBytes(log), "Poll Id    " + id + "Num    1Name    XYFlag    true\r\n" + "Poll Id    " +
-                                            id + "Num    2Name    ZZFlag    false\r\n");
+    EXPECT_EQ(test::ReadFileBytes(log), "Poll Id    " + id + "Num    1Name    XYFlag    true\r\n" +
+                                            "Poll Id    " + id + "Num    2Name    ZZFlag    false\r\n");
     EXPECT_EQ(notices, 1);
     EXPECT_TRUE(rpt->NoticeShown());
 
@@ -140,7 +143,8 @@ TEST_F(Rpt770BaseTest, DuplicatesAreLoggedAndNoticedOnce) {
     Decode(*rpt, {HeaderBlock({}), DataBlock(2, Rec(5, "AA", false) + Rec(5, "BB", false))});
     const std::string id2 = std::to_string(rpt->PollId);
     ASSERT_NE(id2, id);
-    EXPECT_EQ(test::ReadFileBytes(rpt->ErrLogPath()), "Poll Id    " + id2 + "Num    5Name    BBFlag    false\r\n");
+    EXPECT_EQ(test::ReadFileBytes(rpt->ErrLogPath()),
+              "Poll Id    " + id2 + "Num    5Name    BBFlag    false\r\n");
     EXPECT_EQ(notices, 1);
 }
 

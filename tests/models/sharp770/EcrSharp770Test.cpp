@@ -87,7 +87,8 @@ TEST_F(Sharp770Test, FieldMaps) {
     EXPECT_EQ(plu.PrgClass, "tEcrPrgSharp770PLU");
     EXPECT_EQ(plu.CodeField, "PLU Num");
     EXPECT_EQ(plu.NameField, "Price Name 1");
-    EXPECT_EQ(plu.PriceFields, (std::vector<std::string>{"Price 1", "Price 2", "Price 3", "Price 4", "Price 5"}));
+    EXPECT_EQ(plu.PriceFields,
+              (std::vector<std::string>{"Price 1", "Price 2", "Price 3", "Price 4", "Price 5"}));
     EXPECT_EQ(plu.SpareField, "");
     EXPECT_EQ(plu.CodeDigits, 6);
     EXPECT_EQ(plu.ModifiedField + "," + plu.AddedField + "," + plu.SignField + "," + plu.DeptField + "," +
@@ -99,13 +100,15 @@ TEST_F(Sharp770Test, FieldMaps) {
 
     TItemRptFields pluRpt;
     model->GetPLURptFields(pluRpt);
-    EXPECT_EQ(pluRpt.RptClass + "," + pluRpt.CodeField + "," + pluRpt.LevelField + "," + pluRpt.QuantityField +
-                  "," + pluRpt.AmountField + "," + pluRpt.Extra1Field + "," + pluRpt.Extra2Field,
+    EXPECT_EQ(pluRpt.RptClass + "," + pluRpt.CodeField + "," + pluRpt.LevelField + "," +
+                  pluRpt.QuantityField + "," + pluRpt.AmountField + "," + pluRpt.Extra1Field + "," +
+                  pluRpt.Extra2Field,
               "tEcrRptSharp770Plu,PLU Num,Level,Quantity,Amount,,");
 
     TGroupPrgFields grp;
     model->GetGroupPrgFields(grp);
-    EXPECT_EQ(grp.PrgClass + "," + grp.CodeField + "," + grp.NameField, "tEcrPrgSharp3300Dept,Dept Num,Descriptor");
+    EXPECT_EQ(grp.PrgClass + "," + grp.CodeField + "," + grp.NameField,
+              "tEcrPrgSharp3300Dept,Dept Num,Descriptor");
     TGroupRptFields grpRpt;
     model->GetGroupRptFields(grpRpt);
     EXPECT_EQ(grpRpt.RptClass + "," + grpRpt.CodeField + "," + grpRpt.AmountField,
@@ -113,7 +116,8 @@ TEST_F(Sharp770Test, FieldMaps) {
 
     TEmplPrgFields empl;
     model->GetEmplPrgFields(empl);
-    EXPECT_EQ(empl.PrgClass + "," + empl.CodeField + "," + empl.NameField, "tEcrPrgSharp770Employee,Employee Code,Name");
+    EXPECT_EQ(empl.PrgClass + "," + empl.CodeField + "," + empl.NameField,
+              "tEcrPrgSharp770Employee,Employee Code,Name");
     EXPECT_EQ(empl.JobFields.size(), 7u);
     EXPECT_EQ(empl.JobFields.back(), "Location 7");
     TEmplRptFields emplRpt;
@@ -136,22 +140,22 @@ TEST_F(Sharp770Test, FinancialCodesKeepTheirOrderAndDuplicates) {
         const char* label;
     };
     for (const Row& r : std::initializer_list<Row>{{1, 4609, "(-)1"},
-                                                  {18, 4105, "9%"},
-                                                  {19, 12289, "NET1"},
-                                                  {20, 8193, "TAXABLE1 ST"},
-                                                  {39, 12036, "EXEMPT TAX4"},
-                                                  {48, 12290, "NET2"},
-                                                  {49, 39681, "COMBO1"},
-                                                  {68, 39700, "COMBO20"},
-                                                  {72, 41219, "EAT IN 3"},
-                                                  {104, 53506, "PO2"},
-                                                  {108, 33540, "CHECK CASHING 4"},
-                                                  {113, 45060, "CONV 4"},
-                                                  {116, 37122, "GROSS CHARGE2"},
-                                                  {129, 37384, "REFUND CHARGE8"},
-                                                  {133, 32770, "CHECK2"},
-                                                  {136, 57344, "CASH+CHECK IN DRAWER"},
-                                                  {142, 53505, "CASH TIP"}}) {
+                                                   {18, 4105, "9%"},
+                                                   {19, 12289, "NET1"},
+                                                   {20, 8193, "TAXABLE1 ST"},
+                                                   {39, 12036, "EXEMPT TAX4"},
+                                                   {48, 12290, "NET2"},
+                                                   {49, 39681, "COMBO1"},
+                                                   {68, 39700, "COMBO20"},
+                                                   {72, 41219, "EAT IN 3"},
+                                                   {104, 53506, "PO2"},
+                                                   {108, 33540, "CHECK CASHING 4"},
+                                                   {113, 45060, "CONV 4"},
+                                                   {116, 37122, "GROSS CHARGE2"},
+                                                   {129, 37384, "REFUND CHARGE8"},
+                                                   {133, 32770, "CHECK2"},
+                                                   {136, 57344, "CASH+CHECK IN DRAWER"},
+                                                   {142, 53505, "CASH TIP"}}) {
         EXPECT_EQ(codes[static_cast<size_t>(r.row - 1)].code, r.code) << r.row;
         EXPECT_EQ(codes[static_cast<size_t>(r.row - 1)].label, r.label) << r.row;
     }

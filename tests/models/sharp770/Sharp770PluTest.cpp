@@ -24,21 +24,75 @@ std::string Hex(const std::string& text, size_t chars) {
     return out + std::string(chars - out.size(), '0');
 }
 
-const TFieldValues kFixedRow = {
-    {"PLU Num", "123456"},     {"Department", "12"},        {"Amt Entry Type", "2"},     {"Repeat Round", "True"},
-    {"Taxable1", "True"},      {"Taxable2", "False"},       {"Taxable3", "True"},        {"Taxable4", "False"},
-    {"Sign", "True"},          {"Commission", "3"},         {"Tare Tbl Num", "5"},       {"Scale", "2"},
-    {"Price Shift", "3"},      {"Coupon PLU", "654321"},    {"Condiment Entry", "True"}, {"Condiment Type", "False"},
-    {"Condiment Tbl Num", "7"}, {"Menu Type", "1"},         {"Zero Price 1", "False"},   {"Zero Price 2", "True"},
-    {"Zero Price 3", "False"}, {"Zero Price 4", "False"},   {"Zero Price 5", "True"},    {"Set Link Tbl Num", "4"},
-    {"Mix Match Tbl Num", "5"}, {"Base Qty", "6"},          {"Recipe Tbl 1", "11"},      {"Recipe Tbl 2", "22"},
-    {"Recipe Tbl 3", "33"},    {"Recipe Tbl 4", "44"},      {"Recipe Tbl 5", "55"},      {"Hourly Grp 1", "1"},
-    {"Hourly Grp 2", "2"},     {"Hourly Grp 3", "3"},       {"Group 1", "4"},            {"Group 2", "5"},
-    {"Group 3", "6"},          {"Priority Grp", "9"},       {"Output KP Num 1", "10"},   {"Output KP Num 2", "3"},
-    {"CHIT Receipt", "True"},  {"Modified Output", "False"}, {"Output KP Num 3", "4"},   {"Key Attrib", "171"},
-    {"CVM CTRL CHAR", "12"}};
-const std::string kFixedImage = "123456" "12" "12" "85" "03" "25" "00" "30" "654321" "01" "07" "91" "04" "05" "06"
-                                "0011002200330044" "0055" "010203" "040506" "09" "A3" "41" "AB" "0C";
+const TFieldValues kFixedRow = {{"PLU Num", "123456"},
+                                {"Department", "12"},
+                                {"Amt Entry Type", "2"},
+                                {"Repeat Round", "True"},
+                                {"Taxable1", "True"},
+                                {"Taxable2", "False"},
+                                {"Taxable3", "True"},
+                                {"Taxable4", "False"},
+                                {"Sign", "True"},
+                                {"Commission", "3"},
+                                {"Tare Tbl Num", "5"},
+                                {"Scale", "2"},
+                                {"Price Shift", "3"},
+                                {"Coupon PLU", "654321"},
+                                {"Condiment Entry", "True"},
+                                {"Condiment Type", "False"},
+                                {"Condiment Tbl Num", "7"},
+                                {"Menu Type", "1"},
+                                {"Zero Price 1", "False"},
+                                {"Zero Price 2", "True"},
+                                {"Zero Price 3", "False"},
+                                {"Zero Price 4", "False"},
+                                {"Zero Price 5", "True"},
+                                {"Set Link Tbl Num", "4"},
+                                {"Mix Match Tbl Num", "5"},
+                                {"Base Qty", "6"},
+                                {"Recipe Tbl 1", "11"},
+                                {"Recipe Tbl 2", "22"},
+                                {"Recipe Tbl 3", "33"},
+                                {"Recipe Tbl 4", "44"},
+                                {"Recipe Tbl 5", "55"},
+                                {"Hourly Grp 1", "1"},
+                                {"Hourly Grp 2", "2"},
+                                {"Hourly Grp 3", "3"},
+                                {"Group 1", "4"},
+                                {"Group 2", "5"},
+                                {"Group 3", "6"},
+                                {"Priority Grp", "9"},
+                                {"Output KP Num 1", "10"},
+                                {"Output KP Num 2", "3"},
+                                {"CHIT Receipt", "True"},
+                                {"Modified Output", "False"},
+                                {"Output KP Num 3", "4"},
+                                {"Key Attrib", "171"},
+                                {"CVM CTRL CHAR", "12"}};
+const std::string kFixedImage = "123456"
+                                "12"
+                                "12"
+                                "85"
+                                "03"
+                                "25"
+                                "00"
+                                "30"
+                                "654321"
+                                "01"
+                                "07"
+                                "91"
+                                "04"
+                                "05"
+                                "06"
+                                "0011002200330044"
+                                "0055"
+                                "010203"
+                                "040506"
+                                "09"
+                                "A3"
+                                "41"
+                                "AB"
+                                "0C";
 
 class Plu770Test : public test::Sharp770Test {
 protected:
@@ -63,7 +117,8 @@ protected:
         const auto blocks = SendBlocks(prg);
         return blocks.size() < 2 ? std::string() : blocks[1].substr(8);
     }
-    void AddSaleList(int num, double fromDays, double toDays, const std::vector<std::pair<std::string, std::string>>& items) {
+    void AddSaleList(int num, double fromDays, double toDays,
+                     const std::vector<std::pair<std::string, std::string>>& items) {
         TTable& t = Prg("tEcrPrgSharp770PluSale").OpenPrgTable();
         t.Append();
         t.FieldByName("List Num").SetAsInteger(num);
@@ -93,7 +148,8 @@ TEST_F(Plu770Test, FullRecordBothWays) {
         image += Hex("NAME" + std::to_string(k), 16);
     }
     row.insert(row.end(), {{"Stock", "-12.345"}, {"Minimum Stock", "2.5"}});
-    image += "0012345D" "00000025";
+    image += "0012345D"
+             "00000025";
     for (int k = 1; k <= 5; ++k) {
         row.emplace_back("KP Text" + std::to_string(k), "KITCHEN" + std::to_string(k));
         image += Hex("KITCHEN" + std::to_string(k), 24);
@@ -130,15 +186,27 @@ TEST_P(Plu770WidthTest, SectionsFollowTheWidths) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sharp770, Plu770WidthTest,
-    ::testing::Values(
-        WidthCase{"TwoPrices", {{0, 40}, {3, 6}}, "000150" "000275",
-                  {"Price 1", "Price 2", "Price 3", "Price 5", "Stock"}, "1.5|2.75|0|0|0"},
-        WidthCase{"OneLongName", {{0, 40}, {3, 3}, {4, 16}}, "000100" + Hex("SIXTEEN CHARS 16", 32),
-                  {"Price Name 1", "Price Name 2", "Price Name 5"}, "SIXTEEN CHARS 16||"},
-        WidthCase{"NoNames", {{0, 40}, {3, 3}}, "000100", {"Price Name 1", "Price Name 5"}, "|"},
-        // Slot 6 of 8 characters: no stock; the kitchen texts follow the names.
-        WidthCase{"NoStock", {{0, 40}, {3, 3}, {4, 8}, {6, 4}, {36, 12}}, "000100" + Hex("NAME", 16) + "11111111" + Hex("KP", 24),
-                  {"Price Name 1", "Stock", "Minimum Stock", "KP Text1", "KP Text2"}, "NAME|0|0|" "\x11\x11\x11\x11" "KP|"}),
+    ::testing::Values(WidthCase{"TwoPrices",
+                                {{0, 40}, {3, 6}},
+                                "000150"
+                                "000275",
+                                {"Price 1", "Price 2", "Price 3", "Price 5", "Stock"},
+                                "1.5|2.75|0|0|0"},
+                      WidthCase{"OneLongName",
+                                {{0, 40}, {3, 3}, {4, 16}},
+                                "000100" + Hex("SIXTEEN CHARS 16", 32),
+                                {"Price Name 1", "Price Name 2", "Price Name 5"},
+                                "SIXTEEN CHARS 16||"},
+                      WidthCase{
+                          "NoNames", {{0, 40}, {3, 3}}, "000100", {"Price Name 1", "Price Name 5"}, "|"},
+                      // Slot 6 of 8 characters: no stock; the kitchen texts follow the names.
+                      WidthCase{"NoStock",
+                                {{0, 40}, {3, 3}, {4, 8}, {6, 4}, {36, 12}},
+                                "000100" + Hex("NAME", 16) + "11111111" + Hex("KP", 24),
+                                {"Price Name 1", "Stock", "Minimum Stock", "KP Text1", "KP Text2"},
+                                "NAME|0|0|"
+                                "\x11\x11\x11\x11"
+                                "KP|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Stock travels in thousandths when the system parameters say fractional; a
@@ -153,7 +221,8 @@ TEST_F(Plu770Test, StockByFractionalQuantity) {
     for (const Case& c : {Case{"True", "-12.345", "0012345D"}, Case{"False", "-12345", "0000012D"},
                           Case{"", "-12.345", "0000012D"}}) {
         SetFractional(c.fractional);
-        ReceiveWith({{0, 40}, {3, 3}, {4, 8}, {6, 8}}, before + "0012345D" "00000000");
+        ReceiveWith({{0, 40}, {3, 3}, {4, 8}, {6, 8}}, before + "0012345D"
+                                                                "00000000");
         EXPECT_EQ(PrgRows(Plu(), {"Stock"}), std::vector<std::string>{c.received}) << c.fractional;
         TTable& t = Plu().OpenPrgTable();
         t.Edit();
@@ -166,7 +235,9 @@ TEST_F(Plu770Test, StockByFractionalQuantity) {
 // An empty parameter table reads as a null flag: fractional in, whole out.
 TEST_F(Plu770Test, StockWithEmptySystemParameters) {
     Prg("tEcrPrgSharp3300Srv").OpenPrgTable().EmptyTable();
-    ReceiveWith({{0, 40}, {3, 3}, {6, 8}}, kFixedImage + "000100" "0000100D" "00000000");
+    ReceiveWith({{0, 40}, {3, 3}, {6, 8}}, kFixedImage + "000100"
+                                                         "0000100D"
+                                                         "00000000");
     EXPECT_EQ(PrgRows(Plu(), {"Stock"}), std::vector<std::string>{"-0.1"});
     EXPECT_EQ(SentRecord(Plu()).substr(86, 8), "00000000"); // -0.1 sent whole is 0
 }
@@ -175,7 +246,7 @@ TEST_F(Plu770Test, SalePriceFromTheFirstListInForce) {
     AddFileAlloc(17, 1, 100, 1, 1, {40, 0, 0, 15, 40, 0, 8});
     SetRows(Plu(), {{{"PLU Num", "5"}, {"Price 1", "3.00"}, {"DtModified", "1/1/2020 1:00:00 AM"}},
                     {{"PLU Num", "6"}, {"Price 1", "4.00"}}});
-    AddSaleList(1, -2, -1, {{"5", "$0.50"}});               // over
+    AddSaleList(1, -2, -1, {{"5", "$0.50"}});                // over
     AddSaleList(2, -1, 1, {{"5", "$1.00"}, {"5", "$1.99"}}); // in force: its last entry decides
     AddSaleList(3, -1, 1, {{"5", "$2.50"}, {"6", "$3.33"}});
     const TDateTime before = Now();
@@ -200,7 +271,9 @@ TEST_F(Plu770Test, ChangesOnlySendsChangedRowsAndRowsOnSale) {
     co.SetLastSnt(sent);
     auto blocks = SendBlocks(co);
     ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(blocks[1], "0000" "00" "01");
+    EXPECT_EQ(blocks[1], "0000"
+                         "00"
+                         "01");
 
     TTable& t = Plu().OpenPrgTable();
     ASSERT_TRUE(t.Locate("PLU Num", {2}));
@@ -212,7 +285,9 @@ TEST_F(Plu770Test, ChangesOnlySendsChangedRowsAndRowsOnSale) {
     ASSERT_EQ(blocks.size(), 2u);
     const int recSize = co.PrgRecSize();
     ASSERT_EQ(blocks[1].size(), 8u + 2 * recSize);
-    EXPECT_EQ(blocks[1].substr(0, 8), "0000" "02" "01");
+    EXPECT_EQ(blocks[1].substr(0, 8), "0000"
+                                      "02"
+                                      "01");
     EXPECT_EQ(blocks[1].substr(8, 6), "000002");
     EXPECT_EQ(blocks[1].substr(8 + recSize, 6), "000003");
 
@@ -225,7 +300,9 @@ TEST_F(Plu770Test, ChangesOnlySendsChangedRowsAndRowsOnSale) {
     t.Post();
     Prg("tEcrPrgSharp770PluSale").OpenPrgTable().EmptyTable();
     blocks = SendBlocks(co);
-    EXPECT_EQ(blocks.at(1), "0000" "00" "01");
+    EXPECT_EQ(blocks.at(1), "0000"
+                            "00"
+                            "01");
 }
 
 TEST_F(Plu770Test, ConstantsAndTheSharedTable) {
@@ -242,10 +319,16 @@ TEST_F(Plu770Test, ConstantsAndTheSharedTable) {
         const char* table;
     };
     for (const Row& r : std::initializer_list<Row>{
-             {"tEcrPrgSharp770PLU", "PLU", {EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll}, "4200",
+             {"tEcrPrgSharp770PLU",
+              "PLU",
+              {EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll},
+              "4200",
               "tEcrPrgSharp770PLU"},
              {"tEcrPrgSharp770PLUAppend", "PLU Append", {EcrPrgSend}, "5200", "tEcrPrgSharp770Plu"},
-             {"tEcrPrgSharp770PluCO", "PLU Changes Only", {EcrPrgSend, EcrPrgNotSendAll}, "5200",
+             {"tEcrPrgSharp770PluCO",
+              "PLU Changes Only",
+              {EcrPrgSend, EcrPrgNotSendAll},
+              "5200",
               "tEcrPrgSharp770Plu"}}) {
         auto* p = dynamic_cast<tEcrPrgSharp770*>(&Prg(r.cls));
         ASSERT_NE(p, nullptr);

@@ -34,18 +34,30 @@ std::string Digits(long long v, int n) {
 }
 
 std::string ServerImage() {
-    std::string img = "0012" "4321" "05" "40" "00000100" "00000200" "00000300" "00000400" "001234";
+    std::string img = "0012"
+                      "4321"
+                      "05"
+                      "40"
+                      "00000100"
+                      "00000200"
+                      "00000300"
+                      "00000400"
+                      "001234";
     for (int i = 1; i <= 50; ++i)
         img += Digits(i * 11, 8);
-    return img + "02" "AB" "07" + Hex("SRV", 16);
+    return img +
+           "02"
+           "AB"
+           "07" +
+           Hex("SRV", 16);
 }
 
 TFieldValues ServerRow() {
-    TFieldValues row = {{"Server Code", "12"},  {"Secret Code", "4321"}, {"Drawer Num", "5"},
-                        {"Compulsory", "2"},    {"GLU Start", "100"},    {"Drive Start", "200"},
-                        {"GLU End", "300"},     {"Drive End", "400"},    {"Net Sales", "12.34"},
-                        {"Reg", "True"},        {"Ind Clk Z1", "False"}, {"IRC", "171"},
-                        {"Terminal Num", "7"},  {"Server Name", "SRV"}};
+    TFieldValues row = {{"Server Code", "12"}, {"Secret Code", "4321"}, {"Drawer Num", "5"},
+                        {"Compulsory", "2"},   {"GLU Start", "100"},    {"Drive Start", "200"},
+                        {"GLU End", "300"},    {"Drive End", "400"},    {"Net Sales", "12.34"},
+                        {"Reg", "True"},       {"Ind Clk Z1", "False"}, {"IRC", "171"},
+                        {"Terminal Num", "7"}, {"Server Name", "SRV"}};
     for (int i = 1; i <= 50; ++i)
         row.emplace_back("GLU" + std::to_string(i), std::to_string(i * 11));
     return row;
@@ -83,28 +95,62 @@ TEST_P(StaffImageTest, EncodesAndDecodes) {
     SetRows(prg, {c.row});
     const auto blocks = SendBlocks(prg);
     ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(blocks[1], "0000" "01" "01" + c.image);
+    EXPECT_EQ(blocks[1], "0000"
+                         "01"
+                         "01" +
+                             c.image);
     Receive(prg, {HeaderBlock({}), DataBlock(2, c.image)});
     EXPECT_EQ(PrgRows(prg, Fields(c.row)), std::vector<std::string>{Joined(c.row)});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sharp770, StaffImageTest,
-    ::testing::Values(
-        ImageCase{"Employee", "tEcrPrgSharp770Employee", 68,
-                  {{"Employee Code", "123"}, {"Secret Code", "4321"}, {"Server Code", "12"},
-                   {"Manager Code", "3"}, {"Daily STD Hours", "8"}, {"Daily Overtime", "2"},
-                   {"Weekly STD Hours", "40"}, {"Weekly Overtime", "10"}, {"Location 1", "1"},
-                   {"Location 2", "2"}, {"Location 3", "3"}, {"Location 4", "4"}, {"Location 5", "5"},
-                   {"Location 6", "6"}, {"Location 7", "7"}, {"Halo", "5"}, {"Name", "ABCDEFGH"}},
-                  "0000000123" "4321" "0012" "03" "0008" "0002" "0040" "0010" "01020304050607" "05" +
-                      Hex("ABCDEFGH", 16)},
-        ImageCase{"JobLocation", "tEcrPrgSharp770JobLocTbl", 30,
-                  {{"Tbl Num", "3"}, {"Salary Amount", "12.34"}, {"Overtime Rate 1", "1.5"},
-                   {"Overtime Rate 2", "2.25"}, {"Text", "DAY"}},
-                  "03" "1234" "0150" "0225" + Hex("DAY", 16)},
-        ImageCase{"Server", "tEcrPrgSharp770Server", 472, ServerRow(), ServerImage()}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sharp770, StaffImageTest,
+                         ::testing::Values(ImageCase{"Employee",
+                                                     "tEcrPrgSharp770Employee",
+                                                     68,
+                                                     {{"Employee Code", "123"},
+                                                      {"Secret Code", "4321"},
+                                                      {"Server Code", "12"},
+                                                      {"Manager Code", "3"},
+                                                      {"Daily STD Hours", "8"},
+                                                      {"Daily Overtime", "2"},
+                                                      {"Weekly STD Hours", "40"},
+                                                      {"Weekly Overtime", "10"},
+                                                      {"Location 1", "1"},
+                                                      {"Location 2", "2"},
+                                                      {"Location 3", "3"},
+                                                      {"Location 4", "4"},
+                                                      {"Location 5", "5"},
+                                                      {"Location 6", "6"},
+                                                      {"Location 7", "7"},
+                                                      {"Halo", "5"},
+                                                      {"Name", "ABCDEFGH"}},
+                                                     "0000000123"
+                                                     "4321"
+                                                     "0012"
+                                                     "03"
+                                                     "0008"
+                                                     "0002"
+                                                     "0040"
+                                                     "0010"
+                                                     "01020304050607"
+                                                     "05" +
+                                                         Hex("ABCDEFGH", 16)},
+                                           ImageCase{"JobLocation",
+                                                     "tEcrPrgSharp770JobLocTbl",
+                                                     30,
+                                                     {{"Tbl Num", "3"},
+                                                      {"Salary Amount", "12.34"},
+                                                      {"Overtime Rate 1", "1.5"},
+                                                      {"Overtime Rate 2", "2.25"},
+                                                      {"Text", "DAY"}},
+                                                     "03"
+                                                     "1234"
+                                                     "0150"
+                                                     "0225" +
+                                                         Hex("DAY", 16)},
+                                           ImageCase{"Server", "tEcrPrgSharp770Server", 472, ServerRow(),
+                                                     ServerImage()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sharp770Test, StaffValuesTooWide) {
     tEcrPrg& empl = Prg("tEcrPrgSharp770Employee");
@@ -145,10 +191,22 @@ TEST_F(Sharp770Test, StaffTableConstants) {
               "TFrmEcrPrgSharp770Employee", "TfrmEcrPrgSharp750EmployeeQr"},
              {"tEcrPrgSharp770JobLocTbl", "Job Location Table", 178, srm, 100, "tEcrPrgSharp770JobLocTbl",
               "TFrmEcrPrgSharp770JobLocTbl", "TfrmEcrPrgSharp750JobLocQr"},
-             {"tEcrPrgSharp770Server", "Server", 81, {EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll}, 2,
-              "tEcrPrgSharp770Server", "TFrmEcrPrgSharp770Server", "TFrmEcrPrgSharp750ServerQr"},
-             {"tEcrPrgSharp770ServerAppend", "Server Append", 81, {EcrPrgSend}, 2, "tEcrPrgSharp770Server",
-              "TFrmEcrPrgSharp770Server", "TFrmEcrPrgSharp750ServerQr"}}) {
+             {"tEcrPrgSharp770Server",
+              "Server",
+              81,
+              {EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll},
+              2,
+              "tEcrPrgSharp770Server",
+              "TFrmEcrPrgSharp770Server",
+              "TFrmEcrPrgSharp750ServerQr"},
+             {"tEcrPrgSharp770ServerAppend",
+              "Server Append",
+              81,
+              {EcrPrgSend},
+              2,
+              "tEcrPrgSharp770Server",
+              "TFrmEcrPrgSharp770Server",
+              "TFrmEcrPrgSharp750ServerQr"}}) {
         tEcrPrg& p = Prg(r.cls);
         EXPECT_EQ(p.PrgName(), r.name) << r.cls;
         EXPECT_EQ(p.PrgCode(), r.code) << r.cls;
@@ -170,9 +228,13 @@ TEST_F(Sharp770Test, JobLocationsSendThirtyThreeABlock) {
     SetRows(prg, rows);
     const auto blocks = SendBlocks(prg);
     ASSERT_EQ(blocks.size(), 3u);
-    EXPECT_EQ(blocks[1].substr(0, 8), "0000" "21" "00");
+    EXPECT_EQ(blocks[1].substr(0, 8), "0000"
+                                      "21"
+                                      "00");
     EXPECT_EQ(blocks[1].size(), 8u + 33 * 30);
-    EXPECT_EQ(blocks[2].substr(0, 8), "0000" "01" "01");
+    EXPECT_EQ(blocks[2].substr(0, 8), "0000"
+                                      "01"
+                                      "01");
     std::string many;
     for (int i = 0; i < 100; ++i)
         many += Digits(i, 2) + std::string(28, '0');
@@ -183,7 +245,11 @@ TEST_F(Sharp770Test, JobLocationsSendThirtyThreeABlock) {
 // ---- grand totals and Z counters --------------------------------------------------------
 
 TEST_F(Sharp770Test, GrandTotalsAndZCountersReceived) {
-    const std::string gt = "0000000001234D" "00000000005000" "0000000000000B" "00000000000990" + std::string(14, '9');
+    const std::string gt = "0000000001234D"
+                           "00000000005000"
+                           "0000000000000B"
+                           "00000000000990" +
+                           std::string(14, '9');
     for (const char* cls : {"tEcrPrgSharp770GTCurnt", "tEcrPrgSharp770GTCnsldt"}) {
         tEcrPrg& prg = Prg(cls);
         EXPECT_EQ(PrgRows(prg, {"GT 1", "GT 2", "GT 3", "GT 4"}), std::vector<std::string>{"0|0|0|0"}) << cls;
@@ -221,7 +287,8 @@ protected:
         TTable r;
         r.SetDatabaseName(GetDataAlias());
         r.SetTableName("tEcrRptSharp770Trans");
-        TTableDef def{{}, {{"Poll Id", pxLongInt}, {"Label", pxLongInt}, {"Amount", pxMoney}}, {PrimaryIndex(2)}};
+        TTableDef def{
+            {}, {{"Poll Id", pxLongInt}, {"Label", pxLongInt}, {"Amount", pxMoney}}, {PrimaryIndex(2)}};
         FillTableDefs(def, r.FieldDefs(), r.IndexDefs());
         r.CreateTable();
     }
@@ -267,7 +334,11 @@ protected:
         return s;
     }
     void ReceiveTotals() {
-        const std::string gt = "00000000010000" "00000000020000" "00000000030000" "00000000040000" + std::string(14, '0');
+        const std::string gt = "00000000010000"
+                               "00000000020000"
+                               "00000000030000"
+                               "00000000040000" +
+                               std::string(14, '0');
         Receive(Prg("tEcrPrgSharp770GTCnsldt"), {HeaderBlock({}), DataBlock(2, gt, true, true)});
     }
     TTable allPolls;

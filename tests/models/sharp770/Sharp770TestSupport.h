@@ -48,7 +48,8 @@ protected:
     // Empties the table, then appends rows whose records read "00", "01", ... (row i: i mod 100).
     void FillPairs(tEcrPrg& prg, int rows);
     // Appends a row to the model's file-allocation table (widths in bytes).
-    void AddFileAlloc(int fileNumber, int tableNumber, int records, int first, int max, std::vector<int> widths);
+    void AddFileAlloc(int fileNumber, int tableNumber, int records, int first, int max,
+                      std::vector<int> widths);
     // The blocks of a whole send: BufFromTbl from block number 0 until it answers 0.
     std::vector<std::string> SendBlocks(tEcrPrg& prg);
     // Hands the blocks to the program as a receive does, numbered from 1 (the table is emptied first).

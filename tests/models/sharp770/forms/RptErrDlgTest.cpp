@@ -1,5 +1,9 @@
 // The duplicate-record notice: its texts, its minute's countdown and its button.
 #include "models/sharp770/forms/RptErrDlg.h"
+#include "models/sharp770/EcrRptSharp770.h"
+#include "models/sharp770/forms/Sharp770Forms.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QPushButton>
@@ -55,6 +59,27 @@ TEST(RptErrDlgTest, CloseNowClosesWithOkAndANewNoticeStartsAgain) {
     button->click();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// The registered notice runs the dialog modally; Close Now ends it.
+TEST(RptErrDlgTest, RegisteredNoticeShowsTheDialog) {
+    RegisterSharp770Forms();
+    TSharp770RptErrNotice notice = SetSharp770RptErrNotice({});
+    ASSERT_TRUE(notice);
+    SetSharp770RptErrNotice(notice);
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dlg = dynamic_cast<TdlgRptErr*>(modal);
+        shown = dlg != nullptr;
+        if (dlg)
+            dlg->btnCloseNow->click();
+        else if (modal)
+            modal->close();
+    });
+    tEcrRptSharp770 report;
+    notice(report);
+    EXPECT_TRUE(shown);
 }
 
 } // namespace
