@@ -7,6 +7,10 @@ namespace ecr {
 namespace {
 
 constexpr tEcrPrgCapSet SRM{EcrPrgSend, EcrPrgReceive, EcrPrgMaint};
+constexpr tEcrPrgCapSet SRMN{EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll};
+constexpr tEcrPrgCapSet S{EcrPrgSend};
+constexpr tEcrPrgCapSet SN{EcrPrgSend, EcrPrgNotSendAll};
+constexpr tEcrPrgCapSet M{EcrPrgMaint};
 constexpr int ByLayout = TSharp600PrgSpec::kRecSizeByLayout;
 constexpr int ByBlock = TSharp600PrgSpec::kMaxRecsByBlock;
 
@@ -16,9 +20,16 @@ const std::vector<TSharp600PrgSpec>& Sharp600Catalogue() {
     // class, PrgName, PrgCode, record size, remote-job code, capabilities,
     // MaxRecsInBlk, maintenance form, detail form, print layout
     static const std::vector<TSharp600PrgSpec> rows = {
+        {"tEcrPrgSharp600PLU", "PLU/UPC", 17, ByLayout, "4200", SRMN, ByBlock, "TfrmEcrPrgSharp600PluGrd",
+         "TFrmEcrPrgSharp600Plu", "TFrmEcrPrgSharp600PLUQr"},
+        {"tEcrPrgSharp600PLUAppend", "PLU/UPC Append", 17, ByLayout, "5200", S, ByBlock,
+         "TfrmEcrPrgSharp600PluGrd", "TFrmEcrPrgSharp600Plu", "TFrmEcrPrgSharp600PLUQr"},
+        {"tEcrPrgSharp600PluCO", "PLU/UPC Changes Only", 17, ByLayout, "5200", SN, ByBlock,
+         "TfrmEcrPrgSharp600PluGrd", "TFrmEcrPrgSharp600Plu", "TFrmEcrPrgSharp600PLUQr"},
+        {"tEcrPrgSharp600PluSale", "PLU Sale", 0, 0, "", M, ByBlock, "TFrmEcrPrgMntGrd",
+         "TfrmEcrPrgSharp600PLUSale", ""},
         {"tEcrPrgSharp600Srv", "Srv Parameters", 193, 124, "", SRM, ByBlock, "TFrmEcrPrgSharp600Srv", "", ""},
     };
-    (void)ByLayout;
     return rows;
 }
 
