@@ -29,16 +29,17 @@ constexpr int kChangeKindOff = 48;
 const TRecordLayout kHeader("T-LOG Record Header",
                             {Bcd(4, 2, "FMode"), Bcd(12, 2, "Week"), Bcd(18, 6, "MNo"), Bcd(24, 4, "CCNo"),
                              Bcd(28, 4, "Clerk Num"), Flag(32, 0, "Reorder"), Flag(32, 1, "Item On"),
-                             Flag(32, 2, "Final Key"), Flag(32, 3, "Print Tax Exists"), Flag(34, 1, "Trans In"),
-                             Flag(34, 2, "Trans Out"), Flag(34, 3, "BT"), Flag(34, 4, "GC Rcpt"),
-                             Flag(34, 5, "Copy Rcpt"), Flag(34, 6, "Train Mode"), Bcd(36, 12, "Employee Num"),
-                             Flag(48, 0, "Not Calc")});
+                             Flag(32, 2, "Final Key"), Flag(32, 3, "Print Tax Exists"),
+                             Flag(34, 1, "Trans In"), Flag(34, 2, "Trans Out"), Flag(34, 3, "BT"),
+                             Flag(34, 4, "GC Rcpt"), Flag(34, 5, "Copy Rcpt"), Flag(34, 6, "Train Mode"),
+                             Bcd(36, 12, "Employee Num"), Flag(48, 0, "Not Calc")});
 const TRecordLayout kDept("T-LOG Department",
                           {Bcd(4, 2, "Dept Code"), TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
-const TRecordLayout kPlu("T-LOG PLU", {TLOG_ITEM, Bcd(12, 2, "Combo Num"), Bcd(18, 2, "Price Shift"), TLOG_QTY,
-                                       TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
+const TRecordLayout kPlu("T-LOG PLU", {TLOG_ITEM, Bcd(12, 2, "Combo Num"), Bcd(18, 2, "Price Shift"),
+                                       TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
 const TRecordLayout kItemRate("T-LOG Percent", {TLOG_ITEM, TLOG_RATE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
-const TRecordLayout kItemDisc("T-LOG Discount", {TLOG_ITEM, TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
+const TRecordLayout kItemDisc("T-LOG Discount",
+                              {TLOG_ITEM, TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
 const TRecordLayout kAmountF2F3("T-LOG Subtotal Discount", {TLOG_AMOUNT, TLOG_F2, TLOG_F3});
 const TRecordLayout kAmountF2("T-LOG Manual Tax", {TLOG_AMOUNT, TLOG_F2});
 const TRecordLayout kAmount("T-LOG Amount", {TLOG_AMOUNT});
@@ -133,44 +134,25 @@ int64_t Digits(tEcrRptSharp750& rpt, const tEcrBuf& buf, int at) {
 
 TTableDef tEcrRptSharp750TLog::TableDefinition() const {
     return {{},
-            {{"Poll Id", pxLongInt},
-             {"Recor Counter", pxAutoInc},
-             {"Rec Type", pxLongInt},
-             {"Descriptor", pxAlpha, 30},
-             {"PLU Desc", pxAlpha, 30},
-             {"FMode", pxShort},
-             {"Date", pxAlpha, 8},
-             {"Week", pxShort},
-             {"Time", pxAlpha, 5},
-             {"MNo", pxLongInt},
-             {"CCNo", pxLongInt},
-             {"Clerk Num", pxLongInt},
-             {"Reorder", pxLogical},
-             {"Item On", pxLogical},
-             {"Final Key", pxLogical},
-             {"Print Tax Exists", pxLogical},
-             {"Mode", pxShort},
-             {"Trans In", pxLogical},
-             {"Trans Out", pxLogical},
-             {"BT", pxLogical},
-             {"GC Rcpt", pxLogical},
-             {"Copy Rcpt", pxLogical},
-             {"Train Mode", pxLogical},
-             {"Employee Num", pxNumber},
-             {"Not Calc", pxLogical},
-             {"Dept Code", pxLongInt},
-             {"PLU Code", pxLongInt},
-             {"Employee Code", pxLongInt},
-             {"Non Add Code", pxNumber},
-             {"Price Shift", pxShort},
-             {"Quantity", pxNumber},
-             {"Price", pxMoney},
-             {"Amount", pxMoney},
-             {"Combo Num", pxLongInt},
-             {"F2", pxLongInt},
-             {"F3", pxLongInt},
-             {"Rate", pxNumber},
-             {"Label", pxBytes, 52}},
+            {{"Poll Id", pxLongInt},     {"Recor Counter", pxAutoInc},
+             {"Rec Type", pxLongInt},    {"Descriptor", pxAlpha, 30},
+             {"PLU Desc", pxAlpha, 30},  {"FMode", pxShort},
+             {"Date", pxAlpha, 8},       {"Week", pxShort},
+             {"Time", pxAlpha, 5},       {"MNo", pxLongInt},
+             {"CCNo", pxLongInt},        {"Clerk Num", pxLongInt},
+             {"Reorder", pxLogical},     {"Item On", pxLogical},
+             {"Final Key", pxLogical},   {"Print Tax Exists", pxLogical},
+             {"Mode", pxShort},          {"Trans In", pxLogical},
+             {"Trans Out", pxLogical},   {"BT", pxLogical},
+             {"GC Rcpt", pxLogical},     {"Copy Rcpt", pxLogical},
+             {"Train Mode", pxLogical},  {"Employee Num", pxNumber},
+             {"Not Calc", pxLogical},    {"Dept Code", pxLongInt},
+             {"PLU Code", pxLongInt},    {"Employee Code", pxLongInt},
+             {"Non Add Code", pxNumber}, {"Price Shift", pxShort},
+             {"Quantity", pxNumber},     {"Price", pxMoney},
+             {"Amount", pxMoney},        {"Combo Num", pxLongInt},
+             {"F2", pxLongInt},          {"F3", pxLongInt},
+             {"Rate", pxNumber},         {"Label", pxBytes, 52}},
             {PrimaryIndex(2)}};
 }
 
@@ -212,10 +194,12 @@ void tEcrRptSharp750TLog::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, 
         kind->fields->Decode(buf, rec, ds, ctx);
         if (kind->lookup == TLookup::Plu)
             ds.FieldByName("PLU Desc")
-                .SetAsString(LookUpName(Plus()->Open(Owner()), BcdNumFromBuf(buf, rec + 6, 6, false), "Price Name 1"));
+                .SetAsString(
+                    LookUpName(Plus()->Open(Owner()), BcdNumFromBuf(buf, rec + 6, 6, false), "Price Name 1"));
         else if (kind->lookup == TLookup::Dept)
             ds.FieldByName("PLU Desc")
-                .SetAsString(LookUpName(Depts()->Open(Owner()), BcdNumFromBuf(buf, rec + 4, 2, false), "Descriptor"));
+                .SetAsString(
+                    LookUpName(Depts()->Open(Owner()), BcdNumFromBuf(buf, rec + 4, 2, false), "Descriptor"));
         if (recType == 1) {
             // The header keeps the register's two-digit year.
             const int64_t year = Digits(*this, buf, rec + 6);

@@ -4,8 +4,8 @@
 #include "models/sharp750/forms/EcrRptSharp750EmplTimQr.h"
 
 #include "core/framework/EcrRpt.h"
-#include "platform/base/Exception.h"
 #include "platform/base/DateTime.h"
+#include "platform/base/Exception.h"
 #include "platform/db/Table.h"
 
 #include <cmath>
@@ -39,7 +39,8 @@ const TQrLayoutDef kEmplTimLayout{"TQrEcrRptSharp750EmplTim", "Employee Time", {
 TDateTime EmplTimStrToDate(const std::string& text) {
     std::vector<int> p;
     TDateTime d = 0;
-    if (!Numbers(text, '/', p) || p.size() != 3 || !TryEncodeDate(p[2] < 100 ? p[2] + 2000 : p[2], p[0], p[1], d))
+    if (!Numbers(text, '/', p) || p.size() != 3 ||
+        !TryEncodeDate(p[2] < 100 ? p[2] + 2000 : p[2], p[0], p[1], d))
         throw EConvertError("'" + text + "' is not a valid date");
     return d;
 }
@@ -103,8 +104,10 @@ std::string EmplTimDurationText(double fraction, int days) {
     return text;
 }
 
-TQrEcrRptSharp750EmplTim::TQrEcrRptSharp750EmplTim(tEcrRpt* owner) : TQrEcrRptSharp750(owner, kEmplTimLayout) {
-    const char* captions[] = {"Employee Number", "Employee Name", "Entry Type", "Date", "Time", "Edited Time", "Location"};
+TQrEcrRptSharp750EmplTim::TQrEcrRptSharp750EmplTim(tEcrRpt* owner)
+    : TQrEcrRptSharp750(owner, kEmplTimLayout) {
+    const char* captions[] = {"Employee Number", "Employee Name", "Entry Type", "Date", "Time",
+                              "Edited Time",     "Location"};
     const double w = AvailableWidth() / 7.0;
     for (int i = 0; i < 7; ++i)
         ColumnHeaderBand1->AddLabel("lblColumn" + std::to_string(i + 1), captions[i], w * i, 0)->Width = w;
@@ -133,7 +136,9 @@ TQrEcrRptSharp750EmplTim::TQrEcrRptSharp750EmplTim(tEcrRpt* owner) : TQrEcrRptSh
     QRBand1->AddLabel("lblTotal", "Total Time:", w * 2, 0)->Width = w;
     lblAllTime = QRBand1->AddLabel("lblAllTime", "", w * 3, 0);
     lblAllTime->Width = w;
-    QRBand1->BeforePrint = [this](TQrBand&, bool&) { lblAllTime->Caption = EmplTimDurationText(grandFraction, grandDays); };
+    QRBand1->BeforePrint = [this](TQrBand&, bool&) {
+        lblAllTime->Caption = EmplTimDurationText(grandFraction, grandDays);
+    };
 
     BeforePrint = [](TQrReport&, bool&) {
         grandFraction = 0;

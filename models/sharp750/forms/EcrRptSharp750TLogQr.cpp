@@ -43,7 +43,12 @@ const TTLogBandDef kBands[] = {
       {"Amount", kAmt}}},
     {"BandDept",
      {{100, 100}},
-     {{"Descriptor", ""}, {"Dept Code", ""}, {"PLU Desc", ""}, {"Quantity", kQty}, {"Price", kAmt}, {"Amount", kAmt}}},
+     {{"Descriptor", ""},
+      {"Dept Code", ""},
+      {"PLU Desc", ""},
+      {"Quantity", kQty},
+      {"Price", kAmt},
+      {"Amount", kAmt}}},
     {"BandItemPerc",
      {{301, 309}},
      {{"Descriptor", ""}, {"PLU Code", ""}, {"PLU Desc", ""}, {"Rate", kRate}, {"Amount", kAmt}}},
@@ -138,7 +143,9 @@ public:
                 }
                 left += width;
             }
-            band->BeforePrint = [this, &def](TQrBand&, bool& print) { print = InRanges(RecType(), def.types); };
+            band->BeforePrint = [this, &def](TQrBand&, bool& print) {
+                print = InRanges(RecType(), def.types);
+            };
         }
         QRBand1 = AddBand(TQrBandKind::Summary, "QRBand1"); // empty
 

@@ -86,7 +86,8 @@ public:
 
 class TQrEcrRptSharp750GLU : public TQrEcrRptSharp750Checks {
 public:
-    explicit TQrEcrRptSharp750GLU(tEcrRpt* owner) : TQrEcrRptSharp750Checks(owner, "TQrEcrRptSharp750GLU", kGluKinds) {}
+    explicit TQrEcrRptSharp750GLU(tEcrRpt* owner)
+        : TQrEcrRptSharp750Checks(owner, "TQrEcrRptSharp750GLU", kGluKinds) {}
 };
 
 // The summary shows the running totals as the last printed check total left them.

@@ -106,7 +106,11 @@ const TQrLayoutDef kLayouts[] = {
      {}},
     {"TQrEcrRptSharp750Hourly",
      "Hourly Report",
-     {{"Period", "Period"}, {"Hour", "Hour"}, kQuantity, {"Amount", "Amount"}, {"Guest Count", "Guest Count"}},
+     {{"Period", "Period"},
+      {"Hour", "Hour"},
+      kQuantity,
+      {"Amount", "Amount"},
+      {"Guest Count", "Guest Count"}},
      nullptr,
      {{"Quantity", kQty}, {"Amount", kAmt}, {"Guest Count", ""}},
      kQtyAmt},
@@ -130,7 +134,10 @@ const TQrLayoutDef kLayouts[] = {
      kQtyAmt},
     {"TQrEcrRptSharp750PLUStck",
      "PLU Stock",
-     {{"Number", "Number"}, {"Name", "Name"}, {"Stock", "Stock", kStock}, {"Minimum Stock", "Min Stock", kStock}},
+     {{"Number", "Number"},
+      {"Name", "Name"},
+      {"Stock", "Stock", kStock},
+      {"Minimum Stock", "Min Stock", kStock}},
      nullptr,
      {},
      {"Stock", "Min Stock"}},
@@ -187,18 +194,20 @@ TQrEcrRptSharp750::TQrEcrRptSharp750(tEcrRpt* owner, const TQrLayoutDef& layout)
     ReportTitle = layout.title;
 
     TitleBand1->Height = QrPx(kTitleHeight);
-    lblPolledRegister = TitleBand1->AddLabel("lblPolledRegister", "Polled Register:", QrPx(8), QrPx(kPolledRegisterTop));
+    lblPolledRegister =
+        TitleBand1->AddLabel("lblPolledRegister", "Polled Register:", QrPx(8), QrPx(kPolledRegisterTop));
     lblPolledRegister->Width = QrPx(100);
     TQrDBText** misc[] = {&edtMiscData1, &edtMiscData2, &edtMiscData3};
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
-        *misc[i] = TitleBand1->AddDBText("edtMiscData" + n, "Misc Data " + n,
-                                         QrPx(kPolledRegisterText + i * kMiscWidth), QrPx(kPolledRegisterTop));
+        *misc[i] =
+            TitleBand1->AddDBText("edtMiscData" + n, "Misc Data " + n,
+                                  QrPx(kPolledRegisterText + i * kMiscWidth), QrPx(kPolledRegisterTop));
         (*misc[i])->DataSet = &AllPollsRow;
         (*misc[i])->Width = QrPx(kMiscWidth);
     }
-    lblConsolidation =
-        TitleBand1->AddLabel("lblConsolidation", "CONSOLIDATION", QrPx(kPolledRegisterText), QrPx(kPolledRegisterTop));
+    lblConsolidation = TitleBand1->AddLabel("lblConsolidation", "CONSOLIDATION", QrPx(kPolledRegisterText),
+                                            QrPx(kPolledRegisterTop));
     lblConsolidation->Width = QrPx(kMiscWidth);
     lblConsolidation->Enabled = false;
 
@@ -418,7 +427,8 @@ void RegisterSharp750Printouts() {
     done = true;
     for (const TQrLayoutDef& l : kLayouts) {
         const std::string name = l.className;
-        RegisterSharp750Printout(name, [&l](tEcrRpt* owner) { return std::make_unique<TQrEcrRptSharp750>(owner, l); });
+        RegisterSharp750Printout(
+            name, [&l](tEcrRpt* owner) { return std::make_unique<TQrEcrRptSharp750>(owner, l); });
     }
     RegisterSharp750Printout<TQrEcrRptSharp750Dept>("TQrEcrRptSharp750Dept");
     RegisterSharp750Printout<TQrEcrRptSharp750HourlyGrp>("TQrEcrRptSharp750HourlyGrp");

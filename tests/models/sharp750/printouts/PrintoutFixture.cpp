@@ -69,7 +69,8 @@ std::vector<std::string> PrintoutTest::Print(tEcrRpt& rpt, int pollId) {
 }
 
 std::vector<std::string> PrintoutTest::Body(const std::vector<std::string>& lines) {
-    return lines.size() > 5 ? std::vector<std::string>(lines.begin() + 5, lines.end()) : std::vector<std::string>{};
+    return lines.size() > 5 ? std::vector<std::string>(lines.begin() + 5, lines.end())
+                            : std::vector<std::string>{};
 }
 
 } // namespace ecr::test::rpt750

@@ -23,17 +23,22 @@ const std::vector<LayoutCase> kCases = {
     {"daily: an empty row is skipped, the sums count printed rows",
      "tEcrRptSharp750Daily",
      true,
-     {{{"Date", "3/1/2024"}, {"Quantity", "5"}, {"Amount", "12.5"}}, {{"Date", "3/2/2024"}, {"Quantity", "0"}}},
+     {{{"Date", "3/1/2024"}, {"Quantity", "5"}, {"Amount", "12.5"}},
+      {{"Date", "3/2/2024"}, {"Quantity", "0"}}},
      {"Date | Quantity | Amount", "3/1/2024 | 5.00 | $12.50", "Totals | 5.00 | $12.50"}},
     {"daily without zero skip prints every row",
      "tEcrRptSharp750Daily",
      false,
-     {{{"Date", "3/1/2024"}, {"Quantity", "5"}, {"Amount", "12.5"}}, {{"Date", "3/2/2024"}, {"Quantity", "0"}}},
+     {{{"Date", "3/1/2024"}, {"Quantity", "5"}, {"Amount", "12.5"}},
+      {{"Date", "3/2/2024"}, {"Quantity", "0"}}},
      {"Date | Quantity | Amount", "3/1/2024 | 5.00 | $12.50", "3/2/2024 | .00", "Totals | 5.00 | $12.50"}},
     {"markdowns: negative amounts",
      "tEcrRptSharp750DeptMrkDwn",
      true,
-     {{{"Markdown ID", "1"}, {"Markdown Desc", "Item (-) 1"}, {"Department", "3"}, {"Quantity", "1"},
+     {{{"Markdown ID", "1"},
+       {"Markdown Desc", "Item (-) 1"},
+       {"Department", "3"},
+       {"Quantity", "1"},
        {"Amount", "-2.5"}}},
      {"Description | Department | Quantity | Amount", "Item (-) 1 | 3 | 1.00 | -$2.50", "1.00 | -$2.50"}},
     {"employee sales",
@@ -50,18 +55,21 @@ const std::vector<LayoutCase> kCases = {
     {"ingredient stock without zero skip: a zero stock prints",
      "tEcrRptSharp750IngrdntStck",
      false,
-     {{{"Number", "1"}, {"Name", "Flour"}, {"Stock", "0"}}, {{"Number", "2"}, {"Name", "Salt"}, {"Stock", "1.25"}}},
+     {{{"Number", "1"}, {"Name", "Flour"}, {"Stock", "0"}},
+      {{"Number", "2"}, {"Name", "Salt"}, {"Stock", "1.25"}}},
      {"Number | Name | Stock", "1 | Flour | .000", "2 | Salt | 1.250"}},
     {"ingredient stock: zero skip on the stock alone",
      "tEcrRptSharp750IngrdntStck",
      true,
-     {{{"Number", "1"}, {"Name", "Flour"}, {"Stock", "0"}}, {{"Number", "2"}, {"Name", "Salt"}, {"Stock", "1.25"}}},
+     {{{"Number", "1"}, {"Name", "Flour"}, {"Stock", "0"}},
+      {{"Number", "2"}, {"Name", "Salt"}, {"Stock", "1.25"}}},
      {"Number | Name | Stock", "2 | Salt | 1.250"}},
     {"PLU: totals",
      "tEcrRptSharp750Plu",
      true,
      {{{"PLU NUM", "12"}, {"Level", "1"}, {"Description", "Coffee"}, {"Quantity", "2"}, {"Amount", "4.5"}}},
-     {"Number | Descriptor | Quantity | Amount | Level", "12 | Coffee | 2.00 | $4.50 | 1", "Totals: | 2.00 | $4.50"}},
+     {"Number | Descriptor | Quantity | Amount | Level", "12 | Coffee | 2.00 | $4.50 | 1",
+      "Totals: | 2.00 | $4.50"}},
     {"PLU stock: a row is kept while the minimum stock is set",
      "tEcrRptSharp750PluStck",
      true,
@@ -90,12 +98,25 @@ const std::vector<LayoutCase> kCases = {
     {"hourly group: a group of empty rows prints its header without a footer",
      "tEcrRptSharp750HourlyGrp",
      true,
-     {{{"Group Number", "1"}, {"Hourly Label", "1"}, {"Group Name", "Food"}, {"Quantity", "2"}, {"Amount", "5"}},
-      {{"Group Number", "1"}, {"Hourly Label", "2"}, {"Group Name", "Food"}, {"Quantity", "0"}, {"Amount", "0"}},
+     {{{"Group Number", "1"},
+       {"Hourly Label", "1"},
+       {"Group Name", "Food"},
+       {"Quantity", "2"},
+       {"Amount", "5"}},
+      {{"Group Number", "1"},
+       {"Hourly Label", "2"},
+       {"Group Name", "Food"},
+       {"Quantity", "0"},
+       {"Amount", "0"}},
       {{"Group Number", "2"}, {"Hourly Label", "1"}, {"Group Name", "Drink"}, {"Quantity", "0"}},
-      {{"Group Number", "3"}, {"Hourly Label", "1"}, {"Group Name", "Cake"}, {"Quantity", "0"}, {"Amount", "3"}}},
-     {"Hourly Label | Quantity | Amount | Average", "1 | Food", "1 | 2.00 | $5.00 | $2.50", "2.00 | $5.00 | $2.50",
-      "2 | Drink", "3 | Cake", "1 | .00 | $3.00 | $.00", "0.00 | $3.00 | 0", "Total: | 2.00 | $8.00 | $4.00"}},
+      {{"Group Number", "3"},
+       {"Hourly Label", "1"},
+       {"Group Name", "Cake"},
+       {"Quantity", "0"},
+       {"Amount", "3"}}},
+     {"Hourly Label | Quantity | Amount | Average", "1 | Food", "1 | 2.00 | $5.00 | $2.50",
+      "2.00 | $5.00 | $2.50", "2 | Drink", "3 | Cake", "1 | .00 | $3.00 | $.00", "0.00 | $3.00 | 0",
+      "Total: | 2.00 | $8.00 | $4.00"}},
 };
 
 class PrintoutLayoutTest : public PrintoutTest {};
@@ -117,9 +138,19 @@ TEST_F(PrintoutLayoutTest, LayoutsPrintTheirColumnsAndSummaries) {
 
 // Rows of a check: its opening, an item line and its totals.
 const std::vector<TFieldValues> kCheck = {
-    {{"Rec Num", "1"}, {"Car Code", "17"}, {"Data Num", "1"}, {"Date", "3/7/2024"}, {"Time", "8:05"}, {"Server", "4"}},
-    {{"Rec Num", "2"}, {"Car Code", "17"}, {"Data Num", "200"}, {"PLU Num", "12"}, {"PLU Desc", "Coffee"},
-     {"Quantity", "2"}, {"Amount", "4.5"}},
+    {{"Rec Num", "1"},
+     {"Car Code", "17"},
+     {"Data Num", "1"},
+     {"Date", "3/7/2024"},
+     {"Time", "8:05"},
+     {"Server", "4"}},
+    {{"Rec Num", "2"},
+     {"Car Code", "17"},
+     {"Data Num", "200"},
+     {"PLU Num", "12"},
+     {"PLU Desc", "Coffee"},
+     {"Quantity", "2"},
+     {"Amount", "4.5"}},
     {{"Rec Num", "3"}, {"Car Code", "17"}, {"Data Num", "6"}, {"Quantity", "2"}, {"Amount", "4.5"}},
     {{"Rec Num", "4"}, {"Car Code", "17"}, {"Data Num", "7"}, {"Quantity", "9"}},
 };
@@ -131,8 +162,8 @@ TEST_F(PrintoutLayoutTest, DriveThruLeavesItemLinesOutAndTheClosedChecksPrintThe
     };
     const Case cases[] = {
         {"tEcrRptSharp750DrvThru",
-         {"Car Num | Date | Time | Server | Quantity | Amount", "17 | 3/7/2024 | 8:05 | 4", "Check Total: | 2 | $4.50",
-          "Totals: | 2 | $4.50"}},
+         {"Car Num | Date | Time | Server | Quantity | Amount", "17 | 3/7/2024 | 8:05 | 4",
+          "Check Total: | 2 | $4.50", "Totals: | 2 | $4.50"}},
         {"tEcrRptSharp750DrvThruClsd",
          {"Car Num | Date | Time | Server | PLU Num | Quantity | Amount", "17 | 3/7/2024 | 8:05 | 4",
           "12 | Coffee | 2.00 | $4.50", "Check Total: | 2.00 | $4.50", "Totals: | 4.00 | $9.00"}},
@@ -153,15 +184,15 @@ TEST_F(PrintoutLayoutTest, DriveThruLeavesItemLinesOutAndTheClosedChecksPrintThe
 
 std::vector<TFieldValues> GluRows() {
     auto open = [](const char* rec) {
-        return TFieldValues{{"Rec Num", rec}, {"GLU Code", "5"},   {"Data Num", "1"},
-                            {"Date", "3/7/2024"}, {"Time", "8:05"}, {"Server", "4"}};
+        return TFieldValues{{"Rec Num", rec},     {"GLU Code", "5"}, {"Data Num", "1"},
+                            {"Date", "3/7/2024"}, {"Time", "8:05"},  {"Server", "4"}};
     };
     auto row = [](const char* rec, const char* dataNum, const char* qty, const char* amount) {
-        return TFieldValues{{"Rec Num", rec}, {"GLU Code", "5"}, {"Data Num", dataNum}, {"PLU Num", "12"},
-                            {"Quantity", qty}, {"Amount", amount}};
+        return TFieldValues{{"Rec Num", rec},  {"GLU Code", "5"}, {"Data Num", dataNum},
+                            {"PLU Num", "12"}, {"Quantity", qty}, {"Amount", amount}};
     };
     return {open("1"), row("2", "200", "2", "5"), row("3", "6", "2", "5"), row("4", "200", "0", "0"),
-            open("5"),  row("6", "6", "1", "3"),   row("7", "6", "0", "0")};
+            open("5"), row("6", "6", "1", "3"),   row("7", "6", "0", "0")};
 }
 
 TEST_F(PrintoutLayoutTest, GuestLookUpPrintoutsSkipEmptyLinesAndKeepRunningTotals) {
@@ -171,14 +202,14 @@ TEST_F(PrintoutLayoutTest, GuestLookUpPrintoutsSkipEmptyLinesAndKeepRunningTotal
     };
     const Case cases[] = {
         {"tEcrRptSharp750GluClsd",
-         {"GLU Num | Date | Time | Server | PLU Num | Quantity | Amount", "5 | 3/7/2024 | 8:05 | 4", "12 | 2.00 | $5.00",
-          "Check Total: | 2.00 | $5.00", "5 | 3/7/2024 | 8:05 | 4", "Check Total: | 1.00 | $3.00",
-          "Total: | 5.00 | $13.00"}},
+         {"GLU Num | Date | Time | Server | PLU Num | Quantity | Amount", "5 | 3/7/2024 | 8:05 | 4",
+          "12 | 2.00 | $5.00", "Check Total: | 2.00 | $5.00", "5 | 3/7/2024 | 8:05 | 4",
+          "Check Total: | 1.00 | $3.00", "Total: | 5.00 | $13.00"}},
         // The 600 layout: a machine column (not in the 750 table) and the running totals.
         {"tEcrRptSharp750Glu",
          {"GLU Num | Date | Time | Server | Machine | PLU Num | Quantity | Amount", "5 | 3/7/2024 | 8:05 | 4",
-          "12 | 2.00 | $5.00", "Check Total: | 2.00 | $5.00", "5 | 3/7/2024 | 8:05 | 4", "Check Total: | 1.00 | $3.00",
-          "Total: | 3 | 8"}},
+          "12 | 2.00 | $5.00", "Check Total: | 2.00 | $5.00", "5 | 3/7/2024 | 8:05 | 4",
+          "Check Total: | 1.00 | $3.00", "Total: | 3 | 8"}},
     };
     PrintZeroSkip = true;
     for (const Case& c : cases) {

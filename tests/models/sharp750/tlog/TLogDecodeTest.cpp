@@ -37,9 +37,7 @@ protected:
         }
         Decode(TLog(), blocks);
     }
-    std::vector<std::string> PollRows(const std::vector<std::string>& fields) {
-        return Rows(TLog(), fields);
-    }
+    std::vector<std::string> PollRows(const std::vector<std::string>& fields) { return Rows(TLog(), fields); }
 };
 
 TEST_F(TLogDecodeTest, TableOfThirtyEightFieldsKeyedByPollAndCounter) {
@@ -72,9 +70,28 @@ TEST_F(TLogDecodeTest, RecordHeaderKeepsTheTwoDigitYear) {
                                                {48, "01"}});
     const std::string december = Record("0001", {{6, "991225"}, {14, "1330"}});
     Poll({header, december});
-    EXPECT_EQ(PollRows({"Rec Type", "Descriptor", "FMode", "Date", "Week", "Time", "MNo", "CCNo", "Clerk Num",
-                        "Reorder", "Item On", "Final Key", "Print Tax Exists", "Trans In", "Trans Out", "BT",
-                        "GC Rcpt", "Copy Rcpt", "Train Mode", "Employee Num", "Not Calc", "Mode"}),
+    EXPECT_EQ(PollRows({"Rec Type",
+                        "Descriptor",
+                        "FMode",
+                        "Date",
+                        "Week",
+                        "Time",
+                        "MNo",
+                        "CCNo",
+                        "Clerk Num",
+                        "Reorder",
+                        "Item On",
+                        "Final Key",
+                        "Print Tax Exists",
+                        "Trans In",
+                        "Trans Out",
+                        "BT",
+                        "GC Rcpt",
+                        "Copy Rcpt",
+                        "Train Mode",
+                        "Employee Num",
+                        "Not Calc",
+                        "Mode"}),
               (std::vector<std::string>{
                   "1|Record Header|2|3/7/05|4|8:05|123456|42|7|True|True|False|True|True|False|False|False|"
                   "False|True|1234|True|",
@@ -95,14 +112,16 @@ TEST_F(TLogDecodeTest, ItemRecordsTakeTheirNamesFromThePluAndDepartmentTables) {
                                             {38, "000000338D"},
                                             {48, "0102"}});
     const std::string unknownPlu = Record("0251", {{6, "000099"}, {20, "00010000"}, {38, "0000001000"}});
-    const std::string dept = Record("0100", {{4, "03"}, {20, "00020000"}, {28, "0000001500"}, {38, "0000003000"}});
+    const std::string dept =
+        Record("0100", {{4, "03"}, {20, "00020000"}, {28, "0000001500"}, {38, "0000003000"}});
     const std::string unknownDept = Record("0100", {{4, "09"}});
-    const std::string itemPct = Record("0302", {{4, "03"}, {6, "000012"}, {28, "0000010000"}, {38, "000000005D"}});
+    const std::string itemPct =
+        Record("0302", {{4, "03"}, {6, "000012"}, {28, "0000010000"}, {38, "000000005D"}});
     const std::string itemDisc = Record("0401", {{6, "000013"}, {20, "00010000"}, {28, "0000000500"}});
     const std::string subPct = Record("0509", {{6, "000012"}, {28, "0000005000"}});
     Poll({plu, unknownPlu, dept, unknownDept, itemPct, itemDisc, subPct});
-    EXPECT_EQ(PollRows({"Rec Type", "Descriptor", "Dept Code", "PLU Code", "PLU Desc", "Combo Num", "Price Shift",
-                        "Quantity", "Price", "Amount", "Rate", "F2", "F3"}),
+    EXPECT_EQ(PollRows({"Rec Type", "Descriptor", "Dept Code", "PLU Code", "PLU Desc", "Combo Num",
+                        "Price Shift", "Quantity", "Price", "Amount", "Rate", "F2", "F3"}),
               (std::vector<std::string>{
                   "200|PLU/SUB Dept|3|12|Coffee|5|2|-1.5|2.25|-3.38||1|2",
                   "251|Combo PLU Tide|0|99|Undefined|0|0|1|0|1||0|0",
@@ -117,7 +136,8 @@ TEST_F(TLogDecodeTest, ItemRecordsTakeTheirNamesFromThePluAndDepartmentTables) {
 TEST_F(TLogDecodeTest, WithoutNameTablesItemsReadUndefinedAndKeepTheirValues) {
     // The model has none of the tables: the look-ups fail, the values stay.
     model->Prgs()->Clear();
-    Poll({Record("0200", {{6, "000012"}, {20, "00030000"}, {38, "0000004500"}}), Record("0100", {{4, "01"}})});
+    Poll(
+        {Record("0200", {{6, "000012"}, {20, "00030000"}, {38, "0000004500"}}), Record("0100", {{4, "01"}})});
     EXPECT_EQ(PollRows({"Rec Type", "PLU Desc", "Quantity", "Amount"}),
               (std::vector<std::string>{"200|Undefined|3|4.5", "100|Undefined|0|0"}));
 }
@@ -177,13 +197,14 @@ TEST_F(TLogDecodeTest, ChangeRecordsTakeTheirKindFromTheDigitsAt48) {
           Record("1503", {{48, "01"}}), Record("1508", {{48, "03"}}),
           Record("1507", {{38, "0000002000"}, {48, "09"}})});
     EXPECT_EQ(PollRows({"Rec Type", "Descriptor", "Amount", "F2"}),
-              (std::vector<std::string>{"1507|Change Charge 7|1|", "1501|Change Cash 1|0|", "1503|Change Check 3|0|",
-                                        "1508|Change Conv 8|0|", "1507||2|"}));
+              (std::vector<std::string>{"1507|Change Charge 7|1|", "1501|Change Cash 1|0|",
+                                        "1503|Change Check 3|0|", "1508|Change Conv 8|0|", "1507||2|"}));
 }
 
 TEST_F(TLogDecodeTest, NonAddAndEmployeeRecords) {
-    Poll({Record("2100", {{4, "0000001234567890"}, {38, "0000005000"}}), Record("2101", {{4, "0000000000000042"}}),
-          Record("B800", {{6, "0000004711"}, {38, "0000009900"}}), Record("B801"), Record("B802")});
+    Poll({Record("2100", {{4, "0000001234567890"}, {38, "0000005000"}}),
+          Record("2101", {{4, "0000000000000042"}}), Record("B800", {{6, "0000004711"}, {38, "0000009900"}}),
+          Record("B801"), Record("B802")});
     EXPECT_EQ(PollRows({"Rec Type", "Descriptor", "Non Add Code", "Employee Code", "Amount"}),
               (std::vector<std::string>{"2100|Non-Add Non Compulsory|1234567890||5",
                                         "2101|Non-Add Compulsory|42||0", "11800|RA Empl Sales||4711|9.9",
