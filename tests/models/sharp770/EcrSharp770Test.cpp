@@ -1,5 +1,6 @@
 // The 770 model: geometry, the model selection, the lists it creates from the
 // registered classes, the field maps of the query answers and the financial codes.
+#include "core/objects/ObjectStream.h"
 #include "core/objects/Streamable.h"
 #include "models/sharp770/Sharp770Catalogue.h"
 #include "tests/models/sharp770/Sharp770TestSupport.h"
@@ -71,6 +72,22 @@ TEST_F(Sharp770Test, CreatesTheRegisteredClassesOfItsLists) {
     }
     EXPECT_NE(model->FindRptByClass("tEcrRptSharp750Daily"), nullptr);
     EXPECT_EQ(model->FindPrgByClass("tEcrPrgSharp750Employee"), nullptr);
+}
+
+// A stored 770 reads back as a 770 with its tables, each keeping its state.
+TEST_F(Sharp770Test, StoredModelReadsBackWithItsTables) {
+    Prg("tEcrPrgSharp770Employee").SetLastSnt(1234.5);
+    Rpt("tEcrRptSharp770Plu").SetOpt(5, 1);
+    TObjectStream stream;
+    stream.WriteObject(*model);
+    stream.Rewind();
+    std::unique_ptr<tEcr> back = stream.ReadObjectAs<tEcr>();
+    ASSERT_NE(dynamic_cast<tEcrSharp770*>(back.get()), nullptr);
+    EXPECT_EQ(back->PrgCount(), model->PrgCount());
+    EXPECT_EQ(back->RptCount(), model->RptCount());
+    ASSERT_NE(back->FindPrgByClass("tEcrPrgSharp770Employee"), nullptr);
+    EXPECT_EQ(back->FindPrgByClass("tEcrPrgSharp770Employee")->LastSnt(), 1234.5);
+    EXPECT_EQ(back->FindRptByClass("tEcrRptSharp770Plu")->GetOpt(5), 1);
 }
 
 TEST_F(Sharp770Test, FileAllocationTableIsTheFrameworks) {
