@@ -219,6 +219,8 @@ void RegisterSharp550() {
     RegisterSharp550Plu();
     RegisterSharp550Tables();
     RegisterSharp550Settings();
+    RegisterSharp550Keys();
+    RegisterSharp550Presets();
     RegisterSharp550Reports();
     RegisterSharp550TransRpts();
 }

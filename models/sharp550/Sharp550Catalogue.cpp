@@ -110,6 +110,17 @@ const std::vector<TSharp550PrgSpec>& Sharp550Catalogue() {
          "TfrmEcrPrgSharp550InlineBroadcast", "", ""},
         {"tEcrPrgSharp550DateTime", "Date And Time", 208, 12, "4610", kAll, "", "TfrmEcrPrgSharp550DateTime", "",
          ""},
+        // Key files: byte streams whose rows may straddle blocks.
+        {"tEcrPrgSharp550AutoKey", "Auto Key", 212, 1, "", kAll, "", kGrid, "TFrmEcrPrgSharp550AutoKeyFm",
+         "TFrmEcrPrgSharp550AutoKeyQr"},
+        {"tEcrPrgSharp550DirectKey", "Direct Key", 213, 1, "", kAll, "", kGrid, "", "TFrmEcrPrgSharp550DirectKeyQr"},
+        {"tEcrPrgSharp550FreeKeyLayout", "Free Key Layout", 195, 2, "", {}, "", kGrid, "",
+         "TFrmEcrPrgSharp550FreeKeyLayoutQr"},
+        {"tEcrPrgSharp550Keyboard", "Keyboard", 195, 2, "", kAll, "", "TfrmEcrPrgSharp550Keyboard", "", ""},
+        // The transaction keys' presets and the receipt logo.
+        {"tEcrPrgSharp550TransactnPrst", "Transaction Preset", 216, 230, "4300", kAll, "",
+         "TFrmEcrPrgSharp550TransPreset", "", ""},
+        {"tEcrPrgSharp550Logo", "Logo Text", 210, 1, "4614", kAll, "", "TfrmEcrPrgSharp550Logo", "", ""},
         // Link, preset, scale and text tables.
         {"tEcrPrgSharp550LinkPLU", "Link PLU", 18, 24, "4220", kAll, "", kGrid, "",
          "TFrmEcrPrgSharp550LinkPLUQr"},

@@ -7,6 +7,8 @@ void RegisterSharp550Plu();
 void RegisterSharp550Totals();
 void RegisterSharp550Tables();
 void RegisterSharp550Settings();
+void RegisterSharp550Keys();
+void RegisterSharp550Presets();
 void RegisterSharp550Reports();
 void RegisterSharp550TransRpts();
 } // namespace ecr

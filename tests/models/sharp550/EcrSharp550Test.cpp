@@ -62,9 +62,11 @@ TEST_F(EcrSharp550Test, BothRomVersionsBuildTheSameRegisteredListsWithoutTheRac1
         EXPECT_TRUE(prgs.count(name)) << name;
     EXPECT_FALSE(prgs.count("tEcrPrgSharp550DeptRAC1F"));
     EXPECT_FALSE(prgs.count("tEcrPrgSharp550PLURAC1F"));
-    // Every object is one of the 31 listed classes; the rest arrive with their families.
+    // Every listed class is registered now: the model holds all 31 tables and 8 reports.
     const auto& listed = Sharp550PrgClasses();
     EXPECT_EQ(listed.size(), 31u);
+    EXPECT_EQ(e.PrgCount(), 31);
+    EXPECT_EQ(e.RptCount(), 8);
     for (const std::string& name : prgs)
         EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
     EXPECT_EQ(Sharp550RptClasses().size(), 8u);

@@ -1,0 +1,300 @@
+#include "models/sharp550/Sharp550Keys.h"
+
+#include "core/framework/Ecr.h"
+#include "core/framework/WorkFile.h"
+#include "models/sharp550/Sharp550Families.h"
+#include "platform/base/DateTime.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace ecr {
+
+namespace {
+
+std::string Numbered(const char* word, int n) {
+    return std::string(word) + " " + std::to_string(n);
+}
+
+// The data set emptied: the table file when it is one, else row by row.
+void EmptyRows(TDataSet& dataSet) {
+    if (auto* table = dynamic_cast<TTable*>(&dataSet)) {
+        table->EmptyTable();
+        return;
+    }
+    for (dataSet.First(); !dataSet.IsEmpty(); dataSet.First())
+        dataSet.Delete();
+}
+
+bool LocateKey(TDataSet& dataSet, const char* field, int value) {
+    return dataSet.Locate(field, {TVariant(value)});
+}
+
+// Four upper-case hexadecimal digits of a key code; a wider code keeps its first four.
+std::string KeyCodeHex(std::int64_t code) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%04llX", static_cast<unsigned long long>(code < 0 ? 0 : code));
+    return std::string(text).substr(0, 4);
+}
+
+} // namespace
+
+// ---- stream tables ------------------------------------------------------------------------
+
+void tEcrPrgSharp550StreamTable::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) {
+    const int p = MaxRecsInBlk() * (SendBlockNo() - 1) + index;
+    if (p % RowImageSize() == 0 || index == 0)
+        EncodeRow(dataSet);
+    buf[static_cast<std::size_t>(off)] = work_[static_cast<std::size_t>(p % RowImageSize())];
+    off += PrgRecSize();
+}
+
+void tEcrPrgSharp550StreamTable::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {
+    const int p = MaxRecsInBlk() * (BlkCnt - 2) + index;
+    const int size = RowImageSize();
+    work_[static_cast<std::size_t>(p % size)] = buf[static_cast<std::size_t>(off)];
+    off += PrgRecSize();
+    if ((p + 1) % size != 0) {
+        dataSet.Cancel(); // the row is not complete yet: nothing of it stays
+        return;
+    }
+    if (p + 1 == size) {
+        // The first complete row replaces whatever the table held.
+        dataSet.Cancel();
+        EmptyRows(dataSet);
+        dataSet.Append();
+    }
+    dataSet.FieldByName(KeyField()).SetAsInteger((p + 1) / size);
+    DecodeRow(dataSet);
+}
+
+// ---- auto keys ------------------------------------------------------------------------------
+
+TTableDef tEcrPrgSharp550AutoKey::TableDefinition() const {
+    TTableDef def;
+    def.fields.push_back({"Number", pxLongInt});
+    for (int k = 1; k <= kKeys; ++k)
+        def.fields.push_back({Numbered("Key", k), pxLongInt});
+    def.indexes.push_back(PrimaryIndex(1));
+    return def;
+}
+
+void tEcrPrgSharp550AutoKey::EncodeRow(TDataSet& dataSet) {
+    for (int k = 1; k <= kKeys; ++k)
+        BcdNumToBuf(work_, 4 * (k - 1), 4, false, dataSet.FieldByName(Numbered("Key", k)).AsLargeInt());
+}
+
+void tEcrPrgSharp550AutoKey::DecodeRow(TDataSet& dataSet) {
+    for (int k = 1; k <= kKeys; ++k)
+        dataSet.FieldByName(Numbered("Key", k)).SetAsLargeInt(BcdNumFromBuf(work_, 4 * (k - 1), 4, false));
+}
+
+// ---- direct keys ----------------------------------------------------------------------------
+
+TTableDef tEcrPrgSharp550DirectKey::TableDefinition() const {
+    return {{},
+            {{"Key Number", pxLongInt}, {"Code", pxLongInt}, {"Is PLU", pxLogical}, {"Inhibit", pxLogical}},
+            {PrimaryIndex(1)}};
+}
+
+void tEcrPrgSharp550DirectKey::EncodeRow(TDataSet& dataSet) {
+    const std::int64_t code = dataSet.FieldByName("Code").AsLargeInt();
+    if (dataSet.FieldByName("Is PLU").AsBoolean()) {
+        BcdNumToBuf(work_, 0, 4, false, code);
+    } else if (dataSet.FieldByName("Inhibit").AsBoolean()) {
+        PutChars(work_, 0, "FF00");
+    } else {
+        PutChars(work_, 0, "FE");
+        BcdNumToBuf(work_, 2, 2, false, code);
+    }
+}
+
+void tEcrPrgSharp550DirectKey::DecodeRow(TDataSet& dataSet) {
+    const bool department = work_[0] == 'F' && work_[1] == 'E';
+    const bool inhibited = work_[0] == 'F' && !department;
+    dataSet.FieldByName("Is PLU").SetAsBoolean(!department && !inhibited);
+    dataSet.FieldByName("Inhibit").SetAsBoolean(inhibited);
+    std::int64_t code = 0;
+    if (department)
+        code = BcdNumFromBuf(work_, 2, 2, false);
+    else if (!inhibited)
+        code = BcdNumFromBuf(work_, 0, 4, false);
+    dataSet.FieldByName("Code").SetAsLargeInt(code);
+}
+
+// ---- free key layout ------------------------------------------------------------------------
+
+TTableDef tEcrPrgSharp550FreeKeyLayout::TableDefinition() const {
+    return {{}, {{"Pos Number", pxLongInt}, {"Key Number", pxLongInt}, {"hex", pxAlpha, 5}}, {PrimaryIndex(1)}};
+}
+
+void tEcrPrgSharp550FreeKeyLayout::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) {
+    const int p = MaxRecsInBlk() * (SendBlockNo() - 1) + index;
+    LocateKey(dataSet, "Pos Number", p / 2 + 1);
+    const std::string hex = KeyCodeHex(dataSet.FieldByName("Key Number").AsLargeInt());
+    PutChars(buf, off, hex.substr(p % 2 == 0 ? 0 : 2, 2));
+    off += PrgRecSize();
+    // As the keyboard: the last position still needs its low byte.
+    if (p % 2 == 0 && dataSet.RecNo() == dataSet.RecordCount())
+        dataSet.Prior();
+}
+
+void tEcrPrgSharp550FreeKeyLayout::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {
+    const int p = MaxRecsInBlk() * (BlkCnt - 2) + index;
+    const std::string chars(buf.data() + off, 2);
+    off += PrgRecSize();
+    if (p % 2 == 0) {
+        high_ = chars;
+        dataSet.FieldByName("Pos Number").SetAsInteger(0); // completed by the low byte
+        return;
+    }
+    dataSet.Cancel();
+    dataSet.First();
+    dataSet.Edit();
+    const std::string hex = high_ + chars;
+    dataSet.FieldByName("hex").SetAsString("$" + hex);
+    dataSet.FieldByName("Key Number").SetAsLargeInt(static_cast<std::int64_t>(std::strtoll(hex.c_str(), nullptr, 16)));
+    dataSet.FieldByName("Pos Number").SetAsInteger(dataSet.RecordCount());
+}
+
+// ---- keyboard ----------------------------------------------------------------------------------
+
+TTableDef tEcrPrgSharp550Keyboard::TableDefinition() const {
+    return {{},
+            {{"Number", pxShort},
+             {"Code", pxLongInt},
+             {"BtnType", pxLongInt},
+             {"Title", pxAlpha, 50},
+             {"Color", pxLongInt},
+             {"FontName", pxAlpha, 50},
+             {"FontColor", pxLongInt},
+             {"FontSize", pxLongInt},
+             {"FontBold", pxLogical},
+             {"FontItalic", pxLogical},
+             {"FontUnderline", pxLogical},
+             {"FontStrikeOut", pxLogical},
+             {"Picture", pxBinary}},
+            {PrimaryIndex(1)}};
+}
+
+void tEcrPrgSharp550Keyboard::InitTable(TTable& table) {
+    for (int n = 1; n <= kKeys; ++n) {
+        table.Append();
+        table.FieldByName("Number").SetAsInteger(n);
+        table.FieldByName("Code").SetAsInteger(65535);
+        table.FieldByName("BtnType").SetAsInteger(0);
+        table.FieldByName("Color").SetAsInteger(kGrey);
+        table.FieldByName("FontSize").SetAsInteger(8);
+        table.Post();
+    }
+    table.First();
+}
+
+void tEcrPrgSharp550Keyboard::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) {
+    const int g = MaxRecsInBlk() * (SendBlockNo() - 1) + index;
+    LocateKey(dataSet, "Number", g / 2 + 1);
+    const std::string hex = KeyCodeHex(dataSet.FieldByName("Code").AsLargeInt());
+    PutChars(buf, off, hex.substr(g % 2 == 0 ? 0 : 2, 2));
+    off += PrgRecSize();
+    // The send moves on after every record: on the last key's first half step
+    // back a row, so that the step lands on the last key again for its second.
+    if (g % 2 == 0 && dataSet.RecNo() == dataSet.RecordCount())
+        dataSet.Prior();
+}
+
+void tEcrPrgSharp550Keyboard::DecodeKey(TDataSet& dataSet, const std::string& hex4) {
+    dataSet.FieldByName("Number").SetAsInteger(KeyCounter);
+    dataSet.FieldByName("Code").SetAsLargeInt(static_cast<std::int64_t>(std::strtoll(hex4.c_str(), nullptr, 16)));
+    if (dataSet.FieldByName("FontName").AsString().empty())
+        dataSet.FieldByName("FontName").SetAsString("Arial");
+    TField& size = dataSet.FieldByName("FontSize");
+    if (size.IsNull() || size.AsInteger() == 0)
+        size.SetAsInteger(8);
+    if (dataSet.FieldByName("FontColor").IsNull())
+        dataSet.FieldByName("FontColor").SetAsInteger(0);
+    for (const char* flag : {"FontBold", "FontItalic", "FontUnderline", "FontStrikeOut"})
+        if (dataSet.FieldByName(flag).IsNull())
+            dataSet.FieldByName(flag).SetAsBoolean(false);
+    if (dataSet.FieldByName("Color").IsNull())
+        dataSet.FieldByName("Color").SetAsInteger(kGrey);
+    dataSet.FieldByName("BtnType").SetAsInteger(0);
+}
+
+void tEcrPrgSharp550Keyboard::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
+    Sending = false;
+    if (BlkCnt == 1) {
+        ReadFileHeader(buf);
+        KeyCounter = 1;
+        secondHalf_ = false;
+        return;
+    }
+    if (BlkCnt < GetFirstBlkNo() || BlkCnt > GetLastBlkNo())
+        return;
+    const int n = RecsInThisBlock(BlkLen - kBlkAdnlBytes, PrgRecSize(), MaxRecsInBlk());
+    for (int t = 0; t < n; ++t) {
+        const std::string chars(buf.data() + 10 + t * PrgRecSize(), 2);
+        if (!secondHalf_) {
+            firstHalf_ = chars;
+            secondHalf_ = true;
+            continue;
+        }
+        if (LocateKey(dataSet, "Number", KeyCounter))
+            dataSet.Edit();
+        else
+            dataSet.Append();
+        DecodeKey(dataSet, firstHalf_ + chars);
+        dataSet.Post();
+        secondHalf_ = false;
+        ++KeyCounter;
+    }
+}
+
+void tEcrPrgSharp550Keyboard::WorkFileToTbl(TWorkFile& workFile) {
+    // As the framework's, but the rows stay: a receive updates their codes.
+    const int32_t count = workFile.Reset();
+    TTable& table = OpenPrgTable();
+    BlkCnt = 0;
+    TDatabase& db = table.Database();
+    const bool ownTransaction = !db.InTransaction();
+    if (ownTransaction)
+        db.StartTransaction();
+    try {
+        DecodeWorkFile(workFile, table, count);
+        if (table.State() == dsEdit || table.State() == dsInsert)
+            table.Post();
+        if (ownTransaction)
+            db.Commit();
+    } catch (...) {
+        try {
+            if (table.State() == dsEdit || table.State() == dsInsert)
+                table.Cancel();
+            if (ownTransaction)
+                db.Rollback();
+            table.First();
+        } catch (...) {
+        }
+        workFile.CloseRead();
+        BlkLen = 0;
+        throw;
+    }
+    workFile.CloseRead();
+    SetLastSvd(Now());
+    table.Close();
+    AfterWorkFileToTbl(workFile);
+}
+
+void RegisterSharp550Keys() {
+    TEcrModelTable table;
+    table.prgs = {
+        EcrClass<tEcrPrgSharp550AutoKey, tEcrPrgSharp550>(),
+        EcrClass<tEcrPrgSharp550DirectKey, tEcrPrgSharp550>(),
+        EcrClass<tEcrPrgSharp550FreeKeyLayout, tEcrPrgSharp550>(),
+        EcrClass<tEcrPrgSharp550Keyboard, tEcrPrgSharp550>(),
+    };
+    RegisterEcrModels(table);
+}
+
+} // namespace ecr
