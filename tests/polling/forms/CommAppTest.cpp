@@ -59,14 +59,13 @@ TEST_F(CommAppTest, QueuedEventRunsToSuccessfulWithReportHistoryAndLogRow) {
 // The memo shows the progress lines as they stand, lines extended in place
 // included, once its batch has been drawn in.
 TEST_F(CommAppTest, MemoShowsTheProgressLinesAsTheyStand) {
-    AddSim(7);
+    AddSim(7).setSilent(true); // the session keeps asking: its window stays open
     StoreMachine("REG1", "Direct to COM 7");
     Queue("REG1", "Direct to COM 7");
     History().StartNextEvent("Direct to COM 7");
     ASSERT_EQ(Windows().size(), 1u);
-    QPointer<QWidget> window = Windows()[0];
-    auto* lines = dynamic_cast<TProgressLines*>(window.data());
-    ASSERT_NE(lines, nullptr);
+    QPointer<TfrmCommunicate> window = Windows()[0];
+    TProgressLines* lines = window.data();
     lines->Add("first");
     lines->AppendToLast(" and more");
     lines->Add("second");
@@ -81,6 +80,7 @@ TEST_F(CommAppTest, MemoShowsTheProgressLinesAsTheyStand) {
     ASSERT_TRUE(RunUntil([&] { return !window || memo->toPlainText().toStdString() == shown(); }, 2000));
     ASSERT_TRUE(window) << "the window closed before its memo caught up";
     EXPECT_NE(shown().find("first and more\nsecond"), std::string::npos);
+    window->btnCancel->click();
     ASSERT_TRUE(RunToEnd());
 }
 
