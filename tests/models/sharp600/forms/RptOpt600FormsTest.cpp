@@ -2,6 +2,7 @@
 // buttons, what Accept stores in Opts[7] and NumOpts, the refusal without a
 // register, and the values each variant fixes.
 #include "models/sharp600/EcrRptSharp600Totals.h"
+#include "models/sharp600/forms/EcrRptSharp600TransQr.h"
 #include "models/sharp600/forms/Sharp600Forms.h"
 #include "models/sharp600/forms/Sharp600ReportOptForms.h"
 #include "platform/ui/FormRegistry.h"
@@ -276,6 +277,61 @@ TEST_F(RptOpt600Test, FormsRegisteredByName) {
          {"TfmEcrRptOptSharp600", "TfrmEcrRptOptSharp600NoArea2", "TfrmEcrRptOptSharp600TLog",
           "TfrmEcrRptOptSharp600NoArea1_2NoZNoZero", "TfrmEcrRptOptSharp600NoInlineNoArea2NoZ"})
         EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(name)) << name;
+}
+
+} // namespace
+} // namespace ecr::test
+
+namespace ecr::test {
+namespace {
+
+// The transaction printout: its title, columns, the registers line, and which
+// rows zero skip leaves out.
+TEST_F(RptOpt600Test, TransactionPrintout) {
+    EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered("TQrEcrRptSharp600Trans"));
+    TQrEcrRptSharp600Trans qr(rpt);
+    EXPECT_EQ(qr.ReportTitle, "Transaction Report");
+    EXPECT_EQ(qr.QRLabelPolledRegister->Caption, "Polled Register:");
+    EXPECT_FALSE(qr.QRLabelConsolidation->Enabled);
+    EXPECT_EQ(qr.QRDBTextMisc3->DataField, "Misc Data 3");
+    std::vector<std::string> heads;
+    for (const auto& c : qr.ColumnHeaderBand1->Controls())
+        if (auto* l = dynamic_cast<TQrLabel*>(c.get()))
+            heads.push_back(l->Caption);
+    EXPECT_EQ(heads, (std::vector<std::string>{"Function", "Description", "Quantity", "Amount"}));
+    auto* amount = dynamic_cast<TQrDBText*>(qr.DetailBand1->FindControl("QRDBTextRow4"));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->DataField, "Amount");
+    EXPECT_EQ(amount->Mask, "$###,###,###.00");
+    EXPECT_EQ(dynamic_cast<TQrDBText*>(qr.DetailBand1->FindControl("QRDBTextRow1"))->DataField, "Label");
+}
+
+TEST_F(RptOpt600Test, TransactionPrintoutZeroSkipRule) {
+    struct Case {
+        bool zeroSkip;
+        const char* quantity; // "" null
+        const char* amount;
+        bool prints;
+    };
+    const Case cases[] = {
+        {false, "0", "0", true}, {true, "0", "0", false}, {true, "0", "5", true},
+        {true, "2", "0", true},  {true, "", "", false},   {true, "", "0.01", true},
+    };
+    TTable t;
+    rpt->OpenRptTable(t);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.quantity) + "/" + c.amount);
+        t.Append();
+        TField& quantity = t.FieldByName("Quantity");
+        TField& amount = t.FieldByName("Amount");
+        if (*c.quantity)
+            quantity.SetAsString(c.quantity);
+        if (*c.amount)
+            amount.SetAsString(c.amount);
+        EXPECT_EQ(TQrEcrRptSharp600Trans::RowPrints(c.zeroSkip, quantity, amount), c.prints);
+        t.Cancel();
+    }
+    t.Close();
 }
 
 } // namespace
