@@ -94,6 +94,30 @@ TEST_F(TLogPrintoutTest, EachRecordTypePrintsInItsBandStyle) {
               }));
 }
 
+TEST_F(TLogPrintoutTest, APolledJournalPrintsUnderTheReportsName) {
+    // Record header (clerk 7, employee 1234), a sale of PLU 12 and a cash tender, as received.
+    std::string header(52, '0'), sale(52, '0'), cash(52, '0');
+    header.replace(0, 18, "000100050307040805");
+    header.replace(28, 4, "0007");
+    header.replace(36, 12, "000000001234");
+    sale.replace(0, 12, "020003000012");
+    sale.replace(20, 8, "00010000");
+    sale.replace(38, 10, "0000002250");
+    cash.replace(0, 4, "1201");
+    cash.replace(38, 10, "0000002250");
+    SetRows(*model->FindPrgByClass("tEcrPrgSharp750PLU002"), {{{"PLU Num", "12"}, {"Price Name 1", "Coffee"}}});
+    Decode(TLog(), {HeaderBlock({}), DataBlock(2, header + sale + cash)});
+    const std::vector<std::string> printed = Print(TLog(), TLog().PollId);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_NE(printed[0].find("| T-LOG |"), std::string::npos) << printed[0];
+    EXPECT_EQ(Body(printed), (std::vector<std::string>{
+                                 "Record Header | 3/7/05 | 8:05 | Mach No: | 0 | CC-No: | 0 | Clerk: | 7 | Anna",
+                                 "Week: | 4 | Employee: | 1234 | Bob",
+                                 "PLU/SUB Dept | 12 | Coffee | Dept: | 3 | Combo: | 0 | 1.00 | $.00 | $2.25",
+                                 "Cash 1 | $2.25",
+                             }));
+}
+
 TEST_F(TLogPrintoutTest, NamesShowOnlyWhereFound) {
     struct Case {
         const char* what;

@@ -217,7 +217,12 @@ TEST_F(TLogDecodeTest, LabelKeepsEveryRecordAndRowsKeepTheJournalOrder) {
                                      Record("1201"), Record("9999")};
     for (int i = 0; i < 6; ++i) // a second block
         recs.push_back(Record("2200"));
+    TLog().Opts[5] = 1; // a reset
     Poll(recs);
+    // No Z counter belongs to the T-LOG.
+    EXPECT_EQ(LastAllPollsRow({"Report Name", "Poll Type", "Z Counter", "Misc Data 1"}),
+              "T-LOG|Z|0|Stand Alone Register");
+    EXPECT_EQ(TLog().GetRjeCode(), "5999");
     const std::vector<std::string> rows = PollRows({"Recor Counter", "Label"});
     ASSERT_EQ(rows.size(), recs.size());
     for (std::size_t i = 0; i < recs.size(); ++i)
