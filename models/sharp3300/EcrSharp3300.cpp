@@ -82,6 +82,7 @@ void RegisterSharp3300() {
     RegisterSharp3300Depts();
     RegisterSharp3300Plu();
     RegisterSharp3300Lists();
+    RegisterSharp3300Keys();
 }
 
 ECR_STARTUP(RegisterSharp3300)

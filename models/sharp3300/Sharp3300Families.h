@@ -13,5 +13,7 @@ void RegisterSharp3300Plu();
 // auto keys, condiments, recipes, employees, GLU, key size, combo meals,
 // presets, PLU menus and sale lists.
 void RegisterSharp3300Lists();
+// key attributes, direct keys, keyboard, function keys.
+void RegisterSharp3300Keys();
 
 } // namespace ecr
