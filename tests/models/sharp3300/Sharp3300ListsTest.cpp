@@ -2,6 +2,7 @@
 // its record, the special codes (empty auto keys, menu references, GLU time),
 // the blocks they travel in and the condiment form's gap closing.
 #include "models/sharp3300/Sharp3300Lists.h"
+#include "platform/base/DateTime.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp3300/Sharp3300TestSupport.h"
@@ -277,6 +278,43 @@ TEST_F(Sharp3300ListsTest, CondimentGapsClose) {
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(t.FieldByName("PLU 0" + std::to_string(i + 1)).AsInteger(), c.expected[i]);
     }
+}
+
+TEST_F(Sharp3300ListsTest, SaleListsReachThePluSends) {
+    const TDateTime day = EncodeDate(2024, 3, 5);
+    test::FixedClock clock(day + EncodeTime(9, 0, 0, 0));
+    tEcrPrg& plu = Prg(*model, "tEcrPrgSharp3300PLU");
+    FillRows(plu, {{{"PLU Num", "42"}, {"Price 1", "2.00"}, {"DtModified", "3/1/2024"}},
+                   {{"PLU Num", "43"}, {"Price 1", "3.00"}, {"DtModified", "3/1/2024"}}});
+    plu.SetLastSvd(day);
+    tEcrPrg& co = Prg(*model, "tEcrPrgSharp3300PluCO");
+    auto blocks = SendBlocks(co);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1], "00000001") << "nothing changed, nothing on sale";
+
+    // A list in force from this morning to tonight puts PLU 43 on sale.
+    tEcrPrg& sale = Prg(*model, "tEcrPrgSharp3300PLUSale");
+    TTable& lists = sale.OpenPrgTable();
+    lists.Append();
+    lists.FieldByName("List Num").SetAsInteger(1);
+    lists.FieldByName("List Name").SetAsString("Spring");
+    lists.FieldByName("List Begin Date").SetAsDateTime(day + EncodeTime(8, 0, 0, 0));
+    lists.FieldByName("List End Date").SetAsDateTime(day + EncodeTime(20, 0, 0, 0));
+    lists.FieldByName("List Items").SetAsBytes("1\r\n43\r\nWidget\r\n$3.00\r\n$1.25");
+    lists.Post();
+
+    blocks = SendBlocks(co);
+    ASSERT_EQ(blocks.size(), 2u);
+    ASSERT_EQ(blocks[1].substr(0, 8), "00000101");
+    EXPECT_EQ(blocks[1].substr(8, 6), "000043");
+    EXPECT_EQ(blocks[1].substr(8 + 80, 6), "000125") << "the sale price in place of Price 1";
+
+    // The whole table sends the regular price of the PLU not on sale.
+    blocks = SendBlocks(plu);
+    ASSERT_EQ(blocks.size(), 2u);
+    const int rec = plu.PrgRecSize();
+    EXPECT_EQ(blocks[1].substr(8 + 80, 6), "000200");
+    EXPECT_EQ(blocks[1].substr(static_cast<size_t>(8 + rec + 80), 6), "000125");
 }
 
 } // namespace
