@@ -244,6 +244,8 @@ void RegisterSharp600() {
     RegisterSharp600Reports();
     RegisterSharp600System();
     RegisterSharp600Plu();
+    RegisterSharp600Tables();
+    RegisterSharp600MoreReports();
 }
 
 ECR_STARTUP(RegisterSharp600)

@@ -15,6 +15,8 @@ void RegisterSharp600Forms() {
         return;
     done = true;
     RegisterQrEcrRptClass<TQrEcrRptSharp600Trans>("TQrEcrRptSharp600Trans");
+    RegisterSharp600TablesForms();
+    RegisterSharp600MoreReportsForms();
 }
 
 } // namespace ecr

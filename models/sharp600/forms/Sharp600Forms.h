@@ -7,3 +7,11 @@ namespace ecr {
 void RegisterSharp600Forms();
 
 } // namespace ecr
+
+namespace ecr {
+
+// The forms of the families developed side by side (called by RegisterSharp600Forms).
+void RegisterSharp600TablesForms();      // Sharp600TablesForms.cpp, forms/tables.cmake
+void RegisterSharp600MoreReportsForms(); // Sharp600MoreReportsForms.cpp, forms/reports.cmake
+
+} // namespace ecr
