@@ -5,6 +5,7 @@
 #include "models/sharp410/EcrPrgSharp410.h"
 #include "models/sharp410/Sharp410Catalogue.h"
 #include "models/sharp410/Sharp410KeyTables.h"
+#include "models/sharp410/Sharp410Reports.h"
 #include "models/sharp410/Sharp410SmallTables.h"
 #include "models/sharp410/Sharp410Tables.h"
 #include "platform/db/Table.h"
@@ -341,6 +342,28 @@ void RegisterSharp410() {
         EcrClass<tEcrPrgSharp420StackReport, tEcrPrgSharp410StackReport>(),
         EcrClass<tEcrPrgSharp420TaxTable, tEcrPrgSharp410TaxTable>(),
         EcrClass<tEcrPrgSharp420TransactionText, tEcrPrgSharp410TransactionText>(),
+    };
+    table.rpts = {
+        EcrClass<tEcrRptSharp410, tEcrRptSharp>(),
+        EcrClass<tEcrRptSharp420, tEcrRptSharp>(),
+        EcrClass<tEcrRptSharp410Cashier, tEcrRptSharp410>(),
+        EcrClass<tEcrRptSharp410Daily, tEcrRptSharp410>(),
+        EcrClass<tEcrRptSharp410Department, tEcrRptSharp410>(),
+        EcrClass<tEcrRptSharp410DepartmentTransZ, tEcrRptSharp410>(),
+        EcrClass<tEcrRptSharp410Hourly, tEcrRptSharp410>(),
+        EcrClass<tEcrRptSharp410PBLU, tEcrRptSharp410>(),
+        EcrClass<tEcrRptSharp410PLU, tEcrRptSharp410>(),
+        EcrClass<tEcrRptSharp410PLUByDept, tEcrRptSharp410PLU>(),
+        EcrClass<tEcrRptSharp410Transaction, tEcrRptSharp410>(),
+        EcrClass<tEcrRptSharp420Cashier, tEcrRptSharp410Cashier>(),
+        EcrClass<tEcrRptSharp420Daily, tEcrRptSharp410Daily>(),
+        EcrClass<tEcrRptSharp420Department, tEcrRptSharp410Department>(),
+        EcrClass<tEcrRptSharp420DepartmentTransZ, tEcrRptSharp410DepartmentTransZ>(),
+        EcrClass<tEcrRptSharp420Hourly, tEcrRptSharp410Hourly>(),
+        EcrClass<tEcrRptSharp420PBLU, tEcrRptSharp410PBLU>(),
+        EcrClass<tEcrRptSharp420PLU, tEcrRptSharp410PLU>(),
+        EcrClass<tEcrRptSharp420PLUByDept, tEcrRptSharp410PLUByDept>(),
+        EcrClass<tEcrRptSharp420Transaction, tEcrRptSharp410Transaction>(),
     };
     TEcrModelDecl m410;
     m410.model = EcrClass<tEcrSharp410, tEcrSharp>();

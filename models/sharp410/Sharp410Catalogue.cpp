@@ -64,11 +64,46 @@ const TSharp410PrgSpec* FindSharp410PrgSpec(const std::string& className) {
     return nullptr;
 }
 
-const std::vector<std::string>& Sharp410ReportSuffixes() {
-    static const std::vector<std::string> suffixes = {
-        "Cashier", "Daily",     "Department",  "Hourly",           "PBLU",
-        "PLU",     "PLUByDept", "Transaction", "DepartmentTransZ",
+const std::vector<TSharp410RptSpec>& Sharp410Reports() {
+    // clang-format off
+    static const std::vector<TSharp410RptSpec> rows = {
+        {"Cashier", "Cashier", 82, 20, "", "50", "", "TfmEcrRptOptSharp410NoZero2", "TQrEcrRptSharp410Cashier"},
+        {"Daily", "Daily Net", 113, 22, "tEcrRptSharp410Dly", "70", "0100", "TfmEcrRptOptSharp410NoArea1",
+         "TQrEcrRptSharp410Daily"},
+        {"Department", "Department", 1, 52, "tEcrRptSharp410Dpt", "10", "", "TfmEcrRptOptSharp410NoZ",
+         "TQrEcrRptSharp410Department"},
+        {"Hourly", "Hourly", 97, 18, "", "60", "", "TfmEcrRptOptSharp410NoArea2", "TQrEcrRptSharp410Hourly"},
+        {"PBLU", "PBLU", 145, 420, "", "80", "8000", "TfmEcrRptOptSharp410NoArea2", "TQrEcrRptSharp410PBLU"},
+        {"PLU", "PLU", 17, 74, "", "20", "", "TfmEcrRptOptSharp410", "TQrEcrRptSharp410PLU"},
+        {"PLUByDept", "PLU By Dept", 17, 74, "", "20", "", "TfmEcrRptOptSharp410", "TQrEcrRptSharp410PLUByDept"},
+        {"Transaction", "Transaction", 49, 20, "tEcrRptSharp410Tran", "30", "", "TfmEcrRptOptSharp410NoZ",
+         "TQrEcrRptSharp410Transaction"},
+        {"DepartmentTransZ", "Department/Trans Z Out", 1, 1, "tEcrRptSharp450DptZ", "00", "",
+         "TfmEcrRptOptSharp410NoX", "TQrEcrRptSharp410Department"},
     };
+    // clang-format on
+    return rows;
+}
+
+const TSharp410RptSpec* FindSharp410RptSpec(const std::string& className) {
+    const std::size_t n = std::strlen(kSharp410RptPrefix);
+    if (className.size() <= n || (className.compare(0, n, kSharp410RptPrefix) != 0 &&
+                                  className.compare(0, n, kSharp420RptPrefix) != 0))
+        return nullptr;
+    const std::string suffix = className.substr(n);
+    for (const TSharp410RptSpec& row : Sharp410Reports())
+        if (suffix == row.suffix)
+            return &row;
+    return nullptr;
+}
+
+const std::vector<std::string>& Sharp410ReportSuffixes() {
+    static const std::vector<std::string> suffixes = [] {
+        std::vector<std::string> v;
+        for (const TSharp410RptSpec& row : Sharp410Reports())
+            v.emplace_back(row.suffix);
+        return v;
+    }();
     return suffixes;
 }
 

@@ -44,6 +44,24 @@ const std::vector<TSharp410PrgSpec>& Sharp410Catalogue();
 // prefix); null when the catalogue has none.
 const TSharp410PrgSpec* FindSharp410PrgSpec(const std::string& className);
 
+// The constants of one Sharp 410 report, shared by its 420 twin.
+struct TSharp410RptSpec {
+    const char* suffix; // the class name after "tEcrRptSharp410" / "tEcrRptSharp420"
+    const char* rptName;
+    std::uint8_t rptCode;
+    int recSize;           // characters
+    const char* tableName; // "" the class name
+    const char* rjeCode;
+    const char* code3;
+    const char* optForm;
+    const char* qrClass;
+};
+
+// Every report of the 410 (and 420), in the order the models create them.
+const std::vector<TSharp410RptSpec>& Sharp410Reports();
+// The row of a report class of either model; null when there is none.
+const TSharp410RptSpec* FindSharp410RptSpec(const std::string& className);
+
 // The report suffixes, in the order the models create them.
 const std::vector<std::string>& Sharp410ReportSuffixes();
 

@@ -1,0 +1,251 @@
+// The cashier, PBLU and transaction reports of the 410 and 420: rows that draw
+// names and totals from the model's programming tables.
+#include "core/framework/sharp/ScaledNumbers.h"
+#include "models/sharp410/EcrSharp410.h"
+#include "models/sharp410/Sharp410Reports.h"
+#include "platform/db/Table.h"
+
+#include <memory>
+
+namespace ecr {
+
+using namespace ecr::layout;
+
+namespace {
+
+std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*> names) {
+    auto list = std::make_unique<std::vector<std::string>>();
+    for (const char* n : names)
+        list->emplace_back(n);
+    return list;
+}
+
+bool Usable(const TTable* t) {
+    return t && t->Active();
+}
+
+// The code that opens every cashier's section of the cashier report.
+constexpr std::int64_t kSectionCode = 1201;
+
+} // namespace
+
+// ---- Cashier -----------------------------------------------------------------------------------
+
+TTableDef tEcrRptSharp410Cashier::TableDefinition() const {
+    return {{},
+            {{"Poll Id", pxLongInt},
+             {"Rec Num", pxAutoInc},
+             {"Cashier", pxLongInt},
+             {"Label", pxLongInt},
+             {"Cashier Name", pxAlpha, 8},
+             {"Descriptor", pxAlpha, 16},
+             {"Amount", pxMoney},
+             {"Quantity", pxNumber}},
+            {PrimaryIndex(4)}};
+}
+
+const TRecordLayout* tEcrRptSharp410Cashier::RecordLayout() const {
+    static const TRecordLayout layout("Cashier", {
+                                                     Bcd(0, 4, "Label"),
+                                                     Bcd(4, 10, "Amount").Signed().Scaled(2),
+                                                     Bcd(14, 6, "Quantity").Signed(),
+                                                 });
+    return &layout;
+}
+
+void tEcrRptSharp410Cashier::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
+    const int rec = off;
+    if (RecordOrdinal(index) == 1)
+        cashier_ = 0;
+    TTable* texts = texts_.Table(*this);
+    TTable* cashiers = cashiers_.Table(*this);
+    const std::int64_t label = BcdNumFromBuf(buf, rec, 4, false);
+    if (label == kSectionCode)
+        ++cashier_;
+    ds.FieldByName("Poll Id").SetAsInteger(PollId);
+    ds.FieldByName("Cashier").SetAsInteger(cashier_);
+    // The cashier of the section is the table's row of that sequence number;
+    // lines before the first section belong to no cashier.
+    if (Usable(cashiers) && cashier_ > 0) {
+        std::string name = "Undefined";
+        try {
+            cashiers->First();
+            if (cashiers->MoveBy(cashier_ - 1) == cashier_ - 1 && !cashiers->Eof())
+                name = cashiers->FieldByName("Descriptor").AsString();
+        } catch (const std::exception&) {
+        }
+        ds.FieldByName("Cashier Name").SetAsString(name);
+    }
+    tEcrRptSharp410::BufToRec(ds, buf, index, off);
+    // Located by its label; the table's index stays as it is for other readers.
+    std::string descriptor;
+    if (Usable(texts) && texts->Locate("Label", {static_cast<long long>(label)}))
+        descriptor = texts->FieldByName("Descriptor").AsString();
+    ds.FieldByName("Descriptor").SetAsString(descriptor);
+}
+
+void tEcrRptSharp410Cashier::SetSQLGroupList() {
+    sqlGroupList_ = List({"Cashier", "Label", "Cashier Name", "Descriptor"});
+}
+void tEcrRptSharp410Cashier::SetSQLFieldsList() {
+    sqlFieldsList_ = List({"Cashier", "Label", "Cashier Name", "Descriptor", "Amount", "Quantity"});
+}
+void tEcrRptSharp410Cashier::SetSQLSumFieldsList() {
+    sqlSumFieldsList_ = List({"Amount", "Quantity"});
+}
+
+// ---- PBLU --------------------------------------------------------------------------------------
+
+TTableDef tEcrRptSharp410PBLU::TableDefinition() const {
+    return {{},
+            {{"Poll Id", pxLongInt},
+             {"PBLU", pxLongInt},
+             {"Number", pxLongInt},
+             {"Cashier Code", pxLongInt},
+             {"Cashier Name", pxAlpha, 8},
+             {"Discount Flag", pxLongInt},
+             {"Slip Print Line", pxLongInt},
+             {"Train Mode", pxLogical},
+             {"Print Tax", pxLogical},
+             {"Final", pxLogical},
+             {"Item Entry", pxLogical},
+             {"Reorder", pxLogical},
+             {"Descriptor", pxAlpha, 16},
+             {"Amount", pxMoney},
+             {"Quantity", pxNumber}},
+            {PrimaryIndex(3)}};
+}
+
+std::string tEcrRptSharp410PBLU::LineLabel(int n) {
+    static const char* const labels[] = {
+        "Previous Balance",    "Gross MDSE SBTL",     "Refund MDSE SBTL",   "Gross TAXABLE 1",
+        "Refund TAXABLE 1",    "Gross TAXABLE 2",     "Refund TAXABLE 2",   "Gross TAXABLE 3",
+        "Refund TAXABLE 3",    "Gross TAXABLE 4",     "Refund TAXABLE 4",   "Gross TAXABLE 1&3",
+        "Refund TAXABLE 1&3",  "Gross TAXABLE 1&4",   "Refund TAXABLE 1&4", "Gross TAXABLE 2&3",
+        "Refund TAXABLE 2&3",  "Gross TAXABLE 2&4",   "Refund TAXABLE 2&4", "Gross TAXABLE 3&4",
+        "Refund TAXABLE 3&4",  "FS MDSE SBTL",        "FS & TAXABLE 1",     "FS & TAXABLE 2",
+        "FS & TAXABLE 1&2",    "FS & TAXABLE 3",      "FS & TAXABLE 1&3",   "FS & TAXABLE 2&3",
+        "FS & TAXABLE 1&2&3",  "FS & TAXABLE 4",      "Manual TAX",         "Deposit Cash",
+        "Deposit Check",       "Deposit Credit",      "Deposit (+)",        "Deposit (-)",
+        "Sales Qty",           "DOUGHNUT TAX Qty",    "Balance FWD",        "Final",
+    };
+    return n >= 8 && n <= 47 ? labels[n - 8] : std::string();
+}
+
+void tEcrRptSharp410PBLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& off) {
+    const int rec = off;
+    const bool fractional = FractionalQuantity(srv_);
+    TTable* cashiers = cashiers_.Table(*this);
+    const std::int64_t pblu = BcdNumFromBuf(buf, rec, 4, false);
+    auto key = [&](int number) {
+        ds.FieldByName("Poll Id").SetAsInteger(PollId);
+        ds.FieldByName("PBLU").SetAsLargeInt(pblu);
+        ds.FieldByName("Number").SetAsInteger(number);
+    };
+    key(0);
+    const std::int64_t code = BcdNumFromBuf(buf, rec + 8, 2, false);
+    ds.FieldByName("Cashier Code").SetAsLargeInt(code);
+    if (Usable(cashiers)) {
+        std::string name = "Undefined"; // also for a code the cashier table does not hold
+        try {
+            if (cashiers->Locate("Cashier Num", {static_cast<long long>(code)}))
+                name = cashiers->FieldByName("Descriptor").AsString();
+        } catch (const std::exception&) {
+        }
+        ds.FieldByName("Cashier Name").SetAsString(name);
+    }
+    ds.FieldByName("Discount Flag").SetAsLargeInt(BinNumFromBuf(buf, rec + 10, 2));
+    ds.FieldByName("Slip Print Line").SetAsLargeInt(BinNumFromBuf(buf, rec + 12, 2));
+    ds.FieldByName("Print Tax").SetAsBoolean(BoolFromBuf(buf, rec + 16, 3));
+    ds.FieldByName("Final").SetAsBoolean(BoolFromBuf(buf, rec + 16, 2));
+    ds.FieldByName("Item Entry").SetAsBoolean(BoolFromBuf(buf, rec + 16, 1));
+    ds.FieldByName("Reorder").SetAsBoolean(BoolFromBuf(buf, rec + 16, 0));
+    ds.FieldByName("Train Mode").SetAsBoolean(BoolFromBuf(buf, rec + 18, 6));
+    ds.Post();
+    for (int n = 8; n <= 47; ++n) {
+        ds.Append();
+        key(n);
+        ds.FieldByName("Descriptor").SetAsString(LineLabel(n));
+        const std::int64_t value = BcdNumFromBuf(buf, rec + 20 + 10 * (n - 8), 10, false);
+        if (n == 44 || n == 45)
+            ds.FieldByName("Quantity").SetAsFloat(fractional ? FromScaled(value, 1) : static_cast<double>(value));
+        else
+            ds.FieldByName("Amount").SetAsFloat(FromScaled(value, 3));
+        if (n < 47)
+            ds.Post();
+    }
+    off = rec + PrgRecSize();
+}
+
+// ---- Transaction -------------------------------------------------------------------------------
+
+TTableDef tEcrRptSharp410Transaction::TableDefinition() const {
+    return {{},
+            {{"Poll Id", pxLongInt},
+             {"Label", pxLongInt},
+             {"Descriptor", pxAlpha, 16},
+             {"Amount", pxMoney},
+             {"Quantity", pxNumber}},
+            {PrimaryIndex(2)}};
+}
+
+const TRecordLayout* tEcrRptSharp410Transaction::RecordLayout() const {
+    static const TRecordLayout layout("Transaction", {
+                                                         Bin(0, 4, "Label"),
+                                                         Bcd(4, 10, "Amount").Signed().Scaled(2),
+                                                         Bcd(14, 6, "Quantity").Signed(),
+                                                     });
+    return &layout;
+}
+
+void tEcrRptSharp410Transaction::AddGrandTotals(TDataSet& ds) {
+    struct Row {
+        int label;
+        const char* descriptor;
+        const char* field;
+    };
+    static const Row rows[] = {
+        {1, "Current GT 1", "GT 1"},
+        {2, "Current GT 2", "GT 2"},
+        {3, "Current GT 3", "GT 3"},
+        {4, "Current Training GT", "Train GT"},
+    };
+    TTable* gt = grandTotals_.Table(*this);
+    if (Usable(gt))
+        gt->First();
+    const bool haveRow = Usable(gt) && !gt->IsEmpty();
+    for (const Row& r : rows) {
+        ds.FieldByName("Poll Id").SetAsInteger(PollId);
+        ds.FieldByName("Label").SetAsInteger(r.label);
+        ds.FieldByName("Descriptor").SetAsString(r.descriptor);
+        const TField* f = haveRow ? gt->FindField(r.field) : nullptr;
+        if (f && !f->IsNull())
+            ds.FieldByName("Amount").SetAsFloat(f->AsFloat());
+        ds.Post();
+        ds.Append();
+    }
+}
+
+void tEcrRptSharp410Transaction::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
+    const int rec = off;
+    if (BlkCnt == 2 && index == 0)
+        AddGrandTotals(ds);
+    TTable* texts = texts_.Table(*this);
+    ds.FieldByName("Poll Id").SetAsInteger(PollId);
+    tEcrRptSharp410::BufToRec(ds, buf, index, off);
+    const std::int64_t code = BinNumFromBuf(buf, rec, 4);
+    const std::vector<TSharp410FnclCode>& codes = Sharp410FnclCodes();
+    int i = 0;
+    for (std::size_t k = 0; k < codes.size() && i == 0; ++k)
+        if (codes[k].code == code)
+            i = static_cast<int>(k) + 1;
+    std::string descriptor = "Unknown";
+    if (i > 0) {
+        descriptor = codes[static_cast<std::size_t>(i - 1)].label;
+        if (Usable(texts) && texts->Locate("Number", {i}))
+            descriptor = texts->FieldByName("Descriptor").AsString();
+    }
+    ds.FieldByName("Descriptor").SetAsString(descriptor);
+}
+
+} // namespace ecr
