@@ -1,11 +1,13 @@
 #include "models/sharp550/EcrRptSharp550.h"
 
 #include "core/framework/Ecr.h"
+#include "core/framework/EcrForms.h"
 #include "core/framework/EcrPrg.h"
 #include "core/framework/sharp/ScaledNumbers.h"
 #include "core/objects/Streamable.h"
 #include "models/sharp550/Sharp550Families.h"
 #include "platform/base/DateTime.h"
+#include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 
@@ -265,6 +267,21 @@ const TRecordLayout* tEcrRptSharp550HrlyTotal::RecordLayout() const {
         "Hourly Totalizer",
         {Bcd(0, 2, "Hour"), Bcd(2, 10, "Amount").Signed().Scaled(2), Bcd(12, 6, "Quantity").Signed()});
     return &layout;
+}
+
+void tEcrRptSharp550HrlyTotal::Present(bool preview, int pollId) {
+    TEcrRptPrintContext context;
+    context.Rpt = this;
+    context.PollId = pollId;
+    context.Preview = preview;
+    std::unique_ptr<ui::FormHandle> printout;
+    try {
+        printout = CreateEcrForm(GetQrClass(), &context);
+    } catch (const std::exception&) {
+        ShowMessage("Report Undefined!  Call for assistance.");
+        return;
+    }
+    printout->ShowModal();
 }
 
 void tEcrRptSharp550HrlyTotal::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {

@@ -110,6 +110,9 @@ protected:
 // "Hourly Totalizer": the register's time slot, amount and quantity.
 class tEcrRptSharp550HrlyTotal : public tEcrRptSharp550 {
 public:
+    // The framework's presentation, with its own message when the printout
+    // (which reads the model's preset table for the time periods) is missing.
+    void Present(bool preview, int pollId) override;
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;

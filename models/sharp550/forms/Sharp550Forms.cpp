@@ -1,0 +1,19 @@
+#include "models/sharp550/forms/Sharp550Forms.h"
+
+#include "models/sharp550/EcrSharp550.h"
+#include "models/sharp550/forms/EcrRptOptSharp550.h"
+#include "models/sharp550/forms/Sharp550Printouts.h"
+
+namespace ecr {
+
+void RegisterSharp550Forms() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterSharp550();
+    RegisterSharp550ReportOptForms();
+    RegisterSharp550Printouts();
+}
+
+} // namespace ecr
