@@ -83,6 +83,7 @@ void RegisterSharp3300() {
     RegisterSharp3300Plu();
     RegisterSharp3300Lists();
     RegisterSharp3300Keys();
+    RegisterSharp3300Reports();
 }
 
 ECR_STARTUP(RegisterSharp3300)

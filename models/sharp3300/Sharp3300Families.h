@@ -15,5 +15,7 @@ void RegisterSharp3300Plu();
 void RegisterSharp3300Lists();
 // key attributes, direct keys, keyboard, function keys.
 void RegisterSharp3300Keys();
+// the 3300's own reports.
+void RegisterSharp3300Reports();
 
 } // namespace ecr

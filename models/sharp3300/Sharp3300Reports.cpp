@@ -1,0 +1,410 @@
+#include "models/sharp3300/Sharp3300Reports.h"
+
+#include "core/framework/Ecr.h"
+#include "core/framework/TableScan.h"
+#include "models/sharp3300/Sharp3300Families.h"
+#include "models/sharp750/Sharp750RptPrint.h"
+#include "platform/base/DateTime.h"
+#include "platform/db/Table.h"
+
+namespace ecr {
+
+using namespace ecr::layout;
+
+namespace {
+
+// The text field of the look-up row whose key is `key`; "Undefined" when there is none.
+std::string LookUp(TTable* table, const TVariant& key, const char* field) {
+    if (table && table->FindKey({key}))
+        if (TField* f = table->FindField(field))
+            return f->AsString();
+    return "Undefined";
+}
+
+// Month "/" day "/" year + 2000 from the two-digit fields at year, month and day.
+std::string DateText(tEcrRptSharp3300& rpt, const tEcrBuf& buf, int year, int month, int day) {
+    return std::to_string(rpt.BcdNumFromBuf(buf, month, 2, false)) + "/" +
+           std::to_string(rpt.BcdNumFromBuf(buf, day, 2, false)) + "/" +
+           std::to_string(rpt.BcdNumFromBuf(buf, year, 2, false) + 2000);
+}
+
+// A whole number of hundredths rounded to a whole number, a half to the even neighbour.
+int64_t HundredthsRoundedHalfEven(int64_t value) {
+    int64_t q = value / 100;
+    const int64_t r = value % 100;
+    if (r > 50 || (r == 50 && q % 2 != 0))
+        ++q;
+    return q;
+}
+
+} // namespace
+
+// ---- Department ------------------------------------------------------------
+
+TTableDef tEcrRptSharp3300Dept::TableDefinition() const {
+    return {{},
+            {{"Poll Id", pxLongInt},
+             {"Department", pxLongInt},
+             {"Description", pxAlpha, 16},
+             {"Amount", pxMoney},
+             {"Quantity", pxNumber}},
+            {PrimaryIndex(2)}};
+}
+
+const TRecordLayout* tEcrRptSharp3300Dept::RecordLayout() const {
+    static const TRecordLayout layout("Department",
+                                      {Bcd(0, 2, "Department"), Text(2, 0, "Description").Width(4),
+                                       Bcd(TLayoutField::FollowPrevious, 10, "Amount").Signed().Scaled(2),
+                                       Bcd(TLayoutField::FollowPrevious, 8, "Quantity").Signed()});
+    return &layout;
+}
+
+void tEcrRptSharp3300Dept::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
+    const bool fractional = FirstRowFlag(SrvPrg, Owner(), "Fractional Quantity", false);
+    tEcrRptSharp3300::BufToRec(ds, buf, index, off);
+    ds.FieldByName("Poll Id").SetAsInteger(PollId);
+    if (fractional) {
+        TField& qty = ds.FieldByName("Quantity");
+        qty.SetAsFloat(qty.AsFloat() / 1000.0);
+    }
+}
+
+// ---- Drive Thru ------------------------------------------------------------
+
+TTableDef tEcrRptSharp3300DrvThru::TableDefinition() const {
+    return {{},
+            {{"Poll Id", pxLongInt},
+             {"Rec Num", pxLongInt},
+             {"Car Code", pxLongInt},
+             {"Data Num", pxLongInt},
+             {"Date", pxAlpha, 10},
+             {"Time", pxAlpha, 5},
+             {"Server", pxLongInt},
+             {"PLU Num", pxLongInt},
+             {"Amount", pxMoney},
+             {"Quantity", pxNumber},
+             {"PLU Desc", pxAlpha, 30}},
+            {PrimaryIndex(2)}};
+}
+
+void tEcrRptSharp3300DrvThru::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
+    TTable* plus = PLUPrg.Open(Owner());
+    const int rec = off;
+    off = rec + PrgRecSize();
+    ds.FieldByName("Poll Id").SetAsInteger(PollId);
+    ds.FieldByName("Rec Num").SetAsInteger(PollRecordNo(index) + 1);
+    ds.FieldByName("Car Code").SetAsLargeInt(BcdNumFromBuf(buf, rec, 8, false));
+    const int64_t dataNum = BcdNumFromBuf(buf, rec + 8, 4, false);
+    ds.FieldByName("Data Num").SetAsLargeInt(dataNum);
+    switch (dataNum) {
+    case 1: {
+        ds.FieldByName("Date").SetAsString(DateText(*this, buf, rec + 14, rec + 16, rec + 18));
+        const int64_t minute = BcdNumFromBuf(buf, rec + 24, 2, false);
+        ds.FieldByName("Time").SetAsString(std::to_string(BcdNumFromBuf(buf, rec + 22, 2, false)) +
+                                           (minute < 10 ? ":0" : ":") + std::to_string(minute));
+        ds.FieldByName("Server").SetAsLargeInt(BcdNumFromBuf(buf, rec + 38, 4, false));
+        break;
+    }
+    case 6:
+        ds.FieldByName("Amount").SetAsFloat(static_cast<double>(BcdNumFromBuf(buf, rec + 12, 10, false)) /
+                                            1000.0);
+        ds.FieldByName("Quantity")
+            .SetAsFloat(static_cast<double>(BcdNumFromBuf(buf, rec + 22, 10, false)) / 10.0);
+        break;
+    case 200: {
+        const int64_t plu = BcdNumFromBuf(buf, rec + 14, 6, false);
+        ds.FieldByName("PLU Num").SetAsLargeInt(plu);
+        ds.FieldByName("PLU Desc").SetAsString(LookUp(plus, TVariant(plu), "Price Name 1"));
+        const int64_t qty = HundredthsRoundedHalfEven(BcdNumFromBuf(buf, rec + 20, 6, false));
+        const double unit = static_cast<double>(BcdNumFromBuf(buf, rec + 26, 12, false)) / 1000.0;
+        ds.FieldByName("Quantity").SetAsFloat(static_cast<double>(qty));
+        ds.FieldByName("Amount").SetAsFloat(static_cast<double>(qty) * unit);
+        break;
+    }
+    default:
+        break; // only the common fields
+    }
+}
+
+void tEcrRptSharp3300DrvThru::Present(bool preview, int pollId) {
+    PresentTitledPrintout(*this, preview, pollId);
+}
+
+// ---- Employee Sales --------------------------------------------------------
+
+TTableDef tEcrRptSharp3300EmplSls::TableDefinition() const {
+    return {{},
+            {{"Poll Id", pxLongInt},
+             {"Rec Num", pxLongInt},
+             {"Number", pxLongInt},
+             {"Data Code", pxLongInt},
+             {"Name", pxAlpha, 20},
+             {"Date", pxAlpha, 10},
+             {"Quantity", pxNumber},
+             {"Amount", pxMoney}},
+            {PrimaryIndex(2)}};
+}
+
+const TRecordLayout* tEcrRptSharp3300EmplSls::RecordLayout() const {
+    static const TRecordLayout layout(
+        "Employee Sales",
+        {Bcd(0, 10, "Number"), Bcd(10, 10, "Quantity").Scaled(1), Bcd(20, 10, "Amount").Scaled(3)});
+    return &layout;
+}
+
+void tEcrRptSharp3300EmplSls::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
+    const int n = PollRecordNo(index) + 1;
+    if (n % 2 != 0) {
+        // The first record of a pair keeps no row: the caller's post then
+        // changes nothing on the row put back into edit.
+        ds.Cancel();
+        if (!ds.IsEmpty())
+            ds.Edit();
+        off += PrgRecSize();
+        return;
+    }
+    tEcrRptSharp3300::BufToRec(ds, buf, index, off);
+    ds.FieldByName("Poll Id").SetAsInteger(PollId);
+    ds.FieldByName("Rec Num").SetAsInteger(n);
+}
+
+// ---- Employee Time ---------------------------------------------------------
+
+TTableDef tEcrRptSharp3300EmplTim::TableDefinition() const {
+    return {{},
+            {{"Poll Id", pxLongInt},
+             {"Number", pxNumber},
+             {"Entry", pxLongInt},
+             {"Employee Name", pxAlpha, 20},
+             {"Job Name", pxAlpha, 20},
+             {"DataType", pxAlpha, 15},
+             {"Date", pxAlpha, 10},
+             {"Time", pxAlpha, 12},
+             {"Location", pxLongInt},
+             {"Hrs", pxLongInt},
+             {"Min", pxLongInt},
+             {"Edit Time", pxAlpha, 12},
+             {"EditHrs", pxLongInt},
+             {"EditMin", pxLongInt},
+             {"Data count", pxLongInt}},
+            {PrimaryIndex(3)}};
+}
+
+// The numeric fields of a clock event; an employee's first record carries none of them.
+const TRecordLayout* tEcrRptSharp3300EmplTim::RecordLayout() const {
+    static const TRecordLayout layout("Employee Time",
+                                      {Bcd(18, 2, "Hrs"), Bcd(20, 2, "Min"), Bcd(22, 2, "EditHrs"),
+                                       Bcd(24, 2, "EditMin"), Bcd(28, 2, "Location")});
+    return &layout;
+}
+
+void tEcrRptSharp3300EmplTim::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
+    TTable* employees = EmployeePrg.Open(Owner());
+    TTable* jobs = JobPrg.Open(Owner());
+    const int rec = off;
+    const int64_t number = BcdNumFromBuf(buf, rec, 10, false);
+    // The prepared row is dropped while the poll's rows of the employee are sought.
+    ds.Cancel();
+    if (!ds.Locate("Poll Id;Number", {TVariant(PollId), TVariant(static_cast<double>(number))}))
+        entry_ = 0;
+    ds.Append();
+    ds.FieldByName("Poll Id").SetAsInteger(PollId);
+    ds.FieldByName("Number").SetAsFloat(static_cast<double>(number));
+    ds.FieldByName("Entry").SetAsInteger(entry_);
+    ds.FieldByName("Employee Name")
+        .SetAsString(LookUp(employees, TVariant(static_cast<double>(number)), "Name"));
+    if (entry_ == 0) {
+        ds.FieldByName("DataType").SetAsString({});
+        ds.FieldByName("Date").SetAsString({});
+        ds.FieldByName("Time").SetAsString({});
+        ds.FieldByName("Data count").SetAsLargeInt(BcdNumFromBuf(buf, rec + 12, 4, false));
+    } else {
+        tEcrRptSharp3300::BufToRec(ds, buf, index, off);
+        static const char* const kinds[] = {"Time-Out", "Time-In", "Brk-In", "Brk-Out"};
+        const int64_t kind = BcdNumFromBuf(buf, rec + 10, 2, false);
+        if (kind >= 0 && kind < 4)
+            ds.FieldByName("DataType").SetAsString(kinds[kind]);
+        ds.FieldByName("Date").SetAsString(DateText(*this, buf, rec + 12, rec + 14, rec + 16));
+        // An hour above 23 or a minute above 59 fails the conversion.
+        auto timeText = [&ds](const char* hrs, const char* min) {
+            return TimeToStr(EncodeTime(ds.FieldByName(hrs).AsInteger(), ds.FieldByName(min).AsInteger(), 0));
+        };
+        ds.FieldByName("Time").SetAsString(timeText("Hrs", "Min"));
+        ds.FieldByName("Edit Time").SetAsString(timeText("EditHrs", "EditMin"));
+        ds.FieldByName("Job Name")
+            .SetAsString(LookUp(jobs, TVariant(ds.FieldByName("Location").AsInteger()), "Text"));
+    }
+    off = rec + PrgRecSize();
+    ++entry_;
+}
+
+// ---- PLU -------------------------------------------------------------------
+
+tEcrRptSharp3300Plu::tEcrRptSharp3300Plu() {
+    Opts[8] = 0;
+}
+
+std::string tEcrRptSharp3300Plu::GetRptName() const {
+    // Every read of the name clears option 8: this report has a range of its own.
+    const_cast<tEcrRptSharp3300Plu*>(this)->Opts[8] = 0;
+    return "PLU";
+}
+
+std::string tEcrRptSharp3300Plu::GetCode3() const {
+    if (Opts[7] == 0 || (Opts[7] & 1) != 0)
+        return Opts[1] == 0 ? "010000000000" : "008000000000";
+    return "001000000000";
+}
+
+int tEcrRptSharp3300Plu::GetPrgRecSize() const {
+    int size = 0;
+    for (int16_t w : FieldWidth)
+        size += w;
+    return size;
+}
+
+bool tEcrRptSharp3300Plu::HasTotals() const {
+    for (int k = 8; k <= 13; ++k)
+        if (FieldWidth[static_cast<size_t>(k)] > 0)
+            return true;
+    return false;
+}
+
+TTableDef tEcrRptSharp3300Plu::TableDefinition() const {
+    return {{},
+            {{"Poll Id", pxLongInt},
+             {"PLU NUM", pxLongInt},
+             {"Level", pxShort},
+             {"Description", pxAlpha, 16},
+             {"Amount", pxMoney},
+             {"Quantity", pxNumber}},
+            {PrimaryIndex(3)}};
+}
+
+void tEcrRptSharp3300Plu::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
+    const int rec = off;
+    off = rec + PrgRecSize();
+    if (PollRecordNo(index) == 0) {
+        lastPlu_ = -1;
+        level_ = 1;
+    }
+    const int64_t number = BcdNumFromBuf(buf, rec, 6, false);
+    if (lastPlu_ >= number)
+        ++level_;
+    lastPlu_ = number;
+    ds.FieldByName("Poll Id").SetAsInteger(PollId);
+    ds.FieldByName("PLU NUM").SetAsLargeInt(number);
+    ds.FieldByName("Level").SetAsInteger(level_);
+    std::string desc = "Undefined";
+    // A level past the table's price names fails on its missing field.
+    if (TTable* plus = PluPrg.Open(Owner()); plus && plus->FindKey({TVariant(number)}))
+        desc = plus->FieldByName("Price Name " + std::to_string(level_)).AsString();
+    ds.FieldByName("Description").SetAsString(desc);
+    if (HasTotals()) {
+        const bool fractional = FirstRowFlag(SrvPrg, Owner(), "Fractional Quantity", false);
+        ds.FieldByName("Amount").SetAsFloat(static_cast<double>(BcdNumFromBuf(buf, rec + 6, 10, true)) /
+                                            100.0);
+        const double qty = static_cast<double>(BcdNumFromBuf(buf, rec + 16, 8, true));
+        ds.FieldByName("Quantity").SetAsFloat(fractional ? qty / 1000.0 : qty);
+    }
+}
+
+// ---- PLU Stock -------------------------------------------------------------
+
+TTableDef tEcrRptSharp3300PluStck::TableDefinition() const {
+    return {{},
+            {{"Poll Id", pxLongInt},
+             {"Number", pxLongInt},
+             {"Name", pxAlpha, 20},
+             {"Stock", pxNumber},
+             {"Min Stock", pxNumber}},
+            {PrimaryIndex(2)}};
+}
+
+void tEcrRptSharp3300PluStck::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& off) {
+    const int rec = off;
+    off = rec + PrgRecSize();
+    const int w4 = FieldWidth[4];
+    ds.FieldByName("Poll Id").SetAsInteger(PollId);
+    ds.FieldByName("Number").SetAsLargeInt(BcdNumFromBuf(buf, rec, 6, false));
+    ds.FieldByName("Name").SetAsString(StrFromBuf(buf, rec + 6, w4 / 5));
+    ds.FieldByName("Stock").SetAsFloat(static_cast<double>(BcdNumFromBuf(buf, rec + 6 + w4, 8, true)) /
+                                       1000.0);
+    ds.FieldByName("Min Stock")
+        .SetAsFloat(static_cast<double>(BcdNumFromBuf(buf, rec + 14 + w4, 8, true)) / 1000.0);
+}
+
+// ---- Transactions ----------------------------------------------------------
+
+TTableDef tEcrRptSharp3300Trans::TableDefinition() const {
+    return {{},
+            {{"Poll Id", pxLongInt},
+             {"Label", pxLongInt},
+             {"Function", pxLongInt},
+             {"Desc", pxAlpha, 30},
+             {"Amount", pxMoney},
+             {"Quantity", pxNumber}},
+            {PrimaryIndex(2)}};
+}
+
+const TRecordLayout* tEcrRptSharp3300Trans::RecordLayout() const {
+    static const TRecordLayout layout(
+        "Transactions",
+        {Bin(0, 4, "Label"), Bcd(4, 10, "Amount").Signed().Scaled(2), Bcd(14, 6, "Quantity").Signed()});
+    return &layout;
+}
+
+void tEcrRptSharp3300Trans::AddGrandTotals(TDataSet& ds) {
+    TTable* srv = srv_.Open(Owner());
+    if (!srv)
+        return;
+    const TField* inlineField = srv->IsEmpty() ? nullptr : srv->FindField("InLine System");
+    const bool inlineSystem = inlineField && inlineField->AsBoolean();
+    TRptPrgTable source(inlineSystem ? "tEcrPrgSharp750GTCnsldt" : "tEcrPrgSharp750GTCurnt");
+    TTable* gt = source.Open(Owner());
+    if (!gt)
+        return;
+    const std::string word = inlineSystem ? "Consolidated" : "Current";
+    const bool hasRow = !gt->IsEmpty();
+    for (int n = 1; n <= 3; ++n) {
+        if (n > 1)
+            ds.Append();
+        const std::string total = "GT " + std::to_string(n);
+        ds.FieldByName("Poll Id").SetAsInteger(PollId);
+        ds.FieldByName("Function").SetAsInteger(995 + n);
+        ds.FieldByName("Label").SetAsInteger(n);
+        ds.FieldByName("Desc").SetAsString(word + " " + total);
+        if (hasRow)
+            ds.FieldByName("Amount").SetAsVariant(gt->FieldByName(total).AsVariant());
+        ds.Post();
+    }
+    ds.Append(); // the record's own row
+}
+
+void tEcrRptSharp3300Trans::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
+    TTable* texts = functionText_.Open(Owner(), "Label");
+    if (BlkCnt == 2 && index == 0)
+        AddGrandTotals(ds);
+    tEcrRptSharp3300::BufToRec(ds, buf, index, off);
+    ds.FieldByName("Poll Id").SetAsInteger(PollId);
+    ds.FieldByName("Function").SetAsInteger(PollRecordNo(index) + 1);
+    ds.FieldByName("Desc").SetAsString(LookUp(texts, TVariant(ds.FieldByName("Label").AsInteger()), "Text"));
+}
+
+// ---- registration ----------------------------------------------------------
+
+void RegisterSharp3300Reports() {
+    TEcrModelTable table;
+    table.rpts = {
+        EcrClass<tEcrRptSharp3300Dept, tEcrRptSharp3300>(),
+        EcrClass<tEcrRptSharp3300DrvThru, tEcrRptSharp3300>(),
+        EcrClass<tEcrRptSharp3300EmplSls, tEcrRptSharp3300>(),
+        EcrClass<tEcrRptSharp3300EmplTim, tEcrRptSharp3300>(),
+        EcrClass<tEcrRptSharp3300Plu, tEcrRptSharp3300>(),
+        EcrClass<tEcrRptSharp3300PluStck, tEcrRptSharp3300>(),
+        EcrClass<tEcrRptSharp3300Trans, tEcrRptSharp3300>(),
+    };
+    RegisterEcrModels(table);
+}
+
+} // namespace ecr
