@@ -86,6 +86,9 @@ TEST_F(Sharp3300Test, ListsPerRomVersion) {
         EXPECT_NE(c.model->FindRptByClass("tEcrRptSharp750Hourly"), nullptr) << rom;
         for (int i = 1; i <= c.model->PrgCount(); ++i)
             EXPECT_EQ(c.model->Prg(i)->Owner(), c.model.get());
+        // Every listed class exists now: a table and a report of each.
+        EXPECT_EQ(c.model->PrgCount(), c.changesOnly ? 43 : 41) << rom;
+        EXPECT_EQ(c.model->RptCount(), 17) << rom;
     }
 }
 
