@@ -3,7 +3,6 @@
 #include "core/framework/Ecr.h"
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/objects/Streamable.h"
-#include "models/sharp450/EcrSharp450FieldUtils.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -55,15 +54,6 @@ std::string tEcrPrgSharp450::GetDetailForm() const {
 
 std::string tEcrPrgSharp450::GetGrdRptForm() const {
     return Spec() ? Spec()->printLayout : tEcrPrgSharp::GetGrdRptForm();
-}
-
-void tEcrPrgSharp450::BcdNumToBuf(tEcrBuf& buf, int off, int len, bool isSigned, int64_t value) {
-    EcrSharp450FieldUtils::NumToBcdStr(buf, off, len, isSigned, value);
-}
-
-void tEcrPrgSharp450::BitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int value) {
-    const int mask = bitCount >= 31 ? -1 : (1 << bitCount) - 1;
-    tEcrPrgSharp::BitsToBuf(buf, off, firstBit, bitCount, value & mask);
 }
 
 int tEcrPrgSharp450::MaxRecsInBlk() const {

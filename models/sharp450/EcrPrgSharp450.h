@@ -38,10 +38,9 @@ public:
     std::string GetDetailForm() const override;
     std::string GetGrdRptForm() const override;
 
-    // The register's editors keep a value's low digits and bits: a number too
-    // wide for its field loses its leading digits, a bit field its high bits.
-    void BcdNumToBuf(tEcrBuf& buf, int off, int len, bool isSigned, int64_t value) override;
-    void BitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int value) override;
+    // The encoders are the Sharp base's: a value too wide for its field is
+    // refused, so a send that meets one aborts instead of writing a cut number
+    // that would program another record of the register.
 
     int GetFirstBlkNo() const override { return 2; }
     // 1000 div PrgRecSize (0 without a record size).

@@ -316,6 +316,10 @@ void RegisterSharp450() {
     RegisterSharp450Settings();
     RegisterSharp450Depts();
     RegisterSharp450Reports();
+    RegisterSharp450Sales();
+    RegisterSharp450Items();
+    RegisterSharp450Options();
+    RegisterSharp450Keys();
 }
 
 ECR_STARTUP(RegisterSharp450)

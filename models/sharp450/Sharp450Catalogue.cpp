@@ -9,6 +9,29 @@ constexpr const char* kGrid = "TFrmEcrPrgMntGrd";
 constexpr int kByLayout = TSharp450PrgSpec::kRecSizeByLayout;
 // The department grid of its own comes with the grids; until then the framework grid.
 constexpr const char* kDeptGrid = "TFrmEcrPrgMntGrd";
+constexpr const char* kPluGrid = "TFrmEcrPrgMntGrd";
+constexpr const char* kUpcGrid = "TFrmEcrPrgMntGrd";
+// Forms still to come: the tables are maintained in the framework grid, without
+// a record form or a listing, until then.
+constexpr const char* kPluDetail = "";
+constexpr const char* kPluListing = "";
+constexpr const char* kUpcDetail = "";
+constexpr const char* kUpcListing = "";
+constexpr const char* kPluSaleDetail = "";
+constexpr const char* kUpcSaleDetail = "";
+constexpr const char* kSrvForm = kGrid;
+constexpr const char* kPresetForm = kGrid;
+constexpr const char* kAutoKeyDetail = "";
+constexpr const char* kAutoKeyListing = "";
+constexpr const char* kDirectKeyDetail = "";
+constexpr const char* kDirectKeyListing = "";
+constexpr const char* kLogoTextListing = "";
+constexpr const char* kSlipTextForm = kGrid;
+constexpr const char* kTransTextListing = "";
+constexpr tEcrPrgCapSet kWholeTable{EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll};
+constexpr tEcrPrgCapSet kAppend{EcrPrgSend};
+constexpr tEcrPrgCapSet kChangesOnly{EcrPrgSend, EcrPrgNotSendAll};
+constexpr tEcrPrgCapSet kMaintOnly{EcrPrgMaint};
 } // namespace
 
 const std::vector<TSharp450PrgSpec>& Sharp450Catalogue() {
@@ -53,6 +76,36 @@ const std::vector<TSharp450PrgSpec>& Sharp450Catalogue() {
          kDeptGrid,
          "TfrmEcrPrgSharp450Dept",
          "TFrmEcrPrgSharp450DeptQr"},
+        // Items: the record size follows the field widths of files 17 and 49.
+        {"tEcrPrgSharp450PLU", "PLU", 0x11, kByLayout, kWholeTable, kPluGrid, kPluDetail, kPluListing},
+        {"tEcrPrgSharp450PLUAppend", "PLU Append", 0x11, kByLayout, kAppend, kPluGrid, kPluDetail, kPluListing},
+        {"tEcrPrgSharp450PluCO", "PLU Changes Only", 0x11, kByLayout, kChangesOnly, kPluGrid,
+         kPluDetail, kPluListing},
+        {"tEcrPrgSharp450UPCEAN", "UPC/EAN", 0x31, kByLayout, kWholeTable, kUpcGrid, kUpcDetail, kUpcListing},
+        {"tEcrPrgSharp450UPCAppend", "UPC/EAN Append", 0x31, kByLayout, kAppend, kUpcGrid,
+         kUpcDetail, kUpcListing},
+        {"tEcrPrgSharp450UPCCO", "UPC/EAN Changes Only", 0x31, kByLayout, kChangesOnly, kUpcGrid,
+         kUpcDetail, kUpcListing},
+        // Sale lists: kept on the workstation, never transferred.
+        {"tEcrPrgSharp450PLUSale", "PLU Sale", 0, 0, kMaintOnly, kGrid, kPluSaleDetail, ""},
+        {"tEcrPrgSharp450UPCSale", "UPC/EAN Sale", 0, 0, kMaintOnly, kGrid, kUpcSaleDetail, ""},
+        // Option records, one row each.
+        {"tEcrPrgSharp450SRVParameter", "SRV Parameters", 0xC1, 120, kSendReceiveMaint,
+         kSrvForm, "", ""},
+        {"tEcrPrgSharp450Preset", "Preset Options", 0xD1, 58, kSendReceiveMaint, kPresetForm, "",
+         ""},
+        // Keys and texts; auto keys and transaction texts travel a character a record.
+        {"tEcrPrgSharp450AutoKey", "Auto Key", 0xD4, 1, kSendReceiveMaint, kGrid, kAutoKeyDetail, kAutoKeyListing},
+        {"tEcrPrgSharp450DirectKey", "Direct Key", 0xD5, 6, kSendReceiveMaint, kGrid,
+         kDirectKeyDetail, kDirectKeyListing},
+        {"tEcrPrgSharp450LogoText", "Logo Text", 0xD2, 48, kSendReceiveMaint, kGrid, "",
+         kLogoTextListing},
+        {"tEcrPrgSharp450SlipLogoText", "Slip Logo Text", 0xDD, 144, kSendReceiveMaint,
+         kSlipTextForm, "", ""},
+        {"tEcrPrgSharp450SlipVPText", "Slip VP Text", 0xDE, 144, kSendReceiveMaint,
+         kSlipTextForm, "", ""},
+        {"tEcrPrgSharp450TransactionText", "Transaction Text", 0xD6, 1, kSendReceiveMaint, kGrid, "",
+         kTransTextListing},
     };
     return rows;
 }

@@ -7,5 +7,9 @@ void RegisterSharp450Bases();    // table and report bases, file allocation
 void RegisterSharp450Settings(); // cashier, grand totals, Z counters, date and time, codes, tares
 void RegisterSharp450Depts();    // department tables
 void RegisterSharp450Reports();  // reports
+void RegisterSharp450Sales();    // PLU and UPC/EAN sale lists
+void RegisterSharp450Items();    // PLU and UPC/EAN tables
+void RegisterSharp450Options();  // SRV parameters and preset options
+void RegisterSharp450Keys();     // key and text tables
 
 } // namespace ecr

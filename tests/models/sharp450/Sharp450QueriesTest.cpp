@@ -1,8 +1,8 @@
-// What the 450 reads of tables of its own that other families bring: the query
-// answers over the item tables and reports, the transaction texts and the
-// hourly mode of the presets. Those classes are stand-ins here, named as the
-// model lists them and holding the fields that are read; this executable is
-// the only one that registers them.
+// What the 450 reads of tables of its own: the query answers over the item
+// tables and reports, the transaction texts and the hourly mode of the
+// presets. The UPC/EAN report is a stand-in here, named as the model lists it
+// and holding the fields that are read; this executable is the only one that
+// registers it.
 #include "core/framework/AllPolls.h"
 #include "core/framework/Globals.h"
 #include "models/sharp450/EcrPrgSharp450.h"
@@ -13,21 +13,6 @@
 
 namespace ecr {
 
-class tEcrPrgSharp450PLU : public tEcrPrgSharp450 {
-public:
-    TTableDef TableDefinition() const override {
-        return {
-            {}, {{"PLU Code", pxNumber}, {"Descriptor", pxAlpha, 16}, {"Price", pxMoney}}, {PrimaryIndex(1)}};
-    }
-};
-class tEcrPrgSharp450UPCEAN : public tEcrPrgSharp450 {
-public:
-    TTableDef TableDefinition() const override {
-        return {{},
-                {{"UPCEAN Code", pxNumber}, {"Descriptor", pxAlpha, 16}, {"Price", pxMoney}},
-                {PrimaryIndex(1)}};
-    }
-};
 class tEcrRptSharp450UPCEAN : public tEcrRptSharp450 {
 public:
     std::string GetRptName() const override { return "UPCEAN"; }
@@ -42,17 +27,6 @@ public:
     }
 };
 
-class tEcrPrgSharp450TransactionText : public tEcrPrgSharp450 {
-public:
-    TTableDef TableDefinition() const override {
-        return {{}, {{"Number", pxLongInt}, {"Descriptor", pxAlpha, 16}}, {PrimaryIndex(1)}};
-    }
-};
-class tEcrPrgSharp450Preset : public tEcrPrgSharp450 {
-public:
-    TTableDef TableDefinition() const override { return {{}, {{"Hourly Report Mem Type", pxShort}}, {}}; }
-};
-
 namespace test {
 namespace {
 
@@ -60,10 +34,6 @@ class Sharp450Queries : public Sharp450Test {
 protected:
     void SetUp() override {
         TEcrModelTable table;
-        table.prgs = {EcrClass<tEcrPrgSharp450PLU, tEcrPrgSharp450>(),
-                      EcrClass<tEcrPrgSharp450UPCEAN, tEcrPrgSharp450>(),
-                      EcrClass<tEcrPrgSharp450TransactionText, tEcrPrgSharp450>(),
-                      EcrClass<tEcrPrgSharp450Preset, tEcrPrgSharp450>()};
         table.rpts = {EcrClass<tEcrRptSharp450UPCEAN, tEcrRptSharp450>()};
         RegisterSharp450();
         RegisterEcrModels(table);

@@ -38,13 +38,6 @@ TEST_F(Sharp450Settings, RecordsEncodeAsTheRegisterHoldsThem) {
          "00"
          "000000" +
              std::string(16, '0')},
-        {"tEcrPrgSharp450Cashier",
-         {{"Cashier Num", "1"}, {"Drawer Open", "4"}},
-         "01"
-         "00"
-         "00"
-         "000000" +
-             std::string(16, '0')},
         {"tEcrPrgSharp450ScaleTare",
          {{"Tare 1", "1.25"}, {"Tare 2", "99.99"}, {"Tare 9", "0.5"}},
          "0125"

@@ -1,0 +1,217 @@
+#include "models/sharp450/Sharp450Keys.h"
+
+#include "core/framework/Ecr.h"
+#include "models/sharp450/Sharp450Families.h"
+#include "platform/base/Messages.h"
+#include "platform/base/RtlErrors.h"
+#include "platform/db/DataSet.h"
+
+#include <algorithm>
+
+namespace ecr {
+
+using namespace ecr::layout;
+
+// ---- Streamed tables -----------------------------------------------------------------------
+
+void tEcrPrgSharp450Streamed::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
+    if (blkNo == 0)
+        blkLen = WriteHeaderBlock(buf);
+    if (GetFirstBlkNo() - 1 > blkNo) {
+        ++blkNo;
+        return;
+    }
+    try {
+        if (blkNo == GetFirstBlkNo() - 1) {
+            sendStream_.clear();
+            for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+                sendStream_ += GroupImage(dataSet);
+        }
+        const std::size_t from = static_cast<std::size_t>(blkNo - (GetFirstBlkNo() - 1)) * MaxRecsInBlk();
+        if (from >= sendStream_.size()) {
+            blkLen = 0;
+            return;
+        }
+        const std::string part = sendStream_.substr(from, static_cast<std::size_t>(MaxRecsInBlk()));
+        buf.fill('0');
+        PutChars(buf, DataHeaderChars(), part);
+        ++blkNo;
+        blkLen = FinishDataBlock(buf, blkNo, static_cast<int>(part.size()),
+                                 from + part.size() >= sendStream_.size());
+    } catch (const std::exception&) {
+        ShowMessage(kSharp450ConvertAbortMessage);
+        AbortBlockSend();
+        blkLen = 0;
+    }
+}
+
+void tEcrPrgSharp450Streamed::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
+    if (BlkCnt == 1) {
+        ReadHeaderBlock(buf, BlkLen);
+        return;
+    }
+    if (BlkCnt < GetFirstBlkNo() || BlkCnt > GetLastBlkNo())
+        return;
+    if (BlkCnt == GetFirstBlkNo()) {
+        received_.clear();
+        groupsDone_ = 0;
+    }
+    const int extra = ExtraBytes();
+    const int n = tEcrFnct::RecsInThisBlock(BlkLen - kReceivedOverhead - extra, 1, MaxRecsInBlk());
+    received_ += GetChars(buf, 10 + extra, n);
+    const int g = GroupSize();
+    while (static_cast<int>(received_.size()) >= (groupsDone_ + 1) * g) {
+        const std::string image = received_.substr(static_cast<std::size_t>(groupsDone_) * g, g);
+        ++groupsDone_;
+        dataSet.Append();
+        try {
+            GroupToRec(dataSet, image, groupsDone_);
+            dataSet.Post();
+        } catch (...) {
+            dataSet.Cancel();
+            throw;
+        }
+    }
+}
+
+// ---- Auto Key ------------------------------------------------------------------------------
+
+TTableDef tEcrPrgSharp450AutoKey::TableDefinition() const {
+    TTableDef def;
+    def.fields.push_back({"Auto Key Num", pxLongInt});
+    for (int k = 1; k <= 25; ++k)
+        def.fields.push_back({"Soft Key " + std::to_string(k), pxLongInt});
+    def.indexes = {PrimaryIndex(1)};
+    return def;
+}
+
+std::string tEcrPrgSharp450AutoKey::GroupImage(TDataSet& dataSet) {
+    tEcrBuf image{};
+    bool ended = false;
+    for (int k = 1; k <= 25; ++k) {
+        const TField& f = dataSet.FieldByName("Soft Key " + std::to_string(k));
+        const std::int64_t code = f.IsNull() ? 0 : f.AsLargeInt();
+        ended = ended || code == 0;
+        BinNumToBuf(image, 4 * (k - 1), 4, ended ? 0xFFFF : code);
+    }
+    return GetChars(image, 0, 100);
+}
+
+void tEcrPrgSharp450AutoKey::GroupToRec(TDataSet& dataSet, const std::string& image, int number) {
+    const tEcrBuf buf = MakeEcrBuf(image, '0');
+    dataSet.FieldByName("Auto Key Num").SetAsInteger(number);
+    bool ended = false;
+    for (int k = 1; k <= 25; ++k) {
+        const std::int64_t code = BinNumFromBuf(buf, 4 * (k - 1), 4);
+        ended = ended || code == 0xFFFF;
+        dataSet.FieldByName("Soft Key " + std::to_string(k)).SetAsLargeInt(ended ? 0 : code);
+    }
+}
+
+// ---- Transaction Text ----------------------------------------------------------------------
+
+TTableDef tEcrPrgSharp450TransactionText::TableDefinition() const {
+    return {{}, {{"Number", pxShort}, {"Descriptor", pxAlpha, 8}}, {PrimaryIndex(1)}};
+}
+
+std::string tEcrPrgSharp450TransactionText::GroupImage(TDataSet& dataSet) {
+    std::string text = dataSet.FieldByName("Descriptor").AsString();
+    text.resize(8, ' ');
+    tEcrBuf image{};
+    StrToBuf(image, 0, 16, text);
+    return GetChars(image, 0, 16);
+}
+
+void tEcrPrgSharp450TransactionText::GroupToRec(TDataSet& dataSet, const std::string& image, int number) {
+    const tEcrBuf buf = MakeEcrBuf(image, '0');
+    std::string text = TextBeforeNul(StrFromBuf(buf, 0, 16));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    dataSet.FieldByName("Number").SetAsInteger(number);
+    dataSet.FieldByName("Descriptor").SetAsString(text);
+}
+
+// ---- Direct Key ----------------------------------------------------------------------------
+
+TTableDef tEcrPrgSharp450DirectKey::TableDefinition() const {
+    return {{}, {{"Number", pxShort}, {"Type", pxShort}, {"Code", pxLongInt}}, {PrimaryIndex(1)}};
+}
+
+void tEcrPrgSharp450DirectKey::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
+    const int type = static_cast<int>(dataSet.FieldByName("Type").AsInteger());
+    const std::int64_t code = dataSet.FieldByName("Code").AsLargeInt();
+    switch (type) {
+    case 0:
+        PutChars(buf, off, "FF0000");
+        break;
+    case 1:
+        PutChars(buf, off, "FE00");
+        BcdNumToBuf(buf, off + 4, 2, false, code);
+        break;
+    case 2:
+        BcdNumToBuf(buf, off, 6, false, code);
+        break;
+    default:
+        throw ERangeError("Direct key type " + std::to_string(type) + " is none of inhibited, department or PLU");
+    }
+    off += PrgRecSize();
+}
+
+void tEcrPrgSharp450DirectKey::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {
+    const std::string first = GetChars(buf, off, 2);
+    int type = 2;
+    std::int64_t code = 0;
+    if (first == "FF") {
+        type = 0;
+    } else if (first == "FE") {
+        type = 1;
+        code = BcdNumFromBuf(buf, off + 4, 2, false);
+    } else {
+        code = BcdNumFromBuf(buf, off, 6, false);
+    }
+    dataSet.FieldByName("Number").SetAsInteger((BlkCnt - 2) * MaxRecsInBlk() + index + 1);
+    dataSet.FieldByName("Type").SetAsInteger(type);
+    dataSet.FieldByName("Code").SetAsLargeInt(code);
+    off += PrgRecSize();
+}
+
+// ---- Logo texts ----------------------------------------------------------------------------
+
+const TRecordLayout* tEcrPrgSharp450LogoText::RecordLayout() const {
+    static const TRecordLayout layout("Logo Text", {Text(0, 48, "Logo")});
+    return &layout;
+}
+
+TTableDef tEcrPrgSharp450LogoText::TableDefinition() const {
+    return {{}, {{"Number", pxShort}, {"Logo", pxAlpha, 24}}, {PrimaryIndex(1)}};
+}
+
+void tEcrPrgSharp450LogoText::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {
+    tEcrPrgSharp450::BufToRec(dataSet, buf, index, off);
+    dataSet.FieldByName("Number").SetAsInteger(index + 1);
+}
+
+const TRecordLayout* tEcrPrgSharp450SlipLogoText::RecordLayout() const {
+    static const TRecordLayout layout("Slip Logo Text",
+                                      {Text(0, 48, "Logo 1"), Text(48, 48, "Logo 2"), Text(96, 48, "Logo 3")});
+    return &layout;
+}
+
+TTableDef tEcrPrgSharp450SlipLogoText::TableDefinition() const {
+    return {{}, {{"Logo 1", pxAlpha, 24}, {"Logo 2", pxAlpha, 24}, {"Logo 3", pxAlpha, 24}}, {}};
+}
+
+void RegisterSharp450Keys() {
+    TEcrModelTable table;
+    table.prgs = {
+        EcrClass<tEcrPrgSharp450AutoKey, tEcrPrgSharp450>(),
+        EcrClass<tEcrPrgSharp450TransactionText, tEcrPrgSharp450>(),
+        EcrClass<tEcrPrgSharp450DirectKey, tEcrPrgSharp450>(),
+        EcrClass<tEcrPrgSharp450LogoText, tEcrPrgSharp450>(),
+        EcrClass<tEcrPrgSharp450SlipLogoText, tEcrPrgSharp450>(),
+        EcrClass<tEcrPrgSharp450SlipVPText, tEcrPrgSharp450SlipLogoText>(),
+    };
+    RegisterEcrModels(table);
+}
+
+} // namespace ecr

@@ -1,0 +1,80 @@
+#pragma once
+// The 450's key and text tables, all RAM programs: auto keys and transaction
+// texts (streamed a character a record and regrouped here), direct keys, the
+// receipt logo lines and the two slip texts.
+#include "models/sharp450/EcrPrgSharp450.h"
+
+#include <string>
+
+namespace ecr {
+
+// A table whose records travel as a stream of single characters, `GroupSize`
+// characters a record and 990 a block; the stream is the records in key order.
+class tEcrPrgSharp450Streamed : public tEcrPrgSharp450 {
+public:
+    int MaxRecsInBlk() const override { return 990; }
+    void BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) override;
+    // Keeps the characters of every block and appends one row a complete group;
+    // the characters of an incomplete last group are dropped.
+    void BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) override;
+
+protected:
+    virtual int GroupSize() const = 0;
+    virtual std::string GroupImage(TDataSet& dataSet) = 0;
+    // Fills the appended row from one group; `number` counts the groups from 1.
+    virtual void GroupToRec(TDataSet& dataSet, const std::string& image, int number) = 0;
+
+private:
+    std::string sendStream_;
+    std::string received_;
+    int groupsDone_ = 0;
+};
+
+// "Auto Key": 25 key codes of four hexadecimal digits; FFFF ends the sequence.
+class tEcrPrgSharp450AutoKey : public tEcrPrgSharp450Streamed {
+public:
+    TTableDef TableDefinition() const override;
+
+protected:
+    int GroupSize() const override { return 100; }
+    std::string GroupImage(TDataSet& dataSet) override;
+    void GroupToRec(TDataSet& dataSet, const std::string& image, int number) override;
+};
+
+// "Transaction Text": eight characters a totaliser, the record number its
+// position in the financial code table.
+class tEcrPrgSharp450TransactionText : public tEcrPrgSharp450Streamed {
+public:
+    TTableDef TableDefinition() const override;
+
+protected:
+    int GroupSize() const override { return 16; }
+    std::string GroupImage(TDataSet& dataSet) override;
+    void GroupToRec(TDataSet& dataSet, const std::string& image, int number) override;
+};
+
+// "Direct Key": inhibited (FF0000), a department (FE00 and two digits) or a PLU (six digits).
+class tEcrPrgSharp450DirectKey : public tEcrPrgSharp450 {
+public:
+    TTableDef TableDefinition() const override;
+    void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
+    void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
+};
+
+// "Logo Text": one 24-character line a record, numbered within its block.
+class tEcrPrgSharp450LogoText : public tEcrPrgSharp450 {
+public:
+    const TRecordLayout* RecordLayout() const override;
+    TTableDef TableDefinition() const override;
+    void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
+};
+
+// "Slip Logo Text" and "Slip VP Text": three 24-character lines.
+class tEcrPrgSharp450SlipLogoText : public tEcrPrgSharp450 {
+public:
+    const TRecordLayout* RecordLayout() const override;
+    TTableDef TableDefinition() const override;
+};
+class tEcrPrgSharp450SlipVPText : public tEcrPrgSharp450SlipLogoText {};
+
+} // namespace ecr

@@ -1,0 +1,35 @@
+#pragma once
+// The 450's option records: the "SRV Parameters" (system options, 120
+// characters) and the "Preset Options" (58 characters), one row each.
+#include "models/sharp450/EcrPrgSharp450.h"
+
+namespace ecr {
+
+// Bits and bit groups of the system options. Four groups are stored with an
+// offset (an index of 1 or more as index + k, 0 as 0) and the three tax
+// methods share one 4-bit code in the byte at 18.
+class tEcrPrgSharp450SRVParameter : public tEcrPrgSharp450 {
+public:
+    const TRecordLayout* RecordLayout() const override;
+    TTableDef TableDefinition() const override;
+    void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
+    void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
+
+    // An index of 1 or more is stored as index + k, 0 as 0; and back.
+    void OffsetBitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int k, int value);
+    int OffsetBitsFromBuf(const tEcrBuf& buf, int off, int firstBit, int bitCount, int k);
+};
+
+// The tax-method code of "Tax 4 Method", "Tax 3 Method" and "Tax 1 2 Method";
+// -1 when the methods have no code.
+int Sharp450TaxMethodCode(int tax4, int tax3, int tax12);
+// The methods a code reads back as; tax3 -1 (not set) for codes 10 to 15.
+void Sharp450TaxMethods(int code, int& tax4, int& tax3, int& tax12);
+
+class tEcrPrgSharp450Preset : public tEcrPrgSharp450 {
+public:
+    const TRecordLayout* RecordLayout() const override;
+    TTableDef TableDefinition() const override;
+};
+
+} // namespace ecr
