@@ -1,133 +1,31 @@
 // The nine reports of the 410 and 420: their constants, the block walk of the
 // base, the All Polls row with the Z counter of a reset, and every decoder
 // over blocks framed as the link stores them.
-#include "core/framework/AllPolls.h"
-#include "core/framework/AllPollsSharp.h"
-#include "core/framework/Machine.h"
-#include "models/sharp410/Sharp410Reports.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Table.h"
-#include "tests/models/sharp410/Sharp410TestSupport.h"
-#include "tests/sim/SharpImage.h"
+#include "tests/models/sharp410/Sharp410ReportSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace ecr {
 namespace {
 
+using namespace ecr::test;
+
 std::string Header(int records = 1) {
-    return sim::Frame("0" + sim::HeaderBlock(0, 0, records, 1, 2, {}));
+    return ReportHeader(records);
 }
 std::string Data(int number, const std::string& records, bool last = true) {
-    return sim::Frame("0" + sim::DataBlock(number, last, records));
+    return ReportData(number, records, last);
 }
 std::string Hex(const std::string& text) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
+    return HexText(text);
 }
 std::string Rep(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
+    return Repeat(s, n);
 }
 
-class Sharp410ReportsTest : public test::Sharp410Test {
-protected:
-    void SetUp() override {
-        Sharp410Test::SetUp();
-        RegisterMachineUnit();
-        RegisterSharpAllPolls();
-        machine.MachineId = "REG1";
-        machine.MachineNumber = 1;
-        UseModel(std::make_unique<tEcrSharp410>());
-    }
-    void TearDown() override {
-        machine.SetEcr(nullptr);
-        SetAllPollsRowWriter({});
-        SetEcrRptHooks({});
-        FreeAllPolls();
-        DoneMachineUnit();
-        Sharp410Test::TearDown();
-    }
-    void UseModel(std::unique_ptr<tEcr> ecr) {
-        machine.SetEcr(std::move(ecr));
-        model = machine.FEcr();
-    }
-    tEcrRptSharp410& Rpt(const std::string& suffix) {
-        auto* r = dynamic_cast<tEcrRptSharp410*>(
-            model->FindRptByClass("tEcrRptSharp" + model->ModelName() + suffix));
-        if (!r)
-            throw Exception("no report " + suffix);
-        return *r;
-    }
-    tEcrPrgSharp410& Table(const std::string& suffix) {
-        return Prg(*model, "tEcrPrgSharp" + model->ModelName() + suffix);
-    }
-    void Decode(tEcrRpt& rpt, const std::vector<std::string>& blocks) {
-        TTable t;
-        rpt.OpenRptTable(t);
-        rpt.BlkCnt = 0;
-        try {
-            for (const std::string& b : blocks) {
-                tEcrBuf buf{};
-                std::copy(b.begin(), b.end(), buf.begin());
-                rpt.BlkLen = static_cast<int32_t>(b.size());
-                ++rpt.BlkCnt;
-                rpt.RptBufToTbl(t, buf);
-            }
-        } catch (...) {
-            t.Close();
-            throw;
-        }
-        t.Close();
-    }
-    // The rows of the report's table for its latest poll: the fields' texts joined by "|".
-    std::vector<std::string> Rows(tEcrRpt& rpt, const std::vector<std::string>& fields) {
-        TTable t;
-        rpt.OpenRptTable(t);
-        std::vector<std::string> out;
-        for (t.First(); !t.Eof(); t.Next()) {
-            if (t.FieldByName("Poll Id").AsInteger() != rpt.PollId)
-                continue;
-            std::string line;
-            for (std::size_t i = 0; i < fields.size(); ++i)
-                line += (i ? "|" : "") + t.FieldByName(fields[i]).AsString();
-            out.push_back(line);
-        }
-        t.Close();
-        return out;
-    }
-    std::string LastAllPollsRow(const std::vector<std::string>& fields) {
-        TTable& t = dmAllPolls().tblAllPolls;
-        dmAllPolls().OpenAllPolls(GetDataAlias(), ttParadox);
-        t.Last();
-        std::string line;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            line += (i ? "|" : "") + t.FieldByName(fields[i]).AsString();
-        t.Close();
-        return line;
-    }
-    void SetZCounters() {
-        FillRows(Table("CurrentZCount"), 1, [](TDataSet& t, int) {
-            const char* names[] = {"General Z1", "Hourly Z1", "PLU Z", "Cashier Z", "PBLU Z1", "General Z2", "Daily Z2"};
-            for (int i = 0; i < 7; ++i)
-                t.FieldByName(names[i]).SetAsInteger(10 * (i + 1));
-        });
-    }
-    void SetFractional(bool on) {
-        FillRows(Table("SRVParameter"), 1,
-                 [on](TDataSet& t, int) { t.FieldByName("Fractional Quantity").SetAsBoolean(on); });
-    }
-
-    tMachine machine;
-    tEcr* model = nullptr;
-};
+using Sharp410ReportsTest = test::Sharp410ReportTest;
 
 // ---- constants and the base --------------------------------------------------------------------
 
