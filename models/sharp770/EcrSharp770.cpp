@@ -1,5 +1,6 @@
 #include "models/sharp770/EcrSharp770.h"
 
+#include "models/sharp3300/EcrSharp3300.h"
 #include "models/sharp750/EcrSharp750.h"
 
 #include "core/objects/Streamable.h"
@@ -46,7 +47,8 @@ void RegisterSharp770() {
         return;
     done = true;
     RegisterSharpFramework();
-    RegisterSharp750(); // the 750 tables and reports the 770 lists
+    RegisterSharp750();  // the 750 tables and reports the 770 lists
+    RegisterSharp3300(); // and the 3300's
     TEcrModelTable table;
     table.prgs = {EcrClass<tEcrPrgSharp770, tEcrPrgSharp>(),
                   EcrClass<tEcrPrgSharp770FileAlloc, tEcrPrgSharpFileAlloc>()};
@@ -61,6 +63,8 @@ void RegisterSharp770() {
     RegisterSharp770Plu();
     RegisterSharp770Staff();
     RegisterSharp770System();
+    RegisterSharp770Lists();
+    RegisterSharp770Keys();
 }
 
 ECR_STARTUP(RegisterSharp770)

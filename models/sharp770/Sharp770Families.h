@@ -7,5 +7,7 @@ void RegisterSharp770Reports();
 void RegisterSharp770Plu();
 void RegisterSharp770Staff();
 void RegisterSharp770System();
+void RegisterSharp770Lists();
+void RegisterSharp770Keys();
 
 } // namespace ecr

@@ -41,7 +41,7 @@ TEST_F(Sharp770Test, ChosenAsItIsUnderSharp) {
 }
 
 // The model holds one object of each registered class its lists name, owned by
-// it; the names of classes not registered (the 3300's here) are skipped.
+// it; the names of classes not registered are skipped.
 TEST_F(Sharp770Test, CreatesTheRegisteredClassesOfItsLists) {
     auto expected = [](const std::vector<std::string>& names) {
         std::multiset<std::string> set;
@@ -63,12 +63,17 @@ TEST_F(Sharp770Test, CreatesTheRegisteredClassesOfItsLists) {
     EXPECT_EQ(rpts, expected(Sharp770RptClasses()));
     EXPECT_EQ(Sharp770PrgClasses().size(), 40u);
     EXPECT_EQ(Sharp770RptClasses().size(), 15u);
-    // 770 and 750 classes are there, the unlinked 3300's are not.
+    // Every table of the list is built: the 770's, the 750's and the 3300's.
+    EXPECT_EQ(model->PrgCount(), 40);
     for (const char* cls : {"tEcrPrgSharp770FileAlloc", "tEcrPrgSharp770Employee", "tEcrPrgSharp770ZCounts",
-                            "tEcrPrgSharp750AutoKey", "tEcrPrgSharp750InlinePreset", "tEcrPrgSharp750TaxTbl"})
+                            "tEcrPrgSharp770Preset", "tEcrPrgSharp770FuncKeys", "tEcrPrgSharp770Keyboard",
+                            "tEcrPrgSharp750AutoKey", "tEcrPrgSharp750InlinePreset", "tEcrPrgSharp750TaxTbl",
+                            "tEcrPrgSharp3300Srv", "tEcrPrgSharp3300Dept", "tEcrPrgSharp3300RecipeTbl"})
         EXPECT_NE(model->FindPrgByClass(cls), nullptr) << cls;
-    if (!FindStreamableClass("tEcrPrgSharp3300Srv")) {
-        EXPECT_EQ(model->FindPrgByClass("tEcrPrgSharp3300Srv"), nullptr);
+    // Registered for storage, listed by no model.
+    for (const char* cls : {"tEcrPrgSharp770ComboMealTbl", "tEcrPrgSharp770KeySizeTable"}) {
+        EXPECT_NE(FindStreamableClass(cls), nullptr) << cls;
+        EXPECT_EQ(model->FindPrgByClass(cls), nullptr) << cls;
     }
     EXPECT_NE(model->FindRptByClass("tEcrRptSharp750Daily"), nullptr);
     EXPECT_EQ(model->FindPrgByClass("tEcrPrgSharp750Employee"), nullptr);

@@ -97,7 +97,6 @@ const std::string kFixedImage = "123456"
 class Plu770Test : public test::Sharp770Test {
 protected:
     void SetUp() override {
-        test::RegisterSrvStandIn();
         Sharp770Test::SetUp();
         SetFractional("True");
     }

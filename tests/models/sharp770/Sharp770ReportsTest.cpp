@@ -35,7 +35,6 @@ std::string Hex(const std::string& text, size_t chars) {
 class Rpt770Test : public test::Sharp770Test {
 protected:
     void SetUp() override {
-        test::RegisterSrvStandIn();
         Sharp770Test::SetUp();
     }
     std::vector<std::string> Decoded(const std::string& cls, const std::vector<std::string>& blocks,

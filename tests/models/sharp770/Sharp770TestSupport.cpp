@@ -33,24 +33,6 @@ std::string HeaderBlock(const std::vector<int>& byteWidths, int fileNumber, int 
     return sim::Frame("0" + sim::HeaderBlock(fileNumber, 1, 1, firstBlock, 2, byteWidths));
 }
 
-// Stand-in for the 3300's system parameters while that model is not linked here.
-class tEcrPrgSharp3300Srv : public tEcrPrgSharp770 {
-public:
-    TTableDef TableDefinition() const override {
-        return {{}, {{"Fractional Quantity", pxLogical}, {"InLine System", pxLogical}}, {}};
-    }
-    void InitTable(TTable&) override {}
-};
-
-void RegisterSrvStandIn() {
-    RegisterSharp770();
-    if (FindStreamableClass("tEcrPrgSharp3300Srv"))
-        return;
-    TEcrModelTable table;
-    table.prgs = {EcrClass<tEcrPrgSharp3300Srv, tEcrPrgSharp770>()};
-    RegisterEcrModels(table);
-}
-
 std::string DataBlock(int number, const std::string& records, bool last, bool ram) {
     std::string prefix = sim::DataBlock(number, last, "");
     if (ram)

@@ -1,7 +1,7 @@
 #pragma once
 // The environment of the 770 model tests: the data alias on the test's data
 // folder, the built table-definition library, the 770 and the table of all
-// polls registered, a machine holding a tEcrSharp770, and a small table class
+// polls registered (the 3300 classes the 770 lists with it), a machine holding a tEcrSharp770, and a small table class
 // of two one-digit fields ("Hi", "Lo": a record of 2 characters) whose program
 // code, record count and extra-width answer a test sets.
 #include "core/framework/Machine.h"
@@ -30,11 +30,6 @@ public:
     int MaxRecs = 0;
     bool ExtraWidth = false;
 };
-
-// Registers a stand-in for the 3300's system parameters ("Fractional
-// Quantity", "InLine System"; no rows when new) unless the real class is
-// registered; models created afterwards hold it.
-void RegisterSrvStandIn();
 
 using TFieldValues = std::vector<std::pair<std::string, std::string>>;
 

@@ -1,0 +1,327 @@
+#include "models/sharp770/Sharp770Keys.h"
+
+#include "core/framework/Ecr.h"
+#include "core/framework/EcrForms.h"
+#include "core/framework/WorkFile.h"
+#include "models/sharp770/Sharp770Families.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Messages.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace ecr {
+
+using namespace ecr::layout;
+
+namespace {
+
+// The keys of the option stream, in key order: a run of keys of one length
+// and one form, with the title of its first key ("%d" counts from 1).
+struct TKeyRun {
+    int first, last, length;
+    TSharp770FuncKeyKind kind;
+    const char* title;
+};
+
+using K = TSharp770FuncKeyKind;
+constexpr TKeyRun kKeyRuns[] = {
+    {1, 9, 136, K::Percent, "%%%d"},
+    {10, 18, 132, K::Discount, "(-)%d"},
+    {19, 22, 8, K::Conversion, "Conversion %d"},
+    {23, 24, 2, K::None, ""},
+    {25, 25, 2, K::RaPo, "Manual Tax"},
+    {26, 27, 2, K::RaPo, "RA%d"},
+    {28, 29, 2, K::RaPo, "PO%d"},
+    {30, 31, 30, K::CashTender, "Cash %d"},
+    {32, 35, 30, K::Tender, "Check %d"},
+    {36, 43, 30, K::Tender, "Charge %d"},
+    {44, 44, 30, K::EmplChg, "Employee Charge"},
+    {45, 45, 30, K::Service, "Service"},
+    {46, 46, 30, K::Service, "Final"},
+    {47, 49, 30, K::EatIn, "Eat In %d"},
+    {50, 50, 10, K::CID, "CID Halo"},
+    {51, 54, 8, K::CaChkHalo, "Check Cashing %d Halo"},
+    {55, 58, 2, K::CaChkCat, "Check Cashing CAT %d"},
+    {59, 62, 2, K::CaChkCatF, "Check Cashing CATF %d"},
+    {63, 66, 2, K::CaChkCatr, "Check Cashing CATR %d"},
+    {67, 67, 8, K::ChkChangeHalo, "Check Change Halo"},
+    {68, 68, 8, K::Tip, "Tip"},
+    {69, 69, 10, K::Gratuity, "Gratuity"},
+};
+
+const TKeyRun* RunOf(int keyNumber) {
+    for (const TKeyRun& r : kKeyRuns)
+        if (keyNumber >= r.first && keyNumber <= r.last)
+            return &r;
+    return nullptr;
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+constexpr const char* kStyles[] = {"FontBold", "FontItalic", "FontUnderline", "FontStrikeOut"};
+
+} // namespace
+
+int Sharp770FuncKeyLength(int keyNumber) {
+    const TKeyRun* r = RunOf(keyNumber);
+    return r ? r->length : 0;
+}
+
+int Sharp770FuncKeyStart(int keyNumber) {
+    int start = 0;
+    for (int n = 1; n < keyNumber; ++n)
+        start += Sharp770FuncKeyLength(n);
+    return start;
+}
+
+TSharp770FuncKeyKind Sharp770FuncKeyKind(int keyNumber) {
+    const TKeyRun* r = RunOf(keyNumber);
+    return r ? r->kind : K::None;
+}
+
+std::string Sharp770FuncKeyTitle(int keyNumber) {
+    const TKeyRun* r = RunOf(keyNumber);
+    if (!r || r->kind == K::None)
+        return {};
+    if (!std::strchr(r->title, '%'))
+        return r->title;
+    char text[64];
+    std::snprintf(text, sizeof text, r->title, keyNumber - r->first + 1);
+    return text;
+}
+
+TTableDef tEcrPrgSharp770FuncKeys::TableDefinition() const {
+    TTableDef def;
+    def.fields = {{"Key Number", pxShort}, {"Options", pxBytes, kSharp770FuncKeyOptionsSize}};
+    def.indexes = {PrimaryIndex(1)};
+    return def;
+}
+
+void tEcrPrgSharp770FuncKeys::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
+    const TField& options = dataSet.FieldByName("Options");
+    const std::string bytes = options.IsNull() ? std::string() : options.AsBytes();
+    char c = charIndex_ < static_cast<int>(bytes.size()) ? bytes[static_cast<std::size_t>(charIndex_)] : '0';
+    if (c == '\0')
+        c = '0';
+    if (!IsHexDigit(c))
+        throw EConvertError("Key " + std::to_string(keyRow_) + ": option character " +
+                            std::to_string(charIndex_) + " is not a hexadecimal digit");
+    buf[static_cast<std::size_t>(off)] = c;
+    ++off;
+    ++charIndex_;
+}
+
+void tEcrPrgSharp770FuncKeys::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
+    if (blkNo == 0) {
+        blkLen = WriteHeaderBlock(buf);
+        ++blkNo;
+        return;
+    }
+    if (blkNo == 1) {
+        dataSet.First();
+        charIndex_ = 0;
+        keyRow_ = 1;
+        sentChars_ = 0;
+    }
+    if (dataSet.Eof()) {
+        blkLen = 0;
+        return;
+    }
+    constexpr int kPrefix = 10;
+    int off = kPrefix;
+    try {
+        while (!dataSet.Eof() && off < kPrefix + kBlockData) {
+            BufFromRec(buf, dataSet, keyRow_ - 1, off);
+            // A row beyond the 69 keys counts as a key of one character.
+            const int length = std::max(1, Sharp770FuncKeyLength(keyRow_));
+            if (charIndex_ >= length) {
+                dataSet.Next();
+                charIndex_ = 0;
+                ++keyRow_;
+            }
+        }
+        ++blkNo;
+        const int data = off - kPrefix;
+        BinNumToBuf(buf, 0, 4, sentChars_ / 2);
+        BinNumToBuf(buf, 4, 4, data / 2);
+        sentChars_ += data;
+        BinNumToBuf(buf, 8, 2, dataSet.Eof() ? 1 : 0);
+        blkLen = off;
+    } catch (const std::exception&) {
+        ShowMessage(kSharp770ConvertAbort);
+        AbortSend();
+        blkLen = 0;
+    }
+}
+
+void tEcrPrgSharp770FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
+    constexpr int kLastBlock = 5;
+    if (BlkCnt == 1) {
+        ReadReceivedHeader(buf, BlkLen);
+        work_.assign(kWorkBufferSize, '0');
+        return;
+    }
+    // Blocks before the first data block, and any after the stream, hold nothing to store.
+    if (BlkCnt < GetFirstBlkNo() || BlkCnt > kLastBlock || work_.empty())
+        return;
+    constexpr int kFirst = 12; // a RAM file block: offset, byte count, last mark
+    const auto at = static_cast<std::size_t>((BlkCnt - GetFirstBlkNo()) * kBlockData);
+    std::copy_n(buf.begin() + kFirst, kBlockData, work_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (BlkCnt != kLastBlock)
+        return;
+    int pos = 0;
+    for (int i = 0; i < kSharp770FuncKeyCount; ++i) {
+        ProcessMessages();
+        dataSet.Insert();
+        BufToRec(dataSet, buf, i, pos);
+        dataSet.Post();
+    }
+    work_.clear();
+    work_.shrink_to_fit();
+}
+
+void tEcrPrgSharp770FuncKeys::BufToRec(TDataSet& dataSet, const tEcrBuf&, int index, int& off) {
+    const int keyNumber = index + 1;
+    const int length = Sharp770FuncKeyLength(keyNumber);
+    std::string options(kSharp770FuncKeyOptionsSize, '0');
+    const int available = std::clamp<int>(static_cast<int>(work_.size()) - off, 0, length);
+    std::copy_n(work_.begin() + off, available, options.begin());
+    dataSet.FieldByName("Key Number").SetAsInteger(keyNumber);
+    dataSet.FieldByName("Options").SetAsBytes(options);
+    off += length;
+}
+
+TTableDef tEcrPrgSharp770Keyboard::TableDefinition() const {
+    TTableDef def;
+    def.fields = {{"Key Num", pxLongInt},         {"Key Code 1", pxLongInt}, {"BtnType", pxLongInt},
+                  {"Title", pxAlpha, 50},         {"Color", pxLongInt},      {"FontName", pxAlpha, 50},
+                  {"FontColor", pxLongInt},       {"FontSize", pxLongInt},   {"FontBold", pxLogical},
+                  {"FontItalic", pxLogical},      {"FontUnderline", pxLogical}, {"FontStrikeOut", pxLogical},
+                  {"Picture", pxBinary}};
+    def.indexes = {PrimaryIndex(1)};
+    return def;
+}
+
+const TRecordLayout* tEcrPrgSharp770Keyboard::RecordLayout() const {
+    static const TRecordLayout layout("Keyboard770", {Bin(0, 4, "Key Code 1")});
+    return &layout;
+}
+
+void tEcrPrgSharp770Keyboard::InitTable(TTable& table) {
+    TDatabase& db = table.Database();
+    const bool ownTransaction = !db.InTransaction();
+    if (ownTransaction)
+        db.StartTransaction();
+    try {
+        for (int key = 1; key <= kSharp770KeyCount; ++key) {
+            table.Append();
+            table.FieldByName("Key Num").SetAsInteger(key);
+            table.FieldByName("Key Code 1").SetAsInteger(0);
+            table.FieldByName("FontName").SetAsString("Arial");
+            table.FieldByName("FontSize").SetAsInteger(8);
+            table.FieldByName("FontColor").SetAsInteger(0);
+            for (const char* style : kStyles)
+                table.FieldByName(style).SetAsBoolean(false);
+            table.FieldByName("BtnType").SetAsInteger(0);
+            table.FieldByName("Color").SetAsInteger(kSharp770KeyWhite);
+            table.Post();
+        }
+        if (ownTransaction)
+            db.Commit();
+    } catch (...) {
+        if (table.State() == dsInsert || table.State() == dsEdit)
+            table.Cancel();
+        if (ownTransaction)
+            db.Rollback();
+        throw;
+    }
+}
+
+void tEcrPrgSharp770Keyboard::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
+    if (BlkCnt == 1)
+        ReadReceivedHeader(buf, BlkLen);
+    if (BlkCnt < GetFirstBlkNo() || BlkCnt > GetLastBlkNo())
+        return;
+    const int n = RecsInThisBlock(BlkLen - GetBlkAdnlBytes(), PrgRecSize(), MaxRecsInBlk());
+    const int first = ReceivedRecordsStart();
+    for (int m = 0; m < n; ++m) {
+        if (dataSet.Locate("Key Num", {TVariant(KeyNumOf(BlkCnt, m))}))
+            dataSet.Edit();
+        else
+            dataSet.Append();
+        int off = first + m * PrgRecSize();
+        BufToRec(dataSet, buf, m, off);
+        dataSet.Post();
+    }
+}
+
+void tEcrPrgSharp770Keyboard::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {
+    dataSet.FieldByName("Key Num").SetAsInteger(KeyNumOf(BlkCnt, index));
+    tEcrPrgSharp::BufToRec(dataSet, buf, index, off);
+    if (dataSet.FieldByName("FontName").AsString().empty())
+        dataSet.FieldByName("FontName").SetAsString("Arial");
+    TField& size = dataSet.FieldByName("FontSize");
+    if (size.IsNull() || size.AsInteger() == 0)
+        size.SetAsInteger(8);
+    if (dataSet.FieldByName("FontColor").IsNull())
+        dataSet.FieldByName("FontColor").SetAsInteger(0);
+    for (const char* style : kStyles)
+        if (dataSet.FieldByName(style).IsNull())
+            dataSet.FieldByName(style).SetAsBoolean(false);
+    dataSet.FieldByName("BtnType").SetAsInteger(0);
+    if (dataSet.FieldByName("Color").IsNull())
+        dataSet.FieldByName("Color").SetAsInteger(kSharp770KeyGrey);
+}
+
+void tEcrPrgSharp770Keyboard::WorkFileToTbl(TWorkFile& workFile) {
+    // As the framework's, but the rows stay: a receive updates their codes.
+    const int32_t count = workFile.Reset();
+    TTable& table = OpenPrgTable();
+    BlkCnt = 0;
+    TDatabase& db = table.Database();
+    const bool ownTransaction = !db.InTransaction();
+    if (ownTransaction)
+        db.StartTransaction();
+    try {
+        DecodeWorkFile(workFile, table, count);
+        if (table.State() == dsEdit || table.State() == dsInsert)
+            table.Post();
+        if (ownTransaction)
+            db.Commit();
+    } catch (...) {
+        try {
+            if (table.State() == dsEdit || table.State() == dsInsert)
+                table.Cancel();
+            if (ownTransaction)
+                db.Rollback();
+            table.First();
+        } catch (...) {
+        }
+        workFile.CloseRead();
+        BlkLen = 0;
+        throw;
+    }
+    workFile.CloseRead();
+    SetLastSvd(Now());
+    table.Close();
+    AfterWorkFileToTbl(workFile);
+}
+
+void RegisterSharp770Keys() {
+    TEcrModelTable table;
+    table.prgs = {
+        EcrClass<tEcrPrgSharp770FuncKeys, tEcrPrgSharp770>(),
+        EcrClass<tEcrPrgSharp770Keyboard, tEcrPrgSharp770>(),
+    };
+    RegisterEcrModels(table);
+}
+
+} // namespace ecr
