@@ -1,0 +1,130 @@
+#include "models/sharp600/Sharp600TablesCatalogue.h"
+
+#include "core/objects/Streamable.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/RtlErrors.h"
+#include "platform/db/DataSet.h"
+
+#include <algorithm>
+
+namespace ecr {
+
+namespace {
+
+constexpr tEcrPrgCapSet SRM{EcrPrgSend, EcrPrgReceive, EcrPrgMaint};
+constexpr tEcrPrgCapSet SRMN{EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll};
+constexpr tEcrPrgCapSet RM{EcrPrgReceive, EcrPrgMaint};
+constexpr tEcrPrgCapSet R{EcrPrgReceive};
+constexpr tEcrPrgCapSet S{EcrPrgSend};
+constexpr tEcrPrgCapSet SN{EcrPrgSend, EcrPrgNotSendAll};
+constexpr tEcrPrgCapSet M{EcrPrgMaint};
+constexpr int ByLayout = TSharp600PrgSpec::kRecSizeByLayout;
+constexpr int ByBlock = TSharp600PrgSpec::kMaxRecsByBlock;
+
+constexpr const char* kGrid = "TFrmEcrPrgMntGrd";
+
+} // namespace
+
+const std::vector<TSharp600PrgSpec>& Sharp600TablesCatalogue() {
+    // class, PrgName, PrgCode, record size, remote-job code, capabilities,
+    // MaxRecsInBlk, maintenance form, detail form, print layout
+    static const std::vector<TSharp600PrgSpec> rows = {
+        // Departments (register file 1): one table, three programs.
+        {"tEcrPrgSharp600Dept", "Department", 1, ByLayout, "4100", SRMN, ByBlock, "TFrmEcrPrgSharp600DeptGrd",
+         "TfrmEcrPrgSharp600Dept", "TFrmEcrPrgSharp600DeptQr"},
+        {"tEcrPrgSharp600DeptAppend", "Dept Append", 1, ByLayout, "5100", S, ByBlock,
+         "TFrmEcrPrgSharp600DeptGrd", "TfrmEcrPrgSharp600Dept", "TFrmEcrPrgSharp600DeptQr"},
+        {"tEcrPrgSharp600DeptCO", "Dept. Changes Only", 1, ByLayout, "5100", SN, ByBlock,
+         "TFrmEcrPrgSharp600DeptGrd", "TfrmEcrPrgSharp600Dept", "TFrmEcrPrgSharp600DeptQr"},
+        // Dynamic UPC (register file 50) and its sale lists.
+        {"tEcrPrgSharp600DynUpc", "Dynamic UPC", 50, ByLayout, "4200", SRM, ByBlock, "TfrmEcrPrgSharp600PluGrd",
+         "TFrmEcrPrgSharp600Plu", "TFrmEcrPrgSharp600PLUQr"},
+        {"tEcrPrgSharp600DynUPCSale", "Dynamic UPC Sale", 0, 0, "", M, ByBlock, kGrid,
+         "TfrmEcrPrgSharp600DynUPCSale", ""},
+        // Servers, tax and texts.
+        {"tEcrPrgSharp600Server", "Server", 81, 256, "", SRMN, ByBlock, kGrid, "TFrmEcrPrgSharp600Server",
+         "TFrmEcrPrgSharp600ServerQr"},
+        {"tEcrPrgSharp600ServerAppend", "Server Append", 81, 256, "", S, ByBlock, kGrid,
+         "TFrmEcrPrgSharp600Server", "TFrmEcrPrgSharp600ServerQr"},
+        {"tEcrPrgSharp600Ssp", "SSP", 192, 2, "", RM, ByBlock, kGrid, "", "TfrmEcrPrgSharp750SspQr"},
+        {"tEcrPrgSharp600TaxQuantity", "Tax Quantity Table", 215, 2, "", SRM, ByBlock,
+         "TFrmEcrPrgSharp600TaxQuantity", "", ""},
+        {"tEcrPrgSharp600TaxTbl", "Tax Table", 214, 178, "", SRM, ByBlock, kGrid, "TfrmEcrPrgSharp600TaxTable",
+         "TFrmEcrPrgSharp450TaxTableQr"},
+        {"tEcrPrgSharp600VPText", "VP Text", 170, 62, "", SRM, ByBlock, kGrid, "", "TFrmEcrPrgSharp600VPTextQr"},
+        {"tEcrPrgSharp600ZCounts", "Z Counters", 200, 52, "", RM, ByBlock, "TFrmEcrPrgSharp600ZCounts", "", ""},
+        // Grand totals and the inline preset (RAM files, received only).
+        {"tEcrPrgSharp600GT", "Undefined", 0, 70, "", RM, ByBlock, "TfrmEcrPrgSharp600GT", "", ""},
+        {"tEcrPrgSharp600GTCurnt", "Grand Totals, Current", 196, 70, "", RM, ByBlock, "TfrmEcrPrgSharp600GT", "",
+         ""},
+        {"tEcrPrgSharp600GTCnsldt", "Grand Totals, Consolidated", 198, 70, "", RM, ByBlock,
+         "TfrmEcrPrgSharp600GT", "", ""},
+        {"tEcrPrgSharp600InlinePreset", "Inline Preset", 240, 990, "", R, ByBlock, "", "", ""},
+        // System presets.
+        {"tEcrPrgSharp600Preset", "Preset", 209, 40, "4600", RM, ByBlock, "TfrmEcrPrgSharp600Preset", "", ""},
+    };
+    return rows;
+}
+
+const TSharp600PrgSpec* FindSharp600TableSpec(const std::string& className) {
+    const auto& rows = Sharp600TablesCatalogue();
+    auto find = [&rows](const std::string& name) -> const TSharp600PrgSpec* {
+        auto it = std::find_if(rows.begin(), rows.end(),
+                               [&](const TSharp600PrgSpec& r) { return name == r.className; });
+        return it == rows.end() ? nullptr : &*it;
+    };
+    const TSharp600PrgSpec* row = find(className);
+    for (TClassRef cls = FindStreamableClass(className); !row && cls && cls->Parent();) {
+        cls = cls->Parent();
+        if (cls == ClassOf<tEcrPrgSharp600>())
+            break;
+        row = find(cls->Name());
+    }
+    return row;
+}
+
+TDateTime Sharp600MinuteStamp(int minutes) {
+    DateParts p = DecodeDateTime(Now());
+    p.second = 0;
+    p.msec = 0;
+    return EncodeDateTime(p) + minutes / 1440.0;
+}
+
+void Sharp600StampReceived(TDataSet& ds) {
+    const TDateTime stamp = Sharp600MinuteStamp(-1);
+    ds.FieldByName("DtModified").SetAsDateTime(stamp);
+    ds.FieldByName("DtAdded").SetAsDateTime(stamp);
+    ds.FieldByName("DtDeleted").SetAsDateTime(0);
+}
+
+void Sharp600BcdToBuf(tEcrBuf& buf, int off, int len, bool isSigned, std::int64_t value) {
+    const int digits = isSigned ? len - 1 : len;
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t limit = 1;
+    for (int i = 0; i < digits && limit <= magnitude; ++i)
+        limit *= 10;
+    if (limit <= magnitude)
+        magnitude %= limit;
+    NumToBcdStr(buf, off, len, isSigned, isSigned && value < 0 ? -static_cast<std::int64_t>(magnitude)
+                                                                : static_cast<std::int64_t>(magnitude));
+}
+
+void Sharp600BitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int value) {
+    if (value < 0 || (static_cast<long long>(value) << firstBit) > 255)
+        throw ERangeError("Range check error");
+    BitsToHexStr(buf, off, firstBit, bitCount, value & ((1 << bitCount) - 1));
+}
+
+void Sharp600BinToBuf(tEcrBuf& buf, int off, int len, std::int64_t value) {
+    const auto bits = static_cast<std::uint64_t>(value);
+    if (len == 1) {
+        NumToHexStr(buf, off, len, static_cast<std::int64_t>(bits & 15));
+        return;
+    }
+    const int bytes = len / 2;
+    const std::uint64_t kept = bytes >= 8 ? bits : bits & ((std::uint64_t{1} << (8 * bytes)) - 1);
+    NumToHexStr(buf, off, len, static_cast<std::int64_t>(kept & 0x7FFFFFFFFFFFFFFFull));
+}
+
+} // namespace ecr

@@ -1,0 +1,90 @@
+#pragma once
+#include "core/framework/sharp/SharpCodecs.h"
+#include "models/sharp600/EcrPrgSharp600.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ecr {
+
+// The rows of the 600's further programming tables (server, tax, texts,
+// departments, Dynamic UPC, presets, grand totals ...), in the shape of the
+// 600 catalogue.
+const std::vector<TSharp600PrgSpec>& Sharp600TablesCatalogue();
+// The row of a class, or of its nearest registered ancestor; null when none.
+const TSharp600PrgSpec* FindSharp600TableSpec(const std::string& className);
+
+// The receive stamp of a decoded row: the current minute, moved by `minutes`
+// (seconds and milliseconds dropped).
+TDateTime Sharp600MinuteStamp(int minutes);
+// Stamps a decoded row one minute before now ("DtModified", "DtAdded"; "DtDeleted" 0),
+// so that rows just received count as unchanged for a Changes Only send.
+void Sharp600StampReceived(TDataSet& dataSet);
+
+// The 600 tables' codecs where the register cuts rather than refuses: decimal
+// fields drop the digits beyond their width and write a magnitude without a
+// sign place as it is; a bit group keeps the value's low bits (a value that
+// does not fit the byte once shifted is still a range error).
+void Sharp600BcdToBuf(tEcrBuf& buf, int off, int len, bool isSigned, std::int64_t value);
+void Sharp600BitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int value);
+// A hexadecimal field keeps the value's low bytes (one digit: its low four bits).
+void Sharp600BinToBuf(tEcrBuf& buf, int off, int len, std::int64_t value);
+
+// A 600 programming table whose constants come from Sharp600TablesCatalogue
+// (then from the 600 catalogue, then the inherited values), with the cutting codecs.
+template <class Base> class TSharp600Listed : public Base {
+public:
+    std::string PrgName() const override { return Row() ? Row()->prgName : Base::PrgName(); }
+    uint8_t PrgCode() const override { return Row() ? Row()->prgCode : Base::PrgCode(); }
+    tEcrPrgCapSet PrgCapSet() const override { return Row() ? Row()->caps : Base::PrgCapSet(); }
+    int GetPrgRecSize() const override {
+        if (Row() && Row()->recSize != TSharp600PrgSpec::kRecSizeByLayout)
+            return Row()->recSize;
+        return Base::GetPrgRecSize();
+    }
+    int MaxRecsInBlk() const override {
+        if (Row() && Row()->maxRecsInBlk != TSharp600PrgSpec::kMaxRecsByBlock)
+            return Row()->maxRecsInBlk;
+        return Base::MaxRecsInBlk();
+    }
+    std::string GetPrgRjeCode() const override { return Row() ? Row()->rjeCode : Base::GetPrgRjeCode(); }
+    std::string GetFormClass() const override { return Row() ? Row()->formClass : Base::GetFormClass(); }
+    std::string GetDetailForm() const override { return Row() ? Row()->detailForm : Base::GetDetailForm(); }
+    std::string GetGrdRptForm() const override { return Row() ? Row()->printLayout : Base::GetGrdRptForm(); }
+
+    void BcdNumToBuf(tEcrBuf& buf, int off, int len, bool isSigned, int64_t value) override {
+        Sharp600BcdToBuf(buf, off, len, isSigned, value);
+    }
+    void BitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int value) override {
+        Sharp600BitsToBuf(buf, off, firstBit, bitCount, value);
+    }
+    void BinNumToBuf(tEcrBuf& buf, int off, int len, int64_t value) override {
+        Sharp600BinToBuf(buf, off, len, value);
+    }
+    // Characters of the record that no field covers travel as "0".
+    void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override {
+        const int size = this->PrgRecSize();
+        if (off >= 0 && size > 0 && off + size <= kEcrBufSize)
+            std::fill(buf.begin() + off, buf.begin() + off + size, '0');
+        Base::BufFromRec(buf, dataSet, index, off);
+    }
+
+    // The class's row of the further tables; null when it has none.
+    const TSharp600PrgSpec* Row() const {
+        if (!looked_) {
+            looked_ = true;
+            row_ = FindSharp600TableSpec(this->ClassName());
+        }
+        return row_;
+    }
+
+private:
+    mutable const TSharp600PrgSpec* row_ = nullptr;
+    mutable bool looked_ = false;
+};
+
+using tEcrPrgSharp600Listed = TSharp600Listed<tEcrPrgSharp600>;
+
+} // namespace ecr

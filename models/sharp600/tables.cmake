@@ -1,0 +1,7 @@
+# The further programming tables of the 600 (servers, tax, texts, grand totals,
+# inline preset, departments, Dynamic UPC, presets ...).
+target_sources(models_sharp600 PRIVATE
+  Sharp600TablesCatalogue.h Sharp600TablesCatalogue.cpp
+  EcrPrgSharp600Server.h EcrPrgSharp600Server.cpp
+  EcrPrgSharp600Dm.h EcrPrgSharp600Dm.cpp
+)
