@@ -84,7 +84,7 @@ const TSimpleShape kShapes[] = {
          return l; }},
     {"TransactionText",
      [] { return TTableDef{{}, {{"Number", pxShort}, {"Label", pxNumber}, {"Descriptor", pxAlpha, 16}},
-                           {PrimaryIndex(1), SecondaryIndex("Label", {2}, 259, 0)}}; },
+                           {PrimaryIndex(1), SecondaryIndex("Label", {2}, 259, 72)}}; },
      []() -> const TRecordLayout& {
          static const TRecordLayout l("Transaction Text", {Bin(0, 4, "Label"), Text(4, 16, "Descriptor")});
          return l; }},
