@@ -2,7 +2,9 @@
 
 #include "models/sharp550/EcrSharp550.h"
 #include "models/sharp550/forms/EcrRptOptSharp550.h"
+#include "models/sharp550/forms/Sharp550GridForms.h"
 #include "models/sharp550/forms/Sharp550Printouts.h"
+#include "models/sharp550/forms/Sharp550RecordForms.h"
 
 namespace ecr {
 
@@ -14,6 +16,8 @@ void RegisterSharp550Forms() {
     RegisterSharp550();
     RegisterSharp550ReportOptForms();
     RegisterSharp550Printouts();
+    RegisterSharp550GridForms();
+    RegisterSharp550RecordForms();
 }
 
 } // namespace ecr
