@@ -320,6 +320,7 @@ void RegisterSharp450() {
     RegisterSharp450Items();
     RegisterSharp450Options();
     RegisterSharp450Keys();
+    RegisterSharp450ItemReports();
 }
 
 ECR_STARTUP(RegisterSharp450)

@@ -11,5 +11,6 @@ void RegisterSharp450Sales();    // PLU and UPC/EAN sale lists
 void RegisterSharp450Items();    // PLU and UPC/EAN tables
 void RegisterSharp450Options();  // SRV parameters and preset options
 void RegisterSharp450Keys();     // key and text tables
+void RegisterSharp450ItemReports(); // department, cashier, PBLU, PLU and UPC/EAN reports
 
 } // namespace ecr

@@ -17,12 +17,29 @@ struct TSharp450QrColumn {
     const char* mask = "";
 };
 
+// A group of detail lines: its header on a field, with labelled fields and,
+// when `captions`, the column captions (the column header band is then off);
+// with `subtotals` a footer "QRBand1" of the group's quantity and amount.
+struct TSharp450QrGroup {
+    const char* field = "";
+    std::vector<TSharp450QrColumn> header; // caption ("" none) beside its field, bold
+    bool captions = false;
+    bool subtotals = false;
+    bool footerOnlyWhenNonZero = false; // under zero skip, no footer for a group of zeros
+};
+
 struct TSharp450QrLayout {
     const char* className;
     const char* title;
     std::vector<TSharp450QrColumn> columns;
     std::vector<const char*> sums; // fields summed under their columns (their masks)
     bool summaryEnabled = true;
+    TSharp450QrGroup group = {};
+    const char* summaryCaption = ""; // bold, at the left of the sums
+    // PBLU lines: "Quantity" only on rows 44 and 45, "Amount" on the others; a
+    // quantity counts as an integer for the zero skip; no group header for a
+    // code without PBLU and cashier under zero skip.
+    bool pbluLines = false;
 };
 
 class TQrEcrRptSharp450 : public TQrEcrRpt {
@@ -32,15 +49,26 @@ public:
     TQrLabel *lblPolledRegister, *lblConsol2;
     TQrDBText* edtMiscData1;
     TQrBand* SummaryBand1 = nullptr;
+    TQrBand* QRGroup1 = nullptr;
+    TQrBand* QRBand1 = nullptr; // the group footer with the subtotals
+    TQrExpr *qlblSubQty = nullptr, *qlblSubAmt = nullptr;
+    // Running subtotals of the group in ten-thousandths.
+    long long SubQtyTotal = 0, SubAmtTotal = 0;
 
     void TitleBand1BeforePrint(TQrBand& band, bool& printBand) override;
     void DetailBand1BeforePrint(TQrBand& band, bool& printBand);
+    void QRBand1BeforePrint(TQrBand& band, bool& printBand);
+    void QRGroup1BeforePrint(TQrBand& band, bool& printBand);
 
 private:
-    bool Empty(const char* field) const;
+    bool Empty(const char* field, bool asInteger = false) const;
+    double Value(const char* field) const;
+    const TSharp450QrLayout& layout_;
+    TQrDBText *lblQty = nullptr, *lblAmount = nullptr;
+    std::string subQtyText_, subAmtText_;
 };
 
-// The layouts of the Daily, Transaction, Hourly and Department printouts.
+// The layouts of every 450 report printout.
 const std::vector<TSharp450QrLayout>& Sharp450QrLayouts();
 
 // Registers the printouts by class name.

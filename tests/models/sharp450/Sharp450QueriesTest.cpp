@@ -1,8 +1,5 @@
 // What the 450 reads of tables of its own: the query answers over the item
-// tables and reports, the transaction texts and the hourly mode of the
-// presets. The UPC/EAN report is a stand-in here, named as the model lists it
-// and holding the fields that are read; this executable is the only one that
-// registers it.
+// tables and reports, the transaction texts and the hourly mode of the presets.
 #include "core/framework/AllPolls.h"
 #include "core/framework/Globals.h"
 #include "models/sharp450/EcrPrgSharp450.h"
@@ -13,30 +10,13 @@
 
 namespace ecr {
 
-class tEcrRptSharp450UPCEAN : public tEcrRptSharp450 {
-public:
-    std::string GetRptName() const override { return "UPCEAN"; }
-    TTableDef TableDefinition() const override {
-        return {{},
-                {{"Poll Id", pxLongInt},
-                 {"UPCEAN", pxNumber},
-                 {"Level", pxShort},
-                 {"Quantity", pxNumber},
-                 {"Amount", pxMoney}},
-                {PrimaryIndex(3)}};
-    }
-};
-
 namespace test {
 namespace {
 
 class Sharp450Queries : public Sharp450Test {
 protected:
     void SetUp() override {
-        TEcrModelTable table;
-        table.rpts = {EcrClass<tEcrRptSharp450UPCEAN, tEcrRptSharp450>()};
         RegisterSharp450();
-        RegisterEcrModels(table);
         Sharp450Test::SetUp();
     }
 };

@@ -123,6 +123,67 @@ TEST_F(Sharp450Printouts, TransactionHasNoTotalsAndShowsTheConsolidation) {
     EXPECT_TRUE(Has(lines, "CONSOLIDATION"));
 }
 
+TEST_F(Sharp450Printouts, ByDepartmentPrintoutsSubtotalEachDepartment) {
+    tEcrRpt& rpt = Rpt("tEcrRptSharp450PLUByDept");
+    const int poll = AddPoll(rpt);
+    AddRows(rpt, poll,
+            {{{"Dept", "1"}, {"PLU", "10"}, {"Descriptor", "TEA"}, {"Quantity", "2"}, {"Amount", "1234"}},
+             {{"Dept", "1"}, {"PLU", "11"}, {"Descriptor", "MILK"}, {"Quantity", "0"}, {"Amount", "0.5"}},
+             {{"Dept", "2"}, {"PLU", "20"}, {"Descriptor", "SALT"}, {"Quantity", "0"}, {"Amount", "0"}}});
+    const auto lines = Print(rpt, poll);
+    EXPECT_TRUE(Has(lines, "Dept: | 1"));
+    EXPECT_TRUE(Has(lines, "10 | TEA | 2.000 | $1,234.00"));
+    EXPECT_TRUE(Has(lines, "2.00 | 1234.50"));
+    EXPECT_TRUE(Has(lines, "Dept: | 2"));
+    EXPECT_FALSE(Has(lines, "SALT")); // zero skip
+    EXPECT_TRUE(Has(lines, "0.00 | 0.00"));
+    EXPECT_TRUE(Has(lines, "Totals: | 2.000 | $1,234.50"));
+
+    tEcrRpt& upc = Rpt("tEcrRptSharp450UPCByDept");
+    const int upcPoll = AddPoll(upc);
+    AddRows(upc, upcPoll,
+            {{{"Dept", "3"}, {"UPCType", "0"}, {"UPCEAN", "5"}, {"Quantity", "1"}, {"Amount", "2"}, {"Level", "1"}},
+             {{"Dept", "4"}, {"UPCType", "0"}, {"UPCEAN", "6"}, {"Quantity", "0"}, {"Amount", "0"}, {"Level", "1"}}});
+    const auto upcLines = Print(upc, upcPoll);
+    EXPECT_TRUE(Has(upcLines, "UPC Number | Descriptor | Quantity | Amount | Price Level"));
+    EXPECT_TRUE(Has(upcLines, "1.00 | 2.00"));
+    EXPECT_TRUE(Has(upcLines, "Dept: | 4"));
+    EXPECT_FALSE(Has(upcLines, "0.00 | 0.00")); // a department of zeros has no footer
+    EXPECT_TRUE(Has(upcLines, "Totals : | 1.000 | $2.00"));
+}
+
+TEST_F(Sharp450Printouts, CashierAndPbluGroupTheirLines) {
+    tEcrRpt& cashier = Rpt("tEcrRptSharp450Cashier");
+    const int poll = AddPoll(cashier);
+    AddRows(cashier, poll,
+            {{{"Cashier", "1"}, {"Cashier Name", "ANN"}, {"Label", "4097"}, {"Descriptor", "1%"}, {"Amount", "3"}},
+             {{"Cashier", "2"}, {"Cashier Name", "BOB"}, {"Label", "4097"}, {"Descriptor", "1%"}, {"Amount", "4"}}});
+    const auto lines = Print(cashier, poll);
+    EXPECT_TRUE(Has(lines, "1 | ANN"));
+    EXPECT_TRUE(Has(lines, "2 | BOB"));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l == "Label | Descriptor | Quantity | Amount"; }),
+              2);
+    EXPECT_TRUE(Has(lines, "4097 | 1% | | $4.00") || Has(lines, "4097 | 1% | $4.00"));
+
+    tEcrRpt& pblu = Rpt("tEcrRptSharp450PBLU");
+    const int pbluPoll = AddPoll(pblu);
+    AddRows(pblu, pbluPoll,
+            {{{"PBLU", "42"}, {"Number", "0"}, {"Cashier Code", "3"}, {"Cashier Name", "CAT"}},
+             {{"PBLU", "42"}, {"Number", "8"}, {"Descriptor", "Previous Balance"}, {"Amount", "1.234"}},
+             {{"PBLU", "42"}, {"Number", "9"}, {"Descriptor", "Gross MDSE SBTL"}, {"Amount", "0"}},
+             {{"PBLU", "42"}, {"Number", "44"}, {"Descriptor", "Sales Qty"}, {"Quantity", "1.5"}}});
+    auto pbluLines = Print(pblu, pbluPoll);
+    EXPECT_TRUE(Has(pbluLines, "PBLU Code: | 42 | Cashier Code: | 3 | Cashier Name: | CAT"));
+    EXPECT_TRUE(Has(pbluLines, "8 | Previous Balance | $1.23"));
+    EXPECT_TRUE(Has(pbluLines, "44 | Sales Qty | 1.500"));
+    EXPECT_FALSE(Has(pbluLines, "Gross MDSE SBTL"));
+    EXPECT_FALSE(std::any_of(pbluLines.begin(), pbluLines.end(), [](const std::string& l) { return l == "0"; }));
+    PrintZeroSkip = false;
+    pbluLines = Print(pblu, pbluPoll);
+    EXPECT_TRUE(std::any_of(pbluLines.begin(), pbluLines.end(), [](const std::string& l) { return l == "0"; }));
+}
+
 TEST_F(Sharp450Printouts, EveryNamedPrintoutIsRegistered) {
     for (const TSharp450QrLayout& l : Sharp450QrLayouts())
         EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(l.className)) << l.className;
