@@ -128,7 +128,8 @@ void tEcrPrgSharp550DirectKey::DecodeRow(TDataSet& dataSet) {
 // ---- free key layout ------------------------------------------------------------------------
 
 TTableDef tEcrPrgSharp550FreeKeyLayout::TableDefinition() const {
-    return {{}, {{"Pos Number", pxLongInt}, {"Key Number", pxLongInt}, {"hex", pxAlpha, 5}}, {PrimaryIndex(1)}};
+    return {
+        {}, {{"Pos Number", pxLongInt}, {"Key Number", pxLongInt}, {"hex", pxAlpha, 5}}, {PrimaryIndex(1)}};
 }
 
 void tEcrPrgSharp550FreeKeyLayout::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) {
@@ -156,7 +157,8 @@ void tEcrPrgSharp550FreeKeyLayout::BufToRec(TDataSet& dataSet, const tEcrBuf& bu
     dataSet.Edit();
     const std::string hex = high_ + chars;
     dataSet.FieldByName("hex").SetAsString("$" + hex);
-    dataSet.FieldByName("Key Number").SetAsLargeInt(static_cast<std::int64_t>(std::strtoll(hex.c_str(), nullptr, 16)));
+    dataSet.FieldByName("Key Number")
+        .SetAsLargeInt(static_cast<std::int64_t>(std::strtoll(hex.c_str(), nullptr, 16)));
     dataSet.FieldByName("Pos Number").SetAsInteger(dataSet.RecordCount());
 }
 
@@ -207,7 +209,8 @@ void tEcrPrgSharp550Keyboard::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int in
 
 void tEcrPrgSharp550Keyboard::DecodeKey(TDataSet& dataSet, const std::string& hex4) {
     dataSet.FieldByName("Number").SetAsInteger(KeyCounter);
-    dataSet.FieldByName("Code").SetAsLargeInt(static_cast<std::int64_t>(std::strtoll(hex4.c_str(), nullptr, 16)));
+    dataSet.FieldByName("Code").SetAsLargeInt(
+        static_cast<std::int64_t>(std::strtoll(hex4.c_str(), nullptr, 16)));
     if (dataSet.FieldByName("FontName").AsString().empty())
         dataSet.FieldByName("FontName").SetAsString("Arial");
     TField& size = dataSet.FieldByName("FontSize");

@@ -14,10 +14,10 @@ namespace {
 constexpr TRounding kCut = TRounding::Truncate;
 
 // Percent keys: rate and limit in hundredths, then the flag byte.
-const TRecordLayout kPercent("Percent Key", {Bcd(0, 6, "Rate").Scaled(2, kCut), Bcd(6, 6, "Halo").Scaled(2, kCut),
-                                             Filler(12, 2), Flag(12, 0, "Tax #").Repeat(4),
-                                             Flag(12, 4, "FStamp"), Flag(12, 6, "ItemSBTL"),
-                                             Flag(12, 7, "Is Neg")});
+const TRecordLayout kPercent("Percent Key",
+                             {Bcd(0, 6, "Rate").Scaled(2, kCut), Bcd(6, 6, "Halo").Scaled(2, kCut),
+                              Filler(12, 2), Flag(12, 0, "Tax #").Repeat(4), Flag(12, 4, "FStamp"),
+                              Flag(12, 6, "ItemSBTL"), Flag(12, 7, "Is Neg")});
 // Minus keys: rate in hundredths, a two-digit limit, the flag byte.
 const TRecordLayout kMinus("Minus Key", {Bcd(0, 6, "Rate").Scaled(2, kCut), Bcd(6, 2, "Halo").Scaled(0, kCut),
                                          Filler(8, 2), Flag(8, 0, "Tax #").Repeat(4), Flag(8, 4, "FStamp"),
@@ -26,9 +26,9 @@ const TRecordLayout kConversion("Conversion Key", {Bcd(0, 8, "Rate").Scaled(4, k
 const TRecordLayout kShortLimit("Tax, RA and PO Key", {Bcd(0, 2, "Halo").Scaled(0, kCut)});
 const TRecordLayout kTender("Tender Key",
                             {Bcd(0, 2, "Halo").Scaled(0, kCut), Filler(2, 4), Flag(2, 0, "Tend Compuls"),
-                             Flag(2, 1, "Drawer Not Open"), Flag(2, 3, "VP Compuls"), Flag(2, 4, "Change Disable"),
-                             Flag(2, 5, "Non Add Compuls"), Flag(2, 6, "Footer Compuls"),
-                             Flag(4, 0, "Tax #").Repeat(4)});
+                             Flag(2, 1, "Drawer Not Open"), Flag(2, 3, "VP Compuls"),
+                             Flag(2, 4, "Change Disable"), Flag(2, 5, "Non Add Compuls"),
+                             Flag(2, 6, "Footer Compuls"), Flag(4, 0, "Tax #").Repeat(4)});
 const TRecordLayout kDrawerLimit("Cash In Drawer", {Bcd(0, 10, "Halo").Scaled(0, kCut)});
 const TRecordLayout kChangeLimit("Change Limit", {Bcd(0, 8, "Halo").Scaled(0, kCut)});
 const TRecordLayout kCurrency("Check Currency", {Text(0, 8, "Desc")});
@@ -37,8 +37,8 @@ const TRecordLayout kCurrency("Check Currency", {Text(0, 8, "Desc")});
 
 const std::vector<TSharp550TransKeyKind>& Sharp550TransKeyKinds() {
     static const std::vector<TSharp550TransKeyKind> kinds = {
-        {1, 4, 1, 14, &kPercent},     {5, 8, 2, 10, &kMinus},       {9, 11, 3, 8, &kConversion},
-        {12, 16, 4, 2, &kShortLimit}, {17, 27, 5, 6, &kTender},     {28, 28, 6, 10, &kDrawerLimit},
+        {1, 4, 1, 14, &kPercent},      {5, 8, 2, 10, &kMinus},     {9, 11, 3, 8, &kConversion},
+        {12, 16, 4, 2, &kShortLimit},  {17, 27, 5, 6, &kTender},   {28, 28, 6, 10, &kDrawerLimit},
         {29, 30, 7, 8, &kChangeLimit}, {31, 31, 8, 8, &kCurrency},
     };
     return kinds;
@@ -49,9 +49,9 @@ const std::vector<TSharp550TransKeyKind>& Sharp550TransKeyKinds() {
 TTableDef tEcrPrgSharp550TransactnPrst::TableDefinition() const {
     TTableDef def;
     def.fields = {{"Key Number", pxShort}, {"Key Pattern", pxShort}, {"Rate", pxNumber}, {"Halo", pxNumber}};
-    for (const char* name : {"Tax 1", "Tax 2", "Tax 3", "Tax 4", "FStamp", "ItemSBTL", "Is Neg", "Tend Compuls",
-                             "Drawer Not Open", "VP Compuls", "Change Disable", "Non Add Compuls",
-                             "Footer Compuls"})
+    for (const char* name :
+         {"Tax 1", "Tax 2", "Tax 3", "Tax 4", "FStamp", "ItemSBTL", "Is Neg", "Tend Compuls",
+          "Drawer Not Open", "VP Compuls", "Change Disable", "Non Add Compuls", "Footer Compuls"})
         def.fields.push_back({name, pxLogical});
     def.fields.push_back({"Desc", pxAlpha, 16});
     def.indexes.push_back(PrimaryIndex(1));

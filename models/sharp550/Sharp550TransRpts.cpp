@@ -112,7 +112,8 @@ void tEcrRptSharp550CashrTotal::SetSQLFieldsList() {
 }
 
 void tEcrRptSharp550CashrTotal::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = std::make_unique<std::vector<std::string>>(std::vector<std::string>{"Amount", "Quantity"});
+    sqlSumFieldsList_ =
+        std::make_unique<std::vector<std::string>>(std::vector<std::string>{"Amount", "Quantity"});
 }
 
 // ---- transaction ----------------------------------------------------------------------------

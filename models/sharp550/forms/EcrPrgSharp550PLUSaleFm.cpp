@@ -1,9 +1,9 @@
 #include "models/sharp550/forms/EcrPrgSharp550PLUSaleFm.h"
 
 #include "core/framework/Ecr.h"
-#include "platform/base/Ansi.h"
 #include "core/framework/EcrPrg.h"
 #include "models/sharp550/Sharp550Plu.h"
+#include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Field.h"
@@ -86,7 +86,8 @@ TfrmEcrPrgSharp550PLUSale::TfrmEcrPrgSharp550PLUSale(QWidget* owner) : TFrmEcrPr
         apply();
     }
     y += kRowHeight + 4;
-    auto pickers = [this](const char* caption, const char* stem, int top, QDateEdit*& date, QTimeEdit*& time) {
+    auto pickers = [this](const char* caption, const char* stem, int top, QDateEdit*& date,
+                          QTimeEdit*& time) {
         AddLabel(this, caption, 10, top);
         date = new QDateEdit(this);
         date->setObjectName(QString("dtp%1").arg(stem));
@@ -154,8 +155,10 @@ TfrmEcrPrgSharp550PLUSale::TfrmEcrPrgSharp550PLUSale(QWidget* owner) : TFrmEcrPr
     ui::ConnectGuarded(btnRemove, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
     ui::ConnectGuarded(btnSearch, &QPushButton::clicked, this, [this] { btnSearchClick(); });
     ui::ConnectGuarded(btnSearchNext, &QPushButton::clicked, this, [this] { btnSearchNextClick(); });
-    ui::ConnectGuarded(grdPLU, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { grdPLUCellClick(); });
-    ui::ConnectGuarded(grdPLU, &ui::TDBGrid::TitleClick, this, [this](int column) { grdPLUTitleClick(column); });
+    ui::ConnectGuarded(grdPLU, &QAbstractItemView::clicked, this,
+                       [this](const QModelIndex&) { grdPLUCellClick(); });
+    ui::ConnectGuarded(grdPLU, &ui::TDBGrid::TitleClick, this,
+                       [this](int column) { grdPLUTitleClick(column); });
     pluSource_.OnDataChange = [this](TDataSource&, TField*) { ShowRegularPrice(); };
 }
 
@@ -195,7 +198,8 @@ void TfrmEcrPrgSharp550PLUSale::FormActivate() {
         }
     }
 
-    const std::vector<std::string> lines = Sharp550SaleListLines(tblToUse->FieldByName("List Items").AsBytes());
+    const std::vector<std::string> lines =
+        Sharp550SaleListLines(tblToUse->FieldByName("List Items").AsBytes());
     const int n = static_cast<int>(StrToInt64(lines[0]));
     grdItems->clearContents();
     for (int c = 0; c < 4; ++c)

@@ -18,7 +18,8 @@ constexpr const char* kEmptyPlace = "000000";
 
 TfmEcrRptOptSharp550::TfmEcrRptOptSharp550(QWidget* parent, tEcrFnct* owner)
     : TfmEcrRptOptSharp(parent, owner), gbConsolidation(new TConsolidationGroup(pnlMain)),
-      cbStandAlone(gbConsolidation->cbStandAlone), cbAll(gbConsolidation->cbAll), cbRegs(gbConsolidation->cbRegs) {
+      cbStandAlone(gbConsolidation->cbStandAlone), cbAll(gbConsolidation->cbAll),
+      cbRegs(gbConsolidation->cbRegs) {
     setObjectName("fmEcrRptOptSharp550");
     static_cast<QVBoxLayout*>(pnlMain->layout())->insertWidget(1, gbConsolidation);
     resize(376, 351);

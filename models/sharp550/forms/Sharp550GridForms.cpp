@@ -29,10 +29,14 @@ constexpr const char* kStamps[] = {"DtModified", "DtDeleted", "DtAdded"};
 // ("Descriptor" from the row's code).
 const std::vector<std::pair<const char*, const char*>>& CheckedFields() {
     static const std::vector<std::pair<const char*, const char*>> fields = {
-        {"Descriptor", ""},       {"Price", "0"},          {"Dept Num", "1"},       {"Base Qty", "0"},
-        {"Print Station", "0"},   {"PLU Type", "0"},       {"Is Link PLU", "False"}, {"Set PLU", "False"},
-        {"Scale Entry", "0"},     {"Taxable 1", "False"},  {"Taxable 2", "False"}, {"Taxable 3", "False"},
-        {"Taxable 4", "False"},   {"Food Stampable", "False"}, {"Negative", "False"}, {"Tare Tbl Num", "0"},
+        {"Descriptor", ""},       {"Price", "0"},
+        {"Dept Num", "1"},        {"Base Qty", "0"},
+        {"Print Station", "0"},   {"PLU Type", "0"},
+        {"Is Link PLU", "False"}, {"Set PLU", "False"},
+        {"Scale Entry", "0"},     {"Taxable 1", "False"},
+        {"Taxable 2", "False"},   {"Taxable 3", "False"},
+        {"Taxable 4", "False"},   {"Food Stampable", "False"},
+        {"Negative", "False"},    {"Tare Tbl Num", "0"},
     };
     return fields;
 }

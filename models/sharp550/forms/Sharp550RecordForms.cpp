@@ -97,8 +97,9 @@ TfrmEcrPrgSharp550Dept::TfrmEcrPrgSharp550Dept(QWidget* owner) : TFrmEcrPrgMntCt
     edtDescriptor = AddEdit(this, "edtDescriptor", "Descriptor", "Descriptor", 16, c1, y, 160);
     y += kRowHeight + 6;
     for (int k = 1; k <= 4; ++k)
-        chkTax[static_cast<size_t>(k - 1)] = AddCheck(this, "chkTax" + std::to_string(k), "Tax " + std::to_string(k),
-                                                      "Taxable " + std::to_string(k), c1 + (k - 1) * 120, y);
+        chkTax[static_cast<size_t>(k - 1)] =
+            AddCheck(this, "chkTax" + std::to_string(k), "Tax " + std::to_string(k),
+                     "Taxable " + std::to_string(k), c1 + (k - 1) * 120, y);
     y += kRowHeight;
     chkFoodStampable = AddCheck(this, "chkFoodStampable", "Food Stampable", "Food Stampable", c1, y);
     chkSign = AddCheck(this, "chkSign", "Sign Is Negative", "Sign", c1 + 160, y);
@@ -182,9 +183,10 @@ TFrmEcrPrgSharp550Plu::TFrmEcrPrgSharp550Plu(QWidget* owner) : TFrmEcrPrgMntCtrl
             AddCheck(this, "chkTaxable" + n, "Taxable " + n, "Taxable " + n, c1 + (k - 1) * 130, y);
     }
     y += kRowHeight + 6;
-    rgpPLUType =
-        AddGroup(this, "rgpPLUType", "PLU Type", {"Inhibit", "Open", "Preset", "Open and Preset"}, c1, y, 260, 2);
-    rgpScale = AddGroup(this, "rgpScale", "Scale Entry", {"Inhibit", "Allow", "Compulsory"}, c1 + 270, y, 150);
+    rgpPLUType = AddGroup(this, "rgpPLUType", "PLU Type", {"Inhibit", "Open", "Preset", "Open and Preset"},
+                          c1, y, 260, 2);
+    rgpScale =
+        AddGroup(this, "rgpScale", "Scale Entry", {"Inhibit", "Allow", "Compulsory"}, c1 + 270, y, 150);
 }
 
 TFrmEcrPrgSharp550Plu::~TFrmEcrPrgSharp550Plu() {

@@ -1,9 +1,9 @@
 // The 550's key streams, keyboard, transaction presets and logo.
 #include "tests/models/sharp550/Sharp550TestSupport.h"
 
+#include "core/framework/WorkFile.h"
 #include "models/sharp550/Sharp550Keys.h"
 #include "models/sharp550/Sharp550Presets.h"
-#include "core/framework/WorkFile.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,8 @@ TEST_F(Sharp550KeysTest, FreeKeyLayoutTravelsAByteARecord) {
     tEcrPrg& layout = Prg("tEcrPrgSharp550FreeKeyLayout");
     EXPECT_TRUE(layout.PrgCapSet().Empty());
     EXPECT_EQ(layout.MaxRecsInBlk(), 121);
-    SetRows(layout, {{{"Pos Number", "1"}, {"Key Number", "4660"}}, {{"Pos Number", "2"}, {"Key Number", "43981"}}});
+    SetRows(layout,
+            {{{"Pos Number", "1"}, {"Key Number", "4660"}}, {{"Pos Number", "2"}, {"Key Number", "43981"}}});
     const auto blocks = SendBlocks(layout);
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[1], "0000"
@@ -178,11 +179,14 @@ TEST_F(Sharp550KeysTest, TransactionPresetIsOneRecordOfThirtyOneSlices) {
     std::vector<TFieldValues> rows;
     for (int key = 1; key <= 31; ++key)
         rows.push_back({{"Key Number", std::to_string(key)}});
-    rows[0] = {{"Key Number", "1"}, {"Rate", "12.5"}, {"Halo", "3.456"}, {"Tax 1", "True"}, {"Is Neg", "True"}};
-    rows[5] = {{"Key Number", "6"}, {"Rate", "7.25"}, {"Halo", "42.9"}, {"FStamp", "True"}, {"ItemSBTL", "True"}};
+    rows[0] = {
+        {"Key Number", "1"}, {"Rate", "12.5"}, {"Halo", "3.456"}, {"Tax 1", "True"}, {"Is Neg", "True"}};
+    rows[5] = {
+        {"Key Number", "6"}, {"Rate", "7.25"}, {"Halo", "42.9"}, {"FStamp", "True"}, {"ItemSBTL", "True"}};
     rows[8] = {{"Key Number", "9"}, {"Rate", "1.23456"}};
     rows[12] = {{"Key Number", "13"}, {"Halo", "4"}};
-    rows[16] = {{"Key Number", "17"}, {"Halo", "5"}, {"Tend Compuls", "True"}, {"VP Compuls", "True"},
+    rows[16] = {{"Key Number", "17"},       {"Halo", "5"},
+                {"Tend Compuls", "True"},   {"VP Compuls", "True"},
                 {"Footer Compuls", "True"}, {"Tax 2", "True"}};
     rows[27] = {{"Key Number", "28"}, {"Halo", "123456"}};
     rows[30] = {{"Key Number", "31"}, {"Desc", "ABCDEF"}};
@@ -201,16 +205,23 @@ TEST_F(Sharp550KeysTest, TransactionPresetIsOneRecordOfThirtyOneSlices) {
         const char* image;
     };
     const Slice slices[] = {
-        {0, 14, "00125000034581"}, {14, 14, "00000000000000"}, {66, 10, "0007254250"},
-        {96, 8, "00012345"},       {122, 2, "04"},             {130, 6, "054902"},
-        {196, 10, "0000123456"},   {214, 8, "00000000"},       {222, 8, "41424344"},
+        {0, 14, "00125000034581"},
+        {14, 14, "00000000000000"},
+        {66, 10, "0007254250"},
+        {96, 8, "00012345"},
+        {122, 2, "04"},
+        {130, 6, "054902"},
+        {196, 10, "0000123456"},
+        {214, 8, "00000000"},
+        {222, 8, "41424344"},
     };
     for (const Slice& s : slices)
         EXPECT_EQ(rec.substr(static_cast<size_t>(s.off), static_cast<size_t>(s.len)), s.image) << s.off;
 
     Receive(preset, AsReceived(blocks));
-    const auto got = PrgRows(preset, {"Key Number", "Key Pattern", "Rate", "Halo", "Tax 1", "Tax 2", "Is Neg",
-                                      "FStamp", "ItemSBTL", "Tend Compuls", "VP Compuls", "Footer Compuls", "Desc"});
+    const auto got =
+        PrgRows(preset, {"Key Number", "Key Pattern", "Rate", "Halo", "Tax 1", "Tax 2", "Is Neg", "FStamp",
+                         "ItemSBTL", "Tend Compuls", "VP Compuls", "Footer Compuls", "Desc"});
     ASSERT_EQ(got.size(), 31u);
     // A row holds only the columns of its kind.
     EXPECT_EQ(got[0], "1|1|12.5|3.45|True|False|True|False|False||||");
@@ -231,7 +242,8 @@ TEST_F(Sharp550KeysTest, LogoSendsItsFirstRowAsTwoHundredFiftyTwoRecords) {
     ASSERT_EQ(empty.size(), 1u); // the header still goes
     EXPECT_EQ(empty[0], "/HDR1/00D2" + std::string(46, '0'));
 
-    SetRows(logo, {{{"Logo 1", "HELLO"}, {"Logo 6", "A LINE LONGER THAN TWENTY-ONE"}}, {{"Logo 1", "SECOND"}}});
+    SetRows(logo,
+            {{{"Logo 1", "HELLO"}, {"Logo 6", "A LINE LONGER THAN TWENTY-ONE"}}, {{"Logo 1", "SECOND"}}});
     const auto blocks = SendBlocks(logo);
     ASSERT_EQ(blocks.size(), 3u);
     EXPECT_EQ(Prefix(blocks[1]), "0000"

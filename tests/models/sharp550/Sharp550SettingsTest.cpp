@@ -61,11 +61,11 @@ TEST_F(Sharp550SettingsTest, CashierDrawerIsReadFromTwoBitsAndWrittenIntoThree) 
     auto rec = [](const char* num, const char* drawer, const char* name) {
         return std::string(num) + drawer + "010203" + "FF" + name;
     };
-    Receive(cashier, {HeaderFrame(0x41, {}), DataFrame(3, rec("01", "07", "4A4F484E00000000") +
-                                                              rec("02", "01", "414C4943452D4D41") +
-                                                              rec("03", "F2", "0000000000000000"))});
-    EXPECT_EQ(PrgRows(cashier, {"Cashier Num", "Drawer Num", "Cashier Code", "Stand Alone Flg", "IRC",
-                                "Descriptor"}),
+    Receive(cashier, {HeaderFrame(0x41, {}),
+                      DataFrame(3, rec("01", "07", "4A4F484E00000000") + rec("02", "01", "414C4943452D4D41") +
+                                       rec("03", "F2", "0000000000000000"))});
+    EXPECT_EQ(PrgRows(cashier,
+                      {"Cashier Num", "Drawer Num", "Cashier Code", "Stand Alone Flg", "IRC", "Descriptor"}),
               (std::vector<std::string>{"1|3|1|2|3|JOHN", "2|1|1|2|3|ALICE-MA", "3|2|1|2|3|"}));
 
     SetRows(cashier, {{{"Cashier Num", "4"}, {"Drawer Num", "5"}}});
@@ -130,8 +130,9 @@ TEST_F(Sharp550SettingsTest, SModeSettingsAreNumberedFrom901OverTheReading) {
     std::string first;
     for (int i = 0; i < 60; ++i)
         first += "1000";
-    Receive(smode, {HeaderFrame(0, {}), DataFrame(60, first, false), DataFrame(2, "0100"
-                                                                                  "2000")});
+    Receive(smode, {HeaderFrame(0, {}), DataFrame(60, first, false),
+                    DataFrame(2, "0100"
+                                 "2000")});
     const auto rows = PrgRows(smode, {"Number", "Param 1", "Param 4"});
     ASSERT_EQ(rows.size(), 62u);
     EXPECT_EQ(rows[0], "901|1|0");
@@ -191,8 +192,8 @@ TEST_F(Sharp550SettingsTest, ClockSendsTheWorkstationTimeUnlessTheRowIsChosen) {
     tEcrPrg& clockPrg = Prg("tEcrPrgSharp550DateTime");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.computer);
-        TFieldValues row = {{"Year", "2031"}, {"Month", "12"}, {"Day", "1"},
-                            {"Day of Week", "1"}, {"Hour", "9"}, {"Minute", "7"}};
+        TFieldValues row = {{"Year", "2031"},     {"Month", "12"}, {"Day", "1"},
+                            {"Day of Week", "1"}, {"Hour", "9"},   {"Minute", "7"}};
         if (*c.computer)
             row.push_back({"Computer", c.computer});
         SetRows(clockPrg, {row});

@@ -55,24 +55,27 @@ TEST_F(Sharp550TransRptTest, BothReportsAreListedByTheModel) {
 }
 
 TEST_F(Sharp550TransRptTest, CashierSectionsAreCountedAndNamedByTheirOrdinal) {
-    SetRows(Prg("tEcrPrgSharp550CshrPreset"), {{{"Cashier Num", "1"}, {"Descriptor", "ANNE"}},
-                                               {{"Cashier Num", "2"}, {"Descriptor", "BOB"}}});
+    SetRows(Prg("tEcrPrgSharp550CshrPreset"),
+            {{{"Cashier Num", "1"}, {"Descriptor", "ANNE"}}, {{"Cashier Num", "2"}, {"Descriptor", "BOB"}}});
     auto& cashier = Rpt<tEcrRptSharp550CashrTotal>();
-    const std::string block = Line("1201", "000000100", '0', "00001") + Line("2001", "000001234", '0', "00002") +
-                              Line("1201", "000000200", 'D', "00003") + Line("2001", "000000050", '0', "00004") +
-                              Line("1500", "000000001", '0', "00005");
+    const std::string block =
+        Line("1201", "000000100", '0', "00001") + Line("2001", "000001234", '0', "00002") +
+        Line("1201", "000000200", 'D', "00003") + Line("2001", "000000050", '0', "00004") +
+        Line("1500", "000000001", '0', "00005");
     Poll(cashier, {HeaderFrame(0x42, {}), DataFrame(5, block)}, 4);
     const std::string poll = std::to_string(cashier.PollId);
-    EXPECT_EQ(RptRows(cashier, {"Poll Id", "Cashier", "Cashier Name", "Trans Label", "Descriptor", "Amount",
-                                "Quantity"}),
-              (std::vector<std::string>{poll + "||||||", poll + "|1|ANNE|4609|CASHIER|1|1",
-                                        poll + "|1|ANNE|8193|TAXABLE1|12.34|2", poll + "|2|BOB|4609|CASHIER|-2|3",
-                                        poll + "|2|BOB|8193|TAXABLE1|0.5|4", poll + "|2|BOB|5376||0.01|5"}));
+    EXPECT_EQ(
+        RptRows(cashier,
+                {"Poll Id", "Cashier", "Cashier Name", "Trans Label", "Descriptor", "Amount", "Quantity"}),
+        (std::vector<std::string>{poll + "||||||", poll + "|1|ANNE|4609|CASHIER|1|1",
+                                  poll + "|1|ANNE|8193|TAXABLE1|12.34|2", poll + "|2|BOB|4609|CASHIER|-2|3",
+                                  poll + "|2|BOB|8193|TAXABLE1|0.5|4", poll + "|2|BOB|5376||0.01|5"}));
 
     // A second reading counts its cashiers from the start; a section without a row has no name.
-    Poll(cashier, {HeaderFrame(0x42, {}), DataFrame(3, Line("1201", "000000100", '0', "00001") +
-                                                           Line("1201", "000000100", '0', "00001") +
-                                                           Line("1201", "000000100", '0', "00001"))},
+    Poll(cashier,
+         {HeaderFrame(0x42, {}),
+          DataFrame(3, Line("1201", "000000100", '0', "00001") + Line("1201", "000000100", '0', "00001") +
+                           Line("1201", "000000100", '0', "00001"))},
          4);
     const std::string second = std::to_string(cashier.PollId);
     const auto rows = RptRows(cashier, {"Poll Id", "Cashier", "Cashier Name"});
@@ -86,8 +89,8 @@ TEST_F(Sharp550TransRptTest, CashierRangeCodeFollowsTheSelectedRegisters) {
         int set;
         const char* code;
     };
-    const Case cases[] = {{0, ""},          {1, ""},           {1 | 4, ""},       {2, "0008"},
-                          {4, "0101"},      {4 | 8, "0008"},   {8, "0008"},       {1 << 17, "0008"}};
+    const Case cases[] = {{0, ""},     {1, ""},         {1 | 4, ""}, {2, "0008"},
+                          {4, "0101"}, {4 | 8, "0008"}, {8, "0008"}, {1 << 17, "0008"}};
     auto& cashier = Rpt<tEcrRptSharp550CashrTotal>();
     for (const Case& c : cases) {
         cashier.Opts[7] = c.set;
@@ -149,7 +152,8 @@ TEST_F(Sharp550TransRptTest, TransactionReadingOpensWithItsGrandTotals) {
             return std::stoi(a.substr(a.find('|') + 1)) < std::stoi(b.substr(b.find('|') + 1));
         });
         std::vector<std::string> rows;
-        for (const std::string& row : RptRows(trans, {"Poll Id", "Trans Label", "Descriptor", "Amount", "Quantity"}))
+        for (const std::string& row :
+             RptRows(trans, {"Poll Id", "Trans Label", "Descriptor", "Amount", "Quantity"}))
             if (row.rfind(poll + "|", 0) == 0)
                 rows.push_back(row);
         EXPECT_EQ(rows, expected);

@@ -3,8 +3,8 @@
 // captions, and the one-box-at-a-time cashier dialog.
 #include "core/framework/EcrForms.h"
 #include "core/framework/EcrRpt.h"
-#include "models/sharp550/forms/EcrRptOptSharp550.h"
 #include "models/sharp550/Sharp550TransRpts.h"
+#include "models/sharp550/forms/EcrRptOptSharp550.h"
 #include "models/sharp550/forms/Sharp550Forms.h"
 #include "platform/base/Messages.h"
 #include "platform/ui/FormClass.h"
@@ -97,7 +97,10 @@ TEST_P(RptOpt550VariantTest, FixesItsChoice) {
 INSTANTIATE_TEST_SUITE_P(
     Variants, RptOpt550VariantTest,
     ::testing::Values(
-        TVariantCase{"TfmEcrRptOptSharp550", {{1, 1}, {2, 2}, {5, 1}, {6, 1}}, {}, {{1, 1}, {2, 2}, {5, 1}, {6, 1}, {7, 1}}},
+        TVariantCase{"TfmEcrRptOptSharp550",
+                     {{1, 1}, {2, 2}, {5, 1}, {6, 1}},
+                     {},
+                     {{1, 1}, {2, 2}, {5, 1}, {6, 1}, {7, 1}}},
         TVariantCase{"TfmEcrRptOptSharp550NoZ", {{5, 1}, {1, 1}}, {"rgMode"}, {{5, 0}, {1, 1}}},
         TVariantCase{"TfmEcrRptOptSharp550NoX", {{5, 0}}, {"rgMode"}, {{5, 1}}},
         TVariantCase{"TfmEcrRptOptSharp550NoArea1", {{1, 0}, {5, 1}}, {"rgArea"}, {{1, 1}, {5, 1}}},

@@ -1,11 +1,11 @@
 // The 550 report printouts printed to a PDF file without a dialog, compared by
 // their text lines: columns and masks, sums, zero skip, the consolidation
 // label and the hourly time periods.
+#include "models/sharp550/forms/Sharp550Printouts.h"
 #include "core/framework/AllPolls.h"
 #include "core/framework/EcrRpt.h"
 #include "models/sharp550/Sharp550TransRpts.h"
 #include "models/sharp550/forms/Sharp550Forms.h"
-#include "models/sharp550/forms/Sharp550Printouts.h"
 #include "platform/print/QrRender.h"
 #include "tests/models/sharp550/Sharp550TestSupport.h"
 
@@ -110,9 +110,21 @@ TEST_F(Sharp550Printouts, CashierLinesUnderZeroSkip) {
     tEcrRpt& rpt = Rpt<tEcrRptSharp550CashrTotal>();
     const int poll = AddPoll(rpt);
     AddRows(rpt, poll,
-            {{{"Cashier", "1"}, {"Cashier Name", "ANNE"}, {"Descriptor", "CASH"}, {"Quantity", "3"}, {"Amount", "1234.5"}},
-             {{"Cashier", "1"}, {"Cashier Name", "ANNE"}, {"Descriptor", "CHECK"}, {"Quantity", "0"}, {"Amount", "0"}},
-             {{"Cashier", "2"}, {"Cashier Name", "BOB"}, {"Descriptor", "CASH"}, {"Quantity", "0"}, {"Amount", "5"}}});
+            {{{"Cashier", "1"},
+              {"Cashier Name", "ANNE"},
+              {"Descriptor", "CASH"},
+              {"Quantity", "3"},
+              {"Amount", "1234.5"}},
+             {{"Cashier", "1"},
+              {"Cashier Name", "ANNE"},
+              {"Descriptor", "CHECK"},
+              {"Quantity", "0"},
+              {"Amount", "0"}},
+             {{"Cashier", "2"},
+              {"Cashier Name", "BOB"},
+              {"Descriptor", "CASH"},
+              {"Quantity", "0"},
+              {"Amount", "5"}}});
     PrintZeroSkip = true;
     const auto lines = Print(rpt, poll);
     EXPECT_TRUE(Has(lines, "Cashier Report"));
@@ -129,8 +141,9 @@ TEST_F(Sharp550Printouts, CashierLinesUnderZeroSkip) {
 TEST_F(Sharp550Printouts, DepartmentSumsAndTheConsolidationLabel) {
     tEcrRpt& rpt = Rpt<tEcrRptSharp550Dept>();
     const int poll = AddPoll(rpt, -1);
-    AddRows(rpt, poll, {{{"Dept Num", "1"}, {"Dept Name", "MEAT"}, {"Quantity", "2"}, {"Amount", "10.25"}},
-                        {{"Dept Num", "2"}, {"Dept Name", "FISH"}, {"Quantity", "1.5"}, {"Amount", "1000"}}});
+    AddRows(rpt, poll,
+            {{{"Dept Num", "1"}, {"Dept Name", "MEAT"}, {"Quantity", "2"}, {"Amount", "10.25"}},
+             {{"Dept Num", "2"}, {"Dept Name", "FISH"}, {"Quantity", "1.5"}, {"Amount", "1000"}}});
     const auto lines = Print(rpt, poll);
     EXPECT_TRUE(Has(lines, "Department Report"));
     EXPECT_TRUE(Has(lines, "Dept Num | Dept Name | Quantity | Amount"));
@@ -141,8 +154,9 @@ TEST_F(Sharp550Printouts, DepartmentSumsAndTheConsolidationLabel) {
 TEST_F(Sharp550Printouts, TransactionPrintsDescriptorsWithoutTotals) {
     tEcrRpt& rpt = Rpt<tEcrRptSharp550TranactnTotal>();
     const int poll = AddPoll(rpt);
-    AddRows(rpt, poll, {{{"Trans Label", "1"}, {"Descriptor", "Current GT 1"}, {"Amount", "99"}},
-                        {{"Trans Label", "28673"}, {"Descriptor", "CASH"}, {"Quantity", "4"}, {"Amount", "12"}}});
+    AddRows(rpt, poll,
+            {{{"Trans Label", "1"}, {"Descriptor", "Current GT 1"}, {"Amount", "99"}},
+             {{"Trans Label", "28673"}, {"Descriptor", "CASH"}, {"Quantity", "4"}, {"Amount", "12"}}});
     const auto lines = Print(rpt, poll);
     EXPECT_TRUE(Has(lines, "Descriptor | Quantity | Amount"));
     EXPECT_TRUE(Has(lines, "Current GT 1 | $99.00"));
@@ -158,12 +172,12 @@ TEST(Sharp550HourlyPeriod, SlotsBecomeTimePeriods) {
         const char* text;
     };
     const Case cases[] = {
-        {8, false, 1, " 8:00 AM -  8:30 AM"},   {8, false, 2, " 8:30 AM -  9:00 AM"},
-        {8, false, 8, "11:30 AM - 12:00 PM"},   {8, false, 9, "12:00 PM - 12:30 PM"},
-        {8, false, 10, "12:30 PM -  1:00 PM"},  {0, false, 1, "12:00 AM - 12:30 AM"},
-        {0, false, 24, "11:30 AM - 12:00 PM"},  {0, false, 25, "12:00 PM - 12:30 PM"},
-        {13, true, 1, " 1:00 AM -  1:15 AM"},   {13, true, 4, " 1:45 AM -  2:00 AM"},
-        {24, false, 1, "12:00 AM - 12:30 AM"},  {8, false, 49, "**:** - **:**"},
+        {8, false, 1, " 8:00 AM -  8:30 AM"},  {8, false, 2, " 8:30 AM -  9:00 AM"},
+        {8, false, 8, "11:30 AM - 12:00 PM"},  {8, false, 9, "12:00 PM - 12:30 PM"},
+        {8, false, 10, "12:30 PM -  1:00 PM"}, {0, false, 1, "12:00 AM - 12:30 AM"},
+        {0, false, 24, "11:30 AM - 12:00 PM"}, {0, false, 25, "12:00 PM - 12:30 PM"},
+        {13, true, 1, " 1:00 AM -  1:15 AM"},  {13, true, 4, " 1:45 AM -  2:00 AM"},
+        {24, false, 1, "12:00 AM - 12:30 AM"}, {8, false, 49, "**:** - **:**"},
         {0, false, 48, "11:30 PM - 12:00 AM"},
     };
     for (const Case& c : cases)
@@ -175,9 +189,10 @@ TEST_F(Sharp550Printouts, HourlyReadsItsStartFromThePresetTable) {
     SetRows(Prg("tEcrPrgSharp550Preset1"), {{{"Hourly Start Hour", "8"}, {"Hourly Start Type", "0"}}});
     tEcrRpt& rpt = Rpt<tEcrRptSharp550HrlyTotal>();
     const int poll = AddPoll(rpt);
-    AddRows(rpt, poll, {{{"Hour", "1"}, {"Quantity", "2"}, {"Amount", "20"}},
-                        {{"Hour", "2"}, {"Quantity", "0"}, {"Amount", "0"}},
-                        {{"Hour", "10"}, {"Quantity", "1"}, {"Amount", "5.5"}}});
+    AddRows(rpt, poll,
+            {{{"Hour", "1"}, {"Quantity", "2"}, {"Amount", "20"}},
+             {{"Hour", "2"}, {"Quantity", "0"}, {"Amount", "0"}},
+             {{"Hour", "10"}, {"Quantity", "1"}, {"Amount", "5.5"}}});
     PrintZeroSkip = true;
     const auto lines = Print(rpt, poll);
     EXPECT_TRUE(Has(lines, "Time Period | Time | Quantity | Amount"));

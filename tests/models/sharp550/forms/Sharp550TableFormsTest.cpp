@@ -61,13 +61,25 @@ protected:
         return form;
     }
     // A PLU row with every checked column set.
-    static TFieldValues Plu(int code, const char* name, const char* price, bool negative = false, int dept = 1) {
-        return {{"PLU Code", std::to_string(code)}, {"Descriptor", name},     {"Price", price},
-                {"Dept Num", std::to_string(dept)}, {"Base Qty", "0"},        {"Print Station", "0"},
-                {"PLU Type", "1"},                  {"Is Link PLU", "False"}, {"Set PLU", "False"},
-                {"Scale Entry", "0"},               {"Taxable 1", "True"},    {"Taxable 2", "False"},
-                {"Taxable 3", "False"},             {"Taxable 4", "False"},   {"Food Stampable", "False"},
-                {"Negative", negative ? "True" : "False"}, {"Tare Tbl Num", "0"}};
+    static TFieldValues Plu(int code, const char* name, const char* price, bool negative = false,
+                            int dept = 1) {
+        return {{"PLU Code", std::to_string(code)},
+                {"Descriptor", name},
+                {"Price", price},
+                {"Dept Num", std::to_string(dept)},
+                {"Base Qty", "0"},
+                {"Print Station", "0"},
+                {"PLU Type", "1"},
+                {"Is Link PLU", "False"},
+                {"Set PLU", "False"},
+                {"Scale Entry", "0"},
+                {"Taxable 1", "True"},
+                {"Taxable 2", "False"},
+                {"Taxable 3", "False"},
+                {"Taxable 4", "False"},
+                {"Food Stampable", "False"},
+                {"Negative", negative ? "True" : "False"},
+                {"Tare Tbl Num", "0"}};
     }
     TTable& PluTable() { return Prg("tEcrPrgSharp550PLU").OpenPrgTable(); }
 
@@ -157,8 +169,8 @@ TEST_F(Sharp550TableForms, FillBlanksSavesOnlyRowsItFilled) {
     messages.Expect("Fill Blanks has completed");
     grid->btnFillBlanks->click();
     EXPECT_TRUE(messages.AllAnswered());
-    EXPECT_EQ(PrgRows(Prg("tEcrPrgSharp550PLU"), {"PLU Code", "Descriptor", "Price", "Dept Num", "Negative",
-                                                   "Tare Tbl Num"}),
+    EXPECT_EQ(PrgRows(Prg("tEcrPrgSharp550PLU"),
+                      {"PLU Code", "Descriptor", "Price", "Dept Num", "Negative", "Tare Tbl Num"}),
               (std::vector<std::string>{"1|ONE|1|1|False|0", "42|PLU00042|0|1|False|0"}));
     ASSERT_TRUE(t.FindKey({1}));
     EXPECT_DOUBLE_EQ(t.FieldByName("DtModified").AsDateTime(), before);
@@ -174,9 +186,11 @@ TEST_F(Sharp550TableForms, ListingFollowsTheChosenLayout) {
         const char* text;
     };
     const Case cases[] = {
-        {0, true, "\"AutoNum\",\"PLU Num\",\"PLU Name\",\"Price\"\r\n1,7,\"SEVEN\",12.5\r\n2,8,\"EIGHT\",-2.5\r\n"},
+        {0, true,
+         "\"AutoNum\",\"PLU Num\",\"PLU Name\",\"Price\"\r\n1,7,\"SEVEN\",12.5\r\n2,8,\"EIGHT\",-2.5\r\n"},
         {1, true, "\"PLU Num\",\"PLU Name\",\"Price\"\r\n7,\"SEVEN\",12.5\r\n8,\"EIGHT\",-2.5\r\n"},
-        {4, true, "\"PLU Num\",\"PLU Name\",\"Price\",\"Dept Num\"\r\n7,\"SEVEN\",12.5,3\r\n8,\"EIGHT\",-2.5,4\r\n"},
+        {4, true,
+         "\"PLU Num\",\"PLU Name\",\"Price\",\"Dept Num\"\r\n7,\"SEVEN\",12.5,3\r\n8,\"EIGHT\",-2.5,4\r\n"},
         {2, false, "7,\"SEVEN\",12.5,3\r\n8,\"EIGHT\",-2.5,4\r\n"},
         {9, true, "7,\"SEVEN\",12.5\r\n8,\"EIGHT\",-2.5\r\n"},
     };
@@ -230,8 +244,9 @@ TEST_F(Sharp550TableForms, DepartmentGridStampsAndCopiesRows) {
 }
 
 TEST_F(Sharp550TableForms, DepartmentFormWritesItsRadioGroups) {
-    SetRows(Prg("tEcrPrgSharp550Dept"), {{{"Dept Num", "1"}, {"SIF", "2"}, {"Dept Type", "1"}, {"Amt Type", "3"}},
-                                         {{"Dept Num", "2"}, {"SIF", "0"}, {"Dept Type", "2"}, {"Amt Type", "1"}}});
+    SetRows(Prg("tEcrPrgSharp550Dept"),
+            {{{"Dept Num", "1"}, {"SIF", "2"}, {"Dept Type", "1"}, {"Amt Type", "3"}},
+             {{"Dept Num", "2"}, {"SIF", "0"}, {"Dept Type", "2"}, {"Amt Type", "1"}}});
     auto* form = Open<TfrmEcrPrgSharp550Dept>("tEcrPrgSharp550Dept", "TfrmEcrPrgSharp550Dept");
     EXPECT_EQ(form->windowTitle(), "Department");
     EXPECT_EQ(form->rgp1->ItemIndex(), 2);
