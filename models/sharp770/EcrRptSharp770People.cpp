@@ -268,6 +268,7 @@ void RegisterSharp770Reports() {
         EcrClass<tEcrRptSharp770PluStck, tEcrRptSharp770>(),
         EcrClass<tEcrRptSharp770Srvr, tEcrRptSharp770>(),
         EcrClass<tEcrRptSharp770Trans, tEcrRptSharp770>(),
+        EcrClass<tEcrRptSharp770TLog, tEcrRptSharp770>(),
     };
     RegisterEcrModels(table);
 }

@@ -251,4 +251,33 @@ private:
     TRptPrgTable functionText_{"tEcrPrgSharp750FunctionText"};
 };
 
+// "T-LOG": the journal lines, one 52-character record each, told apart by the
+// record type in their first four characters (A to F counting 10 to 15, so
+// A001 is 10001). Each row keeps the record's raw characters in "Label".
+class tEcrRptSharp770TLog : public tEcrRptSharp770 {
+public:
+    std::string GetRptName() const override { return "T-LOG"; }
+    uint8_t RptCode() const override { return 136; }
+    // The remote job runs only after a reset.
+    std::string GetRjeCode() const override { return Opts[5] == 1 ? "5999" : ""; }
+    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750TLog"; }
+    std::string GetQrClass() const override { return "TQrEcrRptSharp750TLog"; }
+    int GetPrgRecSize() const override { return 52; }
+    TTableDef TableDefinition() const override;
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
+    // Prints through the 750's T-LOG printout, titled with the report's name.
+    void Present(bool preview, int pollId) override;
+
+    // The 770's employee and server tables, for the printout's names; null
+    // when the model has none.
+    TTable* EmployeeNames() { return EmpDescPrg.Open(Owner()); }
+    TTable* ServerNames() { return SrvDescPrg.Open(Owner()); }
+
+    TRptPrgTable EmpDescPrg{"tEcrPrgSharp770Employee"};
+    TRptPrgTable SrvDescPrg{"tEcrPrgSharp770Server"};
+
+private:
+    TRptPrgTable plu_{"tEcrPrgSharp770PLU"};
+};
+
 } // namespace ecr
