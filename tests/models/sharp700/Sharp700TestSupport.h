@@ -1,0 +1,55 @@
+#pragma once
+// The environment of the 700 model tests: the data alias on the test's data
+// folder, the built table-definition library, the 700 registered, and a small
+// table class on the 700 base of two one-digit fields ("Hi", "Lo": a record of
+// 2 characters) whose name and program code a test sets.
+#include "core/framework/Globals.h"
+#include "core/framework/TableScan.h"
+#include "models/sharp700/EcrSharp700.h"
+#include "platform/base/Paths.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "tests/support/TempEnv.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ecr::test {
+
+class tEcrPrgSharp700TestPair : public tEcrPrgSharp700 {
+public:
+    std::string PrgName() const override { return Name; }
+    uint8_t PrgCode() const override { return Code; }
+    int GetPrgRecSize() const override { return 2; }
+    TTableDef TableDefinition() const override;
+    const TRecordLayout* RecordLayout() const override;
+
+    std::string Name = "Pairs";
+    uint8_t Code = 0x30;
+};
+
+void RegisterSharp700TestClasses();
+
+class Sharp700Test : public TempEnvTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A test table added to `model` (which owns it).
+    tEcrPrgSharp700TestPair& AddPair(tEcr& model, uint8_t code = 0x30);
+    // Appends a file-allocation row to the model's file-allocation table (widths in bytes).
+    void AddFileAlloc(tEcr& model, int fileNumber, int tableNumber, int records, int first, int max,
+                      std::vector<int> widths);
+    // The blocks of a whole send: BufFromTbl from block number 0 until it answers 0.
+    std::vector<std::string> SendBlocks(tEcrPrg& prg);
+    // Hands `blocks` to the table's BufToTbl as blocks 1, 2, ... of a receive.
+    void Receive(tEcrPrg& prg, const std::vector<std::string>& blocks);
+};
+
+// `n` characters "0".
+std::string Zeros(int n);
+// `v` as two upper-case hexadecimal digits.
+std::string Hex2(int v);
+
+} // namespace ecr::test
