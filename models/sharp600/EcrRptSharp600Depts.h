@@ -1,0 +1,72 @@
+#pragma once
+#include "models/sharp600/EcrRptSharp600.h"
+#include "models/sharp750/EcrRptSharp750.h"
+
+#include <string>
+
+namespace ecr {
+
+// "Department": one record a department; the description takes width slot 4,
+// the quantity is in thousandths when the register keeps fractional quantities.
+class tEcrRptSharp600Dept : public tEcrRptSharp600 {
+public:
+    std::string GetRptName() const override { return "Department"; }
+    uint8_t RptCode() const override { return 1; }
+    std::string GetRjeCode() const override { return "10"; }
+    std::string GetQrClass() const override { return "TQrEcrRptSharp750Dept"; }
+    int GetPrgRecSize() const override { return FieldWidths[4] + 28; }
+    TTableDef TableDefinition() const override;
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
+
+    // A department record's values.
+    struct TDeptRecord {
+        int64_t dept = 0;
+        double amount = 0;
+        double quantity = 0;
+    };
+    TDeptRecord ReadDeptRecord(const tEcrBuf& buf, int off);
+
+    TRptPrgTable SrvPrg{"tEcrPrgSharp600Srv"};
+    TRptPrgTable DeptPrg{"tEcrPrgSharp600Dept"};
+    TRptPrgTable DeptGrPrg{"tEcrPrgSharp750DeptGrp"};
+};
+
+// "Department Group": the department records added up into one row a
+// department group of the machine's programming. The group rows are written
+// before the first data block's records; each record adds to the row of its
+// department's group.
+class tEcrRptSharp600DeptGrp : public tEcrRptSharp600Dept {
+public:
+    std::string GetRptName() const override { return "Department Group"; }
+    std::string GetRjeCode() const override { return "13"; }
+    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600NoZNoZero"; }
+    std::string GetQrClass() const override { return "TQrEcrRptSharp600DeptGroup"; }
+    TTableDef TableDefinition() const override;
+    void RptBufToTbl(TTable& table, const tEcrBuf& buf) override;
+    // Adds the record to its group row (left in edit mode); a record without one adds nothing.
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
+
+private:
+    // The group rows of the poll: one a group record with departments, in group-table order.
+    void BuildGroupRows(TTable& table);
+    bool groupsBuilt_ = false;
+};
+
+// "Dept. Markdown": the department lines of each item markdown; two blocks
+// (a header and a data block) a markdown.
+class tEcrRptSharp600DeptMrkDwn : public tEcrRptSharp600 {
+public:
+    std::string GetRptName() const override { return "Dept. Markdown"; }
+    uint8_t RptCode() const override { return 2; }
+    std::string GetRjeCode() const override { return "19"; }
+    std::string TableName() const override { return "tEcrRptSharp600DptMdn"; }
+    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600NoZNoZero"; }
+    std::string GetQrClass() const override { return "TQrEcrRptSharp750DeptMrkDwn"; }
+    int GetPrgRecSize() const override { return FieldWidths[0] + 16; }
+    TTableDef TableDefinition() const override;
+    void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
+    // "Item (-) 1" .. "Item (-) 5" for 1..5, "Item % 1" .. "Item % 5" for 6..10, else empty.
+    static std::string MarkdownDesc(int id);
+};
+
+} // namespace ecr
