@@ -186,8 +186,8 @@ void tEcrRptSharp600Srvr::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, 
     }
     ds.FieldByName("Clerk").SetAsLargeInt(clerk);
     tEcrRptSharp600::BufToRec(ds, buf, index, off);
-    // A function the texts lack is "Undefined".
-    std::string desc = "Undefined";
+    // A function the texts lack has no description ("Desc" holds 8 characters).
+    std::string desc;
     try {
         TTable* texts = functionText_.Open(Owner(), "Label");
         if (texts && texts->FindKey({TVariant(func)}))
