@@ -7,10 +7,9 @@ constexpr tEcrPrgCapSet kSendReceiveMaint{EcrPrgSend, EcrPrgReceive, EcrPrgMaint
 constexpr tEcrPrgCapSet kReceiveMaint{EcrPrgReceive, EcrPrgMaint};
 constexpr const char* kGrid = "TFrmEcrPrgMntGrd";
 constexpr int kByLayout = TSharp450PrgSpec::kRecSizeByLayout;
-// The department grid of its own comes with the grids; until then the framework grid.
-constexpr const char* kDeptGrid = "TFrmEcrPrgMntGrd";
-constexpr const char* kPluGrid = "TFrmEcrPrgMntGrd";
-constexpr const char* kUpcGrid = "TFrmEcrPrgMntGrd";
+constexpr const char* kDeptGrid = "TfrmEcrPrgSharp450DeptGrd";
+constexpr const char* kPluGrid = "TfrmEcrPrgSharp450PluGrd";
+constexpr const char* kUpcGrid = "TfrmEcrPrgSharp450UPCEANGrd";
 // Forms still to come: the tables are maintained in the framework grid, without
 // a record form or a listing, until then.
 constexpr const char* kPluDetail = "";

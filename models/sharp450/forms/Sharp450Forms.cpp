@@ -3,6 +3,7 @@
 #include "models/sharp450/EcrSharp450.h"
 #include "models/sharp450/forms/EcrRptSharp450OptFm.h"
 #include "models/sharp450/forms/Sharp450DeptsForms.h"
+#include "models/sharp450/forms/Sharp450GridForms.h"
 #include "models/sharp450/forms/Sharp450Printouts.h"
 #include "models/sharp450/forms/Sharp450SettingsForms.h"
 
@@ -18,6 +19,7 @@ void RegisterSharp450Forms() {
     RegisterSharp450Printouts();
     RegisterSharp450SettingsForms();
     RegisterSharp450DeptsForms();
+    RegisterSharp450GridForms();
 }
 
 } // namespace ecr

@@ -1,0 +1,300 @@
+#include "models/sharp450/forms/Sharp450GridForms.h"
+
+#include "core/forms/EcrPrgMnt.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Messages.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/QtText.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace ecr {
+
+namespace {
+
+bool IsStampField(const std::string& name) {
+    return name == "DtModified" || name == "DtDeleted" || name == "DtAdded";
+}
+
+void StampNew(TDataSet& dataSet) {
+    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
+    dataSet.FieldByName("DtDeleted").SetAsDateTime(0);
+    dataSet.FieldByName("DtAdded").SetAsDateTime(Now());
+}
+
+std::string Trimmed(const std::string& s) {
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string::npos)
+        return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+} // namespace
+
+const char* const kSharp450UpcSearchMessage =
+    "You must enter a valid number or enter a valid number followed by\n\r"
+    "a comma or a semicolon and a number for the UPCEAN type.  \n\r\n\r"
+    "Example:      1234  or     1234, 0";
+
+bool Sharp450StampColumnsLocked(const ui::TDBGrid* grid) {
+    int stamps = 0;
+    for (const ui::TGridColumn& c : grid->Columns())
+        if (IsStampField(c.fieldName)) {
+            if (!c.readOnly)
+                return false;
+            ++stamps;
+        }
+    return stamps == 3;
+}
+
+void Sharp450LockStampColumns(QObject* context, ui::TDBGrid* grid, bool readOnly) {
+    QTimer::singleShot(0, context, [grid, readOnly] {
+        std::vector<ui::TGridColumn> columns = grid->Columns();
+        bool changed = false;
+        for (ui::TGridColumn& c : columns)
+            if (IsStampField(c.fieldName) && c.readOnly != readOnly) {
+                c.readOnly = readOnly;
+                changed = true;
+            }
+        if (changed)
+            grid->SetColumns(std::move(columns));
+    });
+}
+
+// ---- Department ----------------------------------------------------------------------------
+
+TfrmEcrPrgSharp450DeptGrd::TfrmEcrPrgSharp450DeptGrd(QWidget* owner) : TFrmEcrPrgMntGrd(owner) {
+    setObjectName("frmEcrPrgSharp450DeptGrd");
+}
+
+TfrmEcrPrgSharp450DeptGrd::~TfrmEcrPrgSharp450DeptGrd() {
+    if (tblToUse)
+        tblToUse->BeforePost = nullptr;
+}
+
+void TfrmEcrPrgSharp450DeptGrd::FormActivate() {
+    TFrmEcrPrgMntGrd::FormActivate();
+    if (!tblToUse)
+        return;
+    tblToUse->BeforePost = [this](TDataSet& ds) { tblToUseBeforePost(ds); };
+    Sharp450LockStampColumns(this, DBGrid1, true);
+}
+
+void TfrmEcrPrgSharp450DeptGrd::tblToUseBeforePost(TDataSet& dataSet) {
+    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
+}
+
+void TfrmEcrPrgSharp450DeptGrd::tblToUseNewRecord(TDataSet& dataSet) {
+    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
+    TFrmEcrPrgMntGrd::tblToUseNewRecord(dataSet);
+    dataSet.FieldByName("DtDeleted").SetAsDateTime(0);
+    dataSet.FieldByName("DtAdded").SetAsDateTime(Now());
+}
+
+void TfrmEcrPrgSharp450DeptGrd::btnCopyClick() {
+    TFrmEcrPrgMntGrd::btnCopyClick();
+    Sharp450LockStampColumns(this, DBGrid1, true);
+}
+
+// ---- Items ---------------------------------------------------------------------------------
+
+TfrmEcrPrgSharp450ItemGrd::TfrmEcrPrgSharp450ItemGrd(QWidget* owner, const TSharp450ItemGridSpec& spec,
+                                                     const char* codeName, const char* codeCaption,
+                                                     const char* codeMask, const char* codeHigh,
+                                                     const char* verifyNote, const char* fillNote)
+    : TFrmEcrPrgMntGrd(owner), spec_(spec) {
+    resize(804, 560);
+    btnInvtExp = new QPushButton("Listing Export", PnlCtrl);
+    btnInvtExp->setObjectName("btnInvtExp");
+    btnInvtExp->setAutoDefault(false);
+    if (auto* top = qobject_cast<QHBoxLayout*>(PnlCtrl->layout()))
+        top->insertWidget(top->indexOf(btnImport) + 1, btnInvtExp);
+
+    PnlBtm->setFixedHeight(117);
+    auto* right = new QWidget(PnlBtm);
+    right->setObjectName("pnlItemTools");
+    auto* grid = new QGridLayout(right);
+    grid->setContentsMargins(0, 0, 0, 0);
+    lblCode = new QLabel(codeCaption, right);
+    lblCode->setObjectName("lblCode");
+    edtCode = new TZentryEdit(right);
+    edtCode->setObjectName(codeName);
+    edtCode->Configure(codeMask, codeHigh, "0", TDataType::DTDouble);
+    edtCode->setEnabled(false);
+    lblDesc = new QLabel("Descriptor", right);
+    lblDesc->setObjectName("lblDesc");
+    edtDescriptor = new ui::TDBEdit(right);
+    edtDescriptor->setObjectName("edtDescriptor");
+    edtDescriptor->SetDataField("Descriptor");
+    edtDescriptor->setEnabled(false);
+    btnVerify = new QPushButton("Verify", right);
+    btnVerify->setObjectName("btnVerify");
+    btnVerify->setAutoDefault(false);
+    lblVerify = new QLabel(verifyNote, right);
+    lblVerify->setObjectName("lblVerify");
+    btnFillBlanks = new QPushButton("Fill Blanks", right);
+    btnFillBlanks->setObjectName("btnFillBlanks");
+    btnFillBlanks->setAutoDefault(false);
+    lblFillBlanks = new QLabel(fillNote, right);
+    lblFillBlanks->setObjectName("lblFillBlanks");
+    grid->addWidget(lblCode, 0, 0);
+    grid->addWidget(edtCode, 0, 1);
+    grid->addWidget(lblDesc, 0, 2);
+    grid->addWidget(edtDescriptor, 0, 3);
+    grid->addWidget(btnVerify, 1, 0);
+    grid->addWidget(lblVerify, 1, 1, 1, 3);
+    grid->addWidget(btnFillBlanks, 2, 0);
+    grid->addWidget(lblFillBlanks, 2, 1, 1, 3);
+    if (auto* bottom = qobject_cast<QHBoxLayout*>(PnlBtm->layout()))
+        bottom->addWidget(right, 2);
+
+    ui::ConnectGuarded(btnInvtExp, &QPushButton::clicked, this, [this] { btnInvtExpClick(); });
+    ui::ConnectGuarded(btnVerify, &QPushButton::clicked, this, [this] { btnVerifyClick(); });
+    ui::ConnectGuarded(btnFillBlanks, &QPushButton::clicked, this, [this] { btnFillBlanksClick(); });
+}
+
+TfrmEcrPrgSharp450ItemGrd::~TfrmEcrPrgSharp450ItemGrd() {
+    if (tblToUse)
+        tblToUse->BeforePost = nullptr;
+    if (dtsToUse)
+        dtsToUse->OnDataChange = nullptr;
+}
+
+void TfrmEcrPrgSharp450ItemGrd::FormActivate() {
+    TFrmEcrPrgMntGrd::FormActivate();
+    if (!tblToUse)
+        return;
+    tblToUse->BeforePost = [this](TDataSet& ds) { tblToUseBeforePost(ds); };
+    if (dtsToUse)
+        dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
+    dtsToUseDataChange();
+}
+
+void TfrmEcrPrgSharp450ItemGrd::dtsToUseDataChange() {
+    if (tblToUse && tblToUse->Active() && !tblToUse->IsEmpty())
+        edtCode->SetFloatValue(tblToUse->FieldByName(spec_.codeField).AsFloat());
+}
+
+void TfrmEcrPrgSharp450ItemGrd::tblToUseBeforePost(TDataSet& dataSet) {
+    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
+}
+
+void TfrmEcrPrgSharp450ItemGrd::StampNewRow(TDataSet& dataSet) {
+    StampNew(dataSet);
+    TField& descriptor = dataSet.FieldByName("Descriptor");
+    if (descriptor.IsNull() || descriptor.AsString().empty())
+        descriptor.SetAsString(Sharp450DefaultDescriptor(spec_.prefix, Sharp450ItemCodeText(dataSet, spec_)));
+}
+
+void TfrmEcrPrgSharp450ItemGrd::btnVerifyClick() {
+    if (!tblToUse)
+        return;
+    PostPending();
+    ShowMessage(Sharp450VerifyItems(*tblToUse, spec_));
+}
+
+void TfrmEcrPrgSharp450ItemGrd::btnFillBlanksClick() {
+    if (!tblToUse)
+        return;
+    PostPending();
+    Sharp450FillBlanks(*tblToUse, spec_);
+    ShowMessage("Fill Blanks has completed");
+}
+
+void TfrmEcrPrgSharp450ItemGrd::btnInvtExpClick() {
+    if (!tblToUse)
+        return;
+    ui::FileDialogRequest request;
+    request.kind = ui::FileDialogKind::Save;
+    request.filter = "Text File|*.txt|All Files|*.*";
+    request.defaultExt = "txt";
+    const auto chosen = ui::ChooseFile(request);
+    if (!chosen)
+        return;
+    PostPending();
+    WriteSharp450Listing(*tblToUse, *chosen, ReadSharp450ListingOptions(), spec_);
+}
+
+// ---- PLU -----------------------------------------------------------------------------------
+
+TfrmEcrPrgSharp450PluGrd::TfrmEcrPrgSharp450PluGrd(QWidget* owner)
+    : TfrmEcrPrgSharp450ItemGrd(owner, Sharp450PluGridSpec(), "edtPLU", "PLU Code", "000000", "999999",
+                                "This button checks for incorrect PLU Fields",
+                                "This button fills in blank PLU Fields with default values") {
+    setObjectName("frmEcrPrgSharp450PluGrd");
+}
+
+void TfrmEcrPrgSharp450PluGrd::tblToUseNewRecord(TDataSet& dataSet) {
+    TFrmEcrPrgMntGrd::tblToUseNewRecord(dataSet);
+    StampNew(dataSet);
+    dataSet.FieldByName("Descriptor").SetAsString(
+        Sharp450DefaultDescriptor(spec_.prefix, Sharp450ItemCodeText(dataSet, spec_)));
+    dataSet.FieldByName("Taxable 1").SetAsBoolean(true);
+    dataSet.FieldByName("Dept Num").SetAsInteger(0);
+}
+
+// ---- UPC/EAN -------------------------------------------------------------------------------
+
+TfrmEcrPrgSharp450UPCEANGrd::TfrmEcrPrgSharp450UPCEANGrd(QWidget* owner)
+    : TfrmEcrPrgSharp450ItemGrd(owner, Sharp450UpcGridSpec(), "edtUPCEAN", "UPC/EAN Code", "0000000000000",
+                                "9999999999999", "This button checks for incorrect UPC/EAN Fields",
+                                "This button fills in blank UPC/EAN Fields                      with default values") {
+    setObjectName("frmEcrPrgSharp450UPCEANGrd");
+}
+
+void TfrmEcrPrgSharp450UPCEANGrd::FormActivate() {
+    TfrmEcrPrgSharp450ItemGrd::FormActivate();
+    if (tblToUse)
+        Sharp450LockStampColumns(this, DBGrid1, true);
+}
+
+void TfrmEcrPrgSharp450UPCEANGrd::tblToUseNewRecord(TDataSet& dataSet) {
+    TFrmEcrPrgMntGrd::tblToUseNewRecord(dataSet);
+    StampNewRow(dataSet);
+    dataSet.FieldByName("Dept Num").SetAsInteger(1);
+}
+
+void TfrmEcrPrgSharp450UPCEANGrd::btnCopyClick() {
+    TFrmEcrPrgMntGrd::btnCopyClick();
+    Sharp450LockStampColumns(this, DBGrid1, true);
+}
+
+void TfrmEcrPrgSharp450UPCEANGrd::btnSearchClick() {
+    const std::string value = FromQ(edtSearchValue->text());
+    if (value.empty() || !tblToUse)
+        return;
+    const std::size_t cut = value.find_first_of(",;");
+    const std::string codeText = Trimmed(value.substr(0, cut));
+    const std::string typeText = cut == std::string::npos ? std::string() : Trimmed(value.substr(cut + 1));
+    char* end = nullptr;
+    const double code = std::strtod(codeText.c_str(), &end);
+    bool valid = !codeText.empty() && *end == '\0';
+    long type = 0;
+    if (valid && !typeText.empty()) {
+        type = std::strtol(typeText.c_str(), &end, 10);
+        valid = *end == '\0';
+    }
+    if (!valid) {
+        ShowMessage(kSharp450UpcSearchMessage);
+        return;
+    }
+    const bool found = typeText.empty() ? tblToUse->Locate("UPCEAN Code", {code})
+                                        : tblToUse->Locate("UPCEAN Code;Type", {code, type});
+    if (!found)
+        ShowMessage("Item not found");
+}
+
+void RegisterSharp450GridForms() {
+    RegisterMntFormClass<TfrmEcrPrgSharp450DeptGrd>("TfrmEcrPrgSharp450DeptGrd");
+    RegisterMntFormClass<TfrmEcrPrgSharp450PluGrd>("TfrmEcrPrgSharp450PluGrd");
+    RegisterMntFormClass<TfrmEcrPrgSharp450UPCEANGrd>("TfrmEcrPrgSharp450UPCEANGrd");
+}
+
+} // namespace ecr

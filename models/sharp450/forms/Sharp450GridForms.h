@@ -1,0 +1,89 @@
+#pragma once
+// The grids of the 450 department, PLU and UPC/EAN tables: change stamps the
+// Append and Changes-only sends read, new-row defaults, and for the item
+// tables the field check, blank filling, the code and descriptor display and
+// the item listing.
+#include "core/forms/EcrPrgMntGrd.h"
+#include "core/forms/ZentryEdit.h"
+#include "models/sharp450/Sharp450ItemGrids.h"
+#include "platform/ui/DBControls.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace ecr {
+
+// Marks the grid columns of "DtModified", "DtDeleted" and "DtAdded" read-only
+// (or not) once the event loop has run: the grid is not rebuilt inside a post.
+void Sharp450LockStampColumns(QObject* context, ui::TDBGrid* grid, bool readOnly);
+// Whether the stamp columns are read-only now.
+bool Sharp450StampColumnsLocked(const ui::TDBGrid* grid);
+
+class TfrmEcrPrgSharp450DeptGrd : public TFrmEcrPrgMntGrd {
+    Q_OBJECT
+public:
+    explicit TfrmEcrPrgSharp450DeptGrd(QWidget* owner = nullptr);
+    ~TfrmEcrPrgSharp450DeptGrd() override;
+
+    void FormActivate() override;
+    void tblToUseNewRecord(TDataSet& dataSet) override;
+    void btnCopyClick() override;
+    virtual void tblToUseBeforePost(TDataSet& dataSet);
+};
+
+// The part the PLU and UPC/EAN grids share, over the table's grid spec.
+class TfrmEcrPrgSharp450ItemGrd : public TFrmEcrPrgMntGrd {
+    Q_OBJECT
+public:
+    TfrmEcrPrgSharp450ItemGrd(QWidget* owner, const TSharp450ItemGridSpec& spec, const char* codeName,
+                              const char* codeCaption, const char* codeMask, const char* codeHigh,
+                              const char* verifyNote, const char* fillNote);
+    ~TfrmEcrPrgSharp450ItemGrd() override;
+
+    QPushButton* btnInvtExp;
+    QLabel* lblCode;
+    TZentryEdit* edtCode; // "edtPLU" or "edtUPCEAN"
+    QLabel* lblDesc;
+    ui::TDBEdit* edtDescriptor;
+    QPushButton* btnVerify;
+    QLabel* lblVerify;
+    QPushButton* btnFillBlanks;
+    QLabel* lblFillBlanks;
+
+    void FormActivate() override;
+    virtual void tblToUseBeforePost(TDataSet& dataSet);
+    virtual void dtsToUseDataChange();
+    virtual void btnVerifyClick();
+    virtual void btnFillBlanksClick();
+    virtual void btnInvtExpClick();
+
+protected:
+    // New rows: the three stamps and the default descriptor from the code.
+    void StampNewRow(TDataSet& dataSet);
+    const TSharp450ItemGridSpec& spec_;
+};
+
+class TfrmEcrPrgSharp450PluGrd : public TfrmEcrPrgSharp450ItemGrd {
+    Q_OBJECT
+public:
+    explicit TfrmEcrPrgSharp450PluGrd(QWidget* owner = nullptr);
+    void tblToUseNewRecord(TDataSet& dataSet) override;
+};
+
+class TfrmEcrPrgSharp450UPCEANGrd : public TfrmEcrPrgSharp450ItemGrd {
+    Q_OBJECT
+public:
+    explicit TfrmEcrPrgSharp450UPCEANGrd(QWidget* owner = nullptr);
+    void FormActivate() override;
+    void tblToUseNewRecord(TDataSet& dataSet) override;
+    void btnCopyClick() override;
+    // "1234" finds the first item of that code, "1234;0" or "1234,0" the item of that type.
+    void btnSearchClick() override;
+};
+
+// The message of a UPC/EAN search value that is not a code (and a type).
+extern const char* const kSharp450UpcSearchMessage;
+
+void RegisterSharp450GridForms();
+
+} // namespace ecr
