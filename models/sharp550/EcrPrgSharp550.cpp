@@ -78,18 +78,6 @@ int tEcrPrgSharp550::WidthSum(int first, int last) const {
     return sum;
 }
 
-void tEcrPrgSharp550::BcdNumToBuf(tEcrBuf& buf, int off, int len, bool isSigned, int64_t value) {
-    const int digits = isSigned ? len - 1 : len;
-    int64_t limit = 1;
-    for (int i = 0; i < digits && limit < 1000000000000000000LL; ++i)
-        limit *= 10;
-    if (digits >= 0 && digits < 19) {
-        const int64_t kept = std::llabs(value) % limit;
-        value = value < 0 ? -kept : kept;
-    }
-    tEcrPrgSharp::BcdNumToBuf(buf, off, len, isSigned, value);
-}
-
 // ---- headers ----------------------------------------------------------------
 
 void tEcrPrgSharp550::WriteHeader(tEcrBuf& buf) {

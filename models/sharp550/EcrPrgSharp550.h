@@ -52,9 +52,6 @@ public:
     virtual bool KeepRecsTogether() const { return true; }
     virtual int RealRecSize() const { return 0; }
 
-    // Decimal digits that keep the low digits of a value too long for the field.
-    void BcdNumToBuf(tEcrBuf& buf, int off, int len, bool isSigned, int64_t value) override;
-
     void BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) override;
     void BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) override;
 

@@ -171,7 +171,9 @@ void tEcrPrgSharp550DateTime::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, i
     } else {
         values = ClockValues(Now());
     }
-    // Two digits each: the year 2024 goes down as 24.
+    // Two digits each: the year is the register's two-digit year (2024 goes
+    // down as 24); any other value too wide for its two digits ends the send.
+    values[0] %= 100;
     for (std::size_t i = 0; i < values.size(); ++i)
         BcdNumToBuf(buf, off + 2 * static_cast<int>(i), 2, false, values[i]);
     off += PrgRecSize();

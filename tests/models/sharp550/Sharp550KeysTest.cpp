@@ -31,7 +31,7 @@ TEST_F(Sharp550KeysTest, AutoKeysStreamAcrossBlocks) {
     EXPECT_EQ(autoKey.MaxRecsInBlk(), 242);
     SetRows(autoKey, {{{"Number", "1"}, {"Key 1", "1234"}, {"Key 25", "99"}},
                       {{"Number", "2"}, {"Key 1", "5"}},
-                      {{"Number", "3"}, {"Key 2", "7"}, {"Key 25", "12345"}}});
+                      {{"Number", "3"}, {"Key 2", "7"}, {"Key 25", "2345"}}});
     const auto blocks = SendBlocks(autoKey);
     ASSERT_EQ(blocks.size(), 3u);
     EXPECT_EQ(blocks[0], "/HDR1/00D4" + std::string(46, '0'));
@@ -47,7 +47,7 @@ TEST_F(Sharp550KeysTest, AutoKeysStreamAcrossBlocks) {
     EXPECT_EQ(stream.substr(96, 4), "0099");
     EXPECT_EQ(stream.substr(100, 4), "0005");
     EXPECT_EQ(stream.substr(204, 4), "0007");
-    EXPECT_EQ(stream.substr(296, 4), "2345"); // the low four digits
+    EXPECT_EQ(stream.substr(296, 4), "2345");
 
     // Rows are numbered in arrival order; what the table held goes.
     SetRows(autoKey, {{{"Number", "10"}}, {{"Number", "11"}}});

@@ -139,6 +139,49 @@ TEST_F(Sharp550PrgTest, ConversionErrorEndsTheSendWithItsMessage) {
     EXPECT_TRUE(messages.AllAnswered());
 }
 
+// A value wider than its decimal field is refused, never cut to its low digits
+// (a cut PLU or department number would overwrite another record): the send
+// ends after the header with the conversion message. The widest value that
+// fits still goes.
+TEST_F(Sharp550PrgTest, ValueTooWideForItsFieldEndsTheSend) {
+    AddFileAlloc(1, 1, 1, kWidths);
+    AddFileAlloc(17, 1, 1, kPluWidths);
+    struct Case {
+        const char* prg;
+        TFieldValues row;
+        bool fits;
+        const char* sent; // the record's first characters when it fits
+    };
+    const Case cases[] = {
+        {"tEcrPrgSharp550LinkPLU", {{"PLU Code", "9999"}}, true, "9999"},
+        {"tEcrPrgSharp550LinkPLU", {{"PLU Code", "10012"}}, false, ""},
+        {"tEcrPrgSharp550LinkPLU", {{"PLU Code", "1"}, {"Linked PLU 3", "12345"}}, false, ""},
+        {"tEcrPrgSharp550CshrPreset", {{"Cashier Num", "1"}, {"Cashier Code", "100"}}, false, ""},
+        {"tEcrPrgSharp550Dept", {{"Dept Num", "99"}}, true, "99"},
+        {"tEcrPrgSharp550Dept", {{"Dept Num", "101"}}, false, ""},
+        {"tEcrPrgSharp550Dept", {{"Dept Num", "1"}, {"Price", "10000"}}, false, ""},
+        {"tEcrPrgSharp550PLU", {{"PLU Code", "12345"}}, false, ""},
+        {"tEcrPrgSharp550PLU", {{"PLU Code", "1"}, {"Price", "10001.99"}}, false, ""},
+        {"tEcrPrgSharp550PLU", {{"PLU Code", "1"}, {"Price", "9999.99"}}, true, "0001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.prg) + " " + c.row.back().first + " " + c.row.back().second);
+        tEcrPrg& prg = Prg(c.prg);
+        SetRows(prg, {c.row});
+        ScriptedMessages messages;
+        if (!c.fits)
+            messages.Expect("Got Exception Converting Data, Aborting");
+        const auto blocks = SendBlocks(prg);
+        EXPECT_TRUE(messages.AllAnswered());
+        if (c.fits) {
+            ASSERT_EQ(blocks.size(), 2u);
+            EXPECT_EQ(blocks[1].substr(8, std::string(c.sent).size()), c.sent);
+        } else {
+            EXPECT_EQ(blocks.size(), 1u); // the header only
+        }
+    }
+}
+
 // A row spread over RealRecSize one-character records moves on after its last record.
 class tEcrPrgSharp550TestSpan : public tEcrPrgSharp550 {
 public:
@@ -261,7 +304,7 @@ TEST(Sharp550Stamps, MinuteStampsCutSecondsAndCrossMidnight) {
 
 // ---- PLUs ------------------------------------------------------------------------------------
 
-const TFieldValues kMilk = {{"PLU Code", "12345"},
+const TFieldValues kMilk = {{"PLU Code", "2345"},
                             {"Dept Num", "3"},
                             {"Base Qty", "1"},
                             {"Print Station", "2"},
@@ -272,7 +315,7 @@ const TFieldValues kMilk = {{"PLU Code", "12345"},
                             {"Taxable 2", "True"},
                             {"Negative", "True"},
                             {"Tare Tbl Num", "0"},
-                            {"Price", "10001.99"},
+                            {"Price", "1.99"},
                             {"Descriptor", "MILK AND HONEY"}};
 const std::string kMilkRecord = "2345"
                                 "03"
@@ -309,7 +352,7 @@ protected:
     }
 };
 
-TEST_F(Sharp550PluTest, PluRecordKeepsTheLowDigitsAndCutsTheDescriptor) {
+TEST_F(Sharp550PluTest, PluRecordCutsTheDescriptor) {
     tEcrPrg& plu = Prg("tEcrPrgSharp550PLU");
     SetRows(plu, {kMilk});
     const auto blocks = SendBlocks(plu);

@@ -32,10 +32,10 @@ protected:
 
 // ---- cashiers ------------------------------------------------------------------------------
 
-TEST_F(Sharp550SettingsTest, CashierRecordKeepsTwoDigitsAndEightCharacters) {
+TEST_F(Sharp550SettingsTest, CashierRecordKeepsEightCharacters) {
     tEcrPrg& cashier = Prg("tEcrPrgSharp550CshrPreset");
     EXPECT_EQ(cashier.MaxRecsInBlk(), 8);
-    SetRows(cashier, {{{"Cashier Num", "123"},
+    SetRows(cashier, {{{"Cashier Num", "23"},
                        {"Drawer Num", "2"},
                        {"Cashier Code", "5"},
                        {"Stand Alone Flg", "1"},
