@@ -18,6 +18,7 @@ constexpr tEcrPrgCapSet R{EcrPrgReceive};
 constexpr tEcrPrgCapSet S{EcrPrgSend};
 constexpr tEcrPrgCapSet SN{EcrPrgSend, EcrPrgNotSendAll};
 constexpr tEcrPrgCapSet M{EcrPrgMaint};
+constexpr tEcrPrgCapSet None{};
 constexpr int ByLayout = TSharp600PrgSpec::kRecSizeByLayout;
 constexpr int ByBlock = TSharp600PrgSpec::kMaxRecsByBlock;
 
@@ -60,6 +61,39 @@ const std::vector<TSharp600PrgSpec>& Sharp600TablesCatalogue() {
         {"tEcrPrgSharp600GTCnsldt", "Grand Totals, Consolidated", 198, 70, "", RM, ByBlock,
          "TfrmEcrPrgSharp600GT", "", ""},
         {"tEcrPrgSharp600InlinePreset", "Inline Preset", 240, 990, "", R, ByBlock, "", "", ""},
+        // Auto keys, capture presets and customers.
+        {"tEcrPrgSharp600AutoKey", "Auto Key", 181, 204, "", SRM, ByBlock, kGrid, "", "TFrmEcrPrgSharp600AutoKeyQr"},
+        {"tEcrPrgSharp600CaptureJob", "Capture Job Preset", 168, 130, "", SRM, ByBlock, kGrid,
+         "TFrmEcrPrgSharp600CaptureJob", "TFrmEcrPrgSharp600CaptureJobQr"},
+        {"tEcrPrgSharp600CaptureKey", "Capture Key Preset", 167, 30, "", SRM, ByBlock, kGrid,
+         "TFrmEcrPrgSharp600CaptureKey", "TFrmEcrPrgSharp600CaptureKeyQr"},
+        {"tEcrPrgSharp600Customer", "Customer Preset", 174, 142, "", SRMN, ByBlock, kGrid,
+         "TFrmEcrPrgSharp600Customer", "TFrmEcrPrgSharp600CustomerQr"},
+        {"tEcrPrgSharp600CustomerSls", "Customer Sales", 175, 50, "", None, ByBlock, kGrid,
+         "TFrmEcrPrgSharp600Customer", "TFrmEcrPrgSharp600CustomerQr"},
+        {"tEcrPrgSharp600CustomerMaintDL", "Customer Preset Maint D/L", 174, 142, "", S, ByBlock, kGrid,
+         "TFrmEcrPrgSharp600Customer", "TFrmEcrPrgSharp600CustomerQr"},
+        // Combo meals, condiments and direct keys.
+        {"tEcrPrgSharp600ComboMealTbl", "Combo Meal Table", 172, 308, "4228", SRM, ByBlock, kGrid,
+         "TFrmEcrPrgSharp600Combo", "TFrmEcrPrgSharp3300ComboMealTblQr"},
+        {"tEcrPrgSharp600CondTbl", "Condiment Table", 20, 216, "", SRM, ByBlock, kGrid, "TFrmEcrPrgSharp600CondTbl",
+         "TFrmEcrPrgSharp600CondTblQr"},
+        {"tEcrPrgSharp600DirectKey", "Direct Key", 179, 72, "4219", SRM, ByBlock, kGrid,
+         "TFrmEcrPrgSharp600DirectKey", "TFrmEcrPrgSharp600DirectKeyQr"},
+        // Texts, links, menus and code lists.
+        {"tEcrPrgSharp600GLUCode", "GLU Table", 233, 24, "", SRM, ByBlock, "TFrmEcrPrgSharp600Glu", "",
+         "TfrmEcrPrgSharp3300GluCodeQr"},
+        {"tEcrPrgSharp600KPMessage", "KP Message", 186, 38, "", SRM, ByBlock, kGrid, "TFrmEcrPrgSharp600KPMessageFM",
+         "TFrmEcrPrgSharp600KPMessageQr"},
+        {"tEcrPrgSharp600LnkPLUTbl", "Link PLU Table", 18, ByLayout, "4220", SRM, 13, kGrid, "",
+         "TFrmEcrPrgSharp600LnkPLUTblQr"},
+        {"tEcrPrgSharp600LogoText", "Logo Text", 161, 62, "", SRM, ByBlock, kGrid, "", "TfrmEcrPrgSharp750LogoTextQr"},
+        {"tEcrPrgSharp600MixandMtchTbl", "Mix and Match Table", 21, 22, "5225", SRM, ByBlock, kGrid,
+         "TFrmEcrPrgSharp750MixandMtchTbl", "TfrmEcrPrgSharp750MixMatchQr"},
+        {"tEcrPrgSharp600Negative", "Negative #", 191, 18, "", SRM, ByBlock, kGrid, "", "TFrmEcrPrgSharp600NegativeQr"},
+        {"tEcrPrgSharp600Positive", "Positive #", 187, 16, "", SRM, ByBlock, kGrid, "", "TFrmEcrPrgSharp600PositiveQr"},
+        {"tEcrPrgSharp600PLUMenu", "PLU Menu", 171, 244, "4218", SRM, 4, kGrid, "TFrmEcrPrgSharp600PLUMenuFm",
+         "TFrmEcrPrgSharp600PLUMenuQr"},
         // System presets.
         {"tEcrPrgSharp600Preset", "Preset", 209, 40, "4600", RM, ByBlock, "TfrmEcrPrgSharp600Preset", "", ""},
     };

@@ -7,4 +7,6 @@ target_sources(models_sharp600 PRIVATE
   EcrPrgSharp600Dept.h EcrPrgSharp600Dept.cpp
   EcrPrgSharp600DynUpc.h EcrPrgSharp600DynUpc.cpp
   EcrPrgSharp600Preset.h EcrPrgSharp600Preset.cpp
+  EcrPrgSharp600Keys.h EcrPrgSharp600Keys.cpp
+  EcrPrgSharp600Texts.h EcrPrgSharp600Texts.cpp
 )
