@@ -3,6 +3,8 @@
 #include "models/sharp770/EcrRptSharp770.h"
 #include "models/sharp770/EcrSharp770.h"
 #include "models/sharp770/forms/RptErrDlg.h"
+#include "models/sharp770/forms/Sharp770ReportsForms.h"
+#include "models/sharp750/forms/Sharp750Forms.h"
 
 namespace ecr {
 
@@ -12,6 +14,8 @@ void RegisterSharp770Forms() {
         return;
     done = true;
     RegisterSharp770();
+    RegisterSharp750Forms(); // the 750 forms and printouts the 770 uses
+    RegisterSharp770ReportsForms();
     SetSharp770RptErrNotice([](tEcrRptSharp770&) {
         TdlgRptErr dialog;
         dialog.exec();

@@ -1,0 +1,120 @@
+// The 770's own report printouts, printed from report rows and read back as
+// text lines, and the Server report's option dialog.
+#include "core/framework/EcrRpt.h"
+#include "core/framework/EcrForms.h"
+#include "models/sharp770/forms/Sharp770ReportsForms.h"
+#include "platform/db/Table.h"
+#include "tests/models/sharp770/forms/Sharp770PrintFixture.h"
+
+#include <QCheckBox>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace ecr {
+namespace {
+
+using test::Sharp770FormsTest;
+using test::TFieldValues;
+
+class Printout770Test : public Sharp770FormsTest {};
+
+TEST_F(Printout770Test, ClosedDriveThruPrintsCarAmountAndServer) {
+    PrintZeroSkip = true;
+    tEcrRpt& rpt = Rpt("tEcrRptSharp770DrvThruClsd");
+    const int poll = AddPoll(rpt);
+    AddRows(rpt, poll,
+            {{{"Rec Num", "1"}, {"Car Code", "12"}, {"Amount", "0"}, {"Server", "3"}, {"Quantity", "4"}},
+             {{"Rec Num", "2"}, {"Car Code", "13"}, {"Amount", "1234.5"}, {"Server", "4"}}});
+    EXPECT_EQ(PrintBody(rpt, poll),
+              (std::vector<std::string>{"Car Num | Amount | Quantity | Date | Time | Server | Final Bal",
+                                        "12 | $.00 | 3", "13 | $1,234.50 | 4", "Totals: | $1,234.50"}));
+}
+
+TEST_F(Printout770Test, GluTotalsRunAndZeroLinesDisappear) {
+    tEcrRpt& rpt = Rpt("tEcrRptSharp770Glu");
+    const int poll = AddPoll(rpt, -1);
+    const std::vector<TFieldValues> rows = {
+        {{"Rec Num", "1"}, {"Data Num", "1"}, {"GLU Code", "100"}, {"Date", "3/1/2024"}, {"Server", "7"},
+         {"Machine", "2"}},
+        {{"Rec Num", "2"}, {"Data Num", "6"}, {"Amount", "12.5"}, {"Quantity", "2"}},
+        {{"Rec Num", "3"}, {"Data Num", "200"}, {"Amount", "9"}},
+        {{"Rec Num", "4"}, {"Data Num", "6"}, {"Amount", "0"}, {"Quantity", "0"}},
+        {{"Rec Num", "5"}, {"Data Num", "6"}, {"Amount", "1.25"}, {"Quantity", "1"}}};
+    AddRows(rpt, poll, rows);
+    PrintZeroSkip = true;
+    rpt.Present(false, poll);
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("CONSOLIDATION") != std::string::npos; }));
+    std::vector<std::string> body(lines.begin() + 5, lines.end());
+    EXPECT_EQ(body, (std::vector<std::string>{
+                        "GLU Num | Amount | Quantity | Date | Time | Server | Machine | Table",
+                        "100 | 3/1/2024 | 7 | 2", "$12.50 | 2.00 | Check Total:", "$1.25 | 1.00 | Check Total:",
+                        "Total: | $13.75 | 3"}));
+}
+
+TEST_F(Printout770Test, PluSkipsZeroLines) {
+    tEcrRpt& rpt = Rpt("tEcrRptSharp770Plu");
+    const int poll = AddPoll(rpt);
+    AddRows(rpt, poll,
+            {{{"PLU NUM", "1"}, {"Level", "1"}, {"Description", "COFFEE"}, {"Amount", "3.5"}, {"Quantity", "2"}},
+             {{"PLU NUM", "2"}, {"Level", "1"}, {"Description", "TEA"}, {"Amount", "0"}, {"Quantity", "0"}}});
+    PrintZeroSkip = true;
+    EXPECT_EQ(PrintBody(rpt, poll), (std::vector<std::string>{"Number | Descriptor | Amount | Quantity | Level",
+                                                              "1 | COFFEE | $3.50 | 2 | 1", "Totals: | $3.50 | 2"}));
+    PrintZeroSkip = false;
+    EXPECT_EQ(PrintBody(rpt, poll).size(), 4u);
+}
+
+// In at 8:00, a break from 12:00 to 12:30, out at 17:00: eight and a half hours.
+TEST_F(Printout770Test, EmployeeTimeTakesTheBreakOff) {
+    PrintZeroSkip = false;
+    tEcrRpt& rpt = Rpt("tEcrRptSharp770EmplTim");
+    const int poll = AddPoll(rpt);
+    auto clock = [](int entry, const char* type, const char* time) {
+        return TFieldValues{{"Number", "5"},        {"Entry", std::to_string(entry)}, {"Employee Name", "ANN"},
+                            {"Job Name", "COOK"},   {"DataType", type},               {"Date", "3/1/2024"},
+                            {"Time", time},         {"Location", "1"},                {"Edit Time", ""}};
+    };
+    TFieldValues summary = {{"Number", "5"}, {"Entry", "0"}, {"Employee Name", "ANN"}, {"Data count", "5"}};
+    AddRows(rpt, poll,
+            {summary, clock(1, "Time-In", "8:00"), clock(2, "Brk-In", "12:00"), clock(3, "Brk-Out", "12:30"),
+             clock(4, "Time-Out", "17:00")});
+    const auto body = PrintBody(rpt, poll);
+    ASSERT_GE(body.size(), 3u);
+    EXPECT_NE(std::find(body.begin(), body.end(), "Employee Time: | 8:30:00  | 5 | ANN"), body.end())
+        << ::testing::PrintToString(body);
+    EXPECT_EQ(body.back(), "Total Time: | 8:30:00 ");
+}
+
+TEST(Sharp770HoursText, TwentyFourHourClockWithDays) {
+    EXPECT_EQ(Sharp770HoursText(8.5 / 24, 0), "8:30:00 ");
+    EXPECT_EQ(Sharp770HoursText(17.0 / 24, 0), "17:00:00 ");
+    EXPECT_EQ(Sharp770HoursText(0.25 / 24, 0), "00:15:00 ");
+    EXPECT_EQ(Sharp770HoursText(2.0 / 24, 1), "26:00:00 ");
+}
+
+TEST_F(Printout770Test, ServerOptionsPollTheMasterOnly) {
+    tEcrRpt& rpt = Rpt("tEcrRptSharp770Srvr");
+    for (const auto& [name, expected] : {std::pair{"000000", 1}, std::pair{"000123", 0}}) {
+        SetRows(Prg("tEcrPrgSharp750InlinePreset"), {{{"Register 1", name}}});
+        std::unique_ptr<TfmEcrRptOptSharp770Srvr> form(
+            TfmEcrRptOpt::Create<TfmEcrRptOptSharp770Srvr>(nullptr, &rpt));
+        EXPECT_EQ(form->windowTitle(), "No Zero Skip Options Form");
+        EXPECT_FALSE(form->RgZeroSkip->isEnabled());
+        EXPECT_EQ(form->RgZeroSkip->ItemIndex(), 1);
+        EXPECT_FALSE(form->cbAll->isEnabled());
+        EXPECT_FALSE(form->cbAll->isChecked());
+        EXPECT_EQ(form->cbStandAlone->text(), "Stand Alone/Master");
+        auto* cb01 = form->findChild<QCheckBox*>("cb01");
+        ASSERT_NE(cb01, nullptr);
+        EXPECT_FALSE(cb01->isEnabled());
+        form->btnAcceptClick();
+        EXPECT_EQ(rpt.GetOpt(7), expected) << name;
+    }
+}
+
+} // namespace
+} // namespace ecr
