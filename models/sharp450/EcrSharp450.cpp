@@ -321,6 +321,8 @@ void RegisterSharp450() {
     RegisterSharp450Options();
     RegisterSharp450Keys();
     RegisterSharp450ItemReports();
+    RegisterSharp450Links();
+    RegisterSharp450TaxStack();
 }
 
 ECR_STARTUP(RegisterSharp450)

@@ -105,6 +105,15 @@ const std::vector<TSharp450PrgSpec>& Sharp450Catalogue() {
          kSlipTextForm, "", ""},
         {"tEcrPrgSharp450TransactionText", "Transaction Text", 0xD6, 1, kSendReceiveMaint, kGrid, "",
          kTransTextListing},
+        // Links, mix and match, non-PLU formats.
+        {"tEcrPrgSharp450LinkPLU", "Link PLU", 0x12, 36, kSendReceiveMaint, kGrid, "", ""},
+        {"tEcrPrgSharp450MixMatch", "Mix And Match", 0x15, 22, kSendReceiveMaint, kGrid, "", ""},
+        {"tEcrPrgSharp450NonPLU", "Non PLU Format", 0xE8, 16, kSendReceiveMaint, kGrid, "", ""},
+        {"tEcrPrgSharp450UPCEANLink", "UPC/EAN Link", 0x36, 44, kSendReceiveMaint, kGrid, "", ""},
+        // Tax tables and the stack report (edited in the framework grid until their forms come).
+        {"tEcrPrgSharp450TaxTable", "Tax Table", 0xD7, 178, kSendReceiveMaint, kGrid, "", ""},
+        {"tEcrPrgSharp450TaxQuantity", "Tax Quantity Table", 0xE2, 2, kSendReceiveMaint, kGrid, "", ""},
+        {"tEcrPrgSharp450StackReport", "Stack Report", 0xD3, 142, kSendReceiveMaint, kGrid, "", ""},
     };
     return rows;
 }

@@ -12,5 +12,7 @@ void RegisterSharp450Items();    // PLU and UPC/EAN tables
 void RegisterSharp450Options();  // SRV parameters and preset options
 void RegisterSharp450Keys();     // key and text tables
 void RegisterSharp450ItemReports(); // department, cashier, PBLU, PLU and UPC/EAN reports
+void RegisterSharp450Links();    // link, mix-and-match and non-PLU tables
+void RegisterSharp450TaxStack(); // tax tables and the stack report
 
 } // namespace ecr

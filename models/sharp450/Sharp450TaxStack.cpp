@@ -1,0 +1,150 @@
+#include "models/sharp450/Sharp450TaxStack.h"
+
+#include "core/framework/Ecr.h"
+#include "core/framework/sharp/ScaledNumbers.h"
+#include "models/sharp450/Sharp450Families.h"
+#include "platform/base/RtlErrors.h"
+#include "platform/db/DataSet.h"
+
+#include <string>
+
+namespace ecr {
+
+using namespace ecr::layout;
+
+namespace {
+
+std::string Pitch(int n) {
+    return "Pitch " + std::to_string(n);
+}
+
+double MoneyOf(TDataSet& ds, const std::string& name) {
+    const TField& f = ds.FieldByName(name);
+    return f.IsNull() ? 0 : f.AsFloat();
+}
+
+struct TBreakFormat {
+    int count;  // breaks the register holds
+    int digits; // characters of one increment
+};
+// By "Type" 2 and 3.
+constexpr TBreakFormat kBreaks2{73, 2};
+constexpr TBreakFormat kBreaks3{36, 4};
+
+} // namespace
+
+// ---- Tax Table -----------------------------------------------------------------------------
+
+TTableDef tEcrPrgSharp450TaxTable::TableDefinition() const {
+    TTableDef def;
+    def.fields = {{"Number", pxLongInt},   {"Type", pxShort},        {"Rate", pxNumber},
+                  {"Cycle", pxMoney},      {"Lower Limit", pxMoney}, {"Initial Tax", pxMoney},
+                  {"Break Point", pxMoney}};
+    for (int n = 1; n <= 73; ++n)
+        def.fields.push_back({Pitch(n), pxMoney});
+    def.indexes = {PrimaryIndex(1)};
+    return def;
+}
+
+void tEcrPrgSharp450TaxTable::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
+    const int base = off;
+    PutChars(buf, base, std::string(static_cast<std::size_t>(PrgRecSize()), '0'));
+    const int type = static_cast<int>(dataSet.FieldByName("Type").AsInteger());
+    BcdNumToBuf(buf, base, 2, false, type);
+    BcdNumToBuf(buf, base + 2, 8, false, ToScaled(MoneyOf(dataSet, "Rate"), 4));
+    BcdNumToBuf(buf, base + 10, 4, false, ToScaled(MoneyOf(dataSet, "Cycle"), 2));
+    BcdNumToBuf(buf, base + 14, 8, false, ToScaled(MoneyOf(dataSet, "Lower Limit"), 2));
+    BcdNumToBuf(buf, base + 22, 4, false, ToScaled(MoneyOf(dataSet, "Initial Tax"), 2));
+    BcdNumToBuf(buf, base + 26, 6, false, ToScaled(MoneyOf(dataSet, "Break Point"), 2));
+    if (type == 2 || type == 3) {
+        const TBreakFormat f = type == 2 ? kBreaks2 : kBreaks3;
+        std::int64_t previous = ToScaled(MoneyOf(dataSet, "Lower Limit"), 2);
+        bool ended = false;
+        for (int n = 1; n <= f.count; ++n) {
+            const int at = base + 32 + f.digits * (n - 1);
+            const std::int64_t pitch = ToScaled(MoneyOf(dataSet, Pitch(n)), 2);
+            ended = ended || pitch == 0;
+            if (ended) {
+                PutChars(buf, at, std::string(static_cast<std::size_t>(f.digits), 'F'));
+                continue;
+            }
+            // An increment that does not fit, or a break below the one before, cannot be sent.
+            BcdNumToBuf(buf, at, f.digits, false, pitch - previous);
+            previous = pitch;
+        }
+    }
+    off = base + PrgRecSize();
+}
+
+void tEcrPrgSharp450TaxTable::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {
+    const int base = off;
+    const int type = static_cast<int>(BcdNumFromBuf(buf, base, 2, false));
+    dataSet.FieldByName("Number").SetAsInteger((BlkCnt - 2) * MaxRecsInBlk() + index + 1);
+    dataSet.FieldByName("Type").SetAsInteger(type);
+    dataSet.FieldByName("Rate").SetAsFloat(FromScaled(BcdNumFromBuf(buf, base + 2, 8, false), 4));
+    dataSet.FieldByName("Cycle").SetAsFloat(FromScaled(BcdNumFromBuf(buf, base + 10, 4, false), 2));
+    const std::int64_t lower = BcdNumFromBuf(buf, base + 14, 8, false);
+    dataSet.FieldByName("Lower Limit").SetAsFloat(FromScaled(lower, 2));
+    dataSet.FieldByName("Initial Tax").SetAsFloat(FromScaled(BcdNumFromBuf(buf, base + 22, 4, false), 2));
+    dataSet.FieldByName("Break Point").SetAsFloat(FromScaled(BcdNumFromBuf(buf, base + 26, 6, false), 2));
+    int filled = 0;
+    if (type == 2 || type == 3) {
+        const TBreakFormat f = type == 2 ? kBreaks2 : kBreaks3;
+        std::int64_t sum = lower;
+        for (int n = 1; n <= f.count; ++n) {
+            const int at = base + 32 + f.digits * (n - 1);
+            // FF (FFFF) ends the list.
+            if (GetChars(buf, at, 2) == "FF")
+                break;
+            sum += BcdNumFromBuf(buf, at, f.digits, false);
+            dataSet.FieldByName(Pitch(n)).SetAsFloat(FromScaled(sum, 2));
+            filled = n;
+        }
+    }
+    for (int n = filled + 1; n <= 73; ++n)
+        dataSet.FieldByName(Pitch(n)).SetAsFloat(0);
+    off = base + PrgRecSize();
+}
+
+// ---- Tax Quantity --------------------------------------------------------------------------
+
+const TRecordLayout* tEcrPrgSharp450TaxQuantity::RecordLayout() const {
+    static const TRecordLayout layout("Tax Quantity Table", {Bcd(0, 2, "Dougnut Tax")});
+    return &layout;
+}
+
+TTableDef tEcrPrgSharp450TaxQuantity::TableDefinition() const {
+    return {{}, {{"Dougnut Tax", pxLongInt}}, {}};
+}
+
+// ---- Stack Report --------------------------------------------------------------------------
+
+TTableDef tEcrPrgSharp450StackReport::TableDefinition() const {
+    return {{}, {{"Data", pxBytes, 142}}, {}};
+}
+
+void tEcrPrgSharp450StackReport::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
+    std::string data = dataSet.FieldByName("Data").AsBytes();
+    if (data.empty())
+        data = "FF";
+    data.resize(142, 'F');
+    PutChars(buf, off, data);
+    off += PrgRecSize();
+}
+
+void tEcrPrgSharp450StackReport::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int, int& off) {
+    dataSet.FieldByName("Data").SetAsBytes(GetChars(buf, off, 142));
+    off += PrgRecSize();
+}
+
+void RegisterSharp450TaxStack() {
+    TEcrModelTable table;
+    table.prgs = {
+        EcrClass<tEcrPrgSharp450TaxTable, tEcrPrgSharp450>(),
+        EcrClass<tEcrPrgSharp450TaxQuantity, tEcrPrgSharp450>(),
+        EcrClass<tEcrPrgSharp450StackReport, tEcrPrgSharp450>(),
+    };
+    RegisterEcrModels(table);
+}
+
+} // namespace ecr
