@@ -4,6 +4,7 @@
 #include "models/sharp600/EcrPrgSharp600Dept.h"
 #include "models/sharp600/EcrPrgSharp600Dm.h"
 #include "models/sharp600/EcrPrgSharp600DynUpc.h"
+#include "models/sharp600/EcrPrgSharp600Keyboard.h"
 #include "models/sharp600/EcrPrgSharp600Keys.h"
 #include "models/sharp600/EcrPrgSharp600Preset.h"
 #include "models/sharp600/EcrPrgSharp600Server.h"
@@ -29,10 +30,13 @@ void RegisterSharp600Tables() {
         EcrClass<tEcrPrgSharp600DynUPCSale, tEcrPrgSharp600>(),
         EcrClass<tEcrPrgSharp600DirectKey, tEcrPrgSharp600>(),
         EcrClass<tEcrPrgSharp600GLUCode, tEcrPrgSharp600>(),
+        EcrClass<tEcrPrgSharp600GraphicLogo1, tEcrPrgSharp600>(),
+        EcrClass<tEcrPrgSharp600GraphicLogo2, tEcrPrgSharp600GraphicLogo1>(),
         EcrClass<tEcrPrgSharp600GT, tEcrPrgSharp600>(),
         EcrClass<tEcrPrgSharp600GTCnsldt, tEcrPrgSharp600GT>(),
         EcrClass<tEcrPrgSharp600GTCurnt, tEcrPrgSharp600GT>(),
         EcrClass<tEcrPrgSharp600InlinePreset, tEcrPrgSharp600>(),
+        EcrClass<tEcrPrgSharp600Keyboard, tEcrPrgSharp600>(),
         EcrClass<tEcrPrgSharp600KPMessage, tEcrPrgSharp600>(),
         EcrClass<tEcrPrgSharp600LogoText, tEcrPrgSharp600>(),
         EcrClass<tEcrPrgSharp600LnkPLUTbl, tEcrPrgSharp600>(),

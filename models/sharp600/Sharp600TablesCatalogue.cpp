@@ -94,6 +94,12 @@ const std::vector<TSharp600PrgSpec>& Sharp600TablesCatalogue() {
         {"tEcrPrgSharp600Positive", "Positive #", 187, 16, "", SRM, ByBlock, kGrid, "", "TFrmEcrPrgSharp600PositiveQr"},
         {"tEcrPrgSharp600PLUMenu", "PLU Menu", 171, 244, "4218", SRM, 4, kGrid, "TFrmEcrPrgSharp600PLUMenuFm",
          "TFrmEcrPrgSharp600PLUMenuQr"},
+        // Keyboard and graphic logos (RAM files).
+        {"tEcrPrgSharp600Keyboard", "Keyboard", 195, 4, "", SRM, ByBlock, "TfrmEcrPrgSharp600Keyboard", "", ""},
+        {"tEcrPrgSharp600GraphicLogo1", "Graphic Logo 1", 238, 1, "", SRM, 990, "TFrmEcrPrgSharp600GraphicLogo", "",
+         ""},
+        {"tEcrPrgSharp600GraphicLogo2", "Graphic Logo 2", 239, 1, "", SRM, 990, "TFrmEcrPrgSharp600GraphicLogo", "",
+         ""},
         // System presets.
         {"tEcrPrgSharp600Preset", "Preset", 209, 40, "4600", RM, ByBlock, "TfrmEcrPrgSharp600Preset", "", ""},
     };

@@ -9,4 +9,5 @@ target_sources(models_sharp600 PRIVATE
   EcrPrgSharp600Preset.h EcrPrgSharp600Preset.cpp
   EcrPrgSharp600Keys.h EcrPrgSharp600Keys.cpp
   EcrPrgSharp600Texts.h EcrPrgSharp600Texts.cpp
+  EcrPrgSharp600Keyboard.h EcrPrgSharp600Keyboard.cpp
 )

@@ -1,7 +1,7 @@
 # The further 600 programming tables.
 add_project_test(NAME test_models_sharp600_tables
   SOURCES Sharp600TestSupport.h Sharp600TestSupport.cpp tables/TablesTestSupport.h
-          tables/ServerTaxTest.cpp tables/GrandTotalsTest.cpp tables/DeptDynUpcTest.cpp tables/KeysTextsTest.cpp
+          tables/ServerTaxTest.cpp tables/GrandTotalsTest.cpp tables/DeptDynUpcTest.cpp tables/KeysTextsTest.cpp tables/KeyboardLogoTest.cpp
   LIBS models_sharp600)
 target_compile_definitions(test_models_sharp600_tables PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp600_tables tblscn)
