@@ -94,7 +94,8 @@ int tEcrPrgSharp700PLU::MaxRecsInBlk() const {
 void tEcrPrgSharp700PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
     const int rec = off;
     const int priceArea = WidthSlots()[3], nameArea = WidthSlots()[4], stockSlot = WidthSlots()[6];
-    const int size = std::max(PrgRecSize(), kFixedPart + priceArea + nameArea + (stockSlot == 16 ? kStockChars : 0));
+    const int size =
+        std::max(PrgRecSize(), kFixedPart + priceArea + nameArea + (stockSlot == 16 ? kStockChars : 0));
     CheckBufRange(rec, size);
     // Characters the layout gives no value stay "0".
     std::fill(buf.begin() + rec, buf.begin() + rec + size, '0');
@@ -174,8 +175,8 @@ TTableDef tEcrPrgSharp700PLU::TableDefinition() const {
     add("Price 1", pxMoney);
     add("Department", pxShort);
     add("Amt Entry Type", pxShort);
-    for (const char* f : {"Repeat Round", "Record Delete", "Taxable1", "Taxable2", "Taxable3", "Taxable4", "FS",
-                          "Sign"})
+    for (const char* f :
+         {"Repeat Round", "Record Delete", "Taxable1", "Taxable2", "Taxable3", "Taxable4", "FS", "Sign"})
         add(f, pxLogical);
     for (const char* f : {"Commission", "Scale", "Tare Tbl Num", "Price Shift"})
         add(f, pxShort);
@@ -210,8 +211,9 @@ TTableDef tEcrPrgSharp700PLU::TableDefinition() const {
 // ---- PLU menu ------------------------------------------------------------------------------
 
 const TRecordLayout* tEcrPrgSharp700PLUMenu::RecordLayout() const {
-    static const TRecordLayout layout("tEcrPrgSharp700PLUMenu",
-                                      {Bcd(0, 2, "Number"), Bcd(2, 14, "PLU #").Repeat(15, 14), Text(212, 32, "Text")});
+    static const TRecordLayout layout(
+        "tEcrPrgSharp700PLUMenu",
+        {Bcd(0, 2, "Number"), Bcd(2, 14, "PLU #").Repeat(15, 14), Text(212, 32, "Text")});
     return &layout;
 }
 

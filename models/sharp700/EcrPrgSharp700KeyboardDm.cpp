@@ -30,10 +30,10 @@ const TRecordLayout* tEcrPrgSharp700Keyboard::RecordLayout() const {
 
 TTableDef tEcrPrgSharp700Keyboard::TableDefinition() const {
     TTableDef def;
-    def.fields = {{"Key Num", pxLongInt},      {"Key Code 1", pxLongInt},    {"BtnType", pxLongInt},
-                  {"Title", pxAlpha, 50},      {"Color", pxLongInt},         {"FontName", pxAlpha, 50},
-                  {"FontColor", pxLongInt},    {"FontSize", pxLongInt},      {"FontBold", pxLogical},
-                  {"FontItalic", pxLogical},   {"FontUnderline", pxLogical}, {"FontStrikeOut", pxLogical},
+    def.fields = {{"Key Num", pxLongInt},    {"Key Code 1", pxLongInt},    {"BtnType", pxLongInt},
+                  {"Title", pxAlpha, 50},    {"Color", pxLongInt},         {"FontName", pxAlpha, 50},
+                  {"FontColor", pxLongInt},  {"FontSize", pxLongInt},      {"FontBold", pxLogical},
+                  {"FontItalic", pxLogical}, {"FontUnderline", pxLogical}, {"FontStrikeOut", pxLogical},
                   {"Picture", pxBinary}};
     def.indexes = {PrimaryIndex(1)};
     return def;

@@ -54,19 +54,22 @@ void tEcrRptSharp700Plu::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, i
     ds.FieldByName("PLU NUM").SetAsLargeInt(BcdNumFromBuf(buf, rec + 8, 6, false));
     int amounts = rec + 14;
     if (!NamePerLevel) {
-        ds.FieldByName("Description").SetAsString(UpToNul(StrFromBuf(buf, rec + 14, DescriptionChars(width))));
+        ds.FieldByName("Description")
+            .SetAsString(UpToNul(StrFromBuf(buf, rec + 14, DescriptionChars(width))));
         amounts += width;
     }
     ds.FieldByName("Amount").SetAsFloat(FromScaled(BcdNumFromBuf(buf, amounts, 10, true), 2));
     const std::int64_t qty = BcdNumFromBuf(buf, amounts + 10, 8, true);
-    ds.FieldByName("Quantity").SetAsFloat(FractionalQuantity() ? FromScaled(qty, 3) : static_cast<double>(qty));
+    ds.FieldByName("Quantity")
+        .SetAsFloat(FractionalQuantity() ? FromScaled(qty, 3) : static_cast<double>(qty));
     off = amounts + 18;
 }
 
 TTableDef tEcrRptSharp700Plu::TableDefinition() const {
     TTableDef def;
-    def.fields = {{"Poll Id", pxLongInt},     {"Number", pxLongInt}, {"PLU NUM", pxNumber}, {"Level", pxShort},
-                  {"Description", pxAlpha, 16}, {"Amount", pxMoney},   {"Quantity", pxNumber}};
+    def.fields = {{"Poll Id", pxLongInt}, {"Number", pxLongInt},        {"PLU NUM", pxNumber},
+                  {"Level", pxShort},     {"Description", pxAlpha, 16}, {"Amount", pxMoney},
+                  {"Quantity", pxNumber}};
     TTableIndexDef primary;
     primary.keyFields = {1, 3, 4};
     primary.number = 0;

@@ -113,7 +113,8 @@ protected:
     // A received RAM-program block: its byte offset, byte count, last mark, key codes.
     static std::string RamBlock(int offset, const std::string& codes, bool last = true) {
         return sim::Frame("0" + sim::Hex(static_cast<unsigned long>(offset), 4) +
-                          sim::Hex(static_cast<unsigned long>(codes.size() / 2), 4) + (last ? "01" : "00") + codes);
+                          sim::Hex(static_cast<unsigned long>(codes.size() / 2), 4) + (last ? "01" : "00") +
+                          codes);
     }
     static std::string HeaderFrame() { return sim::Frame("0" + sim::HeaderBlock(0xC3, 0, 0, 0, 0, {})); }
     tEcrSharp700 model;
@@ -173,7 +174,9 @@ TEST_F(KeyboardTest, ReceiveUpdatesKeysInPlace) {
     SetRow(5, 0x300, "CLR", 255, 3);
     std::string first(248 * 4, '0');
     first.replace(4 * 4, 4, "0900");
-    Receive(Keyboard(), {HeaderFrame(), RamBlock(0, first, false), RamBlock(496, "1100" "0A01")});
+    Receive(Keyboard(), {HeaderFrame(), RamBlock(0, first, false),
+                         RamBlock(496, "1100"
+                                       "0A01")});
     EXPECT_EQ(Int(5, "Key Code 1"), 0x900);
     EXPECT_EQ(Int(5, "Color"), 255);
     EXPECT_EQ(Int(5, "BtnType"), 0);
@@ -193,7 +196,8 @@ TEST_F(KeyboardTest, WorkFileReceiveKeepsTheRowsItDoesNotBring) {
     TWorkFile wf(root / "receive.ECR");
     wf.Rewrite();
     wf.AppendBlock(HeaderFrame());
-    wf.AppendBlock(RamBlock(0, "0000" "0500"));
+    wf.AppendBlock(RamBlock(0, "0000"
+                               "0500"));
     wf.WriteCount();
     Keyboard().WorkFileToTbl(wf);
     EXPECT_EQ(Table().RecordCount(), 141);

@@ -52,7 +52,8 @@ TEST(Sharp700Lists, TheSixHundredListWithItsDifferences) {
     *at("tEcrPrgSharp600Keyboard") = "tEcrPrgSharp700Keyboard";
     expected.erase(at("tEcrPrgSharp600CustomerMaintDL"));
     expected.insert(at("tEcrPrgSharp750CurrencyTxt") + 1, "tEcrPrgSharp600CustomerMaintDL");
-    expected.insert(at("tEcrPrgSharp600GTCurnt"), {"tEcrPrgSharp600GraphicLogo1", "tEcrPrgSharp600GraphicLogo2"});
+    expected.insert(at("tEcrPrgSharp600GTCurnt"),
+                    {"tEcrPrgSharp600GraphicLogo1", "tEcrPrgSharp600GraphicLogo2"});
     EXPECT_EQ(Sharp700PrgClasses(), expected);
     EXPECT_EQ(Sharp700PrgClasses().size(), 47u);
     EXPECT_EQ(Sharp700RptClasses(), Sharp600RptClasses());
@@ -76,8 +77,9 @@ TEST_F(Sharp700Test, CreatesTheRegisteredClassesOfItsLists) {
         if (FindStreamableClass(name))
             EXPECT_TRUE(made.count(name)) << name;
     for (int i = 1; i <= model.RptCount(); ++i)
-        EXPECT_NE(std::find(Sharp700RptClasses().begin(), Sharp700RptClasses().end(), model.Rpt(i)->ClassName()),
-                  Sharp700RptClasses().end());
+        EXPECT_NE(
+            std::find(Sharp700RptClasses().begin(), Sharp700RptClasses().end(), model.Rpt(i)->ClassName()),
+            Sharp700RptClasses().end());
     tEcrPrg* keyboard = model.FindPrgByClass("tEcrPrgSharp700Keyboard");
     ASSERT_NE(keyboard, nullptr);
     EXPECT_EQ(keyboard->PrgName(), "Keyboard");
@@ -139,18 +141,23 @@ TEST(Sharp700Fields, MapsAreTheSixHundredsButTheFinancialCodes) {
     EXPECT_EQ(a.PriceFields, b.PriceFields);
     EXPECT_EQ(b.PriceFields.size(), 6u);
     EXPECT_EQ(a.CodeDigits, b.CodeDigits);
-    EXPECT_EQ(a.DescField + a.NameField + a.DeptField + a.SignField + a.ScaleField + a.AddedField + a.ModifiedField,
-              b.DescField + b.NameField + b.DeptField + b.SignField + b.ScaleField + b.AddedField + b.ModifiedField);
+    EXPECT_EQ(a.DescField + a.NameField + a.DeptField + a.SignField + a.ScaleField + a.AddedField +
+                  a.ModifiedField,
+              b.DescField + b.NameField + b.DeptField + b.SignField + b.ScaleField + b.AddedField +
+                  b.ModifiedField);
     TItemRptFields r;
     seven.GetPLURptFields(r);
-    EXPECT_EQ(r.RptClass + "|" + r.CodeField + "|" + r.LevelField + "|" + r.QuantityField + "|" + r.AmountField,
+    EXPECT_EQ(r.RptClass + "|" + r.CodeField + "|" + r.LevelField + "|" + r.QuantityField + "|" +
+                  r.AmountField,
               "tEcrRptSharp600Plu|PLU Num|Level|Quantity|Amount");
     TGroupPrgFields gp;
     seven.GetGroupPrgFields(gp);
-    EXPECT_EQ(gp.PrgClass + "|" + gp.CodeField + "|" + gp.NameField, "tEcrPrgSharp600Dept|Dept Num|Descriptor");
+    EXPECT_EQ(gp.PrgClass + "|" + gp.CodeField + "|" + gp.NameField,
+              "tEcrPrgSharp600Dept|Dept Num|Descriptor");
     TGroupRptFields gr;
     seven.GetGroupRptFields(gr);
-    EXPECT_EQ(gr.RptClass + "|" + gr.CodeField + "|" + gr.AmountField, "tEcrRptSharp600Dept|Department|Amount");
+    EXPECT_EQ(gr.RptClass + "|" + gr.CodeField + "|" + gr.AmountField,
+              "tEcrRptSharp600Dept|Department|Amount");
     TItemPrgFields upc;
     seven.GetUPCPrgFields(upc);
     EXPECT_EQ(upc.PrgClass, "");
@@ -181,15 +188,30 @@ struct CodeCase {
 
 TEST(Sharp700Fields, CodeTableInTheRegistersOrder) {
     const CodeCase cases[] = {
-        {1, 1, "Current GT 1"},     {57, 0x2F04, "EXEMPT TAX4"}, {114, 0x6100, "SERVICE"},
-        {115, 0x7100, "COVER COUNT"}, {116, 0x5700, "CUSTOMER"}, {117, 0x5000, "GRATUITY"},
-        {118, 0xE000, "NET3 (SALES)"}, {119, 0x3003, "HASH TOTAL"}, {120, 0x3300, "CASH"},
-        {121, 0x7001, "CASH2"},     {125, 0x7005, "****CID"},    {126, 0x0C00, "CA+CH ID"},
-        {127, 0xD001, "FS SALE"},   {128, 0xD002, "RA"},         {129, 0xD101, "RA2"},
-        {130, 0xD102, "PO"},        {131, 0x7200, "PO2"},        {132, 0x8301, "CHECK CASHING 1"},
-        {161, 0x9209, "REFUND CHARGE9"}, {163, 0x8002, "CHECK2"}, {167, 0xE000, "CASH+CHECK IN DRAWER"},
+        {1, 1, "Current GT 1"},
+        {57, 0x2F04, "EXEMPT TAX4"},
+        {114, 0x6100, "SERVICE"},
+        {115, 0x7100, "COVER COUNT"},
+        {116, 0x5700, "CUSTOMER"},
+        {117, 0x5000, "GRATUITY"},
+        {118, 0xE000, "NET3 (SALES)"},
+        {119, 0x3003, "HASH TOTAL"},
+        {120, 0x3300, "CASH"},
+        {121, 0x7001, "CASH2"},
+        {125, 0x7005, "****CID"},
+        {126, 0x0C00, "CA+CH ID"},
+        {127, 0xD001, "FS SALE"},
+        {128, 0xD002, "RA"},
+        {129, 0xD101, "RA2"},
+        {130, 0xD102, "PO"},
+        {131, 0x7200, "PO2"},
+        {132, 0x8301, "CHECK CASHING 1"},
+        {161, 0x9209, "REFUND CHARGE9"},
+        {163, 0x8002, "CHECK2"},
+        {167, 0xE000, "CASH+CHECK IN DRAWER"},
         // Kept with the table, not handed out.
-        {168, 0x3003, "CASH IN DRAWER"}, {173, 0x6701, "CASH TIP"},
+        {168, 0x3003, "CASH IN DRAWER"},
+        {173, 0x6701, "CASH TIP"},
     };
     const auto& codes = Sharp700FnclCodes();
     ASSERT_EQ(codes.size(), 173u);

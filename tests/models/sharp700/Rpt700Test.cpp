@@ -45,8 +45,9 @@ std::string S(long long v, int len) {
 std::string Text(const std::string& s, int chars) {
     std::string out;
     for (int i = 0; i < chars; ++i)
-        out += i < static_cast<int>(s.size()) ? sim::Hex(static_cast<unsigned char>(s[static_cast<size_t>(i)]), 2)
-                                              : "20";
+        out += i < static_cast<int>(s.size())
+                   ? sim::Hex(static_cast<unsigned char>(s[static_cast<size_t>(i)]), 2)
+                   : "20";
     return out;
 }
 // A PLU record: eight characters not read, the item number, the description
@@ -184,14 +185,19 @@ TEST_F(Rpt700Test, PollRowOfTheBase) {
 }
 
 TEST_F(Rpt700Test, EveryRecordAppendsItsRow) {
-    Decode(*trans, {sim::Frame("0" + sim::HeaderBlock(0x31, 1, 1, 1, 2, {})), Data(2, "0012" "0034", false),
+    Decode(*trans, {sim::Frame("0" + sim::HeaderBlock(0x31, 1, 1, 1, 2, {})),
+                    Data(2,
+                         "0012"
+                         "0034",
+                         false),
                     Data(3, "0056")});
     EXPECT_EQ(Rows(*trans, {"Amount"}), (std::vector<std::string>{"12", "34", "56"}));
 }
 
 TEST_F(Rpt700Test, TextKeepsTheCharacterFF) {
     const tEcrBuf buf = MakeEcrBuf("FDFF41");
-    EXPECT_EQ(plu->StrFromBuf(buf, 0, 6), "~\xFF" "A");
+    EXPECT_EQ(plu->StrFromBuf(buf, 0, 6), "~\xFF"
+                                          "A");
 }
 
 TEST_F(Rpt700Test, RangePatternFollowsTheNameWidth) {
@@ -238,7 +244,8 @@ TEST_F(Rpt700Test, RecordsWithoutDescriptionAndFractionalQuantities) {
 }
 
 TEST_F(Rpt700Test, BlockOfNoWholeRecordsIsRefused) {
-    EXPECT_THROW(Decode(*plu, {Header(12), Data(2, PluRec(1, Text("A", 12), 1, 1).substr(0, 50))}), ERecMismatch);
+    EXPECT_THROW(Decode(*plu, {Header(12), Data(2, PluRec(1, Text("A", 12), 1, 1).substr(0, 50))}),
+                 ERecMismatch);
 }
 
 } // namespace

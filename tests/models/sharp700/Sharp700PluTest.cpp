@@ -20,16 +20,44 @@ using TValues = std::vector<std::pair<const char*, const char*>>;
 
 // Every field of a full item row and its record characters, 0 to 103.
 const TValues kFullRow = {
-    {"PLU Num", "12345678901234"}, {"Department", "5"},       {"Amt Entry Type", "2"},   {"Repeat Round", "True"},
-    {"Record Delete", "False"},    {"Taxable1", "True"},      {"Taxable3", "True"},      {"FS", "True"},
-    {"Sign", "True"},              {"Commission", "7"},       {"Tare Tbl Num", "3"},     {"Scale", "1"},
-    {"Price Shift", "2"},          {"Coupon PLU", "42"},      {"Condiment Entry", "True"},
-    {"Condiment Tbl Num", "9"},    {"Link PLU", "-1"},        {"Zero Price 1", "True"},  {"Zero Price 6", "True"},
-    {"Set Link Tbl Num", "3"},     {"Mix Match Tbl Num", "4"}, {"Base Qty", "7"},        {"Group", "123456"},
-    {"Priority Grp", "2"},         {"Output KP Num 2", "5"},  {"Output KP Num 1", "10"}, {"Print Receipt", "True"},
-    {"Output KP Num 3", "3"},      {"Grp Disc2", "True"},     {"Age Limit", "21"},       {"Key Data", "6"},
-    {"Price 1", "1.15"},           {"Price 2", "20"},         {"Price 3", "9.99"},       {"Price Name 1", "ABC"},
-    {"Price Name 2", "DEF"},       {"Stock", "-5"},           {"Minimum Stock", "2.5"},
+    {"PLU Num", "12345678901234"},
+    {"Department", "5"},
+    {"Amt Entry Type", "2"},
+    {"Repeat Round", "True"},
+    {"Record Delete", "False"},
+    {"Taxable1", "True"},
+    {"Taxable3", "True"},
+    {"FS", "True"},
+    {"Sign", "True"},
+    {"Commission", "7"},
+    {"Tare Tbl Num", "3"},
+    {"Scale", "1"},
+    {"Price Shift", "2"},
+    {"Coupon PLU", "42"},
+    {"Condiment Entry", "True"},
+    {"Condiment Tbl Num", "9"},
+    {"Link PLU", "-1"},
+    {"Zero Price 1", "True"},
+    {"Zero Price 6", "True"},
+    {"Set Link Tbl Num", "3"},
+    {"Mix Match Tbl Num", "4"},
+    {"Base Qty", "7"},
+    {"Group", "123456"},
+    {"Priority Grp", "2"},
+    {"Output KP Num 2", "5"},
+    {"Output KP Num 1", "10"},
+    {"Print Receipt", "True"},
+    {"Output KP Num 3", "3"},
+    {"Grp Disc2", "True"},
+    {"Age Limit", "21"},
+    {"Key Data", "6"},
+    {"Price 1", "1.15"},
+    {"Price 2", "20"},
+    {"Price 3", "9.99"},
+    {"Price Name 1", "ABC"},
+    {"Price Name 2", "DEF"},
+    {"Stock", "-5"},
+    {"Minimum Stock", "2.5"},
 };
 const std::string kFullFixed = "12345678901234"
                                "05"
@@ -128,7 +156,12 @@ TEST_F(Sharp700PluTest, Constants) {
     tEcrPrgSharp700DynUpc dyn;
     tEcrPrgSharp700PLUMenu menu;
     const Case cases[] = {
-        {plu, "PLU/UPC", 17, "tEcrPrgSharp700PLU", {EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll}, "4200"},
+        {plu,
+         "PLU/UPC",
+         17,
+         "tEcrPrgSharp700PLU",
+         {EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll},
+         "4200"},
         {&append, "PLU/UPC Append", 17, "tEcrPrgSharp700PLU", {EcrPrgSend}, "5200"},
         {&dyn, "Dynamic UPC", 50, "tEcrPrgSharp700DynUPC", {EcrPrgSend, EcrPrgReceive, EcrPrgMaint}, "4200"},
         {&menu, "PLU Menu", 171, "tEcrPrgSharp700PLUMenu", {EcrPrgSend, EcrPrgReceive, EcrPrgMaint}, "4218"},
@@ -163,13 +196,19 @@ TEST_F(Sharp700PluTest, FullRecordCharacters) {
     Widths(12, 24, 16);
     const std::string rec = Encode(kFullRow);
     // Two prices of six, one name of twelve characters, then the stock.
-    EXPECT_EQ(rec, kFullFixed + "000115" + "002000" + "414243" "00" + Blanks(8) + "0000005D" + "00000025");
+    EXPECT_EQ(rec, kFullFixed + "000115" + "002000" +
+                       "414243"
+                       "00" +
+                       Blanks(8) + "0000005D" + "00000025");
     EXPECT_EQ(end, 156);
 }
 
 TEST_F(Sharp700PluTest, RecordDecodesBack) {
     Widths(12, 24, 16);
-    TTable& t = Decode(kFullFixed + "000115" + "002000" + "414243" "00" + Blanks(8) + "0000005D" + "00000025");
+    TTable& t = Decode(kFullFixed + "000115" + "002000" +
+                       "414243"
+                       "00" +
+                       Blanks(8) + "0000005D" + "00000025");
     for (const auto& [f, v] : kFullRow) {
         const std::string name = f;
         if (name == "Price 3" || name == "Price Name 2")
@@ -200,19 +239,48 @@ TEST_F(Sharp700PluTest, WidthsPlaceThePricesNamesAndStock) {
         int prices, names, stock;
         std::string tail; // the characters after the fixed part
     };
-    const TValues row = {{"PLU Num", "1"},      {"Price 1", "1"},         {"Price 2", "2"},
-                         {"Price 6", "6"},      {"Price Name 1", "A"},    {"Price Name 2", "B"},
-                         {"Price Name 6", "NAME OF TWELVE"}, {"Stock", "3"}, {"Minimum Stock", "1"}};
-    const std::string p6 = "000100" "000200" "000000" "000000" "000000" "000600";
+    const TValues row = {{"PLU Num", "1"},
+                         {"Price 1", "1"},
+                         {"Price 2", "2"},
+                         {"Price 6", "6"},
+                         {"Price Name 1", "A"},
+                         {"Price Name 2", "B"},
+                         {"Price Name 6", "NAME OF TWELVE"},
+                         {"Stock", "3"},
+                         {"Minimum Stock", "1"}};
+    const std::string p6 = "000100"
+                           "000200"
+                           "000000"
+                           "000000"
+                           "000000"
+                           "000600";
     // Six names of twelve characters in an area of 144: an empty one is a NUL and
     // blanks, the sixth is cut to twelve.
     const std::string empty = "00" + Blanks(11);
-    const std::string n6 = "41" "00" + Blanks(10) + "42" "00" + Blanks(10) + empty + empty + empty +
-                           "4E414D45204F46205457454C";
+    const std::string n6 = "41"
+                           "00" +
+                           Blanks(10) +
+                           "42"
+                           "00" +
+                           Blanks(10) + empty + empty + empty + "4E414D45204F46205457454C";
     const Case cases[] = {
-        {"no stock", 12, 24, 0, "000100" "000200" "41" "00" + Blanks(10)},
-        {"six prices and names", 36, 144, 16, p6 + n6 + "00000030" "00000010"},
-        {"name area of 32: one name", 6, 32, 16, "000100" "41" "00" + Blanks(14) + "00000030" "00000010"},
+        {"no stock", 12, 24, 0,
+         "000100"
+         "000200"
+         "41"
+         "00" +
+             Blanks(10)},
+        {"six prices and names", 36, 144, 16,
+         p6 + n6 +
+             "00000030"
+             "00000010"},
+        {"name area of 32: one name", 6, 32, 16,
+         "000100"
+         "41"
+         "00" +
+             Blanks(14) +
+             "00000030"
+             "00000010"},
         {"nothing after the fixed part", 0, 0, 0, ""},
     };
     for (const Case& c : cases) {
@@ -242,7 +310,10 @@ TEST_F(Sharp700PluTest, BaseQtyAndFillers) {
 
 // A receive: the header brings the widths, then each record becomes a row.
 TEST_F(Sharp700PluTest, ReceiveTakesTheWidthsOfTheHeader) {
-    const std::string record = kFullFixed + "000115" + "002000" + "414243" "00" + Blanks(8) + "0000005D" + "00000025";
+    const std::string record = kFullFixed + "000115" + "002000" +
+                               "414243"
+                               "00" +
+                               Blanks(8) + "0000005D" + "00000025";
     Receive(*plu, {sim::Frame("0" + sim::HeaderBlock(17, 1, 1, 2, 2, {52, 0, 0, 6, 12, 0, 8})),
                    sim::Frame("0" + sim::DataBlock(2, false, record)),
                    sim::Frame("0" + sim::DataBlock(3, true, Zeros(13) + "2" + record.substr(14)))});
