@@ -323,6 +323,7 @@ void RegisterSharp450() {
     RegisterSharp450ItemReports();
     RegisterSharp450Links();
     RegisterSharp450TaxStack();
+    RegisterSharp450FunctionKeys();
 }
 
 ECR_STARTUP(RegisterSharp450)

@@ -27,6 +27,7 @@ constexpr const char* kDirectKeyListing = "";
 constexpr const char* kLogoTextListing = "";
 constexpr const char* kSlipTextForm = kGrid;
 constexpr const char* kTransTextListing = "";
+constexpr const char* kFunctionKeyForm = kGrid;
 constexpr tEcrPrgCapSet kWholeTable{EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll};
 constexpr tEcrPrgCapSet kAppend{EcrPrgSend};
 constexpr tEcrPrgCapSet kChangesOnly{EcrPrgSend, EcrPrgNotSendAll};
@@ -114,6 +115,7 @@ const std::vector<TSharp450PrgSpec>& Sharp450Catalogue() {
         {"tEcrPrgSharp450TaxTable", "Tax Table", 0xD7, 178, kSendReceiveMaint, kGrid, "", ""},
         {"tEcrPrgSharp450TaxQuantity", "Tax Quantity Table", 0xE2, 2, kSendReceiveMaint, kGrid, "", ""},
         {"tEcrPrgSharp450StackReport", "Stack Report", 0xD3, 142, kSendReceiveMaint, kGrid, "", ""},
+        {"tEcrPrgSharp450FunctionKey", "Function Keys", 0xD8, 318, kSendReceiveMaint, kFunctionKeyForm, "", ""},
     };
     return rows;
 }

@@ -14,5 +14,6 @@ void RegisterSharp450Keys();     // key and text tables
 void RegisterSharp450ItemReports(); // department, cashier, PBLU, PLU and UPC/EAN reports
 void RegisterSharp450Links();    // link, mix-and-match and non-PLU tables
 void RegisterSharp450TaxStack(); // tax tables and the stack report
+void RegisterSharp450FunctionKeys(); // function keys
 
 } // namespace ecr
