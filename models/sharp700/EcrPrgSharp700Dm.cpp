@@ -1,6 +1,7 @@
 #include "models/sharp700/EcrPrgSharp700Dm.h"
 
 #include "core/framework/sharp/ScaledNumbers.h"
+#include "platform/base/Exception.h"
 #include "platform/db/DataSet.h"
 
 #include <algorithm>
@@ -86,6 +87,20 @@ int tEcrPrgSharp700PLU::GetPrgRecSize() const {
     return size;
 }
 
+int tEcrPrgSharp700PLU::LayoutSize() const {
+    return kFixedPart + WidthSlots()[3] + WidthSlots()[4] +
+           (WidthSlots()[6] == kStockChars ? kStockChars : 0);
+}
+
+void tEcrPrgSharp700PLU::CheckRecordSize(int size) const {
+    // Without widths (no file-allocation row, no header received) or with widths
+    // too small for the fields, a record would run into its neighbour.
+    if (size < LayoutSize())
+        throw EConvertError("The " + PrgName() + " record of " + std::to_string(size) +
+                            " characters cannot hold its fields of " + std::to_string(LayoutSize()) +
+                            " characters");
+}
+
 int tEcrPrgSharp700PLU::MaxRecsInBlk() const {
     const int size = PrgRecSize();
     return size == 0 ? 1000 : 1000 / size;
@@ -94,8 +109,8 @@ int tEcrPrgSharp700PLU::MaxRecsInBlk() const {
 void tEcrPrgSharp700PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
     const int rec = off;
     const int priceArea = WidthSlots()[3], nameArea = WidthSlots()[4], stockSlot = WidthSlots()[6];
-    const int size =
-        std::max(PrgRecSize(), kFixedPart + priceArea + nameArea + (stockSlot == 16 ? kStockChars : 0));
+    const int size = PrgRecSize();
+    CheckRecordSize(size);
     CheckBufRange(rec, size);
     // Characters the layout gives no value stay "0".
     std::fill(buf.begin() + rec, buf.begin() + rec + size, '0');
@@ -134,6 +149,7 @@ void tEcrPrgSharp700PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
 void tEcrPrgSharp700PLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& off) {
     const int rec = off;
     const int priceArea = WidthSlots()[3], nameArea = WidthSlots()[4], stockSlot = WidthSlots()[6];
+    CheckRecordSize(PrgRecSize());
     kPluFixed.Decode(buf, rec, ds, LayoutContext());
     ds.FieldByName("Link PLU").SetAsInteger(BoolFromBuf(buf, rec + 46, 0) ? -1 : 0);
 

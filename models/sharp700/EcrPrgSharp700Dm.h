@@ -20,6 +20,11 @@ public:
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
 
+    // Characters the record's fields take: the fixed part, the price and name
+    // areas and the stock; a record size below it is refused (EConvertError).
+    int LayoutSize() const;
+    void CheckRecordSize(int size) const;
+
     // Characters of one price name in a name area of `areaChars`.
     static int NameChars(int areaChars) { return areaChars > 32 ? areaChars / 6 : areaChars; }
 };

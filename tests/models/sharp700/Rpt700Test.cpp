@@ -10,6 +10,7 @@
 #include "platform/db/DataSet.h"
 #include "tests/models/sharp700/Sharp700TestSupport.h"
 #include "tests/sim/SharpImage.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,13 @@ TEST_F(Rpt700Test, ReportConstants) {
     EXPECT_EQ(plu->Opts[8], 1);
     EXPECT_EQ(plu->SQLGroupList(), nullptr);
     EXPECT_EQ(plu->PrgRecSize(), 32);
+}
+
+// Without the printout registered nothing is shown, not even "ReportFormClass is NIL.".
+TEST_F(Rpt700Test, PresentWithoutItsPrintoutShowsNothing) {
+    test::ScriptedMessages boxes;
+    EXPECT_NO_THROW(plu->Present(true, 1));
+    EXPECT_TRUE(boxes.AllAnswered());
 }
 
 // The poll row: no Z counter even in Z mode, no inline mark, the registers polled.

@@ -6,6 +6,7 @@
 #include "platform/db/DataSet.h"
 #include "tests/models/sharp700/Sharp700TestSupport.h"
 #include "tests/sim/SharpImage.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,32 @@ TEST_F(Sharp700PluTest, ReceiveTakesTheWidthsOfTheHeader) {
     EXPECT_EQ(t.FieldByName("Stock").AsFloat(), -5);
     ASSERT_TRUE(t.Locate("PLU Num", {TVariant(2.0)}));
     EXPECT_EQ(t.FieldByName("Group").AsInteger(), 123456);
+}
+
+// A send takes the widths of the file-allocation row of file 17 (the first
+// eight slots); without them the record has no size and the send stops.
+TEST_F(Sharp700PluTest, SendTakesTheWidthsOfTheFileAllocations) {
+    Row({{"PLU Num", "3"}, {"Price 1", "2.5"}, {"Price Name 1", "X"}});
+    {
+        test::ScriptedMessages boxes;
+        boxes.Expect("Got Exception Converting Data, Aborting");
+        EXPECT_EQ(SendBlocks(*plu).size(), 1u);
+        EXPECT_TRUE(boxes.AllAnswered());
+    }
+    AddFileAlloc(model, 17, 1, 100, 1, 2, {52, 0, 0, 3, 12, 0, 0, 0, 9});
+    const std::vector<std::string> blocks = SendBlocks(*plu);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].substr(0, 24), "/HDR1/110100640000000101");
+    EXPECT_EQ(blocks[0].substr(24, 18), "340000030C00000000");
+    EXPECT_EQ(plu->PrgRecSize(), 134);
+    const std::string& data = blocks[1];
+    ASSERT_EQ(data.size(), 8u + 134);
+    EXPECT_EQ(data.substr(0, 8), "00000101");
+    EXPECT_EQ(data.substr(8, 14), "00000000000003");
+    EXPECT_EQ(data.substr(8 + 104), "000250"
+                                    "58"
+                                    "00" +
+                                        Blanks(10));
 }
 
 TEST_F(Sharp700PluTest, MenuRecord) {
