@@ -18,14 +18,14 @@ constexpr const char* kUpcDetail = "";
 constexpr const char* kUpcListing = "";
 constexpr const char* kPluSaleDetail = "";
 constexpr const char* kUpcSaleDetail = "";
-constexpr const char* kSrvForm = kGrid;
-constexpr const char* kPresetForm = kGrid;
+constexpr const char* kSrvForm = "TFrmEcrPrgSharp450SrvParameter";
+constexpr const char* kPresetForm = "TFrmEcrPrgSharp450Preset";
 constexpr const char* kAutoKeyDetail = "";
 constexpr const char* kAutoKeyListing = "";
 constexpr const char* kDirectKeyDetail = "";
 constexpr const char* kDirectKeyListing = "";
 constexpr const char* kLogoTextListing = "";
-constexpr const char* kSlipTextForm = kGrid;
+constexpr const char* kSlipTextForm = "TFrmEcrPrgSharp450SlipLogoText";
 constexpr const char* kTransTextListing = "";
 constexpr const char* kFunctionKeyForm = kGrid;
 constexpr tEcrPrgCapSet kWholeTable{EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll};
@@ -113,7 +113,7 @@ const std::vector<TSharp450PrgSpec>& Sharp450Catalogue() {
         {"tEcrPrgSharp450UPCEANLink", "UPC/EAN Link", 0x36, 44, kSendReceiveMaint, kGrid, "", ""},
         // Tax tables and the stack report (edited in the framework grid until their forms come).
         {"tEcrPrgSharp450TaxTable", "Tax Table", 0xD7, 178, kSendReceiveMaint, kGrid, "", ""},
-        {"tEcrPrgSharp450TaxQuantity", "Tax Quantity Table", 0xE2, 2, kSendReceiveMaint, kGrid, "", ""},
+        {"tEcrPrgSharp450TaxQuantity", "Tax Quantity Table", 0xE2, 2, kSendReceiveMaint, "TFrmEcrPrgSharp450TaxQuantity", "", ""},
         {"tEcrPrgSharp450StackReport", "Stack Report", 0xD3, 142, kSendReceiveMaint, kGrid, "", ""},
         {"tEcrPrgSharp450FunctionKey", "Function Keys", 0xD8, 318, kSendReceiveMaint, kFunctionKeyForm, "", ""},
     };

@@ -4,6 +4,7 @@
 #include "models/sharp450/forms/EcrRptSharp450OptFm.h"
 #include "models/sharp450/forms/Sharp450DeptsForms.h"
 #include "models/sharp450/forms/Sharp450GridForms.h"
+#include "models/sharp450/forms/Sharp450OptionForms.h"
 #include "models/sharp450/forms/Sharp450Printouts.h"
 #include "models/sharp450/forms/Sharp450SettingsForms.h"
 
@@ -20,6 +21,7 @@ void RegisterSharp450Forms() {
     RegisterSharp450SettingsForms();
     RegisterSharp450DeptsForms();
     RegisterSharp450GridForms();
+    RegisterSharp450OptionForms();
 }
 
 } // namespace ecr

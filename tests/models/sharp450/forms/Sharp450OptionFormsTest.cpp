@@ -1,0 +1,83 @@
+// The 450 option forms offscreen: the SRV parameter and preset forms show
+// and store their fields through their named controls.
+#include "core/forms/EcrPrgMnt.h"
+#include "core/forms/MntForms.h"
+#include "models/sharp450/forms/Sharp450Forms.h"
+#include "models/sharp450/forms/Sharp450OptionForms.h"
+#include "tests/models/sharp450/Sharp450TestSupport.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace ecr::test {
+namespace {
+
+class Sharp450OptionForms : public Sharp450Test {
+protected:
+    void SetUp() override {
+        Sharp450Test::SetUp();
+        RegisterMntForms();
+        RegisterSharp450Forms();
+    }
+    void TearDown() override {
+        delete form.data();
+        source.reset();
+        Sharp450Test::TearDown();
+    }
+    template <class F> F* Open(const char* cls) {
+        prg = &Prg(cls);
+        table = &prg->OpenPrgTable();
+        table->First();
+        source = std::make_unique<TDataSource>(table);
+        F* f = TFrmEcrPrgMnt::CreateMnt<F>(nullptr, prg, table, source.get());
+        form = f;
+        f->show();
+        QApplication::processEvents();
+        f->FormActivate();
+        return f;
+    }
+
+    tEcrPrg* prg = nullptr;
+    TTable* table = nullptr;
+    std::unique_ptr<TDataSource> source;
+    QPointer<QWidget> form;
+};
+
+TEST_F(Sharp450OptionForms, SrvFormStoresItsListsAndCheckBoxes) {
+    SetRows(Prg("tEcrPrgSharp450SRVParameter"), {{{"IR Baud Rate", "4"}}});
+    auto* f = Open<TFrmEcrPrgSharp450SrvParameter>("tEcrPrgSharp450SRVParameter");
+    EXPECT_EQ(f->CheckBoxes.size(), 89u);
+    EXPECT_EQ(f->Lists.size(), 30u);
+    EXPECT_EQ(f->nbkOptions->tabText(0), "901-912");
+    auto* baud = f->findChild<QComboBox*>("cbxIRBaudRate");
+    ASSERT_NE(baud, nullptr);
+    EXPECT_EQ(baud->currentText(), "38400");
+    auto* rounding = f->findChild<QComboBox*>("cbxRoundingSystem");
+    ASSERT_NE(rounding, nullptr);
+    rounding->setCurrentIndex(1);
+    auto* fractional = f->findChild<ui::TDBCheckBox*>("cbxFractionalQuantity");
+    ASSERT_NE(fractional, nullptr);
+    fractional->click();
+    f->btnOKClick(f->btnOK);
+    TTable& t = prg->OpenPrgTable();
+    EXPECT_EQ(Rows(t, {"IR Baud Rate", "Rounding System", "Fractional Quantity", "Tax System"}),
+              std::vector<std::string>{"4|1|True|0"});
+}
+
+TEST_F(Sharp450OptionForms, PresetFormStoresTheHourlyListAndNoChoiceAsZero) {
+    SetRows(Prg("tEcrPrgSharp450Preset"), {{{"Hourly Report Mem Type", "7"}, {"Till Timer", "45"}}});
+    auto* f = Open<TFrmEcrPrgSharp450Preset>("tEcrPrgSharp450Preset");
+    EXPECT_EQ(f->CheckBoxes.size(), 37u);
+    EXPECT_EQ(f->Edits.size(), 9u);
+    EXPECT_EQ(f->cbxHourlyReportMemType->currentIndex(), -1); // no item for 7
+    auto* till = f->findChild<ui::TDBEdit*>("cbxTillTimer");
+    ASSERT_NE(till, nullptr);
+    EXPECT_EQ(till->text(), "45");
+    f->btnOKClick(f->btnOK);
+    TTable& t = prg->OpenPrgTable();
+    EXPECT_EQ(Rows(t, {"Hourly Report Mem Type", "Till Timer"}), std::vector<std::string>{"0|45"});
+}
+
+} // namespace
+} // namespace ecr::test
