@@ -12,10 +12,6 @@
 
 namespace ecr {
 
-tEcrPrgSharp3300::tEcrPrgSharp3300() {
-    Opts[9] = 0; // no receive pattern code
-}
-
 const TSharp3300PrgSpec* tEcrPrgSharp3300::Spec() const {
     if (!specLooked_) {
         specLooked_ = true;
@@ -71,30 +67,13 @@ std::string tEcrPrgSharp3300::GetGrdRptForm() const {
     return Spec() ? Spec()->printLayout : tEcrPrgSharp::GetGrdRptForm();
 }
 
-bool tEcrPrgSharp3300::IsRamPrg() const {
-    return IsRamPrgCode(PrgCode());
-}
-
-int tEcrPrgSharp3300::ExtraBytes() const {
-    return IsRamPrg() ? SharpOwner(*this).RAMFileExtraBytes() : 0;
-}
-
 int tEcrPrgSharp3300::RecsPerSentBlock() const {
     const int recSize = PrgRecSize();
-    int perBlock = recSize > 0 ? kDataArea / recSize : 0;
+    int perBlock = recSize > 0 ? DataArea() / recSize : 0;
     perBlock = std::min(perBlock, MaxRecsInBlk());
     // A record longer than the data area travels one a block, so that a block
     // never runs past the buffer.
     return std::max(perBlock, 1);
-}
-
-int tEcrPrgSharp3300::RecsInThisBlock(int bytes, int recSize, int maxRecs) {
-    return tEcrPrgSharp::RecsInThisBlock(bytes - kReceivedOverhead - ExtraBytes(), recSize, maxRecs);
-}
-
-int tEcrPrgSharp3300::WriteHeaderBlock(tEcrBuf& buf) {
-    // A RAM program's header takes nothing from the file-allocation table.
-    return WriteDownloadHeader(buf, 7, !IsRamPrg() && HasKeyText());
 }
 
 void tEcrPrgSharp3300::DataBlock(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet,
@@ -132,80 +111,6 @@ void tEcrPrgSharp3300::DataBlock(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet
         return;
     }
     blkLen = length;
-}
-
-void tEcrPrgSharp3300::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
-    if (blkNo == 0) {
-        blkLen = WriteHeaderBlock(buf);
-        blkNo = GetFirstBlkNo() - 1;
-        return;
-    }
-    if (blkNo == GetFirstBlkNo() - 1)
-        dataSet.First();
-    if (dataSet.Eof()) {
-        blkLen = 0;
-        return;
-    }
-    DataBlock(buf, blkNo, blkLen, dataSet, nullptr);
-}
-
-void tEcrPrgSharp3300::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
-    if (BlkCnt == 1)
-        ReadReceivedHeader(buf, BlkLen);
-    if (BlkCnt < GetFirstBlkNo() || BlkCnt > GetLastBlkNo())
-        return;
-    const int n = RecsInThisBlock(BlkLen - GetBlkAdnlBytes(), PrgRecSize(), MaxRecsInBlk());
-    const int first = 10 + ExtraBytes();
-    for (int m = 0; m < n; ++m) {
-        dataSet.Append();
-        int off = first + m * PrgRecSize();
-        BufToRec(dataSet, buf, m, off);
-        dataSet.Post();
-    }
-}
-
-void tEcrPrgSharp3300::InitTable(TTable& table) {
-    const int32_t keptLen = BlkLen;
-    BlkCnt = GetFirstBlkNo(); // no header is read
-    const int total = GetDfltNumRecs();
-    const int first = 10 + ExtraBytes();
-    tEcrBuf buf{};
-    TDatabase& db = table.Database();
-    const bool ownTransaction = !db.InTransaction();
-    if (ownTransaction)
-        db.StartTransaction();
-    try {
-        for (int made = 0; made < total;) {
-            const int recSize = PrgRecSize();
-            const int n = std::min(MaxRecsInBlk(), total - made);
-            if (recSize <= 0)
-                break; // nothing to decode
-            if (n <= 0) {
-                // A record too long for a block: its blank rows are decoded one by one.
-                buf.fill('0');
-                table.Append();
-                int off = first;
-                BufToRec(table, buf, 0, off);
-                table.Post();
-                ++made;
-                ++BlkCnt;
-                continue;
-            }
-            BlkLen = n * recSize + GetBlkAdnlBytes() + kReceivedOverhead + ExtraBytes();
-            std::fill(buf.begin(), buf.begin() + std::min<int>(BlkLen, kEcrBufSize), '0');
-            BufToTbl(table, buf);
-            ++BlkCnt;
-            made += n;
-        }
-        if (ownTransaction)
-            db.Commit();
-    } catch (...) {
-        if (ownTransaction)
-            db.Rollback();
-        BlkLen = keptLen;
-        throw;
-    }
-    BlkLen = keptLen;
 }
 
 } // namespace ecr

@@ -1,19 +1,18 @@
 #pragma once
-#include "core/framework/sharp/EcrPrgSharp.h"
 #include "models/sharp3300/Sharp3300Catalogue.h"
+#include "models/sharp750/EcrPrgSharp750.h"
 
 #include <functional>
 #include <string>
 
 namespace ecr {
 
-class TTable;
-
 // The base of every Sharp 3300 programming table, also when the 770 creates
-// 3300 tables. It works as the 750 base with the 3300's constants: a sent data
-// block holds at most 992 characters of records whatever the ROM version, the
-// header block is the owner's GetNumOfHeaderBytes long, and a RAM program's
-// blocks carry the owner's RAMFileExtraBytes more ahead of their records.
+// 3300 tables. It transfers blocks as the 750 base does with the 3300's
+// constants: a sent data block holds at most 992 characters of records
+// whatever the ROM version, the header block is the owner's
+// GetNumOfHeaderBytes long, and a RAM program's blocks carry the owner's
+// RAMFileExtraBytes more ahead of their records.
 //
 // Send: block 0 is the "/HDR1/" header (a file program's from the model's
 // file-allocation row, with the width of field 20 when HasKeyText; a RAM
@@ -22,14 +21,12 @@ class TTable;
 // 6 characters, its byte length and the mark), then whole records.
 // Receive: block 1 is the header, each later block holds 10 characters (12
 // for a RAM program) before its records and 3 after them.
-class tEcrPrgSharp3300 : public tEcrPrgSharp {
+//
+// The table's constants come from its row of the 3300 catalogue.
+class tEcrPrgSharp3300 : public tEcrPrgSharp750 {
 public:
     // Characters of a sent data block available to records.
     static constexpr int kDataArea = 992;
-    // Characters of a received data block that are not records (RAM programs add E).
-    static constexpr int kReceivedOverhead = 13;
-
-    tEcrPrgSharp3300();
 
     // From the catalogue row; the inherited values without one.
     std::string PrgName() const override;
@@ -42,32 +39,18 @@ public:
     std::string GetDetailForm() const override;
     std::string GetGrdRptForm() const override;
 
-    int GetFirstBlkNo() const override { return 2; }
-    int RecsInThisBlock(int bytes, int recSize, int maxRecs) override;
-    void BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) override;
-    void BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) override;
-    // GetDfltNumRecs records decoded from an all-"0" image.
-    void InitTable(TTable& table) override;
-
-    // True: the file-program header also carries the width of field 20.
-    virtual bool HasKeyText() const { return false; }
+    int DataArea() const override { return kDataArea; }
 
     const TSharp3300PrgSpec* Spec() const;
-    // Whether this is a RAM program (PrgCode 0xC0 and above).
-    bool IsRamPrg() const;
-    // E: the owning model's RAMFileExtraBytes for a RAM program, else 0.
-    int ExtraBytes() const;
     // Records a sent block holds: kDataArea div the record size, at most
     // MaxRecsInBlk, at least 1.
     int RecsPerSentBlock() const;
-    // Writes the header block and answers its length.
-    int WriteHeaderBlock(tEcrBuf& buf);
 
 protected:
-    // The data-block loop of BufFromTbl: encodes the rows from the current one
-    // that `wanted` accepts (all rows when null) until the block is full or the
-    // table ends, then the block's leading fields. A failing encode shows
-    // "Got Exception Converting Data, Aborting" and ends the send.
+    // The data-block loop of a send that skips rows: encodes the rows from the
+    // current one that `wanted` accepts until the block is full or the table
+    // ends, then the block's leading fields. A failing encode shows "Got
+    // Exception Converting Data, Aborting" and ends the send.
     void DataBlock(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet,
                    const std::function<bool(TDataSet&)>& wanted);
 

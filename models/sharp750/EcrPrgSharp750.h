@@ -60,8 +60,9 @@ public:
     const TSharp750PrgSpec* Spec() const;
     // Whether this is a RAM program (PrgCode 0xC0 and above).
     bool IsRamPrg() const;
-    // The characters of a sent data block available to records under the owning model.
-    int DataArea() const;
+    // The characters of a sent data block available to records under the owning
+    // model; a family whose registers take more per block answers its own.
+    virtual int DataArea() const;
     // E: the owning model's RAMFileExtraBytes for a RAM program, else 0.
     int ExtraBytes() const;
     // Writes the header block (file or RAM program) and answers its length.
