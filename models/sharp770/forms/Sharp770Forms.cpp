@@ -3,7 +3,9 @@
 #include "models/sharp770/EcrRptSharp770.h"
 #include "models/sharp770/EcrSharp770.h"
 #include "models/sharp770/forms/RptErrDlg.h"
+#include "models/sharp770/forms/EcrPrgSharp770PluGrd.h"
 #include "models/sharp770/forms/Sharp770ReportsForms.h"
+#include "core/forms/EcrPrgMnt.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
 
 namespace ecr {
@@ -16,6 +18,8 @@ void RegisterSharp770Forms() {
     RegisterSharp770();
     RegisterSharp750Forms(); // the 750 forms and printouts the 770 uses
     RegisterSharp770ReportsForms();
+    RegisterMntFormClass<TfrmEcrPrgSharp770PluGrd>("TfrmEcrPrgSharp770PluGrd");
+    RegisterMntFormClass<TFrmEcrPrgSharp770Plu>("TFrmEcrPrgSharp770Plu");
     SetSharp770RptErrNotice([](tEcrRptSharp770&) {
         TdlgRptErr dialog;
         dialog.exec();

@@ -1,0 +1,591 @@
+#include "models/sharp770/forms/EcrPrgSharp770PluGrd.h"
+
+#include "core/framework/Globals.h"
+#include "platform/base/Ansi.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Messages.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/settings/StRegIni.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/QtText.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace ecr {
+
+namespace {
+
+std::vector<std::string> Numbered(const std::string& stem, int from, int to) {
+    std::vector<std::string> names;
+    for (int k = from; k <= to; ++k)
+        names.push_back(stem + std::to_string(k));
+    return names;
+}
+
+// The fields Verify checks, in its order, with the value Fill Blanks gives an
+// empty one ("Price Name 1" comes from the PLU number).
+const std::vector<std::pair<std::string, std::string>>& CheckedFields() {
+    static const auto fields = [] {
+        std::vector<std::pair<std::string, std::string>> f;
+        auto add = [&f](const std::vector<std::string>& names, const std::string& value) {
+            for (const auto& n : names)
+                f.emplace_back(n, value);
+        };
+        add({"Price Name 1"}, "");
+        add({"Price 1"}, ".01");
+        add({"Department"}, "1");
+        add({"Amt Entry Type"}, "2");
+        add({"Repeat Round"}, "False");
+        add(Numbered("Taxable", 1, 4), "False");
+        add({"Commission", "Scale", "Tare Tbl Num"}, "0");
+        add({"Sign"}, "False");
+        add({"Price Shift", "Coupon PLU"}, "0");
+        add({"Condiment Type", "Condiment Entry"}, "False");
+        add({"Condiment Tbl Num", "Menu Type", "Set Link Tbl Num", "Mix Match Tbl Num", "Base Qty"}, "0");
+        add(Numbered("Recipe Tbl ", 1, 5), "0");
+        add(Numbered("Hourly Grp ", 1, 3), "0");
+        add(Numbered("Group ", 1, 3), "0");
+        add({"Priority Grp"}, "0");
+        add({"Modified Output"}, "False");
+        add({"Key Attrib"}, "0");
+        add({"Zero Price 1"}, "True");
+        add(Numbered("Zero Price ", 2, 5), "False");
+        add({"CHIT Receipt"}, "False");
+        add({"Output KP Num 3", "Output KP Num 1", "Output KP Num 2", "CVM CTRL CHAR"}, "0");
+        add(Numbered("Price ", 2, 5), ".01");
+        add({"Minimum Stock", "Stock"}, "0");
+        return f;
+    }();
+    return fields;
+}
+
+bool Blank(const TField& field) {
+    return field.IsNull() || field.AsString().empty();
+}
+
+// "PLU" and the number zero-filled to five digits, cut to eight characters.
+std::string DefaultName(std::int64_t pluNum) {
+    std::string s = std::to_string(pluNum);
+    while (s.size() < 5)
+        s = "0" + s;
+    return ("PLU" + s).substr(0, 8);
+}
+
+class TListingFile {
+public:
+    explicit TListingFile(const std::filesystem::path& path) : path_(path) {
+        file_ = std::fopen(path.c_str(), "wb");
+        if (!file_)
+            throw EWriteError("Cannot create file " + path.string());
+    }
+    ~TListingFile() {
+        if (file_)
+            std::fclose(file_);
+    }
+    void WriteLine(const std::string& line) {
+        const std::string text = line + "\r\n";
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
+            throw EWriteError("Cannot write file " + path_.string());
+    }
+
+private:
+    std::filesystem::path path_;
+    std::FILE* file_ = nullptr;
+};
+
+} // namespace
+
+std::string Sharp770ListingPrice(double price) {
+    double rounded = 0;
+    if (price != 0 && std::isfinite(price)) {
+        const int decimals = 4 - static_cast<int>(std::floor(std::log10(std::fabs(price))));
+        const double scale = std::pow(10.0, decimals);
+        rounded = std::round(price * scale) / scale;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", rounded == 0 ? 0.0 : rounded);
+    return text;
+}
+
+void WriteSharp770PluListing(TDataSet& table, const std::filesystem::path& path, int listingIndex, bool headers) {
+    static const std::vector<std::vector<std::string>> kHeaders = {
+        {"AutoNum", "PLU Num", "PLU Name", "Price 1"},
+        {"PLU Num", "PLU Name", "Price 1"},
+        {"PLU Num", "PLU Name", "Price 1", "Dept Num"},
+        {"PLU Num", "PLU Name", "Price 1", "Stock"},
+        {"PLU Num", "PLU Name", "Price 1", "Dept Num", "Stock"}};
+    TListingFile file(path);
+    if (listingIndex < 0 || listingIndex >= static_cast<int>(kHeaders.size()))
+        return;
+    if (headers) {
+        std::string line;
+        for (const auto& title : kHeaders[static_cast<std::size_t>(listingIndex)])
+            line += (line.empty() ? "\"" : ",\"") + title + "\"";
+        file.WriteLine(line);
+    }
+    const bool dept = listingIndex == 2 || listingIndex == 4;
+    const bool stock = listingIndex == 3 || listingIndex == 4;
+    int running = 0;
+    for (table.First(); !table.Eof(); table.Next()) {
+        std::string line;
+        if (listingIndex == 0)
+            line += std::to_string(++running) + ",";
+        line += FloatToStr(table.FieldByName("PLU Num").AsFloat());
+        line += ",\"" + table.FieldByName("Price Name 1").AsString() + "\",";
+        line += Sharp770ListingPrice(table.FieldByName("Price 1").AsFloat());
+        if (dept)
+            line += "," + FloatToStr(table.FieldByName("Department").AsFloat());
+        if (stock)
+            line += "," + FloatToStr(table.FieldByName("Stock").AsFloat());
+        file.WriteLine(line);
+    }
+    table.First();
+}
+
+void SetSharp770PluDefaults(TDataSet& row) {
+    row.FieldByName("Price Name 1").SetAsString(DefaultName(row.FieldByName("PLU Num").AsLargeInt()));
+    row.FieldByName("Department").SetAsInteger(1);
+    row.FieldByName("Amt Entry Type").SetAsInteger(2);
+    for (const auto& name : Numbered("Price ", 1, 5))
+        row.FieldByName(name).SetAsFloat(0);
+    row.FieldByName("Zero Price 1").SetAsBoolean(true);
+}
+
+// ---- the grid ---------------------------------------------------------------------------------
+
+TfrmEcrPrgSharp770PluGrd::TfrmEcrPrgSharp770PluGrd(QWidget* owner) : TFrmEcrPrgMntGrd(owner) {
+    setObjectName("frmEcrPrgSharp770PluGrd");
+    resize(804, 560);
+
+    btnInvtExp = new QPushButton("Listing Export", PnlCtrl);
+    btnInvtExp->setObjectName("btnInvtExp");
+    btnInvtExp->setAutoDefault(false);
+    if (auto* top = qobject_cast<QHBoxLayout*>(PnlCtrl->layout()))
+        top->insertWidget(top->indexOf(btnImport) + 1, btnInvtExp);
+
+    PnlBtm->setFixedHeight(117);
+    auto* right = new QWidget(PnlBtm);
+    right->setObjectName("pnlPluTools");
+    auto* grid = new QGridLayout(right);
+    grid->setContentsMargins(0, 0, 0, 0);
+    lblPLUNum = new QLabel("PLU Num", right);
+    lblPLUNum->setObjectName("lblPLUNum");
+    edtPLU = new TZentryEdit(right);
+    edtPLU->setObjectName("edtPLU");
+    edtPLU->Configure("000000", "999999", "0", TDataType::DTDouble);
+    edtPLU->setEnabled(false);
+    lblDesc = new QLabel("Price Name 1", right);
+    lblDesc->setObjectName("lblDesc");
+    edtDescriptor = new ui::TDBEdit(right);
+    edtDescriptor->setObjectName("edtDescriptor");
+    edtDescriptor->SetDataField("Price Name 1");
+    edtDescriptor->setEnabled(false);
+    btnVerify = new QPushButton("Verify", right);
+    btnVerify->setObjectName("btnVerify");
+    btnVerify->setAutoDefault(false);
+    lblVerify = new QLabel("This button checks for incorrect PLU Fields", right);
+    lblVerify->setObjectName("lblVerify");
+    btnFillBlanks = new QPushButton("Fill Blanks", right);
+    btnFillBlanks->setObjectName("btnFillBlanks");
+    btnFillBlanks->setAutoDefault(false);
+    lblFillBlanks = new QLabel("This button fills in blank PLU Fields with default values", right);
+    lblFillBlanks->setObjectName("lblFillBlanks");
+    grid->addWidget(lblPLUNum, 0, 0);
+    grid->addWidget(edtPLU, 0, 1);
+    grid->addWidget(lblDesc, 0, 2);
+    grid->addWidget(edtDescriptor, 0, 3);
+    grid->addWidget(btnVerify, 1, 0);
+    grid->addWidget(lblVerify, 1, 1, 1, 3);
+    grid->addWidget(btnFillBlanks, 2, 0);
+    grid->addWidget(lblFillBlanks, 2, 1, 1, 3);
+    if (auto* bottom = qobject_cast<QHBoxLayout*>(PnlBtm->layout()))
+        bottom->addWidget(right, 2);
+
+    ui::ConnectGuarded(btnInvtExp, &QPushButton::clicked, this, [this] { btnInvtExpClick(); });
+    ui::ConnectGuarded(btnVerify, &QPushButton::clicked, this, [this] { btnVerifyClick(); });
+    ui::ConnectGuarded(btnFillBlanks, &QPushButton::clicked, this, [this] { btnFillBlanksClick(); });
+}
+
+TfrmEcrPrgSharp770PluGrd::~TfrmEcrPrgSharp770PluGrd() {
+    if (tblToUse)
+        tblToUse->BeforePost = nullptr;
+    if (dtsToUse)
+        dtsToUse->OnDataChange = nullptr;
+}
+
+bool TfrmEcrPrgSharp770PluGrd::StampColumnsReadOnly() const {
+    int stamps = 0;
+    for (const ui::TGridColumn& c : DBGrid1->Columns())
+        if (SameText(c.fieldName, "DtModified") || SameText(c.fieldName, "DtDeleted") ||
+            SameText(c.fieldName, "DtAdded")) {
+            if (!c.readOnly)
+                return false;
+            ++stamps;
+        }
+    return stamps == 3;
+}
+
+void TfrmEcrPrgSharp770PluGrd::MarkStampColumns() {
+    // Rebuilding the columns resets the grid: not inside the activation's own events.
+    QTimer::singleShot(0, this, [this] {
+        if (StampColumnsReadOnly())
+            return;
+        std::vector<ui::TGridColumn> columns = DBGrid1->Columns();
+        for (ui::TGridColumn& c : columns)
+            if (SameText(c.fieldName, "DtModified") || SameText(c.fieldName, "DtDeleted") ||
+                SameText(c.fieldName, "DtAdded"))
+                c.readOnly = true;
+        DBGrid1->SetColumns(std::move(columns));
+    });
+}
+
+void TfrmEcrPrgSharp770PluGrd::ShowPluNum() {
+    if (tblToUse && tblToUse->Active())
+        edtPLU->SetFloatValue(tblToUse->FieldByName("PLU Num").AsFloat());
+}
+
+void TfrmEcrPrgSharp770PluGrd::FormActivate() {
+    TFrmEcrPrgMntGrd::FormActivate();
+    if (!tblToUse)
+        return;
+    tblToUse->BeforePost = [this](TDataSet& ds) { tblToUseBeforePost(ds); };
+    MarkStampColumns();
+    if (dtsToUse)
+        dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
+    ShowPluNum();
+}
+
+void TfrmEcrPrgSharp770PluGrd::dtsToUseDataChange() {
+    ShowPluNum();
+}
+
+void TfrmEcrPrgSharp770PluGrd::tblToUseBeforePost(TDataSet& dataSet) {
+    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
+}
+
+void TfrmEcrPrgSharp770PluGrd::tblToUseNewRecord(TDataSet& dataSet) {
+    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
+    TFrmEcrPrgMntGrd::tblToUseNewRecord(dataSet);
+    dataSet.FieldByName("DtDeleted").SetAsDateTime(0);
+    dataSet.FieldByName("DtAdded").SetAsDateTime(Now());
+    SetSharp770PluDefaults(dataSet);
+}
+
+void TfrmEcrPrgSharp770PluGrd::PostOrDropPending() {
+    TTable& t = *tblToUse;
+    // A new row without its number (the activation's edit of an empty table) is not kept.
+    if (t.State() == dsInsert && t.FieldByName("PLU Num").AsLargeInt() < 1)
+        t.Cancel();
+    PostPending();
+}
+
+void TfrmEcrPrgSharp770PluGrd::btnVerifyClick() {
+    if (!tblToUse)
+        return;
+    TTable& t = *tblToUse;
+    PostOrDropPending();
+    for (t.First(); !t.Eof(); t.Next()) {
+        if (t.FieldByName("PLU Num").AsLargeInt() < 1) {
+            ShowMessage("Field PLU Num must be greater than 0");
+            return;
+        }
+        for (const auto& [name, value] : CheckedFields())
+            if (Blank(t.FieldByName(name))) {
+                ShowMessage("Field " + name + " is blank");
+                return;
+            }
+    }
+    ShowMessage("PLU Table Verified");
+}
+
+void TfrmEcrPrgSharp770PluGrd::btnFillBlanksClick() {
+    if (!tblToUse)
+        return;
+    TTable& t = *tblToUse;
+    PostOrDropPending();
+    for (t.First(); !t.Eof(); t.Next()) {
+        t.Edit();
+        bool changed = false;
+        for (const auto& [name, value] : CheckedFields()) {
+            TField& field = t.FieldByName(name);
+            if (!Blank(field))
+                continue;
+            field.SetAsString(name == "Price Name 1" ? DefaultName(t.FieldByName("PLU Num").AsLargeInt()) : value);
+            changed = true;
+        }
+        if (changed)
+            t.Post();
+        else
+            t.Cancel();
+    }
+    ShowMessage("Fill Blanks has completed.");
+}
+
+void TfrmEcrPrgSharp770PluGrd::btnInvtExpClick() {
+    if (!tblToUse)
+        return;
+    ui::FileDialogRequest request;
+    request.kind = ui::FileDialogKind::Save;
+    request.filter = "Text File|*.txt|All Files|*.*";
+    request.defaultExt = "txt";
+    const auto chosen = ui::ChooseFile(request);
+    if (!chosen)
+        return;
+    PostOrDropPending();
+    auto ini = OpenSettings("SharpExport");
+    const int index = ini->ReadInteger("ListingIndex", 0);
+    const bool headers = ini->ReadBoolean("Headers", true);
+    WriteSharp770PluListing(*tblToUse, *chosen, index, headers);
+}
+
+// ---- the record form --------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kRowHeight = 24;
+constexpr int kLabelWidth = 110;
+
+void AddLabel(QWidget* parent, const std::string& caption, int left, int top) {
+    auto* label = new QLabel(ToQ(caption), parent);
+    label->setGeometry(left, top + 3, kLabelWidth, kRowHeight - 4);
+}
+
+// A data-aware edit: name, label, field, maximum length (0 the field's).
+struct TEditDef {
+    std::string name, caption, field;
+    int maxLength;
+};
+
+std::vector<TEditDef> EditDefs() {
+    std::vector<TEditDef> d;
+    for (int k = 1; k <= 5; ++k) {
+        const std::string n = std::to_string(k);
+        d.push_back({"edtName" + n, "Name " + n, "Price Name " + n, 16});
+        if (k > 1)
+            d.push_back({"edtName" + n + "b", "Name " + n, "Price Name " + n, 16});
+        d.push_back({"edtPrice" + n, "Price " + n, "Price " + n, 6});
+        d.push_back({"edtRecipeTbl" + n, "Recipe Table " + n, "Recipe Tbl " + n, 3});
+        d.push_back({"edtKPText" + n, "KP Text Price" + n, "KP Text" + n, 16});
+    }
+    d.push_back({"edtDept", "Associated Dept", "Department", 2});
+    d.push_back({"edtCPObjectPLU", "CP Object PLU", "Coupon PLU", 2});
+    d.push_back({"edtCouponPLU", "Coupon PLU", "Coupon PLU", 7});
+    d.push_back({"edtSetLinkTbl", "Set/Link Tbl", "Set Link Tbl Num", 2});
+    d.push_back({"edtMixMatchTbl", "Mix Match Tbl", "Mix Match Tbl Num", 2});
+    d.push_back({"edtTareTblNum", "Tare Table Num", "Tare Tbl Num", 1});
+    d.push_back({"edtPriorityGroup", "Priority Group", "Priority Grp", 1});
+    for (int k = 1; k <= 3; ++k) {
+        const std::string n = std::to_string(k);
+        d.push_back({"edtHourlyGrp" + n, "Hourly Group " + n, "Hourly Grp " + n, 1});
+        d.push_back({"edtGroup" + n, "Group " + n, "Group " + n, 2});
+        d.push_back({"edtOutputKPNo" + n, "Output KP No. " + n, "Output KP Num " + n, 1});
+    }
+    d.push_back({"edtCondimentTbl", "Condiment Tbl", "Condiment Tbl Num", 2});
+    d.push_back({"edtCvmCtrlChar", "Cvm Ctrl Char", "CVM CTRL CHAR", 3});
+    d.push_back({"edtBaseQty", "Base Qty", "Base Qty", 2});
+    d.push_back({"edtMinimumStock", "Mininum Stock", "Minimum Stock", 7});
+    d.push_back({"edtStock", "Stock", "Stock", 0});
+    return d;
+}
+
+struct TCheckDef {
+    std::string name, caption, field;
+};
+
+std::vector<TCheckDef> CheckDefs() {
+    std::vector<TCheckDef> d;
+    for (int k = 1; k <= 4; ++k)
+        d.push_back({"chkTaxable" + std::to_string(k), "Taxable " + std::to_string(k), "Taxable" + std::to_string(k)});
+    d.push_back({"chkModifiedOutput", "Modified Output", "Modified Output"});
+    d.push_back({"chkCHITReceipt", "CHIT Receipt", "CHIT Receipt"});
+    d.push_back({"chkRepeatRound", "Repeat Round", "Repeat Round"});
+    for (int k = 1; k <= 5; ++k)
+        d.push_back({"chkZeroPrice" + std::to_string(k), "Zero Price of P" + std::to_string(k),
+                     "Zero Price " + std::to_string(k)});
+    return d;
+}
+
+QComboBox* AddList(QWidget* parent, const char* name, const char* caption, const std::vector<std::string>& items,
+                   int left, int top) {
+    AddLabel(parent, caption, left, top);
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    for (const auto& item : items)
+        combo->addItem(ToQ(item));
+    combo->setGeometry(left + kLabelWidth, top, 130, kRowHeight - 2);
+    return combo;
+}
+
+} // namespace
+
+TFrmEcrPrgSharp770Plu::TFrmEcrPrgSharp770Plu(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+    setObjectName("FrmEcrPrgSharp770Plu");
+    setWindowTitle("PLU");
+    resize(1000, 620);
+    const int columns[] = {10, 260, 510};
+    int y = 50;
+    AddLabel(this, "PLU Number", columns[0], y);
+    edtPLUCode = new TZentryEdit(this);
+    edtPLUCode->setObjectName("edtPLUCode");
+    edtPLUCode->Configure("000000", "999999", "0", TDataType::DTDouble);
+    edtPLUCode->setMaxLength(7);
+    edtPLUCode->setGeometry(columns[0] + kLabelWidth, y, 80, kRowHeight - 2);
+    edtPLUCode->installEventFilter(this);
+    ui::ConnectGuarded(edtPLUCode, &TZentryEdit::Exit, this, [this] { edtPLUCodeExit(); });
+
+    // The edits fill three columns from the top, then the check boxes follow.
+    const std::vector<TEditDef> edits = EditDefs();
+    const int perColumn = static_cast<int>((edits.size() + 2) / 3);
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const int col = static_cast<int>(i) / perColumn, row = static_cast<int>(i) % perColumn;
+        const TEditDef& e = edits[i];
+        const int left = columns[col], top = y + kRowHeight * (row + 1);
+        AddLabel(this, e.caption, left, top);
+        auto* edit = new ui::TDBEdit(this);
+        edit->setObjectName(QString::fromStdString(e.name));
+        edit->SetDataField(e.field);
+        edit->SetOwnMaxLength(e.maxLength);
+        edit->setGeometry(left + kLabelWidth, top, 120, kRowHeight - 2);
+    }
+    const int yChecks = y + kRowHeight * (perColumn + 2);
+    const std::vector<TCheckDef> checks = CheckDefs();
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        auto* check = new ui::TDBCheckBox(this);
+        check->setObjectName(QString::fromStdString(checks[i].name));
+        check->setText(ToQ(checks[i].caption));
+        check->SetDataField(checks[i].field);
+        check->setGeometry(10 + 140 * static_cast<int>(i % 6), yChecks + kRowHeight * static_cast<int>(i / 6), 135,
+                           kRowHeight - 2);
+    }
+    int yl = y;
+    const int c4 = 760;
+    auto list = [&](const char* name, const char* caption, const std::vector<std::string>& items) {
+        QComboBox* combo = AddList(this, name, caption, items, c4 - kLabelWidth + 100, yl);
+        yl += kRowHeight;
+        return combo;
+    };
+    cbxMenuType = list("cbxMenuType", "Menu Type", {"Normal", "Link"});
+    cbxSign = list("cbxSign", "Sign", {"Positive", "Negative"});
+    cbxCondimentEntry = list("cbxCondimentEntry", "Condiment Entry", {"Non-Compulsory", "Compulsory"});
+    cbxScale = list("cbxScale", "Scale", {"Inhibit", "Enable", "Compulsory"});
+    cbxCondimentType = list("cbxCondimentType", "Condiment Type", {"No", "Yes"});
+    cbxAmtEntryType = list("cbxAmtEntryType", "Amt Entry Type", {"Inhibit", "Open", "Preset", "Open And Preset"});
+    cbxPriceShift = list("cbxPriceShift", "Price Shift", {"Enable", "Inhibit", "Compulsory"});
+}
+
+TFrmEcrPrgSharp770Plu::~TFrmEcrPrgSharp770Plu() {
+    BindDataChange(false);
+}
+
+std::vector<std::pair<QComboBox*, const char*>> TFrmEcrPrgSharp770Plu::Lists() const {
+    return {{cbxMenuType, "Menu Type"}, {cbxSign, "Sign"},         {cbxCondimentEntry, "Condiment Entry"},
+            {cbxScale, "Scale"},        {cbxCondimentType, "Condiment Type"}, {cbxAmtEntryType, "Amt Entry Type"},
+            {cbxPriceShift, "Price Shift"}};
+}
+
+void TFrmEcrPrgSharp770Plu::BindDataChange(bool on) {
+    if (!dtsToUse)
+        return;
+    if (on)
+        dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
+    else
+        dtsToUse->OnDataChange = nullptr;
+}
+
+void TFrmEcrPrgSharp770Plu::ShowPluNum() {
+    if (tblToUse && tblToUse->Active())
+        edtPLUCode->SetFloatValue(tblToUse->FieldByName("PLU Num").AsFloat());
+}
+
+void TFrmEcrPrgSharp770Plu::FormActivate() {
+    TFrmEcrPrgMntCtrlDtl::FormActivate();
+    if (tblToUse && tblToUse->Active())
+        for (const auto& [combo, field] : Lists()) {
+            const TField& f = tblToUse->FieldByName(field);
+            const int value = f.DataType() == ftBoolean ? (f.AsBoolean() ? 1 : 0) : f.AsInteger();
+            combo->setCurrentIndex(value >= 0 && value < combo->count() ? value : -1);
+        }
+    BindDataChange(true);
+    ShowPluNum();
+}
+
+void TFrmEcrPrgSharp770Plu::tblToUseNewRecord(TDataSet& dataSet) {
+    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
+    TFrmEcrPrgMntCtrlDtl::tblToUseNewRecord(dataSet);
+    dataSet.FieldByName("DtDeleted").SetAsDateTime(0);
+    dataSet.FieldByName("DtAdded").SetAsDateTime(Now());
+    SetSharp770PluDefaults(dataSet);
+}
+
+void TFrmEcrPrgSharp770Plu::btnOKClick(QObject* sender) {
+    if (tblToUse && tblToUse->Active())
+        for (const auto& [combo, field] : Lists()) {
+            if (combo->currentIndex() < 0)
+                continue;
+            if (tblToUse->State() == dsBrowse)
+                tblToUse->Edit();
+            TField& f = tblToUse->FieldByName(field);
+            if (f.DataType() == ftBoolean)
+                f.SetAsBoolean(combo->currentIndex() != 0);
+            else
+                f.SetAsInteger(combo->currentIndex());
+        }
+    TFrmEcrPrgMntCtrlDtl::btnOKClick(sender);
+}
+
+void TFrmEcrPrgSharp770Plu::dtsToUseDataChange() {
+    ShowPluNum();
+}
+
+void TFrmEcrPrgSharp770Plu::edtPLUCodeExit() {
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    TTable& t = *tblToUse;
+    // The typed number, before the moves below show another row's.
+    const auto number = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
+    BindDataChange(false);
+    try {
+        if (t.State() == dsEdit || t.State() == dsInsert) {
+            if (t.FieldByName("PLU Num").AsLargeInt() > 0)
+                t.Post();
+            else
+                t.Cancel();
+        }
+        if (!t.IndexName().empty() || !t.IndexFieldNames().empty())
+            t.SetIndexName("");
+        if (t.FindKey({TVariant(number)})) {
+            t.Edit();
+        } else {
+            t.Append();
+            t.FieldByName("PLU Num").SetAsLargeInt(number);
+            t.FieldByName("Price Name 1").SetAsString(DefaultName(number));
+        }
+    } catch (...) {
+        BindDataChange(true);
+        throw;
+    }
+    BindDataChange(true);
+}
+
+bool TFrmEcrPrgSharp770Plu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtPLUCode && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui::Guard([this] { edtPLUCode->DoExit(); });
+            return true;
+        }
+    }
+    return TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
+}
+
+} // namespace ecr

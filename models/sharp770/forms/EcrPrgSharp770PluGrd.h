@@ -1,0 +1,93 @@
+#pragma once
+// The grid and the record form of the 770 PLU tables.
+#include "core/forms/EcrPrgMntCtrl.h"
+#include "core/forms/EcrPrgMntGrd.h"
+#include "core/forms/ZentryEdit.h"
+#include "platform/ui/DBControls.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ecr {
+
+class TDataSet;
+
+// The listing of the PLU table in the layout `listingIndex` (0 to 4, see the
+// settings section "SharpExport"), from the first row in the table's order;
+// the table is left on its first row. EWriteError when the file cannot be
+// written (the lines before stay). An unknown layout writes no line.
+void WriteSharp770PluListing(TDataSet& table, const std::filesystem::path& path, int listingIndex, bool headers);
+// "Price 1" as the listing writes it: five significant digits, then two decimals.
+std::string Sharp770ListingPrice(double price);
+// The new-record defaults of a PLU row (stamps, "PLU" name, department 1, preset amount, zero prices).
+void SetSharp770PluDefaults(TDataSet& row);
+
+// The PLU grid: change stamps, PLU defaults, Verify, Fill Blanks and the listing export.
+class TfrmEcrPrgSharp770PluGrd : public TFrmEcrPrgMntGrd {
+    Q_OBJECT
+public:
+    explicit TfrmEcrPrgSharp770PluGrd(QWidget* owner = nullptr);
+    ~TfrmEcrPrgSharp770PluGrd() override;
+
+    QPushButton* btnInvtExp;
+    QLabel* lblPLUNum;
+    TZentryEdit* edtPLU;
+    QLabel* lblDesc;
+    ui::TDBEdit* edtDescriptor;
+    QPushButton* btnVerify;
+    QLabel* lblVerify;
+    QPushButton* btnFillBlanks;
+    QLabel* lblFillBlanks;
+
+    void FormActivate() override;
+    void tblToUseNewRecord(TDataSet& dataSet) override;
+    virtual void tblToUseBeforePost(TDataSet& dataSet);
+    virtual void dtsToUseDataChange();
+    virtual void btnVerifyClick();
+    virtual void btnFillBlanksClick();
+    virtual void btnInvtExpClick();
+
+    // Whether the change-stamp columns (the table's last three) are read-only.
+    bool StampColumnsReadOnly() const;
+
+private:
+    void MarkStampColumns();
+    void ShowPluNum();
+    void PostOrDropPending();
+};
+
+// "PLU": one PLU. Leaving the PLU number edit (or Enter) posts the shown row
+// when its number is above 0 (cancels it otherwise) and moves to the row of the
+// typed number, appending one with its default name when there is none. The
+// seven drop-down lists show their field on activation and write it on OK.
+class TFrmEcrPrgSharp770Plu : public TFrmEcrPrgMntCtrlDtl {
+    Q_OBJECT
+public:
+    explicit TFrmEcrPrgSharp770Plu(QWidget* owner = nullptr);
+    ~TFrmEcrPrgSharp770Plu() override;
+
+    TZentryEdit* edtPLUCode;
+    QComboBox *cbxMenuType, *cbxSign, *cbxCondimentEntry, *cbxScale, *cbxCondimentType, *cbxAmtEntryType,
+        *cbxPriceShift;
+
+    void FormActivate() override;
+    void btnOKClick(QObject* sender) override;
+    void tblToUseNewRecord(TDataSet& dataSet) override;
+    virtual void dtsToUseDataChange();
+    virtual void edtPLUCodeExit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BindDataChange(bool on);
+    void ShowPluNum();
+    std::vector<std::pair<QComboBox*, const char*>> Lists() const;
+};
+
+} // namespace ecr
