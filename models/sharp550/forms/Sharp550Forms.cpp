@@ -3,8 +3,10 @@
 #include "models/sharp550/EcrSharp550.h"
 #include "models/sharp550/forms/EcrRptOptSharp550.h"
 #include "models/sharp550/forms/Sharp550GridForms.h"
+#include "models/sharp550/forms/Sharp550PrgListings.h"
 #include "models/sharp550/forms/Sharp550Printouts.h"
 #include "models/sharp550/forms/Sharp550RecordForms.h"
+#include "models/sharp550/forms/Sharp550SmallForms.h"
 
 namespace ecr {
 
@@ -18,6 +20,8 @@ void RegisterSharp550Forms() {
     RegisterSharp550Printouts();
     RegisterSharp550GridForms();
     RegisterSharp550RecordForms();
+    RegisterSharp550SmallForms();
+    RegisterSharp550Listings();
 }
 
 } // namespace ecr
