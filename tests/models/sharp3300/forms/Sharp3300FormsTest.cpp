@@ -1,0 +1,243 @@
+// The 3300's record forms and listings, offscreen: each opened by the name
+// its table gives and driven through its named controls.
+#include "models/sharp3300/forms/Sharp3300Forms.h"
+#include "core/forms/EcrPrgMntGrdQr.h"
+#include "core/forms/MntForms.h"
+#include "models/sharp3300/Sharp3300Catalogue.h"
+#include "models/sharp3300/forms/Sharp3300ListsForms.h"
+#include "platform/db/Table.h"
+#include "platform/ui/FormRegistry.h"
+#include "tests/models/sharp3300/Sharp3300TestSupport.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ecr {
+namespace {
+
+using test::TRow;
+
+class Sharp3300FormsTest : public test::Sharp3300Test {
+protected:
+    void SetUp() override {
+        Sharp3300Test::SetUp();
+        RegisterMntForms();
+        RegisterSharp3300Forms();
+        model = std::make_unique<tEcrSharp33002A>();
+    }
+    void TearDown() override {
+        handle.reset();
+        source.reset();
+        model.reset();
+        Sharp3300Test::TearDown();
+    }
+    // Opens the form named `formName` of the table of `cls` holding one row.
+    template <class F> F& Open(const std::string& cls, const std::string& formName, const TRow& row) {
+        handle.reset();
+        source.reset();
+        prg = &Prg(*model, cls);
+        FillRows(*prg, {row});
+        table = &prg->OpenPrgTable();
+        source = std::make_unique<TDataSource>(table);
+        TEcrPrgMntContext context;
+        context.Prg = prg;
+        context.Table = table;
+        context.Source = source.get();
+        handle = ui::FormRegistry::Instance().Create(formName, &context, nullptr);
+        auto* form = dynamic_cast<F*>(handle->Object());
+        if (!form)
+            throw std::runtime_error(formName + " is not the expected form");
+        form->show();
+        form->FormActivate();
+        QApplication::processEvents();
+        return *form;
+    }
+    std::unique_ptr<tEcrSharp3300> model;
+    tEcrPrg* prg = nullptr;
+    TTable* table = nullptr;
+    std::unique_ptr<TDataSource> source;
+    std::unique_ptr<ui::FormHandle> handle;
+};
+
+TEST_F(Sharp3300FormsTest, EveryFormAndListingTheTablesNameExists) {
+    for (const TSharp3300PrgSpec& spec : Sharp3300Catalogue()) {
+        tEcrPrg& p = Prg(*model, spec.className);
+        static const std::vector<std::string> later = {
+            "TFrmEcrPrgSharp3300DeptGrd", "TfrmEcrPrgSharp3300Dept",     "TfrmEcrPrgSharp3300DeptQr",
+            "TfrmEcrPrgSharp3300PluGrd",  "TFrmEcrPrgSharp3300Plu",      "TfrmEcrPrgSharp3300PluQr",
+            "TFrmEcrPrgSharp3300Srv",     "TfrmEcrPrgSharp3300Keyboard", "TfrmEcrPrgSharp3300FuncKeys",
+            "TfrmEcrPrgSharp3300PLUSale"};
+        for (const std::string& name : {p.GetFormClass(), p.GetDetailForm(), p.GetGrdRptForm()}) {
+            if (name.empty() || std::find(later.begin(), later.end(), name) != later.end())
+                continue;
+            EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(name)) << p.ClassName() << " " << name;
+        }
+    }
+}
+
+TEST_F(Sharp3300FormsTest, CondimentOkClosesGaps) {
+    struct Case {
+        TRow row;
+        bool message;
+    };
+    for (const Case& c :
+         {Case{{{"PLU 01", "5"}, {"PLU 03", "7"}}, true}, Case{{{"PLU 01", "5"}, {"PLU 02", "7"}}, false}}) {
+        auto& form =
+            Open<TFrmEcrPrgSharp3300CondTbl>("tEcrPrgSharp3300CondTbl", "TFrmEcrPrgSharp3300CondTbl", c.row);
+        EXPECT_EQ(form.edtPLU.size(), 51u);
+        EXPECT_EQ(form.edtPLU[50]->objectName(), "edtPLU51");
+        test::ScriptedMessages boxes;
+        if (c.message)
+            boxes.Expect("You had 0 as a PLU number between 2 non-zero PLU numbers.");
+        form.btnOK->click();
+        EXPECT_TRUE(boxes.AllAnswered());
+        EXPECT_TRUE(boxes.Seen().size() == (c.message ? 1u : 0u));
+        table->First();
+        EXPECT_EQ(table->FieldByName("PLU 02").AsInteger(), 7);
+        EXPECT_EQ(table->FieldByName("PLU 03").AsInteger(), 0);
+    }
+}
+
+TEST_F(Sharp3300FormsTest, KeySizeListStandsForTheFlag) {
+    auto& form =
+        Open<TfrmEcrPrgSharp3300KeySize>("tEcrPrgSharp3300KeySizeTable", "TfrmEcrPrgSharp3300KeySize",
+                                         {{"Key Size", "True"}, {"Window Size", "2"}});
+    EXPECT_EQ(form.cbxKeySize->currentText(), "4 x 8");
+    form.cbxKeySize->setCurrentIndex(0);
+    form.btnOK->click();
+    table->First();
+    EXPECT_FALSE(table->FieldByName("Key Size").AsBoolean());
+    EXPECT_EQ(table->FieldByName("Window Size").AsInteger(), 2);
+}
+
+TEST_F(Sharp3300FormsTest, ComboListsWriteTheirFieldsOnPost) {
+    auto& form = Open<TFrmEcrPrgSharp3300Combo>(
+        "tEcrPrgSharp3300ComboMealTbl", "TFrmEcrPrgSharp3300Combo",
+        {{"Table Number", "1"}, {"Cond. Entry To Menu Item", "True"}, {"Key Attribute", "4"}});
+    EXPECT_EQ(form.cbxCondEntry->currentText(), "Compulsory");
+    EXPECT_EQ(form.cbxColor->currentText(), "Red");
+    EXPECT_EQ(form.cbxModified->currentText(), "No");
+    form.cbxCondEntry->setCurrentIndex(0);
+    form.cbxColor->setCurrentIndex(14);
+    form.cbxChitReceipt->setCurrentIndex(1);
+    EXPECT_EQ(form.shpColor->palette().color(QPalette::Window), QColor(255, 255, 0));
+    form.btnOK->click();
+    table->First();
+    EXPECT_FALSE(table->FieldByName("Cond. Entry To Menu Item").AsBoolean());
+    EXPECT_TRUE(table->FieldByName("Chit Receipt").AsBoolean());
+    EXPECT_EQ(table->FieldByName("Key Attribute").AsInteger(), 14);
+}
+
+TEST_F(Sharp3300FormsTest, DirectKeyTypeChoosesThePanel) {
+    struct Case {
+        const char* type;
+        bool dept, levels, enabled;
+    };
+    for (const Case& c : {Case{"0", false, false, false}, Case{"1", true, false, true},
+                          Case{"2", false, true, true}, Case{"3", false, true, true}}) {
+        SCOPED_TRACE(c.type);
+        auto& form = Open<TFrmEcrPrgSharp3300DirectKey>(
+            "tEcrPrgSharp3300DirectKey", "TFrmEcrPrgSharp3300DirectKey",
+            {{"Screen Num", "1"}, {"Key Num", "3"}, {"Screen", "Home"}, {"Key Type", c.type}});
+        EXPECT_EQ(form.pnlDept->isVisible(), c.dept);
+        EXPECT_EQ(form.pnlLevels->isVisible(), c.levels);
+        EXPECT_EQ(form.cbxKeyType->isEnabled(), c.enabled);
+        EXPECT_EQ(form.cbxKeyType->toolTip(), c.enabled ? "" : "You can not edit this key.");
+    }
+    auto& form =
+        Open<TFrmEcrPrgSharp3300DirectKey>("tEcrPrgSharp3300DirectKey", "TFrmEcrPrgSharp3300DirectKey",
+                                           {{"Screen Num", "1"}, {"Key Num", "3"}, {"Key Type", "2"}});
+    form.cbxKeyType->setCurrentIndex(1);
+    EXPECT_TRUE(form.pnlDept->isVisible());
+    form.btnOK->click();
+    table->First();
+    EXPECT_EQ(table->FieldByName("Key Type").AsInteger(), 1);
+}
+
+TEST_F(Sharp3300FormsTest, PluMenuEntriesAndTheTwoDigitRule) {
+    auto& form = Open<TFrmEcrPrgSharp3300PluMenuFm>(
+        "tEcrPrgSharp3300PLUMenu", "TFrmEcrPrgSharp3300PluMenuFm",
+        {{"Number", "1"}, {"PLU 1", "1234"}, {"PLU 2", "5"}, {"Is Menu 2", "True"}});
+    EXPECT_EQ(form.cbxMenu[0]->currentText(), "PLU");
+    EXPECT_EQ(form.cbxMenu[2]->itemText(0), "PLU ");
+    EXPECT_EQ(form.cbxMenu[1]->currentText(), "Menu");
+    test::ScriptedMessages boxes;
+    boxes.Expect("Menu Name can only be 2 digits");
+    form.cbxMenu[0]->setCurrentIndex(1);
+    form.onChange();
+    EXPECT_TRUE(boxes.AllAnswered());
+    EXPECT_EQ(form.edtPLU[0]->maxLength(), 2);
+    form.btnOK->click();
+    table->First();
+    EXPECT_EQ(table->FieldByName("PLU 1").AsInteger(), 12);
+    EXPECT_TRUE(table->FieldByName("Is Menu 1").AsBoolean());
+    EXPECT_TRUE(table->FieldByName("Is Menu 2").AsBoolean());
+}
+
+TEST_F(Sharp3300FormsTest, PresetCombosStandForTheirFlags) {
+    auto& form = Open<TfrmEcrPrgSharp3300Preset>("tEcrPrgSharp3300Preset", "TfrmEcrPrgSharp3300Preset",
+                                                 {{"Auto Hourly Report", "True"}});
+    EXPECT_EQ(form.combos.size(), 18u);
+    auto* hourly = form.findChild<QComboBox*>("cbxAutoHourly");
+    ASSERT_NE(hourly, nullptr);
+    EXPECT_EQ(hourly->currentText(), "Disable");
+    EXPECT_EQ(form.TabbedNotebook1->tabText(0), "Funciton Prohibit/Print Select/Report Skip");
+    EXPECT_EQ(form.TabbedNotebook1->currentIndex(), 0);
+    form.findChild<QComboBox*>("cbxJournalSelect")->setCurrentIndex(1);
+    hourly->setCurrentIndex(0);
+    form.btnOK->click();
+    table->First();
+    EXPECT_TRUE(table->FieldByName("Journal Select").AsBoolean());
+    EXPECT_FALSE(table->FieldByName("Auto Hourly Report").AsBoolean());
+    EXPECT_EQ(form.checks.size(), 24u);
+}
+
+TEST_F(Sharp3300FormsTest, ListingsPrintTheirRecords) {
+    struct Case {
+        const char* cls;
+        TRow row;
+        const char* title;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"tEcrPrgSharp3300GLUCode",
+         {{"GLU Start Code", "100"}, {"GLU End Code", "199"}},
+         "GLU Table Listing",
+         "100 | 199"},
+        {"tEcrPrgSharp3300AttributeTbl",
+         {{"Number", "2"}, {"Key Attribute", "5"}, {"Text", "HOT"}},
+         "SKSN Attribute Table",
+         "2 | 5 | HOT"},
+        {"tEcrPrgSharp3300Employee",
+         {{"Employee Code", "7"}, {"Name", "ANN"}, {"Secret Code", "4321"}},
+         "Employee Listing",
+         "7 | ANN | **** | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        tEcrPrg& p = Prg(*model, c.cls);
+        FillRows(p, {c.row});
+        TTable& t = p.OpenPrgTable();
+        std::unique_ptr<ui::FormHandle> listing = ui::FormRegistry::Instance().Create(p.GetGrdRptForm());
+        auto* qr = qobject_cast<TFrmEcrPrgMntGrdQr*>(listing->Object());
+        ASSERT_NE(qr, nullptr);
+        qr->ReportTable.SetDatabaseName(t.DatabaseName());
+        qr->ReportTable.SetTableName(t.TableName());
+        qr->ReportTable.Open();
+        const std::vector<std::string> lines = qr->QuickRep.TextLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_NE(lines[0].find(c.title), std::string::npos) << lines[0];
+        EXPECT_EQ(lines.back(), c.line);
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find("4321"), std::string::npos) << "the secret code never prints";
+    }
+}
+
+} // namespace
+} // namespace ecr
