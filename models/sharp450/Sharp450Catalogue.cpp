@@ -12,9 +12,9 @@ constexpr const char* kPluGrid = "TfrmEcrPrgSharp450PluGrd";
 constexpr const char* kUpcGrid = "TfrmEcrPrgSharp450UPCEANGrd";
 // Forms still to come: the tables are maintained in the framework grid, without
 // a record form or a listing, until then.
-constexpr const char* kPluDetail = "";
+constexpr const char* kPluDetail = "TfrmEcrPrgSharp450PLU";
 constexpr const char* kPluListing = "";
-constexpr const char* kUpcDetail = "";
+constexpr const char* kUpcDetail = "TfrmEcrPrgSharp450UPCEAN";
 constexpr const char* kUpcListing = "";
 constexpr const char* kPluSaleDetail = "";
 constexpr const char* kUpcSaleDetail = "";

@@ -4,6 +4,7 @@
 #include "models/sharp450/forms/EcrRptSharp450OptFm.h"
 #include "models/sharp450/forms/Sharp450DeptsForms.h"
 #include "models/sharp450/forms/Sharp450GridForms.h"
+#include "models/sharp450/forms/Sharp450ItemForms.h"
 #include "models/sharp450/forms/Sharp450OptionForms.h"
 #include "models/sharp450/forms/Sharp450Printouts.h"
 #include "models/sharp450/forms/Sharp450SettingsForms.h"
@@ -22,6 +23,7 @@ void RegisterSharp450Forms() {
     RegisterSharp450DeptsForms();
     RegisterSharp450GridForms();
     RegisterSharp450OptionForms();
+    RegisterSharp450ItemForms();
 }
 
 } // namespace ecr

@@ -3,6 +3,7 @@
 #include "core/forms/EcrPrgMnt.h"
 #include "core/forms/MntForms.h"
 #include "models/sharp450/forms/Sharp450Forms.h"
+#include "models/sharp450/forms/Sharp450ItemForms.h"
 #include "models/sharp450/forms/Sharp450OptionForms.h"
 #include "tests/models/sharp450/Sharp450TestSupport.h"
 
@@ -77,6 +78,40 @@ TEST_F(Sharp450OptionForms, PresetFormStoresTheHourlyListAndNoChoiceAsZero) {
     f->btnOKClick(f->btnOK);
     TTable& t = prg->OpenPrgTable();
     EXPECT_EQ(Rows(t, {"Hourly Report Mem Type", "Till Timer"}), std::vector<std::string>{"0|45"});
+}
+
+TEST_F(Sharp450OptionForms, PluFormGoesToTheTypedCodeOrMakesTheItem) {
+    SetRows(Prg("tEcrPrgSharp450PLU"), {{{"PLU Code", "42"}, {"Descriptor", "COFFEE"}, {"Sign", "False"}}});
+    auto* f = Open<TfrmEcrPrgSharp450PLU>("tEcrPrgSharp450PLU");
+    EXPECT_EQ(f->edtPLUCode->GetIntValue(), 42);
+    EXPECT_EQ(f->cbxSign->currentIndex(), 0);
+    f->edtPLUCode->setText("7");
+    f->edtCodeExit();
+    EXPECT_EQ(table->State(), dsInsert);
+    EXPECT_EQ(table->FieldByName("Descriptor").AsString(), "PLU00007");
+    EXPECT_TRUE(table->FieldByName("Taxable 1").AsBoolean());
+    f->cbxSign->setCurrentIndex(1);
+    f->cbxAmtEntry->setCurrentIndex(2);
+    f->btnOKClick(f->btnOK);
+    TTable& t = prg->OpenPrgTable();
+    ASSERT_TRUE(t.Locate("PLU Code", {7}));
+    EXPECT_TRUE(t.FieldByName("Sign").AsBoolean());
+    EXPECT_EQ(t.FieldByName("Amount Entry Type").AsInteger(), 2);
+    EXPECT_GT(t.FieldByName("DtModified").AsDateTime(), 0);
+}
+
+TEST_F(Sharp450OptionForms, UpcFormEditsAnExistingCodeAndNamesANewOne) {
+    SetRows(Prg("tEcrPrgSharp450UPCEAN"), {{{"UPCEAN Code", "555"}, {"Type", "3"}, {"Descriptor", "JAM"}}});
+    auto* f = Open<TfrmEcrPrgSharp450UPCEAN>("tEcrPrgSharp450UPCEAN");
+    EXPECT_EQ(f->cbxEAN->currentText(), "EAN 13");
+    f->edtUPCEANCode->setText("123");
+    f->edtCodeExit();
+    EXPECT_EQ(table->FieldByName("Descriptor").AsString(), "UPC00123");
+    table->Cancel();
+    f->edtUPCEANCode->setText("555");
+    f->edtCodeExit();
+    EXPECT_EQ(table->State(), dsEdit);
+    EXPECT_EQ(table->FieldByName("Descriptor").AsString(), "JAM");
 }
 
 } // namespace
