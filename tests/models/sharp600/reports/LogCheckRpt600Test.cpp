@@ -3,7 +3,9 @@
 #include "models/sharp600/EcrRptSharp600Checks.h"
 #include "models/sharp600/EcrRptSharp600People.h"
 #include "models/sharp600/EcrRptSharp600TLog.h"
+#include "models/sharp600/EcrRptSharp600Items.h"
 #include "tests/models/sharp600/reports/Rpt600MoreSupport.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +230,23 @@ TEST_F(Rpt600MoreTest, ServerRunsNamedFromTheServerTable) {
     EXPECT_EQ(*srvr.SQLGroupList(), (Lines{"Clerk", "Func No", "Desc"}));
     EXPECT_EQ(*srvr.SQLFieldsList(), (Lines{"Clerk", "Func No", "Desc", "Amount", "Quantity"}));
     EXPECT_EQ(*srvr.SQLSumFieldsList(), (Lines{"Amount", "Quantity"}));
+}
+
+// ---- Printing without the printouts ------------------------------------------------------
+
+// The reports that print through their own step say so when their printout is unknown.
+TEST_F(Rpt600MoreTest, PrintingWithoutThePrintoutIsReported) {
+    tEcrRpt* reports[] = {&Rpt<tEcrRptSharp600Glu>(),        &Rpt<tEcrRptSharp600GluClsd>(),
+                          &Rpt<tEcrRptSharp600KeyCapture>(), &Rpt<tEcrRptSharp600TLog>(),
+                          &Rpt<tEcrRptSharp600PluByDept>(),  &Rpt<tEcrRptSharp600DynUpc>(),
+                          &Rpt<tEcrRptSharp600DynUpcByDept>()};
+    for (tEcrRpt* rpt : reports) {
+        SCOPED_TRACE(rpt->ClassName());
+        ScriptedMessages boxes;
+        boxes.Expect("Report Undefined!  Call for assistance.");
+        rpt->Present(true, 1);
+        EXPECT_TRUE(boxes.AllAnswered());
+    }
 }
 
 } // namespace

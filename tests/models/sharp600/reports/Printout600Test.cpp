@@ -6,6 +6,7 @@
 #include "models/sharp600/EcrRptSharp600Depts.h"
 #include "models/sharp600/EcrRptSharp600Items.h"
 #include "models/sharp600/EcrRptSharp600People.h"
+#include "models/sharp600/EcrRptSharp600TLog.h"
 #include "models/sharp600/forms/Sharp600Forms.h"
 #include "models/sharp750/forms/Sharp750Printouts.h"
 #include "platform/print/QrRender.h"
@@ -210,6 +211,25 @@ TEST_F(Printout600Test, CustomerSalesLinesByKind) {
               (Lines{"Customer | Description | Level | Quantity | Amount", "0000000000077 | SMITH | 12 | $10.00",
                      "CHARGE | $9.90", "3/5/2004", "Dept | DELI | 3 | 3 | $2.00",
                      "012345 | HAM 2 | 2 | PLU | 4 | $3.00", "TOTALS: | CHARGE | $9.90 | 12 | $10.00"}));
+}
+
+// The T-LOG prints with the 750's transaction-log printout, titled with its name.
+TEST_F(Printout600Test, TLogPrintsThroughTheTransactionLogPrintout) {
+    auto& tlog = Rpt<tEcrRptSharp600TLog>();
+    const int poll = AddPoll(tlog, {{{"Rec Type", "1"}, {"Descriptor", "Record Header"}, {"Date", "4/5/03"},
+                                     {"Time", "9:05"}, {"MNo", "1"}, {"CCNo", "45"}, {"Clerk Num", "3"}},
+                                    {{"Rec Type", "1201"}, {"Descriptor", "Cash 1"}, {"Amount", "5"}}});
+    Print(tlog, poll);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("T-LOG"), std::string::npos) << lines[0];
+    const std::string all = [&] {
+        std::string text;
+        for (const std::string& l : lines)
+            text += l + "\n";
+        return text;
+    }();
+    EXPECT_NE(all.find("Record Header"), std::string::npos) << all;
+    EXPECT_NE(all.find("Cash 1"), std::string::npos) << all;
 }
 
 } // namespace
