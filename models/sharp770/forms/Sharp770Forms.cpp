@@ -3,6 +3,7 @@
 #include "models/sharp770/EcrRptSharp770.h"
 #include "models/sharp770/EcrSharp770.h"
 #include "models/sharp770/forms/RptErrDlg.h"
+#include "models/sharp770/forms/EcrPrgSharp770PLUSaleFm.h"
 #include "models/sharp770/forms/EcrPrgSharp770PluGrd.h"
 #include "models/sharp770/forms/Sharp770ReportsForms.h"
 #include "core/forms/EcrPrgMnt.h"
@@ -20,6 +21,7 @@ void RegisterSharp770Forms() {
     RegisterSharp770ReportsForms();
     RegisterMntFormClass<TfrmEcrPrgSharp770PluGrd>("TfrmEcrPrgSharp770PluGrd");
     RegisterMntFormClass<TFrmEcrPrgSharp770Plu>("TFrmEcrPrgSharp770Plu");
+    RegisterMntFormClass<TfrmEcrPrgSharp770PLUSale>("TfrmEcrPrgSharp770PLUSale");
     SetSharp770RptErrNotice([](tEcrRptSharp770&) {
         TdlgRptErr dialog;
         dialog.exec();

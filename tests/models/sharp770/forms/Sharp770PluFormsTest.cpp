@@ -1,6 +1,7 @@
 // The 770 PLU grid (defaults, Verify, Fill Blanks, stamps, listing export) and
 // record form (number look-up, drop-down lists) driven by their named controls.
 #include "core/framework/EcrForms.h"
+#include "models/sharp770/forms/EcrPrgSharp770PLUSaleFm.h"
 #include "models/sharp770/forms/EcrPrgSharp770PluGrd.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -164,6 +165,93 @@ TEST_F(Plu770FormsTest, RecordFormFindsOrAddsAPluByNumber) {
     form->btnOKClick(nullptr);
     EXPECT_EQ(PrgRows(*prg, {"PLU Num", "Price Name 1", "Sign", "Condiment Type"}),
               (std::vector<std::string>{"5|FIVE|True|", "12|PLU00012|False|True"}));
+}
+
+class PluSale770FormTest : public Plu770FormsTest {
+protected:
+    void SetUp() override {
+        Plu770FormsTest::SetUp();
+        SetRows(*prg, {{{"PLU Num", "7"}, {"Price Name 1", "COFFEE"}, {"Price 1", "2.5"}},
+                       {{"PLU Num", "8"}, {"Price Name 1", "TEA"}, {"Price 1", "1.25"}}});
+        prg = &Prg("tEcrPrgSharp770PluSale");
+        TTable& t = prg->OpenPrgTable();
+        t.EmptyTable();
+        t.Append();
+        t.FieldByName("List Num").SetAsInteger(1);
+        t.FieldByName("List Name").SetAsString("MORNING");
+        t.FieldByName("List Items").SetAsBytes("2\r\n7\r\nCOFFEE\r\n$2.50\r\n$2.00\r\n8\r\nTEA\r\n$1.25\r\n$1.00\r\n");
+        t.Post();
+        t.First();
+        source = std::make_unique<TDataSource>(&t);
+    }
+    std::vector<std::string> Items(TfrmEcrPrgSharp770PLUSale& form) {
+        std::vector<std::string> rows;
+        for (int r = 0; r < form.grdItems->rowCount(); ++r) {
+            std::string line;
+            for (int c = 0; c < 4; ++c) {
+                const QTableWidgetItem* item = form.grdItems->item(r, c);
+                line += (c ? "|" : "") + (item ? item->text().toStdString() : std::string());
+            }
+            rows.push_back(line);
+        }
+        return rows;
+    }
+};
+
+TEST_F(PluSale770FormTest, LoadsAddsRemovesAndStoresTheList) {
+    auto* form = Form<TfrmEcrPrgSharp770PLUSale>("TfrmEcrPrgSharp770PLUSale");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Items(*form), (std::vector<std::string>{"PLU Number|Descriptor|Reg Price|Sale Price",
+                                                      "7|COFFEE|$2.50|$2.00", "8|TEA|$1.25|$1.00"}));
+    ASSERT_NE(form->PluTable(), nullptr);
+    EXPECT_EQ(form->edtRegPrice->text().toStdString(), "$2.50");
+    {
+        test::ScriptedMessages messages;
+        messages.Expect("This PLU is already in the sale list.");
+        form->btnAddClick();
+    }
+    form->PluTable()->Last();
+    form->edtSalePrice->setText("abc");
+    {
+        test::ScriptedMessages messages;
+        messages.Expect("This PLU is already in the sale list.");
+        form->btnAddClick();
+    }
+    // Remove TEA and COFFEE, then add TEA back at a sale price.
+    form->grdItems->selectRow(2);
+    form->btnDeleteClick();
+    form->grdItems->selectRow(1);
+    form->btnDeleteClick();
+    EXPECT_EQ(Items(*form), (std::vector<std::string>{"PLU Number|Descriptor|Reg Price|Sale Price", "|||"}));
+    form->edtSalePrice->setText("x1");
+    {
+        test::ScriptedMessages messages;
+        messages.Expect("You have not entered a valid sale price.");
+        form->btnAddClick();
+    }
+    form->edtSalePrice->setText("1");
+    form->btnAddClick();
+    EXPECT_EQ(Items(*form), (std::vector<std::string>{"PLU Number|Descriptor|Reg Price|Sale Price",
+                                                      "8|TEA|$1.25|$1.00"}));
+    form->btnOKClick(nullptr);
+    TTable& t = Table();
+    t.First();
+    EXPECT_EQ(t.FieldByName("List Items").AsBytes(), "1\r\n8\r\nTEA\r\n$1.25\r\n$1.00\r\n");
+}
+
+TEST_F(PluSale770FormTest, AnEmptiedListIsStoredWithCountZero) {
+    TTable& t = Table();
+    t.Edit();
+    t.FieldByName("List Items").SetAsBytes("1\r\n7\r\nCOFFEE\r\n$2.50\r\n$2.00\r\n");
+    t.Post();
+    auto* form = Form<TfrmEcrPrgSharp770PLUSale>("TfrmEcrPrgSharp770PLUSale");
+    ASSERT_NE(form, nullptr);
+    form->grdItems->selectRow(1);
+    form->btnDeleteClick();
+    EXPECT_EQ(form->grdItems->rowCount(), 2);
+    form->btnOKClick(nullptr);
+    Table().First();
+    EXPECT_EQ(Table().FieldByName("List Items").AsBytes(), "0\r\n");
 }
 
 } // namespace
