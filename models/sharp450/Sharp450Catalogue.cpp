@@ -13,20 +13,20 @@ constexpr const char* kUpcGrid = "TfrmEcrPrgSharp450UPCEANGrd";
 // Forms still to come: the tables are maintained in the framework grid, without
 // a record form or a listing, until then.
 constexpr const char* kPluDetail = "TfrmEcrPrgSharp450PLU";
-constexpr const char* kPluListing = "";
+constexpr const char* kPluListing = "TFrmEcrPrgSharp450PLUQr";
 constexpr const char* kUpcDetail = "TfrmEcrPrgSharp450UPCEAN";
-constexpr const char* kUpcListing = "";
+constexpr const char* kUpcListing = "TFrmEcrPrgSharp450UPCEANQr";
 constexpr const char* kPluSaleDetail = "";
 constexpr const char* kUpcSaleDetail = "";
 constexpr const char* kSrvForm = "TFrmEcrPrgSharp450SrvParameter";
 constexpr const char* kPresetForm = "TFrmEcrPrgSharp450Preset";
 constexpr const char* kAutoKeyDetail = "";
-constexpr const char* kAutoKeyListing = "";
+constexpr const char* kAutoKeyListing = "TFrmEcrPrgSharp450AutoKeyQr";
 constexpr const char* kDirectKeyDetail = "";
-constexpr const char* kDirectKeyListing = "";
-constexpr const char* kLogoTextListing = "";
+constexpr const char* kDirectKeyListing = "TFrmEcrPrgSharp450DirectKeyQr";
+constexpr const char* kLogoTextListing = "TFrmEcrPrgSharp450LogoTextQr";
 constexpr const char* kSlipTextForm = "TFrmEcrPrgSharp450SlipLogoText";
-constexpr const char* kTransTextListing = "";
+constexpr const char* kTransTextListing = "TFrmEcrPrgSharp450TransTextQr";
 constexpr const char* kFunctionKeyForm = kGrid;
 constexpr tEcrPrgCapSet kWholeTable{EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll};
 constexpr tEcrPrgCapSet kAppend{EcrPrgSend};
@@ -107,10 +107,10 @@ const std::vector<TSharp450PrgSpec>& Sharp450Catalogue() {
         {"tEcrPrgSharp450TransactionText", "Transaction Text", 0xD6, 1, kSendReceiveMaint, kGrid, "",
          kTransTextListing},
         // Links, mix and match, non-PLU formats.
-        {"tEcrPrgSharp450LinkPLU", "Link PLU", 0x12, 36, kSendReceiveMaint, kGrid, "", ""},
-        {"tEcrPrgSharp450MixMatch", "Mix And Match", 0x15, 22, kSendReceiveMaint, kGrid, "", ""},
-        {"tEcrPrgSharp450NonPLU", "Non PLU Format", 0xE8, 16, kSendReceiveMaint, kGrid, "", ""},
-        {"tEcrPrgSharp450UPCEANLink", "UPC/EAN Link", 0x36, 44, kSendReceiveMaint, kGrid, "", ""},
+        {"tEcrPrgSharp450LinkPLU", "Link PLU", 0x12, 36, kSendReceiveMaint, kGrid, "", "TFrmEcrPrgSharp450LinkPLUQr"},
+        {"tEcrPrgSharp450MixMatch", "Mix And Match", 0x15, 22, kSendReceiveMaint, kGrid, "", "TFrmEcrPrgSharp450MixMatchQr"},
+        {"tEcrPrgSharp450NonPLU", "Non PLU Format", 0xE8, 16, kSendReceiveMaint, kGrid, "", "TFrmEcrPrgSharp450NonPLUQr"},
+        {"tEcrPrgSharp450UPCEANLink", "UPC/EAN Link", 0x36, 44, kSendReceiveMaint, kGrid, "", "TFrmEcrPrgSharp450UPCEANLinkQr"},
         // Tax tables and the stack report (edited in the framework grid until their forms come).
         {"tEcrPrgSharp450TaxTable", "Tax Table", 0xD7, 178, kSendReceiveMaint, kGrid, "", ""},
         {"tEcrPrgSharp450TaxQuantity", "Tax Quantity Table", 0xE2, 2, kSendReceiveMaint, "TFrmEcrPrgSharp450TaxQuantity", "", ""},

@@ -5,6 +5,7 @@
 #include "models/sharp450/forms/Sharp450DeptsForms.h"
 #include "models/sharp450/forms/Sharp450GridForms.h"
 #include "models/sharp450/forms/Sharp450ItemForms.h"
+#include "models/sharp450/forms/Sharp450Listings.h"
 #include "models/sharp450/forms/Sharp450OptionForms.h"
 #include "models/sharp450/forms/Sharp450Printouts.h"
 #include "models/sharp450/forms/Sharp450SettingsForms.h"
@@ -24,6 +25,7 @@ void RegisterSharp450Forms() {
     RegisterSharp450GridForms();
     RegisterSharp450OptionForms();
     RegisterSharp450ItemForms();
+    RegisterSharp450Listings();
 }
 
 } // namespace ecr

@@ -12,6 +12,7 @@
 #include "tests/models/sharp450/Sharp450TestSupport.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -158,6 +159,30 @@ TEST_F(Sharp450TableForms, FileAllocationListingNamesEveryWidth) {
     EXPECT_EQ(lines[0], "Field #");
     EXPECT_EQ(lines[1].rfind("File Number | 65 | Table Number | 3 |", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2].rfind("00 | 1 | 01 | 1 | 02 | 1 | 03 | 3 | 04 | 0", 0), 0u) << lines[2];
+}
+
+TEST_F(Sharp450TableForms, ItemAndKeyListings) {
+    tEcrPrg& plu = Prg("tEcrPrgSharp450PLU");
+    SetRows(plu, {{{"PLU Code", "42"}, {"Descriptor", "COFFEE"}, {"Price", "1.25"}, {"Taxable 2", "True"}}});
+    const auto lines = Listing(plu.GetGrdRptForm(), plu.OpenPrgTable());
+    auto has = [&lines](const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("PLU"));
+    EXPECT_TRUE(has("Taxable #"));
+    EXPECT_TRUE(has("PLU Code | 42"));
+    EXPECT_TRUE(has("Descriptor | COFFEE"));
+    EXPECT_TRUE(has("2 | True"));
+
+    tEcrPrg& keys = Prg("tEcrPrgSharp450AutoKey");
+    SetRows(keys, {{{"Auto Key Num", "3"}, {"Soft Key 1", "257"}, {"Soft Key 25", "9"}}});
+    const auto keyLines = Listing(keys.GetGrdRptForm(), keys.OpenPrgTable());
+    EXPECT_TRUE(std::any_of(keyLines.begin(), keyLines.end(), [](const std::string& l) {
+        return l.rfind("Auto Key Number | 1 | 2", 0) == 0 && l.find("| 25") != std::string::npos;
+    }));
+    EXPECT_TRUE(std::any_of(keyLines.begin(), keyLines.end(),
+                            [](const std::string& l) { return l.rfind("3 | 257 |", 0) == 0; }));
 }
 
 } // namespace
