@@ -73,7 +73,8 @@ void tEcrRptSharp600Glu::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, i
         ds.FieldByName("Amount").SetAsFloat(FromScaled(num(31, 12), 4) * static_cast<double>(qty));
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

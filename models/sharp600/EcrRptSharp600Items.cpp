@@ -182,7 +182,8 @@ void tEcrRptSharp600Plu::SetSQLGroupList() {
     sqlGroupList_ = List({"Level", "PLU NUM", "Type"});
 }
 void tEcrRptSharp600Plu::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"PLU NUM", "Level", "Type", "Amount", "Quantity", "Combo Amt", "Combo Qty", "Waste"});
+    sqlFieldsList_ =
+        List({"PLU NUM", "Level", "Type", "Amount", "Quantity", "Combo Amt", "Combo Qty", "Waste"});
 }
 void tEcrRptSharp600Plu::SetSQLSumFieldsList() {
     sqlSumFieldsList_ = List({"Amount", "Quantity", "Combo Amt", "Combo Qty", "Waste"});
@@ -214,15 +215,15 @@ void tEcrRptSharp600PluByDept::Present(bool preview, int pollId) {
 namespace {
 
 const std::initializer_list<TTableFieldDef> kDynUpcFields = {
-    {"Number", pxLongInt},     {"PLU NUM", pxNumber},    {"Level", pxShort},
-    {"Amount", pxMoney},       {"Quantity", pxNumber},   {"Refund Amt", pxNumber},
-    {"Refund Qty", pxNumber},  {"Coupon Amt", pxNumber}, {"Coupon Qty", pxNumber},
-    {"Waste Amt", pxNumber},   {"Waste Qty", pxNumber},
+    {"Number", pxLongInt},    {"PLU NUM", pxNumber},    {"Level", pxShort},       {"Amount", pxMoney},
+    {"Quantity", pxNumber},   {"Refund Amt", pxNumber}, {"Refund Qty", pxNumber}, {"Coupon Amt", pxNumber},
+    {"Coupon Qty", pxNumber}, {"Waste Amt", pxNumber},  {"Waste Qty", pxNumber},
 };
 
 } // namespace
 
-void ReadSharp600DynUpcAmounts(tEcrRptSharp600& rpt, TDataSet& ds, const tEcrBuf& buf, int a, bool fractional) {
+void ReadSharp600DynUpcAmounts(tEcrRptSharp600& rpt, TDataSet& ds, const tEcrBuf& buf, int a,
+                               bool fractional) {
     SetScaled(ds, "Amount", rpt.BcdNumFromBuf(buf, a, 10, true), 2);
     SetScaled(ds, "Quantity", rpt.BcdNumFromBuf(buf, a + 10, 8, true), fractional ? 3 : 0);
     // A value group the register file lacks (width 0) stores 0.
@@ -353,8 +354,8 @@ void tEcrRptSharp600PluStck::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int
     ds.FieldByName("Stock").SetAsLargeInt(stock);
     bool found = false;
     try {
-        found = plus && !type.empty() &&
-                plus->FindKey({TVariant(static_cast<double>(number)), TVariant(type)});
+        found =
+            plus && !type.empty() && plus->FindKey({TVariant(static_cast<double>(number)), TVariant(type)});
     } catch (const std::exception&) {
         found = false;
     }

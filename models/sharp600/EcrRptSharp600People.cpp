@@ -29,26 +29,16 @@ std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*
 
 TTableDef tEcrRptSharp600CustSales::TableDefinition() const {
     return {{},
-            {{"Poll Id", pxLongInt},
-             {"Index", pxLongInt},
-             {"Cust Code", pxNumber},
-             {"Cust Desc", pxAlpha, 16},
-             {"Record Type", pxShort},
-             {"Trans Count", pxLongInt},
-             {"Total Amount", pxMoney},
-             {"Purchase Quantity", pxNumber},
-             {"ChargeAmt", pxMoney},
-             {"Number Of Items", pxLongInt},
-             {"Date", pxAlpha, 10},
-             {"FMode", pxShort},
-             {"Dept Code", pxShort},
-             {"Dept Desc", pxAlpha, 16},
-             {"PLU UPC Type", pxAlpha, 6},
-             {"PLU UPC Num", pxNumber},
-             {"PLU UPC Desc", pxAlpha, 16},
-             {"Level", pxShort},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
+            {{"Poll Id", pxLongInt},        {"Index", pxLongInt},
+             {"Cust Code", pxNumber},       {"Cust Desc", pxAlpha, 16},
+             {"Record Type", pxShort},      {"Trans Count", pxLongInt},
+             {"Total Amount", pxMoney},     {"Purchase Quantity", pxNumber},
+             {"ChargeAmt", pxMoney},        {"Number Of Items", pxLongInt},
+             {"Date", pxAlpha, 10},         {"FMode", pxShort},
+             {"Dept Code", pxShort},        {"Dept Desc", pxAlpha, 16},
+             {"PLU UPC Type", pxAlpha, 6},  {"PLU UPC Num", pxNumber},
+             {"PLU UPC Desc", pxAlpha, 16}, {"Level", pxShort},
+             {"Amount", pxMoney},           {"Quantity", pxNumber}},
             {PrimaryIndex(2)}};
 }
 
@@ -121,7 +111,8 @@ void tEcrRptSharp600CustSales::BufToRec(TDataSet& ds, const tEcrBuf& buf, int in
     case kDept: {
         const int64_t dept = num(16, 2);
         ds.FieldByName("Dept Code").SetAsLargeInt(dept);
-        ds.FieldByName("Dept Desc").SetAsString(Name(DeptPrg, "Dept Num", static_cast<double>(dept), "Descriptor"));
+        ds.FieldByName("Dept Desc")
+            .SetAsString(Name(DeptPrg, "Dept Num", static_cast<double>(dept), "Descriptor"));
         break;
     }
     default: {
@@ -165,7 +156,8 @@ TTableDef tEcrRptSharp600Srvr::TableDefinition() const {
 
 const TRecordLayout* tEcrRptSharp600Srvr::RecordLayout() const {
     static const TRecordLayout layout(
-        "Server", {Bin(0, 4, "Func No"), Bcd(4, 10, "Amount").Signed().Scaled(2), Bcd(14, 8, "Quantity").Signed()});
+        "Server",
+        {Bin(0, 4, "Func No"), Bcd(4, 10, "Amount").Signed().Scaled(2), Bcd(14, 8, "Quantity").Signed()});
     return &layout;
 }
 

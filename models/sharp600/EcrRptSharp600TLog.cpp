@@ -76,17 +76,24 @@ enum : unsigned {
 };
 unsigned FieldsOf(TKind kind) {
     switch (kind) {
-    case TKind::Dept: return fDeptCode | fDeptDesc | fQty | fPrice | fAmount | fF2 | fF3;
+    case TKind::Dept:
+        return fDeptCode | fDeptDesc | fQty | fPrice | fAmount | fF2 | fF3;
     case TKind::Plu:
         return fDeptCode | fPluCode | fPluDesc | fCombo | fShift | fQty | fPrice | fAmount | fF2 | fF3;
-    case TKind::Percent: return fDeptCode | fPluCode | fPluDesc | fRate | fAmount | fF2 | fF3;
-    case TKind::Minus: return fDeptCode | fPluCode | fPluDesc | fQty | fPrice | fAmount | fF2 | fF3;
-    case TKind::AmountF2F3: return fAmount | fF2 | fF3;
+    case TKind::Percent:
+        return fDeptCode | fPluCode | fPluDesc | fRate | fAmount | fF2 | fF3;
+    case TKind::Minus:
+        return fDeptCode | fPluCode | fPluDesc | fQty | fPrice | fAmount | fF2 | fF3;
+    case TKind::AmountF2F3:
+        return fAmount | fF2 | fF3;
     case TKind::Amount:
     case TKind::Change:
-    case TKind::Employee: return fAmount;
-    case TKind::AmountF2: return fAmount | fF2;
-    default: return 0;
+    case TKind::Employee:
+        return fAmount;
+    case TKind::AmountF2:
+        return fAmount | fF2;
+    default:
+        return 0;
     }
 }
 
@@ -110,19 +117,25 @@ void SetLong(TDataSet& ds, const char* field, int64_t value) {
 
 TTableDef tEcrRptSharp600TLog::TableDefinition() const {
     return {{},
-            {{"Poll Id", pxLongInt},      {"Rec Counter", pxAutoInc},     {"Rec Type", pxLongInt},
-             {"Descriptor", pxAlpha, 30}, {"PLU Desc", pxAlpha, 30},      {"FMode", pxShort},
-             {"Date", pxAlpha, 8},        {"Week", pxShort},              {"Time", pxAlpha, 5},
-             {"MNo", pxLongInt},          {"CCNo", pxLongInt},            {"Clerk Num", pxLongInt},
-             {"Reorder", pxLogical},      {"Item On", pxLogical},         {"Final Key", pxLogical},
-             {"Print Tax Exists", pxLogical}, {"Mode", pxShort},          {"Trans In", pxLogical},
-             {"Trans Out", pxLogical},    {"BT", pxLogical},              {"GC Rcpt", pxLogical},
-             {"Copy Rcpt", pxLogical},    {"Train Mode", pxLogical},      {"Employee Num", pxLongInt},
-             {"Not Calc", pxLogical},     {"Dept Code", pxLongInt},       {"PLU Code", pxLongInt},
-             {"Employee Code", pxLongInt}, {"Non Add Code", pxNumber},    {"Price Shift", pxShort},
-             {"Quantity", pxNumber},      {"Price", pxMoney},             {"Amount", pxMoney},
-             {"Combo Num", pxLongInt},    {"F2", pxLongInt},              {"F3", pxLongInt},
-             {"Rate", pxNumber},          {"Label", pxBytes, 52}},
+            {{"Poll Id", pxLongInt},     {"Rec Counter", pxAutoInc},
+             {"Rec Type", pxLongInt},    {"Descriptor", pxAlpha, 30},
+             {"PLU Desc", pxAlpha, 30},  {"FMode", pxShort},
+             {"Date", pxAlpha, 8},       {"Week", pxShort},
+             {"Time", pxAlpha, 5},       {"MNo", pxLongInt},
+             {"CCNo", pxLongInt},        {"Clerk Num", pxLongInt},
+             {"Reorder", pxLogical},     {"Item On", pxLogical},
+             {"Final Key", pxLogical},   {"Print Tax Exists", pxLogical},
+             {"Mode", pxShort},          {"Trans In", pxLogical},
+             {"Trans Out", pxLogical},   {"BT", pxLogical},
+             {"GC Rcpt", pxLogical},     {"Copy Rcpt", pxLogical},
+             {"Train Mode", pxLogical},  {"Employee Num", pxLongInt},
+             {"Not Calc", pxLogical},    {"Dept Code", pxLongInt},
+             {"PLU Code", pxLongInt},    {"Employee Code", pxLongInt},
+             {"Non Add Code", pxNumber}, {"Price Shift", pxShort},
+             {"Quantity", pxNumber},     {"Price", pxMoney},
+             {"Amount", pxMoney},        {"Combo Num", pxLongInt},
+             {"F2", pxLongInt},          {"F3", pxLongInt},
+             {"Rate", pxNumber},         {"Label", pxBytes, 52}},
             {PrimaryIndex(2)}};
 }
 
@@ -167,7 +180,8 @@ void tEcrRptSharp600TLog::DecodeKind(TDataSet& ds, const tEcrBuf& buf, int rec, 
 
     if (kind == TKind::Header) {
         ds.FieldByName("FMode").SetAsLargeInt(num(4, 2));
-        ds.FieldByName("Date").SetAsString(JoinPadLast(num(8, 2), num(10, 2), "/", std::to_string(num(6, 2))));
+        ds.FieldByName("Date").SetAsString(
+            JoinPadLast(num(8, 2), num(10, 2), "/", std::to_string(num(6, 2))));
         ds.FieldByName("Week").SetAsLargeInt(num(12, 2));
         ds.FieldByName("Time").SetAsString(JoinPadLast(num(14, 2), num(16, 2), ":"));
         SetLong(ds, "MNo", num(18, 6));

@@ -29,7 +29,21 @@ public:
     void Present(bool preview, int pollId) override;
 
     // The record kinds and their "Descriptor" texts.
-    enum class TKind { None, Header, Dept, Plu, Percent, Minus, AmountF2F3, Amount, AmountF2, Change, NonAdd, NoSale, Employee };
+    enum class TKind {
+        None,
+        Header,
+        Dept,
+        Plu,
+        Percent,
+        Minus,
+        AmountF2F3,
+        Amount,
+        AmountF2,
+        Change,
+        NonAdd,
+        NoSale,
+        Employee
+    };
     // The kind of a record type and its "Descriptor"; TKind::None for a type not listed.
     static TKind KindOf(int recType, std::string* descriptor = nullptr);
 

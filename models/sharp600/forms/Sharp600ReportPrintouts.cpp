@@ -25,7 +25,9 @@ constexpr const char* kCsCount = "###,###,##0";
 const TQrLayoutDef kLayouts[] = {
     {"TQrEcrRptSharp600DeptGroup",
      "Department Group",
-     {{"Group Number", "Dept Group Num"}, {"Group Name", "Dept Group Name"}, {"Quantity", "Quantity"},
+     {{"Group Number", "Dept Group Num"},
+      {"Group Name", "Dept Group Name"},
+      {"Quantity", "Quantity"},
       {"Amount", "Amount", kAmt}},
      "Totals:",
      {{"Quantity", ""}, {"Amount", kAmt}},
@@ -46,19 +48,28 @@ const TQrLayoutDef kLayouts[] = {
      {"Quantity", "Amount", "Waste", "Combo Qty"}},
     {"TQrEcrRptSharp600PLUByDept",
      "PLU/UPC Report",
-     {{"Number", "PLU NUM"}, {"Descriptor", nullptr, "", ""}, {"Quantity", "Quantity"}, {"Amount", "Amount", kAmt}},
+     {{"Number", "PLU NUM"},
+      {"Descriptor", nullptr, "", ""},
+      {"Quantity", "Quantity"},
+      {"Amount", "Amount", kAmt}},
      "Totals:",
      {{"Quantity", ""}, {"Amount", kAmt}},
      {"Quantity", "Amount"}},
     {"TQrEcrRptSharp600UPC",
      "Dynamic UPC Report",
-     {{"Number", "PLU NUM"}, {"Descriptor", nullptr, "", ""}, {"Quantity", "Quantity"}, {"Amount", "Amount", kAmt}},
+     {{"Number", "PLU NUM"},
+      {"Descriptor", nullptr, "", ""},
+      {"Quantity", "Quantity"},
+      {"Amount", "Amount", kAmt}},
      "Totals:",
      {{"Quantity", ""}, {"Amount", kAmt}},
      {"Quantity", "Amount"}},
     {"TQrEcrRptSharp600UPCByDept",
      "Dynamic UPC Report",
-     {{"Number", "PLU NUM"}, {"Descriptor", nullptr, "", ""}, {"Quantity", "Quantity"}, {"Amount", "Amount", kAmt}},
+     {{"Number", "PLU NUM"},
+      {"Descriptor", nullptr, "", ""},
+      {"Quantity", "Quantity"},
+      {"Amount", "Amount", kAmt}},
      "Totals:",
      {{"Quantity", ""}, {"Amount", kAmt}},
      {"Quantity", "Amount"}},
@@ -144,7 +155,8 @@ double Currency(double v) {
 
 class TQrEcrRptSharp600PLU : public TQrEcrRptSharp750 {
 public:
-    explicit TQrEcrRptSharp600PLU(tEcrRpt* owner) : TQrEcrRptSharp750(owner, Sharp600Layout("TQrEcrRptSharp600PLU")) {
+    explicit TQrEcrRptSharp600PLU(tEcrRpt* owner)
+        : TQrEcrRptSharp750(owner, Sharp600Layout("TQrEcrRptSharp600PLU")) {
         Page.Orientation = TQrOrientation::poLandscape;
     }
     void TitleBand1BeforePrint(TQrBand& band, bool& printBand) override {
@@ -213,13 +225,18 @@ public:
         TQrBand* parent = DetailBand1;
         for (const TValueLine& l : lines) {
             TQrBand* child = parent->AddChildBand(l.band);
+            // The line's controls are named after its band: "lblChildBand1", "edtChildBand1Qty", ...
+            const std::string name = l.band;
+            const std::string caption = "lbl" + name, qty = "edt" + name + "Qty", amt = "edt" + name + "Amt";
             if (l.amt)
                 AddLine(*this, *child,
-                        {{(std::string("lbl") + l.band).c_str() + 0, nullptr, l.caption, "PLU NUM"},
-                         {"", l.qty, "", "Quantity"},
-                         {"", l.amt, "", "Amount", kAmt}});
+                        {{caption.c_str(), nullptr, l.caption, "PLU NUM"},
+                         {qty.c_str(), l.qty, "", "Quantity"},
+                         {amt.c_str(), l.amt, "", "Amount", kAmt}});
             else
-                AddLine(*this, *child, {{"", nullptr, l.caption, "PLU NUM"}, {"", l.qty, "", "Quantity"}});
+                AddLine(
+                    *this, *child,
+                    {{caption.c_str(), nullptr, l.caption, "PLU NUM"}, {qty.c_str(), l.qty, "", "Quantity"}});
             const TValueLine line = l;
             child->BeforePrint = [this, line](TQrBand&, bool& print) {
                 if (PrintZeroSkip)
@@ -235,7 +252,8 @@ public:
             qty->Left = ColumnLeft("Quantity");
             qty->Width = Column("Quantity")->Width;
             qty->OnEvaluate = [this] {
-                return FloatToStr(Value("Waste Qty") + Value("Quantity") + Value("Refund Qty") + Value("Coupon Qty"));
+                return FloatToStr(Value("Waste Qty") + Value("Quantity") + Value("Refund Qty") +
+                                  Value("Coupon Qty"));
             };
             auto* amt = net->Add<TQrExpr>("exprNetAmt");
             amt->Left = ColumnLeft("Amount");
@@ -310,8 +328,8 @@ public:
 template <bool ByDept> class TQrEcrRptSharp600UPCT : public TQrEcrRptSharp600Items {
 public:
     explicit TQrEcrRptSharp600UPCT(tEcrRpt* owner)
-        : TQrEcrRptSharp600Items(owner, ByDept ? "TQrEcrRptSharp600UPCByDept" : "TQrEcrRptSharp600UPC", ByDept,
-                                 kUpcLines, true) {
+        : TQrEcrRptSharp600Items(owner, ByDept ? "TQrEcrRptSharp600UPCByDept" : "TQrEcrRptSharp600UPC",
+                                 ByDept, kUpcLines, true) {
         BeforePrint = [this](TQrReport&, bool&) {
             names_ = nullptr;
             if (auto* dyn = dynamic_cast<tEcrRptSharp600DynUpc*>(Owner()))
@@ -394,7 +412,8 @@ public:
         : TQrEcrRptSharp750(owner, Sharp600Layout("TQrEcrRptSharp600CustomerSales")) {
         ChildBand1 = DetailBand1->AddChildBand("ChildBand1");
         AddLine(*this, *ChildBand1,
-                {{"lblCharge", nullptr, "CHARGE", "Cust Desc"}, {"edtChargeAmt", "ChargeAmt", "", "Total Amount", kCsAmt}});
+                {{"lblCharge", nullptr, "CHARGE", "Cust Desc"},
+                 {"edtChargeAmt", "ChargeAmt", "", "Total Amount", kCsAmt}});
         QRBand2 = ChildBand1->AddChildBand("QRBand2");
         AddLine(*this, *QRBand2, {{"edtDate", "Date", "", "Cust Desc"}});
         QRBand3 = QRBand2->AddChildBand("QRBand3");
@@ -431,16 +450,20 @@ public:
         QRBand3->BeforePrint = [this](TQrBand&, bool& print) { print = Kind() == 4; };
         QRBand4->BeforePrint = [this](TQrBand&, bool& print) {
             print = Kind() == 5;
-            static const std::pair<const char*, const char*> kMasks[] = {
-                {"PLU", "000000"}, {"EAN_13", "0000000000000"}, {"EAN_8", "00000000"},
-                {"UPC_A", "000000000000"}, {"UPC_E", "000000"}};
+            static const std::pair<const char*, const char*> kMasks[] = {{"PLU", "000000"},
+                                                                         {"EAN_13", "0000000000000"},
+                                                                         {"EAN_8", "00000000"},
+                                                                         {"UPC_A", "000000000000"},
+                                                                         {"UPC_E", "000000"}};
             const std::string type = TheTable.FieldByName("PLU UPC Type").AsString();
             auto* num = static_cast<TQrDBText*>(QRBand4->FindControl("edtPluNum"));
             for (const auto& [t, mask] : kMasks)
                 if (type == t)
                     num->Mask = mask;
         };
-        QRBand1->BeforePrint = [this](TQrBand&, bool&) { lblChargeTotal->Caption = CurrencyText(chargeTotal_); };
+        QRBand1->BeforePrint = [this](TQrBand&, bool&) {
+            lblChargeTotal->Caption = CurrencyText(chargeTotal_);
+        };
     }
     void DetailBand1BeforePrint(TQrBand&, bool& printBand) override {
         printBand = Kind() == 1;
@@ -480,9 +503,11 @@ void RegisterSharp600ReportPrintouts() {
         return;
     done = true;
     RegisterSharp750Printouts();
-    for (const char* name : {"TQrEcrRptSharp600DeptGroup", "TQrEcrRptSharp600PLUstk", "TQrEcrRptSharp600GLUClsd"}) {
+    for (const char* name :
+         {"TQrEcrRptSharp600DeptGroup", "TQrEcrRptSharp600PLUstk", "TQrEcrRptSharp600GLUClsd"}) {
         const TQrLayoutDef& l = Sharp600Layout(name);
-        RegisterSharp750Printout(name, [&l](tEcrRpt* owner) { return std::make_unique<TQrEcrRptSharp750>(owner, l); });
+        RegisterSharp750Printout(
+            name, [&l](tEcrRpt* owner) { return std::make_unique<TQrEcrRptSharp750>(owner, l); });
     }
     RegisterSharp750Printout<TQrEcrRptSharp600PLU>("TQrEcrRptSharp600PLU");
     RegisterSharp750Printout<TQrEcrRptSharp600PLUByDept>("TQrEcrRptSharp600PLUByDept");

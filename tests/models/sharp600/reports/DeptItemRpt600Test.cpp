@@ -42,10 +42,11 @@ TEST_F(Rpt600MoreTest, ReportConstants) {
          "TQrEcrRptSharp600UPCByDept", "tEcrRptSharp600DynUpcByDept"},
         {"tEcrRptSharp600Glu", "GLU", 145, "80", "800000000000", "TfrmEcrRptOptSharp600NoArea2NoZero",
          "TQrEcrRptSharp600GLU", "tEcrRptSharp600Glu"},
-        {"tEcrRptSharp600GluClsd", "GLU Closed", 146, "82", "800000000000", "TfrmEcrRptOptSharp600NoArea2NoZero",
-         "TQrEcrRptSharp600GLUClsd", "tEcrRptSharp600GluClsd"},
+        {"tEcrRptSharp600GluClsd", "GLU Closed", 146, "82", "800000000000",
+         "TfrmEcrRptOptSharp600NoArea2NoZero", "TQrEcrRptSharp600GLUClsd", "tEcrRptSharp600GluClsd"},
         {"tEcrRptSharp600KeyCapture", "Key Capture", 169, "", "800000000000",
-         "TfrmEcrRptOptSharp600NoArea1_2NoZNoZero", "TQrEcrRptSharp600KeyCapture", "tEcrRptSharp600KeyCapture"},
+         "TfrmEcrRptOptSharp600NoArea1_2NoZNoZero", "TQrEcrRptSharp600KeyCapture",
+         "tEcrRptSharp600KeyCapture"},
         {"tEcrRptSharp600Plu", "PLU/UPC", 17, "20", "010001000180", "TfrmEcrRptOptSharp600NoInline",
          "TQrEcrRptSharp600PLU", "tEcrRptSharp600Plu"},
         {"tEcrRptSharp600PluByDept", "PLU/UPC By Dept", 17, "20", "010001000180",
@@ -76,16 +77,45 @@ TEST_F(Rpt600MoreTest, ReportConstants) {
     EXPECT_EQ(Rpt<tEcrRptSharp600DynUpcByDept>().Opts[8], 0);
 }
 
+// A reset poll counts in its own field of the Z-counter table.
+TEST_F(Rpt600MoreTest, ZCountersOfTheReports) {
+    SetRows(
+        "tEcrPrgSharp600ZCounts",
+        {{{"Department Z1", "10"}, {"Department Z2", "20"}, {"PLU", "30"}, {"GLU", "40"}, {"Server", "50"}}});
+    struct Case {
+        const char* cls;
+        int area;
+        int expected;
+    };
+    const Case cases[] = {
+        {"tEcrRptSharp600Dept", 0, 11},   {"tEcrRptSharp600Dept", 1, 21},
+        {"tEcrRptSharp600Plu", 1, 31},    {"tEcrRptSharp600PluByDept", 0, 31},
+        {"tEcrRptSharp600Glu", 0, 41},    {"tEcrRptSharp600Srvr", 0, 51},
+        {"tEcrRptSharp600DeptGrp", 0, 0}, {"tEcrRptSharp600PluStck", 0, 0},
+        {"tEcrRptSharp600GluClsd", 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto* rpt = dynamic_cast<tEcrRptSharp600*>(model->FindRptByClass(c.cls));
+        ASSERT_NE(rpt, nullptr);
+        rpt->Opts[5] = 1;
+        rpt->Opts[1] = c.area;
+        EXPECT_EQ(rpt->ZCounter(), c.expected) << c.cls << " area " << c.area;
+        rpt->Opts[5] = 0;
+        EXPECT_EQ(rpt->ZCounter(), 0) << c.cls;
+    }
+}
+
 // ---- Departments ---------------------------------------------------------------------------
 
-std::string DeptRec(int dept, const std::string& desc, int d, long long cents, long long qty, long long oil = 0) {
+std::string DeptRec(int dept, const std::string& desc, int d, long long cents, long long qty,
+                    long long oil = 0) {
     return U(dept, 2) + H(desc, d) + S(cents, 10) + S(qty, 8) + U(oil, 8);
 }
 
 TEST_F(Rpt600MoreTest, DepartmentRecordsOverTheDescriptionWidth) {
     auto& dept = Rpt<tEcrRptSharp600Dept>();
     Decode(dept, {Header({0, 0, 0, 0, 16}), Data(2, DeptRec(1, "FRUIT AND VEGETABLES", 32, 1250, 3, 7) +
-                                                    DeptRec(2, "MEAT", 32, -50, -1))});
+                                                        DeptRec(2, "MEAT", 32, -50, -1))});
     EXPECT_EQ(dept.PrgRecSize(), 60);
     EXPECT_EQ(dept.GetMaxRecsInBlk(), 16);
     EXPECT_EQ(Rows(dept, {"Department", "Description", "Amount", "Quantity", "OIL"}),
@@ -102,12 +132,13 @@ TEST_F(Rpt600MoreTest, DepartmentQuantitiesInThousandthsWhenFractional) {
 class DeptGroupTest : public Rpt600MoreTest {
 protected:
     void Groups(const std::vector<std::pair<int, int>>& deptGroups) {
-        SetRows("tEcrPrgSharp750DeptGrp",
-                {{{"Dept Num", "1"}, {"Desc", "FOOD"}}, {{"Dept Num", "2"}, {"Desc", "DRINKS"}},
-                 {{"Dept Num", "3"}, {"Desc", "OTHER"}}});
+        SetRows("tEcrPrgSharp750DeptGrp", {{{"Dept Num", "1"}, {"Desc", "FOOD"}},
+                                           {{"Dept Num", "2"}, {"Desc", "DRINKS"}},
+                                           {{"Dept Num", "3"}, {"Desc", "OTHER"}}});
         std::vector<TFieldValues> depts;
         for (auto [d, g] : deptGroups)
-            depts.push_back({{"Dept Num", std::to_string(d)}, {"Descriptor", "D"}, {"Group", std::to_string(g)}});
+            depts.push_back(
+                {{"Dept Num", std::to_string(d)}, {"Descriptor", "D"}, {"Group", std::to_string(g)}});
         SetRows("tEcrPrgSharp600Dept", depts);
     }
     const Lines fields{"Dept Group Num", "Index", "Dept Group Name", "Amount", "Quantity"};
@@ -118,9 +149,10 @@ protected:
 TEST_F(DeptGroupTest, GroupRowsAddTheirDepartments) {
     Groups({{10, 1}, {11, 3}, {12, 1}});
     auto& grp = Rpt<tEcrRptSharp600DeptGrp>();
-    Decode(grp, {Header({0, 0, 0, 0, 1}), Data(2, DeptRec(10, "A", 2, 100, 1) + DeptRec(11, "B", 2, 250, 2) +
-                                                     DeptRec(12, "C", 2, 50, 4) + DeptRec(0, "Z", 2, 999, 9) +
-                                                     DeptRec(99, "Y", 2, 999, 9))});
+    Decode(grp,
+           {Header({0, 0, 0, 0, 1}),
+            Data(2, DeptRec(10, "A", 2, 100, 1) + DeptRec(11, "B", 2, 250, 2) + DeptRec(12, "C", 2, 50, 4) +
+                        DeptRec(0, "Z", 2, 999, 9) + DeptRec(99, "Y", 2, 999, 9))});
     EXPECT_EQ(Rows(grp, fields), (Lines{"1|0|FOOD|1.5|5", "3|3|OTHER|2.5|2"}));
 }
 
@@ -187,8 +219,8 @@ TEST(Sharp600ItemCode, SplitByPrefix) {
 // item code, a name over width 4 when the amounts follow it, the amounts.
 std::string PluRec(long long code, int nameChars, long long cents, long long qty, long long comboCents = 0,
                    long long comboQty = 0, long long waste = 0, int recChars = 0) {
-    std::string r = U(code, 14) + std::string(static_cast<size_t>(nameChars), '0') + S(cents, 10) + S(qty, 8) +
-                    S(comboCents, 10) + S(comboQty, 8) + std::string(10, '0') + S(waste, 8);
+    std::string r = U(code, 14) + std::string(static_cast<size_t>(nameChars), '0') + S(cents, 10) +
+                    S(qty, 8) + S(comboCents, 10) + S(comboQty, 8) + std::string(10, '0') + S(waste, 8);
     r.resize(static_cast<size_t>(recChars), '0');
     return r;
 }
@@ -207,7 +239,10 @@ std::vector<int> PluWidths(int nameBytes, bool combo, bool waste) {
 }
 
 TEST_F(Rpt600MoreTest, PluLevelsNumbersAndAmounts) {
-    SetRows("tEcrPrgSharp600PLU", {{{"PLU Num", "5"}, {"Type", "PLU"}, {"Index", "1"}, {"Price Name 1", "APPLE"},
+    SetRows("tEcrPrgSharp600PLU", {{{"PLU Num", "5"},
+                                    {"Type", "PLU"},
+                                    {"Index", "1"},
+                                    {"Price Name 1", "APPLE"},
                                     {"Price Name 2", "APPLE 2"}}});
     auto& plu = Rpt<tEcrRptSharp600Plu>();
     const std::vector<int> widths = PluWidths(2, true, true);
@@ -224,8 +259,9 @@ TEST_F(Rpt600MoreTest, PluLevelsNumbersAndAmounts) {
 }
 
 TEST_F(Rpt600MoreTest, PluByDeptLevelsDepartmentsAndNames) {
-    SetRows("tEcrPrgSharp600PLU", {{{"PLU Num", "9"}, {"Type", "PLU"}, {"Index", "1"}, {"Department", "4"},
-                                    {"Price Name 1", "PEAR"}}});
+    SetRows(
+        "tEcrPrgSharp600PLU",
+        {{{"PLU Num", "9"}, {"Type", "PLU"}, {"Index", "1"}, {"Department", "4"}, {"Price Name 1", "PEAR"}}});
     auto& plu = Rpt<tEcrRptSharp600PluByDept>();
     const int size = 72;
     std::string records;
@@ -265,7 +301,8 @@ TEST_F(Rpt600MoreTest, PluRangePatternFromTheFileAllocation) {
         {"2", "0", 1, "008001000180", false, false},
     };
     for (const Case& c : cases) {
-        SetRows("tEcrPrgSharp600FileAlloc", {{{"File Number", "17"}, {"Field 03", c.field03}, {"Field 04", c.field04}}});
+        SetRows("tEcrPrgSharp600FileAlloc",
+                {{{"File Number", "17"}, {"Field 03", c.field03}, {"Field 04", c.field04}}});
         plu.Opts[1] = c.area;
         plu.AmtAfterCode = plu.NamePerLevel = false;
         EXPECT_EQ(plu.GetCode3(), c.pattern) << c.field03 << " " << c.area;
@@ -280,7 +317,10 @@ TEST_F(Rpt600MoreTest, PluRangePatternFromTheFileAllocation) {
 
 TEST_F(Rpt600MoreTest, PluAmountsAfterTheCodeAndNamesPerLevel) {
     SetRows("tEcrPrgSharp600FileAlloc", {{{"File Number", "17"}, {"Field 03", "5"}, {"Field 04", "20"}}});
-    SetRows("tEcrPrgSharp600PLU", {{{"PLU Num", "5"}, {"Type", "PLU"}, {"Index", "1"}, {"Price Name 1", "ONE"},
+    SetRows("tEcrPrgSharp600PLU", {{{"PLU Num", "5"},
+                                    {"Type", "PLU"},
+                                    {"Index", "1"},
+                                    {"Price Name 1", "ONE"},
                                     {"Price Name 2", "TWO"}}});
     SetRows("tEcrPrgSharp600Srv", {{{"Fractional Quantity", "True"}}});
     auto& plu = Rpt<tEcrRptSharp600Plu>();
@@ -288,7 +328,8 @@ TEST_F(Rpt600MoreTest, PluAmountsAfterTheCodeAndNamesPerLevel) {
     const int size = 72;
     Decode(plu, {Header(PluWidths(2, false, false)),
                  Data(2, PluRec(5, 0, 100, 1500, 0, 0, 0, size) + PluRec(5, 0, 200, 250, 0, 0, 0, size))});
-    EXPECT_EQ(Rows(plu, {"Level", "Description", "Amount", "Quantity"}), (Lines{"1|ONE|1|1.5", "2|TWO|2|0.25"}));
+    EXPECT_EQ(Rows(plu, {"Level", "Description", "Amount", "Quantity"}),
+              (Lines{"1|ONE|1|1.5", "2|TWO|2|0.25"}));
 }
 
 // ---- Dynamic UPC ---------------------------------------------------------------------------
@@ -331,11 +372,13 @@ TEST_F(Rpt600MoreTest, DynamicUpcAmountsAfterTheCode) {
                       "00000000" + S(8, 8);
     rec.resize(size, '0');
     Decode(dyn, {Header(w), Data(2, rec)});
-    EXPECT_EQ(Rows(dyn, {"Level", "Waste Amt", "Refund Amt", "Refund Qty", "Coupon Qty"}), (Lines{"2|3|5|6|8"}));
+    EXPECT_EQ(Rows(dyn, {"Level", "Waste Amt", "Refund Amt", "Refund Qty", "Coupon Qty"}),
+              (Lines{"2|3|5|6|8"}));
 }
 
 TEST_F(Rpt600MoreTest, DynamicUpcByDeptNumbersFromOneWithDepartments) {
-    SetRows("tEcrPrgSharp600DynUpc", {{{"PLU Num", "7"}, {"Type", "PLU"}, {"Index", "1"}, {"Department", "12"}}});
+    SetRows("tEcrPrgSharp600DynUpc",
+            {{{"PLU Num", "7"}, {"Type", "PLU"}, {"Index", "1"}, {"Department", "12"}}});
     auto& dyn = Rpt<tEcrRptSharp600DynUpcByDept>();
     std::vector<int> w(80, 0);
     w[0] = 7;
@@ -350,15 +393,16 @@ TEST_F(Rpt600MoreTest, DynamicUpcByDeptNumbersFromOneWithDepartments) {
 // ---- PLU/UPC Stock -------------------------------------------------------------------------
 
 TEST_F(Rpt600MoreTest, StockRecordsWithTheirValue) {
-    SetRows("tEcrPrgSharp600PLU", {{{"PLU Num", "5"}, {"Type", "PLU"}, {"Index", "1"}, {"Price 1", "2.5"},
-                                    {"Sign", "True"}},
-                                   {{"PLU Num", "6"}, {"Type", "PLU"}, {"Index", "1"}, {"Price 1", "1.25"}}});
+    SetRows("tEcrPrgSharp600PLU",
+            {{{"PLU Num", "5"}, {"Type", "PLU"}, {"Index", "1"}, {"Price 1", "2.5"}, {"Sign", "True"}},
+             {{"PLU Num", "6"}, {"Type", "PLU"}, {"Index", "1"}, {"Price 1", "1.25"}}});
     auto& stock = Rpt<tEcrRptSharp600PluStck>();
     auto rec = [](long long code, const std::string& name, long long st, long long min) {
         return U(code, 14) + H(name, 24) + S(st, 8) + S(min, 8);
     };
-    Decode(stock, {Header({0, 0, 0, 0, 12}), Data(2, rec(5, "NUTS", 4, 1) + rec(6, "BOLTS", -2, 0) +
-                                                        rec(7, "NONE", 3, 0) + rec(70000000000001LL, "ODD", 1, 5))});
+    Decode(stock, {Header({0, 0, 0, 0, 12}),
+                   Data(2, rec(5, "NUTS", 4, 1) + rec(6, "BOLTS", -2, 0) + rec(7, "NONE", 3, 0) +
+                               rec(70000000000001LL, "ODD", 1, 5))});
     EXPECT_EQ(stock.PrgRecSize(), 54);
     EXPECT_EQ(Rows(stock, {"Number", "Type", "Name", "Stock", "Min Stock", "Price"}),
               (Lines{"5|PLU|NUTS        |4|1|-10", "6|PLU|BOLTS       |-2|0|-2.5", "7|PLU|NONE        |3|0|",
