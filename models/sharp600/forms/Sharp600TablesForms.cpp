@@ -1,7 +1,11 @@
 #include "models/sharp600/forms/Sharp600Forms.h"
 
+#include "models/sharp600/forms/Sharp600TableForms.h"
+
 namespace ecr {
 
-void RegisterSharp600TablesForms() {}
+void RegisterSharp600TablesForms() {
+    RegisterSharp600TableFormClasses();
+}
 
 } // namespace ecr

@@ -5,3 +5,10 @@ add_project_test(NAME test_models_sharp600_tables
   LIBS models_sharp600)
 target_compile_definitions(test_models_sharp600_tables PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp600_tables tblscn)
+
+add_project_test(NAME test_models_sharp600_tables_forms
+  SOURCES Sharp600TestSupport.h Sharp600TestSupport.cpp tables/TablesTestSupport.h tables/FormsTest.cpp
+  LIBS models_sharp600_forms
+  GUI)
+target_compile_definitions(test_models_sharp600_tables_forms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
+add_dependencies(test_models_sharp600_tables_forms tblscn)

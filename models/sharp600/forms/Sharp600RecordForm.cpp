@@ -1,0 +1,177 @@
+#include "models/sharp600/forms/Sharp600RecordForm.h"
+
+#include "platform/db/Table.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/QtText.h"
+
+#include <QFrame>
+
+#include <algorithm>
+
+namespace ecr {
+
+namespace {
+
+constexpr int kRowHeight = 24;
+constexpr int kLabelWidth = 130;
+constexpr int kColumnWidth = 290;
+
+} // namespace
+
+std::map<std::string, QWidget*> BuildSharp600Controls(QWidget* form, const std::vector<TSharp600Control>& controls) {
+    std::map<std::string, QWidget*> byName;
+    QWidget* parent = form;
+    int left = 10, top = 10, panelTop = 0, maxBottom = 10, columnTop = 10;
+    for (const TSharp600Control& c : controls) {
+        const int y = parent == form ? top : top - panelTop;
+        const int x = parent == form ? left : 4;
+        auto label = [&](QWidget* p) {
+            auto* l = new QLabel(ToQ(c.caption), p);
+            l->setGeometry(x, y + 3, kLabelWidth, kRowHeight - 4);
+        };
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case TSharp600Control::Column:
+            left += kColumnWidth;
+            top = columnTop;
+            continue;
+        case TSharp600Control::Panel: {
+            auto* frame = new QFrame(form);
+            frame->setGeometry(left, top, kColumnWidth - 10, kRowHeight * std::max(1, c.maxLength) + 8);
+            parent = frame;
+            panelTop = top - 4;
+            w = frame;
+            break;
+        }
+        case TSharp600Control::EndPanel:
+            parent = form;
+            continue;
+        case TSharp600Control::Edit:
+        case TSharp600Control::ReadOnly:
+        case TSharp600Control::Secret: {
+            label(parent);
+            auto* edit = new ui::TDBEdit(parent);
+            edit->SetDataField(c.field);
+            edit->SetOwnMaxLength(c.maxLength);
+            edit->SetOwnReadOnly(c.kind == TSharp600Control::ReadOnly);
+            if (c.kind == TSharp600Control::Secret)
+                edit->setEchoMode(QLineEdit::Password);
+            edit->setGeometry(x + kLabelWidth, y, 130, kRowHeight - 2);
+            w = edit;
+            break;
+        }
+        case TSharp600Control::Check: {
+            auto* check = new ui::TDBCheckBox(parent);
+            check->setText(ToQ(c.caption));
+            check->SetDataField(c.field);
+            check->setGeometry(x, y, kColumnWidth - 20, kRowHeight - 2);
+            w = check;
+            break;
+        }
+        case TSharp600Control::List:
+        case TSharp600Control::Flag: {
+            label(parent);
+            auto* combo = new QComboBox(parent);
+            for (const std::string& item : c.items)
+                combo->addItem(ToQ(item));
+            combo->setGeometry(x + kLabelWidth, y, 140, kRowHeight - 2);
+            w = combo;
+            break;
+        }
+        case TSharp600Control::DBList: {
+            label(parent);
+            auto* combo = new ui::TDBComboBox(parent);
+            combo->SetDataField(c.field);
+            combo->setEditable(false);
+            combo->SetItems(c.items);
+            combo->setGeometry(x + kLabelWidth, y, 140, kRowHeight - 2);
+            w = combo;
+            break;
+        }
+        }
+        w->setObjectName(QString::fromLatin1(c.name));
+        byName[c.name] = w;
+        if (c.kind != TSharp600Control::Panel)
+            top += kRowHeight;
+        maxBottom = std::max(maxBottom, top);
+    }
+    form->resize(std::max(form->width(), left + kColumnWidth + 10), std::max(form->height(), maxBottom + 70));
+    return byName;
+}
+
+TSharp600RecordForm::TSharp600RecordForm(QWidget* owner, const char* objectName, const char* caption,
+                                         const std::vector<TSharp600Control>& controls)
+    : TFrmEcrPrgMntCtrlDtl(owner) {
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(ToQ(caption));
+    resize(300, 120);
+    controls_ = BuildSharp600Controls(this, controls);
+    for (const TSharp600Control& c : controls)
+        if (c.kind == TSharp600Control::List || c.kind == TSharp600Control::Flag)
+            lists_.push_back({qobject_cast<QComboBox*>(controls_[c.name]), c.field, c.kind == TSharp600Control::Flag});
+}
+
+QWidget* TSharp600RecordForm::Control(const std::string& name) const {
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+TField& TSharp600RecordForm::EditField(const std::string& name) {
+    if (tblToUse->State() == dsBrowse)
+        tblToUse->Edit();
+    return tblToUse->FieldByName(name);
+}
+
+void TSharp600RecordForm::LoadLists() {
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    for (const TListBinding& l : lists_) {
+        const TField& f = tblToUse->FieldByName(l.field);
+        int index = -1;
+        if (l.logical)
+            index = !f.IsNull() && f.AsBoolean() ? 1 : 0;
+        else if (!f.IsNull())
+            index = f.AsInteger();
+        l.combo->setCurrentIndex(index >= 0 && index < l.combo->count() ? index : -1);
+    }
+}
+
+void TSharp600RecordForm::SaveLists() {
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    for (const TListBinding& l : lists_) {
+        const int index = l.combo->currentIndex();
+        if (index < 0)
+            continue;
+        if (l.logical)
+            EditField(l.field).SetAsBoolean(index > 0);
+        else
+            EditField(l.field).SetAsInteger(index);
+    }
+}
+
+void TSharp600RecordForm::FormActivate() {
+    TFrmEcrPrgMntCtrlDtl::FormActivate();
+    LoadLists();
+}
+
+void TSharp600RecordForm::btnOKClick(QObject* sender) {
+    SaveLists();
+    TFrmEcrPrgMntCtrlDtl::btnOKClick(sender);
+}
+
+TSharp600SingleForm::TSharp600SingleForm(QWidget* owner, const char* objectName, const char* caption,
+                                         const std::vector<TSharp600Control>& controls)
+    : TFrmEcrPrgMntCtrl(owner) {
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(ToQ(caption));
+    resize(300, 120);
+    controls_ = BuildSharp600Controls(this, controls);
+}
+
+QWidget* TSharp600SingleForm::Control(const std::string& name) const {
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+} // namespace ecr

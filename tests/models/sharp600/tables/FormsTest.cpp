@@ -1,0 +1,221 @@
+// The 600 table forms driven offscreen by their named controls: choice lists
+// loaded and written back, the condiment gaps closed, the PLU-menu check, the
+// direct-key panels, the customer dates, the department grid's stamps and the
+// read-only forms.
+#include "core/framework/EcrForms.h"
+#include "models/sharp600/forms/Sharp600Forms.h"
+#include "models/sharp600/Sharp600TablesCatalogue.h"
+#include "models/sharp600/forms/Sharp600TableForms.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/QtText.h"
+#include "tests/models/sharp600/tables/TablesTestSupport.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+
+#include <set>
+
+namespace ecr {
+namespace {
+
+using TRow = std::vector<std::pair<std::string, std::string>>;
+
+class Sharp600FormsTest : public test::Sharp600TablesTest {
+protected:
+    void SetUp() override {
+        Sharp600TablesTest::SetUp();
+        RegisterSharp600TablesForms();
+    }
+    void TearDown() override {
+        forms.clear();
+        source.reset();
+        Sharp600TablesTest::TearDown();
+    }
+    TTable& Open(const std::string& cls, const std::vector<TRow>& rows) {
+        prg = model->FindPrgByClass(cls);
+        TTable& t = prg->OpenPrgTable();
+        t.EmptyTable();
+        for (const TRow& row : rows) {
+            t.Append();
+            for (const auto& [field, value] : row)
+                t.FieldByName(field).SetAsString(value);
+            t.Post();
+        }
+        t.First();
+        source = std::make_unique<TDataSource>(&t);
+        return t;
+    }
+    template <class F> F* Form(const std::string& name) {
+        TEcrPrgMntContext context;
+        context.Prg = prg;
+        context.Table = &prg->OpenPrgTable();
+        context.Source = source.get();
+        forms.push_back(ui::FormRegistry::Instance().Create(name, &context, nullptr));
+        F* form = qobject_cast<F*>(forms.back()->Object());
+        if (form) {
+            form->show();
+            form->FormActivate();
+            QApplication::processEvents();
+        }
+        return form;
+    }
+    template <class T> static T* Child(QWidget* form, const char* name) {
+        T* w = form->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    std::string Get(const char* field) { return prg->OpenPrgTable().FieldByName(field).AsString(); }
+
+    tEcrPrg* prg = nullptr;
+    std::unique_ptr<TDataSource> source;
+    std::vector<std::unique_ptr<ui::FormHandle>> forms;
+};
+
+TEST_F(Sharp600FormsTest, EveryTableNamesARegisteredForm) {
+    for (const TSharp600PrgSpec& row : Sharp600TablesCatalogue())
+        for (const char* form : {row.formClass, row.detailForm}) {
+            const std::string name = form;
+            if (name.empty() || name == "TFrmEcrPrgMntGrd")
+                continue;
+            // Forms of other units that this family does not build yet are left out.
+            static const std::set<std::string> elsewhere = {
+                "TfrmEcrPrgSharp600PluGrd",       "TFrmEcrPrgSharp600Plu",      "TfrmEcrPrgSharp600DynUPCSale",
+                "TFrmEcrPrgSharp600TaxQuantity",  "TfrmEcrPrgSharp600TaxTable", "TfrmEcrPrgSharp600Keyboard",
+                "TFrmEcrPrgSharp600GraphicLogo",  "TfrmEcrPrgSharp600Preset",   "TFrmEcrPrgSharp750MixandMtchTbl"};
+            if (elsewhere.count(name))
+                continue;
+            EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(name)) << name;
+        }
+}
+
+TEST_F(Sharp600FormsTest, DepartmentListsLoadAndSave) {
+    Open("tEcrPrgSharp600Dept", {{{"Dept Num", "4"}, {"Sign", "True"}, {"Dept Type", "3"}, {"SIF", "2"},
+                                  {"Scale Entry", "1"}, {"Amt Entry Type", "2"}}});
+    auto* f = Form<TfrmEcrPrgSharp600Dept>("TfrmEcrPrgSharp600Dept");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Child<QComboBox>(f, "cbxSign")->currentText(), "NEGATIVE");
+    EXPECT_EQ(Child<QComboBox>(f, "cbxDepartment")->currentText(), "GAS");
+    EXPECT_EQ(Child<QComboBox>(f, "cbxSIF")->currentText(), "SIF");
+    EXPECT_EQ(Child<QComboBox>(f, "cbxAmtEntryType")->currentText(), "PRESET");
+    Child<QComboBox>(f, "cbxSign")->setCurrentIndex(0);
+    Child<QComboBox>(f, "cbxScale")->setCurrentIndex(2);
+    f->btnOK->click();
+    EXPECT_EQ(Get("Sign"), "False");
+    EXPECT_EQ(Get("Scale Entry"), "2");
+}
+
+TEST_F(Sharp600FormsTest, CondimentGapsAreClosed) {
+    Open("tEcrPrgSharp600CondTbl", {{{"Cond Tbl Num", "1"}, {"PLU 01", "11"}, {"PLU 03", "33"}, {"PLU 05", "55"}}});
+    auto* f = Form<TFrmEcrPrgSharp600CondTbl>("TFrmEcrPrgSharp600CondTbl");
+    ASSERT_NE(f, nullptr);
+    test::ScriptedMessages boxes;
+    boxes.Expect("You had 0 as a PLU number between 2 non-zero PLU numbers.");
+    f->btnOK->click();
+    EXPECT_TRUE(boxes.AllAnswered());
+    EXPECT_EQ(Get("PLU 01"), "11");
+    EXPECT_EQ(Get("PLU 02"), "33");
+    EXPECT_EQ(Get("PLU 03"), "55");
+    EXPECT_EQ(Get("PLU 05"), "0");
+}
+
+TEST_F(Sharp600FormsTest, PluMenuEntryWithoutNumberStopsOk) {
+    Open("tEcrPrgSharp600PLUMenu", {{{"Number", "1"}, {"MenuType 1", "2"}, {"PLU 1", "5"}}});
+    auto* f = Form<TFrmEcrPrgSharp600PLUMenuFm>("TFrmEcrPrgSharp600PLUMenuFm");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Child<QComboBox>(f, "cbMenu1")->currentText(), "PLU");
+    Child<QComboBox>(f, "cbMenu2")->setCurrentIndex(1); // MENU without a number
+    test::ScriptedMessages boxes;
+    boxes.Expect("You cannot have a Menu or PLU that is 0!");
+    f->btnOK->click();
+    EXPECT_TRUE(boxes.AllAnswered());
+    EXPECT_TRUE(f->isVisible());
+    // With a number it is stored.
+    auto* edit = Child<QLineEdit>(f, "edtPLU2");
+    edit->setText("7");
+    emit edit->textEdited(edit->text());
+    f->btnOK->click();
+    EXPECT_EQ(Get("MenuType 2"), "1");
+    EXPECT_EQ(Get("PLU 2"), "7");
+}
+
+TEST_F(Sharp600FormsTest, DirectKeyPanelsFollowTheType) {
+    TTable& t =
+        Open("tEcrPrgSharp600DirectKey", {{{"Number", "14"}, {"Key Type", "0"}}, {{"Number", "15"}, {"Key Type", "1"}}});
+    auto* f = Form<TFrmEcrPrgSharp600DirectKey>("TFrmEcrPrgSharp600DirectKey");
+    ASSERT_NE(f, nullptr);
+    auto* type = Child<QComboBox>(f, "cbxType");
+    EXPECT_FALSE(type->isEnabled());
+    EXPECT_EQ(type->toolTip(), "You can not edit this key.");
+    EXPECT_FALSE(Child<QWidget>(f, "pnlPLU")->isVisible());
+    EXPECT_FALSE(Child<QWidget>(f, "pnlDept")->isVisible());
+    f->NextButtonClick();
+    EXPECT_EQ(t.FieldByName("Number").AsInteger(), 15);
+    EXPECT_TRUE(type->isEnabled());
+    EXPECT_TRUE(Child<QWidget>(f, "pnlDept")->isVisible());
+    type->setCurrentIndex(3);
+    emit type->activated(3);
+    EXPECT_TRUE(Child<QWidget>(f, "pnlPLU")->isVisible());
+    EXPECT_EQ(t.FieldByName("Key Type").AsInteger(), 3);
+}
+
+TEST_F(Sharp600FormsTest, CustomerDatesInPickers) {
+    Open("tEcrPrgSharp600Customer", {{{"Code", "1"}, {"Make Date", "3/7/2024"}, {"Buy Date", "12/25/2099"}}});
+    auto* f = Form<TFrmEcrPrgSharp600Customer>("TFrmEcrPrgSharp600Customer");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->edtMakeDate2->date(), QDate(2024, 3, 7));
+    EXPECT_EQ(f->edtBuyDate2->date(), QDate(2099, 12, 25));
+    f->edtMakeDate2->setDate(QDate(2023, 11, 2));
+    f->btnOK->click();
+    EXPECT_EQ(Get("Make Date"), "11/2/2023");
+}
+
+TEST_F(Sharp600FormsTest, ServerShowsItsSecretCodeMasked) {
+    Open("tEcrPrgSharp600Server", {{{"Server Code", "1"}, {"Secret Code", "1234"}}});
+    auto* f = Form<TFrmEcrPrgSharp600Server>("TFrmEcrPrgSharp600Server");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Child<QLineEdit>(f, "edtSecretCode")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(prg->OpenPrgTable().State(), dsBrowse);
+    EXPECT_NE(f->findChild<QLineEdit*>("edtGLU50"), nullptr);
+}
+
+TEST_F(Sharp600FormsTest, GrandTotalsAreOnlyShown) {
+    Open("tEcrPrgSharp600GTCurnt", {{{"GT 1", "12.5"}}});
+    auto* f = Form<TfrmEcrPrgSharp600GT>("TfrmEcrPrgSharp600GT");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(Child<QLineEdit>(f, "edtGT1")->isReadOnly());
+    EXPECT_EQ(prg->OpenPrgTable().State(), dsBrowse);
+    f->btnOK->click();
+    EXPECT_EQ(f->ModalResult(), mrOk);
+    EXPECT_EQ(prg->OpenPrgTable().RecordCount(), 1);
+    auto* z = [&] {
+        Open("tEcrPrgSharp600ZCounts", {{{"Daily", "41"}}});
+        return Form<TFrmEcrPrgSharp600ZCounts>("TFrmEcrPrgSharp600ZCounts");
+    }();
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(Child<QLineEdit>(z, "txtDaily")->text(), "41");
+}
+
+TEST_F(Sharp600FormsTest, DepartmentGridStampsEveryPost) {
+    TTable& t = Open("tEcrPrgSharp600Dept", {{{"Dept Num", "1"}, {"DtModified", "1/1/2020"}}});
+    auto* g = Form<TFrmEcrPrgSharp600DeptGrd>("TFrmEcrPrgSharp600DeptGrd");
+    ASSERT_NE(g, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(g->StampColumnsReadOnly());
+    const TDateTime before = Now() - 1.0 / 1440;
+    t.Edit();
+    t.FieldByName("Descriptor").SetAsString("X");
+    t.Post();
+    EXPECT_GT(t.FieldByName("DtModified").AsDateTime(), before);
+    t.Append();
+    EXPECT_GT(t.FieldByName("DtAdded").AsDateTime(), before);
+    EXPECT_EQ(t.FieldByName("DtDeleted").AsDateTime(), 0);
+    t.Cancel();
+}
+
+} // namespace
+} // namespace ecr
