@@ -3,6 +3,7 @@
 #include "core/forms/EcrPrgMnt.h"
 #include "core/forms/EcrPrgMntGrdQr.h"
 #include "models/sharp3300/EcrSharp3300.h"
+#include "models/sharp3300/forms/EcrPrgSharp3300PLUSaleFm.h"
 #include "models/sharp3300/forms/Sharp3300Listings.h"
 #include "models/sharp3300/forms/Sharp3300ListsForms.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
@@ -47,6 +48,7 @@ void RegisterSharp3300Forms() {
     RegisterMntFormClass<TFrmEcrPrgSharp3300DirectKey>("TFrmEcrPrgSharp3300DirectKey");
     RegisterMntFormClass<TFrmEcrPrgSharp3300PluMenuFm>("TFrmEcrPrgSharp3300PluMenuFm");
     RegisterMntFormClass<TfrmEcrPrgSharp3300Preset>("TfrmEcrPrgSharp3300Preset");
+    RegisterMntFormClass<TfrmEcrPrgSharp3300PLUSale>("TfrmEcrPrgSharp3300PLUSale");
 
     RegisterGrdQrClass<TfrmEcrPrgSharp750AutoKeyQr>("TfrmEcrPrgSharp3300AutoKeyQr");
     RegisterGrdQrClass<TfrmEcrPrgSharp3300CondTblQr>("TfrmEcrPrgSharp3300CondTblQr");

@@ -4,6 +4,7 @@
 #include "core/forms/EcrPrgMntGrdQr.h"
 #include "core/forms/MntForms.h"
 #include "models/sharp3300/Sharp3300Catalogue.h"
+#include "models/sharp3300/forms/EcrPrgSharp3300PLUSaleFm.h"
 #include "models/sharp3300/forms/Sharp3300ListsForms.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
@@ -71,8 +72,7 @@ TEST_F(Sharp3300FormsTest, EveryFormAndListingTheTablesNameExists) {
         static const std::vector<std::string> later = {
             "TFrmEcrPrgSharp3300DeptGrd", "TfrmEcrPrgSharp3300Dept",     "TfrmEcrPrgSharp3300DeptQr",
             "TfrmEcrPrgSharp3300PluGrd",  "TFrmEcrPrgSharp3300Plu",      "TfrmEcrPrgSharp3300PluQr",
-            "TFrmEcrPrgSharp3300Srv",     "TfrmEcrPrgSharp3300Keyboard", "TfrmEcrPrgSharp3300FuncKeys",
-            "TfrmEcrPrgSharp3300PLUSale"};
+            "TFrmEcrPrgSharp3300Srv",     "TfrmEcrPrgSharp3300Keyboard", "TfrmEcrPrgSharp3300FuncKeys"};
         for (const std::string& name : {p.GetFormClass(), p.GetDetailForm(), p.GetGrdRptForm()}) {
             if (name.empty() || std::find(later.begin(), later.end(), name) != later.end())
                 continue;
@@ -196,6 +196,48 @@ TEST_F(Sharp3300FormsTest, PresetCombosStandForTheirFlags) {
     EXPECT_TRUE(table->FieldByName("Journal Select").AsBoolean());
     EXPECT_FALSE(table->FieldByName("Auto Hourly Report").AsBoolean());
     EXPECT_EQ(form.checks.size(), 24u);
+}
+
+TEST_F(Sharp3300FormsTest, SaleListPicksPlusFromThePluTable) {
+    FillRows(Prg(*model, "tEcrPrgSharp3300PLU"),
+             {{{"PLU Num", "1234"}, {"Price Name 1", "WIDGET"}, {"Price 1", "3"}}});
+    auto& form = Open<TfrmEcrPrgSharp3300PLUSale>("tEcrPrgSharp3300PLUSale", "TfrmEcrPrgSharp3300PLUSale",
+                                                  {{"List Num", "1"}, {"List Name", "Spring"}});
+    ASSERT_NE(form.PluTable(), nullptr);
+    EXPECT_EQ(form.edtRegPrice->text(), "$3.00");
+    EXPECT_EQ(form.grdItems->item(0, 0)->text(), "PLU Number");
+    EXPECT_GT(form.rgpSearchBy->Count(), 0);
+    {
+        test::ScriptedMessages boxes;
+        boxes.Expect("You have not entered a valid sale price.");
+        form.edtSalePrice->setText("abc");
+        form.btnAdd->click();
+        EXPECT_TRUE(boxes.AllAnswered());
+    }
+    form.edtSalePrice->setText("1.25");
+    form.btnAdd->click();
+    {
+        test::ScriptedMessages boxes;
+        boxes.Expect("This PLU is already in the sale list.");
+        form.edtSalePrice->setText("1");
+        form.btnAdd->click();
+        EXPECT_TRUE(boxes.AllAnswered());
+    }
+    form.btnOK->click();
+    table->First();
+    EXPECT_EQ(table->FieldByName("List Items").AsBytes(), "1\r\n1234\r\nWIDGET\r\n$3.00\r\n$1.25");
+
+    // Removing the only entry leaves one empty row, stored as "0".
+    auto& again = Open<TfrmEcrPrgSharp3300PLUSale>(
+        "tEcrPrgSharp3300PLUSale", "TfrmEcrPrgSharp3300PLUSale",
+        {{"List Num", "1"}, {"List Items", "1\r\n1234\r\nWIDGET\r\n$3.00\r\n$1.25"}});
+    EXPECT_EQ(again.grdItems->item(1, 0)->text(), "1234");
+    again.grdItems->selectRow(1);
+    again.btnRemove->click();
+    EXPECT_EQ(again.grdItems->rowCount(), 2);
+    again.btnOK->click();
+    table->First();
+    EXPECT_EQ(table->FieldByName("List Items").AsBytes(), "0");
 }
 
 TEST_F(Sharp3300FormsTest, ListingsPrintTheirRecords) {
