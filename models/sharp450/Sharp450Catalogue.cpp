@@ -20,9 +20,9 @@ constexpr const char* kPluSaleDetail = "";
 constexpr const char* kUpcSaleDetail = "";
 constexpr const char* kSrvForm = "TFrmEcrPrgSharp450SrvParameter";
 constexpr const char* kPresetForm = "TFrmEcrPrgSharp450Preset";
-constexpr const char* kAutoKeyDetail = "";
+constexpr const char* kAutoKeyDetail = "TFrmEcrPrgSharp450AutoKey";
 constexpr const char* kAutoKeyListing = "TFrmEcrPrgSharp450AutoKeyQr";
-constexpr const char* kDirectKeyDetail = "";
+constexpr const char* kDirectKeyDetail = "TfrmEcrPrgSharp450DirectKey";
 constexpr const char* kDirectKeyListing = "TFrmEcrPrgSharp450DirectKeyQr";
 constexpr const char* kLogoTextListing = "TFrmEcrPrgSharp450LogoTextQr";
 constexpr const char* kSlipTextForm = "TFrmEcrPrgSharp450SlipLogoText";
@@ -107,10 +107,10 @@ const std::vector<TSharp450PrgSpec>& Sharp450Catalogue() {
         {"tEcrPrgSharp450TransactionText", "Transaction Text", 0xD6, 1, kSendReceiveMaint, kGrid, "",
          kTransTextListing},
         // Links, mix and match, non-PLU formats.
-        {"tEcrPrgSharp450LinkPLU", "Link PLU", 0x12, 36, kSendReceiveMaint, kGrid, "", "TFrmEcrPrgSharp450LinkPLUQr"},
-        {"tEcrPrgSharp450MixMatch", "Mix And Match", 0x15, 22, kSendReceiveMaint, kGrid, "", "TFrmEcrPrgSharp450MixMatchQr"},
-        {"tEcrPrgSharp450NonPLU", "Non PLU Format", 0xE8, 16, kSendReceiveMaint, kGrid, "", "TFrmEcrPrgSharp450NonPLUQr"},
-        {"tEcrPrgSharp450UPCEANLink", "UPC/EAN Link", 0x36, 44, kSendReceiveMaint, kGrid, "", "TFrmEcrPrgSharp450UPCEANLinkQr"},
+        {"tEcrPrgSharp450LinkPLU", "Link PLU", 0x12, 36, kSendReceiveMaint, kGrid, "TfrmEcrPrgSharp450LinkPLU", "TFrmEcrPrgSharp450LinkPLUQr"},
+        {"tEcrPrgSharp450MixMatch", "Mix And Match", 0x15, 22, kSendReceiveMaint, kGrid, "TfrmEcrPrgSharp450MixMatch", "TFrmEcrPrgSharp450MixMatchQr"},
+        {"tEcrPrgSharp450NonPLU", "Non PLU Format", 0xE8, 16, kSendReceiveMaint, kGrid, "TfrmEcrPrgSharp450NonPLU", "TFrmEcrPrgSharp450NonPLUQr"},
+        {"tEcrPrgSharp450UPCEANLink", "UPC/EAN Link", 0x36, 44, kSendReceiveMaint, kGrid, "TfrmEcrPrgSharp450UPCEANLink", "TFrmEcrPrgSharp450UPCEANLinkQr"},
         // Tax tables and the stack report (edited in the framework grid until their forms come).
         {"tEcrPrgSharp450TaxTable", "Tax Table", 0xD7, 178, kSendReceiveMaint, kGrid, "", ""},
         {"tEcrPrgSharp450TaxQuantity", "Tax Quantity Table", 0xE2, 2, kSendReceiveMaint, "TFrmEcrPrgSharp450TaxQuantity", "", ""},

@@ -5,6 +5,7 @@
 #include "models/sharp450/EcrPrgSharp450.h"
 
 #include <string>
+#include <vector>
 
 namespace ecr {
 
@@ -76,5 +77,15 @@ public:
     TTableDef TableDefinition() const override;
 };
 class tEcrPrgSharp450SlipVPText : public tEcrPrgSharp450SlipLogoText {};
+
+// A key the auto-key sequences can hold: its name and code.
+struct TSharp450KeyCode {
+    std::string name;
+    int code;
+};
+// The 157 keys of the auto-key editor in its order: the function keys, the
+// 68 direct keys ("Direct Key 1" .. "Direct Key 68", codes 1 to 68) and
+// "INHIBIT" (0), the last.
+const std::vector<TSharp450KeyCode>& Sharp450AutoKeyCodes();
 
 } // namespace ecr

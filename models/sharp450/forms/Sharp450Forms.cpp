@@ -5,6 +5,7 @@
 #include "models/sharp450/forms/Sharp450DeptsForms.h"
 #include "models/sharp450/forms/Sharp450GridForms.h"
 #include "models/sharp450/forms/Sharp450ItemForms.h"
+#include "models/sharp450/forms/Sharp450KeyForms.h"
 #include "models/sharp450/forms/Sharp450Listings.h"
 #include "models/sharp450/forms/Sharp450OptionForms.h"
 #include "models/sharp450/forms/Sharp450Printouts.h"
@@ -26,6 +27,7 @@ void RegisterSharp450Forms() {
     RegisterSharp450OptionForms();
     RegisterSharp450ItemForms();
     RegisterSharp450Listings();
+    RegisterSharp450KeyForms();
 }
 
 } // namespace ecr

@@ -3,7 +3,9 @@
 #include "core/forms/EcrPrgMnt.h"
 #include "core/forms/MntForms.h"
 #include "models/sharp450/forms/Sharp450Forms.h"
+#include "models/sharp450/Sharp450Keys.h"
 #include "models/sharp450/forms/Sharp450ItemForms.h"
+#include "models/sharp450/forms/Sharp450KeyForms.h"
 #include "models/sharp450/forms/Sharp450OptionForms.h"
 #include "tests/models/sharp450/Sharp450TestSupport.h"
 
@@ -112,6 +114,34 @@ TEST_F(Sharp450OptionForms, UpcFormEditsAnExistingCodeAndNamesANewOne) {
     f->edtCodeExit();
     EXPECT_EQ(table->State(), dsEdit);
     EXPECT_EQ(table->FieldByName("Descriptor").AsString(), "JAM");
+}
+
+TEST_F(Sharp450OptionForms, AutoKeyFormStoresZeroFromTheFirstInhibit) {
+    const auto& codes = Sharp450AutoKeyCodes();
+    ASSERT_EQ(codes.size(), 157u);
+    EXPECT_EQ(codes[11].name, "000 Key");
+    EXPECT_EQ(codes[11].code, 0xED);
+    EXPECT_EQ(codes.back().name, "INHIBIT");
+    SetRows(Prg("tEcrPrgSharp450AutoKey"), {{{"Auto Key Num", "1"}, {"Soft Key 1", "6913"}, {"Soft Key 2", "12345"},
+                                             {"Soft Key 6", "257"}}});
+    auto* f = Open<TFrmEcrPrgSharp450AutoKey>("tEcrPrgSharp450AutoKey");
+    EXPECT_EQ(f->Keys[0]->currentText(), "AUTO");
+    EXPECT_EQ(f->Keys[1]->currentText(), "INHIBIT"); // a code the list lacks
+    f->Keys[1]->setCurrentText("SUB TOTAL");
+    f->Keys[4]->setCurrentText("INHIBIT");
+    f->Keys[5]->setCurrentText("1 Key");
+    f->btnOKClick(f->btnOK);
+    EXPECT_EQ(Rows(prg->OpenPrgTable(), {"Soft Key 1", "Soft Key 2", "Soft Key 3", "Soft Key 6"}),
+              std::vector<std::string>{"6913|1280|0|0"});
+}
+
+TEST_F(Sharp450OptionForms, NonPluMeaningListStandsForTwoAsQuantity) {
+    SetRows(Prg("tEcrPrgSharp450NonPLU"), {{{"Number", "1"}, {"Meaning Field 2", "1"}, {"Data Type", "2"}}});
+    auto* f = Open<TfrmEcrPrgSharp450NonPLU>("tEcrPrgSharp450NonPLU");
+    EXPECT_EQ(f->cbxMeaning->currentText(), "Quantity");
+    EXPECT_EQ(f->cbxDataType->currentText(), "EAN13");
+    f->btnOKClick(f->btnOK);
+    EXPECT_EQ(Rows(prg->OpenPrgTable(), {"Meaning Field 2", "Data Type"}), std::vector<std::string>{"2|2"});
 }
 
 } // namespace

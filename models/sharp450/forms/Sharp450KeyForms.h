@@ -1,0 +1,73 @@
+#pragma once
+// The record forms of the 450's auto and direct keys and of its link,
+// mix-and-match and non-PLU tables.
+#include "core/forms/EcrPrgMntCtrl.h"
+#include "platform/ui/DBControls.h"
+
+#include <QComboBox>
+
+#include <vector>
+
+namespace ecr {
+
+// "Auto Key": 25 lists of key names; from the first "INHIBIT" on every key is 0.
+class TFrmEcrPrgSharp450AutoKey : public TFrmEcrPrgMntCtrlDtl {
+    Q_OBJECT
+public:
+    explicit TFrmEcrPrgSharp450AutoKey(QWidget* owner = nullptr);
+    std::vector<QComboBox*> Keys; // "cbxKey1" .. "cbxKey25"
+    QComboBox *cbxKeyNames, *cbxKeyCodes; // hidden: the names and their codes
+
+    void FormActivate() override;
+    void btnOKClick(QObject* sender) override;
+};
+
+class TfrmEcrPrgSharp450DirectKey : public TFrmEcrPrgMntCtrlDtl {
+    Q_OBJECT
+public:
+    explicit TfrmEcrPrgSharp450DirectKey(QWidget* owner = nullptr);
+    ui::TDBEdit* edtCode;
+    QComboBox* cbxKeyType;
+    void FormActivate() override;
+    void btnOKClick(QObject* sender) override;
+};
+
+class TfrmEcrPrgSharp450LinkPLU : public TFrmEcrPrgMntCtrlDtl {
+    Q_OBJECT
+public:
+    explicit TfrmEcrPrgSharp450LinkPLU(QWidget* owner = nullptr);
+    std::vector<ui::TDBEdit*> Edits;
+};
+
+class TfrmEcrPrgSharp450MixMatch : public TFrmEcrPrgMntCtrlDtl {
+    Q_OBJECT
+public:
+    explicit TfrmEcrPrgSharp450MixMatch(QWidget* owner = nullptr);
+    std::vector<ui::TDBEdit*> Edits;
+};
+
+// "Non PLU": the meaning list shows "Quantity" for 2 and stores 2 for it.
+class TfrmEcrPrgSharp450NonPLU : public TFrmEcrPrgMntCtrlDtl {
+    Q_OBJECT
+public:
+    explicit TfrmEcrPrgSharp450NonPLU(QWidget* owner = nullptr);
+    std::vector<ui::TDBEdit*> Edits;
+    QComboBox *cbxDataType, *cbxMeaning, *cbxTab;
+    ui::TDBCheckBox* chkCheckDigit;
+    void FormActivate() override;
+    void btnOKClick(QObject* sender) override;
+};
+
+class TfrmEcrPrgSharp450UPCEANLink : public TFrmEcrPrgMntCtrlDtl {
+    Q_OBJECT
+public:
+    explicit TfrmEcrPrgSharp450UPCEANLink(QWidget* owner = nullptr);
+    std::vector<ui::TDBEdit*> Edits;
+    QComboBox* cbxType;
+    void FormActivate() override;
+    void btnOKClick(QObject* sender) override;
+};
+
+void RegisterSharp450KeyForms();
+
+} // namespace ecr
