@@ -1,0 +1,295 @@
+#include "core/framework/sharp/forms/SharpPluGrd.h"
+
+#include "core/framework/Globals.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Messages.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/settings/StRegIni.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Guard.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+
+namespace ecr {
+
+namespace {
+
+// A money value in its shortest form: four decimals at most, no thousands
+// separators, no trailing zeros.
+std::string MoneyText(double value) {
+    double rounded = std::round(value * 10000.0) / 10000.0;
+    if (rounded == 0)
+        rounded = 0; // no "-0"
+    return FloatToStr(rounded);
+}
+
+double FloatOf(const TField& field) {
+    return field.IsNull() ? 0.0 : field.AsFloat();
+}
+
+class TListingFile {
+public:
+    explicit TListingFile(const std::filesystem::path& path) : path_(path) {
+        file_ = std::fopen(path.c_str(), "wb");
+        if (!file_)
+            throw EWriteError("Cannot create file " + path.string());
+    }
+    ~TListingFile() {
+        if (file_)
+            std::fclose(file_);
+    }
+    TListingFile(const TListingFile&) = delete;
+    TListingFile& operator=(const TListingFile&) = delete;
+    void WriteLine(const std::string& line) {
+        const std::string text = line + "\r\n";
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
+            throw EWriteError("Cannot write file " + path_.string());
+    }
+
+private:
+    std::filesystem::path path_;
+    std::FILE* file_ = nullptr;
+};
+
+std::string Trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+bool IsBlank(const TField& field, TSharpBlankRule::TTest test) {
+    switch (test) {
+    case TSharpBlankRule::Null:
+        return field.IsNull();
+    case TSharpBlankRule::TrimmedText:
+        return Trimmed(field.AsString()).empty();
+    case TSharpBlankRule::Text:
+        break;
+    }
+    return field.AsString().empty();
+}
+
+} // namespace
+
+TSharpListingOptions ReadSharpListingOptions() {
+    auto ini = OpenSettings("SharpExport");
+    TSharpListingOptions options;
+    options.listingIndex = ini->ReadInteger("ListingIndex", 0);
+    options.headers = ini->ReadBoolean("Headers", true);
+    return options;
+}
+
+void WriteSharpPluListing(TDataSet& table, const std::filesystem::path& path, const TSharpListingOptions& options,
+                          const TSharpListingFields& fields) {
+    TListingFile file(path);
+    const int index = options.listingIndex;
+    const bool known = index >= 0 && index <= 4;
+    const bool autoNum = index == 0;
+    const bool dept = (index == 2 || index == 4) && !fields.dept.empty();
+    const bool stock = (index == 3 || index == 4) && !fields.stock.empty();
+    if (options.headers && known) {
+        std::vector<std::string> titles;
+        if (autoNum)
+            titles.push_back("AutoNum");
+        titles.insert(titles.end(), {"PLU Num", "PLU Name", fields.priceTitle});
+        if (dept)
+            titles.push_back("Dept Num");
+        if (stock)
+            titles.push_back("Stock");
+        std::string line;
+        for (const auto& title : titles)
+            line += (line.empty() ? "\"" : ",\"") + title + "\"";
+        file.WriteLine(line);
+    }
+    int running = 0;
+    for (table.First(); !table.Eof(); table.Next()) {
+        std::string line;
+        if (autoNum)
+            line += std::to_string(++running) + ",";
+        line += FloatToStr(FloatOf(table.FieldByName(fields.code)));
+        line += ",\"" + table.FieldByName(fields.name).AsString() + "\",";
+        double price = FloatOf(table.FieldByName(fields.price));
+        if (!fields.sign.empty() && table.FieldByName(fields.sign).AsBoolean())
+            price = -price;
+        line += MoneyText(price);
+        if (dept) {
+            const TField& d = table.FieldByName(fields.dept);
+            line += "," + std::to_string(d.IsNull() ? 0 : d.AsInteger());
+        }
+        if (stock)
+            line += "," + FloatToStr(FloatOf(table.FieldByName(fields.stock)));
+        file.WriteLine(line);
+    }
+    table.First();
+}
+
+std::string FirstBlankField(const TDataSet& record, const std::vector<TSharpBlankRule>& rules) {
+    for (const TSharpBlankRule& rule : rules)
+        if (IsBlank(record.FieldByName(rule.field), rule.test))
+            return rule.field;
+    return {};
+}
+
+bool FillBlankFields(TDataSet& record, const std::vector<TSharpBlankRule>& rules) {
+    bool filled = false;
+    for (const TSharpBlankRule& rule : rules) {
+        if (!rule.fill)
+            continue;
+        TField& field = record.FieldByName(rule.field);
+        const TSharpBlankRule::TTest test =
+            rule.test == TSharpBlankRule::Null ? TSharpBlankRule::Null : TSharpBlankRule::Text;
+        if (!IsBlank(field, test))
+            continue;
+        field.SetAsString(rule.fill);
+        filled = true;
+    }
+    return filled;
+}
+
+// ---- the grid ------------------------------------------------------------------------------
+
+TFrmEcrPrgSharpPluGrd::TFrmEcrPrgSharpPluGrd(QWidget* owner, const TSharpPluGrdLook& look)
+    : TFrmEcrPrgMntGrd(owner) {
+    resize(804, 560);
+
+    btnListingExport = new QPushButton("Listing Export", PnlCtrl);
+    btnListingExport->setObjectName(look.listingButton);
+    btnListingExport->setAutoDefault(false);
+    if (auto* top = qobject_cast<QHBoxLayout*>(PnlCtrl->layout()))
+        top->insertWidget(top->indexOf(btnImport) + 1, btnListingExport);
+
+    PnlBtm->setFixedHeight(117);
+    auto* right = new QWidget(PnlBtm);
+    right->setObjectName("pnlPluTools");
+    auto* grid = new QGridLayout(right);
+    grid->setContentsMargins(0, 0, 0, 0);
+    lblPLUNum = new QLabel(look.pluCaption, right);
+    lblPLUNum->setObjectName("lblPLUNum");
+    edtPLU = new TZentryEdit(right);
+    edtPLU->setObjectName("edtPLU");
+    edtPLU->Configure(look.pluMask, look.pluHigh, look.pluLow, TDataType::DTDouble);
+    edtPLU->setMaxLength(look.pluMaxLength);
+    edtPLU->setEnabled(false);
+    lblDesc = new QLabel("Descriptor", right);
+    lblDesc->setObjectName("lblDesc");
+    edtDescriptor = new ui::TDBEdit(right);
+    edtDescriptor->setObjectName("edtDescriptor");
+    edtDescriptor->SetDataField("Descriptor");
+    edtDescriptor->setEnabled(false);
+    btnVerify = new QPushButton("Verify", right);
+    btnVerify->setObjectName("btnVerify");
+    btnVerify->setAutoDefault(false);
+    lblVerify = new QLabel("This button checks for incorrect PLU Fields", right);
+    lblVerify->setObjectName("lblVerify");
+    btnFillBlanks = new QPushButton("Fill Blanks", right);
+    btnFillBlanks->setObjectName("btnFillBlanks");
+    btnFillBlanks->setAutoDefault(false);
+    lblFillBlanks = new QLabel("This button fills in blank PLU Fields with default values", right);
+    lblFillBlanks->setObjectName("lblFillBlanks");
+    grid->addWidget(lblPLUNum, 0, 0);
+    grid->addWidget(edtPLU, 0, 1);
+    grid->addWidget(lblDesc, 0, 2);
+    grid->addWidget(edtDescriptor, 0, 3);
+    grid->addWidget(btnVerify, 1, 0);
+    grid->addWidget(lblVerify, 1, 1, 1, 3);
+    grid->addWidget(btnFillBlanks, 2, 0);
+    grid->addWidget(lblFillBlanks, 2, 1, 1, 3);
+    if (auto* bottom = qobject_cast<QHBoxLayout*>(PnlBtm->layout()))
+        bottom->addWidget(right, 2);
+
+    ui::ConnectGuarded(btnListingExport, &QPushButton::clicked, this, [this] { btnListingExportClick(); });
+    ui::ConnectGuarded(btnVerify, &QPushButton::clicked, this, [this] { btnVerifyClick(); });
+    ui::ConnectGuarded(btnFillBlanks, &QPushButton::clicked, this, [this] { btnFillBlanksClick(); });
+}
+
+TFrmEcrPrgSharpPluGrd::~TFrmEcrPrgSharpPluGrd() {
+    if (tblToUse)
+        tblToUse->BeforePost = nullptr;
+    if (dtsToUse)
+        dtsToUse->OnDataChange = nullptr;
+}
+
+void TFrmEcrPrgSharpPluGrd::ShowPluCode() {
+    if (tblToUse && tblToUse->Active())
+        edtPLU->SetFloatValue(FloatOf(tblToUse->FieldByName("PLU Code")));
+}
+
+void TFrmEcrPrgSharpPluGrd::FormActivate() {
+    TFrmEcrPrgMntGrd::FormActivate();
+    if (!tblToUse)
+        return;
+    tblToUse->BeforePost = [this](TDataSet& ds) { tblToUseBeforePost(ds); };
+    if (dtsToUse)
+        dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
+    ShowPluCode();
+}
+
+void TFrmEcrPrgSharpPluGrd::dtsToUseDataChange() {
+    ShowPluCode();
+}
+
+void TFrmEcrPrgSharpPluGrd::tblToUseBeforePost(TDataSet& dataSet) {
+    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
+}
+
+void TFrmEcrPrgSharpPluGrd::LeaveEdit() {
+    TTable& t = *tblToUse;
+    if (t.State() == dsEdit && !t.Modified())
+        t.Cancel();
+    else if (t.State() == dsEdit || t.State() == dsInsert)
+        t.Post();
+}
+
+void TFrmEcrPrgSharpPluGrd::btnVerifyClick() {
+    if (!tblToUse)
+        return;
+    TTable& t = *tblToUse;
+    LeaveEdit();
+    for (t.First(); !t.Eof(); t.Next()) {
+        const std::string fault = VerifyRecord(t);
+        if (!fault.empty()) {
+            ShowMessage(fault);
+            return;
+        }
+    }
+    ShowMessage(VerifiedMessage());
+}
+
+void TFrmEcrPrgSharpPluGrd::btnFillBlanksClick() {
+    if (!tblToUse)
+        return;
+    TTable& t = *tblToUse;
+    LeaveEdit();
+    int position = 0;
+    for (t.First(); !t.Eof(); t.Next()) {
+        t.Edit();
+        if (FillRecord(t, ++position))
+            t.Post(); // stamped modified
+        else
+            t.Cancel();
+    }
+    ShowMessage(FilledMessage());
+}
+
+void TFrmEcrPrgSharpPluGrd::btnListingExportClick() {
+    if (!tblToUse)
+        return;
+    ui::FileDialogRequest request;
+    request.kind = ui::FileDialogKind::Save;
+    request.filter = "Text File|*.txt|All Files|*.*";
+    request.defaultExt = "txt";
+    const auto chosen = ui::ChooseFile(request);
+    if (!chosen)
+        return;
+    LeaveEdit();
+    WriteSharpPluListing(*tblToUse, *chosen, ReadSharpListingOptions(), ListingFields());
+}
+
+} // namespace ecr

@@ -1,0 +1,116 @@
+#pragma once
+// The PLU grid the Sharp models share: the current PLU's code and name under
+// the grid, the modified stamp on every post, a check of the whole table for
+// blank fields, filling blank fields with defaults, and the PLU listing export
+// shaped by settings section "SharpExport".
+#include "core/forms/EcrPrgMntGrd.h"
+#include "core/forms/ZentryEdit.h"
+#include "platform/ui/DBControls.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ecr {
+
+// "ListingIndex" (layout 0 to 4) and "Headers" of section "SharpExport".
+struct TSharpListingOptions {
+    int listingIndex = 0;
+    bool headers = true;
+};
+TSharpListingOptions ReadSharpListingOptions();
+
+// The columns a listing reads. Layouts: 0 running number, code, name, price;
+// 1 code, name, price; 2 with the department; 3 with the stock; 4 with the
+// department and the stock. Without a stock column 3 lists as 1 and 4 as 2.
+struct TSharpListingFields {
+    std::string code = "PLU Code";
+    std::string name = "Descriptor";
+    std::string price = "Price 1";
+    std::string priceTitle = "Price 1";
+    std::string sign = "Sign"; // a true sign negates the price; "" none
+    std::string dept = "Dept Num";
+    std::string stock; // "" none
+};
+
+// Writes the table's listing into `path` (created or replaced) from its first
+// record, one line "a,b,..." ending CR LF a record, the name in double quotes,
+// and leaves the table on its first record. Codes and stock in their shortest
+// form, prices with four decimals at most. An index outside 0 to 4 lists code,
+// name and price without a header. EWriteError when the file cannot be written.
+void WriteSharpPluListing(TDataSet& table, const std::filesystem::path& path, const TSharpListingOptions& options,
+                          const TSharpListingFields& fields);
+
+// One field of the blank check: how it counts as blank and what Fill Blanks puts in.
+struct TSharpBlankRule {
+    enum TTest { Text, TrimmedText, Null };
+    const char* field;
+    TTest test;
+    const char* fill; // nullptr: Fill Blanks leaves the field
+};
+// The first field of the rules the current record leaves blank; "" none.
+std::string FirstBlankField(const TDataSet& record, const std::vector<TSharpBlankRule>& rules);
+// Fills the record's blank fields of the rules (a Text or Null test only; a
+// TrimmedText field counts as filled when it holds blanks). True when any was filled.
+bool FillBlankFields(TDataSet& record, const std::vector<TSharpBlankRule>& rules);
+
+// The look of a model's PLU grid.
+struct TSharpPluGrdLook {
+    const char* listingButton = "btnListingExport"; // objectName of the listing button
+    const char* pluCaption = "PLU Code";
+    const char* pluMask = "0000";
+    const char* pluHigh = "9999";
+    const char* pluLow = "0";
+    int pluMaxLength = 5;
+};
+
+class TFrmEcrPrgSharpPluGrd : public TFrmEcrPrgMntGrd {
+    Q_OBJECT
+public:
+    explicit TFrmEcrPrgSharpPluGrd(QWidget* owner = nullptr, const TSharpPluGrdLook& look = {});
+    ~TFrmEcrPrgSharpPluGrd() override;
+
+    QPushButton* btnListingExport;
+    QLabel* lblPLUNum;
+    TZentryEdit* edtPLU;
+    QLabel* lblDesc;
+    ui::TDBEdit* edtDescriptor;
+    QPushButton* btnVerify;
+    QLabel* lblVerify;
+    QPushButton* btnFillBlanks;
+    QLabel* lblFillBlanks;
+
+    // The inherited activation, then the stamp on post and the code display.
+    void FormActivate() override;
+    // "DtModified" := now.
+    virtual void tblToUseBeforePost(TDataSet& dataSet);
+    virtual void dtsToUseDataChange();
+    // From the first record: the first record VerifyRecord faults is left
+    // current with its message; else VerifiedMessage.
+    virtual void btnVerifyClick();
+    // Every record through FillRecord (posted when it filled something, which
+    // stamps it), then FilledMessage.
+    virtual void btnFillBlanksClick();
+    // The save dialog, then WriteSharpPluListing with ListingFields.
+    virtual void btnListingExportClick();
+
+protected:
+    // The fault message of the current record; "" when it passes.
+    virtual std::string VerifyRecord(TDataSet& record) = 0;
+    // Fills the blank fields of the record in edit state (position from 1);
+    // true when it filled any.
+    virtual bool FillRecord(TDataSet& record, int position) = 0;
+    virtual std::string VerifiedMessage() const = 0;
+    virtual std::string FilledMessage() const = 0;
+    virtual TSharpListingFields ListingFields() const { return {}; }
+    // Leaves a pending edit: an unchanged record is not posted (so not stamped).
+    void LeaveEdit();
+
+private:
+    void ShowPluCode();
+};
+
+} // namespace ecr

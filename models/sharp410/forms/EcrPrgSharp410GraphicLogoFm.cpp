@@ -1,0 +1,183 @@
+#include "models/sharp410/forms/EcrPrgSharp410GraphicLogoFm.h"
+
+#include "models/sharp410/forms/Sharp410FormKit.h"
+#include "platform/base/Exception.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/QtText.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ecr {
+
+using namespace sharp410;
+
+namespace {
+
+using Form = TFrmEcrPrgSharp410GraphicLogo;
+
+bool IsBlack(const QImage& picture, int x, int y) {
+    return x < picture.width() && y < picture.height() && (picture.pixel(x, y) & 0xFFFFFF) == 0;
+}
+
+ui::FileDialogRequest BitmapDialog(ui::FileDialogKind kind) {
+    ui::FileDialogRequest request;
+    request.kind = kind;
+    request.filter = "Bitmap File|*.bmp";
+    request.defaultExt = "bmp";
+    return request;
+}
+
+} // namespace
+
+std::string Sharp410LogoRow(const QImage& picture, int y) {
+    std::string bytes(Form::kRowBytes, '\0');
+    for (int x = 0; x < Form::kWidth; ++x)
+        if (IsBlack(picture, x, y))
+            bytes[static_cast<size_t>(x / 8)] = static_cast<char>(bytes[static_cast<size_t>(x / 8)] | (0x80 >> (x % 8)));
+    return bytes;
+}
+
+// ---- the picture ---------------------------------------------------------------------------
+
+TLogoImage::TLogoImage(QWidget* parent) : QWidget(parent) {
+    picture_ = QImage(Form::kWidth, Form::kLines, QImage::Format_RGB32);
+    picture_.fill(Qt::white);
+    setFixedSize(Form::kWidth, Form::kLines);
+}
+
+void TLogoImage::SetPicture(const QImage& picture) {
+    picture_ = picture.convertToFormat(QImage::Format_RGB32);
+    update();
+}
+
+void TLogoImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(0, 0, picture_);
+}
+
+void TLogoImage::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        mode_ = dmBlack;
+    else if (event->button() == Qt::RightButton)
+        mode_ = dmWhite;
+    last_ = event->position().toPoint();
+}
+
+void TLogoImage::mouseReleaseEvent(QMouseEvent*) {
+    mode_ = dmNone;
+}
+
+void TLogoImage::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint now = event->position().toPoint();
+    if (mode_ != dmNone) {
+        QPainter painter(&picture_);
+        painter.setPen(QPen(mode_ == dmBlack ? Qt::black : Qt::white, 1));
+        painter.drawLine(last_, now);
+        update();
+    }
+    last_ = now;
+}
+
+// ---- the form ------------------------------------------------------------------------------
+
+TFrmEcrPrgSharp410GraphicLogo::TFrmEcrPrgSharp410GraphicLogo(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
+    setObjectName("FrmEcrPrgSharp410GraphicLogo");
+    setWindowTitle("Graphic Logo");
+    resize(560, 400);
+    imgPic = new TLogoImage(this);
+    imgPic->setObjectName("imgPic");
+    imgPic->move(10, 10);
+    const char* notes[] = {
+        "Note:  Any picture you import must be a bitmap. This picture will automatically",
+        "be converted to black and white and will be cropped so that it will",
+        "fit in a 288 x 140 pixel area.",
+        "You may draw directly on the picture.  Use the left mouse button",
+        "to draw in black and the right mouse button to draw in white.",
+    };
+    int y = 160;
+    for (const char* note : notes) {
+        AddLabel(this, note, 10, y, 540);
+        y += 18;
+    }
+    btnOpen = new QPushButton("Open Pic", this);
+    btnOpen->setObjectName("btnOpen");
+    btnOpen->setGeometry(320, 20, 90, 25);
+    btnSave = new QPushButton("Save Pic", this);
+    btnSave->setObjectName("btnSave");
+    btnSave->setGeometry(320, 55, 90, 25);
+    ui::ConnectGuarded(btnOpen, &QPushButton::clicked, this, [this] { btnOpenClick(); });
+    ui::ConnectGuarded(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
+}
+
+void TFrmEcrPrgSharp410GraphicLogo::FormActivate() {
+    TFrmEcrPrgMntCtrl::FormActivate();
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    TTable& t = *tblToUse;
+    if (t.State() == dsInsert)
+        t.Cancel(); // an empty table: the rows are made on OK
+    else if (t.State() == dsEdit && !t.Modified())
+        t.Cancel();
+    QImage picture(kWidth, kLines, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int n = 1; n <= kLines; ++n) {
+        std::string data;
+        if (t.FindKey({n})) {
+            const TField& f = t.FieldByName("Data");
+            data = f.IsNull() ? std::string() : f.AsBytes();
+        }
+        data.resize(kRowBytes, '\0');
+        for (int x = 0; x < kWidth; ++x)
+            if (static_cast<unsigned char>(data[static_cast<size_t>(x / 8)]) & (0x80 >> (x % 8)))
+                picture.setPixel(x, n - 1, qRgb(0, 0, 0));
+    }
+    imgPic->SetPicture(picture);
+    t.First();
+}
+
+void TFrmEcrPrgSharp410GraphicLogo::btnOpenClick() {
+    const auto chosen = ui::ChooseFile(BitmapDialog(ui::FileDialogKind::Open));
+    if (!chosen)
+        return;
+    QImage picture;
+    if (!picture.load(QString::fromStdString(chosen->string())))
+        throw EReadError("Cannot read bitmap " + chosen->string());
+    imgPic->SetPicture(picture.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither));
+}
+
+void TFrmEcrPrgSharp410GraphicLogo::btnSaveClick() {
+    const auto chosen = ui::ChooseFile(BitmapDialog(ui::FileDialogKind::Save));
+    if (!chosen)
+        return;
+    if (!imgPic->Picture().save(QString::fromStdString(chosen->string()), "BMP"))
+        throw EWriteError("Cannot write file " + chosen->string());
+}
+
+void TFrmEcrPrgSharp410GraphicLogo::btnOKClick(QObject* sender) {
+    if (tblToUse && tblToUse->Active()) {
+        TTable& t = *tblToUse;
+        if (t.State() == dsEdit || t.State() == dsInsert)
+            t.Cancel();
+        for (int n = 1; n <= kLines; ++n) {
+            const std::string data = Sharp410LogoRow(imgPic->Picture(), n - 1);
+            if (t.FindKey({n})) {
+                t.Edit();
+            } else {
+                t.Append();
+                t.FieldByName("Line").SetAsInteger(n);
+            }
+            t.FieldByName("Data").SetAsBytes(data);
+            t.Post();
+        }
+        t.First();
+        t.Edit();
+    }
+    TFrmEcrPrgMntCtrl::btnOKClick(sender);
+}
+
+} // namespace ecr

@@ -1,0 +1,67 @@
+#pragma once
+// The 410 table forms on the tables of a 410 model: each form is made through
+// the form registry on its program's own table, shown and activated; a fixed
+// clock stands in for the change stamps and the date-time form.
+#include "core/framework/EcrForms.h"
+#include "models/sharp410/EcrSharp410.h"
+#include "platform/base/DateTime.h"
+#include "platform/db/Table.h"
+#include "platform/ui/FormRegistry.h"
+#include "tests/models/sharp410/Sharp410TestSupport.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ecr::test {
+
+class Sharp410FormsClock : public Clock {
+public:
+    TDateTime Now() const override { return now; }
+    TDateTime now = EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 0);
+};
+
+class Sharp410Forms : public Sharp410Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    tEcrPrgSharp410& Table(const std::string& prgClass) { return Prg(*model, prgClass); }
+    TTable& Rows(const std::string& prgClass) { return Table(prgClass).OpenPrgTable(); }
+    // The form of `formClass` on the table of `prgClass`, shown and activated.
+    template <class F> F* Open(const std::string& prgClass, const std::string& formClass) {
+        tEcrPrg& prg = Table(prgClass);
+        sources.push_back(std::make_unique<TDataSource>(&prg.OpenPrgTable()));
+        TEcrPrgMntContext context;
+        context.Prg = &prg;
+        context.Table = &prg.OpenPrgTable();
+        context.Source = sources.back().get();
+        forms.push_back(ui::FormRegistry::Instance().Create(formClass, &context, nullptr));
+        auto* form = qobject_cast<F*>(forms.back()->Object());
+        if (!form)
+            throw std::runtime_error("no form " + formClass);
+        form->show();
+        form->FormActivate();
+        QApplication::processEvents();
+        return form;
+    }
+    // The table's rows in its order, each the fields' texts joined by "|".
+    static std::vector<std::string> RowTexts(TTable& table, const std::vector<std::string>& fields);
+    std::vector<std::string> PrgRows(tEcrPrg& prg, const std::vector<std::string>& fields) {
+        return RowTexts(prg.OpenPrgTable(), fields);
+    }
+    void CloseForms() {
+        forms.clear();
+        sources.clear();
+    }
+
+    Sharp410FormsClock clock;
+    std::unique_ptr<tEcrSharp410> model; // made once the classes are registered
+    std::vector<std::unique_ptr<TDataSource>> sources;
+    std::vector<std::unique_ptr<ui::FormHandle>> forms;
+};
+
+} // namespace ecr::test
