@@ -15,14 +15,53 @@ namespace {
 constexpr int kRowHeight = 24;
 constexpr int kLabelWidth = 130;
 constexpr int kColumnWidth = 290;
+constexpr int kRowsAColumn = 22;
 
 } // namespace
 
-std::map<std::string, QWidget*> BuildSharp600Controls(QWidget* form, const std::vector<TSharp600Control>& controls) {
+void TSharp600Lists::Add(QComboBox* combo, const std::string& field, TSharp600Control::TKind kind) {
+    lists_.push_back({combo, field, kind});
+}
+
+void TSharp600Lists::Load(TTable& table) const {
+    for (const TBinding& l : lists_) {
+        const TField& f = table.FieldByName(l.field);
+        int index = -1;
+        if (l.kind != TSharp600Control::List)
+            index = !f.IsNull() && f.AsBoolean() ? 1 : 0;
+        else if (!f.IsNull())
+            index = f.AsInteger();
+        l.combo->setCurrentIndex(index >= 0 && index < l.combo->count() ? index : -1);
+    }
+}
+
+void TSharp600Lists::Save(TTable& table) const {
+    for (const TBinding& l : lists_) {
+        const int index = l.combo->currentIndex();
+        if (index < 0 && l.kind != TSharp600Control::FlagAny)
+            continue; // a value outside the choices stays as it is
+        if (table.State() == dsBrowse)
+            table.Edit();
+        TField& f = table.FieldByName(l.field);
+        if (l.kind == TSharp600Control::List)
+            f.SetAsInteger(index);
+        else
+            f.SetAsBoolean(index != 0);
+    }
+}
+
+std::map<std::string, QWidget*> BuildSharp600Controls(QWidget* form, const std::vector<TSharp600Control>& controls,
+                                                      TSharp600Lists* lists) {
     std::map<std::string, QWidget*> byName;
     QWidget* parent = form;
     int left = 10, top = 10, panelTop = 0, maxBottom = 10, columnTop = 10;
     for (const TSharp600Control& c : controls) {
+        // A long column goes on beside itself.
+        if (parent == form && top > columnTop + kRowsAColumn * kRowHeight && c.kind != TSharp600Control::Column &&
+            c.kind != TSharp600Control::EndPanel) {
+            left += kColumnWidth;
+            top = columnTop;
+        }
         const int y = parent == form ? top : top - panelTop;
         const int x = parent == form ? left : 4;
         auto label = [&](QWidget* p) {
@@ -69,12 +108,15 @@ std::map<std::string, QWidget*> BuildSharp600Controls(QWidget* form, const std::
             break;
         }
         case TSharp600Control::List:
-        case TSharp600Control::Flag: {
+        case TSharp600Control::Flag:
+        case TSharp600Control::FlagAny: {
             label(parent);
             auto* combo = new QComboBox(parent);
             for (const std::string& item : c.items)
                 combo->addItem(ToQ(item));
             combo->setGeometry(x + kLabelWidth, y, 140, kRowHeight - 2);
+            if (lists)
+                lists->Add(combo, c.field, c.kind);
             w = combo;
             break;
         }
@@ -105,10 +147,7 @@ TSharp600RecordForm::TSharp600RecordForm(QWidget* owner, const char* objectName,
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(ToQ(caption));
     resize(300, 120);
-    controls_ = BuildSharp600Controls(this, controls);
-    for (const TSharp600Control& c : controls)
-        if (c.kind == TSharp600Control::List || c.kind == TSharp600Control::Flag)
-            lists_.push_back({qobject_cast<QComboBox*>(controls_[c.name]), c.field, c.kind == TSharp600Control::Flag});
+    controls_ = BuildSharp600Controls(this, controls, &lists_);
 }
 
 QWidget* TSharp600RecordForm::Control(const std::string& name) const {
@@ -123,31 +162,13 @@ TField& TSharp600RecordForm::EditField(const std::string& name) {
 }
 
 void TSharp600RecordForm::LoadLists() {
-    if (!tblToUse || !tblToUse->Active())
-        return;
-    for (const TListBinding& l : lists_) {
-        const TField& f = tblToUse->FieldByName(l.field);
-        int index = -1;
-        if (l.logical)
-            index = !f.IsNull() && f.AsBoolean() ? 1 : 0;
-        else if (!f.IsNull())
-            index = f.AsInteger();
-        l.combo->setCurrentIndex(index >= 0 && index < l.combo->count() ? index : -1);
-    }
+    if (tblToUse && tblToUse->Active())
+        lists_.Load(*tblToUse);
 }
 
 void TSharp600RecordForm::SaveLists() {
-    if (!tblToUse || !tblToUse->Active())
-        return;
-    for (const TListBinding& l : lists_) {
-        const int index = l.combo->currentIndex();
-        if (index < 0)
-            continue;
-        if (l.logical)
-            EditField(l.field).SetAsBoolean(index > 0);
-        else
-            EditField(l.field).SetAsInteger(index);
-    }
+    if (tblToUse && tblToUse->Active())
+        lists_.Save(*tblToUse);
 }
 
 void TSharp600RecordForm::FormActivate() {
@@ -172,6 +193,45 @@ TSharp600SingleForm::TSharp600SingleForm(QWidget* owner, const char* objectName,
 QWidget* TSharp600SingleForm::Control(const std::string& name) const {
     auto it = controls_.find(name);
     return it == controls_.end() ? nullptr : it->second;
+}
+
+TSharp600NotebookForm::TSharp600NotebookForm(QWidget* owner, const char* objectName, const char* caption,
+                                             const char* notebook, const std::vector<TPage>& pages)
+    : TFrmEcrPrgMntCtrl(owner) {
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(ToQ(caption));
+    notebook_ = new QTabWidget(this);
+    notebook_->setObjectName(QString::fromLatin1(notebook));
+    int width = 300, height = 120;
+    for (const TPage& p : pages) {
+        auto* page = new QWidget(notebook_);
+        page->resize(10, 10);
+        for (auto& [name, w] : BuildSharp600Controls(page, p.controls, &lists_))
+            controls_[name] = w;
+        width = std::max(width, page->width());
+        height = std::max(height, page->height());
+        notebook_->addTab(page, ToQ(p.caption));
+    }
+    notebook_->setGeometry(4, 4, width + 8, height);
+    resize(width + 16, height + 60);
+}
+
+QWidget* TSharp600NotebookForm::Control(const std::string& name) const {
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void TSharp600NotebookForm::FormActivate() {
+    TFrmEcrPrgMntCtrl::FormActivate();
+    notebook_->setCurrentIndex(0);
+    if (tblToUse && tblToUse->Active())
+        lists_.Load(*tblToUse);
+}
+
+void TSharp600NotebookForm::btnOKClick(QObject* sender) {
+    if (tblToUse && tblToUse->Active())
+        lists_.Save(*tblToUse);
+    TFrmEcrPrgMntCtrl::btnOKClick(sender);
 }
 
 } // namespace ecr

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include <map>
 #include <string>
@@ -24,6 +25,7 @@ struct TSharp600Control {
         Check,    // data-aware check box
         List,     // choice list, item index = the field's number
         Flag,     // choice list of a logical field
+        FlagAny,  // choice list of a logical field: true for any choice but the first, or none
         DBList,   // data-aware list of texts
         Panel,    // a frame: the following controls (until the next Panel or End) are placed in it
         EndPanel,
@@ -35,6 +37,24 @@ struct TSharp600Control {
     std::string field;
     int maxLength = 0;
     std::vector<std::string> items = {};
+};
+
+// The choice lists of a form and their fields.
+class TSharp600Lists {
+public:
+    void Add(QComboBox* combo, const std::string& field, TSharp600Control::TKind kind);
+    // Each list shows its field's value (no item when out of range).
+    void Load(TTable& table) const;
+    // Each list's choice into its field; the record is put into edit state first.
+    void Save(TTable& table) const;
+
+private:
+    struct TBinding {
+        QComboBox* combo;
+        std::string field;
+        TSharp600Control::TKind kind;
+    };
+    std::vector<TBinding> lists_;
 };
 
 // The one-record forms (the bases' Next and Previous) built from a list of controls.
@@ -59,12 +79,7 @@ protected:
     TField& EditField(const std::string& name);
 
 private:
-    struct TListBinding {
-        QComboBox* combo;
-        std::string field;
-        bool logical;
-    };
-    std::vector<TListBinding> lists_;
+    TSharp600Lists lists_;
     std::map<std::string, QWidget*> controls_;
 };
 
@@ -80,7 +95,31 @@ private:
     std::map<std::string, QWidget*> controls_;
 };
 
-// Lays the controls out on `form` (two columns of labelled rows) and answers them by name.
-std::map<std::string, QWidget*> BuildSharp600Controls(QWidget* form, const std::vector<TSharp600Control>& controls);
+// Lays the controls out on `form` (columns of labelled rows), adds its choice
+// lists to `lists` when given, and answers the controls by name.
+std::map<std::string, QWidget*> BuildSharp600Controls(QWidget* form, const std::vector<TSharp600Control>& controls,
+                                                      TSharp600Lists* lists = nullptr);
+
+// A one-record form of choice lists, check boxes and edits on the pages of a notebook.
+class TSharp600NotebookForm : public TFrmEcrPrgMntCtrl {
+    Q_OBJECT
+public:
+    struct TPage {
+        std::string caption;
+        std::vector<TSharp600Control> controls;
+    };
+    TSharp600NotebookForm(QWidget* owner, const char* objectName, const char* caption, const char* notebook,
+                          const std::vector<TPage>& pages);
+    QTabWidget* Notebook() const { return notebook_; }
+    QWidget* Control(const std::string& name) const;
+
+    void FormActivate() override;
+    void btnOKClick(QObject* sender) override;
+
+private:
+    QTabWidget* notebook_;
+    TSharp600Lists lists_;
+    std::map<std::string, QWidget*> controls_;
+};
 
 } // namespace ecr

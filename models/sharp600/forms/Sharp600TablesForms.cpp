@@ -1,11 +1,13 @@
 #include "models/sharp600/forms/Sharp600Forms.h"
 
+#include "models/sharp600/forms/Sharp600SystemForms.h"
 #include "models/sharp600/forms/Sharp600TableForms.h"
 
 namespace ecr {
 
 void RegisterSharp600TablesForms() {
     RegisterSharp600TableFormClasses();
+    RegisterSharp600SystemFormClasses();
 }
 
 } // namespace ecr

@@ -5,6 +5,7 @@
 #include "core/framework/EcrForms.h"
 #include "models/sharp600/forms/Sharp600Forms.h"
 #include "models/sharp600/Sharp600TablesCatalogue.h"
+#include "models/sharp600/forms/Sharp600SystemForms.h"
 #include "models/sharp600/forms/Sharp600TableForms.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -86,7 +87,7 @@ TEST_F(Sharp600FormsTest, EveryTableNamesARegisteredForm) {
             static const std::set<std::string> elsewhere = {
                 "TfrmEcrPrgSharp600PluGrd",       "TFrmEcrPrgSharp600Plu",      "TfrmEcrPrgSharp600DynUPCSale",
                 "TFrmEcrPrgSharp600TaxQuantity",  "TfrmEcrPrgSharp600TaxTable", "TfrmEcrPrgSharp600Keyboard",
-                "TFrmEcrPrgSharp600GraphicLogo",  "TfrmEcrPrgSharp600Preset",   "TFrmEcrPrgSharp750MixandMtchTbl"};
+                "TFrmEcrPrgSharp600GraphicLogo",   "TFrmEcrPrgSharp750MixandMtchTbl"};
             if (elsewhere.count(name))
                 continue;
             EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(name)) << name;
@@ -215,6 +216,47 @@ TEST_F(Sharp600FormsTest, DepartmentGridStampsEveryPost) {
     EXPECT_GT(t.FieldByName("DtAdded").AsDateTime(), before);
     EXPECT_EQ(t.FieldByName("DtDeleted").AsDateTime(), 0);
     t.Cancel();
+}
+
+TEST_F(Sharp600FormsTest, SrvNotebookListsAndChecks) {
+    Open("tEcrPrgSharp600Srv", {{{"Tax System", "2"}, {"Split Pricing", "True"}, {"Register Is", "3"}}});
+    auto* f = Form<TFrmEcrPrgSharp600Srv>("TFrmEcrPrgSharp600Srv");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Child<QTabWidget>(f, "nbkOptions")->count(), 3);
+    EXPECT_EQ(Child<QTabWidget>(f, "nbkOptions")->tabText(2), "920-981");
+    EXPECT_EQ(Child<QComboBox>(f, "cbxTaxSystem")->currentText(), "Canadian Tax (11)");
+    EXPECT_EQ(Child<QComboBox>(f, "cbxSplitpricingcounting")->currentText(), "Package");
+    EXPECT_EQ(Child<QComboBox>(f, "cbxRegisterIs")->currentText(), "Back Up Master");
+    Child<QComboBox>(f, "cbxSplitpricingcounting")->setCurrentIndex(0);
+    Child<QComboBox>(f, "cbxRounding")->setCurrentIndex(1);
+    Child<QCheckBox>(f, "chkPrintDate")->click();
+    f->btnOK->click();
+    TTable& t = prg->OpenPrgTable();
+    EXPECT_FALSE(t.FieldByName("Split Pricing").AsBoolean());
+    EXPECT_EQ(t.FieldByName("Rounding System").AsInteger(), 1);
+    EXPECT_TRUE(t.FieldByName("Printing Of Date").AsBoolean());
+    EXPECT_FALSE(t.FieldByName("Printing Of Consec Num").AsBoolean());
+}
+
+TEST_F(Sharp600FormsTest, PresetNotebook) {
+    Open("tEcrPrgSharp600Preset", {{{"Hourly Rpt Type", "2"}, {"Till Timer", "120"}, {"Hourly Rpt Start", "7"},
+                                    {"Item VP", "False"}, {"Zero Skip Daily", "True"}}});
+    auto* f = Form<TfrmEcrPrgSharp600Preset>("TfrmEcrPrgSharp600Preset");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Child<QTabWidget>(f, "TabbedNotebook1")->count(), 3);
+    EXPECT_EQ(Child<QComboBox>(f, "cbxHourlyReportMemory")->currentText(), "30");
+    EXPECT_EQ(Child<QComboBox>(f, "cbxItemVP")->currentIndex(), 0);
+    EXPECT_TRUE(Child<QCheckBox>(f, "chkDailyNet")->isChecked());
+    EXPECT_EQ(f->edtTillTimer->text(), "120");
+    Child<QComboBox>(f, "cbxItemVP")->setCurrentIndex(2); // the empty third choice
+    Child<QComboBox>(f, "cbxHourlyReportMemory")->setCurrentIndex(1);
+    f->edtStartTime->setText("9");
+    f->btnOK->click();
+    TTable& t = prg->OpenPrgTable();
+    EXPECT_TRUE(t.FieldByName("Item VP").AsBoolean());
+    EXPECT_EQ(t.FieldByName("Hourly Rpt Type").AsInteger(), 1);
+    EXPECT_EQ(t.FieldByName("Hourly Rpt Start").AsInteger(), 9);
+    EXPECT_EQ(t.FieldByName("Till Timer").AsInteger(), 120);
 }
 
 } // namespace
