@@ -9,6 +9,7 @@
 #include "models/sharp450/forms/Sharp450Listings.h"
 #include "models/sharp450/forms/Sharp450OptionForms.h"
 #include "models/sharp450/forms/Sharp450Printouts.h"
+#include "models/sharp450/forms/Sharp450SaleForms.h"
 #include "models/sharp450/forms/Sharp450SettingsForms.h"
 
 namespace ecr {
@@ -28,6 +29,7 @@ void RegisterSharp450Forms() {
     RegisterSharp450ItemForms();
     RegisterSharp450Listings();
     RegisterSharp450KeyForms();
+    RegisterSharp450SaleForms();
 }
 
 } // namespace ecr

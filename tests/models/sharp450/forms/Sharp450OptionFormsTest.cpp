@@ -7,6 +7,9 @@
 #include "models/sharp450/forms/Sharp450ItemForms.h"
 #include "models/sharp450/forms/Sharp450KeyForms.h"
 #include "models/sharp450/forms/Sharp450OptionForms.h"
+#include "models/sharp450/forms/Sharp450SaleForms.h"
+#include "models/sharp450/Sharp450Sales.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/models/sharp450/Sharp450TestSupport.h"
 
 #include <QApplication>
@@ -142,6 +145,49 @@ TEST_F(Sharp450OptionForms, NonPluMeaningListStandsForTwoAsQuantity) {
     EXPECT_EQ(f->cbxDataType->currentText(), "EAN13");
     f->btnOKClick(f->btnOK);
     EXPECT_EQ(Rows(prg->OpenPrgTable(), {"Meaning Field 2", "Data Type"}), std::vector<std::string>{"2|2"});
+}
+
+TEST_F(Sharp450OptionForms, SaleListFormAddsRemovesAndStoresItems) {
+    SetRows(Prg("tEcrPrgSharp450PLU"), {{{"PLU Code", "42"}, {"Descriptor", "COFFEE"}, {"Price", "1.25"}},
+                                        {{"PLU Code", "43"}, {"Descriptor", "TEA"}, {"Price", "2"}}});
+    TTable& lists = Prg("tEcrPrgSharp450PLUSale").OpenPrgTable();
+    lists.Append();
+    lists.FieldByName("List Num").SetAsInteger(1);
+    lists.FieldByName("List Items").SetAsBytes(Sharp450ListText({{"42", "COFFEE", "$1.25", "$0.99"}}));
+    lists.Post();
+    auto* f = Open<TfrmEcrPrgSharp450PLUSale>("tEcrPrgSharp450PLUSale");
+    ASSERT_NE(f->ItemTable(), nullptr);
+    EXPECT_EQ(f->grdItems->rowCount(), 1);
+    EXPECT_EQ(f->grdItems->item(0, 3)->text(), "$0.99");
+    EXPECT_EQ(f->grdItems->horizontalHeaderItem(0)->text(), "PLU Number");
+    EXPECT_EQ(f->rgpSearchBy->Item(0), "PLU Code");
+
+    ScriptedMessages boxes;
+    boxes.Expect("This PLU is already in the sale list.");
+    boxes.Expect("You have not entered a valid sale price.");
+    boxes.Expect("Item not found");
+    f->ItemTable()->First();
+    f->edtSalePrice->setText("0.5");
+    f->btnAddClick(); // 42 is listed
+    f->ItemTable()->Next();
+    f->edtSalePrice->setText("abc");
+    f->btnAddClick();
+    f->edtSalePrice->setText("1.5");
+    f->btnAddClick();
+    EXPECT_EQ(f->grdItems->rowCount(), 2);
+    EXPECT_EQ(f->grdItems->item(1, 0)->text(), "43");
+    EXPECT_EQ(f->grdItems->item(1, 3)->text(), "$1.50");
+    EXPECT_TRUE(f->edtSalePrice->text().isEmpty());
+    f->edtSearchValue->setText("9");
+    f->btnSearchClick();
+    EXPECT_TRUE(boxes.AllAnswered());
+
+    f->btnOKClick(f->btnOK);
+    TTable& t = Prg("tEcrPrgSharp450PLUSale").OpenPrgTable();
+    const auto items = Sharp450ListItems(t.FieldByName("List Items").AsBytes());
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].regPrice, "$2.00");
+    EXPECT_EQ(Sharp450ListLines(t.FieldByName("List Items").AsBytes()).size(), 9u);
 }
 
 } // namespace
