@@ -14,7 +14,7 @@ ECR_DECLARE_EXCEPTION(ETLogRecordError, Exception);
 // transaction whose first four digits give its record type; every type becomes
 // one row of a single wide table, departments and PLUs named from the 600's
 // tables. Prints with the 750's transaction-log printout.
-class tEcrRptSharp600TLog : public tEcrRptSharp600 {
+class tEcrRptSharp600TLog : public tEcrRptSharp600, public TTLogNameSource {
 public:
     std::string GetRptName() const override { return "T-LOG"; }
     uint8_t RptCode() const override { return 136; }
@@ -48,7 +48,9 @@ public:
     static TKind KindOf(int recType, std::string* descriptor = nullptr);
 
     // The server names of the printout (the 600 Server table); null without one.
-    TTable* ServerNames();
+    // The 600 log names no employees.
+    TTable* ServerNames() override;
+    TTable* EmployeeNames(const std::string&) override { return nullptr; }
 
     TRptPrgTable SrvDescPrg{"tEcrPrgSharp600Server"};
 

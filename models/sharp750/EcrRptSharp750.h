@@ -374,10 +374,19 @@ private:
 // Known to the object stream only; no model lists it.
 class tEcrRptSharp750SrvrTrans : public tEcrRptSharp750 {};
 
+// The name tables a transaction-log printout reads: the employees of a register
+// class and the servers. Null where the report's model has no such table.
+class TTLogNameSource {
+public:
+    virtual ~TTLogNameSource() = default;
+    virtual TTable* EmployeeNames(const std::string& ecrClass) = 0;
+    virtual TTable* ServerNames() = 0;
+};
+
 // "T-LOG": the register's electronic journal, one 52-character record a journal
 // line whose first four digits give its record type; every type becomes one row
 // of a single wide table, named from the model's PLU and department tables.
-class tEcrRptSharp750TLog : public tEcrRptSharp750 {
+class tEcrRptSharp750TLog : public tEcrRptSharp750, public TTLogNameSource {
 public:
     std::string GetRptName() const override { return "T-LOG"; }
     uint8_t RptCode() const override { return 136; }
@@ -398,8 +407,8 @@ public:
     // The printout's name tables: the employees of a 750-family register class
     // (tenth character "7") or else of the 3300, and the servers. Null when the
     // model has no such program.
-    TTable* EmployeeNames(const std::string& ecrClass);
-    TTable* ServerNames();
+    TTable* EmployeeNames(const std::string& ecrClass) override;
+    TTable* ServerNames() override;
 
     TRptPrgTable EmpDescPrg{"tEcrPrgSharp750Employee"};
     TRptPrgTable SrvDescPrg{"tEcrPrgSharp750Server"};

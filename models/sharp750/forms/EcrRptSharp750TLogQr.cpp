@@ -193,7 +193,7 @@ private:
     void ReportBeforePrint() {
         lblEcrClass->Caption = AllPollsRow.FieldText("EcrClass");
         lblEcrClass->Enabled = false;
-        if (auto* tlog = dynamic_cast<tEcrRptSharp750TLog*>(Owner())) {
+        if (auto* tlog = dynamic_cast<TTLogNameSource*>(Owner())) {
             tblEmpDesc = tlog->EmployeeNames(lblEcrClass->Caption);
             tblSrvDesc = tlog->ServerNames();
         }

@@ -324,5 +324,23 @@ TEST_F(Printout600Test, TLogPrintsThroughTheTransactionLogPrintout) {
     EXPECT_NE(all.find("Cash 1"), std::string::npos) << all;
 }
 
+// The header line names the transaction's server from the 600's Server table.
+TEST_F(Printout600Test, TLogNamesTheServerFromTheServerTable) {
+    SetRows("tEcrPrgSharp600Server", {{{"Server Code", "3"}, {"Server Name", "ALICE"}}});
+    auto& tlog = Rpt<tEcrRptSharp600TLog>();
+    const int poll = AddPoll(tlog, {{{"Rec Type", "1"},
+                                     {"Descriptor", "Record Header"},
+                                     {"Date", "4/5/03"},
+                                     {"Time", "9:05"},
+                                     {"MNo", "1"},
+                                     {"CCNo", "45"},
+                                     {"Clerk Num", "3"}}});
+    Print(tlog, poll);
+    std::string all;
+    for (const std::string& l : lines)
+        all += l + "\n";
+    EXPECT_NE(all.find("ALICE"), std::string::npos) << all;
+}
+
 } // namespace
 } // namespace ecr::test::rpt600
