@@ -2,6 +2,8 @@
 // direct keys screen by screen, the keyboard's half-key records, the function
 // keys' option stream and the keyboard send chain through the model's tables.
 #include "models/sharp3300/Sharp3300Keys.h"
+#include "models/sharp3300/Sharp3300KeyFunctions.h"
+#include "platform/base/Ansi.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp3300/Sharp3300TestSupport.h"
@@ -333,6 +335,48 @@ TEST_F(Sharp3300KeysTest, KeyShapesAndColours) {
     EXPECT_EQ(Sharp3300NearestKeyColor(0xA0A0A0), 8) << "between 7 and 8 the higher index";
     EXPECT_EQ(Sharp3300KeyCaptionColor(4), 0xFFFFFFu);
     EXPECT_EQ(Sharp3300KeyCaptionColor(7), 0x000000u);
+}
+
+TEST_F(Sharp3300KeysTest, KeyboardEditorFunctions) {
+    const auto home = Sharp3300KeyFunctions(1);
+    const auto condiments = Sharp3300KeyFunctions(8);
+    EXPECT_EQ(home.size(), 241u + 65u + 1u);
+    EXPECT_EQ(condiments.size(), 241u + 65u + 51u + 1u);
+    EXPECT_EQ(home.back().title, "INHIBIT");
+    EXPECT_EQ(home.back().code, 65535);
+    for (size_t i = 1; i + 1 < home.size(); ++i)
+        EXPECT_LE(AnsiCompareText(home[i - 1].title, home[i].title), 0) << home[i].title;
+    auto find = [](const std::vector<TSharp3300KeyFunction>& list, const std::string& title) {
+        for (const auto& f : list)
+            if (f.title == title)
+                return f.code;
+        return -1;
+    };
+    EXPECT_EQ(find(home, "Direct Key 01"), 1);
+    EXPECT_EQ(find(home, "Direct Key 65"), 65);
+    EXPECT_EQ(find(home, "Condiment Key 01"), -1);
+    EXPECT_EQ(find(condiments, "Condiment Key 51"), 0x6033);
+    EXPECT_EQ(find(home, "SBTL"), 1280);
+    // A code no function has shows as "INHIBIT".
+    EXPECT_EQ(home[static_cast<size_t>(Sharp3300FunctionIndex(home, 12345))].title, "INHIBIT");
+    EXPECT_EQ(home[static_cast<size_t>(Sharp3300FunctionIndex(home, 1280))].title, "SBTL");
+
+    struct Case {
+        int code, attribute;
+    };
+    for (const Case& c : {Case{5, 228}, Case{0, 0}, Case{0x6001, 230}, Case{24576, 230}, Case{65535, 231},
+                          Case{1280, 25}, Case{2048, 1}, Case{99999, 0}})
+        EXPECT_EQ(Sharp3300KeyAttributeNum(c.code), c.attribute) << c.code;
+    struct Size {
+        int type, dh, dw;
+    };
+    for (const Size& c :
+         {Size{0, 4, 8}, Size{1, 4, 16}, Size{2, 8, 8}, Size{3, 8, 16}, Size{4, 4, 24}, Size{-1, 255, 255}}) {
+        const TSharp3300KeySize size = Sharp3300DisplaySize(c.type, 4, 8);
+        EXPECT_EQ(size.height, c.dh) << c.type;
+        EXPECT_EQ(size.width, c.dw) << c.type;
+        EXPECT_EQ(Sharp3300ButtonType(4, 8, size.height, size.width), c.type);
+    }
 }
 
 // ---- function keys ---------------------------------------------------------
