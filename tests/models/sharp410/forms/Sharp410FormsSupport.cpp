@@ -3,7 +3,23 @@
 #include "models/sharp410/forms/Sharp410Forms.h"
 #include "platform/db/Field.h"
 
+#include <QTimer>
+
 namespace ecr::test {
+
+void WhenModal(std::function<void(QWidget*)> act) {
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [act, poll](int tries) {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            act(w);
+            *poll = nullptr;
+            return;
+        }
+        if (tries > 0)
+            QTimer::singleShot(10, [poll, tries] { if (*poll) (*poll)(tries - 1); });
+    };
+    QTimer::singleShot(0, [poll] { if (*poll) (*poll)(500); });
+}
 
 void Sharp410Forms::SetUp() {
     Sharp410Test::SetUp();

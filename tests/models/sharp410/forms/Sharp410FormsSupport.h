@@ -11,12 +11,16 @@
 
 #include <QApplication>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace ecr::test {
+
+// Runs `act` on the next modal window once it shows (the modal loop then runs on).
+void WhenModal(std::function<void(QWidget*)> act);
 
 class Sharp410FormsClock : public Clock {
 public:
