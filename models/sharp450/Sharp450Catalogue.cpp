@@ -27,7 +27,7 @@ constexpr const char* kDirectKeyListing = "TFrmEcrPrgSharp450DirectKeyQr";
 constexpr const char* kLogoTextListing = "TFrmEcrPrgSharp450LogoTextQr";
 constexpr const char* kSlipTextForm = "TFrmEcrPrgSharp450SlipLogoText";
 constexpr const char* kTransTextListing = "TFrmEcrPrgSharp450TransTextQr";
-constexpr const char* kFunctionKeyForm = kGrid;
+constexpr const char* kFunctionKeyForm = "TfrmEcrPrgSharp450FunctionKey";
 constexpr tEcrPrgCapSet kWholeTable{EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll};
 constexpr tEcrPrgCapSet kAppend{EcrPrgSend};
 constexpr tEcrPrgCapSet kChangesOnly{EcrPrgSend, EcrPrgNotSendAll};

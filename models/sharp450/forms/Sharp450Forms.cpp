@@ -3,6 +3,7 @@
 #include "models/sharp450/EcrSharp450.h"
 #include "models/sharp450/forms/EcrRptSharp450OptFm.h"
 #include "models/sharp450/forms/Sharp450DeptsForms.h"
+#include "models/sharp450/forms/Sharp450FunctionKeyForms.h"
 #include "models/sharp450/forms/Sharp450GridForms.h"
 #include "models/sharp450/forms/Sharp450ItemForms.h"
 #include "models/sharp450/forms/Sharp450KeyForms.h"
@@ -30,6 +31,7 @@ void RegisterSharp450Forms() {
     RegisterSharp450Listings();
     RegisterSharp450KeyForms();
     RegisterSharp450SaleForms();
+    RegisterSharp450FunctionKeyForms();
 }
 
 } // namespace ecr

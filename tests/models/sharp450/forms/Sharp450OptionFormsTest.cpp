@@ -4,6 +4,7 @@
 #include "core/forms/MntForms.h"
 #include "models/sharp450/forms/Sharp450Forms.h"
 #include "models/sharp450/Sharp450Keys.h"
+#include "models/sharp450/forms/Sharp450FunctionKeyForms.h"
 #include "models/sharp450/forms/Sharp450ItemForms.h"
 #include "models/sharp450/forms/Sharp450KeyForms.h"
 #include "models/sharp450/forms/Sharp450OptionForms.h"
@@ -188,6 +189,43 @@ TEST_F(Sharp450OptionForms, SaleListFormAddsRemovesAndStoresItems) {
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1].regPrice, "$2.00");
     EXPECT_EQ(Sharp450ListLines(t.FieldByName("List Items").AsBytes()).size(), 9u);
+}
+
+TEST_F(Sharp450OptionForms, FunctionKeyListAndKeyForms) {
+    tEcrPrg& keys = Prg("tEcrPrgSharp450FunctionKey");
+    std::vector<TFieldValues> rows;
+    for (int k = 1; k <= 40; ++k)
+        rows.push_back({{"Key Number", std::to_string(k)}, {"Options", "00000000000000"}});
+    rows[0][1].second = "001250000325C0"; // %1: 12.5, 3.25, item entry and minus
+    SetRows(keys, rows);
+    auto* list = Open<TfrmEcrPrgSharp450FunctionKey>("tEcrPrgSharp450FunctionKey");
+    EXPECT_EQ(list->lbxFctnKeys->count(), 31);
+    EXPECT_EQ(list->lbxFctnKeys->item(0)->text(), "%1");
+    EXPECT_FALSE(list->btnOK->isVisible());
+
+    ASSERT_TRUE(table->Locate("Key Number", {1}));
+    std::unique_ptr<TfrmEcrPrgSharp450FunctionKeyForm> percent(CreateSharp450KeyForm(1, table, source.get()));
+    percent->FormActivate();
+    EXPECT_EQ(percent->edtRate->text(), "12.5");
+    EXPECT_EQ(percent->edtHalo->text(), "3.25");
+    EXPECT_EQ(percent->cbxEntryType->currentText(), "Item %");
+    EXPECT_EQ(percent->cbxSign->currentText(), "-");
+    percent->edtRate->setText("7");
+    percent->chkTax[0]->setChecked(true);
+    percent->btnOKClick(percent->btnOK);
+    EXPECT_EQ(table->FieldByName("Options").AsBytes(), "000700000325C1");
+    percent.reset();
+
+    ASSERT_TRUE(table->Locate("Key Number", {17}));
+    std::unique_ptr<TfrmEcrPrgSharp450FunctionKeyForm> tender(CreateSharp450KeyForm(17, table, source.get()));
+    tender->FormActivate();
+    EXPECT_TRUE(tender->cbxDrawer->isChecked()); // bit 1 clear
+    EXPECT_TRUE(tender->cbxChangeDue->isChecked());
+    tender->cbxDrawer->setChecked(false);
+    tender->edtHalo->setText("12");
+    tender->btnOKClick(tender->btnOK);
+    EXPECT_EQ(table->FieldByName("Options").AsBytes().substr(0, 8), "12020000");
+    EXPECT_EQ(CreateSharp450KeyForm(21, table, source.get()), nullptr);
 }
 
 } // namespace
