@@ -1,67 +1,22 @@
 #pragma once
 // The record form of one timed sale list of the 550's PLUs.
-#include "core/forms/EcrPrgMntCtrl.h"
-#include "core/forms/RadioGroup.h"
-#include "platform/db/DataSet.h"
-#include "platform/ui/DBControls.h"
-#include "platform/ui/DBGrid.h"
-
-#include <QDateEdit>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QTimeEdit>
-
-#include <string>
-#include <vector>
+#include "core/framework/sharp/forms/SharpPLUSaleFm.h"
 
 namespace ecr {
 
-// One sale list: its number, name and period, and its entries (PLU number,
-// descriptor, regular and sale price) picked from the model's PLU table. The
-// entries live in grdItems (row 0 the heading) while the form is open and are
-// written to "List Items" on OK (which Next and Previous click first).
-class TfrmEcrPrgSharp550PLUSale : public TFrmEcrPrgMntCtrlDtl {
+// The shared sale-list form over the 550's PLU table: its entries name
+// "PLU Code", "Descriptor" and "Price", and "Search By" offers the key fields
+// of the PLU table's indexes. The date pickers are dtpBegin and dtpEnd.
+class TfrmEcrPrgSharp550PLUSale : public TFrmEcrPrgSharpPLUSale {
     Q_OBJECT
 public:
     explicit TfrmEcrPrgSharp550PLUSale(QWidget* owner = nullptr);
-    ~TfrmEcrPrgSharp550PLUSale() override;
 
-    ui::TDBEdit *edtListNum, *edtListName;
-    QDateEdit *dtpBegin, *dtpEnd;
-    QTimeEdit *dtpBeginTime, *dtpEndTime;
-    ui::TDBGrid* grdPLU;
-    QPushButton *btnAdd, *btnRemove;
-    QLineEdit *edtSalePrice, *edtRegPrice;
-    QTableWidget* grdItems;
-    TRadioGroup* rgpSearchBy;
-    QLineEdit* edtSearchValue;
-    QPushButton *btnSearch, *btnSearchNext;
+    QDateEdit*& dtpBegin;
+    QDateEdit*& dtpEnd;
 
-    // The PLU table shown in grdPLU (null before activation).
-    TTable* PluTable() const { return plu_; }
-
-    void FormActivate() override;
-    void btnOKClick(QObject* sender) override;
-    virtual void btnAddClick();
-    virtual void btnDeleteClick();
-    virtual void grdPLUCellClick();
-    virtual void grdPLUTitleClick(int column);
-    virtual void btnSearchClick();
-    virtual void btnSearchNextClick();
-
-private:
-    void WriteList();
-    void FillSearchBy();
-    void ShowRegularPrice();
-    void Search(bool fromFirst);
-    int DataRows() const { return grdItems->rowCount() - 1; }
-    std::string Cell(int row, int column) const;
-    void SetCell(int row, int column, const std::string& text);
-
-    TTable* plu_ = nullptr; // the model's, not owned
-    TDataSource pluSource_;
-    std::vector<std::string> searchFields_; // the key fields of each "Search By" item
+protected:
+    std::vector<std::string> ListLines(const std::string& items) const override;
 };
 
 } // namespace ecr

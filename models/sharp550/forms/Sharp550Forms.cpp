@@ -1,6 +1,7 @@
 #include "models/sharp550/forms/Sharp550Forms.h"
 
 #include "models/sharp550/EcrSharp550.h"
+#include "models/sharp550/forms/EcrPrgSharp550KeyboardFm.h"
 #include "models/sharp550/forms/EcrRptOptSharp550.h"
 #include "models/sharp550/forms/Sharp550GridForms.h"
 #include "models/sharp550/forms/Sharp550PrgListings.h"
@@ -22,6 +23,7 @@ void RegisterSharp550Forms() {
     RegisterSharp550RecordForms();
     RegisterSharp550SmallForms();
     RegisterSharp550Listings();
+    RegisterSharp550KeyboardForm();
 }
 
 } // namespace ecr

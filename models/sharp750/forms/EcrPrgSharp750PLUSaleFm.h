@@ -1,66 +1,22 @@
 #pragma once
 // The record form of one timed sale list of the 750's PLUs.
-#include "core/forms/EcrPrgMntCtrl.h"
-#include "core/forms/RadioGroup.h"
-#include "platform/db/DataSet.h"
-#include "platform/ui/DBControls.h"
-#include "platform/ui/DBGrid.h"
-
-#include <QDateEdit>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QTimeEdit>
-
-#include <string>
+#include "core/framework/sharp/forms/SharpPLUSaleFm.h"
 
 namespace ecr {
 
-// One sale list: its number, name and period, and its entries (PLU number,
-// descriptor, regular and sale price) picked from the model's PLU table. The
-// entries live in grdItems (row 0 the heading) while the form is open and are
-// written to "List Items" on OK (which Next and Previous click first). Adding an entry stamps the
-// PLU row modified at once, so the next changes-only send carries it.
-class TfrmEcrPrgSharp750PLUSale : public TFrmEcrPrgMntCtrlDtl {
+// The shared sale-list form over the 750's PLU table (PLU002 on the RAC1
+// registers): its entries name "PLU Num", "Price Name 1" and "Price 1", and
+// adding an entry stamps the PLU row modified at once, so the next
+// changes-only send carries it.
+class TfrmEcrPrgSharp750PLUSale : public TFrmEcrPrgSharpPLUSale {
     Q_OBJECT
 public:
     explicit TfrmEcrPrgSharp750PLUSale(QWidget* owner = nullptr);
-    ~TfrmEcrPrgSharp750PLUSale() override;
 
-    ui::TDBEdit *edtListNum, *edtListName;
-    QDateEdit *dtpBeginDate, *dtpEndDate;
-    QTimeEdit *dtpBeginTime, *dtpEndTime;
-    ui::TDBGrid* grdPLU;
-    QPushButton *btnAdd, *btnRemove;
-    QLineEdit *edtSalePrice, *edtRegPrice;
-    QTableWidget* grdItems;
-    TRadioGroup* rgpSearchBy;
-    QLineEdit* edtSearchValue;
-    QPushButton *btnSearch, *btnSearchNext;
-
-    // The PLU table shown in grdPLU (null before activation).
-    TTable* PluTable() const { return plu_; }
-
-    void FormActivate() override;
-    void btnOKClick(QObject* sender) override;
-    virtual void btnAddClick();
-    virtual void btnDeleteClick();
-    virtual void grdPLUCellClick();
-    virtual void grdPLUTitleClick(int column);
-    virtual void btnSearchClick();
-    virtual void btnSearchNextClick();
-
-private:
-    void WriteList();
-    void ShowRegularPrice();
-    void Search(bool fromFirst);
-    int DataRows() const { return grdItems->rowCount() - 1; }
-    std::string Cell(int row, int column) const;
-    void SetCell(int row, int column, const std::string& text);
-
-    TTable* plu_ = nullptr; // the model's, not owned
-    TDataSource pluSource_;
-    bool searchFilled_ = false;
+protected:
+    std::vector<std::string> ListLines(const std::string& items) const override;
+    std::string PriceText(double amount) const override;
+    void PluAdded(TTable& plu) override;
 };
 
 } // namespace ecr
