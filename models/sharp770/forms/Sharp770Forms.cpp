@@ -5,6 +5,7 @@
 #include "models/sharp770/forms/RptErrDlg.h"
 #include "models/sharp770/forms/EcrPrgSharp770PLUSaleFm.h"
 #include "models/sharp770/forms/EcrPrgSharp770PluGrd.h"
+#include "models/sharp770/forms/EcrPrgSharp770FuncKeysFm.h"
 #include "models/sharp770/forms/Sharp770DetailForms.h"
 #include "models/sharp770/forms/Sharp770ReportsForms.h"
 #include "core/forms/EcrPrgMnt.h"
@@ -21,6 +22,7 @@ void RegisterSharp770Forms() {
     RegisterSharp750Forms(); // the 750 forms and printouts the 770 uses
     RegisterSharp770ReportsForms();
     RegisterSharp770DetailForms();
+    RegisterSharp770FuncKeysForms();
     RegisterMntFormClass<TfrmEcrPrgSharp770PluGrd>("TfrmEcrPrgSharp770PluGrd");
     RegisterMntFormClass<TFrmEcrPrgSharp770Plu>("TFrmEcrPrgSharp770Plu");
     RegisterMntFormClass<TfrmEcrPrgSharp770PLUSale>("TfrmEcrPrgSharp770PLUSale");

@@ -1,0 +1,143 @@
+#pragma once
+// The 770's function keys: the key list, the data module that opens a key's
+// form, and the sixteen kind forms, each declared as rows of option fields.
+#include "core/forms/EcrPrgMntCtrl.h"
+#include "core/forms/FuncKeys.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ecr {
+
+class TDataSource;
+class TTable;
+
+// One control of a kind form and where it lives in the key's option characters
+// (offsets in characters; a byte is two hexadecimal characters).
+struct TSharp770KeyField {
+    enum Kind {
+        Number,     // decimal digits shown divided by 10^decimals (whole: 0)
+        Integer,    // decimal digits typed as a whole number
+        BitsNumber, // a bit group typed as a number (KP numbers)
+        Check,      // one bit
+        Choice,     // a bit group as a list index; no selection writes all ones
+        Text,       // two characters a character
+        ZeroByte,   // a byte written 0, shown nowhere
+    };
+    Kind kind = Number;
+    const char* name = "";
+    const char* caption = "";
+    int off = 0;
+    int len = 0; // Number, Integer, Text: characters; BitsNumber, Choice: bits
+    int bit = 0;
+    int decimals = 0;
+    int maxLength = 0;
+    std::vector<const char*> items = {};
+};
+
+// The base of the kind forms: load reads "Options" into the controls, save
+// writes a new value over an area filled with the form's fill character.
+class TFrmEcrPrgSharp770FuncKey : public TFrmEcrPrgMntCtrlDtl {
+    Q_OBJECT
+public:
+    static constexpr int kOptionsSize = 136;
+    enum class TLoadAt { Activate, Show };
+
+    TFrmEcrPrgSharp770FuncKey(QWidget* owner, std::vector<TSharp770KeyField> fields, TLoadAt loadAt, char fill);
+
+    void Load();
+    // EConvertError for a number edit that holds no number ("Options" keeps its value).
+    void Save();
+    void FormActivate() override;
+    void btnOKClick(QObject* sender) override;
+    // A kind form stays on its key: the next row may be a key of another kind.
+    void NextButtonClick() override {}
+    void PrevButtonClick() override {}
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::vector<TSharp770KeyField> fields_;
+    std::vector<QWidget*> controls_;
+    TLoadAt loadAt_;
+    char fill_;
+};
+
+#define ECR_SHARP770_KEY_FORM(Name)                                                                            \
+    class Name : public TFrmEcrPrgSharp770FuncKey {                                                            \
+    public:                                                                                                    \
+        explicit Name(QWidget* owner = nullptr);                                                               \
+    }
+
+ECR_SHARP770_KEY_FORM(TFrmEcrPrgSharp770FuncKeyPercent);
+ECR_SHARP770_KEY_FORM(TFrmEcrPrgSharp770FuncKeyDiscount);
+ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyConversion);
+ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyRaPo);
+ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyCashTender);
+ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyTender);
+ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyEmplChg);
+ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyService);
+ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyEatIn);
+ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyCaChkHalo);
+ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyCaChkCat);
+ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyCaChkCatF);
+ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyCaChkCatr);
+ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyChkChangeHalo);
+ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyTip);
+ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyGratuity);
+
+#undef ECR_SHARP770_KEY_FORM
+
+// The 67 key components (none for 23 and 24), each opening its key's form on
+// the table's row of its number.
+class TdmEcrPrgSharp770FuncKeys {
+public:
+    explicit TdmEcrPrgSharp770FuncKeys(QWidget* formOwner = nullptr);
+
+    const std::vector<std::unique_ptr<TFunctionKey>>& Keys() const { return keys_; }
+    TFunctionKey* FindKey(int keyNumber) const;
+    void SetTable(TTable* table, TDataSource* source) {
+        table_ = table;
+        source_ = source;
+    }
+    // Opens the key's form modally on its row ("Unsupported Option" for a
+    // number without one) and posts the row when it is still being edited. A
+    // key without a row gets one of "0" characters first.
+    void FunctionKey1Maintain(TFunctionKey* sender);
+    // The form of a key number, bound to the table; null for a number without one.
+    TFrmEcrPrgMntCtrlDtl* MakeKeyForm(int keyNumber);
+
+private:
+    std::vector<std::unique_ptr<TFunctionKey>> keys_;
+    QWidget* formOwner_;
+    TTable* table_ = nullptr;
+    TDataSource* source_ = nullptr;
+};
+
+// "Function Keys": the sorted titles of the keys; Maintain (or a double click)
+// opens the selected key's form.
+class TfrmEcrPrgSharp770FuncKeys : public TFrmEcrPrgMntCtrl {
+    Q_OBJECT
+public:
+    explicit TfrmEcrPrgSharp770FuncKeys(QWidget* owner = nullptr);
+    ~TfrmEcrPrgSharp770FuncKeys() override;
+
+    QListWidget* lbxFctnKeys;
+    QPushButton* btnMaintain;
+
+    void btnMaintainClick();
+    TdmEcrPrgSharp770FuncKeys& DataModule() { return *dm_; }
+
+private:
+    std::unique_ptr<TdmEcrPrgSharp770FuncKeys> dm_;
+};
+
+// Registers the list form (called by RegisterSharp770Forms).
+void RegisterSharp770FuncKeysForms();
+
+} // namespace ecr
