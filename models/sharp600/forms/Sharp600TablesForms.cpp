@@ -1,5 +1,6 @@
 #include "models/sharp600/forms/Sharp600Forms.h"
 
+#include "models/sharp600/forms/Sharp600Listings.h"
 #include "models/sharp600/forms/Sharp600SystemForms.h"
 #include "models/sharp600/forms/Sharp600TableForms.h"
 
@@ -8,6 +9,7 @@ namespace ecr {
 void RegisterSharp600TablesForms() {
     RegisterSharp600TableFormClasses();
     RegisterSharp600SystemFormClasses();
+    RegisterSharp600Listings();
 }
 
 } // namespace ecr

@@ -2,6 +2,7 @@
 // loaded and written back, the condiment gaps closed, the PLU-menu check, the
 // direct-key panels, the customer dates, the department grid's stamps and the
 // read-only forms.
+#include "core/forms/EcrPrgMntGrdQr.h"
 #include "core/framework/EcrForms.h"
 #include "models/sharp600/forms/Sharp600Forms.h"
 #include "models/sharp600/Sharp600TablesCatalogue.h"
@@ -257,6 +258,94 @@ TEST_F(Sharp600FormsTest, PresetNotebook) {
     EXPECT_EQ(t.FieldByName("Hourly Rpt Type").AsInteger(), 1);
     EXPECT_EQ(t.FieldByName("Hourly Rpt Start").AsInteger(), 9);
     EXPECT_EQ(t.FieldByName("Till Timer").AsInteger(), 120);
+}
+
+// ---- listings ------------------------------------------------------------------------------------
+
+class Sharp600ListingsTest : public Sharp600FormsTest {
+protected:
+    std::vector<std::string> Lines() {
+        auto handle = ui::FormRegistry::Instance().Create(prg->GetGrdRptForm(), nullptr, nullptr);
+        auto* qr = qobject_cast<TFrmEcrPrgMntGrdQr*>(handle->Object());
+        if (!qr)
+            return {"no listing " + prg->GetGrdRptForm()};
+        TTable& t = prg->OpenPrgTable();
+        qr->tblToUse = &t;
+        qr->ReportTable.SetDatabaseName(t.DatabaseName());
+        qr->ReportTable.SetTableName(t.TableName());
+        qr->ReportTable.Open();
+        landscape = qr->QuickRep.Page.Orientation == TQrOrientation::poLandscape;
+        return qr->QuickRep.TextLines();
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& part) {
+        for (const std::string& l : lines)
+            if (l.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    bool landscape = false;
+};
+
+TEST_F(Sharp600ListingsTest, EveryNamedLayoutIsRegistered) {
+    for (const TSharp600PrgSpec& row : Sharp600TablesCatalogue()) {
+        const std::string name = row.printLayout;
+        if (!name.empty() && name.find("Sharp600") != std::string::npos)
+            EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(name)) << name;
+    }
+}
+
+TEST_F(Sharp600ListingsTest, ListLayoutsPrintALineARecordInKeyOrder) {
+    Open("tEcrPrgSharp600VPText", {{{"VP Num", "2"}, {"VP Text", "SECOND"}}, {{"VP Num", "1"}, {"VP Text", "FIRST"}}});
+    const auto lines = Lines();
+    EXPECT_FALSE(landscape);
+    ASSERT_TRUE(Has(lines, "VP Text"));
+    size_t first = 0, second = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("FIRST") != std::string::npos)
+            first = i;
+        if (lines[i].find("SECOND") != std::string::npos)
+            second = i;
+    }
+    EXPECT_LT(first, second);
+    Open("tEcrPrgSharp600Customer", {{{"Code", "5"}, {"Name", "ANN"}, {"Make Date", "3/7/2024"}}});
+    const auto customers = Lines();
+    EXPECT_TRUE(landscape);
+    EXPECT_TRUE(Has(customers, "Guest Code Make Date"));
+    EXPECT_TRUE(Has(customers, "3/7/2024"));
+}
+
+TEST_F(Sharp600ListingsTest, ServerSecretCodeIsNeverPrinted) {
+    Open("tEcrPrgSharp600Server", {{{"Server Code", "7"}, {"Secret Code", "4321"}, {"GLU50", "9876"}}});
+    const auto lines = Lines();
+    EXPECT_TRUE(landscape);
+    EXPECT_TRUE(Has(lines, "Secret Code"));
+    EXPECT_TRUE(Has(lines, "****"));
+    EXPECT_FALSE(Has(lines, "4321"));
+    EXPECT_TRUE(Has(lines, "9876"));
+}
+
+TEST_F(Sharp600ListingsTest, CardLayouts) {
+    Open("tEcrPrgSharp600Dept", {{{"Dept Num", "12"}, {"Descriptor", "MEAT"}, {"Key Data", "77"}}});
+    const auto dept = Lines();
+    EXPECT_TRUE(Has(dept, "Descriptor Number"));
+    EXPECT_TRUE(Has(dept, "Key Date Entry Number"));
+    EXPECT_TRUE(Has(dept, "MEAT"));
+    EXPECT_TRUE(Has(dept, "Taxable #"));
+    // The Dynamic UPC table prints with the PLU layout.
+    Open("tEcrPrgSharp600DynUpc", {{{"PLU Num", "42"}, {"Type", "UPC_E"}, {"Index", "1"}, {"Price Name 5", "FIVE"},
+                                   {"Link PLU", "1"}}});
+    const auto plu = Lines();
+    EXPECT_TRUE(Has(plu, "PLU/UPC"));
+    EXPECT_TRUE(Has(plu, "Page Num:"));
+    EXPECT_TRUE(Has(plu, "Menu Type"));
+    EXPECT_TRUE(Has(plu, "FIVE"));
+    EXPECT_TRUE(Has(plu, "UPC_E"));
+}
+
+TEST_F(Sharp600ListingsTest, AnEmptyTablePrintsNoRecords) {
+    Open("tEcrPrgSharp600Positive", {});
+    const auto lines = Lines();
+    EXPECT_FALSE(Has(lines, "Customer"));
 }
 
 } // namespace
