@@ -11,6 +11,7 @@
 #include "models/sharp410/forms/EcrPrgSharp410StackReportFm.h"
 #include "models/sharp410/forms/EcrPrgSharp410TaxTableFm.h"
 #include "models/sharp410/forms/EcrRptSharp410OptFm.h"
+#include "models/sharp410/forms/Sharp410Listings.h"
 #include "models/sharp410/forms/Sharp410Printouts.h"
 #include "models/sharp410/forms/Sharp410RecordForms.h"
 
@@ -26,6 +27,7 @@ void RegisterSharp410Forms() {
     RegisterSharp410ReportOptForms();
     RegisterSharp410Printouts();
     RegisterSharp410RecordForms();
+    RegisterSharp410Listings();
     RegisterMntFormClass<TFrmEcrPrgSharp410SrvParameter>("TFrmEcrPrgSharp410SrvParameter");
     RegisterMntFormClass<TFrmEcrPrgSharp410DateTime>("TFrmEcrPrgSharp410DateTime");
     RegisterMntFormClass<TFrmEcrPrgSharp410Preset>("TFrmEcrPrgSharp410Preset");
