@@ -111,10 +111,10 @@ const std::vector<TSharp450PrgSpec>& Sharp450Catalogue() {
         {"tEcrPrgSharp450MixMatch", "Mix And Match", 0x15, 22, kSendReceiveMaint, kGrid, "TfrmEcrPrgSharp450MixMatch", "TFrmEcrPrgSharp450MixMatchQr"},
         {"tEcrPrgSharp450NonPLU", "Non PLU Format", 0xE8, 16, kSendReceiveMaint, kGrid, "TfrmEcrPrgSharp450NonPLU", "TFrmEcrPrgSharp450NonPLUQr"},
         {"tEcrPrgSharp450UPCEANLink", "UPC/EAN Link", 0x36, 44, kSendReceiveMaint, kGrid, "TfrmEcrPrgSharp450UPCEANLink", "TFrmEcrPrgSharp450UPCEANLinkQr"},
-        // Tax tables and the stack report (edited in the framework grid until their forms come).
-        {"tEcrPrgSharp450TaxTable", "Tax Table", 0xD7, 178, kSendReceiveMaint, kGrid, "", ""},
+        // Tax tables and the stack report.
+        {"tEcrPrgSharp450TaxTable", "Tax Table", 0xD7, 178, kSendReceiveMaint, kGrid, "TfrmEcrPrgSharp450TaxTable", ""},
         {"tEcrPrgSharp450TaxQuantity", "Tax Quantity Table", 0xE2, 2, kSendReceiveMaint, "TFrmEcrPrgSharp450TaxQuantity", "", ""},
-        {"tEcrPrgSharp450StackReport", "Stack Report", 0xD3, 142, kSendReceiveMaint, kGrid, "", ""},
+        {"tEcrPrgSharp450StackReport", "Stack Report", 0xD3, 142, kSendReceiveMaint, "TFrmEcrPrgSharp450StackReport", "", ""},
         {"tEcrPrgSharp450FunctionKey", "Function Keys", 0xD8, 318, kSendReceiveMaint, kFunctionKeyForm, "", ""},
     };
     return rows;

@@ -2,6 +2,7 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/sharp/ScaledNumbers.h"
+#include "models/sharp450/EcrSharp450FieldUtils.h"
 #include "models/sharp450/Sharp450Families.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
@@ -135,6 +136,75 @@ void tEcrPrgSharp450StackReport::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int
 void tEcrPrgSharp450StackReport::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int, int& off) {
     dataSet.FieldByName("Data").SetAsBytes(GetChars(buf, off, 142));
     off += PrgRecSize();
+}
+
+const std::vector<TSharp450StackReportKind>& Sharp450StackReports() {
+    static const std::vector<TSharp450StackReportKind> reports = {
+        {"General", 0x00, 0},      {"UPC Zero Sales", 0x07, 0}, {"All UPC", 0x09, 0},
+        {"Department", 0x10, 0},   {"Department All Group", 0x13, 0}, {"PLU", 0x20, 6},
+        {"PLU Zero Sales", 0x27, 6}, {"PLU Category", 0x29, 6}, {"Transaction", 0x30, 0},
+        {"CID", 0x31, 0},          {"All Cashier", 0x50, 0},    {"Hourly", 0x60, 4},
+        {"Daily Net", 0x70, 0},    {"PBLU", 0x80, 4},
+    };
+    return reports;
+}
+
+const TSharp450StackReportKind* Sharp450StackReportByName(const std::string& name) {
+    for (const TSharp450StackReportKind& r : Sharp450StackReports())
+        if (name == r.name)
+            return &r;
+    return nullptr;
+}
+
+std::string Sharp450StackReportName(int code) {
+    for (const TSharp450StackReportKind& r : Sharp450StackReports())
+        if (code == r.code)
+            return r.name;
+    return {};
+}
+
+std::vector<TSharp450StackEntry> Sharp450ReadStack(const std::string& data) {
+    tEcrBuf buf = MakeEcrBuf(std::string(kEcrBufSize, 'F'), 'F');
+    if (!data.empty())
+        PutChars(buf, 0, data.substr(0, 142));
+    std::vector<TSharp450StackEntry> entries;
+    int pos = 0;
+    while (pos + 2 <= 142) {
+        const int b = static_cast<int>(EcrSharp450FieldUtils::HexStrToNum(buf, pos, 2));
+        if (b == 0xFF)
+            break;
+        TSharp450StackEntry e;
+        if (b >= 0xF0) {
+            e.digits = b - 0xF0;
+            e.code = static_cast<int>(EcrSharp450FieldUtils::HexStrToNum(buf, pos + 2, 2));
+            e.first = static_cast<long long>(EcrSharp450FieldUtils::BcdStrToNum(buf, pos + 4, e.digits, false));
+            e.last = static_cast<long long>(EcrSharp450FieldUtils::BcdStrToNum(buf, pos + 4 + e.digits, e.digits, false));
+            pos += 4 + 2 * e.digits;
+        } else {
+            e.code = b;
+            pos += 2;
+        }
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+std::string Sharp450WriteStack(const std::vector<TSharp450StackEntry>& entries) {
+    tEcrBuf buf = MakeEcrBuf(std::string(kEcrBufSize, 'F'), 'F');
+    int pos = 0;
+    for (const TSharp450StackEntry& e : entries) {
+        if (e.digits == 0) {
+            EcrSharp450FieldUtils::NumToHexStr(buf, pos, 2, e.code);
+        } else {
+            EcrSharp450FieldUtils::NumToHexStr(buf, pos, 2, 0xF0 + e.digits);
+            EcrSharp450FieldUtils::NumToHexStr(buf, pos + 2, 2, e.code);
+            EcrSharp450FieldUtils::NumToBcdStr(buf, pos + 4, e.digits, false, e.first);
+            EcrSharp450FieldUtils::NumToBcdStr(buf, pos + 4 + e.digits, e.digits, false, e.last);
+        }
+        pos += 2 * e.Bytes();
+    }
+    PutChars(buf, pos, "FF");
+    return GetChars(buf, 0, 142);
 }
 
 void RegisterSharp450TaxStack() {

@@ -3,6 +3,9 @@
 // and the stack report record, which travels undecoded.
 #include "models/sharp450/EcrPrgSharp450.h"
 
+#include <string>
+#include <vector>
+
 namespace ecr {
 
 // A tax table: inhibited, a rate, or breaks. The table keeps absolute break
@@ -29,5 +32,30 @@ public:
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
 };
+
+// A report of the stack report list: its name, code and the digits of its range (0 none).
+struct TSharp450StackReportKind {
+    const char* name;
+    int code;
+    int rangeDigits;
+};
+const std::vector<TSharp450StackReportKind>& Sharp450StackReports();
+// The report of a name (null for none) and the name of a code ("" for none).
+const TSharp450StackReportKind* Sharp450StackReportByName(const std::string& name);
+std::string Sharp450StackReportName(int code);
+
+// One entry of the list: a whole report (1 byte) or a report over a range (digits + 2 bytes).
+struct TSharp450StackEntry {
+    int code = 0;
+    int digits = 0; // 0: the whole report
+    long long first = 0, last = 0;
+    int Bytes() const { return digits == 0 ? 1 : digits + 2; }
+};
+// The 70 bytes the register holds for the list.
+inline constexpr int kSharp450StackBudget = 70;
+// The entries of a 142-character record, up to its end mark FF (an empty record: none).
+std::vector<TSharp450StackEntry> Sharp450ReadStack(const std::string& data);
+// The 142 characters of the entries: each entry, the end mark FF, then "F".
+std::string Sharp450WriteStack(const std::vector<TSharp450StackEntry>& entries);
 
 } // namespace ecr

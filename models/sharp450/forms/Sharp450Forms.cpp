@@ -12,6 +12,7 @@
 #include "models/sharp450/forms/Sharp450Printouts.h"
 #include "models/sharp450/forms/Sharp450SaleForms.h"
 #include "models/sharp450/forms/Sharp450SettingsForms.h"
+#include "models/sharp450/forms/Sharp450TaxStackForms.h"
 
 namespace ecr {
 
@@ -32,6 +33,7 @@ void RegisterSharp450Forms() {
     RegisterSharp450KeyForms();
     RegisterSharp450SaleForms();
     RegisterSharp450FunctionKeyForms();
+    RegisterSharp450TaxStackForms();
 }
 
 } // namespace ecr

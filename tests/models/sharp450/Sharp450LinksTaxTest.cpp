@@ -105,5 +105,26 @@ TEST_F(Sharp450LinksTax, StackReportAndTaxQuantityTravelAsTheyAre) {
     EXPECT_EQ(DataOf(SendBlocks(quantity), 10), "06");
 }
 
+TEST(Sharp450StackList, EntriesTakeTheirBytesAndEndWithFf) {
+    const std::vector<TSharp450StackEntry> entries = {{0x00}, {0x20, 6, 1, 500}, {0x60, 4, 600, 1800}};
+    const std::string data = Sharp450WriteStack(entries);
+    const std::string list = "00" "F620000001000500" "F46006001800" "FF";
+    EXPECT_EQ(data, list + std::string(142 - list.size(), 'F'));
+    const auto back = Sharp450ReadStack(data);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[1].last, 500);
+    EXPECT_EQ(back[2].first, 600);
+    EXPECT_EQ(back[0].Bytes() + back[1].Bytes() + back[2].Bytes(), 15);
+    EXPECT_TRUE(Sharp450ReadStack("").empty());
+    // Seventy whole reports fill the budget: 140 characters and the end mark.
+    const std::vector<TSharp450StackEntry> full(70, TSharp450StackEntry{0x10});
+    std::string seventy;
+    for (int i = 0; i < 70; ++i)
+        seventy += "10";
+    EXPECT_EQ(Sharp450WriteStack(full), seventy + "FF");
+    EXPECT_EQ(Sharp450StackReportName(0x29), "PLU Category");
+    EXPECT_EQ(Sharp450StackReportName(0x99), "");
+}
+
 } // namespace
 } // namespace ecr::test

@@ -9,6 +9,7 @@
 #include "models/sharp450/forms/Sharp450KeyForms.h"
 #include "models/sharp450/forms/Sharp450OptionForms.h"
 #include "models/sharp450/forms/Sharp450SaleForms.h"
+#include "models/sharp450/forms/Sharp450TaxStackForms.h"
 #include "models/sharp450/Sharp450Sales.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/models/sharp450/Sharp450TestSupport.h"
@@ -226,6 +227,61 @@ TEST_F(Sharp450OptionForms, FunctionKeyListAndKeyForms) {
     tender->btnOKClick(tender->btnOK);
     EXPECT_EQ(table->FieldByName("Options").AsBytes().substr(0, 8), "12020000");
     EXPECT_EQ(CreateSharp450KeyForm(21, table, source.get()), nullptr);
+}
+
+TEST_F(Sharp450OptionForms, StackReportEditorKeepsTheBudget) {
+    SetRows(Prg("tEcrPrgSharp450StackReport"), {{}});
+    auto* f = Open<TFrmEcrPrgSharp450StackReport>("tEcrPrgSharp450StackReport");
+    EXPECT_EQ(f->lblMem->text(), "Memory Left: 70");
+    ScriptedMessages boxes;
+    boxes.Expect("You must select a report before you can add this item.");
+    boxes.Expect("This report can not take a range.");
+    boxes.Expect("Invalid range data.");
+    f->btnAddClick();
+    f->cbxReport->setCurrentText("Department");
+    f->edtBeginRange->setText("1");
+    f->edtEndRange->setText("5");
+    f->btnAddClick();
+    f->cbxReport->setCurrentText("PLU");
+    EXPECT_FALSE(f->edtBeginRange->isHidden());
+    f->edtBeginRange->setText("500");
+    f->edtEndRange->setText("500");
+    f->btnAddClick();
+    f->edtBeginRange->setText("1");
+    f->btnAddClick();
+    EXPECT_EQ(f->lblMem->text(), "Memory Left: 62");
+    f->cbxReport->setCurrentText("General");
+    f->btnAddClick();
+    EXPECT_EQ(f->MemoryLeft, 61);
+    EXPECT_TRUE(boxes.AllAnswered());
+    f->grdItems->setCurrentCell(1, 0);
+    f->grdItems->selectRow(1);
+    f->btnDeleteClick();
+    EXPECT_EQ(f->MemoryLeft, 62);
+    f->btnOKClick(f->btnOK);
+    EXPECT_EQ(prg->OpenPrgTable().FieldByName("Data").AsBytes().substr(0, 18), "F620000001000500FF");
+}
+
+TEST_F(Sharp450OptionForms, TaxBreaksMustRiseWithoutGaps) {
+    SetRows(Prg("tEcrPrgSharp450TaxTable"), {{{"Number", "1"}, {"Type", "2"}, {"Initial Tax", "0.05"},
+                                              {"Pitch 1", "0.10"}, {"Pitch 2", "0.40"}, {"Pitch 4", "0.45"}}});
+    auto* f = Open<TfrmEcrPrgSharp450TaxTable>("tEcrPrgSharp450TaxTable");
+    EXPECT_EQ(f->grdBreaks->rowCount(), 72);
+    EXPECT_EQ(f->grdBreaks->item(0, 0)->text(), "$0.06");
+    EXPECT_EQ(f->grdBreaks->item(1, 1)->text(), "$0.40");
+    ScriptedMessages boxes;
+    boxes.Expect("is not a valid currency value.");
+    boxes.Expect("Amount must be greater than the previous amount and less than the next amount.");
+    f->Breaks[3] = 0.41;
+    EXPECT_FALSE(f->SetBreak(3, "x1"));
+    EXPECT_FALSE(f->SetBreak(3, "0.50"));
+    EXPECT_TRUE(f->SetBreak(3, "0.42"));
+    EXPECT_TRUE(boxes.AllAnswered());
+    f->cbxType->setCurrentIndex(0);
+    EXPECT_FALSE(f->grdBreaks->isVisible());
+    f->btnOKClick(f->btnOK);
+    EXPECT_EQ(Rows(prg->OpenPrgTable(), {"Type", "Initial Tax", "Pitch 1", "Pitch 3"}),
+              std::vector<std::string>{"0|0|0|0"});
 }
 
 } // namespace
