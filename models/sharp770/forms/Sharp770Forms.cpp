@@ -6,6 +6,7 @@
 #include "models/sharp770/forms/EcrPrgSharp770PLUSaleFm.h"
 #include "models/sharp770/forms/EcrPrgSharp770PluGrd.h"
 #include "models/sharp770/forms/EcrPrgSharp770FuncKeysFm.h"
+#include "models/sharp770/forms/EcrPrgSharp770KeyboardFm.h"
 #include "models/sharp770/forms/Sharp770DetailForms.h"
 #include "models/sharp770/forms/Sharp770ReportsForms.h"
 #include "core/forms/EcrPrgMnt.h"
@@ -23,6 +24,7 @@ void RegisterSharp770Forms() {
     RegisterSharp770ReportsForms();
     RegisterSharp770DetailForms();
     RegisterSharp770FuncKeysForms();
+    RegisterSharp770KeyboardForms();
     RegisterMntFormClass<TfrmEcrPrgSharp770PluGrd>("TfrmEcrPrgSharp770PluGrd");
     RegisterMntFormClass<TFrmEcrPrgSharp770Plu>("TFrmEcrPrgSharp770Plu");
     RegisterMntFormClass<TfrmEcrPrgSharp770PLUSale>("TfrmEcrPrgSharp770PLUSale");
