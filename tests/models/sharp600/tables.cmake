@@ -12,3 +12,10 @@ add_project_test(NAME test_models_sharp600_tables_forms
   GUI)
 target_compile_definitions(test_models_sharp600_tables_forms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp600_tables_forms tblscn)
+
+add_project_test(NAME test_models_sharp600_tables_plu_forms
+  SOURCES Sharp600TestSupport.h Sharp600TestSupport.cpp tables/TablesTestSupport.h tables/PluFormsTest.cpp
+  LIBS models_sharp600_forms platform_ui_testing
+  GUI)
+target_compile_definitions(test_models_sharp600_tables_plu_forms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
+add_dependencies(test_models_sharp600_tables_plu_forms tblscn)
