@@ -36,8 +36,8 @@ const TRecordLayout kDept("T-LOG 770 Department",
                           {Bcd(4, 2, "Dept Code"), TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
 const TRecordLayout kPlu("T-LOG 770 PLU", {TLOG_ITEM, Bcd(12, 2, "Combo Num"), Bcd(18, 2, "Price Shift"),
                                            TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
-const TRecordLayout kItemRate("T-LOG 770 Percent",
-                              {TLOG_ITEM, Bcd(28, 10, "Rate").Signed().Scaled(2), TLOG_AMOUNT, TLOG_F2, TLOG_F3});
+const TRecordLayout kItemRate("T-LOG 770 Percent", {TLOG_ITEM, Bcd(28, 10, "Rate").Signed().Scaled(2),
+                                                    TLOG_AMOUNT, TLOG_F2, TLOG_F3});
 const TRecordLayout kItemDisc("T-LOG 770 Discount",
                               {TLOG_ITEM, TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
 const TRecordLayout kAmountF2F3("T-LOG 770 Subtotal Discount", {TLOG_AMOUNT, TLOG_F2, TLOG_F3});
@@ -63,32 +63,19 @@ struct TLogKind {
 };
 
 const TLogKind kKinds[] = {
-    {1, 1, &kHeader, TExtra::Header},
-    {100, 100, &kDept, TExtra::None},
-    {200, 200, &kPlu, TExtra::PluName},
-    {211, 212, &kPlu, TExtra::PluName},
-    {250, 251, &kPlu, TExtra::PluName},
-    {301, 309, &kItemRate, TExtra::PluName},
-    {401, 409, &kItemDisc, TExtra::PluName},
-    {501, 509, &kItemRate, TExtra::PluName},
-    {601, 609, &kAmountF2F3, TExtra::None},
-    {1201, 1202, &kAmount, TExtra::None},
-    {1301, 1304, &kAmount, TExtra::None},
-    {1311, 1314, &kAmount, TExtra::None},
-    {1401, 1408, &kAmount, TExtra::None},
-    {1411, 1418, &kAmount, TExtra::None},
-    {1420, 1420, &kAmountF2, TExtra::None},
-    {1430, 1430, &kAmountF2, TExtra::None},
-    {1501, 1508, &kAmount, TExtra::None},
-    {1911, 1914, &kAmount, TExtra::None},
-    {1921, 1924, &kAmount, TExtra::None},
-    {2100, 2101, &kAmount, TExtra::NonAdd},
-    {2200, 2200, &kNone, TExtra::None},
-    {10001, 10002, &kAmount, TExtra::None},
-    {10101, 10102, &kAmount, TExtra::None},
-    {10301, 10302, &kAmount, TExtra::None},
-    {10401, 10402, &kAmount, TExtra::None},
-    {11800, 11802, &kRAEmpl, TExtra::None},
+    {1, 1, &kHeader, TExtra::Header},        {100, 100, &kDept, TExtra::None},
+    {200, 200, &kPlu, TExtra::PluName},      {211, 212, &kPlu, TExtra::PluName},
+    {250, 251, &kPlu, TExtra::PluName},      {301, 309, &kItemRate, TExtra::PluName},
+    {401, 409, &kItemDisc, TExtra::PluName}, {501, 509, &kItemRate, TExtra::PluName},
+    {601, 609, &kAmountF2F3, TExtra::None},  {1201, 1202, &kAmount, TExtra::None},
+    {1301, 1304, &kAmount, TExtra::None},    {1311, 1314, &kAmount, TExtra::None},
+    {1401, 1408, &kAmount, TExtra::None},    {1411, 1418, &kAmount, TExtra::None},
+    {1420, 1420, &kAmountF2, TExtra::None},  {1430, 1430, &kAmountF2, TExtra::None},
+    {1501, 1508, &kAmount, TExtra::None},    {1911, 1914, &kAmount, TExtra::None},
+    {1921, 1924, &kAmount, TExtra::None},    {2100, 2101, &kAmount, TExtra::NonAdd},
+    {2200, 2200, &kNone, TExtra::None},      {10001, 10002, &kAmount, TExtra::None},
+    {10101, 10102, &kAmount, TExtra::None},  {10301, 10302, &kAmount, TExtra::None},
+    {10401, 10402, &kAmount, TExtra::None},  {11800, 11802, &kRAEmpl, TExtra::None},
 };
 
 const TLogKind* FindKind(int recType) {
@@ -109,25 +96,25 @@ std::string PadLast(std::string text, char sep) {
 
 TTableDef tEcrRptSharp770TLog::TableDefinition() const {
     return {{},
-            {{"Poll Id", pxLongInt},       {"Rec Num", pxLongInt},
-             {"Rec Type", pxLongInt},      {"Descriptor", pxAlpha, 30},
-             {"PLU Desc", pxAlpha, 30},    {"FMode", pxShort},
-             {"Date", pxAlpha, 8},         {"Week", pxShort},
-             {"Time", pxAlpha, 5},         {"MNo", pxLongInt},
-             {"CCNo", pxLongInt},          {"Clerk Num", pxLongInt},
-             {"Reorder", pxLogical},       {"Item On", pxLogical},
-             {"Final Key", pxLogical},     {"Print Tax Exists", pxLogical},
-             {"Mode", pxShort},            {"Trans In", pxLogical},
-             {"Trans Out", pxLogical},     {"BT", pxLogical},
-             {"GC Rcpt", pxLogical},       {"Copy Rcpt", pxLogical},
-             {"Train Mode", pxLogical},    {"Employee Num", pxNumber},
-             {"Not Calc", pxLogical},      {"Dept Code", pxLongInt},
-             {"PLU Code", pxLongInt},      {"Employee Code", pxLongInt},
-             {"Non Add Code", pxLongInt},  {"Price Shift", pxShort},
-             {"Quantity", pxNumber},       {"Price", pxMoney},
-             {"Amount", pxMoney},          {"Combo Num", pxLongInt},
-             {"F2", pxLongInt},            {"F3", pxLongInt},
-             {"Rate", pxNumber},           {"Label", pxBytes, 52}},
+            {{"Poll Id", pxLongInt},      {"Rec Num", pxLongInt},
+             {"Rec Type", pxLongInt},     {"Descriptor", pxAlpha, 30},
+             {"PLU Desc", pxAlpha, 30},   {"FMode", pxShort},
+             {"Date", pxAlpha, 8},        {"Week", pxShort},
+             {"Time", pxAlpha, 5},        {"MNo", pxLongInt},
+             {"CCNo", pxLongInt},         {"Clerk Num", pxLongInt},
+             {"Reorder", pxLogical},      {"Item On", pxLogical},
+             {"Final Key", pxLogical},    {"Print Tax Exists", pxLogical},
+             {"Mode", pxShort},           {"Trans In", pxLogical},
+             {"Trans Out", pxLogical},    {"BT", pxLogical},
+             {"GC Rcpt", pxLogical},      {"Copy Rcpt", pxLogical},
+             {"Train Mode", pxLogical},   {"Employee Num", pxNumber},
+             {"Not Calc", pxLogical},     {"Dept Code", pxLongInt},
+             {"PLU Code", pxLongInt},     {"Employee Code", pxLongInt},
+             {"Non Add Code", pxLongInt}, {"Price Shift", pxShort},
+             {"Quantity", pxNumber},      {"Price", pxMoney},
+             {"Amount", pxMoney},         {"Combo Num", pxLongInt},
+             {"F2", pxLongInt},           {"F3", pxLongInt},
+             {"Rate", pxNumber},          {"Label", pxBytes, 52}},
             {PrimaryIndex(2)}};
 }
 
@@ -155,8 +142,10 @@ void tEcrRptSharp770TLog::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, 
             break;
         }
         case TExtra::Header:
-            ds.FieldByName("Date").SetAsString(PadLast(
-                std::to_string(dec(8, 2)) + "/" + std::to_string(dec(10, 2)) + "/" + std::to_string(dec(6, 2)), '/'));
+            ds.FieldByName("Date").SetAsString(PadLast(std::to_string(dec(8, 2)) + "/" +
+                                                           std::to_string(dec(10, 2)) + "/" +
+                                                           std::to_string(dec(6, 2)),
+                                                       '/'));
             ds.FieldByName("Time").SetAsString(
                 PadLast(std::to_string(dec(14, 2)) + ":" + std::to_string(dec(16, 2)), ':'));
             break;
@@ -164,8 +153,8 @@ void tEcrRptSharp770TLog::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, 
             // Hundredths of the sixteen digits, kept as a whole number.
             const std::int64_t code = dec(6, 16) / 100;
             if (code > std::numeric_limits<std::int32_t>::max())
-                throw EConvertError("T-LOG record " + std::to_string(PollRecordNo(index) + 1) + ": Non Add Code " +
-                                    std::to_string(code) + " does not fit its field");
+                throw EConvertError("T-LOG record " + std::to_string(PollRecordNo(index) + 1) +
+                                    ": Non Add Code " + std::to_string(code) + " does not fit its field");
             ds.FieldByName("Non Add Code").SetAsLargeInt(code);
             break;
         }

@@ -201,10 +201,10 @@ void tEcrPrgSharp770FuncKeys::BufToRec(TDataSet& dataSet, const tEcrBuf&, int in
 
 TTableDef tEcrPrgSharp770Keyboard::TableDefinition() const {
     TTableDef def;
-    def.fields = {{"Key Num", pxLongInt},         {"Key Code 1", pxLongInt}, {"BtnType", pxLongInt},
-                  {"Title", pxAlpha, 50},         {"Color", pxLongInt},      {"FontName", pxAlpha, 50},
-                  {"FontColor", pxLongInt},       {"FontSize", pxLongInt},   {"FontBold", pxLogical},
-                  {"FontItalic", pxLogical},      {"FontUnderline", pxLogical}, {"FontStrikeOut", pxLogical},
+    def.fields = {{"Key Num", pxLongInt},    {"Key Code 1", pxLongInt},    {"BtnType", pxLongInt},
+                  {"Title", pxAlpha, 50},    {"Color", pxLongInt},         {"FontName", pxAlpha, 50},
+                  {"FontColor", pxLongInt},  {"FontSize", pxLongInt},      {"FontBold", pxLogical},
+                  {"FontItalic", pxLogical}, {"FontUnderline", pxLogical}, {"FontStrikeOut", pxLogical},
                   {"Picture", pxBinary}};
     def.indexes = {PrimaryIndex(1)};
     return def;

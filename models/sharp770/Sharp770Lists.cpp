@@ -15,18 +15,53 @@ namespace {
 
 // The Preset's option fields in table order; the layout says where each lies.
 constexpr const char* kPresetOptions[] = {
-    "Open GLU Display",       "Indirect VoidRefundReturn", "Trans In Out In REG",    "Tip Paid In REG",
-    "Final In REG Zero Subttl", "No Sale In REG",          "OP XZ Report",           "PO Operation In REG",
-    "Refund Return In REG",   "First Last Item Void",      "Direct Void In REG",     "Indirect Void In REG",
-    "Subtotal Void In REG",   "Void Mode In REG",          "Server PopUp",           "Compuls Condmt Cancel",
-    "Drive Screen",           "Auto Hourly Report",        "Employee Sales",         "Shift Key Action",
-    "Server Drawer Assignment", "Tip Entry Method",        "PLU Level Shift Type",   "PLU Level Shift Mode",
-    "PLU Price Shift Type",   "PLU Price Shift Mode",      "Level Returns To One",   "Return Timing",
-    "Person Number Entry",    "Cover Count Entry",         "TLog Full",              "EJ Full",
-    "Last 5 EJ",              "Print Num Of Purchases",    "Time Print",             "Journal Select",
-    "Journal Letters",        "Print GLU On Roll",         "Share Print Int Dept",   "Reorder KP",
-    "Zero Skip Server",       "Zero Skip Trans",           "Zero Skip Mgr",          "Zero Skip Dept",
-    "Zero Skip PLU",          "Zero Skip Hourly",          "Zero Skip Daily",
+    "Open GLU Display",
+    "Indirect VoidRefundReturn",
+    "Trans In Out In REG",
+    "Tip Paid In REG",
+    "Final In REG Zero Subttl",
+    "No Sale In REG",
+    "OP XZ Report",
+    "PO Operation In REG",
+    "Refund Return In REG",
+    "First Last Item Void",
+    "Direct Void In REG",
+    "Indirect Void In REG",
+    "Subtotal Void In REG",
+    "Void Mode In REG",
+    "Server PopUp",
+    "Compuls Condmt Cancel",
+    "Drive Screen",
+    "Auto Hourly Report",
+    "Employee Sales",
+    "Shift Key Action",
+    "Server Drawer Assignment",
+    "Tip Entry Method",
+    "PLU Level Shift Type",
+    "PLU Level Shift Mode",
+    "PLU Price Shift Type",
+    "PLU Price Shift Mode",
+    "Level Returns To One",
+    "Return Timing",
+    "Person Number Entry",
+    "Cover Count Entry",
+    "TLog Full",
+    "EJ Full",
+    "Last 5 EJ",
+    "Print Num Of Purchases",
+    "Time Print",
+    "Journal Select",
+    "Journal Letters",
+    "Print GLU On Roll",
+    "Share Print Int Dept",
+    "Reorder KP",
+    "Zero Skip Server",
+    "Zero Skip Trans",
+    "Zero Skip Mgr",
+    "Zero Skip Dept",
+    "Zero Skip PLU",
+    "Zero Skip Hourly",
+    "Zero Skip Daily",
 };
 
 // Type bytes of a direct-key level slot.
@@ -115,9 +150,9 @@ const TRecordLayout* tEcrPrgSharp770Preset::RecordLayout() const {
 
 TTableDef tEcrPrgSharp770ComboMealTbl::TableDefinition() const {
     TTableDef def;
-    def.fields = {{"Table Number", pxLongInt}, {"Text", pxAlpha, 16},     {"Priority Group", pxLongInt},
-                  {"Kp. No 1", pxLongInt},     {"Kp. No 2", pxLongInt},   {"Kp. No 3", pxLongInt},
-                  {"Chit Receipt", pxLogical}, {"Modified", pxLogical},   {"IRC Cntrl Char", pxLongInt}};
+    def.fields = {{"Table Number", pxLongInt}, {"Text", pxAlpha, 16},   {"Priority Group", pxLongInt},
+                  {"Kp. No 1", pxLongInt},     {"Kp. No 2", pxLongInt}, {"Kp. No 3", pxLongInt},
+                  {"Chit Receipt", pxLogical}, {"Modified", pxLogical}, {"IRC Cntrl Char", pxLongInt}};
     for (const char* kind : {"PLU", "Price"})
         for (int i = 1; i <= 9; ++i)
             def.fields.push_back({std::string(kind) + " 0" + std::to_string(i),
@@ -250,7 +285,10 @@ int tEcrPrgSharp770Ingrdnt::GetPrgRecSize() const {
 
 TTableDef tEcrPrgSharp770Ingrdnt::TableDefinition() const {
     return {{},
-            {{"Ingredient Tbl Num", pxLongInt}, {"Descriptor", pxAlpha, 8}, {"Cost", pxMoney}, {"Stock", pxNumber}},
+            {{"Ingredient Tbl Num", pxLongInt},
+             {"Descriptor", pxAlpha, 8},
+             {"Cost", pxMoney},
+             {"Stock", pxNumber}},
             {PrimaryIndex(1)}};
 }
 

@@ -82,7 +82,8 @@ TFrmEcrPrgSharp770FuncKey::TFrmEcrPrgSharp770FuncKey(QWidget* owner, std::vector
             y = 50;
         }
     }
-    resize(column > 0 ? 740 : 380, 50 + kRowHeight * std::min<int>(perColumn, static_cast<int>(fields_.size())) + 60);
+    resize(column > 0 ? 740 : 380,
+           50 + kRowHeight * std::min<int>(perColumn, static_cast<int>(fields_.size())) + 60);
 }
 
 void TFrmEcrPrgSharp770FuncKey::Load() {
@@ -102,7 +103,8 @@ void TFrmEcrPrgSharp770FuncKey::Load() {
                 ->setText(ToQ(FloatToStr(FromScaled(BcdStrToNum(image, f.off, f.len, false), f.decimals))));
             break;
         case F::BitsNumber:
-            static_cast<QLineEdit*>(controls_[i])->setText(QString::number(HexStrToBits(image, f.off, f.bit, f.len)));
+            static_cast<QLineEdit*>(controls_[i])
+                ->setText(QString::number(HexStrToBits(image, f.off, f.bit, f.len)));
             break;
         case F::Check:
             static_cast<QCheckBox*>(controls_[i])->setChecked(HexStrToBits(image, f.off, f.bit, 1) != 0);
@@ -262,7 +264,8 @@ F Zero(int off) {
 
 void Taxes(std::vector<F>& fields, int off) {
     static const char* names[] = {"chkTax1", "chkTax2", "chkTax3", "chkTax4"};
-    static const char* captions[] = {"Taxable 1 Delete", "Taxable 2 Delete", "Taxable 3 Delete", "Taxable 4 Delete"};
+    static const char* captions[] = {"Taxable 1 Delete", "Taxable 2 Delete", "Taxable 3 Delete",
+                                     "Taxable 4 Delete"};
     for (int b = 0; b < 4; ++b)
         fields.push_back(Chk(names[b], captions[b], off, b));
 }
@@ -342,42 +345,51 @@ TfrmEcrPrgSharp770FuncKeyService::TfrmEcrPrgSharp770FuncKeyService(QWidget* owne
     : TFrmEcrPrgSharp770FuncKey(owner,
                                 {Chk("cbxBill", "Bill Print Compulsory", 2, 7), Zero(4),
                                  Chk("cbxFooterBill", "Footer Print On Bill Printer", 6, 2),
-                                 Chk("cbxHeaderBill", "Header Print On Bill Printer", 6, 3), Kp("edtKP2", "KP #2", 22, 0),
-                                 Kp("edtKP1", "KP #1", 22, 4), Chk("cbxChit", "Chit Receipt", 24, 0)},
+                                 Chk("cbxHeaderBill", "Header Print On Bill Printer", 6, 3),
+                                 Kp("edtKP2", "KP #2", 22, 0), Kp("edtKP1", "KP #1", 22, 4),
+                                 Chk("cbxChit", "Chit Receipt", 24, 0)},
                                 L::Activate, kNulFill) {}
 TfrmEcrPrgSharp770FuncKeyEatIn::TfrmEcrPrgSharp770FuncKeyEatIn(QWidget* owner)
-    : TFrmEcrPrgSharp770FuncKey(owner, [] {
-          std::vector<F> f;
-          Taxes(f, 4);
-          return f;
-      }(), L::Activate, kNulFill) {}
+    : TFrmEcrPrgSharp770FuncKey(
+          owner,
+          [] {
+              std::vector<F> f;
+              Taxes(f, 4);
+              return f;
+          }(),
+          L::Activate, kNulFill) {}
 TfrmEcrPrgSharp770FuncKeyCaChkHalo::TfrmEcrPrgSharp770FuncKeyCaChkHalo(QWidget* owner)
     : TFrmEcrPrgSharp770FuncKey(owner, {Num("edtHalo", "Halo", 0, 8, 2)}, L::Show, kNulFill) {}
 TfrmEcrPrgSharp770FuncKeyCaChkCat::TfrmEcrPrgSharp770FuncKeyCaChkCat(QWidget* owner)
-    : TFrmEcrPrgSharp770FuncKey(owner, {Pick("cbxCAT", "CAT Operation", 0, 0, 2, {"Non Compulsory", "Compulsory"})},
+    : TFrmEcrPrgSharp770FuncKey(owner,
+                                {Pick("cbxCAT", "CAT Operation", 0, 0, 2, {"Non Compulsory", "Compulsory"})},
                                 L::Activate, kZeroFill) {}
 TfrmEcrPrgSharp770FuncKeyCaChkCatF::TfrmEcrPrgSharp770FuncKeyCaChkCatF(QWidget* owner)
-    : TFrmEcrPrgSharp770FuncKey(owner,
-                                {Chk("cbxExpiration", "Expiration Print", 0, 0),
-                                 Chk("cbxCardName", "Card holder Print", 0, 1),
-                                 Chk("cbsSignature", "Signature Line Print", 0, 2),
-                                 Chk("cbsCardNum", "Full Card Number Format", 0, 3),
-                                 Chk("cbxCardPrint", "Card Number Print", 0, 4),
-                                 Pick("cbsCat1Action", "CAT1 Action Code", 0, 6, 2, {"Not Transmit", "Dial", "Pre-Approval"})},
-                                L::Activate, kZeroFill) {}
+    : TFrmEcrPrgSharp770FuncKey(
+          owner,
+          {Chk("cbxExpiration", "Expiration Print", 0, 0), Chk("cbxCardName", "Card holder Print", 0, 1),
+           Chk("cbsSignature", "Signature Line Print", 0, 2),
+           Chk("cbsCardNum", "Full Card Number Format", 0, 3), Chk("cbxCardPrint", "Card Number Print", 0, 4),
+           Pick("cbsCat1Action", "CAT1 Action Code", 0, 6, 2, {"Not Transmit", "Dial", "Pre-Approval"})},
+          L::Activate, kZeroFill) {}
 TfrmEcrPrgSharp770FuncKeyCaChkCatr::TfrmEcrPrgSharp770FuncKeyCaChkCatr(QWidget* owner)
-    : TFrmEcrPrgSharp770FuncKey(owner, {Num("edtReceipt", "Number of Rcpt.", 0, 2, 0, 1)}, L::Activate, kZeroFill) {}
+    : TFrmEcrPrgSharp770FuncKey(owner, {Num("edtReceipt", "Number of Rcpt.", 0, 2, 0, 1)}, L::Activate,
+                                kZeroFill) {}
 TfrmEcrPrgSharp770FuncKeyChkChangeHalo::TfrmEcrPrgSharp770FuncKeyChkChangeHalo(QWidget* owner)
     : TFrmEcrPrgSharp770FuncKey(owner, {Num("edtHalo", "Halo", 0, 8, 2)}, L::Show, kNulFill) {}
 TfrmEcrPrgSharp770FuncKeyTip::TfrmEcrPrgSharp770FuncKeyTip(QWidget* owner)
-    : TFrmEcrPrgSharp770FuncKey(owner, {Num("edtRate", "Rate", 0, 6, 2), Num("edtHALO", "HALO", 6, 2, 0, 2)}, L::Show,
-                                kZeroFill) {}
+    : TFrmEcrPrgSharp770FuncKey(owner, {Num("edtRate", "Rate", 0, 6, 2), Num("edtHALO", "HALO", 6, 2, 0, 2)},
+                                L::Show, kZeroFill) {}
 TfrmEcrPrgSharp770FuncKeyGratuity::TfrmEcrPrgSharp770FuncKeyGratuity(QWidget* owner)
-    : TFrmEcrPrgSharp770FuncKey(owner, [] {
-          std::vector<F> f = {Num("edtRate", "Rate", 0, 6, 2), Pick("cbxSign", "Sign", 6, 7, 1, {"+", "-"})};
-          Taxes(f, 8);
-          return f;
-      }(), L::Show, kNulFill) {}
+    : TFrmEcrPrgSharp770FuncKey(
+          owner,
+          [] {
+              std::vector<F> f = {Num("edtRate", "Rate", 0, 6, 2),
+                                  Pick("cbxSign", "Sign", 6, 7, 1, {"+", "-"})};
+              Taxes(f, 8);
+              return f;
+          }(),
+          L::Show, kNulFill) {}
 
 // ---- data module ------------------------------------------------------------------------------
 
@@ -412,24 +424,42 @@ TFrmEcrPrgMntCtrlDtl* TdmEcrPrgSharp770FuncKeys::MakeKeyForm(int keyNumber) {
     using K = TSharp770FuncKeyKind;
     QWidget* o = formOwner_;
     switch (Sharp770FuncKeyKind(keyNumber)) {
-    case K::Percent: return Make<TFrmEcrPrgSharp770FuncKeyPercent>(o, table_, source_);
-    case K::Discount: return Make<TFrmEcrPrgSharp770FuncKeyDiscount>(o, table_, source_);
-    case K::Conversion: return Make<TfrmEcrPrgSharp770FuncKeyConversion>(o, table_, source_);
-    case K::RaPo: return Make<TfrmEcrPrgSharp770FuncKeyRaPo>(o, table_, source_);
-    case K::CashTender: return Make<TfrmEcrPrgSharp770FuncKeyCashTender>(o, table_, source_);
-    case K::Tender: return Make<TfrmEcrPrgSharp770FuncKeyTender>(o, table_, source_);
-    case K::EmplChg: return Make<TfrmEcrPrgSharp770FuncKeyEmplChg>(o, table_, source_);
-    case K::Service: return Make<TfrmEcrPrgSharp770FuncKeyService>(o, table_, source_);
-    case K::EatIn: return Make<TfrmEcrPrgSharp770FuncKeyEatIn>(o, table_, source_);
-    case K::CID: return Make<TfrmEcrPrgSharp750FuncKeyCID>(o, table_, source_);
-    case K::CaChkHalo: return Make<TfrmEcrPrgSharp770FuncKeyCaChkHalo>(o, table_, source_);
-    case K::CaChkCat: return Make<TfrmEcrPrgSharp770FuncKeyCaChkCat>(o, table_, source_);
-    case K::CaChkCatF: return Make<TfrmEcrPrgSharp770FuncKeyCaChkCatF>(o, table_, source_);
-    case K::CaChkCatr: return Make<TfrmEcrPrgSharp770FuncKeyCaChkCatr>(o, table_, source_);
-    case K::ChkChangeHalo: return Make<TfrmEcrPrgSharp770FuncKeyChkChangeHalo>(o, table_, source_);
-    case K::Tip: return Make<TfrmEcrPrgSharp770FuncKeyTip>(o, table_, source_);
-    case K::Gratuity: return Make<TfrmEcrPrgSharp770FuncKeyGratuity>(o, table_, source_);
-    case K::None: break;
+    case K::Percent:
+        return Make<TFrmEcrPrgSharp770FuncKeyPercent>(o, table_, source_);
+    case K::Discount:
+        return Make<TFrmEcrPrgSharp770FuncKeyDiscount>(o, table_, source_);
+    case K::Conversion:
+        return Make<TfrmEcrPrgSharp770FuncKeyConversion>(o, table_, source_);
+    case K::RaPo:
+        return Make<TfrmEcrPrgSharp770FuncKeyRaPo>(o, table_, source_);
+    case K::CashTender:
+        return Make<TfrmEcrPrgSharp770FuncKeyCashTender>(o, table_, source_);
+    case K::Tender:
+        return Make<TfrmEcrPrgSharp770FuncKeyTender>(o, table_, source_);
+    case K::EmplChg:
+        return Make<TfrmEcrPrgSharp770FuncKeyEmplChg>(o, table_, source_);
+    case K::Service:
+        return Make<TfrmEcrPrgSharp770FuncKeyService>(o, table_, source_);
+    case K::EatIn:
+        return Make<TfrmEcrPrgSharp770FuncKeyEatIn>(o, table_, source_);
+    case K::CID:
+        return Make<TfrmEcrPrgSharp750FuncKeyCID>(o, table_, source_);
+    case K::CaChkHalo:
+        return Make<TfrmEcrPrgSharp770FuncKeyCaChkHalo>(o, table_, source_);
+    case K::CaChkCat:
+        return Make<TfrmEcrPrgSharp770FuncKeyCaChkCat>(o, table_, source_);
+    case K::CaChkCatF:
+        return Make<TfrmEcrPrgSharp770FuncKeyCaChkCatF>(o, table_, source_);
+    case K::CaChkCatr:
+        return Make<TfrmEcrPrgSharp770FuncKeyCaChkCatr>(o, table_, source_);
+    case K::ChkChangeHalo:
+        return Make<TfrmEcrPrgSharp770FuncKeyChkChangeHalo>(o, table_, source_);
+    case K::Tip:
+        return Make<TfrmEcrPrgSharp770FuncKeyTip>(o, table_, source_);
+    case K::Gratuity:
+        return Make<TfrmEcrPrgSharp770FuncKeyGratuity>(o, table_, source_);
+    case K::None:
+        break;
     }
     return nullptr;
 }

@@ -47,7 +47,8 @@ public:
     static constexpr int kOptionsSize = 136;
     enum class TLoadAt { Activate, Show };
 
-    TFrmEcrPrgSharp770FuncKey(QWidget* owner, std::vector<TSharp770KeyField> fields, TLoadAt loadAt, char fill);
+    TFrmEcrPrgSharp770FuncKey(QWidget* owner, std::vector<TSharp770KeyField> fields, TLoadAt loadAt,
+                              char fill);
 
     void Load();
     // EConvertError for a number edit that holds no number ("Options" keeps its value).
@@ -68,10 +69,10 @@ private:
     char fill_;
 };
 
-#define ECR_SHARP770_KEY_FORM(Name)                                                                            \
-    class Name : public TFrmEcrPrgSharp770FuncKey {                                                            \
-    public:                                                                                                    \
-        explicit Name(QWidget* owner = nullptr);                                                               \
+#define ECR_SHARP770_KEY_FORM(Name)                                                                          \
+    class Name : public TFrmEcrPrgSharp770FuncKey {                                                          \
+    public:                                                                                                  \
+        explicit Name(QWidget* owner = nullptr);                                                             \
     }
 
 ECR_SHARP770_KEY_FORM(TFrmEcrPrgSharp770FuncKeyPercent);

@@ -4,9 +4,9 @@
 #include "models/sharp770/Sharp770Keys.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/Exception.h"
+#include "platform/base/Messages.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
-#include "platform/base/Messages.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Guard.h"
 
@@ -64,7 +64,11 @@ TdmEcrPrgSharp770Keyboard::TdmEcrPrgSharp770Keyboard() {
     add("Cash 2", 10, 2);
     add("Page Up", 11, 0);
     add("Page Down", 11, 1);
-    single({{"Back Space", 12}, {"Delete", 13}, {"Non-Add Code", 14}, {"No Sale", 15}, {"Scale", 16},
+    single({{"Back Space", 12},
+            {"Delete", 13},
+            {"Non-Add Code", 14},
+            {"No Sale", 15},
+            {"Scale", 16},
             {"PLU/Sub Dept", 17}});
     range("Level %d", 19, 0, 9, 1);
     range("Price %d", 20, 0, 4, 1);
@@ -108,9 +112,18 @@ TdmEcrPrgSharp770Keyboard::TdmEcrPrgSharp770Keyboard() {
     add("Manager Number", 48, 1);
     add("Employee Number", 48, 2);
     range("Eat In %d", 52, 1, 3, 1);
-    single({{"Remote Printer Send", 53}, {"Gratuity Exempt", 54}, {"Open Tare", 55}, {"Repeat", 58},
-            {"Balance", 64}, {"Person Number", 65}, {"Indiv Payment", 66}, {"Employee Sales", 67},
-            {"Misc Menu", 68}, {"Check Menu", 69}, {"CH #", 70}, {"Conversion Menu", 71},
+    single({{"Remote Printer Send", 53},
+            {"Gratuity Exempt", 54},
+            {"Open Tare", 55},
+            {"Repeat", 58},
+            {"Balance", 64},
+            {"Person Number", 65},
+            {"Indiv Payment", 66},
+            {"Employee Sales", 67},
+            {"Misc Menu", 68},
+            {"Check Menu", 69},
+            {"CH #", 70},
+            {"Conversion Menu", 71},
             {"Receipt ON/OFF", 72}});
     add("TIME OUT", 75, 0);
     add("TIME IN", 75, 1);
@@ -120,8 +133,15 @@ TdmEcrPrgSharp770Keyboard::TdmEcrPrgSharp770Keyboard() {
     add("Charge Menu", 77, 8);
     range("Msg %d", 78, 1, 9, 1);
     add("MSG. MN", 79, 0);
-    single({{"WASTE", 80}, {"C-NEXT", 81}, {"Edit Tip", 84}, {"WAIT", 85}, {"RECALL", 86}, {"GLU Recall", 87},
-            {"Rpt. Round", 90}, {"DRIVE THRU", 93}, {"NEXT$", 94}});
+    single({{"WASTE", 80},
+            {"C-NEXT", 81},
+            {"Edit Tip", 84},
+            {"WAIT", 85},
+            {"RECALL", 86},
+            {"GLU Recall", 87},
+            {"Rpt. Round", 90},
+            {"DRIVE THRU", 93},
+            {"NEXT$", 94}});
     add("PREV", 112, 1);
     add("INSERT", 112, 3);
     single({{"CHARACTER", 144}});
@@ -207,7 +227,8 @@ void TSharp770KeyboardEdit::StoreTo(TDataSet& table) {
         int index = p.FunctionIndex;
         if (index < 0 || index >= static_cast<int>(functions_.size()))
             index = inhibit;
-        table.FieldByName("Key Code 1").SetAsInteger(functions_[static_cast<std::size_t>(index)].Object->KeyNumber);
+        table.FieldByName("Key Code 1")
+            .SetAsInteger(functions_[static_cast<std::size_t>(index)].Object->KeyNumber);
         table.FieldByName("BtnType").SetAsInteger(p.Type);
         table.FieldByName("Color").SetAsInteger(p.Color);
         table.FieldByName("FontName").SetAsString(p.Font.Name);

@@ -1,9 +1,9 @@
 #include "models/sharp770/forms/EcrPrgSharp770PLUSaleFm.h"
 
 #include "core/framework/Ecr.h"
-#include "platform/base/Ansi.h"
 #include "core/framework/EcrPrg.h"
 #include "models/sharp750/Sharp750Plu.h" // the sale-list text and prices
+#include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Field.h"
@@ -80,7 +80,8 @@ TfrmEcrPrgSharp770PLUSale::TfrmEcrPrgSharp770PLUSale(QWidget* owner) : TFrmEcrPr
         apply();
     }
     y += kRowHeight + 4;
-    auto pickers = [this](const char* caption, const char* stem, int top, QDateEdit*& date, QTimeEdit*& time) {
+    auto pickers = [this](const char* caption, const char* stem, int top, QDateEdit*& date,
+                          QTimeEdit*& time) {
         AddLabel(this, caption, 10, top);
         date = new QDateEdit(this);
         date->setObjectName(QString("dtp%1").arg(stem));
@@ -148,8 +149,10 @@ TfrmEcrPrgSharp770PLUSale::TfrmEcrPrgSharp770PLUSale(QWidget* owner) : TFrmEcrPr
     ui::ConnectGuarded(btnRemove, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
     ui::ConnectGuarded(btnSearch, &QPushButton::clicked, this, [this] { btnSearchClick(); });
     ui::ConnectGuarded(btnSearchNext, &QPushButton::clicked, this, [this] { btnSearchNextClick(); });
-    ui::ConnectGuarded(grdPLU, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { grdPLUCellClick(); });
-    ui::ConnectGuarded(grdPLU, &ui::TDBGrid::TitleClick, this, [this](int column) { grdPLUTitleClick(column); });
+    ui::ConnectGuarded(grdPLU, &QAbstractItemView::clicked, this,
+                       [this](const QModelIndex&) { grdPLUCellClick(); });
+    ui::ConnectGuarded(grdPLU, &ui::TDBGrid::TitleClick, this,
+                       [this](int column) { grdPLUTitleClick(column); });
     pluSource_.OnDataChange = [this](TDataSource&, TField*) { ShowRegularPrice(); };
 }
 

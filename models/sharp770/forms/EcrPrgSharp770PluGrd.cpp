@@ -117,7 +117,8 @@ std::string Sharp770ListingPrice(double price) {
     return text;
 }
 
-void WriteSharp770PluListing(TDataSet& table, const std::filesystem::path& path, int listingIndex, bool headers) {
+void WriteSharp770PluListing(TDataSet& table, const std::filesystem::path& path, int listingIndex,
+                             bool headers) {
     static const std::vector<std::vector<std::string>> kHeaders = {
         {"AutoNum", "PLU Num", "PLU Name", "Price 1"},
         {"PLU Num", "PLU Name", "Price 1"},
@@ -320,7 +321,8 @@ void TfrmEcrPrgSharp770PluGrd::btnFillBlanksClick() {
             TField& field = t.FieldByName(name);
             if (!Blank(field))
                 continue;
-            field.SetAsString(name == "Price Name 1" ? DefaultName(t.FieldByName("PLU Num").AsLargeInt()) : value);
+            field.SetAsString(name == "Price Name 1" ? DefaultName(t.FieldByName("PLU Num").AsLargeInt())
+                                                     : value);
             changed = true;
         }
         if (changed)
@@ -405,7 +407,8 @@ struct TCheckDef {
 std::vector<TCheckDef> CheckDefs() {
     std::vector<TCheckDef> d;
     for (int k = 1; k <= 4; ++k)
-        d.push_back({"chkTaxable" + std::to_string(k), "Taxable " + std::to_string(k), "Taxable" + std::to_string(k)});
+        d.push_back({"chkTaxable" + std::to_string(k), "Taxable " + std::to_string(k),
+                     "Taxable" + std::to_string(k)});
     d.push_back({"chkModifiedOutput", "Modified Output", "Modified Output"});
     d.push_back({"chkCHITReceipt", "CHIT Receipt", "CHIT Receipt"});
     d.push_back({"chkRepeatRound", "Repeat Round", "Repeat Round"});
@@ -415,8 +418,8 @@ std::vector<TCheckDef> CheckDefs() {
     return d;
 }
 
-QComboBox* AddList(QWidget* parent, const char* name, const char* caption, const std::vector<std::string>& items,
-                   int left, int top) {
+QComboBox* AddList(QWidget* parent, const char* name, const char* caption,
+                   const std::vector<std::string>& items, int left, int top) {
     AddLabel(parent, caption, left, top);
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
@@ -464,8 +467,8 @@ TFrmEcrPrgSharp770Plu::TFrmEcrPrgSharp770Plu(QWidget* owner) : TFrmEcrPrgMntCtrl
         check->setObjectName(QString::fromStdString(checks[i].name));
         check->setText(ToQ(checks[i].caption));
         check->SetDataField(checks[i].field);
-        check->setGeometry(10 + 140 * static_cast<int>(i % 6), yChecks + kRowHeight * static_cast<int>(i / 6), 135,
-                           kRowHeight - 2);
+        check->setGeometry(10 + 140 * static_cast<int>(i % 6), yChecks + kRowHeight * static_cast<int>(i / 6),
+                           135, kRowHeight - 2);
     }
     int yl = y;
     const int c4 = 760;
@@ -479,7 +482,8 @@ TFrmEcrPrgSharp770Plu::TFrmEcrPrgSharp770Plu(QWidget* owner) : TFrmEcrPrgMntCtrl
     cbxCondimentEntry = list("cbxCondimentEntry", "Condiment Entry", {"Non-Compulsory", "Compulsory"});
     cbxScale = list("cbxScale", "Scale", {"Inhibit", "Enable", "Compulsory"});
     cbxCondimentType = list("cbxCondimentType", "Condiment Type", {"No", "Yes"});
-    cbxAmtEntryType = list("cbxAmtEntryType", "Amt Entry Type", {"Inhibit", "Open", "Preset", "Open And Preset"});
+    cbxAmtEntryType =
+        list("cbxAmtEntryType", "Amt Entry Type", {"Inhibit", "Open", "Preset", "Open And Preset"});
     cbxPriceShift = list("cbxPriceShift", "Price Shift", {"Enable", "Inhibit", "Compulsory"});
 }
 
@@ -488,8 +492,12 @@ TFrmEcrPrgSharp770Plu::~TFrmEcrPrgSharp770Plu() {
 }
 
 std::vector<std::pair<QComboBox*, const char*>> TFrmEcrPrgSharp770Plu::Lists() const {
-    return {{cbxMenuType, "Menu Type"}, {cbxSign, "Sign"},         {cbxCondimentEntry, "Condiment Entry"},
-            {cbxScale, "Scale"},        {cbxCondimentType, "Condiment Type"}, {cbxAmtEntryType, "Amt Entry Type"},
+    return {{cbxMenuType, "Menu Type"},
+            {cbxSign, "Sign"},
+            {cbxCondimentEntry, "Condiment Entry"},
+            {cbxScale, "Scale"},
+            {cbxCondimentType, "Condiment Type"},
+            {cbxAmtEntryType, "Amt Entry Type"},
             {cbxPriceShift, "Price Shift"}};
 }
 

@@ -21,7 +21,8 @@ class TDataSet;
 // settings section "SharpExport"), from the first row in the table's order;
 // the table is left on its first row. EWriteError when the file cannot be
 // written (the lines before stay). An unknown layout writes no line.
-void WriteSharp770PluListing(TDataSet& table, const std::filesystem::path& path, int listingIndex, bool headers);
+void WriteSharp770PluListing(TDataSet& table, const std::filesystem::path& path, int listingIndex,
+                             bool headers);
 // "Price 1" as the listing writes it: five significant digits, then two decimals.
 std::string Sharp770ListingPrice(double price);
 // The new-record defaults of a PLU row (stamps, "PLU" name, department 1, preset amount, zero prices).

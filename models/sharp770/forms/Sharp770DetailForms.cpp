@@ -2,15 +2,15 @@
 
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Table.h"
 #include "platform/db/Field.h"
+#include "platform/db/Table.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include <cctype>
@@ -41,7 +41,8 @@ D TextOf(const std::string& field, const std::string& caption) {
 D CheckOf(const std::string& field, const std::string& caption) {
     return {D::Check, "chk" + Compact(field), caption, field};
 }
-D ListOf(const char* name, const std::string& caption, const std::string& field, std::vector<std::string> items) {
+D ListOf(const char* name, const std::string& caption, const std::string& field,
+         std::vector<std::string> items) {
     return {D::List, name, caption, field, 0, std::move(items)};
 }
 
@@ -146,8 +147,9 @@ TFrmEcrPrgSharp770Combo::TFrmEcrPrgSharp770Combo(QWidget* owner) : TFrmEcrPrgMnt
     BuildSharp770Controls(body, defs, 3, lists_);
     auto* kp = new QGroupBox("Output KP", body);
     kp->setObjectName("gbOutputKP");
-    BuildSharp770Controls(kp, {EditOf("Kp. No 1", "No1"), EditOf("Kp. No 2", "No2", 6), EditOf("Kp. No 3", "No3", 6)},
-                          3, lists_);
+    BuildSharp770Controls(
+        kp, {EditOf("Kp. No 1", "No1"), EditOf("Kp. No 2", "No2", 6), EditOf("Kp. No 3", "No3", 6)}, 3,
+        lists_);
     qobject_cast<QGridLayout*>(body->layout())->addWidget(kp, 20, 0, 1, 6);
     cbCondEntry = findChild<QComboBox*>("cbCondEntry");
     cbModOut = findChild<QComboBox*>("cbModOut");
@@ -202,7 +204,8 @@ TfrmEcrPrgSharp770Preset::TfrmEcrPrgSharp770Preset(QWidget* owner) : TFrmEcrPrgM
     BuildSharp770Controls(others,
                           {CheckOf("Print Num Of Purchases", "Print Number Of Purchase"),
                            CheckOf("Time Print", "Time Print"), CheckOf("Print GLU On Roll", "Item On Bill"),
-                           CheckOf("Share Print Int Dept", "Share %"), CheckOf("OP XZ Report", "Server Report In OP X Z"),
+                           CheckOf("Share Print Int Dept", "Share %"),
+                           CheckOf("OP XZ Report", "Server Report In OP X Z"),
                            CheckOf("PO Operation In REG", "PO Entry In REG Mode"),
                            CheckOf("Refund Return In REG", "Refund/Return Key In REG Mode"),
                            CheckOf("First Last Item Void", "First Last Item Void"),
@@ -223,8 +226,8 @@ TfrmEcrPrgSharp770Preset::TfrmEcrPrgSharp770Preset(QWidget* owner) : TFrmEcrPrgM
 
     const std::vector<std::string> autoManual = {"Auto", "Manual"}, mgrReg = {"Mgr & Reg", "Mgr"},
                                    itemReceipt = {"By One Item", "By One Receipt"},
-                                   inhibitCompulsory = {"Inhibit", "Compulsory"}, enableDisable = {"Enable", "Disable"},
-                                   lockContinue = {"Lock", "Continue"};
+                                   inhibitCompulsory = {"Inhibit", "Compulsory"},
+                                   enableDisable = {"Enable", "Disable"}, lockContinue = {"Lock", "Continue"};
     BuildSharp770Controls(
         second,
         {ListOf("cbxPLUMethod", "Method", "PLU Level Shift Type", autoManual),
@@ -248,7 +251,8 @@ TfrmEcrPrgSharp770Preset::TfrmEcrPrgSharp770Preset(QWidget* owner) : TFrmEcrPrgM
          ListOf("cbxTLog", "T-Log Full", "TLog Full", lockContinue),
          ListOf("cbxEJ", "EJ Full", "EJ Full", lockContinue),
          ListOf("cbxLastEJ", "Last 5 EJ Printing", "Last 5 EJ", mgrReg),
-         EditOf("Till Timer", "Till Timer", 8), EditOf("Screen Saver", "Screen Saver", 4)},
+         EditOf("Till Timer", "Till Timer", 8),
+         EditOf("Screen Saver", "Screen Saver", 4)},
         2, lists_);
 }
 
@@ -274,12 +278,17 @@ TFrmEcrPrgSharp770Server::TFrmEcrPrgSharp770Server(QWidget* owner) : TFrmEcrPrgM
     auto* top = new QWidget(body);
     top->setGeometry(0, 0, 820, 170);
     BuildSharp770Controls(top,
-                          {EditOf("Server Code", "Server Number", 4), EditOf("Server Name", "Server Name", 8),
+                          {EditOf("Server Code", "Server Number", 4),
+                           EditOf("Server Name", "Server Name", 8),
                            {D::Secret, "edtSecretCode", "Secret Code", "Secret Code", 4},
-                           EditOf("Drawer Num", "Drawer Number", 2), EditOf("GLU Start", "Start Code(GLU)", 8),
-                           EditOf("GLU End", "End Code(GLU)", 8), EditOf("Drive Start", "Start Code (DT)", 8),
-                           EditOf("Drive End", "End Code (DT)", 8), EditOf("Net Sales", "Net Sales % Rate", 5),
-                           EditOf("Terminal Num", "Terminal Num"), CheckOf("Reg", "Register"),
+                           EditOf("Drawer Num", "Drawer Number", 2),
+                           EditOf("GLU Start", "Start Code(GLU)", 8),
+                           EditOf("GLU End", "End Code(GLU)", 8),
+                           EditOf("Drive Start", "Start Code (DT)", 8),
+                           EditOf("Drive End", "End Code (DT)", 8),
+                           EditOf("Net Sales", "Net Sales % Rate", 5),
+                           EditOf("Terminal Num", "Terminal Num"),
+                           CheckOf("Reg", "Register"),
                            CheckOf("Ind Clk Z1", "Ind Clk Z1"),
                            ListOf("cbxEnterCompulsory", "Entry Compulsory ", "Compulsory",
                                   {"Non-Compulsory", "Drive Thru", "GLU (PBLU)"})},
@@ -312,14 +321,15 @@ TFrmEcrPrgSharp770ZCounts::TFrmEcrPrgSharp770ZCounts(QWidget* owner) : TFrmEcrPr
     setObjectName("FrmEcrPrgSharp770ZCounts");
     setWindowTitle("Z Counts");
     TSharp770Lists none;
-    BuildSharp770Controls(Body(this, 520, 260),
-                          {TextOf("Transaction Z1", "Transaction Z1"), TextOf("Cons Trans Z1", "Cons Trans Z1"),
-                           TextOf("Server", "Server Z1/Z2"), TextOf("Manager", "Manager Z1/Z2"),
-                           TextOf("Hourly", "Hourly Z1"), TextOf("PLU", "PLU Z1/Z2"), TextOf("GLU", "GLU Z1"),
-                           TextOf("Drive Thru", "Drive Thru Z1"), TextOf("Transaction Z2", "Transaction Z2"),
-                           TextOf("Cons Trans Z2", "Cons Trans Z2"), TextOf("Daily", "Daily Net Z2"),
-                           TextOf("Department Z1", "Department Z1"), TextOf("Department Z2", "Department Z2")},
-                          2, none);
+    BuildSharp770Controls(
+        Body(this, 520, 260),
+        {TextOf("Transaction Z1", "Transaction Z1"), TextOf("Cons Trans Z1", "Cons Trans Z1"),
+         TextOf("Server", "Server Z1/Z2"), TextOf("Manager", "Manager Z1/Z2"), TextOf("Hourly", "Hourly Z1"),
+         TextOf("PLU", "PLU Z1/Z2"), TextOf("GLU", "GLU Z1"), TextOf("Drive Thru", "Drive Thru Z1"),
+         TextOf("Transaction Z2", "Transaction Z2"), TextOf("Cons Trans Z2", "Cons Trans Z2"),
+         TextOf("Daily", "Daily Net Z2"), TextOf("Department Z1", "Department Z1"),
+         TextOf("Department Z2", "Department Z2")},
+        2, none);
 }
 
 // ---- Direct key -------------------------------------------------------------------------------

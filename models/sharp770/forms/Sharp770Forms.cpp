@@ -1,16 +1,16 @@
 #include "models/sharp770/forms/Sharp770Forms.h"
 
-#include "models/sharp770/EcrRptSharp770.h"
-#include "models/sharp770/EcrSharp770.h"
-#include "models/sharp770/forms/RptErrDlg.h"
-#include "models/sharp770/forms/EcrPrgSharp770PLUSaleFm.h"
-#include "models/sharp770/forms/EcrPrgSharp770PluGrd.h"
-#include "models/sharp770/forms/EcrPrgSharp770FuncKeysFm.h"
-#include "models/sharp770/forms/EcrPrgSharp770KeyboardFm.h"
-#include "models/sharp770/forms/Sharp770DetailForms.h"
-#include "models/sharp770/forms/Sharp770ReportsForms.h"
 #include "core/forms/EcrPrgMnt.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
+#include "models/sharp770/EcrRptSharp770.h"
+#include "models/sharp770/EcrSharp770.h"
+#include "models/sharp770/forms/EcrPrgSharp770FuncKeysFm.h"
+#include "models/sharp770/forms/EcrPrgSharp770KeyboardFm.h"
+#include "models/sharp770/forms/EcrPrgSharp770PLUSaleFm.h"
+#include "models/sharp770/forms/EcrPrgSharp770PluGrd.h"
+#include "models/sharp770/forms/RptErrDlg.h"
+#include "models/sharp770/forms/Sharp770DetailForms.h"
+#include "models/sharp770/forms/Sharp770ReportsForms.h"
 
 namespace ecr {
 

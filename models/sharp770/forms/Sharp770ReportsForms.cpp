@@ -144,8 +144,8 @@ std::string Sharp770HoursText(double fraction, int days) {
 }
 
 TQrEcrRptSharp770EmplTim::TQrEcrRptSharp770EmplTim(tEcrRpt* owner) : TQrEcrRptSharp750(owner, kEmplTim) {
-    const char* captions[] = {"Employee Number", "Entry Type", "Date", "Time", "Employee Name",
-                              "Location",        "Edited Time"};
+    const char* captions[] = {"Employee Number", "Entry Type", "Date",       "Time",
+                              "Employee Name",   "Location",   "Edited Time"};
     const double w = AvailableWidth() / 7.0;
     for (int i = 0; i < 7; ++i)
         ColumnHeaderBand1->AddLabel("lblColumn" + std::to_string(i + 1), captions[i], w * i, 0)->Width = w;

@@ -27,14 +27,15 @@ std::string FuncKeyImage() {
 std::vector<std::string> FuncKeyBlocks(const std::string& image) {
     std::vector<std::string> blocks = {HeaderBlock({})};
     for (size_t at = 0, n = 2; at < image.size(); at += 990, ++n)
-        blocks.push_back(DataBlock(static_cast<int>(n), image.substr(at, 990), at + 990 >= image.size(), true));
+        blocks.push_back(
+            DataBlock(static_cast<int>(n), image.substr(at, 990), at + 990 >= image.size(), true));
     return blocks;
 }
 
 TEST(Sharp770FuncKeyStream, KeysFollowEachOtherWithoutGaps) {
-    const std::pair<int, int> starts[] = {{1, 0},     {2, 136},   {10, 1224}, {19, 2412}, {23, 2444}, {30, 2458},
-                                          {31, 2488}, {50, 3058}, {51, 3068}, {55, 3100}, {67, 3124}, {68, 3132},
-                                          {69, 3140}, {70, 3150}};
+    const std::pair<int, int> starts[] = {{1, 0},     {2, 136},   {10, 1224}, {19, 2412}, {23, 2444},
+                                          {30, 2458}, {31, 2488}, {50, 3058}, {51, 3068}, {55, 3100},
+                                          {67, 3124}, {68, 3132}, {69, 3140}, {70, 3150}};
     for (const auto& [key, start] : starts)
         EXPECT_EQ(Sharp770FuncKeyStart(key), start) << key;
     EXPECT_EQ(Sharp770FuncKeyLength(0), 0);
@@ -174,9 +175,10 @@ TEST_F(Sharp770Test, KeyboardReceiveKeepsTheLook) {
 TEST_F(Sharp770Test, KeyboardReceiveIntoAnEmptyTable) {
     tEcrPrg& prg = Prg("tEcrPrgSharp770Keyboard");
     Receive(prg, {HeaderBlock({}), DataBlock(2, Codes(3, 0xFFFD), true, true)});
-    EXPECT_EQ(PrgRows(prg, {"Key Num", "Key Code 1", "FontName", "FontSize", "FontColor", "Color", "FontItalic"}),
-              (std::vector<std::string>{"1|65533|Arial|8|0|8421504|False", "2|65534|Arial|8|0|8421504|False",
-                                        "3|65535|Arial|8|0|8421504|False"}));
+    EXPECT_EQ(
+        PrgRows(prg, {"Key Num", "Key Code 1", "FontName", "FontSize", "FontColor", "Color", "FontItalic"}),
+        (std::vector<std::string>{"1|65533|Arial|8|0|8421504|False", "2|65534|Arial|8|0|8421504|False",
+                                  "3|65535|Arial|8|0|8421504|False"}));
 }
 
 TEST_F(Sharp770Test, KeyboardSendsEveryCodeInKeyOrder) {

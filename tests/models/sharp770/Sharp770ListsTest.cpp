@@ -53,21 +53,37 @@ std::string RamHead(int chars) {
 
 // Every Preset option with the value a blank record gives (inverted ones true), then the overrides.
 TFieldValues PresetRow(const std::map<std::string, std::string>& overrides) {
-    const char* inverted[] = {
-        "No Sale In REG",       "Final In REG Zero Subttl", "Tip Paid In REG",       "Trans In Out In REG",
-        "Indirect VoidRefundReturn", "Open GLU Display",    "OP XZ Report",          "PO Operation In REG",
-        "Refund Return In REG", "First Last Item Void",     "Direct Void In REG",    "Indirect Void In REG",
-        "Subtotal Void In REG", "Void Mode In REG",         "Time Print",            "Print GLU On Roll",
-        "Share Print Int Dept", "Zero Skip Server",         "Zero Skip Mgr",         "Zero Skip Trans",
-        "Zero Skip Dept",       "Zero Skip PLU",            "Zero Skip Hourly",      "Zero Skip Daily"};
-    const char* set[] = {"Tip Entry Method",     "Server Drawer Assignment", "Shift Key Action",
-                         "Employee Sales",       "Auto Hourly Report",       "Drive Screen",
-                         "Compuls Condmt Cancel", "Server PopUp",            "PLU Level Shift Type",
-                         "PLU Level Shift Mode", "PLU Price Shift Type",     "PLU Price Shift Mode",
-                         "Level Returns To One", "Return Timing",            "Person Number Entry",
-                         "Cover Count Entry",    "TLog Full",                "EJ Full",
-                         "Last 5 EJ",            "Print Num Of Purchases",   "Journal Select",
-                         "Journal Letters",      "Reorder KP"};
+    const char* inverted[] = {"No Sale In REG",       "Final In REG Zero Subttl",  "Tip Paid In REG",
+                              "Trans In Out In REG",  "Indirect VoidRefundReturn", "Open GLU Display",
+                              "OP XZ Report",         "PO Operation In REG",       "Refund Return In REG",
+                              "First Last Item Void", "Direct Void In REG",        "Indirect Void In REG",
+                              "Subtotal Void In REG", "Void Mode In REG",          "Time Print",
+                              "Print GLU On Roll",    "Share Print Int Dept",      "Zero Skip Server",
+                              "Zero Skip Mgr",        "Zero Skip Trans",           "Zero Skip Dept",
+                              "Zero Skip PLU",        "Zero Skip Hourly",          "Zero Skip Daily"};
+    const char* set[] = {"Tip Entry Method",
+                         "Server Drawer Assignment",
+                         "Shift Key Action",
+                         "Employee Sales",
+                         "Auto Hourly Report",
+                         "Drive Screen",
+                         "Compuls Condmt Cancel",
+                         "Server PopUp",
+                         "PLU Level Shift Type",
+                         "PLU Level Shift Mode",
+                         "PLU Price Shift Type",
+                         "PLU Price Shift Mode",
+                         "Level Returns To One",
+                         "Return Timing",
+                         "Person Number Entry",
+                         "Cover Count Entry",
+                         "TLog Full",
+                         "EJ Full",
+                         "Last 5 EJ",
+                         "Print Num Of Purchases",
+                         "Journal Select",
+                         "Journal Letters",
+                         "Reorder KP"};
     TFieldValues row;
     auto put = [&](const std::string& name, const std::string& dflt) {
         auto it = overrides.find(name);
@@ -144,10 +160,11 @@ const std::string kComboImage = "12"
                                 Hex("COMBO", 32) + Hex("KP", 24);
 
 TFieldValues ComboRow() {
-    TFieldValues row = {{"Table Number", "12"},   {"Cond. Tbl Num", "3"},    {"Cond. Entry To Menu Item", "True"},
-                        {"Priority Group", "4"},  {"Kp. No 1", "2"},         {"Kp. No 2", "5"},
-                        {"Kp. No 3", "7"},        {"Chit Receipt", "True"},  {"Modified", "False"},
-                        {"IRC Cntrl Char", "171"}};
+    TFieldValues row = {
+        {"Table Number", "12"},   {"Cond. Tbl Num", "3"},   {"Cond. Entry To Menu Item", "True"},
+        {"Priority Group", "4"},  {"Kp. No 1", "2"},        {"Kp. No 2", "5"},
+        {"Kp. No 3", "7"},        {"Chit Receipt", "True"}, {"Modified", "False"},
+        {"IRC Cntrl Char", "171"}};
     for (int i = 1; i <= 9; ++i)
         row.emplace_back("PLU 0" + std::to_string(i), std::to_string(i * 100));
     for (int i = 1; i <= 9; ++i)
@@ -220,13 +237,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {{"Ingredient Tbl Num", "12"}, {"Cost", "1.55"}, {"Descriptor", "SALT"}, {"Stock", "0"}},
                   "0012000155" + Hex("SALT", 16)},
-        ImageCase{"IngredientWithStock",
-                  "tEcrPrgSharp770Ingrdnt",
-                  34,
-                  false,
-                  {2, 3, 8, 0, 0, 0, 4},
-                  {{"Ingredient Tbl Num", "12"}, {"Cost", "1.55"}, {"Descriptor", "SALT"}, {"Stock", "-1.25"}},
-                  "0012000155" + Hex("SALT", 16) + "0001250D"}),
+        ImageCase{
+            "IngredientWithStock",
+            "tEcrPrgSharp770Ingrdnt",
+            34,
+            false,
+            {2, 3, 8, 0, 0, 0, 4},
+            {{"Ingredient Tbl Num", "12"}, {"Cost", "1.55"}, {"Descriptor", "SALT"}, {"Stock", "-1.25"}},
+            "0012000155" + Hex("SALT", 16) + "0001250D"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each option of the first byte is stored inverted.
@@ -297,20 +315,21 @@ TEST_P(DirectKey770Test, SlotsByKeyType) {
     std::string expected = "42|" + std::to_string(c.backType);
     for (int i = 1; i <= 10; ++i) {
         fields.push_back("Level" + std::to_string(i));
-        expected += "|" + std::to_string(i <= static_cast<int>(c.backLevels.size()) ? c.backLevels[i - 1] : 0);
+        expected +=
+            "|" + std::to_string(i <= static_cast<int>(c.backLevels.size()) ? c.backLevels[i - 1] : 0);
     }
     EXPECT_EQ(PrgRows(prg, fields), std::vector<std::string>{expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sharp770, DirectKey770Test,
-    ::testing::Values(DirectKeyCase{"Unused", 0, {5}, Repeat("FF0000", 10), 0, {}},
-                      DirectKeyCase{"Dept", 1, {123, 4}, "FE0123" + Repeat("FF0000", 9), 1, {23}},
-                      DirectKeyCase{"Plu", 2, {5, 0, 7}, "000005FF0000000007" + Repeat("FF0000", 7), 2, {5, 0, 7}},
-                      DirectKeyCase{"PluWithoutFirstLevel", 2, {0, 9}, Repeat("000000", 10), 2, {}},
-                      DirectKeyCase{"ComboPlu", 3, {12, 0, 34}, "FC0012FF0000FC0034" + Repeat("FF0000", 7), 3,
-                                    {12, 0, 34}},
-                      DirectKeyCase{"UnknownType", 4, {5, 6}, Repeat("000000", 10), 2, {}}),
+    ::testing::Values(
+        DirectKeyCase{"Unused", 0, {5}, Repeat("FF0000", 10), 0, {}},
+        DirectKeyCase{"Dept", 1, {123, 4}, "FE0123" + Repeat("FF0000", 9), 1, {23}},
+        DirectKeyCase{"Plu", 2, {5, 0, 7}, "000005FF0000000007" + Repeat("FF0000", 7), 2, {5, 0, 7}},
+        DirectKeyCase{"PluWithoutFirstLevel", 2, {0, 9}, Repeat("000000", 10), 2, {}},
+        DirectKeyCase{"ComboPlu", 3, {12, 0, 34}, "FC0012FF0000FC0034" + Repeat("FF0000", 7), 3, {12, 0, 34}},
+        DirectKeyCase{"UnknownType", 4, {5, 6}, Repeat("000000", 10), 2, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // "Number" runs on from the block: sixteen keys a block, the first data block being block 2.

@@ -34,9 +34,7 @@ std::string Hex(const std::string& text, size_t chars) {
 
 class Rpt770Test : public test::Sharp770Test {
 protected:
-    void SetUp() override {
-        Sharp770Test::SetUp();
-    }
+    void SetUp() override { Sharp770Test::SetUp(); }
     std::vector<std::string> Decoded(const std::string& cls, const std::vector<std::string>& blocks,
                                      const std::vector<std::string>& fields) {
         if (!model->FindRptByClass(cls)) { // the reports no model lists

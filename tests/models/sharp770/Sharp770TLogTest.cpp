@@ -26,7 +26,8 @@ std::string AmountRecord(const std::string& type, const std::string& amount, con
 
 class TLog770Test : public Sharp770Test {
 protected:
-    std::vector<std::string> Decoded(const std::vector<std::string>& records, const std::vector<std::string>& fields) {
+    std::vector<std::string> Decoded(const std::vector<std::string>& records,
+                                     const std::vector<std::string>& fields) {
         std::string data;
         for (const std::string& r : records)
             data += r;
@@ -83,15 +84,18 @@ TEST_F(TLog770Test, HeaderFields) {
                                     "14"
                                     "30");
     ASSERT_EQ(header1.size(), 52u);
-    EXPECT_EQ(Decoded({header1, header2},
-                      {"Rec Num", "Rec Type", "Descriptor", "FMode", "Date", "Week", "Time", "MNo", "CCNo",
-                       "Clerk Num", "Reorder", "Item On", "Final Key", "Print Tax Exists", "Trans In", "Trans Out",
-                       "BT", "GC Rcpt", "Copy Rcpt", "Train Mode", "Employee Num", "Not Calc"}),
-              (std::vector<std::string>{
-                  "1|1|Record Header|3|12/31/05|2|9:05|123|45|7|True|True|True|True|False|False|False|False|False|"
-                  "True|1234|True",
-                  "2|1|Record Header|0|1/2/00|0|14:30|0|0|0|False|False|False|False|False|False|False|False|False|"
-                  "False|0|False"}));
+    EXPECT_EQ(
+        Decoded(
+            {header1, header2},
+            {"Rec Num",  "Rec Type",  "Descriptor", "FMode",   "Date",      "Week",       "Time",
+             "MNo",      "CCNo",      "Clerk Num",  "Reorder", "Item On",   "Final Key",  "Print Tax Exists",
+             "Trans In", "Trans Out", "BT",         "GC Rcpt", "Copy Rcpt", "Train Mode", "Employee Num",
+             "Not Calc"}),
+        (std::vector<std::string>{
+            "1|1|Record Header|3|12/31/05|2|9:05|123|45|7|True|True|True|True|False|False|False|False|False|"
+            "True|1234|True",
+            "2|1|Record Header|0|1/2/00|0|14:30|0|0|0|False|False|False|False|False|False|False|False|False|"
+            "False|0|False"}));
 }
 
 TEST_F(TLog770Test, RecordTypes) {
@@ -113,19 +117,25 @@ TEST_F(TLog770Test, RecordTypes) {
     unknownPlu.replace(6, 6, "000078");
     const std::vector<std::string> records = {
         AmountRecord("A001", "0000012340"),
-        Pad("B802" "00" "0000000042" + std::string(22, '0') + "000000500D"),
+        Pad("B802"
+            "00"
+            "0000000042" +
+            std::string(22, '0') + "000000500D"),
         Pad("1409" + std::string(48, '7')),
         AmountRecord("1503", "0000001000", "02"),
         AmountRecord("1503", "0000001000", "07"),
         plu,
         unknownPlu,
-        Pad("2100" "00" "0000000000012345" + std::string(16, '0') + "0000000990"),
+        Pad("2100"
+            "00"
+            "0000000000012345" +
+            std::string(16, '0') + "0000000990"),
         AmountRecord("0305", "0000000500"),
         AmountRecord("2200", "0000000000"),
     };
     EXPECT_EQ(Decoded(records, {"Rec Num", "Rec Type", "Descriptor", "Amount", "Employee Code", "Dept Code",
-                                "PLU Code", "PLU Desc", "Combo Num", "Price Shift", "Quantity", "Price", "F2", "F3",
-                                "Non Add Code"}),
+                                "PLU Code", "PLU Desc", "Combo Num", "Price Shift", "Quantity", "Price", "F2",
+                                "F3", "Non Add Code"}),
               (std::vector<std::string>{
                   "1|10001|RA 1 (Direct)|12.34|||||||||||",
                   "2|11802|RA 2 Empl Sales|-5|42||||||||||",

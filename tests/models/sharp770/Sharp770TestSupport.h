@@ -1,9 +1,9 @@
 #pragma once
 // The environment of the 770 model tests: the data alias on the test's data
 // folder, the built table-definition library, the 770 and the table of all
-// polls registered (the 3300 classes the 770 lists with it), a machine holding a tEcrSharp770, and a small table class
-// of two one-digit fields ("Hi", "Lo": a record of 2 characters) whose program
-// code, record count and extra-width answer a test sets.
+// polls registered (the 3300 classes the 770 lists with it), a machine holding a tEcrSharp770, and a small
+// table class of two one-digit fields ("Hi", "Lo": a record of 2 characters) whose program code, record count
+// and extra-width answer a test sets.
 #include "core/framework/Machine.h"
 #include "models/sharp770/EcrPrgSharp770.h"
 #include "models/sharp770/EcrSharp770.h"

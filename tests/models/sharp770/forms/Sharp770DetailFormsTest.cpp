@@ -1,9 +1,9 @@
 // The 770's record and single-record forms driven by their named controls:
 // the direct key's panels by key type, the drop-down lists of the preset,
 // server and combo meal forms, and the read-only grand totals.
+#include "models/sharp770/forms/Sharp770DetailForms.h"
 #include "core/framework/EcrForms.h"
 #include "core/objects/Streamable.h"
-#include "models/sharp770/forms/Sharp770DetailForms.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -58,9 +58,10 @@ protected:
 };
 
 TEST_F(Detail770FormsTest, DirectKeyPanelsFollowTheKeyType) {
-    tEcrPrg& prg = Table("tEcrPrgSharp770DirectKey", {{{"Number", "1"}, {"Key Pos", "1"}, {"Key Type", "0"}},
-                                                      {{"Number", "2"}, {"Key Pos", "2"}, {"Key Type", "1"}},
-                                                      {{"Number", "3"}, {"Key Pos", "3"}, {"Key Type", "2"}}});
+    tEcrPrg& prg =
+        Table("tEcrPrgSharp770DirectKey", {{{"Number", "1"}, {"Key Pos", "1"}, {"Key Type", "0"}},
+                                           {{"Number", "2"}, {"Key Pos", "2"}, {"Key Type", "1"}},
+                                           {{"Number", "3"}, {"Key Pos", "3"}, {"Key Type", "2"}}});
     auto* form = Open<TFrmEcrPrgSharp770DirectKey>(prg, prg.GetDetailForm());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->cbxType->currentIndex(), 0);
@@ -103,7 +104,7 @@ TEST_F(Detail770FormsTest, PresetListsStoreTheirItems) {
     ASSERT_NE(noSale, nullptr);
     EXPECT_EQ(noSale->text().toStdString(), "No Sale In REG Mode");
     EXPECT_TRUE(noSale->isChecked()); // inverted in the image: a blank record has it on
-    tlog->setCurrentIndex(-1); // no selection counts as true
+    tlog->setCurrentIndex(-1);        // no selection counts as true
     shift->setCurrentIndex(1);
     form->btnOKClick(nullptr);
     EXPECT_EQ(PrgRows(prg, {"TLog Full", "Shift Key Action", "EJ Full"}),
@@ -152,9 +153,10 @@ TEST_F(Detail770FormsTest, GrandTotalsAreReadOnly) {
 }
 
 TEST_F(Detail770FormsTest, EveryFormOfTheCatalogueIsRegistered) {
-    for (const char* name : {"TFrmEcrPrgSharp770Combo", "TfrmEcrPrgSharp770Preset", "TFrmEcrPrgSharp770Server",
-                             "TFrmEcrPrgSharp770ZCounts", "TFrmEcrPrgSharp770DirectKey", "TFrmEcrPrgSharp770Employee",
-                             "TfrmEcrPrgSharp770GT", "TFrmEcrPrgSharp770JobLocTbl"})
+    for (const char* name :
+         {"TFrmEcrPrgSharp770Combo", "TfrmEcrPrgSharp770Preset", "TFrmEcrPrgSharp770Server",
+          "TFrmEcrPrgSharp770ZCounts", "TFrmEcrPrgSharp770DirectKey", "TFrmEcrPrgSharp770Employee",
+          "TfrmEcrPrgSharp770GT", "TFrmEcrPrgSharp770JobLocTbl"})
         EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(name)) << name;
 }
 

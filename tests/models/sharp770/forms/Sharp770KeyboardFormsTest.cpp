@@ -45,8 +45,9 @@ TEST_F(Keyboard770FormsTest, FunctionList) {
     TSharp770KeyboardEdit edit;
     const TFunctionList& f = edit.Functions();
     EXPECT_EQ(f.size(), 240u + 156u);
-    EXPECT_TRUE(std::is_sorted(f.begin(), f.end(),
-                               [](const auto& a, const auto& b) { return AnsiCompareText(a.Text, b.Text) < 0; }));
+    EXPECT_TRUE(std::is_sorted(f.begin(), f.end(), [](const auto& a, const auto& b) {
+        return AnsiCompareText(a.Text, b.Text) < 0;
+    }));
     auto title = [&](int code) { return f[static_cast<size_t>(edit.FindFunction(code))].Text; };
     EXPECT_EQ(title(65535), "INHIBIT");
     EXPECT_EQ(title(156), "Direct Key 156");
@@ -78,7 +79,8 @@ TEST_F(Keyboard770FormsTest, KeysGoToTheEditorColumnByColumnAndBack) {
     keys[0].Object->Color = 8421504;
     keys[23].Object->Title = "";
     edit.StoreTo(*table);
-    EXPECT_EQ(PrgRows(*prg, {"Key Num", "Key Code 1", "Title", "BtnType", "Color"})[11], "12|65535|Unused|-1|8421504");
+    EXPECT_EQ(PrgRows(*prg, {"Key Num", "Key Code 1", "Title", "BtnType", "Color"})[11],
+              "12|65535|Unused|-1|8421504");
     EXPECT_EQ(PrgRows(*prg, {"Key Num", "Key Code 1", "Title"})[12], "13|2304|\x01");
     EXPECT_EQ(PrgRows(*prg, {"Key Num", "Key Code 1", "Title"})[0], "1|3840|\x01");
 }

@@ -57,16 +57,22 @@ protected:
 };
 
 TEST(Sharp770PluListing, PriceHasFiveSignificantDigits) {
-    const std::pair<double, const char*> cases[] = {
-        {1234.56, "1234.60"}, {12.345, "12.35"}, {0, "0.00"}, {123456.7, "123460.00"}, {0.5, "0.50"}, {-2.25, "-2.25"}};
+    const std::pair<double, const char*> cases[] = {{1234.56, "1234.60"}, {12.345, "12.35"},
+                                                    {0, "0.00"},          {123456.7, "123460.00"},
+                                                    {0.5, "0.50"},        {-2.25, "-2.25"}};
     for (const auto& [price, text] : cases)
         EXPECT_EQ(Sharp770ListingPrice(price), text) << price;
 }
 
 TEST_F(Plu770FormsTest, ListingKinds) {
-    SetRows(*prg, {{{"PLU Num", "1"}, {"Price Name 1", "SAY \"HI\""}, {"Price 1", "1234.56"}, {"Department", "3"},
-                    {"Stock", "2.5"}},
-                   {{"PLU Num", "2"}, {"Price Name 1", "TEA"}, {"Price 1", "1"}, {"Department", "4"}, {"Stock", "0"}}});
+    SetRows(
+        *prg,
+        {{{"PLU Num", "1"},
+          {"Price Name 1", "SAY \"HI\""},
+          {"Price 1", "1234.56"},
+          {"Department", "3"},
+          {"Stock", "2.5"}},
+         {{"PLU Num", "2"}, {"Price Name 1", "TEA"}, {"Price 1", "1"}, {"Department", "4"}, {"Stock", "0"}}});
     const auto path = root / "listing.txt";
     WriteSharp770PluListing(Table(), path, 0, true);
     EXPECT_EQ(test::ReadFileBytes(path), "\"AutoNum\",\"PLU Num\",\"PLU Name\",\"Price 1\"\r\n"
@@ -140,7 +146,10 @@ TEST_F(Plu770FormsTest, GridVerifyRefusesPluZero) {
 }
 
 TEST_F(Plu770FormsTest, RecordFormFindsOrAddsAPluByNumber) {
-    SetRows(*prg, {{{"PLU Num", "5"}, {"Price Name 1", "FIVE"}, {"Sign", "True"}, {"Scale", "2"},
+    SetRows(*prg, {{{"PLU Num", "5"},
+                    {"Price Name 1", "FIVE"},
+                    {"Sign", "True"},
+                    {"Scale", "2"},
                     {"Amt Entry Type", "3"}}});
     auto* form = Form<TFrmEcrPrgSharp770Plu>("TFrmEcrPrgSharp770Plu");
     ASSERT_NE(form, nullptr);
@@ -148,8 +157,8 @@ TEST_F(Plu770FormsTest, RecordFormFindsOrAddsAPluByNumber) {
     EXPECT_EQ(form->cbxSign->currentIndex(), 1);
     EXPECT_EQ(form->cbxScale->currentIndex(), 2);
     EXPECT_EQ(form->cbxAmtEntryType->currentIndex(), 3);
-    for (const char* name : {"edtName1", "edtName2b", "edtKPText5", "edtCouponPLU", "edtOutputKPNo3", "chkZeroPrice5",
-                             "chkRepeatRound"})
+    for (const char* name : {"edtName1", "edtName2b", "edtKPText5", "edtCouponPLU", "edtOutputKPNo3",
+                             "chkZeroPrice5", "chkRepeatRound"})
         EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << name;
     EXPECT_EQ(form->findChild<ui::TDBEdit*>("edtCPObjectPLU")->maxLength(), 2);
 
@@ -179,7 +188,8 @@ protected:
         t.Append();
         t.FieldByName("List Num").SetAsInteger(1);
         t.FieldByName("List Name").SetAsString("MORNING");
-        t.FieldByName("List Items").SetAsBytes("2\r\n7\r\nCOFFEE\r\n$2.50\r\n$2.00\r\n8\r\nTEA\r\n$1.25\r\n$1.00\r\n");
+        t.FieldByName("List Items")
+            .SetAsBytes("2\r\n7\r\nCOFFEE\r\n$2.50\r\n$2.00\r\n8\r\nTEA\r\n$1.25\r\n$1.00\r\n");
         t.Post();
         t.First();
         source = std::make_unique<TDataSource>(&t);
@@ -231,8 +241,8 @@ TEST_F(PluSale770FormTest, LoadsAddsRemovesAndStoresTheList) {
     }
     form->edtSalePrice->setText("1");
     form->btnAddClick();
-    EXPECT_EQ(Items(*form), (std::vector<std::string>{"PLU Number|Descriptor|Reg Price|Sale Price",
-                                                      "8|TEA|$1.25|$1.00"}));
+    EXPECT_EQ(Items(*form),
+              (std::vector<std::string>{"PLU Number|Descriptor|Reg Price|Sale Price", "8|TEA|$1.25|$1.00"}));
     form->btnOKClick(nullptr);
     TTable& t = Table();
     t.First();

@@ -1,7 +1,7 @@
 // The 770's own report printouts, printed from report rows and read back as
 // text lines, and the Server report's option dialog.
-#include "core/framework/EcrRpt.h"
 #include "core/framework/EcrForms.h"
+#include "core/framework/EcrRpt.h"
 #include "models/sharp770/forms/Sharp770ReportsForms.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp770/forms/Sharp770PrintFixture.h"
@@ -36,7 +36,11 @@ TEST_F(Printout770Test, GluTotalsRunAndZeroLinesDisappear) {
     tEcrRpt& rpt = Rpt("tEcrRptSharp770Glu");
     const int poll = AddPoll(rpt, -1);
     const std::vector<TFieldValues> rows = {
-        {{"Rec Num", "1"}, {"Data Num", "1"}, {"GLU Code", "100"}, {"Date", "3/1/2024"}, {"Server", "7"},
+        {{"Rec Num", "1"},
+         {"Data Num", "1"},
+         {"GLU Code", "100"},
+         {"Date", "3/1/2024"},
+         {"Server", "7"},
          {"Machine", "2"}},
         {{"Rec Num", "2"}, {"Data Num", "6"}, {"Amount", "12.5"}, {"Quantity", "2"}},
         {{"Rec Num", "3"}, {"Data Num", "200"}, {"Amount", "9"}},
@@ -46,24 +50,27 @@ TEST_F(Printout770Test, GluTotalsRunAndZeroLinesDisappear) {
     PrintZeroSkip = true;
     rpt.Present(false, poll);
     ASSERT_GT(lines.size(), 5u);
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("CONSOLIDATION") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("CONSOLIDATION") != std::string::npos;
+    }));
     std::vector<std::string> body(lines.begin() + 5, lines.end());
     EXPECT_EQ(body, (std::vector<std::string>{
                         "GLU Num | Amount | Quantity | Date | Time | Server | Machine | Table",
-                        "100 | 3/1/2024 | 7 | 2", "$12.50 | 2.00 | Check Total:", "$1.25 | 1.00 | Check Total:",
-                        "Total: | $13.75 | 3"}));
+                        "100 | 3/1/2024 | 7 | 2", "$12.50 | 2.00 | Check Total:",
+                        "$1.25 | 1.00 | Check Total:", "Total: | $13.75 | 3"}));
 }
 
 TEST_F(Printout770Test, PluSkipsZeroLines) {
     tEcrRpt& rpt = Rpt("tEcrRptSharp770Plu");
     const int poll = AddPoll(rpt);
-    AddRows(rpt, poll,
-            {{{"PLU NUM", "1"}, {"Level", "1"}, {"Description", "COFFEE"}, {"Amount", "3.5"}, {"Quantity", "2"}},
-             {{"PLU NUM", "2"}, {"Level", "1"}, {"Description", "TEA"}, {"Amount", "0"}, {"Quantity", "0"}}});
+    AddRows(
+        rpt, poll,
+        {{{"PLU NUM", "1"}, {"Level", "1"}, {"Description", "COFFEE"}, {"Amount", "3.5"}, {"Quantity", "2"}},
+         {{"PLU NUM", "2"}, {"Level", "1"}, {"Description", "TEA"}, {"Amount", "0"}, {"Quantity", "0"}}});
     PrintZeroSkip = true;
-    EXPECT_EQ(PrintBody(rpt, poll), (std::vector<std::string>{"Number | Descriptor | Amount | Quantity | Level",
-                                                              "1 | COFFEE | $3.50 | 2 | 1", "Totals: | $3.50 | 2"}));
+    EXPECT_EQ(PrintBody(rpt, poll),
+              (std::vector<std::string>{"Number | Descriptor | Amount | Quantity | Level",
+                                        "1 | COFFEE | $3.50 | 2 | 1", "Totals: | $3.50 | 2"}));
     PrintZeroSkip = false;
     EXPECT_EQ(PrintBody(rpt, poll).size(), 4u);
 }
@@ -74,9 +81,11 @@ TEST_F(Printout770Test, EmployeeTimeTakesTheBreakOff) {
     tEcrRpt& rpt = Rpt("tEcrRptSharp770EmplTim");
     const int poll = AddPoll(rpt);
     auto clock = [](int entry, const char* type, const char* time) {
-        return TFieldValues{{"Number", "5"},        {"Entry", std::to_string(entry)}, {"Employee Name", "ANN"},
-                            {"Job Name", "COOK"},   {"DataType", type},               {"Date", "3/1/2024"},
-                            {"Time", time},         {"Location", "1"},                {"Edit Time", ""}};
+        return TFieldValues{{"Number", "5"},          {"Entry", std::to_string(entry)},
+                            {"Employee Name", "ANN"}, {"Job Name", "COOK"},
+                            {"DataType", type},       {"Date", "3/1/2024"},
+                            {"Time", time},           {"Location", "1"},
+                            {"Edit Time", ""}};
     };
     TFieldValues summary = {{"Number", "5"}, {"Entry", "0"}, {"Employee Name", "ANN"}, {"Data count", "5"}};
     AddRows(rpt, poll,
