@@ -3,6 +3,7 @@
 #include "core/forms/EcrPrgMnt.h"
 #include "core/forms/EcrPrgMntGrdQr.h"
 #include "models/sharp3300/EcrSharp3300.h"
+#include "models/sharp3300/forms/EcrPrgSharp3300FuncKeysFm.h"
 #include "models/sharp3300/forms/EcrPrgSharp3300PLUSaleFm.h"
 #include "models/sharp3300/forms/Sharp3300Listings.h"
 #include "models/sharp3300/forms/Sharp3300ListsForms.h"
@@ -49,6 +50,7 @@ void RegisterSharp3300Forms() {
     RegisterMntFormClass<TFrmEcrPrgSharp3300PluMenuFm>("TFrmEcrPrgSharp3300PluMenuFm");
     RegisterMntFormClass<TfrmEcrPrgSharp3300Preset>("TfrmEcrPrgSharp3300Preset");
     RegisterMntFormClass<TfrmEcrPrgSharp3300PLUSale>("TfrmEcrPrgSharp3300PLUSale");
+    RegisterMntFormClass<TfrmEcrPrgSharp3300FuncKeys>("TfrmEcrPrgSharp3300FuncKeys");
 
     RegisterGrdQrClass<TfrmEcrPrgSharp750AutoKeyQr>("TfrmEcrPrgSharp3300AutoKeyQr");
     RegisterGrdQrClass<TfrmEcrPrgSharp3300CondTblQr>("TfrmEcrPrgSharp3300CondTblQr");

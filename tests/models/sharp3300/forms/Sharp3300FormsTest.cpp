@@ -4,6 +4,7 @@
 #include "core/forms/EcrPrgMntGrdQr.h"
 #include "core/forms/MntForms.h"
 #include "models/sharp3300/Sharp3300Catalogue.h"
+#include "models/sharp3300/forms/EcrPrgSharp3300FuncKeysFm.h"
 #include "models/sharp3300/forms/EcrPrgSharp3300PLUSaleFm.h"
 #include "models/sharp3300/forms/Sharp3300ListsForms.h"
 #include "platform/db/Table.h"
@@ -12,11 +13,14 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace ecr {
@@ -238,6 +242,69 @@ TEST_F(Sharp3300FormsTest, SaleListPicksPlusFromThePluTable) {
     again.btnOK->click();
     table->First();
     EXPECT_EQ(table->FieldByName("List Items").AsBytes(), "0");
+}
+
+TEST_F(Sharp3300FormsTest, FunctionKeyFormsWriteTheirOptions) {
+    tEcrPrg& keys = Prg(*model, "tEcrPrgSharp3300FuncKeys");
+    TTable& t = keys.OpenPrgTable();
+    TDataSource keySource(&t);
+    struct Case {
+        int key;
+        std::function<void(QWidget&)> set;
+        int offset;
+        std::string chars;
+    };
+    const Case cases[] = {
+        {1,
+         [](QWidget& f) {
+             f.findChild<QLineEdit*>("edtRate")->setText("12.5");
+             f.findChild<QComboBox*>("cbxEntryType")->setCurrentIndex(0);
+             f.findChild<QComboBox*>("cbxSign")->setCurrentIndex(1);
+             f.findChild<QLineEdit*>("edtPLU20")->setText("123456");
+         },
+         0, "001250000000800000"},
+        {1, [](QWidget& f) { f.findChild<QLineEdit*>("edtPLU20")->setText("123456"); }, 16 + 6 * 19,
+         "123456"},
+        {60,
+         [](QWidget& f) {
+             f.findChild<QLineEdit*>("edtRate")->setText("15");
+             f.findChild<QLineEdit*>("edtHalo")->setText("20");
+         },
+         0, "00150020"},
+        {30,
+         [](QWidget& f) {
+             f.findChild<QCheckBox*>("chkOpenDrawer")->setChecked(true);
+             f.findChild<QCheckBox*>("chkShortAmountTenderEnabled")->setChecked(false);
+             f.findChild<QLineEdit*>("edtKP1")->setText("3");
+         },
+         2, "00001000000000000000300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(t.FindKey({TVariant(static_cast<int64_t>(c.key))}));
+        t.Edit();
+        auto* form = new TFrmEcrPrgSharp3300FuncKey(nullptr, c.key);
+        form->InitMnt(nullptr, &t, &keySource);
+        form->show();
+        form->FormActivate();
+        c.set(*form);
+        form->btnOK->click();
+        delete form;
+        ASSERT_TRUE(t.FindKey({TVariant(static_cast<int64_t>(c.key))}));
+        std::string options = t.FieldByName("Options").AsBytes();
+        for (char& ch : options)
+            if (ch == '\0')
+                ch = '0';
+        EXPECT_EQ(options.substr(static_cast<size_t>(c.offset), c.chars.size()), c.chars);
+    }
+    EXPECT_TRUE(Sharp3300FuncKeyOptions(23).empty());
+
+    // The list form: a line a titled key, in title order.
+    TfrmEcrPrgSharp3300FuncKeys list;
+    EXPECT_EQ(list.lbxFctnKeys->count(), 59);
+    EXPECT_EQ(list.DataModule().FindKey(23), nullptr);
+    EXPECT_EQ(list.DataModule().FindKey(61)->Title, "Gratuity %");
+    EXPECT_FALSE(list.btnOK->isVisibleTo(&list));
 }
 
 TEST_F(Sharp3300FormsTest, ListingsPrintTheirRecords) {
