@@ -20,7 +20,7 @@ int Sharp450FunctionKeyWidth(int key) {
     struct Run {
         int first, last, width;
     };
-    static const Run runs[] = {{1, 4, 14}, {5, 8, 10},  {9, 11, 8},  {12, 16, 2},
+    static const Run runs[] = {{1, 4, 14},  {5, 8, 10},   {9, 11, 8},  {12, 16, 2},
                                {17, 33, 8}, {34, 34, 10}, {35, 37, 8}, {38, 40, 6}};
     for (const Run& r : runs)
         if (key >= r.first && key <= r.last)
@@ -65,7 +65,8 @@ void tEcrPrgSharp450FunctionKey::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int
     const std::string options = dataSet.FieldByName("Options").AsBytes();
     if (charIndex_ >= kOptionChars)
         throw ERangeError("Key " + std::to_string(keyCounter_) + " has no place in the function-key record");
-    const char c = charIndex_ < static_cast<int>(options.size()) ? options[static_cast<std::size_t>(charIndex_)] : '0';
+    const char c =
+        charIndex_ < static_cast<int>(options.size()) ? options[static_cast<std::size_t>(charIndex_)] : '0';
     PutChars(buf, off, std::string(1, c));
     ++off;
     ++charIndex_;
@@ -175,7 +176,8 @@ void PutNumber(tEcrBuf& buf, int off, int len, double value, int decimals, const
 std::uint8_t FlagByteA(const TSharp450KeyOptions& o) {
     std::uint8_t b = 0;
     for (int k = 0; k < 4; ++k)
-        fu::SetBufBits(b, static_cast<std::uint8_t>(1 << k), static_cast<std::uint8_t>(~(1 << k)), o.taxDelete[static_cast<std::size_t>(k)]);
+        fu::SetBufBits(b, static_cast<std::uint8_t>(1 << k), static_cast<std::uint8_t>(~(1 << k)),
+                       o.taxDelete[static_cast<std::size_t>(k)]);
     fu::SetBufBits(b, 0x10, 0xEF, o.foodStamp);
     fu::SetBufBits(b, 0x40, 0xBF, o.itemEntry);
     fu::SetBufBits(b, 0x80, 0x7F, o.minus);

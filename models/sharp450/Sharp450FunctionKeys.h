@@ -39,9 +39,9 @@ TSharp450KeyKind Sharp450KeyKind(int key);
 
 // A key's options as its editor shows them (only the fields of its kind count).
 struct TSharp450KeyOptions {
-    double rate = 0;   // Percent (%), Conversion
-    double halo = 0;   // Percent (%), CID and CA/CHK limits
-    double amount = 0; // Discount
+    double rate = 0;         // Percent (%), Conversion
+    double halo = 0;         // Percent (%), CID and CA/CHK limits
+    double amount = 0;       // Discount
     long long haloWhole = 0; // Discount, RA/PO, Tender
     std::array<bool, 4> taxDelete{};
     bool foodStamp = false;

@@ -12,41 +12,83 @@
 namespace ecr {
 
 const TSharp450ItemGridSpec& Sharp450PluGridSpec() {
-    static const TSharp450ItemGridSpec spec{
-        "PLU",
-        "PLU Code",
-        "PLU",
-        {"Descriptor", "Price", "Dept Num", "Base Quantity", "Amount Entry Type", "Link PLU", "Taxable 1",
-         "Taxable 2", "Taxable 3", "Taxable 4", "Food Stamp", "Sign", "Tare Table Num", "Scale Entry",
-         "Age Limitation"},
-        {{"Descriptor", ""},       {"Price", "0"},          {"Dept Num", "1"},       {"Base Quantity", "0"},
-         {"Amount Entry Type", "0"}, {"Link PLU", "False"},  {"Taxable 1", "False"},  {"Taxable 2", "False"},
-         {"Taxable 3", "False"},   {"Taxable 4", "False"},  {"Food Stamp", "False"}, {"Sign", "False"},
-         {"Tare Table Num", "0"},  {"Scale Entry", "0"},    {"Age Limitation", "0"}},
-        "PLU Num",
-        "PLU Name"};
+    static const TSharp450ItemGridSpec spec{"PLU",
+                                            "PLU Code",
+                                            "PLU",
+                                            {"Descriptor", "Price", "Dept Num", "Base Quantity",
+                                             "Amount Entry Type", "Link PLU", "Taxable 1", "Taxable 2",
+                                             "Taxable 3", "Taxable 4", "Food Stamp", "Sign", "Tare Table Num",
+                                             "Scale Entry", "Age Limitation"},
+                                            {{"Descriptor", ""},
+                                             {"Price", "0"},
+                                             {"Dept Num", "1"},
+                                             {"Base Quantity", "0"},
+                                             {"Amount Entry Type", "0"},
+                                             {"Link PLU", "False"},
+                                             {"Taxable 1", "False"},
+                                             {"Taxable 2", "False"},
+                                             {"Taxable 3", "False"},
+                                             {"Taxable 4", "False"},
+                                             {"Food Stamp", "False"},
+                                             {"Sign", "False"},
+                                             {"Tare Table Num", "0"},
+                                             {"Scale Entry", "0"},
+                                             {"Age Limitation", "0"}},
+                                            "PLU Num",
+                                            "PLU Name"};
     return spec;
 }
 
 const TSharp450ItemGridSpec& Sharp450UpcGridSpec() {
-    static const TSharp450ItemGridSpec spec{
-        "UPC",
-        "UPCEAN Code",
-        "UPCEAN",
-        {"Descriptor", "Price", "Price 2", "Price 3", "Dept Num", "Base Quantity", "Record Delete", "Type",
-         "Link UPCEAN", "Taxable 1", "Taxable 2", "Taxable 3", "Taxable 4", "Food Stamp", "Sign", "Tare Table Num",
-         "Scale Entry", "Age Limitation", "Price Shift", "Mix Match Table", "Last Purch Date Day",
-         "Last Purch Date Mo"},
-        {{"Descriptor", ""},          {"Price", "0"},          {"Price 2", "0"},
-         {"Price 3", "0"},            {"Dept Num", "1"},       {"Base Quantity", "0"},
-         {"Record Delete", "False"},  {"Type", "0"},           {"Link UPCEAN", "False"},
-         {"Taxable 1", "False"},      {"Taxable 2", "False"},  {"Taxable 3", "False"},
-         {"Taxable 4", "False"},      {"Food Stamp", "False"}, {"Sign", "False"},
-         {"Tare Table Num", "0"},     {"Scale Entry", "0"},    {"Age Limitation", "0"},
-         {"Price Shift", "0"},        {"Mix Match Table", "0"}, {"Last Purch Date Day", "0"},
-         {"Last Purch Date Mo", "0"}},
-        "UPC Num",
-        "UPC Name"};
+    static const TSharp450ItemGridSpec spec{"UPC",
+                                            "UPCEAN Code",
+                                            "UPCEAN",
+                                            {"Descriptor",
+                                             "Price",
+                                             "Price 2",
+                                             "Price 3",
+                                             "Dept Num",
+                                             "Base Quantity",
+                                             "Record Delete",
+                                             "Type",
+                                             "Link UPCEAN",
+                                             "Taxable 1",
+                                             "Taxable 2",
+                                             "Taxable 3",
+                                             "Taxable 4",
+                                             "Food Stamp",
+                                             "Sign",
+                                             "Tare Table Num",
+                                             "Scale Entry",
+                                             "Age Limitation",
+                                             "Price Shift",
+                                             "Mix Match Table",
+                                             "Last Purch Date Day",
+                                             "Last Purch Date Mo"},
+                                            {{"Descriptor", ""},
+                                             {"Price", "0"},
+                                             {"Price 2", "0"},
+                                             {"Price 3", "0"},
+                                             {"Dept Num", "1"},
+                                             {"Base Quantity", "0"},
+                                             {"Record Delete", "False"},
+                                             {"Type", "0"},
+                                             {"Link UPCEAN", "False"},
+                                             {"Taxable 1", "False"},
+                                             {"Taxable 2", "False"},
+                                             {"Taxable 3", "False"},
+                                             {"Taxable 4", "False"},
+                                             {"Food Stamp", "False"},
+                                             {"Sign", "False"},
+                                             {"Tare Table Num", "0"},
+                                             {"Scale Entry", "0"},
+                                             {"Age Limitation", "0"},
+                                             {"Price Shift", "0"},
+                                             {"Mix Match Table", "0"},
+                                             {"Last Purch Date Day", "0"},
+                                             {"Last Purch Date Mo", "0"}},
+                                            "UPC Num",
+                                            "UPC Name"};
     return spec;
 }
 
@@ -107,8 +149,8 @@ TSharp450ListingOptions ReadSharp450ListingOptions() {
     return options;
 }
 
-void WriteSharp450Listing(TDataSet& table, const std::filesystem::path& path, const TSharp450ListingOptions& options,
-                          const TSharp450ItemGridSpec& spec) {
+void WriteSharp450Listing(TDataSet& table, const std::filesystem::path& path,
+                          const TSharp450ListingOptions& options, const TSharp450ItemGridSpec& spec) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         throw EWriteError("Cannot create file " + path.string());
@@ -146,8 +188,8 @@ void WriteSharp450Listing(TDataSet& table, const std::filesystem::path& path, co
         price = std::round(price * 10000.0) / 10000.0;
         if (price == 0)
             price = 0; // no "-0"
-        std::string line = Sharp450ItemCodeText(table, spec) + ",\"" + table.FieldByName("Descriptor").AsString() +
-                           "\"," + FloatToStr(price);
+        std::string line = Sharp450ItemCodeText(table, spec) + ",\"" +
+                           table.FieldByName("Descriptor").AsString() + "\"," + FloatToStr(price);
         if (layout == 0)
             line = std::to_string(++number) + "," + line;
         if (layout == 2) {

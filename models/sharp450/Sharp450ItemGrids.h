@@ -15,13 +15,13 @@ class TDataSet;
 
 // One item table as its grid sees it.
 struct TSharp450ItemGridSpec {
-    const char* prefix;     // of the default descriptor: "PLU", "UPC"
-    const char* codeField;  // "PLU Code", "UPCEAN Code"
-    const char* tableWord;  // in "... Table Verified": "PLU", "UPCEAN"
-    std::vector<const char*> verifyFields;                    // must not be blank, in this order
-    std::vector<std::pair<const char*, const char*>> blanks;  // field and default ("" the descriptor)
-    const char* listingCode; // listing column names: "PLU Num", "UPC Num"
-    const char* listingName; // "PLU Name", "UPC Name"
+    const char* prefix;                                      // of the default descriptor: "PLU", "UPC"
+    const char* codeField;                                   // "PLU Code", "UPCEAN Code"
+    const char* tableWord;                                   // in "... Table Verified": "PLU", "UPCEAN"
+    std::vector<const char*> verifyFields;                   // must not be blank, in this order
+    std::vector<std::pair<const char*, const char*>> blanks; // field and default ("" the descriptor)
+    const char* listingCode;                                 // listing column names: "PLU Num", "UPC Num"
+    const char* listingName;                                 // "PLU Name", "UPC Name"
 };
 const TSharp450ItemGridSpec& Sharp450PluGridSpec();
 const TSharp450ItemGridSpec& Sharp450UpcGridSpec();
@@ -49,7 +49,7 @@ TSharp450ListingOptions ReadSharp450ListingOptions();
 // Writes the listing of the table from its first row into `path` (created or
 // replaced) and leaves the table on its first row. EWriteError when the file
 // cannot be written.
-void WriteSharp450Listing(TDataSet& table, const std::filesystem::path& path, const TSharp450ListingOptions& options,
-                          const TSharp450ItemGridSpec& spec);
+void WriteSharp450Listing(TDataSet& table, const std::filesystem::path& path,
+                          const TSharp450ListingOptions& options, const TSharp450ItemGridSpec& spec);
 
 } // namespace ecr

@@ -130,16 +130,16 @@ void tEcrRptSharp450Cashier::SetSQLSumFieldsList() {
 
 const char* tEcrRptSharp450PBLU::TotalLabel(int k) {
     static const char* const labels[] = {
-        "Previous Balance",   "Gross MDSE SBTL",    "Refund MDSE SBTL",   "Gross TAXABLE 1",
-        "Refund TAXABLE 1",   "Gross TAXABLE 2",    "Refund TAXABLE 2",   "Gross TAXABLE 3",
-        "Refund TAXABLE 3",   "Gross TAXABLE 4",    "Refund TAXABLE 4",   "Gross TAXABLE 1&3",
-        "Refund TAXABLE 1&3", "Gross TAXABLE 1&4",  "Refund TAXABLE 1&4", "Gross TAXABLE 2&3",
-        "Refund TAXABLE 2&3", "Gross TAXABLE 2&4",  "Refund TAXABLE 2&4", "Gross TAXABLE 3&4",
-        "Refund TAXABLE 3&4", "FS MDSE SBTL",       "FS & TAXABLE 1",     "FS & TAXABLE 2",
-        "FS & TAXABLE 1&2",   "FS & TAXABLE 3",     "FS & TAXABLE 1&3",   "FS & TAXABLE 2&3",
-        "FS & TAXABLE 1&2&3", "FS & TAXABLE 4",     "Manual TAX",         "Deposit Cash",
-        "Deposit Check",      "Deposit Credit",     "Deposit (+)",        "Deposit (-)",
-        "Sales Qty",          "DOUGHNUT TAX Qty",   "Balance FWD",        "Final",
+        "Previous Balance",   "Gross MDSE SBTL",   "Refund MDSE SBTL",   "Gross TAXABLE 1",
+        "Refund TAXABLE 1",   "Gross TAXABLE 2",   "Refund TAXABLE 2",   "Gross TAXABLE 3",
+        "Refund TAXABLE 3",   "Gross TAXABLE 4",   "Refund TAXABLE 4",   "Gross TAXABLE 1&3",
+        "Refund TAXABLE 1&3", "Gross TAXABLE 1&4", "Refund TAXABLE 1&4", "Gross TAXABLE 2&3",
+        "Refund TAXABLE 2&3", "Gross TAXABLE 2&4", "Refund TAXABLE 2&4", "Gross TAXABLE 3&4",
+        "Refund TAXABLE 3&4", "FS MDSE SBTL",      "FS & TAXABLE 1",     "FS & TAXABLE 2",
+        "FS & TAXABLE 1&2",   "FS & TAXABLE 3",    "FS & TAXABLE 1&3",   "FS & TAXABLE 2&3",
+        "FS & TAXABLE 1&2&3", "FS & TAXABLE 4",    "Manual TAX",         "Deposit Cash",
+        "Deposit Check",      "Deposit Credit",    "Deposit (+)",        "Deposit (-)",
+        "Sales Qty",          "DOUGHNUT TAX Qty",  "Balance FWD",        "Final",
     };
     return k >= 8 && k <= 47 ? labels[k - 8] : "";
 }
@@ -314,7 +314,8 @@ void tEcrRptSharp450UPCEAN::DecodeItem(TDataSet& ds, const tEcrBuf& buf, int bas
     if (byDept)
         ds.FieldByName("Dept").SetAsLargeInt(found ? upcs->FieldByName("Dept Num").AsLargeInt() : 0);
     if (PriceLevelMode && !byDept) {
-        ds.FieldByName("Descriptor").SetAsString(found ? upcs->FieldByName("Descriptor").AsString() : "Undefined");
+        ds.FieldByName("Descriptor")
+            .SetAsString(found ? upcs->FieldByName("Descriptor").AsString() : "Undefined");
         // The register sends each price level as its own run of items in code
         // order: a code below the previous one starts the next level.
         if (previous_ > digits && CurLevel < 3)

@@ -43,7 +43,8 @@ bool TSharp450SaleRefs::SalePrice(tEcrPrgSharp450& owner, const std::string& cod
     return lists.Active() && Sharp450SalePrice(lists, code, Date(), price);
 }
 
-void TSharp450SaleRefs::MarkSold(tEcrPrgSharp450& owner, TDataSet& sending, const std::vector<std::string>& keyFields) {
+void TSharp450SaleRefs::MarkSold(tEcrPrgSharp450& owner, TDataSet& sending,
+                                 const std::vector<std::string>& keyFields) {
     Find(owner);
     if (!item_)
         return; // nowhere to keep the mark: the sale price is still sent
@@ -162,12 +163,24 @@ const TRecordLayout* tEcrPrgSharp450PLU::RecordLayout() const {
 
 TTableDef tEcrPrgSharp450PLU::TableDefinition() const {
     return {{},
-            {{"PLU Code", pxLongInt},       {"Descriptor", pxAlpha, 16}, {"Price", pxMoney},
-             {"Dept Num", pxLongInt},       {"Base Quantity", pxNumber}, {"Amount Entry Type", pxShort},
-             {"Link PLU", pxLogical},       {"Taxable 1", pxLogical},    {"Taxable 2", pxLogical},
-             {"Taxable 3", pxLogical},      {"Taxable 4", pxLogical},    {"Food Stamp", pxLogical},
-             {"Sign", pxLogical},           {"Tare Table Num", pxShort}, {"Scale Entry", pxShort},
-             {"Age Limitation", pxLongInt}, {"DtModified", pxTimestamp}, {"DtDeleted", pxTimestamp},
+            {{"PLU Code", pxLongInt},
+             {"Descriptor", pxAlpha, 16},
+             {"Price", pxMoney},
+             {"Dept Num", pxLongInt},
+             {"Base Quantity", pxNumber},
+             {"Amount Entry Type", pxShort},
+             {"Link PLU", pxLogical},
+             {"Taxable 1", pxLogical},
+             {"Taxable 2", pxLogical},
+             {"Taxable 3", pxLogical},
+             {"Taxable 4", pxLogical},
+             {"Food Stamp", pxLogical},
+             {"Sign", pxLogical},
+             {"Tare Table Num", pxShort},
+             {"Scale Entry", pxShort},
+             {"Age Limitation", pxLongInt},
+             {"DtModified", pxTimestamp},
+             {"DtDeleted", pxTimestamp},
              {"DtAdded", pxTimestamp}},
             {PrimaryIndex(1)}};
 }
@@ -232,7 +245,8 @@ const TRecordLayout& UpcFixed() {
     return layout;
 }
 const TRecordLayout& UpcPurchase() {
-    static const TRecordLayout layout("UPC/EAN", {Bcd(32, 2, "Last Purch Date Day"), Bcd(34, 2, "Last Purch Date Mo")});
+    static const TRecordLayout layout("UPC/EAN",
+                                      {Bcd(32, 2, "Last Purch Date Day"), Bcd(34, 2, "Last Purch Date Mo")});
     return layout;
 }
 // The price area and the descriptor behind it, from the first price.
@@ -259,7 +273,8 @@ std::string Sharp450UpcDigits(int type, long long code) {
         throw ERangeError("UPC/EAN code " + std::to_string(code) + " is negative");
     std::string digits = std::to_string(code);
     if (static_cast<int>(digits.size()) > s.digits)
-        throw ERangeError("UPC/EAN code " + digits + " has more than " + std::to_string(s.digits) + " digits");
+        throw ERangeError("UPC/EAN code " + digits + " has more than " + std::to_string(s.digits) +
+                          " digits");
     digits.insert(0, static_cast<std::size_t>(s.digits) - digits.size(), '0');
     return s.prefix + digits;
 }
@@ -305,19 +320,32 @@ int tEcrPrgSharp450UPCEAN::GetPrgRecSize() const {
 
 TTableDef tEcrPrgSharp450UPCEAN::TableDefinition() const {
     return {{},
-            {{"UPCEAN Code", pxNumber},         {"Type", pxLongInt},
-             {"Descriptor", pxAlpha, 16},       {"Price", pxMoney},
-             {"Price 2", pxMoney},              {"Price 3", pxMoney},
-             {"Dept Num", pxLongInt},           {"Base Quantity", pxNumber},
-             {"Record Delete", pxLogical},      {"Link UPCEAN", pxLogical},
-             {"Taxable 1", pxLogical},          {"Taxable 2", pxLogical},
-             {"Taxable 3", pxLogical},          {"Taxable 4", pxLogical},
-             {"Food Stamp", pxLogical},         {"Sign", pxLogical},
-             {"Tare Table Num", pxShort},       {"Scale Entry", pxShort},
-             {"Age Limitation", pxLongInt},     {"Price Shift", pxShort},
-             {"Mix Match Table", pxShort},      {"Last Purch Date Day", pxShort},
-             {"Last Purch Date Mo", pxShort},   {"DtModified", pxTimestamp},
-             {"DtDeleted", pxTimestamp},        {"DtAdded", pxTimestamp}},
+            {{"UPCEAN Code", pxNumber},
+             {"Type", pxLongInt},
+             {"Descriptor", pxAlpha, 16},
+             {"Price", pxMoney},
+             {"Price 2", pxMoney},
+             {"Price 3", pxMoney},
+             {"Dept Num", pxLongInt},
+             {"Base Quantity", pxNumber},
+             {"Record Delete", pxLogical},
+             {"Link UPCEAN", pxLogical},
+             {"Taxable 1", pxLogical},
+             {"Taxable 2", pxLogical},
+             {"Taxable 3", pxLogical},
+             {"Taxable 4", pxLogical},
+             {"Food Stamp", pxLogical},
+             {"Sign", pxLogical},
+             {"Tare Table Num", pxShort},
+             {"Scale Entry", pxShort},
+             {"Age Limitation", pxLongInt},
+             {"Price Shift", pxShort},
+             {"Mix Match Table", pxShort},
+             {"Last Purch Date Day", pxShort},
+             {"Last Purch Date Mo", pxShort},
+             {"DtModified", pxTimestamp},
+             {"DtDeleted", pxTimestamp},
+             {"DtAdded", pxTimestamp}},
             {PrimaryIndex(2)}};
 }
 
@@ -331,8 +359,9 @@ void tEcrPrgSharp450UPCEAN::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int
     const double code = dataSet.FieldByName("UPCEAN Code").AsFloat();
     if (code != std::floor(code))
         throw ERangeError("UPC/EAN code " + FloatToStr(code) + " is not a whole number");
-    PutChars(buf, base, Sharp450UpcDigits(static_cast<int>(dataSet.FieldByName("Type").AsInteger()),
-                                          static_cast<long long>(code)));
+    PutChars(buf, base,
+             Sharp450UpcDigits(static_cast<int>(dataSet.FieldByName("Type").AsInteger()),
+                               static_cast<long long>(code)));
     UpcFixed().Encode(buf, base, dataSet, ctx);
     if (PurchaseDate())
         UpcPurchase().Encode(buf, base, dataSet, ctx);

@@ -18,7 +18,8 @@ class TTable;
 // found by class name on the owning model on first use and kept.
 class TSharp450SaleRefs {
 public:
-    TSharp450SaleRefs(const char* saleClass, const char* itemClass) : saleClass_(saleClass), itemClass_(itemClass) {}
+    TSharp450SaleRefs(const char* saleClass, const char* itemClass)
+        : saleClass_(saleClass), itemClass_(itemClass) {}
 
     // The sale price of the code on a list active today; false without one
     // (or without the sale-list program).

@@ -152,7 +152,8 @@ void tEcrPrgSharp450DirectKey::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, 
         BcdNumToBuf(buf, off, 6, false, code);
         break;
     default:
-        throw ERangeError("Direct key type " + std::to_string(type) + " is none of inhibited, department or PLU");
+        throw ERangeError("Direct key type " + std::to_string(type) +
+                          " is none of inhibited, department or PLU");
     }
     off += PrgRecSize();
 }
@@ -192,8 +193,8 @@ void tEcrPrgSharp450LogoText::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, in
 }
 
 const TRecordLayout* tEcrPrgSharp450SlipLogoText::RecordLayout() const {
-    static const TRecordLayout layout("Slip Logo Text",
-                                      {Text(0, 48, "Logo 1"), Text(48, 48, "Logo 2"), Text(96, 48, "Logo 3")});
+    static const TRecordLayout layout(
+        "Slip Logo Text", {Text(0, 48, "Logo 1"), Text(48, 48, "Logo 2"), Text(96, 48, "Logo 3")});
     return &layout;
 }
 
@@ -209,12 +210,22 @@ const std::vector<TSharp450KeyCode>& Sharp450AutoKeyCodes() {
                 k.push_back({prefix + std::to_string(n) + suffix, code + n - from});
         };
         run("", " Key", 0, 9, 0x100);
-        k.insert(k.end(), {{"00 Key", 0x10A},        {"000 Key", 0xED},  {"DECIMAL POINT", 0x200},
-                           {"CLEAR", 0x300},         {"@/FOR", 0x400},   {"SUB TOTAL", 0x500},
-                           {"CA/AT", 0x601},         {"MDSE SBTL", 0x501}, {"#", 0x700},
-                           {"NO SALE", 0x800},       {"PLU/SUB", 0xA00}, {"REFUND SALES", 0x1100}});
+        k.insert(k.end(), {{"00 Key", 0x10A},
+                           {"000 Key", 0xED},
+                           {"DECIMAL POINT", 0x200},
+                           {"CLEAR", 0x300},
+                           {"@/FOR", 0x400},
+                           {"SUB TOTAL", 0x500},
+                           {"CA/AT", 0x601},
+                           {"MDSE SBTL", 0x501},
+                           {"#", 0x700},
+                           {"NO SALE", 0x800},
+                           {"PLU/SUB", 0xA00},
+                           {"REFUND SALES", 0x1100}});
         run("TAX", " SHIFT", 1, 4, 0xD00);
-        k.insert(k.end(), {{"FS SHIFT", 0xD04}, {"PRINT", 0xE00}, {"RCPT", 0xE02}, {"VOID", 0xF00}, {"REFUND", 0x1000}});
+        k.insert(
+            k.end(),
+            {{"FS SHIFT", 0xD04}, {"PRINT", 0xE00}, {"RCPT", 0xE02}, {"VOID", 0xF00}, {"REFUND", 0x1000}});
         run("", "%", 1, 4, 0x1201);
         run("(-)", "", 1, 4, 0x1301);
         k.push_back({"TAX", 0x1400});
@@ -223,14 +234,30 @@ const std::vector<TSharp450KeyCode>& Sharp450AutoKeyCodes() {
         k.insert(k.end(), {{"CASH2", 0x602}, {"CHECK", 0x1501}, {"CHECK2", 0x1502}});
         run("CH", "", 1, 5, 0x1601);
         run("CONV", "", 1, 4, 0x1701);
-        k.insert(k.end(), {{"FS TEND", 0x1800},    {"RA", 0x1901},         {"RA2", 0x1902},       {"PO", 0x1A01},
-                           {"PO2", 0x1A02},        {"CASHIER NO.", 0x2800}, {"BIRTHDAY", 0x2000},  {"UPC", 0x2B00},
-                           {"AMT", 0xB00},         {"DEPT#", 0x2A00},      {"REPEAT", 0x2900},    {"INQUIRE", 0x2E00},
-                           {"NO DELETE", 0x2D01},  {"PRICE CHANGE", 0x2C00}});
+        k.insert(k.end(), {{"FS TEND", 0x1800},
+                           {"RA", 0x1901},
+                           {"RA2", 0x1902},
+                           {"PO", 0x1A01},
+                           {"PO2", 0x1A02},
+                           {"CASHIER NO.", 0x2800},
+                           {"BIRTHDAY", 0x2000},
+                           {"UPC", 0x2B00},
+                           {"AMT", 0xB00},
+                           {"DEPT#", 0x2A00},
+                           {"REPEAT", 0x2900},
+                           {"INQUIRE", 0x2E00},
+                           {"NO DELETE", 0x2D01},
+                           {"PRICE CHANGE", 0x2C00}});
         run("PRICE ", "", 1, 3, 0x1F00);
-        k.insert(k.end(), {{"SLIP", 0xE01},    {"PBLU", 0x1C00},         {"N.C.", 0x1C01},  {"SERVICE", 0x1D00},
-                           {"FINAL", 0x1D01},  {"DEPOSIT", 0x2200},      {"DEPOSIT RFND", 0x2201},
-                           {"SCALE", 0x900},   {"OPEN TARE", 0x2F00}});
+        k.insert(k.end(), {{"SLIP", 0xE01},
+                           {"PBLU", 0x1C00},
+                           {"N.C.", 0x1C01},
+                           {"SERVICE", 0x1D00},
+                           {"FINAL", 0x1D01},
+                           {"DEPOSIT", 0x2200},
+                           {"DEPOSIT RFND", 0x2201},
+                           {"SCALE", 0x900},
+                           {"OPEN TARE", 0x2F00}});
         run("Direct Key ", "", 1, 68, 1);
         k.push_back({"INHIBIT", 0});
         return k;

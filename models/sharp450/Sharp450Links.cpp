@@ -28,7 +28,8 @@ TTableDef Typed(std::initializer_list<TTableFieldDef> fields, bool primary) {
 // ---- Link PLU ------------------------------------------------------------------------------
 
 const TRecordLayout* tEcrPrgSharp450LinkPLU::RecordLayout() const {
-    static const TRecordLayout layout("Link PLU", {Bcd(0, 6, "PLU Code"), Bcd(6, 6, "Link PLU #").Repeat(5, 6)});
+    static const TRecordLayout layout("Link PLU",
+                                      {Bcd(0, 6, "PLU Code"), Bcd(6, 6, "Link PLU #").Repeat(5, 6)});
     return &layout;
 }
 
@@ -88,8 +89,9 @@ void tEcrPrgSharp450UPCEANLink::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, 
 // ---- Mix And Match -------------------------------------------------------------------------
 
 const TRecordLayout* tEcrPrgSharp450MixMatch::RecordLayout() const {
-    static const TRecordLayout layout("Mix And Match", {Bcd(0, 2, "Table Num"), Bcd(2, 2, "Match Count"),
-                                                        Filler(4, 2), Filler(6, 6), Filler(12, 2), Filler(14, 8)});
+    static const TRecordLayout layout("Mix And Match",
+                                      {Bcd(0, 2, "Table Num"), Bcd(2, 2, "Match Count"), Filler(4, 2),
+                                       Filler(6, 6), Filler(12, 2), Filler(14, 8)});
     return &layout;
 }
 
@@ -113,10 +115,10 @@ void tEcrPrgSharp450MixMatch::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, in
 // ---- Non PLU Format ------------------------------------------------------------------------
 
 const TRecordLayout* tEcrPrgSharp450NonPLU::RecordLayout() const {
-    static const TRecordLayout layout("Non PLU Format",
-                                      {Bcd(0, 2, "Data Type"), Filler(2, 2), Bcd(4, 2, "Length Field 1"),
-                                       Bcd(6, 2, "Length Field 2"), Filler(8, 2), Bcd(10, 2, "Meaning Field 2"),
-                                       Flag(12, 0, "Check Digit Used"), Bcd(14, 2, "Tab Field 2")});
+    static const TRecordLayout layout(
+        "Non PLU Format", {Bcd(0, 2, "Data Type"), Filler(2, 2), Bcd(4, 2, "Length Field 1"),
+                           Bcd(6, 2, "Length Field 2"), Filler(8, 2), Bcd(10, 2, "Meaning Field 2"),
+                           Flag(12, 0, "Check Digit Used"), Bcd(14, 2, "Tab Field 2")});
     return &layout;
 }
 
@@ -148,7 +150,8 @@ void tEcrPrgSharp450NonPLU::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int 
     tEcrPrgSharp450::BufToRec(dataSet, buf, index, off);
     const std::int64_t sign = BcdNumFromBuf(buf, base + 2, 2, false);
     const bool ean13 = BcdNumFromBuf(buf, base, 2, false) == 2;
-    dataSet.FieldByName("System Sign").SetAsString(sign == 2 && ean13 ? std::string("02") : std::to_string(sign));
+    dataSet.FieldByName("System Sign")
+        .SetAsString(sign == 2 && ean13 ? std::string("02") : std::to_string(sign));
     dataSet.FieldByName("Number").SetAsInteger(index + 1);
 }
 

@@ -140,11 +140,20 @@ void tEcrPrgSharp450StackReport::BufToRec(TDataSet& dataSet, const tEcrBuf& buf,
 
 const std::vector<TSharp450StackReportKind>& Sharp450StackReports() {
     static const std::vector<TSharp450StackReportKind> reports = {
-        {"General", 0x00, 0},      {"UPC Zero Sales", 0x07, 0}, {"All UPC", 0x09, 0},
-        {"Department", 0x10, 0},   {"Department All Group", 0x13, 0}, {"PLU", 0x20, 6},
-        {"PLU Zero Sales", 0x27, 6}, {"PLU Category", 0x29, 6}, {"Transaction", 0x30, 0},
-        {"CID", 0x31, 0},          {"All Cashier", 0x50, 0},    {"Hourly", 0x60, 4},
-        {"Daily Net", 0x70, 0},    {"PBLU", 0x80, 4},
+        {"General", 0x00, 0},
+        {"UPC Zero Sales", 0x07, 0},
+        {"All UPC", 0x09, 0},
+        {"Department", 0x10, 0},
+        {"Department All Group", 0x13, 0},
+        {"PLU", 0x20, 6},
+        {"PLU Zero Sales", 0x27, 6},
+        {"PLU Category", 0x29, 6},
+        {"Transaction", 0x30, 0},
+        {"CID", 0x31, 0},
+        {"All Cashier", 0x50, 0},
+        {"Hourly", 0x60, 4},
+        {"Daily Net", 0x70, 0},
+        {"PBLU", 0x80, 4},
     };
     return reports;
 }
@@ -177,8 +186,10 @@ std::vector<TSharp450StackEntry> Sharp450ReadStack(const std::string& data) {
         if (b >= 0xF0) {
             e.digits = b - 0xF0;
             e.code = static_cast<int>(EcrSharp450FieldUtils::HexStrToNum(buf, pos + 2, 2));
-            e.first = static_cast<long long>(EcrSharp450FieldUtils::BcdStrToNum(buf, pos + 4, e.digits, false));
-            e.last = static_cast<long long>(EcrSharp450FieldUtils::BcdStrToNum(buf, pos + 4 + e.digits, e.digits, false));
+            e.first =
+                static_cast<long long>(EcrSharp450FieldUtils::BcdStrToNum(buf, pos + 4, e.digits, false));
+            e.last = static_cast<long long>(
+                EcrSharp450FieldUtils::BcdStrToNum(buf, pos + 4 + e.digits, e.digits, false));
             pos += 4 + 2 * e.digits;
         } else {
             e.code = b;

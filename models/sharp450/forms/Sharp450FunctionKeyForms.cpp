@@ -20,14 +20,37 @@ TdmEcrPrgSharp450FunctionKey::TdmEcrPrgSharp450FunctionKey() {
         int key;
     };
     static const Row rows[31] = {
-        {"%1", 1},          {"%2", 2},          {"%3", 3},          {"%4", 4},
-        {"(-)1", 5},        {"(-)2", 6},        {"(-)3", 7},        {"(-)4", 8},
-        {"Conversion Rate 1", 9}, {"Conversion Rate 2", 10}, {"Conversion Rate 3", 11},
-        {"Manual Tax", 12}, {"RA 1", 13},       {"RA 2", 14},       {"PO 1", 15},
-        {"PO 2", 16},       {"Cash", 17},       {"Cash 2", 18},     {"Check", 19},
-        {"Check 2", 20},    {"Charge 1", 23},   {"Charge 2", 24},   {"Charge 3", 25},
-        {"Charge 4", 26},   {"Charge 5", 27},   {"FS Tend", 31},    {"Service", 32},
-        {"Final", 33},      {"CID Halo", 34},   {"CA/CHK Halo", 35}, {"CHK/CHANGE Halo", 36},
+        {"%1", 1},
+        {"%2", 2},
+        {"%3", 3},
+        {"%4", 4},
+        {"(-)1", 5},
+        {"(-)2", 6},
+        {"(-)3", 7},
+        {"(-)4", 8},
+        {"Conversion Rate 1", 9},
+        {"Conversion Rate 2", 10},
+        {"Conversion Rate 3", 11},
+        {"Manual Tax", 12},
+        {"RA 1", 13},
+        {"RA 2", 14},
+        {"PO 1", 15},
+        {"PO 2", 16},
+        {"Cash", 17},
+        {"Cash 2", 18},
+        {"Check", 19},
+        {"Check 2", 20},
+        {"Charge 1", 23},
+        {"Charge 2", 24},
+        {"Charge 3", 25},
+        {"Charge 4", 26},
+        {"Charge 5", 27},
+        {"FS Tend", 31},
+        {"Service", 32},
+        {"Final", 33},
+        {"CID Halo", 34},
+        {"CA/CHK Halo", 35},
+        {"CHK/CHANGE Halo", 36},
     };
     for (int i = 0; i < 31; ++i) {
         TFunctionKey& k = FunctionKeys[static_cast<std::size_t>(i)];
@@ -44,7 +67,8 @@ void TdmEcrPrgSharp450FunctionKey::FunctionKey1Maintain(TFunctionKey* sender) {
         return;
     // Only the key's own row is edited; a table never received has none.
     if (!Table->Locate("Key Number", {sender->KeyNumber})) {
-        ShowMessage("There are no options of " + sender->Title + " to edit: receive the function keys first.");
+        ShowMessage("There are no options of " + sender->Title +
+                    " to edit: receive the function keys first.");
         return;
     }
     if (Sharp450KeyKind(sender->KeyNumber) == TSharp450KeyKind::None) {
@@ -52,7 +76,8 @@ void TdmEcrPrgSharp450FunctionKey::FunctionKey1Maintain(TFunctionKey* sender) {
         return;
     }
     Table->Edit();
-    std::unique_ptr<TfrmEcrPrgSharp450FunctionKeyForm> form(CreateSharp450KeyForm(sender->KeyNumber, Table, Source));
+    std::unique_ptr<TfrmEcrPrgSharp450FunctionKeyForm> form(
+        CreateSharp450KeyForm(sender->KeyNumber, Table, Source));
     form->setWindowTitle(QString::fromStdString(AnsiToUtf8(sender->Title)));
     form->exec();
     form.reset();
@@ -76,7 +101,8 @@ QLineEdit* Edit(QWidget* form, const char* name, const char* label, int maxLengt
     return e;
 }
 
-QComboBox* List(QWidget* form, const char* name, const char* label, std::initializer_list<const char*> items, int y) {
+QComboBox* List(QWidget* form, const char* name, const char* label, std::initializer_list<const char*> items,
+                int y) {
     auto* l = new QLabel(label, form);
     l->setGeometry(12, y + 3, 90, 16);
     auto* box = new QComboBox(form);
@@ -288,17 +314,21 @@ TfrmEcrPrgSharp450FunctionKeyForm* CreateSharp450KeyForm(int key, TTable* table,
     using K = TSharp450KeyKind;
     switch (Sharp450KeyKind(key)) {
     case K::Percent:
-        return TFrmEcrPrgMnt::CreateMnt<TFrmEcrPrgSharp450FunctionKeyPercent>(nullptr, nullptr, table, source);
+        return TFrmEcrPrgMnt::CreateMnt<TFrmEcrPrgSharp450FunctionKeyPercent>(nullptr, nullptr, table,
+                                                                              source);
     case K::Discount:
-        return TFrmEcrPrgMnt::CreateMnt<TFrmEcrPrgSharp450FunctionKeyDiscount>(nullptr, nullptr, table, source);
+        return TFrmEcrPrgMnt::CreateMnt<TFrmEcrPrgSharp450FunctionKeyDiscount>(nullptr, nullptr, table,
+                                                                               source);
     case K::Conversion:
-        return TFrmEcrPrgMnt::CreateMnt<TfrmEcrPrgSharp450FunctionKeyConversion>(nullptr, nullptr, table, source);
+        return TFrmEcrPrgMnt::CreateMnt<TfrmEcrPrgSharp450FunctionKeyConversion>(nullptr, nullptr, table,
+                                                                                 source);
     case K::RaPo:
         return TFrmEcrPrgMnt::CreateMnt<TfrmEcrPrgSharp450FunctionKeyRaPo>(nullptr, nullptr, table, source);
     case K::Tender:
         return TFrmEcrPrgMnt::CreateMnt<TfrmEcrPrgSharp450FunctionKeyTender>(nullptr, nullptr, table, source);
     case K::TenderNoHalo:
-        return TFrmEcrPrgMnt::CreateMnt<TfrmEcrPrgSharp450FunctionKeyTenderNoHalo>(nullptr, nullptr, table, source);
+        return TFrmEcrPrgMnt::CreateMnt<TfrmEcrPrgSharp450FunctionKeyTenderNoHalo>(nullptr, nullptr, table,
+                                                                                   source);
     case K::CID:
         return TFrmEcrPrgMnt::CreateMnt<TfrmEcrPrgSharp450FunctionKeyCID>(nullptr, nullptr, table, source);
     case K::CaChk:
@@ -312,7 +342,8 @@ TfrmEcrPrgSharp450FunctionKeyForm* CreateSharp450KeyForm(int key, TTable* table,
 // ---- The list form -------------------------------------------------------------------------
 
 TfrmEcrPrgSharp450FunctionKey::TfrmEcrPrgSharp450FunctionKey(QWidget* owner)
-    : TFrmEcrPrgMntCtrl(owner), dmEcrPrgSharp450FunctionKey(std::make_unique<TdmEcrPrgSharp450FunctionKey>()) {
+    : TFrmEcrPrgMntCtrl(owner),
+      dmEcrPrgSharp450FunctionKey(std::make_unique<TdmEcrPrgSharp450FunctionKey>()) {
     setObjectName("frmEcrPrgSharp450FunctionKey");
     setWindowTitle("Function Keys");
     btnOK->hide();
@@ -340,7 +371,8 @@ TFunctionKey* TfrmEcrPrgSharp450FunctionKey::SelectedKey() const {
     const QListWidgetItem* item = lbxFctnKeys->currentItem();
     if (!item)
         return nullptr;
-    return &dmEcrPrgSharp450FunctionKey->FunctionKeys[static_cast<std::size_t>(item->data(Qt::UserRole).toInt())];
+    return &dmEcrPrgSharp450FunctionKey
+                ->FunctionKeys[static_cast<std::size_t>(item->data(Qt::UserRole).toInt())];
 }
 
 void TfrmEcrPrgSharp450FunctionKey::btnMaintainClick() {

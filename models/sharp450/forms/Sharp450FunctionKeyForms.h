@@ -55,12 +55,13 @@ private:
     TSharp450KeyKind kind_;
 };
 
-#define SHARP450_KEY_FORM(Name, Kind)                                                                              \
-    class Name : public TfrmEcrPrgSharp450FunctionKeyForm {                                                        \
-    public:                                                                                                        \
-        explicit Name(QWidget* owner = nullptr) : TfrmEcrPrgSharp450FunctionKeyForm(owner, TSharp450KeyKind::Kind) { \
-            setObjectName(QString(#Name).mid(1));                                                                  \
-        }                                                                                                          \
+#define SHARP450_KEY_FORM(Name, Kind)                                                                        \
+    class Name : public TfrmEcrPrgSharp450FunctionKeyForm {                                                  \
+    public:                                                                                                  \
+        explicit Name(QWidget* owner = nullptr)                                                              \
+            : TfrmEcrPrgSharp450FunctionKeyForm(owner, TSharp450KeyKind::Kind) {                             \
+            setObjectName(QString(#Name).mid(1));                                                            \
+        }                                                                                                    \
     }
 SHARP450_KEY_FORM(TFrmEcrPrgSharp450FunctionKeyPercent, Percent);
 SHARP450_KEY_FORM(TFrmEcrPrgSharp450FunctionKeyDiscount, Discount);

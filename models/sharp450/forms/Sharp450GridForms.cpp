@@ -234,8 +234,8 @@ TfrmEcrPrgSharp450PluGrd::TfrmEcrPrgSharp450PluGrd(QWidget* owner)
 void TfrmEcrPrgSharp450PluGrd::tblToUseNewRecord(TDataSet& dataSet) {
     TFrmEcrPrgMntGrd::tblToUseNewRecord(dataSet);
     StampNew(dataSet);
-    dataSet.FieldByName("Descriptor").SetAsString(
-        Sharp450DefaultDescriptor(spec_.prefix, Sharp450ItemCodeText(dataSet, spec_)));
+    dataSet.FieldByName("Descriptor")
+        .SetAsString(Sharp450DefaultDescriptor(spec_.prefix, Sharp450ItemCodeText(dataSet, spec_)));
     dataSet.FieldByName("Taxable 1").SetAsBoolean(true);
     dataSet.FieldByName("Dept Num").SetAsInteger(0);
 }
@@ -243,9 +243,10 @@ void TfrmEcrPrgSharp450PluGrd::tblToUseNewRecord(TDataSet& dataSet) {
 // ---- UPC/EAN -------------------------------------------------------------------------------
 
 TfrmEcrPrgSharp450UPCEANGrd::TfrmEcrPrgSharp450UPCEANGrd(QWidget* owner)
-    : TfrmEcrPrgSharp450ItemGrd(owner, Sharp450UpcGridSpec(), "edtUPCEAN", "UPC/EAN Code", "0000000000000",
-                                "9999999999999", "This button checks for incorrect UPC/EAN Fields",
-                                "This button fills in blank UPC/EAN Fields                      with default values") {
+    : TfrmEcrPrgSharp450ItemGrd(
+          owner, Sharp450UpcGridSpec(), "edtUPCEAN", "UPC/EAN Code", "0000000000000", "9999999999999",
+          "This button checks for incorrect UPC/EAN Fields",
+          "This button fills in blank UPC/EAN Fields                      with default values") {
     setObjectName("frmEcrPrgSharp450UPCEANGrd");
 }
 

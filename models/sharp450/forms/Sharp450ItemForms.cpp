@@ -13,7 +13,8 @@
 
 namespace ecr {
 
-TfrmEcrPrgSharp450ItemForm::TfrmEcrPrgSharp450ItemForm(QWidget* owner, const char* codeField, const char* prefix)
+TfrmEcrPrgSharp450ItemForm::TfrmEcrPrgSharp450ItemForm(QWidget* owner, const char* codeField,
+                                                       const char* prefix)
     : TFrmEcrPrgMntCtrlDtl(owner), codeField_(codeField), prefix_(prefix) {}
 
 TfrmEcrPrgSharp450ItemForm::~TfrmEcrPrgSharp450ItemForm() {
@@ -21,8 +22,9 @@ TfrmEcrPrgSharp450ItemForm::~TfrmEcrPrgSharp450ItemForm() {
         dtsToUse->OnDataChange = nullptr;
 }
 
-QComboBox* TfrmEcrPrgSharp450ItemForm::AddList(const char* name, const char* label, const char* field, bool logical,
-                                               std::initializer_list<const char*> items, int y) {
+QComboBox* TfrmEcrPrgSharp450ItemForm::AddList(const char* name, const char* label, const char* field,
+                                               bool logical, std::initializer_list<const char*> items,
+                                               int y) {
     auto* l = new QLabel(label, this);
     l->setGeometry(330, y + 3, 110, 16);
     auto* box = new QComboBox(this);
@@ -35,7 +37,8 @@ QComboBox* TfrmEcrPrgSharp450ItemForm::AddList(const char* name, const char* lab
     return box;
 }
 
-void TfrmEcrPrgSharp450ItemForm::AddCheck(const char* name, const char* caption, const char* field, int x, int y) {
+void TfrmEcrPrgSharp450ItemForm::AddCheck(const char* name, const char* caption, const char* field, int x,
+                                          int y) {
     auto* box = new ui::TDBCheckBox(this);
     box->setObjectName(name);
     box->setText(caption);
@@ -168,7 +171,8 @@ TfrmEcrPrgSharp450PLU::TfrmEcrPrgSharp450PLU(QWidget* owner)
     cbxAmtEntry = AddList("cbxAmtEntry", "Amount Entry", "Amount Entry Type", false,
                           {"Inhibited", "Open", "Preset", "Open & Preset"}, 12);
     cbxSign = AddList("cbxSign", "Sign", "Sign", true, {"+", "-"}, 40);
-    cbxScale = AddList("cbxScale", "Scale Entry", "Scale Entry", false, {"Inhibited", "Allowed", "Compulsory"}, 68);
+    cbxScale =
+        AddList("cbxScale", "Scale Entry", "Scale Entry", false, {"Inhibited", "Allowed", "Compulsory"}, 68);
     AddCheck("chkLinkPLU", "Link PLU", "Link PLU", 330, 110);
     AddCheck("chkTaxable1", "Taxable 1", "Taxable 1", 12, 230);
     AddCheck("chkTaxable2", "Taxable 2", "Taxable 2", 180, 230);
@@ -212,11 +216,13 @@ TfrmEcrPrgSharp450UPCEAN::TfrmEcrPrgSharp450UPCEAN(QWidget* owner)
     edtUPCEANCode = edtCode =
         CodeEdit(*this, "edtUPCEANCode", "UPC/EAN Code", "0000000000000", "9999999999999", "0", 14);
     cbxEAN = AddList("cbxEAN", "EAN Code", "Type", false, {"UPC-E", "UPC-A", "EAN 8", "EAN 13"}, 12);
-    cbxRecDel = AddList("cbxRecDel", "Record Delete", "Record Delete", true, {"Delete At XZ", "Non Delete"}, 40);
+    cbxRecDel =
+        AddList("cbxRecDel", "Record Delete", "Record Delete", true, {"Delete At XZ", "Non Delete"}, 40);
     cbxSign = AddList("cbxSign", "Sign", "Sign", true, {"+", "-"}, 68);
-    cbxScale = AddList("cbxScale", "Scale Entry", "Scale Entry", false, {"Inhibited", "Allowed", "Compulsory"}, 96);
-    cbxPriceShift =
-        AddList("cbxPriceShift", "Price Shift", "Price Shift", false, {"Allowed", "Inhibited", "Compulsory"}, 124);
+    cbxScale =
+        AddList("cbxScale", "Scale Entry", "Scale Entry", false, {"Inhibited", "Allowed", "Compulsory"}, 96);
+    cbxPriceShift = AddList("cbxPriceShift", "Price Shift", "Price Shift", false,
+                            {"Allowed", "Inhibited", "Compulsory"}, 124);
     AddCheck("chkLinkUPCEAN", "Link UPC/EAN", "Link UPCEAN", 330, 160);
     AddCheck("chkTaxable1", "Taxable 1", "Taxable 1", 330, 184);
     AddCheck("chkTaxable2", "Taxable 2", "Taxable 2", 460, 184);

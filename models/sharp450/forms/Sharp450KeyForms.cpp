@@ -13,8 +13,8 @@ namespace ecr {
 
 namespace {
 
-QComboBox* List(QWidget* form, const char* name, const char* label, std::initializer_list<const char*> items, int x,
-                int y) {
+QComboBox* List(QWidget* form, const char* name, const char* label, std::initializer_list<const char*> items,
+                int x, int y) {
     auto* l = new QLabel(label, form);
     l->setGeometry(x, y + 3, 110, 16);
     auto* box = new QComboBox(form);
@@ -43,7 +43,8 @@ void EnsureEditing(TTable* t) {
 }
 
 std::vector<TSharp450EditSpec> LinkEdits(const char* codeField, const char* codeLabel, int codeLength) {
-    static const char* const kLinks[] = {"Link PLU 1", "Link PLU 2", "Link PLU 3", "Link PLU 4", "Link PLU 5"};
+    static const char* const kLinks[] = {"Link PLU 1", "Link PLU 2", "Link PLU 3", "Link PLU 4",
+                                         "Link PLU 5"};
     std::vector<TSharp450EditSpec> specs = {{codeField, codeLabel, codeLength}};
     for (const char* f : kLinks)
         specs.push_back({f, f, 6});
@@ -107,7 +108,8 @@ void TFrmEcrPrgSharp450AutoKey::btnOKClick(QObject* sender) {
         std::vector<int> chosen;
         for (QComboBox* box : Keys) {
             const int i = box->currentIndex();
-            chosen.push_back(i >= 0 && i < static_cast<int>(codes.size()) ? codes[static_cast<std::size_t>(i)].code : 0);
+            chosen.push_back(
+                i >= 0 && i < static_cast<int>(codes.size()) ? codes[static_cast<std::size_t>(i)].code : 0);
         }
         EnsureEditing(tblToUse);
         bool ended = false;

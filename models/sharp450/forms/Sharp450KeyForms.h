@@ -15,7 +15,7 @@ class TFrmEcrPrgSharp450AutoKey : public TFrmEcrPrgMntCtrlDtl {
     Q_OBJECT
 public:
     explicit TFrmEcrPrgSharp450AutoKey(QWidget* owner = nullptr);
-    std::vector<QComboBox*> Keys; // "cbxKey1" .. "cbxKey25"
+    std::vector<QComboBox*> Keys;         // "cbxKey1" .. "cbxKey25"
     QComboBox *cbxKeyNames, *cbxKeyCodes; // hidden: the names and their codes
 
     void FormActivate() override;

@@ -10,8 +10,10 @@ namespace ecr {
 namespace {
 constexpr double kLine = 16;
 
-std::vector<TSharp450ListingColumn> Numbered(const char* captionPrefix, const char* fieldPrefix, int from, int to) {
-    static std::deque<std::string> texts; // the names live as long as the layouts; a deque keeps them in place
+std::vector<TSharp450ListingColumn> Numbered(const char* captionPrefix, const char* fieldPrefix, int from,
+                                             int to) {
+    static std::deque<std::string>
+        texts; // the names live as long as the layouts; a deque keeps them in place
     std::vector<TSharp450ListingColumn> columns;
     for (int n = from; n <= to; ++n) {
         texts.push_back(std::string(captionPrefix) + std::to_string(n));
@@ -42,34 +44,58 @@ const std::vector<TSharp450ListingLayout>& Sharp450ListingLayouts() {
         l.reserve(16);
         const auto taxes = std::vector<TSharp450ListingColumn>{
             {"1", "Taxable 1"}, {"2", "Taxable 2"}, {"3", "Taxable 3"}, {"4", "Taxable 4"}};
-        l.push_back({"TFrmEcrPrgSharp450PLUQr", "PLU", true, {},
+        l.push_back({"TFrmEcrPrgSharp450PLUQr",
+                     "PLU",
+                     true,
+                     {},
                      {Same({"PLU Code", "Descriptor", "Price"}),
                       Same({"Dept Num", "Base Quantity", "Amount Entry Type"}),
                       Same({"Link PLU", "Food Stamp", "Sign"}), taxes,
                       Same({"Tare Table Num", "Scale Entry", "Age Limitation"})},
                      {"", "", "", "Taxable #", ""}});
-        l.push_back({"TFrmEcrPrgSharp450UPCEANQr", "UPC/EAN", true, {},
-                     {{{"UPC/EAN Code", "UPCEAN Code"}, {"Descriptor", "Descriptor"}, {"Dept Num", "Dept Num"},
-                       {"Base Quantity", "Base Quantity"}, {"Record Delete", "Record Delete"}},
-                      {{"EAN", "Type"}, {"Link UPC/EAN", "Link UPCEAN"}, {"Price", "Price"}, {"Price 2", "Price 2"},
+        l.push_back({"TFrmEcrPrgSharp450UPCEANQr",
+                     "UPC/EAN",
+                     true,
+                     {},
+                     {{{"UPC/EAN Code", "UPCEAN Code"},
+                       {"Descriptor", "Descriptor"},
+                       {"Dept Num", "Dept Num"},
+                       {"Base Quantity", "Base Quantity"},
+                       {"Record Delete", "Record Delete"}},
+                      {{"EAN", "Type"},
+                       {"Link UPC/EAN", "Link UPCEAN"},
+                       {"Price", "Price"},
+                       {"Price 2", "Price 2"},
                        {"Price 3", "Price 3"}},
                       Same({"Food Stamp", "Taxable 1", "Taxable 2", "Taxable 3", "Taxable 4"}),
                       Same({"Tare Table Num", "Sign", "Scale Entry", "Age Limitation", "Price Shift"}),
-                      {{"Mix Match Table", "Mix Match Table"}, {"Last Purch Date Day", "Last Purch Date Day"},
+                      {{"Mix Match Table", "Mix Match Table"},
+                       {"Last Purch Date Day", "Last Purch Date Day"},
                        {"Last Purch Date Month", "Last Purch Date Mo"}}}});
         l.push_back({"TFrmEcrPrgSharp450AutoKeyQr", "Auto Key", true,
                      Join({{"Auto Key Number", "Auto Key Num"}}, Numbered("", "Soft Key ", 1, 25))});
         l.push_back({"TFrmEcrPrgSharp450DirectKeyQr", "Direct Key", false, Same({"Number", "Type", "Code"})});
         l.push_back({"TFrmEcrPrgSharp450LogoTextQr", "Logo Text", false, Same({"Number", "Logo"})});
-        l.push_back({"TFrmEcrPrgSharp450TransTextQr", "Transaction Text", false, Same({"Number", "Descriptor"})});
+        l.push_back(
+            {"TFrmEcrPrgSharp450TransTextQr", "Transaction Text", false, Same({"Number", "Descriptor"})});
         l.push_back({"TFrmEcrPrgSharp450LinkPLUQr", "Link PLU", false,
                      Join(Same({"PLU Code"}), Numbered("Link PLU ", "Link PLU ", 1, 5))});
-        l.push_back({"TFrmEcrPrgSharp450MixMatchQr", "Mix And Match", false,
-                     {{"Table Number", "Table Num"}, {"Match Count", "Match Count"}, {"Adjust Amount", "Adjust Amount"}}});
-        l.push_back({"TFrmEcrPrgSharp450NonPLUQr", "Non PLU", true,
-                     {{"Number", "Number"}, {"Data Type", "Data Type"}, {"System Sign", "System Sign"},
-                      {"Length Field", "Length Field 1"}, {"Length Field", "Length Field 2"},
-                      {"Meaning Field", "Meaning Field 2"}, {"Check Digit Used", "Check Digit Used"},
+        l.push_back({"TFrmEcrPrgSharp450MixMatchQr",
+                     "Mix And Match",
+                     false,
+                     {{"Table Number", "Table Num"},
+                      {"Match Count", "Match Count"},
+                      {"Adjust Amount", "Adjust Amount"}}});
+        l.push_back({"TFrmEcrPrgSharp450NonPLUQr",
+                     "Non PLU",
+                     true,
+                     {{"Number", "Number"},
+                      {"Data Type", "Data Type"},
+                      {"System Sign", "System Sign"},
+                      {"Length Field", "Length Field 1"},
+                      {"Length Field", "Length Field 2"},
+                      {"Meaning Field", "Meaning Field 2"},
+                      {"Check Digit Used", "Check Digit Used"},
                       {"Tab Field 2", "Tab Field 2"}}});
         l.push_back({"TFrmEcrPrgSharp450UPCEANLinkQr", "UPC/EAN Link", false,
                      Join(Same({"UPC Code"}), Numbered("Link PLU ", "Link PLU ", 1, 5))});

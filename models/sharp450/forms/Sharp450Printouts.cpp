@@ -47,11 +47,17 @@ const std::vector<TSharp450QrLayout>& Sharp450QrLayouts() {
          {"Quantity", "Amount"}},
         {"TQrEcrRptSharp450PLU",
          "PLU",
-         {{"PLU Num", "PLU"}, {"Descriptor", "Descriptor"}, {"Quantity", "Quantity", kQty}, {"Amount", "Amount", kAmt}},
+         {{"PLU Num", "PLU"},
+          {"Descriptor", "Descriptor"},
+          {"Quantity", "Quantity", kQty},
+          {"Amount", "Amount", kAmt}},
          {"Quantity", "Amount"}},
         {"TQrEcrRptSharp450PLUByDept",
          "PLU By Dept",
-         {{"PLU Num", "PLU"}, {"Descriptor", "Descriptor"}, {"Quantity", "Quantity", kQty}, {"Amount", "Amount", kAmt}},
+         {{"PLU Num", "PLU"},
+          {"Descriptor", "Descriptor"},
+          {"Quantity", "Quantity", kQty},
+          {"Amount", "Amount", kAmt}},
          {"Quantity", "Amount"},
          true,
          {"Dept", {{"Dept:", "Dept"}}, false, true, false},
@@ -77,13 +83,19 @@ const std::vector<TSharp450QrLayout>& Sharp450QrLayouts() {
          "Totals :"},
         {"TQrEcrRptSharp450Cashier",
          "Cashier",
-         {{"Label", "Label"}, {"Descriptor", "Descriptor"}, {"Quantity", "Quantity", kQty}, {"Amount", "Amount", kAmt}},
+         {{"Label", "Label"},
+          {"Descriptor", "Descriptor"},
+          {"Quantity", "Quantity", kQty},
+          {"Amount", "Amount", kAmt}},
          {},
          false,
          {"Cashier", {{"", "Cashier"}, {"", "Cashier Name"}}, true}},
         {"TQrEcrRptSharp450PBLU",
          "PBLU",
-         {{"Number", "Number"}, {"Descriptor", "Descriptor"}, {"Quantity", "Quantity", kQty}, {"Amount", "Amount", kAmt}},
+         {{"Number", "Number"},
+          {"Descriptor", "Descriptor"},
+          {"Quantity", "Quantity", kQty},
+          {"Amount", "Amount", kAmt}},
          {},
          false,
          {"PBLU",
@@ -168,8 +180,9 @@ TQrEcrRptSharp450::TQrEcrRptSharp450(tEcrRpt* owner, const TSharp450QrLayout& la
             top += QrPx(20);
             ColumnHeaderBand1->Enabled = false;
             for (std::size_t i = 0; i < n; ++i) {
-                TQrLabel* caption = QRGroup1->AddLabel("lblGroupColumn" + std::to_string(i + 1),
-                                                       layout.columns[i].caption, width * static_cast<double>(i), top);
+                TQrLabel* caption =
+                    QRGroup1->AddLabel("lblGroupColumn" + std::to_string(i + 1), layout.columns[i].caption,
+                                       width * static_cast<double>(i), top);
                 caption->Width = width;
                 caption->Font.Bold = true;
             }

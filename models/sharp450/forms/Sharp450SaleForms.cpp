@@ -23,13 +23,9 @@ namespace ecr {
 
 namespace {
 
-const TSharp450SaleFormSpec kPluSale{"tEcrPrgSharp450PLU",
-                                     "PLU Code",
-                                     "PLU Number",
-                                     "This PLU is already in the sale list.",
-                                     "Begin Date/Time",
-                                     "End Date/Time",
-                                     false};
+const TSharp450SaleFormSpec kPluSale{
+    "tEcrPrgSharp450PLU", "PLU Code",      "PLU Number", "This PLU is already in the sale list.",
+    "Begin Date/Time",    "End Date/Time", false};
 const TSharp450SaleFormSpec kUpcSale{"tEcrPrgSharp450UPCEAN",
                                      "UPCEAN Code",
                                      "UPC Number",
@@ -84,8 +80,8 @@ TfrmEcrPrgSharp450SaleList::TfrmEcrPrgSharp450SaleList(QWidget* owner, const TSh
     edtListName->SetDataField("List Name");
     edtListName->SetOwnMaxLength(30);
     edtListName->setGeometry(330, 12, 200, 22);
-    auto dates = [this](const char* label, const char* dateName, const char* timeName, int y, QDateEdit*& date,
-                        QTimeEdit*& time) {
+    auto dates = [this](const char* label, const char* dateName, const char* timeName, int y,
+                        QDateEdit*& date, QTimeEdit*& time) {
         Label(this, label, 12, y);
         date = new QDateEdit(this);
         date->setObjectName(dateName);
@@ -264,7 +260,8 @@ void TfrmEcrPrgSharp450SaleList::StoreList() {
     if (tblToUse->State() == dsBrowse)
         tblToUse->Edit();
     tblToUse->FieldByName("List Items").SetAsBytes(Sharp450ListText(list));
-    tblToUse->FieldByName("List Begin Date").SetAsDateTime(DateTimeOf(dtpBegin->date(), dtpBeginTime->time()));
+    tblToUse->FieldByName("List Begin Date")
+        .SetAsDateTime(DateTimeOf(dtpBegin->date(), dtpBeginTime->time()));
     tblToUse->FieldByName("List End Date").SetAsDateTime(DateTimeOf(dtpEnd->date(), dtpEndTime->time()));
 }
 
@@ -294,10 +291,11 @@ bool TfrmEcrPrgSharp450SaleList::Matches(const std::string& value) const {
         const std::string code = text.substr(0, cut);
         std::string type = cut == std::string::npos ? std::string() : text.substr(cut + 1);
         type = type.substr(0, type.find_first_of(";,"));
-        const bool codeOk = code.empty() || Upper(items_->FieldByName(spec_.codeField).AsString()).find(code) !=
-                                                std::string::npos;
-        const bool typeOk = type.empty() || Upper(items_->FieldByName("Type").AsString()).find(type) !=
-                                                std::string::npos;
+        const bool codeOk =
+            code.empty() ||
+            Upper(items_->FieldByName(spec_.codeField).AsString()).find(code) != std::string::npos;
+        const bool typeOk =
+            type.empty() || Upper(items_->FieldByName("Type").AsString()).find(type) != std::string::npos;
         return codeOk && typeOk;
     }
     const std::string field = fields.substr(0, fields.find(';'));

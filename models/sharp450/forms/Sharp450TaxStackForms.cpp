@@ -151,10 +151,12 @@ bool TfrmEcrPrgSharp450TaxTable::SetBreak(int row, const std::string& text) {
         refusal = "Amount must be smaller than the next amount.";
     } else if (row == last || after == 0) {
         ok = before != 0 && (v > before || v <= 0);
-        refusal = "Amount must be greater than the previous amount.  There can not be 0's between break points.";
+        refusal =
+            "Amount must be greater than the previous amount.  There can not be 0's between break points.";
     } else {
         ok = before != 0 && v > before && (v < after || after <= 0);
-        refusal = "Amount must be greater than the previous amount and less than the next amount.  There can not be "
+        refusal = "Amount must be greater than the previous amount and less than the next amount.  There can "
+                  "not be "
                   "0's between break points.";
     }
     if (!ok) {
@@ -258,8 +260,8 @@ void TFrmEcrPrgSharp450StackReport::AddRow(const TSharp450StackEntry& e) {
     const int row = grdItems->rowCount() - 1;
     const QString na = "N/A";
     const QString cells[] = {QString::fromStdString(Sharp450StackReportName(e.code)),
-                             e.digits ? QString::number(e.first) : na, e.digits ? QString::number(e.last) : na,
-                             QString::number(e.Bytes())};
+                             e.digits ? QString::number(e.first) : na,
+                             e.digits ? QString::number(e.last) : na, QString::number(e.Bytes())};
     for (int c = 0; c < 4; ++c)
         grdItems->setItem(row, c, new QTableWidgetItem(cells[c]));
     entries_.push_back(e);
@@ -305,7 +307,8 @@ void TFrmEcrPrgSharp450StackReport::btnAddClick() {
         char *b = nullptr, *z = nullptr;
         const long long first = std::strtoll(begin.c_str(), &b, 10), last = std::strtoll(end.c_str(), &z, 10);
         const long long most = r.rangeDigits == 6 ? 999999 : 9999;
-        if (begin.empty() || end.empty() || *b != '\0' || *z != '\0' || first >= last || first < 0 || last > most) {
+        if (begin.empty() || end.empty() || *b != '\0' || *z != '\0' || first >= last || first < 0 ||
+            last > most) {
             ShowMessage("Invalid range data.");
             return;
         }

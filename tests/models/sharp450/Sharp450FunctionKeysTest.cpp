@@ -67,8 +67,11 @@ TEST(Sharp450KeyOptions, EachKindReadsAndWritesItsCharacters) {
     percent.halo = -3.25; // the absolute value
     percent.taxDelete[1] = true;
     percent.minus = true;
-    EXPECT_EQ(Sharp450WriteKeyOptions(1, percent), "001250" "000325" "82");
-    const TSharp450KeyOptions back = Sharp450ReadKeyOptions(1, "001250000325" "82");
+    EXPECT_EQ(Sharp450WriteKeyOptions(1, percent), "001250"
+                                                   "000325"
+                                                   "82");
+    const TSharp450KeyOptions back = Sharp450ReadKeyOptions(1, "001250000325"
+                                                               "82");
     EXPECT_DOUBLE_EQ(back.rate, 12.5);
     EXPECT_DOUBLE_EQ(back.halo, 3.25);
     EXPECT_TRUE(back.minus);
@@ -79,7 +82,10 @@ TEST(Sharp450KeyOptions, EachKindReadsAndWritesItsCharacters) {
     discount.minus = true;
     discount.amount = 1.5;
     discount.haloWhole = 7;
-    EXPECT_EQ(Sharp450WriteKeyOptions(5, discount), "001500" "07" "C0" "0000");
+    EXPECT_EQ(Sharp450WriteKeyOptions(5, discount), "001500"
+                                                    "07"
+                                                    "C0"
+                                                    "0000");
 
     TSharp450KeyOptions tender;
     tender.openDrawer = false; // unchecked: bit 1 set
@@ -87,7 +93,10 @@ TEST(Sharp450KeyOptions, EachKindReadsAndWritesItsCharacters) {
     tender.haloWhole = 99;
     tender.taxDelete[3] = true;
     const std::string t = Sharp450WriteKeyOptions(17, tender);
-    EXPECT_EQ(t.substr(0, 8), "99" "02" "08" "00");
+    EXPECT_EQ(t.substr(0, 8), "99"
+                              "02"
+                              "08"
+                              "00");
     EXPECT_EQ(t.substr(8), std::string(6, '\0'));
     const TSharp450KeyOptions tb = Sharp450ReadKeyOptions(17, t);
     EXPECT_FALSE(tb.openDrawer);

@@ -17,12 +17,11 @@ TEST(Sharp450DefaultDescriptor, FiveDigitsAfterThePrefixCutToEight) {
     EXPECT_EQ(Sharp450DefaultDescriptor("UPC", "4900000000013"), "UPC49000");
 }
 
-const TFieldValues kFullPlu = {{"PLU Code", "1"},        {"Descriptor", "A"},        {"Price", "1"},
-                               {"Dept Num", "1"},        {"Base Quantity", "0"},     {"Amount Entry Type", "0"},
-                               {"Link PLU", "False"},    {"Taxable 1", "False"},     {"Taxable 2", "False"},
-                               {"Taxable 3", "False"},   {"Taxable 4", "False"},     {"Food Stamp", "False"},
-                               {"Sign", "False"},        {"Tare Table Num", "0"},    {"Scale Entry", "0"},
-                               {"Age Limitation", "0"}};
+const TFieldValues kFullPlu = {
+    {"PLU Code", "1"},      {"Descriptor", "A"},        {"Price", "1"},         {"Dept Num", "1"},
+    {"Base Quantity", "0"}, {"Amount Entry Type", "0"}, {"Link PLU", "False"},  {"Taxable 1", "False"},
+    {"Taxable 2", "False"}, {"Taxable 3", "False"},     {"Taxable 4", "False"}, {"Food Stamp", "False"},
+    {"Sign", "False"},      {"Tare Table Num", "0"},    {"Scale Entry", "0"},   {"Age Limitation", "0"}};
 
 TEST_F(Sharp450ItemGrids, VerifyStopsOnTheFirstFaultyRow) {
     tEcrPrg& plu = Prg("tEcrPrgSharp450PLU");
@@ -45,7 +44,8 @@ TEST_F(Sharp450ItemGrids, FillBlanksGivesOnlyBlankFieldsTheirDefaults) {
     SetRows(plu, {{{"PLU Code", "7"}, {"Taxable 1", "True"}}});
     TTable& t = plu.OpenPrgTable();
     Sharp450FillBlanks(t, Sharp450PluGridSpec());
-    EXPECT_EQ(Rows(t, {"Descriptor", "Dept Num", "Taxable 1", "Price"}), std::vector<std::string>{"PLU00007|1|True|0"});
+    EXPECT_EQ(Rows(t, {"Descriptor", "Dept Num", "Taxable 1", "Price"}),
+              std::vector<std::string>{"PLU00007|1|True|0"});
     EXPECT_EQ(Sharp450VerifyItems(t, Sharp450PluGridSpec()), "PLU Table Verified");
     tEcrPrg& upc = Prg("tEcrPrgSharp450UPCEAN");
     SetRows(upc, {{{"UPCEAN Code", "4900000000013"}, {"Type", "3"}}});
@@ -66,10 +66,12 @@ TEST_F(Sharp450ItemGrids, ListingFollowsTheSettingsLayout) {
         std::string text;
     };
     const Case cases[] = {
-        {0, true, "\"AutoNum\",\"PLU Num\",\"PLU Name\",\"Price\"\r\n1,42,\"COFFEE\",1.25\r\n2,43,\"TEA\",-0.99\r\n"},
+        {0, true,
+         "\"AutoNum\",\"PLU Num\",\"PLU Name\",\"Price\"\r\n1,42,\"COFFEE\",1.25\r\n2,43,\"TEA\",-0.99\r\n"},
         {1, false, "42,\"COFFEE\",1.25\r\n43,\"TEA\",-0.99\r\n"},
         {3, false, "42,\"COFFEE\",1.25\r\n43,\"TEA\",-0.99\r\n"},
-        {4, true, "\"PLU Num\",\"PLU Name\",\"Price\",\"Dept Num\"\r\n42,\"COFFEE\",1.25,3\r\n43,\"TEA\",-0.99,0\r\n"},
+        {4, true,
+         "\"PLU Num\",\"PLU Name\",\"Price\",\"Dept Num\"\r\n42,\"COFFEE\",1.25,3\r\n43,\"TEA\",-0.99,0\r\n"},
         {9, true, ""},
     };
     for (const Case& c : cases) {
@@ -84,10 +86,11 @@ TEST_F(Sharp450ItemGrids, ListingFollowsTheSettingsLayout) {
     const TSharp450ListingOptions options = ReadSharp450ListingOptions();
     EXPECT_EQ(options.listingIndex, 2);
     EXPECT_FALSE(options.headers);
-    SetRows(Prg("tEcrPrgSharp450UPCEAN"), {{{"UPCEAN Code", "4900000000013"}, {"Type", "3"}, {"Descriptor", "GUM"},
-                                            {"Price", "3"}}});
+    SetRows(Prg("tEcrPrgSharp450UPCEAN"),
+            {{{"UPCEAN Code", "4900000000013"}, {"Type", "3"}, {"Descriptor", "GUM"}, {"Price", "3"}}});
     WriteSharp450Listing(Prg("tEcrPrgSharp450UPCEAN").OpenPrgTable(), path, {0, true}, Sharp450UpcGridSpec());
-    EXPECT_EQ(ReadFileBytes(path), "\"AutoNum\",\"UPC Num\",\"UPC Name\",\"Price\"\r\n1,4900000000013,\"GUM\",3\r\n");
+    EXPECT_EQ(ReadFileBytes(path),
+              "\"AutoNum\",\"UPC Num\",\"UPC Name\",\"Price\"\r\n1,4900000000013,\"GUM\",3\r\n");
 }
 
 } // namespace

@@ -14,9 +14,9 @@ protected:
 };
 
 // Ten signed digits of an amount in hundredths and eight of a count.
-const std::string kAmount1234 = "0000012340";  // 12.34
-const std::string kQty1500 = "00015000";       // 1500
-const std::string kQtyMinus3 = "0000003D";     // -3
+const std::string kAmount1234 = "0000012340"; // 12.34
+const std::string kQty1500 = "00015000";      // 1500
+const std::string kQtyMinus3 = "0000003D";    // -3
 
 TEST_F(Sharp450ItemReports, DepartmentDescriptorFollowsFieldWidthFourAndQuantitiesTheSrvSwitch) {
     tEcrRpt& rpt = Rpt("tEcrRptSharp450Department");
@@ -25,8 +25,8 @@ TEST_F(Sharp450ItemReports, DepartmentDescriptorFollowsFieldWidthFourAndQuantiti
                             std::string(16, '0') + kAmount1234 + kQty1500; // MEAT in 12 characters
     for (const bool fractional : {true, false}) {
         SetFractional(fractional);
-        Decode(rpt, {ReceivedHeader(1, 1, 2, {1, 1, 1, 1, 12}), ReceivedData(2, rec + rec.substr(0, 1) + "8" +
-                                                                                     rec.substr(2))});
+        Decode(rpt, {ReceivedHeader(1, 1, 2, {1, 1, 1, 1, 12}),
+                     ReceivedData(2, rec + rec.substr(0, 1) + "8" + rec.substr(2))});
         EXPECT_EQ(rpt.PrgRecSize(), 44);
         EXPECT_EQ(dynamic_cast<tEcrRptSharp450&>(rpt).GetMaxRecsInBlk(), 22);
         const auto rows = RptRows(rpt, {"Department", "Descriptor", "Amount", "Quantity"});
@@ -42,8 +42,8 @@ TEST_F(Sharp450ItemReports, DepartmentDescriptorFollowsFieldWidthFourAndQuantiti
 }
 
 TEST_F(Sharp450ItemReports, CashierRunsAreNumberedAndNamedFromTheCashierTable) {
-    SetRows(Prg("tEcrPrgSharp450Cashier"), {{{"Cashier Num", "1"}, {"Descriptor", "ANN"}},
-                                            {{"Cashier Num", "4"}, {"Descriptor", "BOB"}}});
+    SetRows(Prg("tEcrPrgSharp450Cashier"),
+            {{{"Cashier Num", "1"}, {"Descriptor", "ANN"}}, {{"Cashier Num", "4"}, {"Descriptor", "BOB"}}});
     SetRows(Prg("tEcrPrgSharp450TransactionText"), {{{"Number", "5"}, {"Descriptor", "ONE PCT"}}});
     tEcrRpt& rpt = Rpt("tEcrRptSharp450Cashier");
     auto rec = [](const char* code) { return code + std::string("0000001000") + "000020"; };
@@ -53,8 +53,8 @@ TEST_F(Sharp450ItemReports, CashierRunsAreNumberedAndNamedFromTheCashierTable) {
         ReceivedData(3, rec("1001") + rec("9999"))};
     for (int pass = 0; pass < 2; ++pass) {
         Decode(rpt, blocks);
-        const auto rows = RptRows(rpt, {"Poll Id", "Cashier", "Cashier Name", "Label", "Descriptor", "Amount",
-                                        "Quantity"});
+        const auto rows =
+            RptRows(rpt, {"Poll Id", "Cashier", "Cashier Name", "Label", "Descriptor", "Amount", "Quantity"});
         const std::string id = std::to_string(rpt.PollId) + "|";
         std::vector<std::string> mine;
         for (const std::string& r : rows)
@@ -64,7 +64,8 @@ TEST_F(Sharp450ItemReports, CashierRunsAreNumberedAndNamedFromTheCashierTable) {
         // the eight characters of "Cashier Name".
         EXPECT_EQ(mine, (std::vector<std::string>{"0|Undefine|12289|NET1|1|2", "1|ANN|4097|ONE PCT|1|2",
                                                   "1|ANN|4098|2%|1|2", "2|BOB|4097|ONE PCT|1|2",
-                                                  "3|Undefine|4097|ONE PCT|1|2", "3|Undefine|39321|CASH IN DRAWER|1|2"}))
+                                                  "3|Undefine|4097|ONE PCT|1|2",
+                                                  "3|Undefine|39321|CASH IN DRAWER|1|2"}))
             << "pass " << pass;
     }
 }
@@ -78,17 +79,17 @@ TEST_F(Sharp450ItemReports, PbluRecordFillsRowZeroAndItsFortyTotals) {
                       "05"
                       "0A"
                       "00"
-                      "0C" // print tax and final
-                      "40";  // train mode
+                      "0C"  // print tax and final
+                      "40"; // train mode
     for (int k = 8; k <= 47; ++k)
         rec += k == 8 ? "0000001234" : k == 44 ? "0000000015" : "0000000000";
     ASSERT_EQ(rec.size(), 420u);
     tEcrRpt& rpt = Rpt("tEcrRptSharp450PBLU");
     EXPECT_EQ(dynamic_cast<tEcrRptSharp450&>(rpt).GetCode3(), "8000");
     Decode(rpt, {ReceivedHeader(149, 1, 1, {2}), ReceivedData(2, rec)});
-    const auto rows = RptRows(rpt, {"PBLU", "Number", "Cashier Code", "Cashier Name", "Discount Flag",
-                                    "Slip Print Line", "Train Mode", "Print Tax", "Final", "Item Entry", "Descriptor",
-                                    "Amount", "Quantity"});
+    const auto rows =
+        RptRows(rpt, {"PBLU", "Number", "Cashier Code", "Cashier Name", "Discount Flag", "Slip Print Line",
+                      "Train Mode", "Print Tax", "Final", "Item Entry", "Descriptor", "Amount", "Quantity"});
     ASSERT_EQ(rows.size(), 41u);
     EXPECT_EQ(rows[0], "42|0|3|CAT|5|10|True|True|True|False|||");
     EXPECT_EQ(rows[1], "42|8|||||||||Previous Balance|1.234|");
@@ -138,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, Sharp450ItemCodes,
 
 TEST_F(Sharp450ItemReports, UpcPriceLevelModeNamesItemsFromTheTableAndCountsLevels) {
     SetFractional(false);
-    SetRows(Prg("tEcrPrgSharp450UPCEAN"), {{{"UPCEAN Code", "654321"}, {"Type", "0"}, {"Descriptor", "JAM"},
-                                            {"Dept Num", "4"}}});
+    SetRows(Prg("tEcrPrgSharp450UPCEAN"),
+            {{{"UPCEAN Code", "654321"}, {"Type", "0"}, {"Descriptor", "JAM"}, {"Dept Num", "4"}}});
     auto& upc = dynamic_cast<tEcrRptSharp450&>(Rpt("tEcrRptSharp450UPCEAN"));
     // File 49 with four fields: price levels; the records carry no descriptor.
     AddFileAlloc(49, 49, 9, {7, 1, 0, 4, 2, 0, 0, 0, 5, 4});
@@ -158,7 +159,9 @@ TEST_F(Sharp450ItemReports, UpcPriceLevelModeNamesItemsFromTheTableAndCountsLeve
     alloc.FieldByName("Field 03").SetAsInteger(3);
     alloc.Post();
     EXPECT_EQ(upc.GetCode3(), "");
-    const std::string c = "50000000654321" "4142" + kAmount1234 + kQty1500;
+    const std::string c = "50000000654321"
+                          "4142" +
+                          kAmount1234 + kQty1500;
     tEcrRpt& byDept = Rpt("tEcrRptSharp450UPCByDept");
     for (tEcrRpt* rpt : {static_cast<tEcrRpt*>(&upc), &byDept})
         Decode(*rpt, {ReceivedHeader(49, 1, 1, {7, 1, 0, 3, 2, 0, 0, 0, 5, 4}), ReceivedData(2, c)});

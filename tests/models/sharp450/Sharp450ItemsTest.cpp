@@ -59,8 +59,8 @@ protected:
     TFixedClock clock_{kNow};
 };
 
-const TFieldValues kPlu42 = {{"PLU Code", "42"},         {"Dept Num", "3"},   {"Base Quantity", "1"},
-                             {"Amount Entry Type", "1"}, {"Taxable 1", "True"}, {"Sign", "True"},
+const TFieldValues kPlu42 = {{"PLU Code", "42"},         {"Dept Num", "3"},       {"Base Quantity", "1"},
+                             {"Amount Entry Type", "1"}, {"Taxable 1", "True"},   {"Sign", "True"},
                              {"Price", "1.25"},          {"Descriptor", "COFFEE"}};
 const std::string kPlu42Image = "000042"
                                 "03"
@@ -168,9 +168,15 @@ TEST(Sharp450UpcDigitsRefused, UnknownTypesAndTooLongCodesHaveNoDigits) {
     EXPECT_FALSE(Sharp450UpcFromDigits("99999999999999", type, code));
 }
 
-const TFieldValues kUpc = {{"UPCEAN Code", "123456"}, {"Type", "0"},        {"Dept Num", "7"},
-                           {"Price", "2.5"},          {"Price 2", "3"},     {"Price 3", "4"},
-                           {"Descriptor", "AB"},      {"Taxable 2", "True"}, {"Last Purch Date Day", "9"},
+const TFieldValues kUpc = {{"UPCEAN Code", "123456"},
+                           {"Type", "0"},
+                           {"Dept Num", "7"},
+                           {"Price", "2.5"},
+                           {"Price 2", "3"},
+                           {"Price 3", "4"},
+                           {"Descriptor", "AB"},
+                           {"Taxable 2", "True"},
+                           {"Last Purch Date Day", "9"},
                            {"Last Purch Date Mo", "11"}};
 
 struct TUpcLayoutCase {
@@ -208,14 +214,24 @@ TEST_P(Sharp450UpcLayout, PricesAndDescriptorFollowTheDateAndPriceWidths) {
               std::vector<std::string>{"123456|0|7|2.5|AB|True"})
         << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(
-    Widths, Sharp450UpcLayout,
-    ::testing::Values(TUpcLayoutCase{"one price, no date", {7, 1, 0, 3, 2}, 42, "000250" "4142"},
-                      TUpcLayoutCase{"three prices and the date",
-                                     {7, 1, 2, 9, 2},
-                                     58,
-                                     "09" "11" "000250" "000300" "000400" "4142"}),
-    [](const auto& info) { return info.index == 0 ? std::string("OnePrice") : std::string("ThreePrices"); });
+INSTANTIATE_TEST_SUITE_P(Widths, Sharp450UpcLayout,
+                         ::testing::Values(TUpcLayoutCase{"one price, no date",
+                                                          {7, 1, 0, 3, 2},
+                                                          42,
+                                                          "000250"
+                                                          "4142"},
+                                           TUpcLayoutCase{"three prices and the date",
+                                                          {7, 1, 2, 9, 2},
+                                                          58,
+                                                          "09"
+                                                          "11"
+                                                          "000250"
+                                                          "000300"
+                                                          "000400"
+                                                          "4142"}),
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("OnePrice") : std::string("ThreePrices");
+                         });
 
 TEST_F(Sharp450Items, UpcEanOptionMarksTheReceiveAndItsSendsDoNot) {
     EXPECT_EQ(Upc().PrgName(), "UPC/EAN");

@@ -17,8 +17,11 @@ std::string Repeat(const std::string& s, int n) {
 
 TEST_F(Sharp450Keys, AutoKeySequenceEndsWithFfffFromTheFirstEmptyKey) {
     tEcrPrg& keys = Prg("tEcrPrgSharp450AutoKey");
-    SetRows(keys, {{{"Auto Key Num", "1"}, {"Soft Key 1", std::to_string(0x1B01)}, {"Soft Key 2", "1280"},
-                    {"Soft Key 3", "0"}, {"Soft Key 4", "257"}}});
+    SetRows(keys, {{{"Auto Key Num", "1"},
+                    {"Soft Key 1", std::to_string(0x1B01)},
+                    {"Soft Key 2", "1280"},
+                    {"Soft Key 3", "0"},
+                    {"Soft Key 4", "257"}}});
     const auto blocks = SendBlocks(keys);
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[0], "/HDR1/00D4" + std::string(46, '0'));
@@ -62,8 +65,9 @@ TEST_F(Sharp450Keys, ReceivedAutoKeyCharactersMakeOneRowAWholeGroup) {
     Receive(keys, {ReceivedHeader(0, 0xD4, 0, {}), ReceivedData(2, "00" + stream.substr(0, 150), false),
                    ReceivedData(3, "00" + stream.substr(150))});
     TTable& t = keys.OpenPrgTable();
-    EXPECT_EQ(Rows(t, {"Auto Key Num", "Soft Key 1", "Soft Key 2", "Soft Key 3", "Soft Key 4", "Soft Key 25"}),
-              (std::vector<std::string>{"1|257|258|0|0|0", "2|261|0|0|0|0"}));
+    EXPECT_EQ(
+        Rows(t, {"Auto Key Num", "Soft Key 1", "Soft Key 2", "Soft Key 3", "Soft Key 4", "Soft Key 25"}),
+        (std::vector<std::string>{"1|257|258|0|0|0", "2|261|0|0|0|0"}));
 }
 
 TEST_F(Sharp450Keys, TransactionTextIsEightCharactersPaddedWithBlanks) {
@@ -101,7 +105,8 @@ TEST_F(Sharp450Keys, DirectKeysByType) {
 TEST_F(Sharp450Keys, LogoAndSlipTextsAreTwentyFourCharacterLines) {
     tEcrPrg& logo = Prg("tEcrPrgSharp450LogoText");
     Receive(logo, {ReceivedHeader(0, 0xD2, 0, {}),
-                   ReceivedData(2, "00" + std::string("4849") + std::string(44, '0') + "4F4B" + std::string(44, '0'))});
+                   ReceivedData(2, "00" + std::string("4849") + std::string(44, '0') + "4F4B" +
+                                       std::string(44, '0'))});
     TTable& t = logo.OpenPrgTable();
     EXPECT_EQ(Rows(t, {"Number", "Logo"}), (std::vector<std::string>{"1|HI", "2|OK"}));
     tEcrPrg& slip = Prg("tEcrPrgSharp450SlipVPText");
@@ -110,7 +115,8 @@ TEST_F(Sharp450Keys, LogoAndSlipTextsAreTwentyFourCharacterLines) {
     SetRows(slip, {{{"Logo 1", "A"}, {"Logo 3", "C"}}});
     const auto blocks = SendBlocks(slip);
     ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(blocks[1].substr(10), "41" + std::string(46, '0') + std::string(48, '0') + "43" + std::string(46, '0'));
+    EXPECT_EQ(blocks[1].substr(10),
+              "41" + std::string(46, '0') + std::string(48, '0') + "43" + std::string(46, '0'));
 }
 
 } // namespace

@@ -32,8 +32,10 @@ TEST_F(Sharp450LinksTax, UpcEanLinkCodesCarryTheirTypeAndReadBack) {
         const std::string record = DataOf(SendBlocks(link), 8);
         EXPECT_EQ(record, std::string(c.digits) + "000042" + std::string(18, '0') + "000007") << c.type;
         Receive(link, {ReceivedHeader(54, 1, 1, {}), ReceivedData(2, record)});
-        const std::string expected = std::string(c.type) == "7" ? "||42" : std::string(c.code) + "|" + c.type + "|42";
-        EXPECT_EQ(Rows(link.OpenPrgTable(), {"UPC Code", "Type", "Link PLU 1"}), std::vector<std::string>{expected})
+        const std::string expected =
+            std::string(c.type) == "7" ? "||42" : std::string(c.code) + "|" + c.type + "|42";
+        EXPECT_EQ(Rows(link.OpenPrgTable(), {"UPC Code", "Type", "Link PLU 1"}),
+                  std::vector<std::string>{expected})
             << c.type;
     }
 }
@@ -41,42 +43,87 @@ TEST_F(Sharp450LinksTax, UpcEanLinkCodesCarryTheirTypeAndReadBack) {
 TEST_F(Sharp450LinksTax, LinkPluMixMatchAndNonPluRecords) {
     tEcrPrg& link = Prg("tEcrPrgSharp450LinkPLU");
     SetRows(link, {{{"PLU Code", "12"}, {"Link PLU 2", "345"}}});
-    EXPECT_EQ(DataOf(SendBlocks(link), 8), "000012" "000000" "000345" + std::string(18, '0'));
+    EXPECT_EQ(DataOf(SendBlocks(link), 8), "000012"
+                                           "000000"
+                                           "000345" +
+                                               std::string(18, '0'));
 
     tEcrPrg& mix = Prg("tEcrPrgSharp450MixMatch");
     SetRows(mix, {{{"Table Num", "3"}, {"Match Count", "2"}, {"Adjust Amount", "150"}}});
     const std::string mixRecord = DataOf(SendBlocks(mix), 8);
-    EXPECT_EQ(mixRecord, "03" "02" "00" "000002" "00" "00000000"); // 1.5 to the even 2
-    Receive(mix, {ReceivedHeader(21, 1, 1, {}), ReceivedData(2, "03" "02" "00" "000150" "00" "00000000")});
+    EXPECT_EQ(mixRecord, "03"
+                         "02"
+                         "00"
+                         "000002"
+                         "00"
+                         "00000000"); // 1.5 to the even 2
+    Receive(mix, {ReceivedHeader(21, 1, 1, {}), ReceivedData(2, "03"
+                                                                "02"
+                                                                "00"
+                                                                "000150"
+                                                                "00"
+                                                                "00000000")});
     EXPECT_EQ(Rows(mix.OpenPrgTable(), {"Table Num", "Match Count", "Adjust Amount"}),
               std::vector<std::string>{"3|2|15000"});
 
     tEcrPrg& nonPlu = Prg("tEcrPrgSharp450NonPLU");
-    SetRows(nonPlu, {{{"Number", "1"}, {"Data Type", "2"}, {"System Sign", "02"}, {"Length Field 1", "5"},
-                      {"Meaning Field 2", "2"}, {"Check Digit Used", "True"}, {"Tab Field 2", "2"}}});
+    SetRows(nonPlu, {{{"Number", "1"},
+                      {"Data Type", "2"},
+                      {"System Sign", "02"},
+                      {"Length Field 1", "5"},
+                      {"Meaning Field 2", "2"},
+                      {"Check Digit Used", "True"},
+                      {"Tab Field 2", "2"}}});
     const std::string nonRecord = DataOf(SendBlocks(nonPlu), 10);
-    EXPECT_EQ(nonRecord, "02" "02" "05" "00" "00" "02" "01" "02");
-    Receive(nonPlu, {ReceivedHeader(0, 0xE8, 1, {}), ReceivedData(2, "00" + nonRecord + "01" "02" + nonRecord.substr(4))});
+    EXPECT_EQ(nonRecord, "02"
+                         "02"
+                         "05"
+                         "00"
+                         "00"
+                         "02"
+                         "01"
+                         "02");
+    Receive(nonPlu, {ReceivedHeader(0, 0xE8, 1, {}), ReceivedData(2, "00" + nonRecord +
+                                                                         "01"
+                                                                         "02" +
+                                                                         nonRecord.substr(4))});
     EXPECT_EQ(Rows(nonPlu.OpenPrgTable(), {"Number", "Data Type", "System Sign", "Check Digit Used"}),
               (std::vector<std::string>{"1|2|02|True", "2|1|2|True"}));
 }
 
 TEST_F(Sharp450LinksTax, TaxBreaksTravelAsIncrementsAndComeBackAsAmounts) {
     tEcrPrg& tax = Prg("tEcrPrgSharp450TaxTable");
-    SetRows(tax, {{{"Number", "1"}, {"Type", "2"}, {"Rate", "6.25"}, {"Cycle", "1"}, {"Lower Limit", "0.10"},
-                   {"Pitch 1", "0.15"}, {"Pitch 2", "0.29"}, {"Pitch 3", "0"}, {"Pitch 4", "0.50"}}});
+    SetRows(tax, {{{"Number", "1"},
+                   {"Type", "2"},
+                   {"Rate", "6.25"},
+                   {"Cycle", "1"},
+                   {"Lower Limit", "0.10"},
+                   {"Pitch 1", "0.15"},
+                   {"Pitch 2", "0.29"},
+                   {"Pitch 3", "0"},
+                   {"Pitch 4", "0.50"}}});
     const std::string record = DataOf(SendBlocks(tax), 10);
     ASSERT_EQ(record.size(), 178u);
-    EXPECT_EQ(record.substr(0, 32), "02" "00062500" "0100" "00000010" "0000" "000000");
-    EXPECT_EQ(record.substr(32), "05" "14" + std::string(142, 'F'));
+    EXPECT_EQ(record.substr(0, 32), "02"
+                                    "00062500"
+                                    "0100"
+                                    "00000010"
+                                    "0000"
+                                    "000000");
+    EXPECT_EQ(record.substr(32), "05"
+                                 "14" +
+                                     std::string(142, 'F'));
     Receive(tax, {ReceivedHeader(0, 0xD7, 1, {}), ReceivedData(2, "00" + record)});
-    EXPECT_EQ(Rows(tax.OpenPrgTable(), {"Type", "Rate", "Cycle", "Lower Limit", "Pitch 1", "Pitch 2", "Pitch 3",
-                                        "Pitch 73"}),
+    EXPECT_EQ(Rows(tax.OpenPrgTable(),
+                   {"Type", "Rate", "Cycle", "Lower Limit", "Pitch 1", "Pitch 2", "Pitch 3", "Pitch 73"}),
               std::vector<std::string>{"2|6.25|1|0.1|0.15|0.29|0|0"});
 
-    SetRows(tax, {{{"Number", "1"}, {"Type", "3"}, {"Lower Limit", "1"}, {"Pitch 1", "2.5"}, {"Pitch 2", "14"}}});
+    SetRows(tax,
+            {{{"Number", "1"}, {"Type", "3"}, {"Lower Limit", "1"}, {"Pitch 1", "2.5"}, {"Pitch 2", "14"}}});
     const std::string wide = DataOf(SendBlocks(tax), 10);
-    EXPECT_EQ(wide.substr(32, 12), "0150" "1150" "FFFF");
+    EXPECT_EQ(wide.substr(32, 12), "0150"
+                                   "1150"
+                                   "FFFF");
     EXPECT_EQ(wide.substr(176), "00");
     Receive(tax, {ReceivedHeader(0, 0xD7, 1, {}), ReceivedData(2, "00" + wide)});
     EXPECT_EQ(Rows(tax.OpenPrgTable(), {"Pitch 1", "Pitch 2", "Pitch 3", "Pitch 37"}),
@@ -95,7 +142,10 @@ TEST_F(Sharp450LinksTax, StackReportAndTaxQuantityTravelAsTheyAre) {
     SetRows(stack, {{}});
     const std::string empty = DataOf(SendBlocks(stack), 10);
     EXPECT_EQ(empty, "FF" + std::string(140, 'F'));
-    const std::string list = "00" "F620000001000500" "F46006001800" "FF";
+    const std::string list = "00"
+                             "F620000001000500"
+                             "F46006001800"
+                             "FF";
     const std::string record = list + std::string(142 - list.size(), 'F');
     Receive(stack, {ReceivedHeader(0, 0xD3, 1, {}), ReceivedData(2, "00" + record)});
     EXPECT_EQ(DataOf(SendBlocks(stack), 10), record);
@@ -108,7 +158,10 @@ TEST_F(Sharp450LinksTax, StackReportAndTaxQuantityTravelAsTheyAre) {
 TEST(Sharp450StackList, EntriesTakeTheirBytesAndEndWithFf) {
     const std::vector<TSharp450StackEntry> entries = {{0x00}, {0x20, 6, 1, 500}, {0x60, 4, 600, 1800}};
     const std::string data = Sharp450WriteStack(entries);
-    const std::string list = "00" "F620000001000500" "F46006001800" "FF";
+    const std::string list = "00"
+                             "F620000001000500"
+                             "F46006001800"
+                             "FF";
     EXPECT_EQ(data, list + std::string(142 - list.size(), 'F'));
     const auto back = Sharp450ReadStack(data);
     ASSERT_EQ(back.size(), 3u);

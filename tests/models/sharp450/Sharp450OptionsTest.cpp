@@ -32,8 +32,8 @@ TEST_F(Sharp450Options, SrvRowOfFalseAndZeroSendsOnlyTheInvertedBitsAndTheFixedB
     const std::string record = RecordOf(blocks);
     ASSERT_EQ(record.size(), 120u);
     const std::map<int, std::string> expected = {
-        {12, "44"}, {16, "73"}, {18, "40"}, {22, "06"}, {24, "03"}, {28, "70"}, {30, "20"}, {32, "15"},
-        {34, "60"}, {38, "44"}, {50, "11"}, {52, "60"}, {54, "25"}, {58, "40"}, {62, "47"}, {64, "77"},
+        {12, "44"}, {16, "73"}, {18, "40"}, {22, "06"}, {24, "03"},  {28, "70"}, {30, "20"}, {32, "15"},
+        {34, "60"}, {38, "44"}, {50, "11"}, {52, "60"}, {54, "25"},  {58, "40"}, {62, "47"}, {64, "77"},
         {66, "77"}, {68, "01"}, {72, "04"}, {74, "04"}, {108, "01"}, {110, "44"}};
     EXPECT_EQ(NonZeroBytes(record), expected);
     EXPECT_EQ(srv.TableDefinition().fields.size(), 119u);
@@ -42,8 +42,8 @@ TEST_F(Sharp450Options, SrvRowOfFalseAndZeroSendsOnlyTheInvertedBitsAndTheFixedB
 struct TSrvCase {
     const char* name;
     TFieldValues row;
-    int at;              // character offset of the byte
-    std::string byte;    // its two characters
+    int at;                // character offset of the byte
+    std::string byte;      // its two characters
     TFieldValues readBack; // fields as they read back
 };
 class Sharp450SrvFields : public Sharp450Test, public ::testing::WithParamInterface<TSrvCase> {};
@@ -68,8 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         TSrvCase{"baud", {{"IR Baud Rate", "4"}}, 8, "60", {{"IR Baud Rate", "4"}}},
         TSrvCase{"rounding", {{"Rounding System", "1"}}, 2, "80", {{"Rounding System", "1"}}},
         TSrvCase{"tax system", {{"Tax System", "1"}}, 0, "06", {{"Tax System", "1"}}},
-        TSrvCase{"new plu tax", {{"Tax Status If New PLU", "1"}}, 114, "02", {{"Tax Status If New PLU", "1"}}},
-        TSrvCase{"multiplication", {{"Multiplication Entry", "2"}}, 22, "26", {{"Multiplication Entry", "2"}}},
+        TSrvCase{
+            "new plu tax", {{"Tax Status If New PLU", "1"}}, 114, "02", {{"Tax Status If New PLU", "1"}}},
+        TSrvCase{
+            "multiplication", {{"Multiplication Entry", "2"}}, 22, "26", {{"Multiplication Entry", "2"}}},
         TSrvCase{"code 9",
                  {{"Tax 4 Method", "1"}, {"Tax 3 Method", "3"}, {"Tax 1 2 Method", "1"}},
                  18,
@@ -80,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                  18,
                  "43",
                  {{"Tax 4 Method", "0"}, {"Tax 3 Method", "2"}, {"Tax 1 2 Method", "1"}}},
-        TSrvCase{"fractional", {{"Fractional Quantity", "True"}}, 22, "07", {{"Fractional Quantity", "True"}}}),
+        TSrvCase{
+            "fractional", {{"Fractional Quantity", "True"}}, 22, "07", {{"Fractional Quantity", "True"}}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -93,7 +96,7 @@ TEST(Sharp450TaxMethods, CodesReadBackAsTabled) {
     struct Row {
         int code, tax4, tax3, tax12;
     };
-    const Row rows[] = {{0, 0, 0, 0}, {1, 0, 0, 1}, {2, 0, 1, 0}, {3, 0, 2, 1}, {4, 1, 1, 0}, {5, 1, 2, 1},
+    const Row rows[] = {{0, 0, 0, 0}, {1, 0, 0, 1}, {2, 0, 1, 0}, {3, 0, 2, 1}, {4, 1, 1, 0},  {5, 1, 2, 1},
                         {6, 1, 0, 0}, {7, 1, 0, 1}, {8, 1, 3, 0}, {9, 1, 3, 1}, {12, 1, -1, 0}};
     for (const Row& r : rows) {
         int t4 = -9, t3 = -9, t12 = -9;
@@ -131,8 +134,8 @@ TEST_F(Sharp450Options, PresetRoundTripsItsBitsAndNumbers) {
     EXPECT_EQ(record.substr(0, 2), "7F");
     Receive(preset, {ReceivedHeader(0, 0xD1, 1, {}), ReceivedData(2, "00" + record)});
     TTable& t = preset.OpenPrgTable();
-    EXPECT_EQ(Rows(t, {"Op XZ Report", "PO In Reg Mode", "Refund VP Compuls", "Zero Skip PLU", "Slip Initial Feed",
-                       "Area 2 Secret Code", "Hourly Report Mem Type"}),
+    EXPECT_EQ(Rows(t, {"Op XZ Report", "PO In Reg Mode", "Refund VP Compuls", "Zero Skip PLU",
+                       "Slip Initial Feed", "Area 2 Secret Code", "Hourly Report Mem Type"}),
               std::vector<std::string>{"True|False|True|True|23|4321|1"});
     EXPECT_EQ(RecordOf(SendBlocks(preset)), record);
 }

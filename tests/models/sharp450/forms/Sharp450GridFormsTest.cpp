@@ -1,9 +1,9 @@
 // The 450 department, PLU and UPC/EAN grids, offscreen: new-row defaults and
 // stamps, read-only stamp columns, the code display and the UPC/EAN search.
+#include "models/sharp450/forms/Sharp450GridForms.h"
 #include "core/forms/EcrPrgMnt.h"
 #include "core/forms/MntForms.h"
 #include "models/sharp450/forms/Sharp450Forms.h"
-#include "models/sharp450/forms/Sharp450GridForms.h"
 #include "platform/base/DateTime.h"
 #include "tests/models/sharp450/Sharp450TestSupport.h"
 #include "tests/support/ScriptedMessages.h"

@@ -1,18 +1,18 @@
 // The 450 option forms offscreen: the SRV parameter and preset forms show
 // and store their fields through their named controls.
+#include "models/sharp450/forms/Sharp450OptionForms.h"
 #include "core/forms/EcrPrgMnt.h"
 #include "core/forms/MntForms.h"
-#include "models/sharp450/forms/Sharp450Forms.h"
 #include "models/sharp450/Sharp450Keys.h"
+#include "models/sharp450/Sharp450Sales.h"
+#include "models/sharp450/forms/Sharp450Forms.h"
 #include "models/sharp450/forms/Sharp450FunctionKeyForms.h"
 #include "models/sharp450/forms/Sharp450ItemForms.h"
 #include "models/sharp450/forms/Sharp450KeyForms.h"
-#include "models/sharp450/forms/Sharp450OptionForms.h"
 #include "models/sharp450/forms/Sharp450SaleForms.h"
 #include "models/sharp450/forms/Sharp450TaxStackForms.h"
-#include "models/sharp450/Sharp450Sales.h"
-#include "tests/support/ScriptedMessages.h"
 #include "tests/models/sharp450/Sharp450TestSupport.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -127,8 +127,9 @@ TEST_F(Sharp450OptionForms, AutoKeyFormStoresZeroFromTheFirstInhibit) {
     EXPECT_EQ(codes[11].name, "000 Key");
     EXPECT_EQ(codes[11].code, 0xED);
     EXPECT_EQ(codes.back().name, "INHIBIT");
-    SetRows(Prg("tEcrPrgSharp450AutoKey"), {{{"Auto Key Num", "1"}, {"Soft Key 1", "6913"}, {"Soft Key 2", "12345"},
-                                             {"Soft Key 6", "257"}}});
+    SetRows(
+        Prg("tEcrPrgSharp450AutoKey"),
+        {{{"Auto Key Num", "1"}, {"Soft Key 1", "6913"}, {"Soft Key 2", "12345"}, {"Soft Key 6", "257"}}});
     auto* f = Open<TFrmEcrPrgSharp450AutoKey>("tEcrPrgSharp450AutoKey");
     EXPECT_EQ(f->Keys[0]->currentText(), "AUTO");
     EXPECT_EQ(f->Keys[1]->currentText(), "INHIBIT"); // a code the list lacks
@@ -263,8 +264,12 @@ TEST_F(Sharp450OptionForms, StackReportEditorKeepsTheBudget) {
 }
 
 TEST_F(Sharp450OptionForms, TaxBreaksMustRiseWithoutGaps) {
-    SetRows(Prg("tEcrPrgSharp450TaxTable"), {{{"Number", "1"}, {"Type", "2"}, {"Initial Tax", "0.05"},
-                                              {"Pitch 1", "0.10"}, {"Pitch 2", "0.40"}, {"Pitch 4", "0.45"}}});
+    SetRows(Prg("tEcrPrgSharp450TaxTable"), {{{"Number", "1"},
+                                              {"Type", "2"},
+                                              {"Initial Tax", "0.05"},
+                                              {"Pitch 1", "0.10"},
+                                              {"Pitch 2", "0.40"},
+                                              {"Pitch 4", "0.45"}}});
     auto* f = Open<TfrmEcrPrgSharp450TaxTable>("tEcrPrgSharp450TaxTable");
     EXPECT_EQ(f->grdBreaks->rowCount(), 72);
     EXPECT_EQ(f->grdBreaks->item(0, 0)->text(), "$0.06");

@@ -142,8 +142,18 @@ TEST_F(Sharp450Printouts, ByDepartmentPrintoutsSubtotalEachDepartment) {
     tEcrRpt& upc = Rpt("tEcrRptSharp450UPCByDept");
     const int upcPoll = AddPoll(upc);
     AddRows(upc, upcPoll,
-            {{{"Dept", "3"}, {"UPCType", "0"}, {"UPCEAN", "5"}, {"Quantity", "1"}, {"Amount", "2"}, {"Level", "1"}},
-             {{"Dept", "4"}, {"UPCType", "0"}, {"UPCEAN", "6"}, {"Quantity", "0"}, {"Amount", "0"}, {"Level", "1"}}});
+            {{{"Dept", "3"},
+              {"UPCType", "0"},
+              {"UPCEAN", "5"},
+              {"Quantity", "1"},
+              {"Amount", "2"},
+              {"Level", "1"}},
+             {{"Dept", "4"},
+              {"UPCType", "0"},
+              {"UPCEAN", "6"},
+              {"Quantity", "0"},
+              {"Amount", "0"},
+              {"Level", "1"}}});
     const auto upcLines = Print(upc, upcPoll);
     EXPECT_TRUE(Has(upcLines, "UPC Number | Descriptor | Quantity | Amount | Price Level"));
     EXPECT_TRUE(Has(upcLines, "1.00 | 2.00"));
@@ -156,14 +166,23 @@ TEST_F(Sharp450Printouts, CashierAndPbluGroupTheirLines) {
     tEcrRpt& cashier = Rpt("tEcrRptSharp450Cashier");
     const int poll = AddPoll(cashier);
     AddRows(cashier, poll,
-            {{{"Cashier", "1"}, {"Cashier Name", "ANN"}, {"Label", "4097"}, {"Descriptor", "1%"}, {"Amount", "3"}},
-             {{"Cashier", "2"}, {"Cashier Name", "BOB"}, {"Label", "4097"}, {"Descriptor", "1%"}, {"Amount", "4"}}});
+            {{{"Cashier", "1"},
+              {"Cashier Name", "ANN"},
+              {"Label", "4097"},
+              {"Descriptor", "1%"},
+              {"Amount", "3"}},
+             {{"Cashier", "2"},
+              {"Cashier Name", "BOB"},
+              {"Label", "4097"},
+              {"Descriptor", "1%"},
+              {"Amount", "4"}}});
     const auto lines = Print(cashier, poll);
     EXPECT_TRUE(Has(lines, "1 | ANN"));
     EXPECT_TRUE(Has(lines, "2 | BOB"));
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l == "Label | Descriptor | Quantity | Amount"; }),
-              2);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l == "Label | Descriptor | Quantity | Amount"; }),
+        2);
     EXPECT_TRUE(Has(lines, "4097 | 1% | | $4.00") || Has(lines, "4097 | 1% | $4.00"));
 
     tEcrRpt& pblu = Rpt("tEcrRptSharp450PBLU");
@@ -178,10 +197,12 @@ TEST_F(Sharp450Printouts, CashierAndPbluGroupTheirLines) {
     EXPECT_TRUE(Has(pbluLines, "8 | Previous Balance | $1.23"));
     EXPECT_TRUE(Has(pbluLines, "44 | Sales Qty | 1.500"));
     EXPECT_FALSE(Has(pbluLines, "Gross MDSE SBTL"));
-    EXPECT_FALSE(std::any_of(pbluLines.begin(), pbluLines.end(), [](const std::string& l) { return l == "0"; }));
+    EXPECT_FALSE(
+        std::any_of(pbluLines.begin(), pbluLines.end(), [](const std::string& l) { return l == "0"; }));
     PrintZeroSkip = false;
     pbluLines = Print(pblu, pbluPoll);
-    EXPECT_TRUE(std::any_of(pbluLines.begin(), pbluLines.end(), [](const std::string& l) { return l == "0"; }));
+    EXPECT_TRUE(
+        std::any_of(pbluLines.begin(), pbluLines.end(), [](const std::string& l) { return l == "0"; }));
 }
 
 TEST_F(Sharp450Printouts, EveryNamedPrintoutIsRegistered) {

@@ -12,8 +12,8 @@
 #include "tests/models/sharp450/Sharp450TestSupport.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QPointer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ecr::test {
