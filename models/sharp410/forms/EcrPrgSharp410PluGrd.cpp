@@ -44,10 +44,20 @@ bool WholeText(const std::string& text, bool integer) {
     return errno == 0 && end && *end == '\0';
 }
 
+TSharpPluGrdLook PluGrdLook() {
+    TSharpPluGrdLook look;
+    look.listingButton = "btnListingExport";
+    look.pluCaption = "PLU Name";
+    look.pluMask = "0000000000000";
+    look.pluHigh = "9999999999999";
+    look.pluLow = "0";
+    look.pluMaxLength = 13;
+    return look;
+}
+
 } // namespace
 
-TfrmEcrPrgSharp410PluGrd::TfrmEcrPrgSharp410PluGrd(QWidget* owner)
-    : TFrmEcrPrgSharpPluGrd(owner, {"btnListingExport", "PLU Name", "0000000000000", "9999999999999", "0", 13}) {
+TfrmEcrPrgSharp410PluGrd::TfrmEcrPrgSharp410PluGrd(QWidget* owner) : TFrmEcrPrgSharpPluGrd(owner, PluGrdLook()) {
     setObjectName("frmEcrPrgSharp410PluGrd");
 }
 
