@@ -35,6 +35,14 @@
 #include <QThread>
 #include <QTimer>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+#ifndef CALLGRIND_ZERO_STATS
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
+
 #include <sys/resource.h>
 #include <time.h>
 
@@ -331,7 +339,8 @@ int main(int argc, char** argv) {
         std::sort(sorted.begin(), sorted.end());
         const double oneMs = sorted[1];
 
-        // Every port at once.
+        // Every port at once. Under callgrind this run's counts go to a dump of their own.
+        CALLGRIND_ZERO_STATS;
         for (int com = 1; com <= ports; ++com)
             Queue(com, results);
         QElapsedTimer t;
@@ -354,6 +363,7 @@ int main(int argc, char** argv) {
         const double totalMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
         progress.stop();
         const double totalCpuMs = CpuMs() - cpu0;
+        CALLGRIND_DUMP_STATS_AT("many-port run");
         if (!ended) {
             std::printf("the %d-port run did not end within %d s\n", ports, kCapMs / 1000);
             result = 1;

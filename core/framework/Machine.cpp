@@ -21,10 +21,23 @@ namespace {
 
 constexpr const char* kMachineIndex = "MachineId";
 
+// The one-entry cache: the stored form of one machine, its "Default" programs
+// already given the machine's ProgramID, so that each hand-out is one read of it.
+struct MachineCache {
+    bool valid = false;
+    std::string id;
+    std::string image;
+    void Clear() {
+        valid = false;
+        id.clear();
+        image.clear();
+    }
+};
+
 struct MachineUnit {
     std::unique_ptr<tMachineFile> file;
     bool counted = false; // the open file is counted in the open object-file count
-    std::unique_ptr<tMachine> cache;
+    MachineCache cache;
     bool busy = false;
     // Machines whose stored model could not be read, with the reason; their
     // records are kept as they are until a model is chosen.
@@ -37,9 +50,54 @@ MachineUnit& unit() {
     return u;
 }
 
-// A copy through the object stream, as every hand-out of a machine is.
-std::unique_ptr<tMachine> CopyMachine(const tMachine& m) {
-    return Clone(m);
+// A machine read back from its stored form, as every hand-out of a machine is.
+std::unique_ptr<tMachine> MachineFromImage(const std::string& image) {
+    TObjectStream s(std::make_unique<TMemoryStream>(image));
+    std::unique_ptr<TObject> obj = s.ReadObject();
+    return std::unique_ptr<tMachine>(static_cast<tMachine*>(obj.release())); // the record names tMachine
+}
+
+// Programs left at "Default" belong to the machine's program set.
+void ApplyMachineProgramId(tMachine& m) {
+    tEcr* ecr = m.FEcr();
+    if (!ecr)
+        return;
+    for (int i = 1; i <= ecr->PrgCount(); ++i) {
+        tEcrPrg* prg = ecr->Prg(i);
+        if (prg && prg->ProgramID() == "Default")
+            prg->SetProgramID(m.ProgramID);
+    }
+}
+
+// The stored form of `m` as the cache keeps it: written with its "Default"
+// programs taking the machine's ProgramID, `m` itself left as it was (the same
+// bytes as a copy of `m` given the ProgramID and written again).
+std::string CacheImage(tMachine& m) {
+    std::vector<std::pair<tEcrPrg*, std::string>> saved;
+    if (tEcr* ecr = m.FEcr())
+        for (int i = 1; i <= ecr->PrgCount(); ++i) {
+            tEcrPrg* prg = ecr->Prg(i);
+            if (prg && prg->ProgramID() == "Default")
+                saved.emplace_back(prg, prg->StoredProgramID());
+        }
+    struct Restore {
+        std::vector<std::pair<tEcrPrg*, std::string>>& saved;
+        ~Restore() {
+            for (auto& [prg, id] : saved)
+                prg->SetProgramID(id);
+        }
+    } restore{saved};
+    ApplyMachineProgramId(m);
+    TObjectStream s;
+    s.WriteObject(&m);
+    return s.Stream().Bytes();
+}
+
+void SetCache(const std::string& id, std::string image) {
+    MachineCache& c = unit().cache;
+    c.valid = true;
+    c.id = id;
+    c.image = std::move(image);
 }
 
 bool IsPlainModel(const tEcr* ecr) {
@@ -59,18 +117,6 @@ void CheckModelWritable(const std::string& storedId, const tMachine& m) {
 void ForgetUnreadable(const std::string& id) {
     unit().unreadable.erase(id);
     unit().warned.erase(id);
-}
-
-// Programs left at "Default" belong to the machine's program set.
-void ApplyMachineProgramId(tMachine& m) {
-    tEcr* ecr = m.FEcr();
-    if (!ecr)
-        return;
-    for (int i = 1; i <= ecr->PrgCount(); ++i) {
-        tEcrPrg* prg = ecr->Prg(i);
-        if (prg && prg->ProgramID() == "Default")
-            prg->SetProgramID(m.ProgramID);
-    }
 }
 
 // Positions the file on the record with this id; true when found.
@@ -136,7 +182,7 @@ void tMachine::Update() {
     CheckModelWritable(MachineId, *this);
     file.SetCurObject(this);
     file.Update();
-    unit().cache = CopyMachine(*this);
+    SetCache(MachineId, CacheImage(*this));
     ForgetUnreadable(MachineId);
 }
 
@@ -255,7 +301,7 @@ tMachineFile* MachineFile() {
 void DoneMachineUnit() {
     MachineUnit& u = unit();
     CloseSharedObjectFile(u.file, u.counted);
-    u.cache.reset();
+    u.cache.Clear();
     u.unreadable.clear();
     u.warned.clear();
     u.busy = false;
@@ -265,17 +311,16 @@ std::unique_ptr<tMachine> GetMachine(const std::string& machineId) {
     MachineUnit& u = unit();
     {
         TMachineBusyLock lock;
-        if (!u.cache || u.cache->MachineId != machineId) {
-            u.cache.reset();
+        if (!u.cache.valid || u.cache.id != machineId) {
+            u.cache.Clear();
             tMachineFile& file = OpenMachineFile();
             if (Locate(file, machineId) && file.CurObject<tMachine>().MachineId == machineId)
-                u.cache = CopyMachine(file.CurObject<tMachine>());
+                SetCache(machineId, CacheImage(file.CurObject<tMachine>()));
         }
-        if (!u.cache)
+        if (!u.cache.valid)
             return nullptr;
-        ApplyMachineProgramId(*u.cache);
     }
-    std::unique_ptr<tMachine> copy = CopyMachine(*u.cache);
+    std::unique_ptr<tMachine> copy = MachineFromImage(u.cache.image);
     if (copy->ModelUnreadable() && u.warned.insert(machineId).second)
         MessageDlg(
             "The register model of machine " + machineId + " could not be read (" + copy->ModelReadError() +
@@ -314,12 +359,13 @@ void StoreEditedMachine(const std::string& storedId) {
     const auto& m = file.CurObject<tMachine>();
     CheckModelWritable(storedId, m);
     file.Update();
-    unit().cache = CopyMachine(file.CurObject<tMachine>());
+    tMachine& stored = file.CurObject<tMachine>();
+    SetCache(stored.MachineId, CacheImage(stored));
     ForgetUnreadable(storedId);
 }
 
 void ClearMachineCache() {
-    unit().cache.reset();
+    unit().cache.Clear();
 }
 
 void WaitMachineBusy() {

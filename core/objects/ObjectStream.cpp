@@ -34,28 +34,20 @@ void TMemoryStream::Clear() {
     position_ = 0;
 }
 
-size_t TMemoryStream::Read(void* buffer, size_t count) {
-    size_t n = std::min<size_t>(count, size_t(Remaining()));
-    if (n)
-        std::memcpy(buffer, data_.data() + position_, n);
-    position_ += int64_t(n);
-    return n;
-}
-
 void TMemoryStream::ReadBuffer(void* buffer, size_t count) {
     if (size_t(Remaining()) < count)
         ReadFailed();
     Read(buffer, count);
 }
 
-void TMemoryStream::Write(const void* buffer, size_t count) {
+// A write inside the bytes or beyond their end (the gap is filled with zeros).
+void TMemoryStream::WriteAt(const void* buffer, size_t count) {
     if (!count)
         return;
     size_t end = size_t(position_) + count;
     if (end > data_.size())
         data_.resize(end);
     std::memcpy(data_.data() + position_, buffer, count);
-    position_ = int64_t(end);
 }
 
 void TMemoryStream::LoadFromString(std::string bytes) {
@@ -75,23 +67,23 @@ void TObjectWriter::Write(const void* buffer, size_t count) {
 }
 
 void TObjectWriter::WriteInteger(int32_t value) {
-    uint8_t b[4];
+    uint8_t b[5];
     if (value >= -128 && value <= 127) {
-        WriteTag(vaInt8);
-        b[0] = uint8_t(int8_t(value));
-        Write(b, 1);
-    } else if (value >= -32768 && value <= 32767) {
-        WriteTag(vaInt16);
-        uint16_t v = uint16_t(int16_t(value));
-        b[0] = uint8_t(v);
-        b[1] = uint8_t(v >> 8);
+        b[0] = vaInt8;
+        b[1] = uint8_t(int8_t(value));
         Write(b, 2);
+    } else if (value >= -32768 && value <= 32767) {
+        uint16_t v = uint16_t(int16_t(value));
+        b[0] = vaInt16;
+        b[1] = uint8_t(v);
+        b[2] = uint8_t(v >> 8);
+        Write(b, 3);
     } else {
-        WriteTag(vaInt32);
         uint32_t v = uint32_t(value);
+        b[0] = vaInt32;
         for (int i = 0; i < 4; ++i)
-            b[i] = uint8_t(v >> (8 * i));
-        Write(b, 4);
+            b[1 + i] = uint8_t(v >> (8 * i));
+        Write(b, 5);
     }
 }
 
@@ -100,25 +92,27 @@ void TObjectWriter::WriteBoolean(bool value) {
 }
 
 void TObjectWriter::WriteString(const std::string& value) {
+    uint8_t b[5];
     if (value.size() < 256) {
-        WriteTag(vaString);
-        uint8_t n = uint8_t(value.size());
-        Write(&n, 1);
+        b[0] = vaString;
+        b[1] = uint8_t(value.size());
+        Write(b, 2);
     } else {
-        WriteTag(vaLString);
         uint32_t n = uint32_t(value.size());
-        uint8_t b[4];
+        b[0] = vaLString;
         for (int i = 0; i < 4; ++i)
-            b[i] = uint8_t(n >> (8 * i));
-        Write(b, 4);
+            b[1 + i] = uint8_t(n >> (8 * i));
+        Write(b, 5);
     }
     Write(value.data(), value.size());
 }
 
 void TObjectWriter::WriteFloat(double value) {
-    WriteTag(vaExtended);
+    uint8_t b[11];
+    b[0] = vaExtended;
     TExtendedBytes e = DoubleToExtended(value);
-    Write(e.data(), e.size());
+    std::memcpy(b + 1, e.data(), e.size());
+    Write(b, 1 + e.size());
 }
 
 void TObjectWriter::WriteListBegin() {
@@ -134,12 +128,19 @@ void TObjectReader::Read(void* buffer, size_t count) {
     stream_.ReadBuffer(buffer, count);
 }
 
-std::string TObjectReader::ReadBytes(size_t count) {
-    if (size_t(stream_.Remaining()) < count)
+namespace {
+// The next `count` bytes of the stream; EReadError when fewer remain.
+inline const uint8_t* TakeOrFail(TMemoryStream& stream, size_t count) {
+    const char* p = stream.Take(count);
+    if (!p)
         ReadFailed();
-    std::string s(count, '\0');
-    stream_.Read(s.data(), count);
-    return s;
+    return reinterpret_cast<const uint8_t*>(p);
+}
+} // namespace
+
+std::string TObjectReader::ReadBytes(size_t count) {
+    const uint8_t* p = TakeOrFail(stream_, count);
+    return std::string(reinterpret_cast<const char*>(p), count);
 }
 
 std::string TObjectReader::ReadSizedBytes() {
@@ -150,30 +151,28 @@ std::string TObjectReader::ReadSizedBytes() {
 }
 
 uint8_t TObjectReader::ReadTag() {
-    uint8_t tag;
-    Read(&tag, 1);
-    return tag;
+    return *TakeOrFail(stream_, 1);
 }
 
 uint8_t TObjectReader::NextValue() {
-    uint8_t tag = ReadTag();
+    const uint8_t tag = *TakeOrFail(stream_, 1);
     stream_.SetPosition(stream_.Position() - 1);
     return tag;
 }
 
 int32_t TObjectReader::ReadInteger() {
-    uint8_t b[4];
     switch (ReadTag()) {
     case vaInt8:
-        Read(b, 1);
-        return int8_t(b[0]);
-    case vaInt16:
-        Read(b, 2);
+        return int8_t(*TakeOrFail(stream_, 1));
+    case vaInt16: {
+        const uint8_t* b = TakeOrFail(stream_, 2);
         return int16_t(uint16_t(b[0] | (b[1] << 8)));
-    case vaInt32:
-        Read(b, 4);
+    }
+    case vaInt32: {
+        const uint8_t* b = TakeOrFail(stream_, 4);
         return int32_t(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |
                        (uint32_t(b[3]) << 24));
+    }
     default:
         InvalidValue();
     }
@@ -186,15 +185,11 @@ bool TObjectReader::ReadBoolean() {
 std::string TObjectReader::ReadString() {
     uint32_t n;
     switch (ReadTag()) {
-    case vaString: {
-        uint8_t b;
-        Read(&b, 1);
-        n = b;
+    case vaString:
+        n = *TakeOrFail(stream_, 1);
         break;
-    }
     case vaLString: {
-        uint8_t b[4];
-        Read(b, 4);
+        const uint8_t* b = TakeOrFail(stream_, 4);
         n = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
         break;
     }
@@ -207,9 +202,7 @@ std::string TObjectReader::ReadString() {
 double TObjectReader::ReadFloat() {
     if (NextValue() == vaExtended) {
         ReadTag();
-        uint8_t b[10];
-        Read(b, 10);
-        return ExtendedToDouble(b);
+        return ExtendedToDouble(TakeOrFail(stream_, 10));
     }
     return double(ReadInteger());
 }

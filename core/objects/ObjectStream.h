@@ -1,7 +1,9 @@
 #pragma once
 #include "core/objects/Streamable.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -21,9 +23,30 @@ public:
     int64_t Remaining() const { return position_ < Size() ? Size() - position_ : 0; }
     void Clear();
 
-    size_t Read(void* buffer, size_t count);
+    size_t Read(void* buffer, size_t count) {
+        const size_t n = std::min<size_t>(count, size_t(Remaining()));
+        if (n)
+            std::memcpy(buffer, data_.data() + position_, n);
+        position_ += int64_t(n);
+        return n;
+    }
     void ReadBuffer(void* buffer, size_t count);
-    void Write(const void* buffer, size_t count);
+    // The next `count` bytes in place, the position moving past them; null (and
+    // the position unchanged) when fewer remain.
+    const char* Take(size_t count) {
+        if (size_t(Remaining()) < count)
+            return nullptr;
+        const char* p = data_.data() + position_;
+        position_ += int64_t(count);
+        return p;
+    }
+    void Write(const void* buffer, size_t count) {
+        if (size_t(position_) == data_.size())
+            data_.append(static_cast<const char*>(buffer), count); // the common case: appending
+        else
+            WriteAt(buffer, count);
+        position_ += int64_t(count);
+    }
     void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
 
     const std::string& Bytes() const { return data_; }
@@ -31,6 +54,7 @@ public:
     void LoadFromString(std::string bytes);
 
 private:
+    void WriteAt(const void* buffer, size_t count);
     std::string data_;
     int64_t position_ = 0;
 };

@@ -40,8 +40,15 @@ std::string Demangle(const char* mangled) {
     return result;
 }
 
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+
 struct StreamRegistry {
     std::map<std::string, TStreamableEntry, std::less<>> entries;
+    // The same entries by hashed name, for the lookups of every record streamed.
+    std::unordered_map<std::string, const TStreamableEntry*, NameHash, std::equal_to<>> byName;
 };
 
 StreamRegistry& Streamables() {
@@ -61,12 +68,19 @@ CompareRegistry& CompareFuncs() {
 } // namespace
 
 const std::string& ClassNameOf(const std::type_info& type) {
+    // Each thread remembers the names it asked for by the address of the type's
+    // record (the shared table's names never move), so that the frequent calls
+    // of the object stream take neither the lock nor a hash of the mangled name.
+    thread_local std::unordered_map<const std::type_info*, const std::string*> seen;
+    if (auto known = seen.find(&type); known != seen.end())
+        return *known->second;
     static std::mutex mutex;
     static std::unordered_map<std::type_index, std::string> names;
     std::lock_guard lock(mutex);
     auto it = names.find(type);
     if (it == names.end())
         it = names.emplace(type, StripNamespaces(Demangle(type.name()))).first;
+    seen.emplace(&type, &it->second);
     return it->second;
 }
 
@@ -94,14 +108,15 @@ void RegisterStreamable(TClassRef cls, TClassRef parent, std::vector<TReadProc> 
     if (entries.count(cls->Name()))
         throw EDuplicateRegisteredClass("Duplicate registered class");
     cls->BindParent(parent);
-    entries.emplace(cls->Name(), TStreamableEntry{cls, std::move(readers), std::move(writers)});
+    auto it = entries.emplace(cls->Name(), TStreamableEntry{cls, std::move(readers), std::move(writers)}).first;
+    Streamables().byName.emplace(cls->Name(), &it->second);
 }
 
 const TStreamableEntry* FindStreamableEntry(std::string_view className) {
     RegisterObjectLibrary();
-    auto& entries = Streamables().entries;
-    auto it = entries.find(className);
-    return it == entries.end() ? nullptr : &it->second;
+    const auto& byName = Streamables().byName;
+    auto it = byName.find(className);
+    return it == byName.end() ? nullptr : it->second;
 }
 
 TClassRef FindStreamableClass(std::string_view className) {

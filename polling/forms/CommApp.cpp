@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -43,6 +44,8 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <map>
+#include <tuple>
 
 namespace ecr {
 
@@ -64,7 +67,8 @@ constexpr int kPaintMs = 250;
 // A status light: a round lamp painted in its colour (cheaper to change than a style sheet).
 class TStatusLight : public QWidget {
 public:
-    explicit TStatusLight(QWidget* parent) : QWidget(parent) {}
+    // Opaque: a change repaints the lamp alone, not the panel and window behind it.
+    explicit TStatusLight(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
     void SetColor(const QColor& color) {
         if (color == color_)
             return;
@@ -75,13 +79,32 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::gray);
-        p.setBrush(color_);
-        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        // The panel draws nothing here: what lies behind the lamp is the window's background.
+        const QWidget* top = window();
+        p.fillRect(rect(), top->palette().brush(top->backgroundRole()));
+        p.drawPixmap(0, 0, Lamp(color_, size(), devicePixelRatioF()));
     }
 
 private:
+    // The lamp drawn once a colour and size (every window's six lights share
+    // three colours): an antialiased ellipse costs far more than copying it.
+    static const QPixmap& Lamp(const QColor& color, const QSize& size, qreal ratio) {
+        // Kept to the end of the program (never freed after the application object).
+        static auto* lamps = new std::map<std::tuple<QRgb, int, int, qreal>, QPixmap>;
+        QPixmap& lamp = (*lamps)[{color.rgba(), size.width(), size.height(), ratio}];
+        if (lamp.isNull()) {
+            lamp = QPixmap(size * ratio);
+            lamp.setDevicePixelRatio(ratio);
+            lamp.fill(Qt::transparent);
+            QPainter p(&lamp);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::gray);
+            p.setBrush(color);
+            p.drawEllipse(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+        return lamp;
+    }
+
     QColor color_ = Qt::green;
 };
 
@@ -191,8 +214,8 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
         auto* off = new QTimer(this);
         off->setSingleShot(true);
         const std::string lightName = name;
-        connect(off, &QTimer::timeout, this, [this, lightName] { Light(lightName.c_str(), false); });
-        lights_[name] = TLight{light, off, true};
+        connect(off, &QTimer::timeout, this, [this, lightName] { LightTimeout(lightName); });
+        lights_[name] = TLight{light, off, true, {}};
         Light(name, false);
     }
 
@@ -770,7 +793,24 @@ void TfrmCommunicate::Flash(const char* name) {
     if (it == lights_.end())
         return;
     Light(name, true);
-    it->second.off->start(CommunicateTimes().lightMs);
+    // Every chunk of the line flashes its light: the running timer is not started
+    // again for each (restarting a timer among the many of all windows is not
+    // cheap); it looks at the last flash when it runs out.
+    it->second.lastFlash.start();
+    if (!it->second.off->isActive())
+        it->second.off->start(CommunicateTimes().lightMs);
+}
+
+void TfrmCommunicate::LightTimeout(const std::string& name) {
+    auto it = lights_.find(name);
+    if (it == lights_.end())
+        return;
+    const qint64 left = CommunicateTimes().lightMs - it->second.lastFlash.elapsed();
+    if (it->second.lastFlash.isValid() && left > 0) {
+        it->second.off->start(int(left));
+        return;
+    }
+    Light(name.c_str(), false);
 }
 
 void TfrmCommunicate::UpdateModemLights() {

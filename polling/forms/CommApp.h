@@ -117,6 +117,7 @@ private:
     void CloseForegroundSessionWindow();
     void Light(const char* name, bool on);
     void Flash(const char* name);
+    void LightTimeout(const std::string& name);
     void UpdateModemLights();
     void TapiStatus(bool first, int state, int param1, int param2);
     void TapiPortOpen();
@@ -163,6 +164,7 @@ private:
         QWidget* label;
         QTimer* off;
         bool lit;
+        QElapsedTimer lastFlash; // the light goes out lightMs after the last flash
     };
     std::map<std::string, TLight> lights_;
 };

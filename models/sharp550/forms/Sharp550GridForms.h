@@ -3,11 +3,7 @@
 // changes-only sends read, a copy of the current row and, for PLUs, a check
 // of blank fields, filling them with defaults and the PLU listing export.
 #include "core/forms/EcrPrgMntGrd.h"
-#include "core/forms/ZentryEdit.h"
-#include "platform/ui/DBControls.h"
-
-#include <QLabel>
-#include <QPushButton>
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -22,15 +18,14 @@ std::string Sharp550DefaultPluName(std::int64_t pluCode);
 // The listing layouts of settings section "SharpExport" ("ListingIndex"):
 // 0 running number, PLU, name, price; 1 and 3 PLU, name, price; 2 and 4 with
 // the department. "Headers" adds the column names as the first line.
-struct TSharp550ListingOptions {
-    int listingIndex = 0;
-    bool headers = true;
-};
+using TSharp550ListingOptions = TSharpListingOptions;
 TSharp550ListingOptions ReadSharp550ListingOptions();
+// The columns of the 550 PLU listing: code, descriptor, price (negated for a
+// negative PLU) and department; no stock.
+TSharpListingFields Sharp550ListingFields();
 // Writes the PLU table's listing into `path` (created or replaced) from its
-// first row and leaves the table on its first row. A price is negated for a
-// negative PLU. EWriteError when the file cannot be written. An index outside
-// 0 to 4 lists as layout 1 without a header.
+// first row and leaves the table on its first row. EWriteError when the file
+// cannot be written. An index outside 0 to 4 lists as layout 1 without a header.
 void WriteSharp550PluListing(TDataSet& table, const std::filesystem::path& path,
                              const TSharp550ListingOptions& options);
 
@@ -47,34 +42,25 @@ public:
     virtual void tblToUseBeforePost(TDataSet& dataSet);
 };
 
-// The PLU grid: the department grid's stamps, the PLU defaults of a new row,
-// Verify, Fill Blanks and Listing Export.
-class TfrmEcrPrgSharp550PluGrd : public TFrmEcrPrgMntGrd {
+// The PLU grid: the shared Sharp PLU grid with the department grid's stamps
+// (never typed into), the PLU defaults of a new row, and Verify and Fill
+// Blanks over the 550's PLU fields. The listing button is btnInvtExp.
+class TfrmEcrPrgSharp550PluGrd : public TFrmEcrPrgSharpPluGrd {
     Q_OBJECT
 public:
     explicit TfrmEcrPrgSharp550PluGrd(QWidget* owner = nullptr);
-    ~TfrmEcrPrgSharp550PluGrd() override;
 
-    QPushButton* btnInvtExp;
-    QLabel* lblPLUNum;
-    TZentryEdit* edtPLU;
-    QLabel* lblDesc;
-    ui::TDBEdit* edtDescriptor;
-    QPushButton* btnVerify;
-    QLabel* lblVerify;
-    QPushButton* btnFillBlanks;
-    QLabel* lblFillBlanks;
+    QPushButton*& btnInvtExp;
 
     void FormActivate() override;
     void tblToUseNewRecord(TDataSet& dataSet) override;
-    virtual void tblToUseBeforePost(TDataSet& dataSet);
-    virtual void dtsToUseDataChange();
-    virtual void btnVerifyClick();
-    virtual void btnFillBlanksClick();
-    virtual void btnInvtExpClick();
 
-private:
-    void ShowPluCode();
+protected:
+    std::string VerifyRecord(TDataSet& record) override;
+    bool FillRecord(TDataSet& record, int position) override;
+    std::string VerifiedMessage() const override { return "PLU Table Verified"; }
+    std::string FilledMessage() const override { return "Fill Blanks has completed"; }
+    TSharpListingFields ListingFields() const override { return Sharp550ListingFields(); }
 };
 
 // The new-row defaults of the 550 PLU table: the stamps, the defaults by

@@ -366,6 +366,245 @@ TSharpListingFields TfrmEcrPrgSharp600PluGrd::ListingFields() const {
     return f;
 }
 
+// ---- PLU record form -----------------------------------------------------------------------------
+
+namespace {
+
+std::vector<TSharp600Control> PluControls() {
+    using C = TSharp600Control;
+    std::vector<C> c = {
+        {C::Flag, "cbxSign", "Sign", "Sign", 0, {"Positive", "Negative"}},
+        {C::Flag, "cbxCondimentEntry", "Condiment Entry", "Condiment Entry", 0, {"Non-Compulsory", "Compulsory"}},
+        {C::Flag, "cbxCondimentType", "Condiment Type", "Condiment Type", 0, {"No", "Yes"}},
+        {C::List, "cbxLinkPLU", "Link PLU", "Link PLU", 0, {"Normal", "Link PLU"}},
+        {C::List, "cbxScale", "Scale", "Scale", 0, {"Inhibit", "Enable", "Compulsory"}},
+        {C::List, "cbxAmtEntryType", "Amt Entry Type", "Amt Entry Type", 0,
+         {"Inhibit", "Open", "Preset", "Open And Preset"}},
+        {C::List, "cbxPriceShift", "Price Shift", "Price Shift", 0, {"Enable", "Inhibit", "Compulsory"}},
+        {C::Edit, "edtDepartment", "Department", "Department"},
+        {C::Edit, "edtCouponPLU", "Coupon PLU", "Coupon PLU"},
+        {C::Edit, "edtSetLinkTblNum", "Set Link Tbl Num", "Set Link Tbl Num"},
+        {C::Edit, "edtMixMatchTblNum", "Mix Match Tbl Num", "Mix Match Tbl Num"},
+        {C::Edit, "edtCondimentTblNum", "Condiment Tbl Num", "Condiment Tbl Num"},
+        {C::Edit, "edtTareTblNum", "Tare Tbl Num", "Tare Tbl Num"},
+        {C::Edit, "edtPriorityGrp", "Priority Grp", "Priority Grp"},
+        {C::Edit, "edtAgeLimit", "Age Limit", "Age Limit"},
+        {C::Edit, "edtKeyData", "Key Data", "Key Data"},
+        {C::Edit, "edtCommission", "Commission", "Commission"},
+        {C::Edit, "edtLastModified", "Last Modified", "Last Modified"},
+        {C::Edit, "edtCVMCharacter", "CVM Character", "CVM Character"},
+        {C::Edit, "edtBaseQty", "Base Qty", "Base Qty"},
+        {C::Edit, "edtMinimumStock", "Minimum Stock", "Minimum Stock"},
+        {C::Edit, "edtStock", "Stock", "Stock"},
+        {C::Column, ""},
+    };
+    static const char* const kp[] = {"edtOutputKPNum1", "edtOutputKPNum2", "edtOutputKPNum3"};
+    static const char* const grp[] = {"edtGroup1", "edtGroup2", "edtGroup3"};
+    for (int k = 1; k <= 3; ++k) {
+        c.push_back({C::Edit, kp[k - 1], "Output KP Num " + std::to_string(k), "Output KP Num " + std::to_string(k)});
+        c.push_back({C::Edit, grp[k - 1], "Group " + std::to_string(k), "Group " + std::to_string(k)});
+    }
+    static const char* const checks[][3] = {{"chkModifiedOutput", "Modified Output", "Modified Output"},
+                                            {"chkCHITReceipt", "CHIT Receipt", "Print Receipt"},
+                                            {"chkTaxable1", "Taxable 1", "Taxable1"},
+                                            {"chkTaxable2", "Taxable 2", "Taxable2"},
+                                            {"chkTaxable3", "Taxable 3", "Taxable3"},
+                                            {"chkTaxable4", "Taxable 4", "Taxable4"},
+                                            {"chkRepeatRound", "Repeat Round", "Repeat Round"},
+                                            {"chkFoodStamp", "Food Stamp", "FS"},
+                                            {"chkRecordDelete", "Record Delete", "Record Delete"},
+                                            {"chkGrpDisc1", "Group Discount 1", "Grp Disc1"},
+                                            {"chkGrpDisc2", "Group Discount 2", "Grp Disc2"},
+                                            {"chkGrpDisc3", "Group Discount 3", "Grp Disc3"}};
+    for (const auto& k : checks)
+        c.push_back({C::Check, k[0], k[1], k[2]});
+    c.push_back({C::Column, ""});
+    static const char* const names[] = {"edtPriceName1", "edtPriceName2", "edtPriceName3",
+                                        "edtPriceName4", "edtPriceName5", "edtPriceName6"};
+    static const char* const prices[] = {"edtPrice1", "edtPrice2", "edtPrice3", "edtPrice4", "edtPrice5", "edtPrice6"};
+    static const char* const zeros[] = {"chkZeroPrice1", "chkZeroPrice2", "chkZeroPrice3",
+                                        "chkZeroPrice4", "chkZeroPrice5", "chkZeroPrice6"};
+    static const char* const texts[] = {"edtKPText1", "edtKPText2", "edtKPText3", "edtKPText4", "edtKPText5", "edtKPText6"};
+    for (int n = 1; n <= 6; ++n) {
+        const std::string k = std::to_string(n);
+        c.push_back({C::Edit, names[n - 1], "Level " + k, "Price Name " + k, 16});
+        c.push_back({C::Edit, prices[n - 1], "Price " + k, "Price " + k, 7});
+        c.push_back({C::Check, zeros[n - 1], "Allow Zero Price " + k, "Zero Price " + k});
+        c.push_back({C::Edit, texts[n - 1], "KP Text " + k, "KP Text " + k, 12});
+    }
+    return c;
+}
+
+} // namespace
+
+TFrmEcrPrgSharp600Plu::TFrmEcrPrgSharp600Plu(QWidget* owner)
+    : TSharp600RecordForm(owner, "FrmEcrPrgSharp600Plu", "PLU", PluControls()) {
+    auto* numberLabel = new QLabel("PLU Num", this);
+    edtPluNumber = new TZentryEdit(this);
+    edtPluNumber->setObjectName("edtPluNumber");
+    edtPluNumber->Configure("00000000000000", "99999999999999", "-99999999999999", TDataType::DTDouble);
+    auto* typeLabel = new QLabel("Type", this);
+    cbxType = new QComboBox(this);
+    cbxType->setObjectName("cbxType");
+    for (const char* t : TfrmEcrPrgSharp600PluGrd::kTypes)
+        cbxType->addItem(t);
+    // Above the controls of the first column.
+    const int top = height() - 60;
+    numberLabel->setGeometry(10, top, 130, 20);
+    edtPluNumber->setGeometry(140, top, 130, 22);
+    typeLabel->setGeometry(300, top, 130, 20);
+    cbxType->setGeometry(430, top, 130, 22);
+    resize(width(), height() + 30);
+    ui::ConnectGuarded(cbxType, &QComboBox::activated, this, [this](int) {
+        cbxTypeChange();
+        cbxTypeExit();
+    });
+    ui::ConnectGuarded(edtPluNumber, &QLineEdit::textEdited, this, [this](const QString&) { numberChanged_ = true; });
+    ui::ConnectGuarded(edtPluNumber, &TZentryEdit::Exit, this, [this] { edtPluNumberExit(); });
+    ui::ConnectGuarded(edtPluNumber, &QLineEdit::returnPressed, this, [this] { edtPluNumberExit(); });
+}
+
+TFrmEcrPrgSharp600Plu::~TFrmEcrPrgSharp600Plu() {
+    if (dtsToUse && hooked_)
+        dtsToUse->OnDataChange = previousDataChange_;
+}
+
+int TFrmEcrPrgSharp600Plu::TypeDigits(const std::string& type) {
+    if (type == "PLU")
+        return 5;
+    if (type == "EAN_13")
+        return 13;
+    if (type == "EAN_8")
+        return 8;
+    if (type == "UPC_A")
+        return 12;
+    if (type == "UPC_E")
+        return 6;
+    return 0;
+}
+
+void TFrmEcrPrgSharp600Plu::ShowRecord() {
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    LoadLists();
+    const std::string type = tblToUse->FieldByName("Type").AsString();
+    cbxType->setCurrentIndex(cbxType->findText(ToQ(type)));
+    const int digits = TypeDigits(type);
+    edtPluNumber->setMaxLength(digits > 0 ? digits : 32767);
+    const TField& number = tblToUse->FieldByName("PLU Num");
+    char text[40];
+    std::snprintf(text, sizeof text, "%.0f", number.IsNull() ? 0.0 : number.AsFloat());
+    edtPluNumber->setText(text);
+    numberChanged_ = false;
+    cbxTypeChange();
+}
+
+void TFrmEcrPrgSharp600Plu::FormActivate() {
+    TSharp600RecordForm::FormActivate();
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    if (dtsToUse && !hooked_) {
+        hooked_ = true;
+        previousDataChange_ = dtsToUse->OnDataChange;
+        dtsToUse->OnDataChange = [this](TDataSource& source, TField* field) {
+            if (previousDataChange_)
+                previousDataChange_(source, field);
+            dtsToUseDataChange();
+        };
+    }
+    ShowRecord();
+}
+
+void TFrmEcrPrgSharp600Plu::dtsToUseDataChange() {
+    if (!moving_)
+        ShowRecord();
+}
+
+void TFrmEcrPrgSharp600Plu::cbxTypeChange() {
+    // The record-delete mark belongs to the codes of the other types.
+    Control("chkRecordDelete")->setVisible(FromQ(cbxType->currentText()) != "PLU");
+}
+
+void TFrmEcrPrgSharp600Plu::cbxTypeExit() {
+    const int digits = TypeDigits(FromQ(cbxType->currentText()));
+    if (digits <= 0)
+        return;
+    edtPluNumber->setMaxLength(digits);
+    const QString text = edtPluNumber->text();
+    if (text.size() > digits)
+        edtPluNumber->setText(text.left(digits));
+}
+
+void TFrmEcrPrgSharp600Plu::edtPluNumberExit() {
+    if (!numberChanged_ || !tblToUse || !tblToUse->Active())
+        return;
+    TTable& t = *tblToUse;
+    const double number = edtPluNumber->text().toDouble();
+    moving_ = true;
+    try {
+        if (t.State() == dsEdit || t.State() == dsInsert) {
+            const TField& current = t.FieldByName("PLU Num");
+            if (!current.IsNull() && current.AsFloat() > 0)
+                t.Post();
+            else
+                t.Cancel();
+        }
+        const std::string index = t.IndexName();
+        t.SetIndexName("PLU Num");
+        const bool found = t.Locate("PLU Num", {TVariant(number)});
+        t.SetIndexName(index);
+        if (found) {
+            t.Locate("PLU Num", {TVariant(number)});
+            t.Edit();
+        } else {
+            t.Append();
+            t.FieldByName("PLU Num").SetAsFloat(number);
+        }
+    } catch (...) {
+        moving_ = false;
+        throw;
+    }
+    moving_ = false;
+    numberChanged_ = false;
+    ShowRecord();
+}
+
+void TFrmEcrPrgSharp600Plu::tblToUseNewRecord(TDataSet& ds) {
+    TSharp600RecordForm::tblToUseNewRecord(ds);
+    ds.FieldByName("Index").SetAsInteger(ds.RecordCount() + 1);
+    ds.FieldByName("Amt Entry Type").SetAsInteger(2);
+    ds.FieldByName("Department").SetAsInteger(1);
+    ds.FieldByName("Type").SetAsString("PLU");
+    ds.FieldByName("Zero Price 1").SetAsBoolean(true);
+    const std::string text = TfrmEcrPrgSharp600PluGrd::DefaultText(ds.FieldByName("PLU Num"));
+    for (int k = 1; k <= 6; ++k)
+        ds.FieldByName("KP Text " + std::to_string(k)).SetAsString(text);
+    ds.FieldByName("Price Name 1").SetAsString(text);
+    cbxType->setCurrentIndex(0);
+    edtPluNumber->setMaxLength(5);
+}
+
+void TFrmEcrPrgSharp600Plu::btnOKClick(QObject* sender) {
+    if (tblToUse && tblToUse->Active()) {
+        if (tblToUse->State() == dsBrowse)
+            tblToUse->Edit();
+        SaveLists();
+        if (cbxType->currentIndex() < 0) {
+            MessageDlg(kNoType, TMsgDlgType::mtInformation, mbOK);
+            return;
+        }
+        tblToUse->FieldByName("Type").SetAsString(FromQ(cbxType->currentText()));
+    }
+    TSharp600RecordForm::btnOKClick(sender);
+}
+
+void TFrmEcrPrgSharp600Plu::btnCancelClick() {
+    if (tblToUse && tblToUse->Active() && (tblToUse->State() == dsEdit || tblToUse->State() == dsInsert))
+        tblToUse->Cancel();
+    ShowRecord();
+    TSharp600RecordForm::btnCancelClick();
+}
+
 // ---- sale lists -----------------------------------------------------------------------------------
 
 namespace {
@@ -408,6 +647,7 @@ TfrmEcrPrgSharp600DynUPCSale::TfrmEcrPrgSharp600DynUPCSale(QWidget* owner)
 void RegisterSharp600PluFormClasses() {
     RegisterMntForms();
     RegisterMntFormClass<TfrmEcrPrgSharp600PluGrd>("TfrmEcrPrgSharp600PluGrd");
+    RegisterMntFormClass<TFrmEcrPrgSharp600Plu>("TFrmEcrPrgSharp600Plu");
     RegisterMntFormClass<TfrmEcrPrgSharp600PLUSale>("TfrmEcrPrgSharp600PLUSale");
     RegisterMntFormClass<TfrmEcrPrgSharp600DynUPCSale>("TfrmEcrPrgSharp600DynUPCSale");
 }

@@ -3,8 +3,11 @@
 // filling blanks, listing export) and the sale-list forms of both.
 #include "core/framework/sharp/forms/SharpPLUSaleFm.h"
 #include "core/framework/sharp/forms/SharpPluGrd.h"
+#include "models/sharp600/forms/Sharp600RecordForm.h"
 
 #include <QComboBox>
+
+#include <functional>
 
 namespace ecr {
 
@@ -53,6 +56,39 @@ class TfrmEcrPrgSharp600DynUPCSale : public TfrmEcrPrgSharp600PLUSale {
     Q_OBJECT
 public:
     explicit TfrmEcrPrgSharp600DynUPCSale(QWidget* owner = nullptr);
+};
+
+// One item of the PLU or Dynamic UPC table: the item number is chosen in its
+// own edit (an unknown number adds a row), the type limits its length, and OK
+// needs a type.
+class TFrmEcrPrgSharp600Plu : public TSharp600RecordForm {
+    Q_OBJECT
+public:
+    static constexpr const char* kNoType = "You must have a Type";
+    explicit TFrmEcrPrgSharp600Plu(QWidget* owner = nullptr);
+    ~TFrmEcrPrgSharp600Plu() override;
+
+    TZentryEdit* edtPluNumber;
+    QComboBox* cbxType;
+
+    void FormActivate() override;
+    void btnOKClick(QObject* sender) override;
+    void btnCancelClick() override;
+    void tblToUseNewRecord(TDataSet& dataSet) override;
+    virtual void cbxTypeChange();
+    virtual void cbxTypeExit();
+    virtual void edtPluNumberExit();
+    virtual void dtsToUseDataChange();
+
+    // The digits an item number of the type may have; 0 for an unknown type.
+    static int TypeDigits(const std::string& type);
+
+private:
+    void ShowRecord();
+    std::function<void(TDataSource&, TField*)> previousDataChange_;
+    bool hooked_ = false;
+    bool numberChanged_ = false;
+    bool moving_ = false;
 };
 
 void RegisterSharp600PluFormClasses();

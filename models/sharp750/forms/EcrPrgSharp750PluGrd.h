@@ -1,12 +1,7 @@
 #pragma once
 // The grid of the 750 PLU tables: change stamps, PLU defaults, the whole-table
 // check for blank fields, filling blanks with defaults and the CSV listing.
-#include "core/forms/EcrPrgMntGrd.h"
-#include "core/forms/ZentryEdit.h"
-#include "platform/ui/DBControls.h"
-
-#include <QLabel>
-#include <QPushButton>
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,54 +16,48 @@ std::string DefaultPluName(std::int64_t pluNum);
 // The listing layouts of the settings section "SharpExport" ("ListingIndex"):
 // 0 running number, PLU, name, price; 1 PLU, name, price; 2 with department;
 // 3 with stock; 4 with department and stock.
-struct TPluListingOptions {
-    int listingIndex = 0;
-    bool headers = true;
-};
+using TPluListingOptions = TSharpListingOptions;
 TPluListingOptions ReadPluListingOptions();
+// The columns of the 750 PLU listing: "PLU Num", "Price Name 1", "Price 1"
+// (negated by "Sign"; an empty price fails), "Department" and "Stock".
+TSharpListingFields Sharp750ListingFields();
 // Writes the table's listing into `path` (created or replaced), from its first
 // record in its current order, and leaves the table on its first record.
 // EWriteError when the file cannot be written; EConvertError for a record with
 // an empty "Price 1" (the lines before it remain).
 void WritePluListing(TDataSet& table, const std::filesystem::path& path, const TPluListingOptions& options);
 
-// The PLU grid: one column a field; the change stamps (columns 59 to 61)
-// cannot be typed into until the first post after activation.
-class TfrmEcrPrgSharp750PluGrd : public TFrmEcrPrgMntGrd {
+// The PLU grid: the shared Sharp PLU grid over the 750's fields; the change
+// stamps (columns 59 to 61) cannot be typed into until the first post after
+// activation. The listing button is btnInvtExp.
+class TfrmEcrPrgSharp750PluGrd : public TFrmEcrPrgSharpPluGrd {
     Q_OBJECT
 public:
     static constexpr int kFirstStampColumn = 59;
     static constexpr int kStampColumns = 3;
 
     explicit TfrmEcrPrgSharp750PluGrd(QWidget* owner = nullptr);
-    ~TfrmEcrPrgSharp750PluGrd() override;
 
-    QPushButton* btnInvtExp;
-    QLabel* lblPLUNum;
-    TZentryEdit* edtPLU;
-    QLabel* lblDesc;
-    ui::TDBEdit* edtDescriptor;
-    QPushButton* btnVerify;
-    QLabel* lblVerify;
-    QPushButton* btnFillBlanks;
-    QLabel* lblFillBlanks;
+    QPushButton*& btnInvtExp;
 
     void FormActivate() override;
     void tblToUseNewRecord(TDataSet& dataSet) override;
     void btnCopyClick() override;
-    virtual void tblToUseBeforePost(TDataSet& dataSet);
-    virtual void dtsToUseDataChange();
-    virtual void btnVerifyClick();
-    virtual void btnFillBlanksClick();
-    virtual void btnInvtExpClick();
+    void tblToUseBeforePost(TDataSet& dataSet) override;
 
     // Whether the operator can type into the stamp columns now (the mark
     // follows once the event loop has run: the grid is not rebuilt inside a post).
     bool StampColumnsReadOnly() const;
 
+protected:
+    std::string VerifyRecord(TDataSet& record) override;
+    bool FillRecord(TDataSet& record, int position) override;
+    std::string VerifiedMessage() const override { return "PLU Table Verified"; }
+    std::string FilledMessage() const override { return "Fill Blanks has completed."; }
+    TSharpListingFields ListingFields() const override { return Sharp750ListingFields(); }
+
 private:
     void MarkStampColumns(bool readOnly);
-    void ShowPluNum();
     bool wantReadOnly_ = true;
 };
 

@@ -86,8 +86,8 @@ TSharpListingOptions ReadSharpListingOptions() {
     return options;
 }
 
-void WriteSharpPluListing(TDataSet& table, const std::filesystem::path& path, const TSharpListingOptions& options,
-                          const TSharpListingFields& fields) {
+void WriteSharpPluListing(TDataSet& table, const std::filesystem::path& path,
+                          const TSharpListingOptions& options, const TSharpListingFields& fields) {
     TListingFile file(path);
     const int index = options.listingIndex;
     const bool known = index >= 0 && index <= 4;
@@ -115,7 +115,10 @@ void WriteSharpPluListing(TDataSet& table, const std::filesystem::path& path, co
             line += std::to_string(++running) + ",";
         line += FloatToStr(FloatOf(table.FieldByName(fields.code)));
         line += ",\"" + table.FieldByName(fields.name).AsString() + "\",";
-        double price = FloatOf(table.FieldByName(fields.price));
+        const TField& priceField = table.FieldByName(fields.price);
+        if (fields.emptyPriceFails && priceField.IsNull())
+            throw EConvertError("'' is not a valid floating point value");
+        double price = FloatOf(priceField);
         if (!fields.sign.empty() && table.FieldByName(fields.sign).AsBoolean())
             price = -price;
         line += MoneyText(price);
@@ -128,6 +131,13 @@ void WriteSharpPluListing(TDataSet& table, const std::filesystem::path& path, co
         file.WriteLine(line);
     }
     table.First();
+}
+
+std::string SharpDefaultPluName(std::int64_t code) {
+    std::string s = std::to_string(code);
+    while (3 + s.size() < 8)
+        s = "0" + s;
+    return ("PLU" + s).substr(0, 8);
 }
 
 std::string FirstBlankField(const TDataSet& record, const std::vector<TSharpBlankRule>& rules) {
@@ -156,7 +166,7 @@ bool FillBlankFields(TDataSet& record, const std::vector<TSharpBlankRule>& rules
 // ---- the grid ------------------------------------------------------------------------------
 
 TFrmEcrPrgSharpPluGrd::TFrmEcrPrgSharpPluGrd(QWidget* owner, const TSharpPluGrdLook& look)
-    : TFrmEcrPrgMntGrd(owner) {
+    : TFrmEcrPrgMntGrd(owner), codeField_(look.codeField) {
     resize(804, 560);
 
     btnListingExport = new QPushButton("Listing Export", PnlCtrl);
@@ -177,11 +187,11 @@ TFrmEcrPrgSharpPluGrd::TFrmEcrPrgSharpPluGrd(QWidget* owner, const TSharpPluGrdL
     edtPLU->Configure(look.pluMask, look.pluHigh, look.pluLow, TDataType::DTDouble);
     edtPLU->setMaxLength(look.pluMaxLength);
     edtPLU->setEnabled(false);
-    lblDesc = new QLabel("Descriptor", right);
+    lblDesc = new QLabel(look.nameCaption, right);
     lblDesc->setObjectName("lblDesc");
     edtDescriptor = new ui::TDBEdit(right);
     edtDescriptor->setObjectName("edtDescriptor");
-    edtDescriptor->SetDataField("Descriptor");
+    edtDescriptor->SetDataField(look.nameField);
     edtDescriptor->setEnabled(false);
     btnVerify = new QPushButton("Verify", right);
     btnVerify->setObjectName("btnVerify");
@@ -218,7 +228,7 @@ TFrmEcrPrgSharpPluGrd::~TFrmEcrPrgSharpPluGrd() {
 
 void TFrmEcrPrgSharpPluGrd::ShowPluCode() {
     if (tblToUse && tblToUse->Active())
-        edtPLU->SetFloatValue(FloatOf(tblToUse->FieldByName("PLU Code")));
+        edtPLU->SetFloatValue(FloatOf(tblToUse->FieldByName(codeField_)));
 }
 
 void TFrmEcrPrgSharpPluGrd::FormActivate() {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ struct TSharpListingFields {
     std::string priceTitle = "Price 1";
     std::string sign = "Sign"; // a true sign negates the price; "" none
     std::string dept = "Dept Num";
-    std::string stock; // "" none
+    std::string stock;            // "" none
+    bool emptyPriceFails = false; // an empty price is EConvertError (the lines before it remain)
 };
 
 // Writes the table's listing into `path` (created or replaced) from its first
@@ -41,8 +43,8 @@ struct TSharpListingFields {
 // and leaves the table on its first record. Codes and stock in their shortest
 // form, prices with four decimals at most. An index outside 0 to 4 lists code,
 // name and price without a header. EWriteError when the file cannot be written.
-void WriteSharpPluListing(TDataSet& table, const std::filesystem::path& path, const TSharpListingOptions& options,
-                          const TSharpListingFields& fields);
+void WriteSharpPluListing(TDataSet& table, const std::filesystem::path& path,
+                          const TSharpListingOptions& options, const TSharpListingFields& fields);
 
 // One field of the blank check: how it counts as blank and what Fill Blanks puts in.
 struct TSharpBlankRule {
@@ -65,7 +67,14 @@ struct TSharpPluGrdLook {
     const char* pluHigh = "9999";
     const char* pluLow = "0";
     int pluMaxLength = 5;
+    const char* codeField = "PLU Code";   // shown in edtPLU
+    const char* nameField = "Descriptor"; // edtDescriptor's field
+    const char* nameCaption = "Descriptor";
 };
+
+// "PLU" and the code zero-filled to eight characters in all, cut to eight
+// (PLU00042 for 42, PLU12345 for 123456): the name Fill Blanks and new rows give.
+std::string SharpDefaultPluName(std::int64_t code);
 
 class TFrmEcrPrgSharpPluGrd : public TFrmEcrPrgMntGrd {
     Q_OBJECT
@@ -111,6 +120,7 @@ protected:
 
 private:
     void ShowPluCode();
+    std::string codeField_;
 };
 
 } // namespace ecr

@@ -218,5 +218,51 @@ TEST_F(Sharp600PluGridTest, SaleFormsListTheirOwnItems) {
     EXPECT_NE(items.find("$2.50"), std::string::npos) << items;
 }
 
+TEST_F(Sharp600PluGridTest, PluFormNeedsAType) {
+    Open("tEcrPrgSharp600PLU", {Full({{"PLU Num", "7"}, {"Type", "ODD"}})});
+    auto* f = Form<TFrmEcrPrgSharp600Plu>("TFrmEcrPrgSharp600Plu");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->cbxType->currentIndex(), -1);
+    test::ScriptedMessages boxes;
+    boxes.Expect("You must have a Type");
+    f->btnOK->click();
+    EXPECT_TRUE(boxes.AllAnswered());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->tblToUse->State(), dsEdit);
+}
+
+TEST_F(Sharp600PluGridTest, PluFormChoosesItemsByNumber) {
+    Open("tEcrPrgSharp600PLU", {Full({{"PLU Num", "7"}, {"Type", "PLU"}, {"Sign", "True"}}),
+                                Full({{"PLU Num", "9"}, {"Type", "EAN_8"}})});
+    auto* f = Form<TFrmEcrPrgSharp600Plu>("TFrmEcrPrgSharp600Plu");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->edtPluNumber->text(), "7");
+    EXPECT_EQ(f->edtPluNumber->maxLength(), 5);
+    EXPECT_EQ(f->ControlAs<QComboBox>("cbxSign")->currentText(), "Negative");
+    EXPECT_FALSE(f->Control("chkRecordDelete")->isVisible());
+    auto type = [f](const char* text) {
+        f->edtPluNumber->setText(text);
+        emit f->edtPluNumber->textEdited(f->edtPluNumber->text());
+        f->edtPluNumberExit();
+    };
+    type("9");
+    TTable& t = *f->tblToUse;
+    EXPECT_EQ(t.FieldByName("Type").AsString(), "EAN_8");
+    EXPECT_EQ(f->cbxType->currentText(), "EAN_8");
+    EXPECT_TRUE(f->Control("chkRecordDelete")->isVisible());
+    type("55");
+    EXPECT_EQ(t.State(), dsInsert);
+    EXPECT_EQ(t.FieldByName("PLU Num").AsInteger(), 55);
+    EXPECT_EQ(t.FieldByName("Type").AsString(), "PLU");
+    f->btnOK->click();
+    EXPECT_EQ(t.RecordCount(), 3);
+    // A longer number is cut when the type is left.
+    f->edtPluNumber->setMaxLength(32767);
+    f->edtPluNumber->setText("1234567890");
+    f->cbxType->setCurrentIndex(2);
+    f->cbxTypeExit();
+    EXPECT_EQ(f->edtPluNumber->text(), "12345678");
+}
+
 } // namespace
 } // namespace ecr
