@@ -1,6 +1,7 @@
 // The Sharp link's log-on, status check, program receive, program send and the
 // inline broadcast that follows a send on an inline system.
 #include "core/framework/Ecr.h"
+#include "core/framework/EcrForms.h"
 #include "core/framework/Globals.h"
 #include "core/framework/WorkFile.h"
 #include "core/framework/sharp/EcrPrgSharp.h"
@@ -17,9 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 namespace ecr {
 
@@ -396,7 +395,7 @@ void TdmCommSharp::GetPrgSave() {
     try {
         WriteBlockCount();
         DebugOutput("$ANN:Saving To Database");
-        QCoreApplication::processEvents();
+        ProcessMessages();
         CurrentPrg()->WorkFileToTbl(WorkFile());
         WorkFile().CloseRead();
         ShowStatusMsg("Save Completed");
@@ -565,7 +564,7 @@ void TdmCommSharp::GetPrgEnd() {
     adpBlk->Disable();
     adpEot->Disable();
     adpNak->Disable();
-    QCoreApplication::processEvents();
+    ProcessMessages();
     if (NestedReceive) {
         NestedReceive = false;
         return;
@@ -633,8 +632,7 @@ void TdmCommSharp::SndPrg(tEcrPrg& prg) {
             SndPrg(*sales);
             // The Customer Sales send runs in this loop; a cancelled link (no routine) ends it.
             while (NestedSend && !Steps().Empty()) {
-                QCoreApplication::processEvents();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             }
             NestedSend = false;
             if (Steps().Empty())

@@ -3,6 +3,7 @@
 // report's blocks into the session work file and its decoding, and the remote
 // job that resets the register's totals.
 #include "core/framework/Ecr.h"
+#include "core/framework/EcrForms.h"
 #include "core/framework/EcrRpt.h"
 #include "core/framework/WorkFile.h"
 #include "core/framework/sharp/EcrRptSharp.h"
@@ -16,9 +17,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 namespace ecr {
 
@@ -397,8 +396,7 @@ bool TdmCommSharp::PreReadTable(tEcr& model, const std::string& className) {
     GetPrg(*prg);
     // The receive runs in this loop; a cancelled link (no routine) ends it.
     while (NestedReceive && !Steps().Empty()) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     NestedReceive = false;
     return !Steps().Empty();
@@ -606,7 +604,7 @@ void TdmCommSharp::ReadRptSteps() {
 
 void TdmCommSharp::ReadRptSave() {
     tEcrRpt* rpt = CurrentRpt();
-    QCoreApplication::processEvents();
+    ProcessMessages();
     if (Msg() == GotAck)
         ShowStatusMsg("a");
     AddStatusLine("Saving Program to Database ");
@@ -647,7 +645,7 @@ void TdmCommSharp::ReadRptEnd() {
     adpBlk->Disable();
     adpEot->Disable();
     adpNak->Disable();
-    QCoreApplication::processEvents();
+    ProcessMessages();
     ReportEnd("ReadRptCmplt-");
 }
 

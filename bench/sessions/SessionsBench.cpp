@@ -52,6 +52,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -190,9 +191,9 @@ std::pair<int, int> ReportRows() {
 }
 
 // CPU time of the whole process (the simulators in it included), in milliseconds.
-double CpuMs() {
+double CpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
@@ -238,6 +239,73 @@ private:
     QProcess process_;
 };
 
+// ECRPOLL_BENCH_PROFILE=1: the time of each outermost event dispatch by receiver and
+// event kind, so that the busy part of the run can be told from the idle part.
+class TProfilingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!profiling_ || depth_ > 0) {
+            ++depth_;
+            maxDepth_ = std::max(maxDepth_, depth_);
+            const bool r = QApplication::notify(receiver, event);
+            --depth_;
+            return r;
+        }
+        // The receiver may be gone after its event (a deferred delete): named before.
+        std::string key = receiver->metaObject()->className();
+        if (QObject* p = receiver->parent())
+            key += std::string(" in ") + p->metaObject()->className();
+        key += " #" + std::to_string(static_cast<int>(event->type()));
+        QElapsedTimer t;
+        t.start();
+        ++depth_;
+        const bool r = QApplication::notify(receiver, event);
+        --depth_;
+        const qint64 end = clock_.nsecsElapsed();
+        const std::size_t bucket = static_cast<std::size_t>(end / 250000000);
+        if (busy_.size() <= bucket)
+            busy_.resize(bucket + 1);
+        busy_[bucket] += static_cast<double>(t.nsecsElapsed()) / 1e6;
+        auto& slot = times_[key];
+        slot.first += static_cast<double>(t.nsecsElapsed()) / 1e6;
+        ++slot.second;
+        return r;
+    }
+    void Start() {
+        profiling_ = true;
+        clock_.start();
+        busy_.clear();
+        times_.clear();
+        maxDepth_ = 0;
+    }
+    void Report(double totalMs) {
+        profiling_ = false;
+        std::vector<std::pair<double, std::string>> rows;
+        double sum = 0;
+        for (auto& [k, v] : times_) {
+            rows.push_back({v.first, k + " (" + std::to_string(v.second) + ")"});
+            sum += v.first;
+        }
+        std::sort(rows.rbegin(), rows.rend());
+        std::printf("outermost dispatches: %.0f ms of %.0f ms; deepest nesting %d\n", sum, totalMs, maxDepth_);
+        std::printf("busy ms of each 250 ms:");
+        for (double b : busy_)
+            std::printf(" %.0f", b);
+        std::printf("\n");
+        for (std::size_t i = 0; i < rows.size() && i < 25; ++i)
+            std::printf("  %8.1f ms  %s\n", rows[i].first, rows[i].second.c_str());
+    }
+
+private:
+    bool profiling_ = false;
+    int depth_ = 0;
+    int maxDepth_ = 0;
+    std::map<std::string, std::pair<double, int>> times_;
+    QElapsedTimer clock_;
+    std::vector<double> busy_;
+};
+
 // The offscreen platform's notes and the debugger output would drown the results.
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type >= QtCriticalMsg)
@@ -265,7 +333,8 @@ int main(int argc, char** argv) {
     PointFoldersInto(base);
     int result = 0;
     {
-        QApplication app(argc, argv);
+        TProfilingApplication app(argc, argv);
+        const bool profile = std::getenv("ECRPOLL_BENCH_PROFILE") != nullptr;
         qInstallMessageHandler(QuietMessages);
         std::ofstream(EngineConfigPath()) << "[SYSTEM]\nDLLPath=" << TBLSCN_DIR << "\n";
         Session().AddStandardAlias(GetDataAlias(), base / "tables");
@@ -341,13 +410,17 @@ int main(int argc, char** argv) {
 
         // Every port at once. Under callgrind this run's counts go to a dump of their own.
         CALLGRIND_ZERO_STATS;
+        if (profile)
+            app.Start();
         for (int com = 1; com <= ports; ++com)
             Queue(com, results);
         QElapsedTimer t;
         t.start();
         const double cpu0 = CpuMs();
+        const double mainCpu0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         for (int com = 1; com <= ports; ++com)
             History().StartNextEvent(PortName(com));
+        const double startsMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
         const int peak = ctrl->Count();
         // Progress every 10 s, so that a run that stalls or dies still shows how far it came.
         const std::size_t before = results.size();
@@ -363,7 +436,10 @@ int main(int argc, char** argv) {
         const double totalMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
         progress.stop();
         const double totalCpuMs = CpuMs() - cpu0;
+        const double mainCpuMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainCpu0;
         CALLGRIND_DUMP_STATS_AT("many-port run");
+        if (profile)
+            app.Report(totalMs);
         if (!ended) {
             std::printf("the %d-port run did not end within %d s\n", ports, kCapMs / 1000);
             result = 1;
@@ -383,10 +459,12 @@ int main(int argc, char** argv) {
             "  CPU of this process during one poll: %.0f ms (median); one thread can run at most %.0f such "
             "polls in the one-port time\n",
             singleCpuMs[1], oneMs / std::max(singleCpuMs[1], 0.001));
-        std::printf("%d ports at once: %.0f ms total (%d sessions open after the starts)\n", ports, totalMs,
-                    peak);
+        std::printf("%d ports at once: %.0f ms total (%d sessions open after the starts, which took %.0f ms)\n",
+                    ports, totalMs, peak, startsMs);
         std::printf("  CPU of this process during the run: %.0f ms (%.1f ms a poll)\n", totalCpuMs,
                     totalCpuMs / ports);
+        std::printf("  of it the program's own thread: %.0f ms (%.1f ms a poll, %.0f%% of the run)\n", mainCpuMs,
+                    mainCpuMs / ports, 100.0 * mainCpuMs / totalMs);
         std::printf("throughput ratio %d x %.0f / %.0f = %.1f (goal: at least 100: %s)\n", ports, oneMs,
                     totalMs, ratio, ratio >= 100 ? "met" : "NOT met");
         std::printf("events finished: %d of %d, Successful (8): %d; callbacks reporting success: %d\n",

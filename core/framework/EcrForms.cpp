@@ -52,8 +52,14 @@ std::unique_ptr<TWaitView> ShowWaitMessage(const std::string& text) {
 }
 
 void ProcessMessages() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    static bool yielding = false;
+    if (yielding || !QCoreApplication::instance())
+        return;
+    yielding = true;
+    struct Reset {
+        ~Reset() { yielding = false; }
+    } reset;
+    QCoreApplication::processEvents();
 }
 
 } // namespace ecr

@@ -82,6 +82,10 @@ std::unique_ptr<TProgressView> ShowSaveProgress(tEcrFnct& owner);
 std::unique_ptr<TWaitView> ShowWaitMessage(const std::string& text);
 
 // Lets the application process its pending events (the transfer loops call it between blocks).
+// A yield inside another yield returns at once: the events it would run are already being
+// run by the outer one, and running them again here would stack every port's handlers on
+// one another, each waiting for all that came after it. Waits that must see an event
+// (a flag set by a later message) run their own loop instead.
 void ProcessMessages();
 
 } // namespace ecr

@@ -8,11 +8,8 @@
 #include "platform/base/Messages.h"
 #include "platform/db/Database.h"
 
-#include <chrono>
 #include <cmath>
-#include <random>
 #include <system_error>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -22,13 +19,6 @@ namespace {
 
 bool IsAsciiAlnum(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-// The pause between blocks of the transfer loops: 0 to 9 ms at random, so the
-// window stays responsive while a long table is read.
-void PauseBetweenBlocks() {
-    static std::minstd_rand rng{std::random_device{}()};
-    std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 10));
 }
 
 } // namespace
@@ -228,7 +218,6 @@ void tEcrPrg::DecodeWorkFile(TWorkFile& workFile, TTable& table, int32_t count) 
         if (progress)
             progress->SetPercent(BlkCnt * 100 / count);
         BufToTbl(table, buf);
-        PauseBetweenBlocks();
         ProcessMessages();
     }
 }

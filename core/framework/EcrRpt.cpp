@@ -7,10 +7,7 @@
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Messages.h"
 
-#include <chrono>
-#include <random>
 #include <system_error>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -24,11 +21,6 @@ namespace {
 TEcrRptHooks& hooks() {
     static TEcrRptHooks h;
     return h;
-}
-
-void PauseBetweenBlocks() {
-    static std::minstd_rand rng{std::random_device{}()};
-    std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 10));
 }
 
 // Copies the report table's files into "Backup": the table, then its companion
@@ -179,7 +171,6 @@ void tEcrRpt::RptWorkFileToTbl(TWorkFile& workFile) {
             BlkLen = static_cast<int32_t>(block.size());
             ++BlkCnt;
             RptBufToTbl(*table, buf);
-            PauseBetweenBlocks();
             ProcessMessages();
         }
     } catch (...) {

@@ -9,6 +9,8 @@
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DbError.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <map>
 #include <random>
@@ -372,7 +374,9 @@ void WaitMachineBusy() {
     static std::minstd_rand rng{std::random_device{}()};
     while (unit().busy) {
         std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 10));
-        ProcessMessages();
+        // A wait, not a yield: the holder's release must be able to run.
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
     }
     unit().busy = true;
 }
