@@ -5,6 +5,8 @@
 #include "models/sharp3300/EcrSharp3300.h"
 #include "models/sharp3300/forms/EcrPrgSharp3300FuncKeysFm.h"
 #include "models/sharp3300/forms/EcrPrgSharp3300PLUSaleFm.h"
+#include "models/sharp3300/forms/EcrPrgSharp3300PluGrd.h"
+#include "models/sharp3300/forms/Sharp3300DeptsForms.h"
 #include "models/sharp3300/forms/Sharp3300Listings.h"
 #include "models/sharp3300/forms/Sharp3300ListsForms.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
@@ -39,6 +41,8 @@ void RegisterSharp3300Forms() {
     done = true;
     RegisterSharp3300();
     RegisterSharp750Forms();
+    RegisterSharp3300DeptForms();
+    RegisterSharp3300PluForms();
 
     RegisterMntFormClass<TFrmEcrPrgSharp3300CondTbl>("TFrmEcrPrgSharp3300CondTbl");
     RegisterMntFormClass<TFrmEcrPrgSharp3300RecipeTbl>("TFrmEcrPrgSharp3300RecipeTbl");

@@ -2,6 +2,7 @@
 
 #include "models/sharp3300/Sharp3300Keys.h"
 #include "models/sharp3300/Sharp3300Lists.h"
+#include "models/sharp3300/forms/Sharp3300FormTools.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Table.h"
 
@@ -70,17 +71,6 @@ void EditWhenBrowsing(TTable* table) {
     if (table && table->Active() && table->State() == dsBrowse && !table->IsEmpty())
         table->Edit();
 }
-
-struct TKeyColour {
-    const char* name;
-    uint32_t swatch;
-};
-constexpr TKeyColour kKeyColours[16] = {
-    {"Black", 0x000000},     {"Blue", 0x0000FF},          {"Green", 0x008000},       {"Light Blue", 0x01B9C2},
-    {"Red", 0xFF0000},       {"Magenta", 0xFF00FF},       {"Brown", 0x800040},       {"Light Gray", 0xC0C0C0},
-    {"Gray", 0x808080},      {"Cyan", 0x1C59FD},          {"Light Green", 0x00FF00}, {"Light Cyan", 0x00FFFF},
-    {"Light Red", 0xFF8080}, {"Light Magenta", 0xFF80FF}, {"Yellow", 0xFFFF00},      {"White", 0xFFFFFF},
-};
 
 } // namespace
 
@@ -206,8 +196,7 @@ TFrmEcrPrgSharp3300Combo::TFrmEcrPrgSharp3300Combo(QWidget* owner) : TFrmEcrPrgM
     key->setGeometry(c1, y, 300, 20 + 2 * kRowHeight);
     edtKeyText = AddEdit(key, "KeyText", "Text", "Key Text", 16, 8, 20, 60, 150);
     cbxColor = AddList(key, "cbxColor", "Color", {}, 8, 20 + kRowHeight, 60);
-    for (const TKeyColour& c : kKeyColours)
-        cbxColor->addItem(QString::fromUtf8(c.name));
+    AddSharp3300KeyColours(*cbxColor);
     shpColor = new QFrame(key);
     shpColor->setObjectName("shpColor");
     shpColor->setGeometry(220, 20 + kRowHeight, 60, 22);
@@ -230,10 +219,7 @@ TFrmEcrPrgSharp3300Combo::TFrmEcrPrgSharp3300Combo(QWidget* owner) : TFrmEcrPrgM
 }
 
 void TFrmEcrPrgSharp3300Combo::ShowColor() {
-    const int i = cbxColor->currentIndex();
-    QPalette p = shpColor->palette();
-    p.setColor(QPalette::Window, QColor(QRgb(i >= 0 && i < 16 ? kKeyColours[i].swatch : 0)));
-    shpColor->setPalette(p);
+    PaintSharp3300KeySwatch(*shpColor, std::max(0, cbxColor->currentIndex()));
 }
 
 void TFrmEcrPrgSharp3300Combo::FormActivate() {

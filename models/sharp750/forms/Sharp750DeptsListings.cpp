@@ -80,6 +80,52 @@ TQrBand* AddListingPageHeader(TFrmEcrPrgMntGrdQr& listing, const std::string& ti
     return band;
 }
 
+TListingGroup ListingValue(const std::string& caption, const std::string& field, double valueWidth) {
+    return {caption, {{"", field}}, valueWidth};
+}
+
+TListingGroup ListingNumbered(const std::string& caption, const std::string& stem, int from, int to) {
+    TListingGroup group{caption, {}, 34};
+    for (int k = from; k <= to; ++k)
+        group.values.emplace_back(std::to_string(k), stem + std::to_string(k));
+    return group;
+}
+
+void AddListingGroups(TFrmEcrPrgMntGrdQr& listing, TQrBand& band,
+                      const std::vector<std::vector<TListingGroup>>& rows) {
+    double top = 2;
+    int row = 0;
+    for (const auto& groups : rows) {
+        ++row;
+        double left = 0;
+        for (const TListingGroup& group : groups) {
+            const std::string stem = NameOf(group.caption) + std::to_string(row);
+            auto* caption = band.AddLabel("QRLabel" + stem, group.caption, 0, 0);
+            caption->Font.Bold = true;
+            const double captionWidth = 8.0 * static_cast<double>(group.caption.size()) + 10;
+            caption->SetBounds(left, top, captionWidth, kLineHeight);
+            left += captionWidth;
+            for (const auto& [number, field] : group.values) {
+                if (!number.empty()) {
+                    band.AddLabel("QRLabel" + stem + "_" + number, number, 0, 0)
+                        ->SetBounds(left, top, 12, kLineHeight);
+                    left += 14;
+                }
+                auto* value = band.AddDBText("QRDBText" + NameOf(field), field, 0, 0);
+                value->DataSet = &listing.ReportData();
+                value->SetBounds(left, top, group.valueWidth, kLineHeight);
+                left += group.valueWidth + 6;
+            }
+            left += 8;
+        }
+        top += kLineHeight + 2;
+    }
+    auto* rule = band.Add<TQrShape>("QRShapeRule");
+    rule->Shape = TQrShapeType::qrsHorLine;
+    rule->SetBounds(0, top + 2, listing.QuickRep.AvailableWidth(), 2);
+    band.Height = top + 6;
+}
+
 // ---- departments -----------------------------------------------------------
 
 namespace {

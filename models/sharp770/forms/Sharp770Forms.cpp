@@ -1,6 +1,7 @@
 #include "models/sharp770/forms/Sharp770Forms.h"
 
 #include "core/forms/EcrPrgMnt.h"
+#include "models/sharp3300/forms/Sharp3300Forms.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
 #include "models/sharp770/EcrRptSharp770.h"
 #include "models/sharp770/EcrSharp770.h"
@@ -21,6 +22,7 @@ void RegisterSharp770Forms() {
     done = true;
     RegisterSharp770();
     RegisterSharp750Forms(); // the 750 forms and printouts the 770 uses
+    RegisterSharp3300Forms(); // and the 3300's (departments, PLU listing)
     RegisterSharp770ReportsForms();
     RegisterSharp770DetailForms();
     RegisterSharp770FuncKeysForms();

@@ -35,7 +35,9 @@ protected:
     }
     void TearDown() override {
         forms.clear();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         source.reset();
+        retiredSources.clear();
         Sharp600TablesTest::TearDown();
     }
     TTable& Open(const std::string& cls, const std::vector<TRow>& rows) {
@@ -49,6 +51,10 @@ protected:
             t.Post();
         }
         t.First();
+        // A form closed earlier may still be deleted later: its controls
+        // leave the source they were bound to, which must outlive them.
+        if (source)
+            retiredSources.push_back(std::move(source));
         source = std::make_unique<TDataSource>(&t);
         return t;
     }
@@ -75,6 +81,7 @@ protected:
 
     tEcrPrg* prg = nullptr;
     std::unique_ptr<TDataSource> source;
+    std::vector<std::unique_ptr<TDataSource>> retiredSources;
     std::vector<std::unique_ptr<ui::FormHandle>> forms;
 };
 

@@ -3,10 +3,15 @@
 // editor from the Keyboard button on either paper size.
 #include "core/forms/NewPEP.h"
 #include "models/sharp700/EcrPrgSharp700KeyboardDm.h"
+#include "models/sharp700/Sharp700Catalogue.h"
 #include "models/sharp700/forms/EcrPrgSharp700KeyboardFm.h"
 #include "models/sharp700/forms/Sharp700Forms.h"
 #include "platform/base/Ansi.h"
+#include "core/framework/EcrForms.h"
+#include "core/objects/Streamable.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
+#include "platform/ui/FormRegistry.h"
 #include "tests/models/sharp700/Sharp700TestSupport.h"
 
 #include <QApplication>
@@ -238,6 +243,45 @@ TEST_F(KeyboardFormTest, KeyboardButtonRunsTheEditorOnThePaperSize) {
         EXPECT_EQ(table->FieldByName("Key Code 1").AsInteger(), functions.List().back().Object->KeyNumber);
         delete form.data();
     }
+}
+
+// The item tables' grid is the 3300's, found by its name once the 700's forms are in.
+TEST_F(KeyboardFormTest, ItemTablesFindTheirGrid) {
+    for (const char* cls : {"tEcrPrgSharp700PLU", "tEcrPrgSharp700PLUAppend", "tEcrPrgSharp700DynUpc"}) {
+        const TSharp600PrgSpec* spec = FindSharp700PrgSpec(cls);
+        ASSERT_NE(spec, nullptr) << cls;
+        EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(spec->formClass)) << cls;
+    }
+}
+
+// On a 700 item table, which lacks the stamps and key texts, the grid adds,
+// posts and checks rows with the fields there are.
+TEST_F(KeyboardFormTest, TheGridWorksOnTheFieldsOfA700Table) {
+    std::unique_ptr<TObject> obj = FindStreamableClass("tEcrPrgSharp700PLU")->CreateInstance();
+    model->AddPrg(std::unique_ptr<tEcrPrg>(dynamic_cast<tEcrPrg*>(obj.release())));
+    tEcrPrg* prg = model->FindPrgByClass("tEcrPrgSharp700PLU");
+    ASSERT_NE(prg, nullptr);
+    TTable& plu = prg->OpenPrgTable();
+    TDataSource pluSource(&plu);
+    TEcrPrgMntContext context;
+    context.Prg = prg;
+    context.Table = &plu;
+    context.Source = &pluSource;
+    std::unique_ptr<ui::FormHandle> grid =
+        ui::FormRegistry::Instance().Create(prg->GetFormClass(), &context, nullptr);
+    auto* form = dynamic_cast<TFrmEcrPrgMnt*>(grid->Object());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->FormActivate();
+    if (plu.State() != dsBrowse)
+        plu.Cancel();
+    plu.Append();
+    EXPECT_EQ(plu.FieldByName("Price Name 1").AsString(), "PLU00000");
+    EXPECT_EQ(plu.FieldByName("Department").AsInteger(), 1);
+    EXPECT_TRUE(plu.FieldByName("Zero Price 1").AsBoolean());
+    plu.FieldByName("PLU Num").SetAsInteger(5);
+    plu.Post();
+    EXPECT_EQ(plu.RecordCount(), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the direct key's panels by key type, the drop-down lists of the preset,
 // server and combo meal forms, and the read-only grand totals.
 #include "models/sharp770/forms/Sharp770DetailForms.h"
+#include "models/sharp3300/forms/Sharp3300DeptsForms.h"
 #include "core/framework/EcrForms.h"
 #include "core/objects/Streamable.h"
 #include "platform/base/Messages.h"
@@ -158,6 +159,24 @@ TEST_F(Detail770FormsTest, EveryFormOfTheCatalogueIsRegistered) {
           "TFrmEcrPrgSharp770ZCounts", "TFrmEcrPrgSharp770DirectKey", "TFrmEcrPrgSharp770Employee",
           "TfrmEcrPrgSharp770GT", "TFrmEcrPrgSharp770JobLocTbl"})
         EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(name)) << name;
+}
+
+// The 3300's department forms and PLU listing serve the 770's tables; the
+// department form shows the third kitchen printer in place of the key colour.
+TEST_F(Detail770FormsTest, TheDepartmentFormShowsTheThirdKitchenPrinter) {
+    for (const char* cls : {"tEcrPrgSharp3300Dept", "tEcrPrgSharp3300DeptAppend", "tEcrPrgSharp770PLU"}) {
+        tEcrPrg& p = Prg(cls);
+        for (const std::string& name : {p.GetFormClass(), p.GetDetailForm(), p.GetGrdRptForm()})
+            EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(name)) << cls << " " << name;
+    }
+    tEcrPrg& prg = Table("tEcrPrgSharp3300Dept", {{{"Dept Num", "1"}, {"Output KP Num 3", "4"}}});
+    auto* form = Open<TfrmEcrPrgSharp3300Dept>(prg, prg.GetDetailForm());
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->cbxColor->isVisible());
+    EXPECT_FALSE(form->shpColor->isVisible());
+    EXPECT_TRUE(form->edtOutputKPNo3->isVisible());
+    EXPECT_EQ(form->lblColor->text().toStdString(), "Output KP 3");
+    EXPECT_EQ(form->edtOutputKPNo3->text().toStdString(), "4");
 }
 
 } // namespace
