@@ -76,7 +76,7 @@ TEST_F(Sharp3300FormsTest, EveryFormAndListingTheTablesNameExists) {
         static const std::vector<std::string> later = {
             "TFrmEcrPrgSharp3300DeptGrd", "TfrmEcrPrgSharp3300Dept",     "TfrmEcrPrgSharp3300DeptQr",
             "TfrmEcrPrgSharp3300PluGrd",  "TFrmEcrPrgSharp3300Plu",      "TfrmEcrPrgSharp3300PluQr",
-            "TFrmEcrPrgSharp3300Srv",     "TfrmEcrPrgSharp3300Keyboard", "TfrmEcrPrgSharp3300FuncKeys"};
+            "TfrmEcrPrgSharp3300FuncKeys"};
         for (const std::string& name : {p.GetFormClass(), p.GetDetailForm(), p.GetGrdRptForm()}) {
             if (name.empty() || std::find(later.begin(), later.end(), name) != later.end())
                 continue;
