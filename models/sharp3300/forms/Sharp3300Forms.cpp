@@ -4,9 +4,11 @@
 #include "core/forms/EcrPrgMntGrdQr.h"
 #include "models/sharp3300/EcrSharp3300.h"
 #include "models/sharp3300/forms/EcrPrgSharp3300FuncKeysFm.h"
+#include "models/sharp3300/forms/EcrPrgSharp3300KeyboardFm.h"
 #include "models/sharp3300/forms/EcrPrgSharp3300PLUSaleFm.h"
 #include "models/sharp3300/forms/EcrPrgSharp3300PluGrd.h"
 #include "models/sharp3300/forms/Sharp3300DeptsForms.h"
+#include "models/sharp3300/forms/EcrPrgSharp3300SrvFm.h"
 #include "models/sharp3300/forms/Sharp3300Listings.h"
 #include "models/sharp3300/forms/Sharp3300ListsForms.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
@@ -55,6 +57,8 @@ void RegisterSharp3300Forms() {
     RegisterMntFormClass<TfrmEcrPrgSharp3300Preset>("TfrmEcrPrgSharp3300Preset");
     RegisterMntFormClass<TfrmEcrPrgSharp3300PLUSale>("TfrmEcrPrgSharp3300PLUSale");
     RegisterMntFormClass<TfrmEcrPrgSharp3300FuncKeys>("TfrmEcrPrgSharp3300FuncKeys");
+    RegisterMntFormClass<TFrmEcrPrgSharp3300Srv>("TFrmEcrPrgSharp3300Srv");
+    RegisterMntFormClass<TfrmEcrPrgSharp3300Keyboard>("TfrmEcrPrgSharp3300Keyboard");
 
     RegisterGrdQrClass<TfrmEcrPrgSharp750AutoKeyQr>("TfrmEcrPrgSharp3300AutoKeyQr");
     RegisterGrdQrClass<TfrmEcrPrgSharp3300CondTblQr>("TfrmEcrPrgSharp3300CondTblQr");

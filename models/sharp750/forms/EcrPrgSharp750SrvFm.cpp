@@ -14,15 +14,7 @@ namespace ecr {
 
 namespace {
 
-// One control of a page: a check box (C), a list (L) with its value texts
-// ("|" between them), the edit (E) or the "Print:" heading (P). The caption is
-// the field's name unless given.
-struct TSrvControl {
-    char kind;
-    const char* field;
-    const char* caption = nullptr;
-    const char* items = nullptr;
-};
+using TSrvControl = TFrmEcrPrgSharp750Srv::TSrvControl;
 
 constexpr const char* kWait480 = "3.2 msec|6.4 msec|9.6 msec|12.8 msec";
 constexpr const char* kWait1M = "1.6 msec|3.2 msec|4.8 msec|6.4 msec";
@@ -157,7 +149,7 @@ const std::vector<TSrvControl> kPage3 = {
     {'C', "Compulsory Drive Thru", "Compuls Drive Thru"},
     {'L', kSpeedField, "Trans Speed", "480 Kbps|1 Mbps"},
     {'L', kWaitField, "Carrier Off Wait", kWait480},
-    {'E', "Record Num TLog", "Rec Num TLog"},
+    {'E', "Record Num TLog", "Rec Num TLog", "[0-9]{0,2}"},
     {'C', "TLog Enabled"},
     {'L', "Polling Cycle", nullptr, "0 Sec|1 Sec|2 Sec|3 Sec|4 Sec|5 Sec|6 Sec|7 Sec|8 Sec|9 Sec"},
     {'C', "Lock After Daily Net Z", "Lock After Daily Z"},
@@ -198,21 +190,22 @@ QStringList TFrmEcrPrgSharp750Srv::CarrierWaitTexts(int speed) {
     return {};
 }
 
-TFrmEcrPrgSharp750Srv::TFrmEcrPrgSharp750Srv(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
-    setObjectName("FrmEcrPrgSharp750Srv");
+TFrmEcrPrgSharp750Srv::TFrmEcrPrgSharp750Srv(QWidget* owner)
+    : TFrmEcrPrgSharp750Srv(owner, "FrmEcrPrgSharp750Srv",
+                            {{"901-912", &kPage1, 4}, {"913-919", &kPage2, 4}, {"920-981", &kPage3, 3}},
+                            "chk") {}
+
+TFrmEcrPrgSharp750Srv::TFrmEcrPrgSharp750Srv(QWidget* owner, const char* objectName,
+                                             const std::vector<TSrvPage>& pages, const char* checkPrefix)
+    : TFrmEcrPrgMntCtrl(owner) {
+    setObjectName(objectName);
     setWindowTitle("SRV Parameters");
     resize(666, 453);
     nbkOptions = new QTabWidget(this);
     nbkOptions->setObjectName("nbkOptions");
     nbkOptions->setGeometry(0, 0, 665, 392);
 
-    struct Page {
-        const char* caption;
-        const std::vector<TSrvControl>* controls;
-        int columns;
-    };
-    const Page pages[] = {{"901-912", &kPage1, 4}, {"913-919", &kPage2, 4}, {"920-981", &kPage3, 3}};
-    for (const Page& p : pages) {
+    for (const TSrvPage& p : pages) {
         auto* page = new QWidget;
         page->setObjectName(ControlName("pg", p.caption));
         nbkOptions->addTab(page, p.caption);
@@ -230,7 +223,7 @@ TFrmEcrPrgSharp750Srv::TFrmEcrPrgSharp750Srv(QWidget* owner) : TFrmEcrPrgMntCtrl
             switch (c.kind) {
             case 'C': {
                 auto* box = new ui::TDBCheckBox(page);
-                box->setObjectName(ControlName("chk", c.field));
+                box->setObjectName(ControlName(checkPrefix, c.field));
                 box->setText(caption);
                 box->SetDataField(c.field);
                 grid->addWidget(box, row, col, 1, 2);
@@ -248,9 +241,10 @@ TFrmEcrPrgSharp750Srv::TFrmEcrPrgSharp750Srv(QWidget* owner) : TFrmEcrPrgMntCtrl
                 edtRecordNumTLog = new ui::TDBEdit(page);
                 edtRecordNumTLog->setObjectName("edtRecordNumTLog");
                 edtRecordNumTLog->SetDataField(c.field);
-                // At most two digits (the field's own binding sets no length).
-                edtRecordNumTLog->setValidator(
-                    new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), edtRecordNumTLog));
+                // The digits the field takes (its own binding sets no length).
+                if (c.items)
+                    edtRecordNumTLog->setValidator(
+                        new QRegularExpressionValidator(QRegularExpression(c.items), edtRecordNumTLog));
                 grid->addWidget(lblRecordNumTLog, row, col);
                 grid->addWidget(edtRecordNumTLog, row, col + 1);
                 break;

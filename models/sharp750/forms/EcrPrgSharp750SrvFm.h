@@ -15,11 +15,29 @@ namespace ecr {
 // every field on three pages: a data check box for each flag, a drop-down list
 // of the value texts for each value (filled at activation, stored with OK) and
 // the edit of "Record Num TLog". Controls are named after their field without
-// blanks: "chk" for check boxes, "cbx" for lists, "lbl" for labels.
+// blanks: "chk" for check boxes, "cbx" for lists, "lbl" for labels. The pages
+// are data, so that a model of the same system parameters declares its own.
 class TFrmEcrPrgSharp750Srv : public TFrmEcrPrgMntCtrl {
     Q_OBJECT
 public:
     explicit TFrmEcrPrgSharp750Srv(QWidget* owner = nullptr);
+
+    // One control of a page: a check box (C), a list (L) with its value texts
+    // ("|" between them), the edit (E, `items` its digit pattern, none when
+    // null) or the "Print:" heading (P). The caption is the field's name
+    // unless given.
+    struct TSrvControl {
+        char kind;
+        const char* field;
+        const char* caption = nullptr;
+        const char* items = nullptr;
+    };
+    // A page: its tab caption, its controls in tab order, in so many columns.
+    struct TSrvPage {
+        const char* caption;
+        const std::vector<TSrvControl>* controls;
+        int columns;
+    };
 
     QTabWidget* nbkOptions;
     QLabel* lblRecordNumTLog;
@@ -44,6 +62,11 @@ public:
 
     // The wait texts of a speed (empty for an unknown speed).
     static QStringList CarrierWaitTexts(int speed);
+
+protected:
+    // The notebook of `pages`; check boxes named `checkPrefix` and their field.
+    TFrmEcrPrgSharp750Srv(QWidget* owner, const char* objectName, const std::vector<TSrvPage>& pages,
+                          const char* checkPrefix);
 
 private:
     void FillWaitList(int speed);

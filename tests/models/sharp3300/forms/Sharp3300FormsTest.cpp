@@ -74,7 +74,7 @@ TEST_F(Sharp3300FormsTest, EveryFormAndListingTheTablesNameExists) {
     for (const TSharp3300PrgSpec& spec : Sharp3300Catalogue()) {
         tEcrPrg& p = Prg(*model, spec.className);
         static const std::vector<std::string> later = {
-            "TFrmEcrPrgSharp3300Srv",     "TfrmEcrPrgSharp3300Keyboard", "TfrmEcrPrgSharp3300FuncKeys"};
+            "TfrmEcrPrgSharp3300FuncKeys"};
         for (const std::string& name : {p.GetFormClass(), p.GetDetailForm(), p.GetGrdRptForm()}) {
             if (name.empty() || std::find(later.begin(), later.end(), name) != later.end())
                 continue;
