@@ -11,6 +11,8 @@
 #include "models/sharp3300/forms/EcrPrgSharp3300SrvFm.h"
 #include "models/sharp3300/forms/Sharp3300Listings.h"
 #include "models/sharp3300/forms/Sharp3300ListsForms.h"
+#include "models/sharp3300/forms/Sharp3300Printouts.h"
+#include "models/sharp3300/forms/Sharp3300ReportOptForms.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
 #include "models/sharp750/forms/Sharp750PluForms.h"
 #include "models/sharp750/forms/Sharp750PluListsListings.h"
@@ -68,6 +70,9 @@ void RegisterSharp3300Forms() {
     RegisterGrdQrClass<TFrmEcrPrgSharp3300AttributeTblQr>("TFrmEcrPrgSharp3300AttributeTblQr");
     RegisterGrdQrClass<TFrmEcrPrgSharp3300ComboMealTblQr>("TFrmEcrPrgSharp3300ComboMealTblQr");
     RegisterGrdQrClass<TfrmEcrPrgSharp3300DirectKeyQr>("TfrmEcrPrgSharp3300DirectKeyQr");
+
+    RegisterSharp3300ReportOptForms();
+    RegisterSharp3300Printouts();
 }
 
 } // namespace ecr

@@ -9,31 +9,24 @@ namespace ecr {
 
 namespace {
 
-// What a row of a data number shows and hides, and whether zero skip applies.
-struct TRowKind {
-    int dataNum;
-    std::vector<const char*> shown, hidden;
-    bool zeroSkip = false;
-};
-
 constexpr const char* CT = "Check Total:";
 
-const std::vector<TRowKind> kDrvThruKinds = {
+const std::vector<TQrRowKind> kDrvThruKinds = {
     {1, {"Car Code", "Date", "Time", "Server"}, {"Quantity", "Amount", CT}},
     {6, {"Quantity", "Amount", CT}, {"Car Code", "Date", "Time", "Server"}},
 };
-const std::vector<TRowKind> kDrvThruClsdKinds = {
+const std::vector<TQrRowKind> kDrvThruClsdKinds = {
     {1, {"Car Code", "Date", "Time", "Server"}, {"PLU Num", "PLU Desc", "Quantity", "Amount", CT}},
     {6, {"Quantity", "Amount", CT}, {"Car Code", "Date", "Time", "Server", "PLU Num", "PLU Desc"}},
     {200, {"PLU Num", "PLU Desc", "Quantity", "Amount"}, {"Car Code", "Date", "Time", "Server", CT}},
 };
-const std::vector<TRowKind> kGluKinds = {
+const std::vector<TQrRowKind> kGluKinds = {
     {1, {"GLU Code", "Date", "Time", "Server"}, {"PLU Num", "Quantity", "Amount", CT}},
     {6, {"Quantity", "Amount", CT}, {"GLU Code", "Date", "Time", "Server", "PLU Num"}, true},
     {200, {"PLU Num", "Quantity", "Amount"}, {"GLU Code", "Date", "Time", "Server", CT}, true},
 };
 // The machine column is only ever shown: later kinds leave it as it was.
-const std::vector<TRowKind> kGlu600Kinds = {
+const std::vector<TQrRowKind> kGlu600Kinds = {
     {1, {"GLU Code", "Date", "Time", "Server", "Machine"}, {"PLU Num", "Quantity", "Amount", CT}},
     {6, {"Quantity", "Amount", CT}, {"GLU Code", "Date", "Time", "Server", "PLU Num"}, true},
     {200, {"PLU Num", "Quantity", "Amount"}, {"GLU Code", "Date", "Time", "Server", CT}, true},
@@ -41,60 +34,59 @@ const std::vector<TRowKind> kGlu600Kinds = {
 
 const std::vector<const char*> kQtyAmt = {"Quantity", "Amount"};
 
-class TQrEcrRptSharp750Checks : public TQrEcrRptSharp750 {
-public:
-    TQrEcrRptSharp750Checks(tEcrRpt* owner, const char* layout, const std::vector<TRowKind>& kinds)
-        : TQrEcrRptSharp750(owner, Sharp750Layout(layout)), kinds_(kinds) {}
+} // namespace
 
-    // The row's kind, its columns shown and hidden; false: the row is not printed.
-    void DetailBand1BeforePrint(TQrBand&, bool& printBand) override {
-        const int dataNum = static_cast<int>(Value("Data Num"));
-        kind_ = nullptr;
-        for (const TRowKind& k : kinds_)
-            if (k.dataNum == dataNum)
-                kind_ = &k;
-        if (!kind_ || (kind_->zeroSkip && ZeroSkipped(kQtyAmt))) {
-            printBand = false;
-            return;
-        }
-        for (const char* c : kind_->shown)
-            if (TQrControl* control = Column(c))
-                control->Enabled = true;
-        for (const char* c : kind_->hidden)
-            if (TQrControl* control = Column(c))
-                control->Enabled = false;
+TQrEcrRptSharp750Checks::TQrEcrRptSharp750Checks(tEcrRpt* owner, const TQrLayoutDef& layout,
+                                                 const std::vector<TQrRowKind>& kinds)
+    : TQrEcrRptSharp750(owner, layout), kinds_(kinds) {}
+
+void TQrEcrRptSharp750Checks::DetailBand1BeforePrint(TQrBand&, bool& printBand) {
+    const int dataNum = static_cast<int>(Value("Data Num"));
+    kind_ = nullptr;
+    for (const TQrRowKind& k : kinds_)
+        if (k.dataNum == dataNum)
+            kind_ = &k;
+    if (!kind_ || (kind_->zeroSkip && ZeroSkipped(kQtyAmt))) {
+        printBand = false;
+        return;
     }
+    for (const char* c : kind_->shown)
+        if (TQrControl* control = Column(c))
+            control->Enabled = true;
+    for (const char* c : kind_->hidden)
+        if (TQrControl* control = Column(c))
+            control->Enabled = false;
+}
 
-protected:
-    const TRowKind* kind_ = nullptr;
+const std::vector<TQrRowKind>& Sharp750DrvThruClsdKinds() {
+    return kDrvThruClsdKinds;
+}
 
-private:
-    const std::vector<TRowKind>& kinds_;
-};
+namespace {
 
 class TQrEcrRptSharp750DrvThru : public TQrEcrRptSharp750Checks {
 public:
     explicit TQrEcrRptSharp750DrvThru(tEcrRpt* owner)
-        : TQrEcrRptSharp750Checks(owner, "TQrEcrRptSharp750DrvThru", kDrvThruKinds) {}
+        : TQrEcrRptSharp750Checks(owner, Sharp750Layout("TQrEcrRptSharp750DrvThru"), kDrvThruKinds) {}
 };
 
 class TQrEcrRptSharp750DrvThruClsd : public TQrEcrRptSharp750Checks {
 public:
     explicit TQrEcrRptSharp750DrvThruClsd(tEcrRpt* owner)
-        : TQrEcrRptSharp750Checks(owner, "TQrEcrRptSharp750DrvThruClsd", kDrvThruClsdKinds) {}
+        : TQrEcrRptSharp750Checks(owner, Sharp750Layout("TQrEcrRptSharp750DrvThruClsd"), kDrvThruClsdKinds) {}
 };
 
 class TQrEcrRptSharp750GLU : public TQrEcrRptSharp750Checks {
 public:
     explicit TQrEcrRptSharp750GLU(tEcrRpt* owner)
-        : TQrEcrRptSharp750Checks(owner, "TQrEcrRptSharp750GLU", kGluKinds) {}
+        : TQrEcrRptSharp750Checks(owner, Sharp750Layout("TQrEcrRptSharp750GLU"), kGluKinds) {}
 };
 
 // The summary shows the running totals as the last printed check total left them.
 class TQrEcrRptSharp600GLU : public TQrEcrRptSharp750Checks {
 public:
     explicit TQrEcrRptSharp600GLU(tEcrRpt* owner)
-        : TQrEcrRptSharp750Checks(owner, "TQrEcrRptSharp600GLU", kGlu600Kinds) {
+        : TQrEcrRptSharp750Checks(owner, Sharp750Layout("TQrEcrRptSharp600GLU"), kGlu600Kinds) {
         lblQtyAmt = AddSummaryLabel("lblQtyAmt", "Quantity");
         lblTotalAmt = AddSummaryLabel("lblTotalAmt", "Amount");
     }

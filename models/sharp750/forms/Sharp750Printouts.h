@@ -73,6 +73,31 @@ private:
     std::vector<std::pair<std::string, TQrControl*>> columns_;
 };
 
+// What a row of a data number shows and hides, and whether zero skip applies.
+struct TQrRowKind {
+    int dataNum;
+    std::vector<const char*> shown, hidden;
+    bool zeroSkip = false;
+};
+
+// The drive-thru and guest look-up printouts: each row's "Data Num" picks its
+// kind, whose columns are shown and the others hidden; a row of no kind of the
+// table is not printed.
+class TQrEcrRptSharp750Checks : public TQrEcrRptSharp750 {
+public:
+    TQrEcrRptSharp750Checks(tEcrRpt* owner, const TQrLayoutDef& layout, const std::vector<TQrRowKind>& kinds);
+    void DetailBand1BeforePrint(TQrBand& band, bool& printBand) override;
+
+protected:
+    const TQrRowKind* kind_ = nullptr;
+
+private:
+    const std::vector<TQrRowKind>& kinds_;
+};
+
+// The row kinds of the closed drive-thru printout: openings, check totals and item lines.
+const std::vector<TQrRowKind>& Sharp750DrvThruClsdKinds();
+
 // Text of the platform's conversions used by the printouts' labels: currency
 // ("$1,234.50", negative in parentheses), fixed notation and the general format.
 std::string CurrencyText(double value, int decimals = 2);
