@@ -12,5 +12,7 @@ ECR_DECLARE_EXCEPTION(ERangeError, Exception);
 ECR_DECLARE_EXCEPTION(EAssertionFailed, Exception);
 // A file input/output error (missing file, short read, damaged contents).
 ECR_DECLARE_EXCEPTION(EInOutError, Exception);
+// A string list asked for an entry it does not hold ("List index out of bounds (n)").
+ECR_DECLARE_EXCEPTION(EStringListError, Exception);
 
 } // namespace ecr

@@ -99,6 +99,14 @@ TSharp600Listing::TSharp600Listing(QObject* owner, const TSharp600ListingSpec& s
             }
         }
         DetailBand1 = QuickRep.AddBand(TQrBandKind::Detail, "DetailBand1");
+        for (const auto& [text, left, line] : spec.bandHeadings) {
+            const double top = 4 + (kLineHeight + 2) * line;
+            auto* heading = DetailBand1->AddLabel("QRLabel" + NameOf(text), text, 0, 0);
+            heading->Font.Bold = true;
+            heading->Font.Underline = true;
+            heading->SetBounds(width * left, top, 160, kLineHeight);
+            bottom = std::max(bottom, top + kLineHeight);
+        }
         int serial = 0;
         for (const TSharp600Cell& c : spec.cells) {
             const double left = width * c.left, cellWidth = width * c.width;
@@ -231,17 +239,29 @@ TSharp600ListingSpec PluSpec() {
                {{"Commission", "Commission"}, {"Mix Match Tbl", "Mix Match Tbl Num"}, {"Print Receipt", "Print Receipt"}},
                {{"Type", "Type"}, {"CVM Character", "CVM Character"}, {"Scale", "Scale"}, {"Stock", "Stock"}}},
               0, 0.15);
-    // The numbered grids at the right: levels 2 to 6 of price and name on the lines of their numbers.
-    AddGrid(c, 1, 6, 6, 0.6, 0.08, 0, Number, [](int n) { return "KP Text " + std::to_string(n); });
-    AddGrid(c, 1, 6, 6, 0.68, 0.08, 0, Number, [](int n) { return "Zero Price " + std::to_string(n); });
-    AddGrid(c, 2, 6, 5, 0.76, 0.1, 0, Number, [](int n) { return "Price " + std::to_string(n); });
-    AddGrid(c, 2, 6, 5, 0.86, 0.14, 0, Number, [](int n) { return "Price Name " + std::to_string(n); });
-    AddGrid(c, 1, 3, 3, 0.6, 0.08, 7, Number, [](int n) { return "Group " + std::to_string(n); });
-    AddGrid(c, 1, 3, 3, 0.68, 0.08, 7, Number, [](int n) { return "Grp Disc" + std::to_string(n); });
-    AddGrid(c, 1, 4, 4, 0.76, 0.1, 6, Number, [](int n) { return "Taxable" + std::to_string(n); });
-    AddGrid(c, 1, 3, 3, 0.86, 0.14, 7, Number, [](int n) { return "Output KP Num " + std::to_string(n); });
-    TSharp600ListingSpec s = Card("FrmEcrPrgSharp600PLUQr", "PLU/UPC", true, c,
-                                  {{"KP Text #", 0.6}, {"Zero Price #", 0.68}, {"Price #", 0.76}, {"Price Name #", 0.86}});
+    // The numbered grids at the right, each under its heading: levels 2 to 6
+    // of price and name on the lines of their numbers.
+    struct TGrid {
+        const char* heading;
+        const char* field;
+        int first, last;
+        double left, width;
+        int line; // of the heading; the cells below it
+    };
+    const TGrid grids[] = {
+        {"KP Text #", "KP Text ", 1, 6, 0.6, 0.08, 0},      {"Zero Price #", "Zero Price ", 1, 6, 0.68, 0.08, 0},
+        {"Price #", "Price ", 2, 6, 0.76, 0.1, 0},          {"Price Name #", "Price Name ", 2, 6, 0.86, 0.14, 0},
+        {"Group #", "Group ", 1, 3, 0.6, 0.08, 7},          {"Group Disc #", "Grp Disc", 1, 3, 0.68, 0.08, 7},
+        {"Tax #", "Taxable", 1, 4, 0.76, 0.1, 7},           {"Output KP #", "Output KP Num ", 1, 3, 0.86, 0.14, 7},
+    };
+    TSharp600ListingSpec s = Card("FrmEcrPrgSharp600PLUQr", "PLU/UPC", true, {});
+    for (const TGrid& g : grids) {
+        const std::string field = g.field;
+        AddGrid(c, g.first, g.last, g.last - g.first + 1, g.left, g.width, g.line + 1, Number,
+                [&field](int n) { return field + std::to_string(n); });
+        s.bandHeadings.push_back({g.heading, g.left, g.line});
+    }
+    s.cells = std::move(c);
     s.pageNumLabel = true;
     return s;
 }

@@ -28,9 +28,16 @@ struct TSharp600ListingSpec {
     bool rules = true; // a line above and below each record
     // A list layout: headings and fields left to right.
     std::vector<std::pair<std::string, std::string>> columns;
-    // A card layout: the cells, and the headings over its grids (text, left share).
+    // A card layout: the cells, and the headings over its grids (text, left
+    // share) in a column header band, or in the detail band on their lines.
     std::vector<TSharp600Cell> cells;
     std::vector<std::pair<std::string, double>> gridHeadings;
+    struct TBandHeading {
+        std::string text;
+        double left;
+        int line;
+    };
+    std::vector<TBandHeading> bandHeadings;
     bool pageNumLabel = false; // "Page Num:" before the page number
 };
 

@@ -1,6 +1,8 @@
 #include "models/sharp600/forms/Sharp600TableForms.h"
 
 #include "core/forms/MntForms.h"
+#include "models/sharp600/forms/EcrPrgSharp600GraphicLogoFm.h"
+#include "models/sharp600/forms/EcrPrgSharp600KeyboardFm.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Table.h"
@@ -512,6 +514,12 @@ TFrmEcrPrgSharp600ZCounts::TFrmEcrPrgSharp600ZCounts(QWidget* owner)
                            {C::ReadOnly, "txtDepartmentZ1", "Department Z1", "Department Z1"},
                            {C::ReadOnly, "txtDepartmentZ2", "Department Z2", "Department Z2"}}) {}
 
+TFrmEcrPrgSharp600TaxQuantity::TFrmEcrPrgSharp600TaxQuantity(QWidget* owner)
+    : TSharp600SingleForm(owner, "FrmEcrPrgSharp600TaxQuantity", "Tax Quantity",
+                          {{C::Edit, "edtTaxQty", "Tax Quantity", "Tax Qty"}}) {
+    resize(510, 120); // room for the button row
+}
+
 void RegisterSharp600TableFormClasses() {
     RegisterMntForms();
     RegisterMntFormClass<TFrmEcrPrgSharp600DeptGrd>("TFrmEcrPrgSharp600DeptGrd");
@@ -528,6 +536,9 @@ void RegisterSharp600TableFormClasses() {
     RegisterMntFormClass<TFrmEcrPrgSharp600Glu>("TFrmEcrPrgSharp600Glu");
     RegisterMntFormClass<TfrmEcrPrgSharp600GT>("TfrmEcrPrgSharp600GT");
     RegisterMntFormClass<TFrmEcrPrgSharp600ZCounts>("TFrmEcrPrgSharp600ZCounts");
+    RegisterMntFormClass<TFrmEcrPrgSharp600TaxQuantity>("TFrmEcrPrgSharp600TaxQuantity");
+    RegisterMntFormClass<TfrmEcrPrgSharp600Keyboard>("TfrmEcrPrgSharp600Keyboard");
+    RegisterMntFormClass<TFrmEcrPrgSharp600GraphicLogo>("TFrmEcrPrgSharp600GraphicLogo");
 }
 
 } // namespace ecr

@@ -1,7 +1,8 @@
 #pragma once
 // The maintenance forms of the 600's departments, combo meals, condiments,
 // customers, capture presets, direct keys, KP messages, PLU menus and
-// servers, and the one-record forms of GLU codes, grand totals and Z counters.
+// servers, and the one-record forms of GLU codes, grand totals, Z counters and
+// the tax quantity.
 #include "core/forms/EcrPrgMntGrd.h"
 #include "models/sharp600/forms/Sharp600RecordForm.h"
 
@@ -144,7 +145,15 @@ public:
     explicit TFrmEcrPrgSharp600ZCounts(QWidget* owner = nullptr);
 };
 
-// Registers the forms above by class name.
+// "Tax Quantity": the one field "Tax Qty".
+class TFrmEcrPrgSharp600TaxQuantity : public TSharp600SingleForm {
+    Q_OBJECT
+public:
+    explicit TFrmEcrPrgSharp600TaxQuantity(QWidget* owner = nullptr);
+};
+
+// Registers the forms above by class name, and the keyboard overlay and the
+// graphic-logo editor.
 void RegisterSharp600TableFormClasses();
 
 } // namespace ecr

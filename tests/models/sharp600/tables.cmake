@@ -19,3 +19,10 @@ add_project_test(NAME test_models_sharp600_tables_plu_forms
   GUI)
 target_compile_definitions(test_models_sharp600_tables_plu_forms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp600_tables_plu_forms tblscn)
+
+add_project_test(NAME test_models_sharp600_tables_key_forms
+  SOURCES Sharp600TestSupport.h Sharp600TestSupport.cpp tables/TablesTestSupport.h tables/KeyFormsTest.cpp
+  LIBS models_sharp600_forms platform_ui_testing
+  GUI)
+target_compile_definitions(test_models_sharp600_tables_key_forms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
+add_dependencies(test_models_sharp600_tables_key_forms tblscn)

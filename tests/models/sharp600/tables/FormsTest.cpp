@@ -41,6 +41,9 @@ protected:
         Sharp600TablesTest::TearDown();
     }
     TTable& Open(const std::string& cls, const std::vector<TRow>& rows) {
+        // The forms of an earlier table are bound to its source: gone before it is.
+        forms.clear();
+        source.reset();
         prg = model->FindPrgByClass(cls);
         TTable& t = prg->OpenPrgTable();
         t.EmptyTable();
@@ -94,8 +97,7 @@ TEST_F(Sharp600FormsTest, EveryTableNamesARegisteredForm) {
             // Forms of other units that this family does not build yet are left out.
             static const std::set<std::string> elsewhere = {
                 "TfrmEcrPrgSharp600PluGrd",       "TFrmEcrPrgSharp600Plu",      "TfrmEcrPrgSharp600DynUPCSale",
-                "TFrmEcrPrgSharp600TaxQuantity",  "TfrmEcrPrgSharp600TaxTable", "TfrmEcrPrgSharp600Keyboard",
-                "TFrmEcrPrgSharp600GraphicLogo",   "TFrmEcrPrgSharp750MixandMtchTbl"};
+                "TfrmEcrPrgSharp600TaxTable", "TFrmEcrPrgSharp750MixandMtchTbl"};
             if (elsewhere.count(name))
                 continue;
             EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(name)) << name;
@@ -347,6 +349,19 @@ TEST_F(Sharp600ListingsTest, CardLayouts) {
     EXPECT_TRUE(Has(plu, "Menu Type"));
     EXPECT_TRUE(Has(plu, "FIVE"));
     EXPECT_TRUE(Has(plu, "UPC_E"));
+    for (const char* heading : {"KP Text #", "Zero Price #", "Price #", "Price Name #", "Group #", "Group Disc #",
+                                "Tax #", "Output KP #"})
+        EXPECT_TRUE(Has(plu, heading)) << heading;
+    // The lower grids' headings stand on one line in the record, below the upper ones'.
+    auto lineOf = [&plu](const std::string& part) {
+        for (size_t i = 0; i < plu.size(); ++i)
+            if (plu[i].find(part) != std::string::npos)
+                return i;
+        return plu.size();
+    };
+    EXPECT_LT(lineOf("KP Text #"), lineOf("Group #"));
+    EXPECT_EQ(lineOf("Group #"), lineOf("Output KP #"));
+    EXPECT_EQ(lineOf("Group Disc #"), lineOf("Tax #"));
 }
 
 TEST_F(Sharp600ListingsTest, AnEmptyTablePrintsNoRecords) {
