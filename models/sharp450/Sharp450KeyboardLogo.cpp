@@ -111,7 +111,8 @@ std::string tEcrPrgSharp450GraphicLogo1::GroupImage(TDataSet& dataSet) {
     tEcrBuf image;
     image.fill('0');
     for (int k = 0; k < kLineBytes; ++k)
-        BinNumToBuf(image, kDataOffset + 2 * k, 2, static_cast<unsigned char>(data[static_cast<std::size_t>(k)]));
+        BinNumToBuf(image, kDataOffset + 2 * k, 2,
+                    static_cast<unsigned char>(data[static_cast<std::size_t>(k)]));
     return GetChars(image, 0, kLineChars);
 }
 

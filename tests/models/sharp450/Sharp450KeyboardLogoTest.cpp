@@ -1,8 +1,8 @@
 // The 450 keyboard table (new rows, send, receives that keep the looks) and
 // the graphic logos (a line image of 96 characters a row, streamed in blocks of 990).
-#include "core/framework/WorkFile.h"
-#include "core/framework/EcrFnct.h"
 #include "models/sharp450/Sharp450KeyboardLogo.h"
+#include "core/framework/EcrFnct.h"
+#include "core/framework/WorkFile.h"
 #include "platform/db/Field.h"
 #include "tests/models/sharp450/Sharp450TestSupport.h"
 
@@ -233,7 +233,8 @@ TEST_F(Sharp450Logo, ReceivedLinesBecomeRowsAndAPartLineIsDropped) {
     tEcrPrg& logo = Prg("tEcrPrgSharp450GraphicLogo1");
     std::string stream;
     for (int n = 1; n <= 140; ++n) {
-        std::string image = "FFFFFFFFFFFFFFFFFFFFFF" + std::string(72, '0') + "FF"; // the filler bytes are ignored
+        std::string image =
+            "FFFFFFFFFFFFFFFFFFFFFF" + std::string(72, '0') + "FF"; // the filler bytes are ignored
         image.replace(22, 2, Hex4(n).substr(2));
         stream += image;
     }
