@@ -223,6 +223,14 @@ void tEcrPrg::DecodeWorkFile(TWorkFile& workFile, TTable& table, int32_t count) 
 }
 
 void tEcrPrg::WorkFileToTbl(TWorkFile& workFile) {
+    ReceiveWorkFile(workFile, true);
+}
+
+void tEcrPrg::WorkFileToTblKeepingRows(TWorkFile& workFile) {
+    ReceiveWorkFile(workFile, false);
+}
+
+void tEcrPrg::ReceiveWorkFile(TWorkFile& workFile, bool emptyFirst) {
     const int32_t count = workFile.Reset();
     TTable& table = OpenPrgTable();
     BlkCnt = 0;
@@ -232,7 +240,8 @@ void tEcrPrg::WorkFileToTbl(TWorkFile& workFile) {
     if (ownTransaction)
         db.StartTransaction();
     try {
-        table.EmptyTable();
+        if (emptyFirst)
+            table.EmptyTable();
         DecodeWorkFile(workFile, table, count);
         if (table.State() == dsEdit || table.State() == dsInsert)
             table.Post();

@@ -147,9 +147,13 @@ protected:
     // The decode loop of WorkFileToTbl over an emptied table, inside the
     // transaction; keyboard tables that keep their rows replace WorkFileToTbl and may reuse it.
     void DecodeWorkFile(TWorkFile& workFile, TTable& table, int32_t count);
+    // WorkFileToTbl without emptying the table first, for tables whose receive
+    // updates their rows in place (a keyboard keeps the looks of its keys).
+    void WorkFileToTblKeepingRows(TWorkFile& workFile);
     std::unique_ptr<TTable> table_;
 
 private:
+    void ReceiveWorkFile(TWorkFile& workFile, bool emptyFirst);
     TDateTime lastMod_ = 0, lastSvd_ = 0, lastSnt_ = 0;
     bool sendAborted_ = false;
     std::string programId_;

@@ -324,6 +324,7 @@ void RegisterSharp450() {
     RegisterSharp450Links();
     RegisterSharp450TaxStack();
     RegisterSharp450FunctionKeys();
+    RegisterSharp450KeyboardLogo();
 }
 
 ECR_STARTUP(RegisterSharp450)

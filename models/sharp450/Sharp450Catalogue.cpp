@@ -10,8 +10,7 @@ constexpr int kByLayout = TSharp450PrgSpec::kRecSizeByLayout;
 constexpr const char* kDeptGrid = "TfrmEcrPrgSharp450DeptGrd";
 constexpr const char* kPluGrid = "TfrmEcrPrgSharp450PluGrd";
 constexpr const char* kUpcGrid = "TfrmEcrPrgSharp450UPCEANGrd";
-// Forms still to come: the tables are maintained in the framework grid, without
-// a record form or a listing, until then.
+// The record forms and listings of the item tables, the sale lists and the keys.
 constexpr const char* kPluDetail = "TfrmEcrPrgSharp450PLU";
 constexpr const char* kPluListing = "TFrmEcrPrgSharp450PLUQr";
 constexpr const char* kUpcDetail = "TfrmEcrPrgSharp450UPCEAN";
@@ -28,6 +27,8 @@ constexpr const char* kLogoTextListing = "TFrmEcrPrgSharp450LogoTextQr";
 constexpr const char* kSlipTextForm = "TFrmEcrPrgSharp450SlipLogoText";
 constexpr const char* kTransTextListing = "TFrmEcrPrgSharp450TransTextQr";
 constexpr const char* kFunctionKeyForm = "TfrmEcrPrgSharp450FunctionKey";
+constexpr const char* kKeyboardForm = "TfrmEcrPrgSharp450Keyboard";
+constexpr const char* kLogoForm = "TFrmEcrPrgSharp450GraphicLogo";
 constexpr tEcrPrgCapSet kWholeTable{EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll};
 constexpr tEcrPrgCapSet kAppend{EcrPrgSend};
 constexpr tEcrPrgCapSet kChangesOnly{EcrPrgSend, EcrPrgNotSendAll};
@@ -115,13 +116,17 @@ const std::vector<TSharp450PrgSpec>& Sharp450Catalogue() {
          "TfrmEcrPrgSharp450UPCEANLink", "TFrmEcrPrgSharp450UPCEANLinkQr"},
         // Tax tables and the stack report.
         {"tEcrPrgSharp450TaxTable", "Tax Table", 0xD7, 178, kSendReceiveMaint, kGrid,
-         "TfrmEcrPrgSharp450TaxTable", ""},
+         "TfrmEcrPrgSharp450TaxTable", "TFrmEcrPrgSharp450TaxTableQr"},
         {"tEcrPrgSharp450TaxQuantity", "Tax Quantity Table", 0xE2, 2, kSendReceiveMaint,
          "TFrmEcrPrgSharp450TaxQuantity", "", ""},
         {"tEcrPrgSharp450StackReport", "Stack Report", 0xD3, 142, kSendReceiveMaint,
          "TFrmEcrPrgSharp450StackReport", "", ""},
         {"tEcrPrgSharp450FunctionKey", "Function Keys", 0xD8, 318, kSendReceiveMaint, kFunctionKeyForm, "",
          ""},
+        // The keyboard layout and the graphic logos (a character a record).
+        {"tEcrPrgSharp450FreeKey", "Free Key (Keyboard)", 0xC3, 4, kSendReceiveMaint, kKeyboardForm, "", ""},
+        {"tEcrPrgSharp450GraphicLogo1", "Graphic Logo 1", 0xE0, 1, kSendReceiveMaint, kLogoForm, "", ""},
+        {"tEcrPrgSharp450GraphicLogo2", "Graphic Logo 2", 0xEF, 1, kSendReceiveMaint, kLogoForm, "", ""},
     };
     return rows;
 }

@@ -15,5 +15,6 @@ void RegisterSharp450ItemReports();  // department, cashier, PBLU, PLU and UPC/E
 void RegisterSharp450Links();        // link, mix-and-match and non-PLU tables
 void RegisterSharp450TaxStack();     // tax tables and the stack report
 void RegisterSharp450FunctionKeys(); // function keys
+void RegisterSharp450KeyboardLogo(); // the keyboard table and the graphic logos
 
 } // namespace ecr

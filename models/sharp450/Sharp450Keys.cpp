@@ -22,11 +22,8 @@ void tEcrPrgSharp450Streamed::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, 
         return;
     }
     try {
-        if (blkNo == GetFirstBlkNo() - 1) {
-            sendStream_.clear();
-            for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
-                sendStream_ += GroupImage(dataSet);
-        }
+        if (blkNo == GetFirstBlkNo() - 1)
+            sendStream_ = StreamImage(dataSet);
         const std::size_t from = static_cast<std::size_t>(blkNo - (GetFirstBlkNo() - 1)) * MaxRecsInBlk();
         if (from >= sendStream_.size()) {
             blkLen = 0;
@@ -43,6 +40,13 @@ void tEcrPrgSharp450Streamed::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, 
         AbortBlockSend();
         blkLen = 0;
     }
+}
+
+std::string tEcrPrgSharp450Streamed::StreamImage(TDataSet& dataSet) {
+    std::string stream;
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+        stream += GroupImage(dataSet);
+    return stream;
 }
 
 void tEcrPrgSharp450Streamed::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {

@@ -22,6 +22,8 @@ public:
 protected:
     virtual int GroupSize() const = 0;
     virtual std::string GroupImage(TDataSet& dataSet) = 0;
+    // The whole stream of a send: the images of the rows in key order.
+    virtual std::string StreamImage(TDataSet& dataSet);
     // Fills the appended row from one group; `number` counts the groups from 1.
     virtual void GroupToRec(TDataSet& dataSet, const std::string& image, int number) = 0;
 

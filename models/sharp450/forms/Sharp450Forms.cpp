@@ -6,6 +6,7 @@
 #include "models/sharp450/forms/Sharp450FunctionKeyForms.h"
 #include "models/sharp450/forms/Sharp450GridForms.h"
 #include "models/sharp450/forms/Sharp450ItemForms.h"
+#include "models/sharp450/forms/Sharp450KeyboardLogoForms.h"
 #include "models/sharp450/forms/Sharp450KeyForms.h"
 #include "models/sharp450/forms/Sharp450Listings.h"
 #include "models/sharp450/forms/Sharp450OptionForms.h"
@@ -34,6 +35,7 @@ void RegisterSharp450Forms() {
     RegisterSharp450SaleForms();
     RegisterSharp450FunctionKeyForms();
     RegisterSharp450TaxStackForms();
+    RegisterSharp450KeyboardLogoForms();
 }
 
 } // namespace ecr

@@ -72,8 +72,13 @@ const std::vector<TSharp450ListingLayout>& Sharp450ListingLayouts() {
                       {{"Mix Match Table", "Mix Match Table"},
                        {"Last Purch Date Day", "Last Purch Date Day"},
                        {"Last Purch Date Month", "Last Purch Date Mo"}}}});
-        l.push_back({"TFrmEcrPrgSharp450AutoKeyQr", "Auto Key", true,
-                     Join({{"Auto Key Number", "Auto Key Num"}}, Numbered("", "Soft Key ", 1, 25))});
+        l.push_back({"TFrmEcrPrgSharp450AutoKeyQr",
+                     "Auto Key",
+                     true,
+                     Join({{"Auto Key Number", "Auto Key Num"}}, Numbered("", "Soft Key ", 1, 25)),
+                     {},
+                     {},
+                     "Soft Key #"});
         l.push_back({"TFrmEcrPrgSharp450DirectKeyQr", "Direct Key", false, Same({"Number", "Type", "Code"})});
         l.push_back({"TFrmEcrPrgSharp450LogoTextQr", "Logo Text", false, Same({"Number", "Logo"})});
         l.push_back(
@@ -133,14 +138,24 @@ TFrmEcrPrgSharp450Listing::TFrmEcrPrgSharp450Listing(const TSharp450ListingLayou
     int id = 0;
     if (!layout.columns.empty()) {
         const double column = width / static_cast<double>(layout.columns.size());
+        TQrBand* captions = ColumnHeaderBand1;
+        double valueTop = 0;
+        if (layout.heading) {
+            auto* heading = ColumnHeaderBand1->AddLabel("QRLabelHeading", layout.heading, 0, 0);
+            heading->Font.Bold = true;
+            heading->SetBounds(column, 0, width - column, kLine);
+            captions = DetailBand1;
+            valueTop = kLine + 2;
+            DetailBand1->Height = 2 * (kLine + 2) + 4;
+        }
         for (std::size_t i = 0; i < layout.columns.size(); ++i) {
             const TSharp450ListingColumn& c = layout.columns[i];
-            auto* caption = ColumnHeaderBand1->AddLabel("QRLabel" + std::to_string(++id), c.caption, 0, 0);
+            auto* caption = captions->AddLabel("QRLabel" + std::to_string(++id), c.caption, 0, 0);
             caption->Font.Bold = true;
             caption->SetBounds(column * static_cast<double>(i), 0, column, kLine);
             auto* value = DetailBand1->AddDBText("QRDBText" + std::to_string(id), c.field, 0, 0);
             value->DataSet = &ReportData();
-            value->SetBounds(column * static_cast<double>(i), 0, column, kLine);
+            value->SetBounds(column * static_cast<double>(i), valueTop, column, kLine);
         }
         return;
     }

@@ -24,6 +24,10 @@ struct TSharp450ListingLayout {
     std::vector<std::vector<TSharp450ListingColumn>> blocks = {};
     // Captions of the column header band over the block columns ("" none).
     std::vector<const char*> blockHeaders = {};
+    // A line a record under one heading: the column header band holds only
+    // this heading, over the columns after the first, and each record prints
+    // the captions above its values.
+    const char* heading = nullptr;
 };
 const std::vector<TSharp450ListingLayout>& Sharp450ListingLayouts();
 

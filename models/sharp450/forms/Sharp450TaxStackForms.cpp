@@ -1,8 +1,10 @@
 #include "models/sharp450/forms/Sharp450TaxStackForms.h"
 
 #include "core/forms/EcrPrgMnt.h"
+#include "core/forms/EcrPrgMntGrdQr.h"
 #include "models/sharp450/Sharp450Sales.h"
 #include "models/sharp450/forms/Sharp450SettingsForms.h"
+#include "models/sharp750/forms/Sharp750TaxForms.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -352,6 +354,8 @@ void TFrmEcrPrgSharp450StackReport::btnOKClick(QObject* sender) {
 void RegisterSharp450TaxStackForms() {
     RegisterMntFormClass<TfrmEcrPrgSharp450TaxTable>("TfrmEcrPrgSharp450TaxTable");
     RegisterMntFormClass<TFrmEcrPrgSharp450StackReport>("TFrmEcrPrgSharp450StackReport");
+    // The tax table listing is the one the 750's tax forms keep for several models.
+    RegisterGrdQrClass<TFrmEcrPrgSharp450TaxTableQr>("TFrmEcrPrgSharp450TaxTableQr");
 }
 
 } // namespace ecr

@@ -24,25 +24,29 @@ TEST(Sharp450Lists, ThirtySevenTablesAndElevenReportsEachOnceWithoutPluAppend) {
     EXPECT_EQ(std::count(prgs.begin(), prgs.end(), "tEcrPrgSharp450PLUAppend"), 0);
 }
 
-TEST_F(Sharp450Model, CreatesOneObjectOfEveryRegisteredClassOfItsLists) {
-    int registeredPrgs = 0, registeredRpts = 0;
-    for (const std::string& name : Sharp450PrgClasses())
-        if (FindStreamableClass(name)) {
-            ++registeredPrgs;
-            tEcrPrg* p = model->FindPrgByClass(name);
-            ASSERT_NE(p, nullptr) << name;
-            EXPECT_EQ(p->Owner(), model);
-        }
+TEST_F(Sharp450Model, CreatesOneObjectOfEveryClassOfItsLists) {
+    for (const std::string& name : Sharp450PrgClasses()) {
+        tEcrPrg* p = model->FindPrgByClass(name);
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_EQ(p->ClassName(), name);
+        EXPECT_EQ(p->Owner(), model);
+    }
     for (const std::string& name : Sharp450RptClasses())
-        if (FindStreamableClass(name)) {
-            ++registeredRpts;
-            EXPECT_NE(model->FindRptByClass(name), nullptr) << name;
-        }
-    EXPECT_EQ(model->PrgCount(), registeredPrgs);
-    EXPECT_EQ(model->RptCount(), registeredRpts);
-    // The tables and reports built so far are all there.
-    EXPECT_GE(registeredPrgs, 11);
-    EXPECT_GE(registeredRpts, 4);
+        EXPECT_NE(model->FindRptByClass(name), nullptr) << name;
+    EXPECT_EQ(model->PrgCount(), 37);
+    EXPECT_EQ(model->RptCount(), 11);
+    EXPECT_EQ(model->FindPrgByClass("tEcrPrgSharp450PLUAppend"), nullptr);
+    // Every program under its own name and code, each name once.
+    std::set<std::string> names;
+    for (const TSharp450PrgSpec& row : Sharp450Catalogue()) {
+        tEcrPrg* p = model->FindPrgByClass(row.className);
+        if (!p)
+            continue;
+        EXPECT_EQ(p->PrgName(), row.prgName) << row.className;
+        EXPECT_EQ(p->PrgCode(), row.prgCode) << row.className;
+        names.insert(row.prgName);
+    }
+    EXPECT_EQ(names.size() + 1, 37u); // the file-allocation table has no row of its own
 }
 
 TEST_F(Sharp450Model, ConstantsAndGeometry) {

@@ -103,8 +103,10 @@ TFrmEcrPrgSharpGraphicLogo::TFrmEcrPrgSharpGraphicLogo(QWidget* owner, int width
         "to draw in black and the right mouse button to draw in white.",
     };
     int y = kTop + lines + 10;
+    int n = 0;
     for (const std::string& note : notes) {
         auto* label = new QLabel(ToQ(note), this);
+        label->setObjectName("lblNote" + QString::number(++n));
         label->setGeometry(kLeft, y + 3, 540, kNoteHeight);
         y += kNoteStep;
     }

@@ -50,7 +50,8 @@ int TSharpKeyboardEdit::FindTitle(const std::string& title) const {
 }
 
 void TSharpKeyboardEdit::AddKey(const TDataSet& row, int index, const std::string& emptyTitle) {
-    const std::string& function = functions_.at(static_cast<std::size_t>(index)).Text;
+    const bool named = index >= 0 && index < static_cast<int>(functions_.size());
+    const std::string function = named ? functions_[static_cast<std::size_t>(index)].Text : std::string();
     auto props = std::make_unique<TButtonProps>();
     const TField& title = row.FieldByName("Title");
     if (title.IsNull())

@@ -39,8 +39,8 @@ public:
     // The first function of the title; -1 none.
     int FindTitle(const std::string& title) const;
 
-    // A key from the current row's look columns with the function at `index`:
-    // a null title shows the function's title, `emptyTitle` an empty one.
+    // A key from the current row's look columns with the function at `index`
+    // (-1: none): a null title shows the function's title, `emptyTitle` an empty one.
     void AddKey(const TDataSet& row, int index, const std::string& emptyTitle);
     // A key as given (its list text the title of its function).
     void AddKey(const TButtonProps& key);

@@ -175,14 +175,44 @@ TEST_F(Sharp450TableForms, ItemAndKeyListings) {
     EXPECT_TRUE(has("Descriptor | COFFEE"));
     EXPECT_TRUE(has("2 | True"));
 
+}
+
+TEST_F(Sharp450TableForms, AutoKeyListingHeadsTheSoftKeysAndCaptionsEachRecord) {
     tEcrPrg& keys = Prg("tEcrPrgSharp450AutoKey");
-    SetRows(keys, {{{"Auto Key Num", "3"}, {"Soft Key 1", "257"}, {"Soft Key 25", "9"}}});
-    const auto keyLines = Listing(keys.GetGrdRptForm(), keys.OpenPrgTable());
-    EXPECT_TRUE(std::any_of(keyLines.begin(), keyLines.end(), [](const std::string& l) {
-        return l.rfind("Auto Key Number | 1 | 2", 0) == 0 && l.find("| 25") != std::string::npos;
-    }));
-    EXPECT_TRUE(std::any_of(keyLines.begin(), keyLines.end(),
-                            [](const std::string& l) { return l.rfind("3 | 257 |", 0) == 0; }));
+    SetRows(keys, {{{"Auto Key Num", "3"}, {"Soft Key 1", "257"}, {"Soft Key 25", "9"}},
+                   {{"Auto Key Num", "4"}, {"Soft Key 1", "258"}}});
+    const auto lines = Listing(keys.GetGrdRptForm(), keys.OpenPrgTable());
+    std::string captions = "Auto Key Number";
+    for (int n = 1; n <= 25; ++n)
+        captions += " | " + std::to_string(n);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_NE(lines[0].find("Auto Key"), std::string::npos);
+    EXPECT_EQ(lines[1], "Soft Key #");
+    EXPECT_EQ(lines[2], captions);
+    EXPECT_EQ(lines[3], "3 | 257 | 9"); // keys without a value print nothing
+    EXPECT_EQ(lines[4], captions);
+    EXPECT_EQ(lines[5], "4 | 258");
+}
+
+TEST_F(Sharp450TableForms, TaxTableListingPrintsTheTableAndItsBreaks) {
+    tEcrPrg& tax = Prg("tEcrPrgSharp450TaxTable");
+    EXPECT_EQ(tax.GetGrdRptForm(), "TFrmEcrPrgSharp450TaxTableQr");
+    SetRows(tax, {{{"Number", "1"},
+                   {"Type", "2"},
+                   {"Rate", "6.25"},
+                   {"Lower Limit", "0.1"},
+                   {"Initial Tax", "0.05"},
+                   {"Pitch 1", "0.15"},
+                   {"Pitch 73", "9.99"}}});
+    const auto lines = Listing(tax.GetGrdRptForm(), tax.OpenPrgTable());
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_NE(lines[0].find("Tax Table"), std::string::npos);
+    EXPECT_EQ(lines[1], "Pitch #");
+    EXPECT_EQ(lines[2], "Number | 1 | Type | 2 | Rate | 6.25 | Cycle | Lower Limit | 0.1 | Initial Tax | 0.05");
+    EXPECT_EQ(lines[3].rfind("1 | 2 | 3 |", 0), 0u);
+    EXPECT_EQ(lines[4], "0.15"); // under break 1
+    EXPECT_EQ(lines[7].substr(lines[7].size() - 7), "72 | 73");
+    EXPECT_EQ(lines[8], "9.99"); // break 73
 }
 
 } // namespace
