@@ -36,6 +36,7 @@ protected:
     void TearDown() override {
         forms.clear();
         source.reset();
+        earlierSources.clear();
         Sharp600TablesTest::TearDown();
     }
     TTable& Open(const std::string& cls, const std::vector<TRow>& rows) {
@@ -49,6 +50,9 @@ protected:
             t.Post();
         }
         t.First();
+        // Forms of an earlier table stay bound to its source until they are freed.
+        if (source)
+            earlierSources.push_back(std::move(source));
         source = std::make_unique<TDataSource>(&t);
         return t;
     }
@@ -75,6 +79,7 @@ protected:
 
     tEcrPrg* prg = nullptr;
     std::unique_ptr<TDataSource> source;
+    std::vector<std::unique_ptr<TDataSource>> earlierSources;
     std::vector<std::unique_ptr<ui::FormHandle>> forms;
 };
 
