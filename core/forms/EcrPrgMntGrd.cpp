@@ -152,6 +152,7 @@ void TFrmEcrPrgMntGrd::FormActivate() {
     }
     ShowCount();
     btnDetail->setVisible(Prg() && !Prg()->GetDetailForm().empty());
+    DBGrid1->GridModel()->SetSecretFields(Prg() ? Prg()->SecretFields() : std::vector<std::string>{});
     tblToUse->AfterPost = [this](TDataSet& ds) { tblToUseAfterPost(ds); };
     tblToUse->AfterDelete = [this](TDataSet& ds) { tblToUseAfterPost(ds); };
     for (int i = 0; i < tblToUse->FieldCount(); ++i)

@@ -5,6 +5,21 @@
 
 namespace ecr {
 
+std::string TListingData::FieldText(const std::string& name) const {
+    const TField* f = table_.FindField(name);
+    return f ? f->AsString() : std::string();
+}
+
+bool TListingData::FieldIsNull(const std::string& name) const {
+    const TField* f = table_.FindField(name);
+    return !f || f->IsNull();
+}
+
+double TListingData::FieldFloat(const std::string& name) const {
+    const TField* f = table_.FindField(name);
+    return f && !f->IsNull() ? f->AsFloat() : 0.0;
+}
+
 TFrmEcrPrgMntGrdQr::TFrmEcrPrgMntGrdQr(QObject* owner)
     : QObject(owner), tblToUse(&ReportTable), reportData_(ReportTable) {
     setObjectName("FrmEcrPrgMntGrdQr");

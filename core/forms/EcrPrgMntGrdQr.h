@@ -11,6 +11,24 @@
 
 namespace ecr {
 
+// The rows of a listing's table. A field the table lacks reads as null: one
+// listing serves the tables of several models, which do not all have every
+// field it prints.
+class TListingData : public TQrDataSource {
+public:
+    explicit TListingData(TTable& table) : table_(table) {}
+    void First() override { table_.First(); }
+    void Next() override { table_.Next(); }
+    void Prior() override { table_.Prior(); }
+    bool Eof() const override { return table_.Eof(); }
+    std::string FieldText(const std::string& name) const override;
+    bool FieldIsNull(const std::string& name) const override;
+    double FieldFloat(const std::string& name) const override;
+
+private:
+    TTable& table_;
+};
+
 // The base of a programming table's printed listing: QuickRep walks the
 // listing's own table ReportTable (Letter, portrait, 12.7 mm margins, Arial
 // 10 pt, nothing printed for an empty table). The grid points ReportTable at
@@ -32,7 +50,7 @@ public:
     void FormCreate();
 
 private:
-    TQrDataSetSource<TTable> reportData_;
+    TListingData reportData_;
 };
 
 // A listing held by the form registry; freed with the handle.

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ecr {
 
@@ -91,6 +92,8 @@ public:
     virtual std::string GetDetailForm() const { return {}; }
     virtual std::string GetFormClass() const { return {}; }
     virtual std::string GetPrgOptFrmClass() const { return "TfmEcrRptOptNone"; }
+    // Fields never shown in the clear (clerks' sign-on codes): the grid masks them.
+    virtual std::vector<std::string> SecretFields() const { return {}; }
 
     // The table's Paradox definition: fields and indexes (the file name is set
     // by the framework). A class without transferable table declares none.

@@ -1,5 +1,6 @@
 #pragma once
 // The 770's own reports (the transaction log aside).
+#include "models/sharp750/EcrRptSharp750.h"
 #include "models/sharp770/EcrRptSharp770.h"
 
 #include <cstdint>
@@ -254,7 +255,7 @@ private:
 // "T-LOG": the journal lines, one 52-character record each, told apart by the
 // record type in their first four characters (A to F counting 10 to 15, so
 // A001 is 10001). Each row keeps the record's raw characters in "Label".
-class tEcrRptSharp770TLog : public tEcrRptSharp770 {
+class tEcrRptSharp770TLog : public tEcrRptSharp770, public TTLogNameSource {
 public:
     std::string GetRptName() const override { return "T-LOG"; }
     uint8_t RptCode() const override { return 136; }
@@ -268,10 +269,10 @@ public:
     // Prints through the 750's T-LOG printout, titled with the report's name.
     void Present(bool preview, int pollId) override;
 
-    // The 770's employee and server tables, for the printout's names; null
-    // when the model has none.
-    TTable* EmployeeNames() { return EmpDescPrg.Open(Owner()); }
-    TTable* ServerNames() { return SrvDescPrg.Open(Owner()); }
+    // The printout's name tables: the 770's employees (whatever the register
+    // class) and servers; null when the model has none.
+    TTable* EmployeeNames(const std::string&) override { return EmpDescPrg.Open(Owner()); }
+    TTable* ServerNames() override { return SrvDescPrg.Open(Owner()); }
 
     TRptPrgTable EmpDescPrg{"tEcrPrgSharp770Employee"};
     TRptPrgTable SrvDescPrg{"tEcrPrgSharp770Server"};

@@ -4,9 +4,11 @@
 
 namespace ecr {
 
-// File 91: codes, hour limits, seven job locations and a name.
+// File 91: codes, hour limits, seven job locations and a name. The secret
+// code is the employee's sign-on code.
 class tEcrPrgSharp770Employee : public tEcrPrgSharp770 {
 public:
+    std::vector<std::string> SecretFields() const override { return {"Secret Code"}; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
 };
@@ -18,9 +20,11 @@ public:
     const TRecordLayout* RecordLayout() const override;
 };
 
-// File 81: codes, drawer, number ranges, fifty GLU numbers and a name.
+// File 81: codes, drawer, number ranges, fifty GLU numbers and a name. The
+// secret code is the server's sign-on code.
 class tEcrPrgSharp770Server : public tEcrPrgSharp770 {
 public:
+    std::vector<std::string> SecretFields() const override { return {"Secret Code"}; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
 };

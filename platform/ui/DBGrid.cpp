@@ -7,12 +7,14 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 
 namespace ecr::ui {
 namespace {
 
-// Offers a column's pick list as an editable combo box.
+// Offers a column's pick list as an editable combo box; the editor of a
+// masked column hides what it holds and what is typed.
 class PickListDelegate : public QStyledItemDelegate {
 public:
     PickListDelegate(TDBGridModel *model, QObject *parent) : QStyledItemDelegate(parent), model(model) {}
@@ -28,7 +30,10 @@ public:
                 combo->addItem(ToQ(item));
             return combo;
         }
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && model->IsMasked(index.column()))
+            edit->setEchoMode(QLineEdit::Password);
+        return editor;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override {
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {

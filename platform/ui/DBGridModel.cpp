@@ -43,6 +43,20 @@ void TDBGridModel::SetPickList(int column, std::vector<std::string> items) {
         columns[size_t(column)].pickList = std::move(items);
 }
 
+void TDBGridModel::SetSecretFields(std::vector<std::string> fieldNames) {
+    secretFields = std::move(fieldNames);
+    if (!rows.empty() && !columns.empty())
+        emit dataChanged(index(0, 0), index(int(rows.size()) - 1, int(columns.size()) - 1));
+}
+
+bool TDBGridModel::IsMasked(int column) const {
+    if (column < 0 || column >= int(columns.size()))
+        return false;
+    const std::string &name = columns[size_t(column)].fieldName;
+    return std::any_of(secretFields.begin(), secretFields.end(),
+                       [&](const std::string &f) { return SameText(f, name); });
+}
+
 TTable *TDBGridModel::Table() const {
     return source ? dynamic_cast<TTable *>(source->DataSet()) : nullptr;
 }
@@ -396,6 +410,9 @@ QVariant TDBGridModel::data(const QModelIndex &idx, int role) const {
     const TGridColumn &c = columns[size_t(idx.column())];
     switch (role) {
     case Qt::DisplayRole:
+        if (IsMasked(idx.column()))
+            return QString::fromLatin1(SecretMask);
+        return ToQ(rows[size_t(idx.row())].cells[size_t(idx.column())]);
     case Qt::EditRole:
         return ToQ(rows[size_t(idx.row())].cells[size_t(idx.column())]);
     case Qt::TextAlignmentRole:

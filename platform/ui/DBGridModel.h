@@ -52,6 +52,11 @@ public:
     // The choices offered when editing a column's cells (kept by default columns).
     void SetPickList(int column, std::vector<std::string> items);
     bool CustomColumns() const { return custom; }
+    // Fields whose values are never shown (sign-on codes): their cells show
+    // SecretMask in place of the value, whatever columns the grid has.
+    void SetSecretFields(std::vector<std::string> fieldNames);
+    bool IsMasked(int column) const;
+    static constexpr const char *SecretMask = "****";
 
     // The row of the data set's current record, -1 when none.
     int CurrentRow() const;
@@ -96,6 +101,7 @@ private:
     TDataSource *source = nullptr;
     int subscription = 0;
     std::vector<TGridColumn> columns;
+    std::vector<std::string> secretFields;
     bool custom = false;
     std::vector<Row> rows;
     bool pendingRow = false; // the last row is the record being inserted

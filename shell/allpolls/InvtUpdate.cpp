@@ -8,8 +8,13 @@
 #include "platform/db/DbError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <system_error>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -104,89 +109,103 @@ TInvtFile::Record TInvtFile::TrailerRecord(int32_t lastHeader) {
     return r;
 }
 
+EInvtFileError::EInvtFileError(fs::path file, std::string operation, int code, int ioResult)
+    : EInOutError(operation + " error " + std::to_string(code) + " on the inventory file \"" + file.string() +
+                  "\": code " + std::to_string(ioResult) + ", " +
+                  (ioResult == BadRecord ? std::string("the record does not start with 1")
+                                         : std::string(std::strerror(ioResult)))),
+      file_(std::move(file)), operation_(std::move(operation)), code_(code), ioResult_(ioResult) {}
+
+TInvtFile::~TInvtFile() {
+    Close();
+}
+
 bool TInvtFile::Open(const fs::path& path) {
     Close();
     headerWritten_ = false;
     if (path.empty())
         return false;
-    std::error_code ec;
-    const bool exists = fs::is_regular_file(path, ec);
-    const auto size = exists ? fs::file_size(path, ec) : 0;
-    const int32_t records = ec ? 0 : static_cast<int32_t>(size / RecordSize);
-    if (!exists || records == 0) {
-        std::ofstream create(path, std::ios::binary | std::ios::trunc);
-        if (!create)
-            return false;
-        const Record control = TrailerRecord(0);
-        create.write(reinterpret_cast<const char*>(control.data()), RecordSize);
-        create.close();
-        if (!create)
-            return false;
-        file_.open(path, std::ios::binary | std::ios::in | std::ios::out);
-        if (!file_)
-            return false;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        Close();
+        return false;
+    }
+    path_ = path;
+    const auto records = static_cast<int32_t>(st.st_size / RecordSize);
+    if (records == 0) {
+        // A new (or empty) file: record 0 is the control record.
+        Write(0, TrailerRecord(0), 2001);
         next_ = 0;
         lastHeader_ = 0;
         return true;
     }
-    file_.open(path, std::ios::binary | std::ios::in | std::ios::out);
-    if (!file_)
-        return false;
     // The trailer names the last header; the new poll overwrites it.
-    lastHeader_ = Get32(Read(records - 1), 38);
+    lastHeader_ = Get32(Read(records - 1, 2002), 38);
     next_ = records - 1;
-    return static_cast<bool>(file_);
+    return true;
 }
 
-TInvtFile::Record TInvtFile::Read(int32_t number) {
+int TInvtFile::ReadAt(int32_t number, Record& record) {
+    const ssize_t n = ::pread(fd_, record.data(), RecordSize, off_t(number) * RecordSize);
+    return n == RecordSize ? 0 : n < 0 ? errno : EIO;
+}
+
+int TInvtFile::WriteAt(int32_t number, const Record& record) {
+    const ssize_t n = ::pwrite(fd_, record.data(), RecordSize, off_t(number) * RecordSize);
+    return n == RecordSize ? 0 : n < 0 ? errno : EIO;
+}
+
+TInvtFile::Record TInvtFile::Read(int32_t number, int code) {
     Record r{};
-    file_.seekg(std::streamoff(number) * RecordSize);
-    file_.read(reinterpret_cast<char*>(r.data()), RecordSize);
-    if (!file_)
-        throw EReadError("Read error on the inventory file");
+    int result = ReadAt(number, r);
+    if (result == 0 && r[0] != 1)
+        result = EInvtFileError::BadRecord;
+    if (result != 0)
+        throw EInvtFileError(path_, "GetPolUpdtFl", code, result);
     return r;
 }
 
-void TInvtFile::Write(int32_t number, const Record& record) {
-    file_.seekp(std::streamoff(number) * RecordSize);
-    file_.write(reinterpret_cast<const char*>(record.data()), RecordSize);
-    if (!file_)
-        throw EWriteError("Write error on the inventory file");
+void TInvtFile::Write(int32_t number, const Record& record, int code) {
+    if (const int result = WriteAt(number, record); result != 0)
+        throw EInvtFileError(path_, "PutPolUpdtFl", code, result);
 }
 
 void TInvtFile::WriteHeader(const THeader& header) {
     const int32_t position = next_;
-    Record previous = Read(lastHeader_);
+    Record previous = Read(lastHeader_, 20001);
     Put(previous, 42, 4, position);
-    Write(lastHeader_, previous);
+    Write(lastHeader_, previous, 20002);
     const Record record = HeaderRecord(next_, lastHeader_, header);
     ++next_;
     lastHeader_ = position;
-    Write(position, record);
+    Write(position, record, 20003);
     headerWritten_ = true;
 }
 
 void TInvtFile::WriteItem(const std::string& pluNumber, int itemNumber, int64_t quantity, int64_t amount) {
     const int32_t number = next_++;
-    Write(number, ItemRecord(number, pluNumber, itemNumber, quantity, amount));
+    Write(number, ItemRecord(number, pluNumber, itemNumber, quantity, amount), 2005);
 }
 
 void TInvtFile::Complete() {
     if (headerWritten_) {
         const int32_t position = next_;
-        Record header = Read(lastHeader_);
+        Record header = Read(lastHeader_, 2003);
         Put(header, 42, 4, position);
-        Write(lastHeader_, header);
-        Write(position, TrailerRecord(lastHeader_));
+        Write(lastHeader_, header, 2006);
+        Write(position, TrailerRecord(lastHeader_), 2007);
         headerWritten_ = false;
     }
     Close();
 }
 
 void TInvtFile::Close() {
-    if (file_.is_open()) {
-        file_.flush();
-        file_.close();
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
     }
 }
 

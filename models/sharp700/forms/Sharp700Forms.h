@@ -2,8 +2,9 @@
 
 namespace ecr {
 
-// Registers the 700's forms by their class names (the keyboard overlay form);
-// idempotent, calls RegisterSharp700 first.
+// Registers by their class names the forms, option dialogs and printouts the
+// 700's tables and reports name: its own keyboard overlay form and those of
+// the 600 and 750 models. Idempotent; calls RegisterSharp700 first.
 void RegisterSharp700Forms();
 
 } // namespace ecr

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ecr {
@@ -20,11 +21,16 @@ std::string NameOf(const std::string& text) {
     return name;
 }
 
+// What a listing prints in place of a sign-on code.
+constexpr const char* kSecretMask = "****";
+
 // A column of a one-line-a-record listing: its caption and its field ("" for
-// a headed column without a field).
+// a headed column without a field). A masked column prints kSecretMask, never
+// the field's value.
 struct TColumn {
     std::string caption;
     std::string field;
+    bool masked = false;
 };
 
 // The column header and the detail line of a listing, the columns spread
@@ -45,6 +51,11 @@ void AddColumns(TFrmEcrPrgMntGrdQr& listing, const std::vector<TColumn>& columns
         caption->SetBounds(left, 2, width - 4, 2 * kLineHeight);
         if (columns[i].field.empty())
             continue;
+        if (columns[i].masked) {
+            detail->AddLabel("QRLabelMask" + name, kSecretMask, 0, 0)
+                ->SetBounds(left, 0, width - 4, kLineHeight);
+            continue;
+        }
         auto* value = detail->AddDBText("QRDBText" + name, columns[i].field, 0, 0);
         value->DataSet = &listing.ReportData();
         value->SetBounds(left, 0, width - 4, kLineHeight);
@@ -227,7 +238,7 @@ TfrmEcrPrgSharp750EmployeeQr::TfrmEcrPrgSharp750EmployeeQr(QObject* owner) : TFr
     AddColumns(*this,
                {{"Number", "Employee Code"},
                 {"Name", "Name"},
-                {"Secret Code", "Secret Code"},
+                {"Secret Code", "Secret Code", true},
                 {"Server Code", "Server Code"},
                 {"Manager Code", "Manager Code"},
                 {"STD Hours", "STD Hours"},
@@ -248,7 +259,7 @@ TFrmEcrPrgSharp750ServerQr::TFrmEcrPrgSharp750ServerQr(QObject* owner) : TFrmEcr
     for (const char* field :
          {"Server Code", "Secret Code", "Server Name", "Drawer Num", "Compulsory", "Net Sales", "IRC",
           "Terminal Num", "GLU Start", "GLU End", "Drive Start", "Drive End", "Reg", "Ind Clk Z1"})
-        columns.push_back({field, field});
+        columns.push_back({field, field, std::string_view(field) == "Secret Code"});
     AddColumns(*this, columns, ColumnHeaderBand1, DetailBand1);
 }
 

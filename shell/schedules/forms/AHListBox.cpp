@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -26,12 +27,16 @@ public:
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QRect r = option.rect;
+        if (box_->OnDrawItem) {
+            box_->OnDrawItem(*box_, index.row(), *p, r, option.state);
+            return;
+        }
         const bool selected = option.state & QStyle::State_Selected;
         const bool focused = option.state & QStyle::State_HasFocus;
-        QRect r = option.rect;
+        const TAHListBox::TItemLayout layout = box_->LayoutItem(index.row(), r);
         p->save();
         p->fillRect(r, ColorOf(box_->ItemBackground(index.row(), selected)));
-        QRect text = r.adjusted(1, 1, -1, -1);
         if (selected) {
             const QColor light = option.palette.color(QPalette::Light);
             const QColor dark = option.palette.color(QPalette::Dark);
@@ -50,22 +55,20 @@ public:
                 p->drawLine(r.topRight(), r.bottomRight());
             }
         }
+        if (!layout.image.isEmpty())
+            box_->Images()->Draw(*p, layout.image.left(), layout.image.top(), layout.imageIndex);
         int flags = Qt::AlignVCenter | Qt::TextSingleLine;
         switch (box_->Alignment()) {
         case TAHListBox::taLeftJustify:
-            text.setLeft(text.left() + box_->Offset());
             flags |= Qt::AlignLeft;
             break;
         case TAHListBox::taRightJustify:
-            text.setRight(text.right() - box_->Offset() - 1);
             flags |= Qt::AlignRight;
             break;
         case TAHListBox::taCenter:
-            text.setRight(text.right() - 1);
             flags |= Qt::AlignHCenter;
             break;
         }
-        text.setBottom(text.bottom() - 1);
         if (selected || focused) {
             p->setFont(box_->BarFont());
             p->setPen(ColorOf(box_->BarFontColor()));
@@ -73,7 +76,14 @@ public:
             p->setFont(box_->font());
             p->setPen(option.palette.color(QPalette::Text));
         }
-        p->drawText(text, flags, index.data(Qt::DisplayRole).toString());
+        p->drawText(layout.text, flags, index.data(Qt::DisplayRole).toString());
+        if (selected && focused) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(box_);
+            focus.rect = r;
+            focus.backgroundColor = ColorOf(box_->BarColor());
+            box_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, box_);
+        }
         p->restore();
     }
 
@@ -97,9 +107,10 @@ TAHListBox::~TAHListBox() = default;
 void TAHListBox::UpdateItemHeight() {
     // "\xCDy": the tallest capital and the deepest descender of the code page.
     const QString probe = QString::fromLatin1("\xCDy");
-    const int h = std::max(QFontMetrics(font()).boundingRect(probe).height(),
-                           QFontMetrics(barFont_).boundingRect(probe).height()) +
-                  5;
+    int h = QFontMetrics(font()).boundingRect(probe).height();
+    if (images_)
+        h = std::max(h, images_->Height());
+    h = std::max(h, QFontMetrics(barFont_).boundingRect(probe).height()) + 5;
     if (h != itemHeight_) {
         itemHeight_ = h;
         doItemsLayout();
@@ -165,6 +176,71 @@ void TAHListBox::SetColor(int value) {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, ColorOf(value));
     setPalette(pal);
+}
+
+void TAHListBox::SetImages(ui::TImageList* images) {
+    if (images == images_)
+        return;
+    disconnect(imagesChange_);
+    disconnect(imagesDestroyed_);
+    images_ = images;
+    if (images_) {
+        imagesChange_ = connect(images_, &ui::TImageList::Change, this, [this] { UpdateItemHeight(); });
+        // A list destroyed while assigned leaves the list box without images.
+        imagesDestroyed_ = connect(images_, &QObject::destroyed, this, [this] {
+            images_ = nullptr;
+            UpdateItemHeight();
+            viewport()->update();
+        });
+    }
+    UpdateItemHeight();
+    viewport()->update();
+}
+
+void TAHListBox::SetImagePos(TImagePos value) {
+    if (value == imagePos_)
+        return;
+    imagePos_ = value;
+    if (images_)
+        viewport()->update();
+}
+
+TAHListBox::TItemLayout TAHListBox::LayoutItem(int index, const QRect& rect) {
+    TItemLayout l;
+    // Selected or not, the text keeps a pixel off each side (the bar's frame).
+    QRect text = rect.adjusted(1, 1, -1, -1);
+    if (images_) {
+        if (OnGetImageIndex)
+            OnGetImageIndex(*this, index, l.imageIndex);
+        if (l.imageIndex >= 0) {
+            const int w = images_->Width(), h = images_->Height();
+            const int top = rect.top() + (rect.height() - h) / 2;
+            if (imagePos_ == ipLeft) {
+                l.image = QRect(rect.left() + offset_, top, w, h);
+                text.setLeft(text.left() + offset_ + w + 3);
+            } else {
+                l.image = QRect(rect.right() + 1 - offset_ - w, top, w, h);
+                text.setRight(text.right() - offset_ - w - 3);
+            }
+        }
+        text.setLeft(text.left() + (alignment_ == taLeftJustify && imagePos_ == ipRight ? offset_ : 3));
+        text.setRight(text.right() - (alignment_ == taRightJustify && imagePos_ == ipLeft ? offset_ : 3));
+    } else {
+        switch (alignment_) {
+        case taLeftJustify:
+            text.setLeft(text.left() + offset_);
+            break;
+        case taRightJustify:
+            text.setRight(text.right() - offset_ - 1);
+            break;
+        case taCenter:
+            text.setRight(text.right() - 1);
+            break;
+        }
+    }
+    text.setBottom(text.bottom() - 1);
+    l.text = text;
+    return l;
 }
 
 int TAHListBox::ItemBackground(int row, bool selected) const {

@@ -416,6 +416,18 @@ TEST_F(MntTest, PrintShowsTheListingOfTheGridTable) {
     EXPECT_TRUE(handled.empty());
 }
 
+// A listing shared by tables of several models prints a field its table lacks as blank.
+TEST_F(MntTest, ListingLeavesAFieldTheTableLacksBlank) {
+    OpenGrid();
+    TfrmTestMntQr qr;
+    qr.QuickRep.FindBand("DetailBand1")->AddDBText("QRDBText3", "Shelf", QrPx(200), 0)->DataSet =
+        &qr.ReportData();
+    qr.ReportTable.SetDatabaseName(table->DatabaseName());
+    qr.ReportTable.SetTableName(table->TableName());
+    qr.ReportTable.Open();
+    EXPECT_EQ(qr.QuickRep.TextLines(), (std::vector<std::string>{"1 | BAR", "2 | Ale", "12 | CUP"}));
+}
+
 TEST_F(MntTest, MaintainOpensTheRegisteredGridModally) {
     QString title;
     int count = -1;

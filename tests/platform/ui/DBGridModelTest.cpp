@@ -71,6 +71,21 @@ TEST_F(GridModelTest, RowsInIndexOrderWithDefaultColumns) {
     EXPECT_EQ(model->CurrentRow(), 0);
 }
 
+// A secret field shows the mask, whatever its case and after the default
+// columns are built again; editing still reads the value.
+TEST_F(GridModelTest, SecretFieldsShowTheMask) {
+    model->SetSecretFields({"NAME"});
+    EXPECT_TRUE(model->IsMasked(1));
+    EXPECT_FALSE(model->IsMasked(2));
+    EXPECT_EQ(Column(1), (Names{"****", "****", "****"}));
+    EXPECT_EQ(Column(2), (Names{"1.5", "0.75", "2"}));
+    EXPECT_EQ(FromQ(model->index(0, 1).data(Qt::EditRole).toString()), "Apple");
+    model->Reload();
+    EXPECT_EQ(Column(1), (Names{"****", "****", "****"}));
+    model->SetSecretFields({});
+    EXPECT_EQ(Column(1), (Names{"Apple", "Pear", "Fig"}));
+}
+
 TEST_F(GridModelTest, ChangingTheIndexReordersInOneLayoutChange) {
     ModelSpy spy(model.get());
     table->SetIndexName("ByName");

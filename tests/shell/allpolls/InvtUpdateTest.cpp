@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using namespace ecr;
 using namespace ecr::test;
 
@@ -15,6 +17,24 @@ namespace {
 std::string Zeros(int n) {
     return std::string(size_t(n), '\0');
 }
+
+// An inventory file whose n-th read or write (from 1) fails with EIO.
+class FailingInvtFile : public TInvtFile {
+public:
+    explicit FailingInvtFile(int failAt) : failAt_(failAt) {}
+
+protected:
+    int ReadAt(int32_t number, Record& record) override {
+        return ++count_ == failAt_ ? EIO : TInvtFile::ReadAt(number, record);
+    }
+    int WriteAt(int32_t number, const Record& record) override {
+        return ++count_ == failAt_ ? EIO : TInvtFile::WriteAt(number, record);
+    }
+
+private:
+    int failAt_;
+    int count_ = 0;
+};
 
 class InvtUpdateTest : public AllPollsTest {
 protected:
@@ -170,6 +190,81 @@ TEST_F(InvtUpdateTest, PollsThatCannotBeWrittenSayWhy) {
     ScriptedMessages boxes;
     boxes.Expect("No more non-updated polls.");
     EXPECT_FALSE(dm.WritePoll(id));
+}
+
+// Each read and write of a poll names its step when it fails: a new file
+// writes its control record (1), the header reads and writes the chain (2-4),
+// an item (5), the completion (6-8); an existing file first reads its trailer.
+TEST_F(InvtUpdateTest, EachFailedReadOrWriteNamesItsStep) {
+    struct Case {
+        bool existing;
+        int failAt;
+        const char* operation;
+        int code;
+    };
+    const Case cases[] = {
+        {false, 1, "PutPolUpdtFl", 2001},  {true, 1, "GetPolUpdtFl", 2002},
+        {false, 2, "GetPolUpdtFl", 20001}, {false, 3, "PutPolUpdtFl", 20002},
+        {false, 4, "PutPolUpdtFl", 20003}, {false, 5, "PutPolUpdtFl", 2005},
+        {false, 6, "GetPolUpdtFl", 2003},  {false, 7, "PutPolUpdtFl", 2006},
+        {false, 8, "PutPolUpdtFl", 2007},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::filesystem::remove(file);
+        if (c.existing) {
+            TInvtFile fresh;
+            ASSERT_TRUE(fresh.Open(file));
+            fresh.Close();
+        }
+        FailingInvtFile inv(c.failAt);
+        try {
+            ASSERT_TRUE(inv.Open(file));
+            inv.WriteHeader({});
+            inv.WriteItem("1", 1, 1000, 1000);
+            inv.Complete();
+            ADD_FAILURE() << "no error";
+        } catch (const EInvtFileError& e) {
+            EXPECT_EQ(e.Operation(), c.operation);
+            EXPECT_EQ(e.Code(), c.code);
+            EXPECT_EQ(e.IoResult(), EIO);
+            EXPECT_EQ(e.File(), file);
+            const std::string text = e.what();
+            EXPECT_NE(text.find(c.operation), std::string::npos) << text;
+            EXPECT_NE(text.find(std::to_string(c.code)), std::string::npos) << text;
+            EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+        }
+    }
+}
+
+// A record read back that does not start with 1 abandons the poll with code
+// 55537; the poll stays to be written and is not marked updated.
+TEST_F(InvtUpdateTest, ARecordNotStartingWithOneAbandonsThePoll) {
+    const int id = PluPoll("R1", 1, {{{"PLU NUM", 1.0}, {"Quantity", 1.0}, {"Amount", 1.0}}});
+    // Record 0 damaged, the trailer naming it as the last header.
+    WriteFileBytes(file, Zeros(60) + HexBytes("01") + Zeros(8) + HexBytes("01") + Zeros(50));
+    TdmInvtUpdate dm;
+    dm.OpenTables();
+    ScriptedMessages boxes; // none
+    try {
+        dm.WritePoll(id);
+        ADD_FAILURE() << "no error";
+    } catch (const EInvtFileError& e) {
+        EXPECT_EQ(e.Operation(), "GetPolUpdtFl");
+        EXPECT_EQ(e.Code(), 20001);
+        EXPECT_EQ(e.IoResult(), EInvtFileError::BadRecord);
+        EXPECT_NE(std::string(e.what()).find("55537"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Updatable(dm), std::vector<int>{id});
+    EXPECT_TRUE(dm.tblUpdated.IsEmpty());
+    // A damaged trailer stops the file's opening.
+    WriteFileBytes(file, HexBytes("01") + Zeros(8) + HexBytes("01") + Zeros(50) + Zeros(60));
+    EXPECT_THROW(
+        {
+            TInvtFile inv;
+            inv.Open(file);
+        },
+        EInvtFileError);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "shell/schedules/forms/RunWindow.h"
 #include "shell/schedules/forms/SchedulesShell.h"
 
+#include <QPainter>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,109 @@ TEST(AHListBox, RowColoursAndItemHeight) {
     big.setPointSize(30);
     box.SetBarFont(big, 255);
     EXPECT_GT(box.ItemHeight(), before);
+}
+
+// Where image and text go in a 200 x 30 item, by image side and alignment; an
+// item whose image index is -1 leaves no room for an image.
+TEST(AHListBox, ImagesTakeTheirPlaceBesideTheText) {
+    TAHListBox box;
+    box.SetOffset(5);
+    const QRect item(0, 0, 200, 30);
+    auto layout = box.LayoutItem(0, item);
+    EXPECT_TRUE(layout.image.isEmpty());
+    EXPECT_EQ(layout.text, QRect(QPoint(6, 1), QPoint(198, 27)));
+
+    ui::TImageList images(16, 24);
+    images.Add(QPixmap(16, 24));
+    images.Add(QPixmap(16, 24));
+    box.SetImages(&images);
+    box.OnGetImageIndex = [](TAHListBox&, int index, int& image) {
+        if (index == 0)
+            image = 1;
+    };
+    struct Case {
+        TAHListBox::TImagePos pos;
+        TAHListBox::TAlignment alignment;
+        int index;
+        QRect image; // empty: none
+        int textLeft, textRight;
+    };
+    const Case cases[] = {
+        {TAHListBox::ipLeft, TAHListBox::taLeftJustify, 0, QRect(5, 3, 16, 24), 28, 195},
+        {TAHListBox::ipLeft, TAHListBox::taLeftJustify, 1, QRect(), 4, 195},
+        {TAHListBox::ipRight, TAHListBox::taLeftJustify, 0, QRect(179, 3, 16, 24), 6, 171},
+        {TAHListBox::ipLeft, TAHListBox::taRightJustify, 0, QRect(5, 3, 16, 24), 28, 193},
+        {TAHListBox::ipRight, TAHListBox::taRightJustify, 1, QRect(), 4, 195},
+        {TAHListBox::ipLeft, TAHListBox::taCenter, 0, QRect(5, 3, 16, 24), 28, 195},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        box.SetImagePos(c.pos);
+        box.SetAlignment(c.alignment);
+        layout = box.LayoutItem(c.index, item);
+        EXPECT_EQ(layout.imageIndex, c.index == 0 ? 1 : -1);
+        EXPECT_EQ(layout.image, c.image);
+        EXPECT_EQ(layout.text.left(), c.textLeft);
+        EXPECT_EQ(layout.text.right(), c.textRight);
+        EXPECT_EQ(layout.text.bottom(), 27);
+    }
+    // Images without OnGetImageIndex: none shown.
+    box.OnGetImageIndex = nullptr;
+    EXPECT_TRUE(box.LayoutItem(0, item).image.isEmpty());
+    // Without images the question is not asked.
+    int asked = 0;
+    box.OnGetImageIndex = [&](TAHListBox&, int, int&) { ++asked; };
+    box.SetImages(nullptr);
+    box.SetAlignment(TAHListBox::taRightJustify);
+    EXPECT_EQ(box.LayoutItem(0, item).text.right(), 192);
+    box.SetAlignment(TAHListBox::taCenter);
+    EXPECT_EQ(box.LayoutItem(0, item).text, QRect(QPoint(1, 1), QPoint(197, 27)));
+    EXPECT_EQ(asked, 0);
+}
+
+// Tall images raise the item height, also when the list changes size; a list
+// destroyed while assigned leaves the list box without images.
+TEST(AHListBox, ItemHeightFollowsTheImages) {
+    TAHListBox box;
+    const int plain = box.ItemHeight();
+    auto images = std::make_unique<ui::TImageList>(16, 40);
+    box.SetImages(images.get());
+    EXPECT_EQ(box.ItemHeight(), std::max(plain, 45));
+    images->SetSize(16, 60);
+    EXPECT_EQ(box.ItemHeight(), std::max(plain, 65));
+    images.reset();
+    EXPECT_EQ(box.Images(), nullptr);
+    EXPECT_EQ(box.ItemHeight(), plain);
+}
+
+// The items drawn: the image where the layout puts it, or whatever OnDrawItem
+// draws in place of the list box's own drawing.
+TEST(AHListBox, ItemsDrawTheirImageOrTheUsersDrawing) {
+    TAHListBox box;
+    box.resize(200, 120);
+    box.addItems({"One", "Two", "Three"});
+    ui::TImageList images(16, 16);
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    images.Add(red);
+    box.SetImages(&images);
+    box.OnGetImageIndex = [](TAHListBox&, int, int& image) { image = 0; };
+    box.show();
+    QImage shot = box.viewport()->grab().toImage();
+    const QRect first = box.visualItemRect(box.item(0));
+    const QRect image = box.LayoutItem(0, first).image;
+    EXPECT_EQ(QColor(shot.pixel(image.center())), QColor(Qt::red));
+
+    std::vector<int> drawn;
+    box.OnDrawItem = [&](TAHListBox&, int index, QPainter& canvas, const QRect& rect, QStyle::State) {
+        drawn.push_back(index);
+        canvas.fillRect(rect, Qt::blue);
+    };
+    shot = box.viewport()->grab().toImage();
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(QColor(shot.pixel(image.center())), QColor(Qt::blue));
+    const QRect third = box.visualItemRect(box.item(2));
+    EXPECT_EQ(QColor(shot.pixel(third.center())), QColor(Qt::blue));
 }
 
 class AutoSetFormsTest : public ::testing::Test {

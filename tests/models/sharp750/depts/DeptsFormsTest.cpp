@@ -143,7 +143,7 @@ TEST_F(DeptsFormsTest, ListingsTextLines) {
          {"Time: | " + kPrinted + " | Employee | Page: | 1",
           "Number | Name | Secret Code | Server Code | Manager Code | STD Hours | Location 1 | Location 2 | "
           "Location 3 | Location 4",
-          "42 | SMITH | 1234 | 5 | 1 | 40 | 1 | 2 | 3 | 4"}},
+          "42 | SMITH | **** | 5 | 1 | 40 | 1 | 2 | 3 | 4"}},
         {"tEcrPrgSharp750Server",
          {{{"Server Code", "12"},
            {"Secret Code", "3456"},
@@ -164,7 +164,7 @@ TEST_F(DeptsFormsTest, ListingsTextLines) {
           "Server Code | Secret Code | Server Name | Drawer Num | Compulsory | Net Sales | IRC | Terminal "
           "Num | "
           "GLU Start | GLU End | Drive Start | Drive End | Reg | Ind Clk Z1",
-          "12 | 3456 | ANN | 5 | 2 | 12.5 | 10 | 3 | 100 | 199 | 200 | 299 | True | False"}},
+          "12 | **** | ANN | 5 | 2 | 12.5 | 10 | 3 | 100 | 199 | 200 | 299 | True | False"}},
     };
     for (const ListingCase& c : cases) {
         SCOPED_TRACE(c.cls);

@@ -3,6 +3,8 @@
 // server and combo meal forms, and the read-only grand totals.
 #include "models/sharp770/forms/Sharp770DetailForms.h"
 #include "models/sharp3300/forms/Sharp3300DeptsForms.h"
+#include "core/forms/EcrPrgMntGrd.h"
+#include "core/forms/EcrPrgMntGrdQr.h"
 #include "core/framework/EcrForms.h"
 #include "core/objects/Streamable.h"
 #include "platform/base/Messages.h"
@@ -13,6 +15,7 @@
 #include "tests/models/sharp770/forms/Sharp770PrintFixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +180,75 @@ TEST_F(Detail770FormsTest, TheDepartmentFormShowsTheThirdKitchenPrinter) {
     EXPECT_TRUE(form->edtOutputKPNo3->isVisible());
     EXPECT_EQ(form->lblColor->text().toStdString(), "Output KP 3");
     EXPECT_EQ(form->edtOutputKPNo3->text().toStdString(), "4");
+}
+
+// The sign-on codes of employees and servers are shown masked in the grid
+// (its editor hides them too) and in the printed listing; the other columns
+// show their values.
+TEST_F(Detail770FormsTest, SecretCodesAreMaskedInTheGridAndTheListing) {
+    struct Case {
+        const char* cls;
+        TFieldValues row;
+        const char* visibleField;
+        const char* visibleText;
+        const char* listingLine;
+    };
+    const TFieldValues server = {{"Server Code", "12"}, {"Secret Code", "3456"}, {"Server Name", "ANN"}};
+    const Case cases[] = {
+        {"tEcrPrgSharp770Employee",
+         {{"Employee Code", "42"}, {"Name", "SMITH"}, {"Secret Code", "1234"}},
+         "Name",
+         "SMITH",
+         "42 | SMITH | ****"},
+        {"tEcrPrgSharp770Server", server, "Server Name", "ANN", "12 | **** | ANN"},
+        {"tEcrPrgSharp770ServerAppend", server, "Server Name", "ANN", "12 | **** | ANN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        tEcrPrg& prg = Table(c.cls, {c.row});
+        std::string secret;
+        for (const auto& [field, value] : c.row)
+            if (field == "Secret Code")
+                secret = value;
+        auto* grid = Open<TFrmEcrPrgMntGrd>(prg, prg.GetFormClass());
+        ASSERT_NE(grid, nullptr);
+        ui::TDBGridModel* model = grid->DBGrid1->GridModel();
+        int secretColumn = -1, visibleColumn = -1;
+        for (int i = 0; i < model->columnCount(); ++i) {
+            if (model->Columns()[size_t(i)].fieldName == "Secret Code")
+                secretColumn = i;
+            if (model->Columns()[size_t(i)].fieldName == c.visibleField)
+                visibleColumn = i;
+        }
+        ASSERT_GE(secretColumn, 0);
+        ASSERT_GE(visibleColumn, 0);
+        EXPECT_EQ(model->index(0, secretColumn).data().toString().toStdString(), "****");
+        EXPECT_EQ(model->index(0, visibleColumn).data().toString().toStdString(), c.visibleText);
+        // The editor starts from the stored code but never shows it.
+        const QModelIndex cell = model->index(0, secretColumn);
+        grid->DBGrid1->setCurrentIndex(cell);
+        grid->DBGrid1->edit(cell);
+        auto* editor = grid->DBGrid1->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(editor->text().toStdString(), secret);
+
+        // The listing prints the mask in the code's column (the Employee
+        // listing's "STD Hours", which the 770 lacks, stays blank).
+        auto listing = ui::FormRegistry::Instance().Create(prg.GetGrdRptForm(), nullptr, nullptr);
+        auto* qr = qobject_cast<TFrmEcrPrgMntGrdQr*>(listing->Object());
+        ASSERT_NE(qr, nullptr);
+        TTable& t = prg.OpenPrgTable();
+        qr->tblToUse = &t;
+        qr->ReportTable.SetDatabaseName(t.DatabaseName());
+        qr->ReportTable.SetTableName(t.TableName());
+        qr->ReportTable.Open();
+        const std::vector<std::string> lines = qr->QuickRep.TextLines();
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[2].substr(0, std::string(c.listingLine).size()), c.listingLine);
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
 }
 
 } // namespace

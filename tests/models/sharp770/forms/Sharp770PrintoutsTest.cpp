@@ -125,5 +125,28 @@ TEST_F(Printout770Test, ServerOptionsPollTheMasterOnly) {
     }
 }
 
+// The transaction header names its server from the 770's Server table; the
+// employee line is the 750's own and stays hidden on a 770.
+TEST_F(Printout770Test, TLogNamesTheServerOfEachTransaction) {
+    SetRows(Prg("tEcrPrgSharp770Server"), {{{"Server Code", "7"}, {"Server Name", "ANN"}}});
+    SetRows(Prg("tEcrPrgSharp770Employee"), {{{"Employee Code", "5"}, {"Name", "BOB"}}});
+    tEcrRpt& rpt = Rpt("tEcrRptSharp770TLog");
+    const int poll = AddPoll(rpt);
+    auto header = [](const char* rec, const char* clerk) {
+        return TFieldValues{{"Rec Num", rec},   {"Rec Type", "1"},    {"Descriptor", "Record Header"},
+                            {"Date", "3/1/24"}, {"Time", "9:05"},     {"MNo", "1"},
+                            {"CCNo", "45"},     {"Clerk Num", clerk}, {"Employee Num", "5"}};
+    };
+    AddRows(rpt, poll,
+            {header("1", "7"),
+             {{"Rec Num", "2"}, {"Rec Type", "1201"}, {"Descriptor", "Cash 1"}, {"Amount", "5"}},
+             header("3", "8")});
+    const auto body = PrintBody(rpt, poll);
+    EXPECT_EQ(body, (std::vector<std::string>{
+                        "Record Header | 3/1/24 | 9:05 | Mach No: | 1 | CC-No: | 45 | Clerk: | 7 | ANN",
+                        "Week:", "Cash 1 | $5.00",
+                        "Record Header | 3/1/24 | 9:05 | Mach No: | 1 | CC-No: | 45 | Clerk: | 8", "Week:"}));
+}
+
 } // namespace
 } // namespace ecr
