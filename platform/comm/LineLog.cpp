@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -31,21 +32,26 @@ void TLineLog::CloseFile() const {
 void TLineLog::Write(const std::string &text) const {
     if (fileName_.empty())
         return;
+    // One look at the file a line: removed under us (start a new file) and its size.
     struct stat st {};
-    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || st.st_nlink == 0))
-        CloseFile(); // removed under us: start a new file
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || st.st_nlink == 0)) {
+        CloseFile();
+        st = {};
+    }
     if (fd_ < 0) {
         fd_ = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd_ < 0)
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0)
             return;
     }
-    std::string line = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")).toStdString();
-    line += ' ';
+    const QTime now = QTime::currentTime();
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d ", now.hour(), now.minute(), now.second(), now.msec());
+    std::string line = stamp;
     line += text;
     line += '\n';
     if (::write(fd_, line.data(), line.size()) < 0)
         return;
-    if (maxSize_ > 0 && ::fstat(fd_, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > maxSize_)
+    if (maxSize_ > 0 && static_cast<std::uintmax_t>(st.st_size) + line.size() > maxSize_)
         Trim();
 }
 

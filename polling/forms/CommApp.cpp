@@ -39,12 +39,16 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace ecr {
@@ -63,6 +67,49 @@ namespace {
 
 const char* const kLights[] = {"TXD", "RXD", "CTS", "DSR", "DCD", "ERROR"};
 constexpr int kPaintMs = 250;
+
+// The modem lines of every monitored line are read on one shared tick: a timer a
+// window would wake the one thread 128 times as often for the same readings.
+class TModemLightTicker {
+public:
+    void insert(TfrmCommunicate* window) {
+        windows_.insert(window);
+        if (!timer_) {
+            timer_ = new QTimer;
+            timer_->setInterval(kModemLightMs);
+            QObject::connect(timer_, &QTimer::timeout, [this] {
+                // A window may close while the others are read: read a copy.
+                const std::set<TfrmCommunicate*> windows = windows_;
+                for (TfrmCommunicate* w : windows)
+                    if (windows_.count(w))
+                        w->UpdateModemLights();
+            });
+        }
+        if (!timer_->isActive())
+            timer_->start();
+    }
+    void erase(TfrmCommunicate* window) {
+        windows_.erase(window);
+        if (windows_.empty() && timer_)
+            timer_->stop();
+    }
+
+private:
+    static constexpr int kModemLightMs = 250;
+    std::set<TfrmCommunicate*> windows_;
+    QTimer* timer_ = nullptr; // kept to the end of the program, as the windows' lamps are
+};
+
+QStyle* PlainScrollBarStyle() {
+    // Kept to the end of the program, as the windows' lamps are.
+    static QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
+    return style;
+}
+
+TModemLightTicker& ModemLightTicker() {
+    static TModemLightTicker ticker;
+    return ticker;
+}
 
 // A status light: a round lamp painted in its colour (cheaper to change than a style sheet).
 class TStatusLight : public QWidget {
@@ -193,6 +240,12 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     mmoProgress->setReadOnly(true);
     mmoProgress->setFixedHeight(208);
     mmoProgress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The memo's scroll bars move with every batch of lines in every session's
+    // window: drawn in the plain style, which costs a fraction of the shaded one.
+    if (QStyle* plain = PlainScrollBarStyle()) {
+        mmoProgress->verticalScrollBar()->setStyle(plain);
+        mmoProgress->horizontalScrollBar()->setStyle(plain);
+    }
     mmoProgress->setLineWrapMode(QPlainTextEdit::NoWrap);
     btnCancel->setObjectName("btnCancel");
     btnCancelAll->setObjectName("btnCancelAll");
@@ -272,9 +325,6 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
         QWidget::event(&request);
     });
 
-    lightTimer_ = new QTimer(this);
-    lightTimer_->setInterval(250);
-    connect(lightTimer_, &QTimer::timeout, this, [this] { UpdateModemLights(); });
 
     BusyTimer->setObjectName("BusyTimer");
     BusyTimer->setSingleShot(false);
@@ -311,7 +361,7 @@ TfrmCommunicate::~TfrmCommunicate() {
     closing_ = true;
     BusyTimer->stop();
     NoActivityTimer->stop();
-    lightTimer_->stop();
+    ModemLightTicker().erase(this);
     if (link_) {
         link_->StopAll();
         link_->DetachSteps();
@@ -454,7 +504,7 @@ void TfrmCommunicate::ReleaseDevice() {
 
 void TfrmCommunicate::StartLink() {
     monitoring_ = true;
-    lightTimer_->start();
+    ModemLightTicker().insert(this);
     SetButtons(false);
     const int n = machine_.SwitchNumber;
     if (SameText(machine_.SwitchType, "Distributed") && n >= 1)
@@ -534,7 +584,7 @@ void TfrmCommunicate::CloseLink(int message) {
     // The modem is free again whether or not there was a call left to hang up.
     ReleaseDevice();
     monitoring_ = false;
-    lightTimer_->stop();
+    ModemLightTicker().erase(this);
 }
 
 void TfrmCommunicate::Post(int message) {

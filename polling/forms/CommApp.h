@@ -49,6 +49,8 @@ std::set<std::string>& TapiDevicesInUse();
 // and writes the session's row of the communication log.
 class TfrmCommunicate : public QWidget, public TProgressLines {
 public:
+    // Reads the line's modem lines into the CTS, DSR and DCD lights (the shared tick calls it).
+    void UpdateModemLights();
     TfrmCommunicate(QObject* session, uint8_t commType, tMachine& machine, int slot, QObject* comCtrl,
                     const std::string& logCommType = {});
     ~TfrmCommunicate() override;
@@ -118,7 +120,6 @@ private:
     void Light(const char* name, bool on);
     void Flash(const char* name);
     void LightTimeout(const std::string& name);
-    void UpdateModemLights();
     void TapiStatus(bool first, int state, int param1, int param2);
     void TapiPortOpen();
     void TapiPortClose();
@@ -137,7 +138,6 @@ private:
     TComPort* ApdComPort1 = nullptr;
     TModem* ApdTapiDevice1 = nullptr;
     TdmCommBase* link_ = nullptr;
-    QTimer* lightTimer_ = nullptr;
     std::string portName_;
     bool direct_ = false;
     bool deviceHeld_ = false; // the modem name is in the devices-in-use list
