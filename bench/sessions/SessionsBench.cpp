@@ -263,6 +263,9 @@ public:
         const bool r = QApplication::notify(receiver, event);
         --depth_;
         const qint64 end = clock_.nsecsElapsed();
+        if (timeline_)
+            std::fprintf(timeline_, "%.1f %.2f %s\n", static_cast<double>(end - t.nsecsElapsed()) / 1e6,
+                         static_cast<double>(t.nsecsElapsed()) / 1e6, key.c_str());
         const std::size_t bucket = static_cast<std::size_t>(end / 250000000);
         if (busy_.size() <= bucket)
             busy_.resize(bucket + 1);
@@ -274,6 +277,8 @@ public:
     }
     void Start() {
         profiling_ = true;
+        if (const char* path = std::getenv("ECRPOLL_BENCH_TIMELINE"))
+            timeline_ = std::fopen(path, "w");
         clock_.start();
         busy_.clear();
         times_.clear();
@@ -281,6 +286,9 @@ public:
     }
     void Report(double totalMs) {
         profiling_ = false;
+        if (timeline_)
+            std::fclose(timeline_);
+        timeline_ = nullptr;
         std::vector<std::pair<double, std::string>> rows;
         double sum = 0;
         for (auto& [k, v] : times_) {
@@ -304,6 +312,7 @@ private:
     std::map<std::string, std::pair<double, int>> times_;
     QElapsedTimer clock_;
     std::vector<double> busy_;
+    std::FILE* timeline_ = nullptr; // ECRPOLL_BENCH_TIMELINE: each outermost dispatch, start and length in ms
 };
 
 // The offscreen platform's notes and the debugger output would drown the results.
