@@ -8,7 +8,7 @@
 #include "core/framework/EcrRpt.h"
 #include "core/objects/Streamable.h"
 #include "platform/ui/FormRegistry.h"
-#include "tests/models/registration/BuiltModelForms.h"
+#include "tests/models/allmodels/BuiltModelForms.h"
 
 #include <gtest/gtest.h>
 
