@@ -50,6 +50,7 @@ public:
 // limit and an eight-character name.
 class tEcrPrgSharp3300Employee : public tEcrPrgSharp3300 {
 public:
+    std::vector<std::string> SecretFields() const override { return {"Secret Code"}; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
 };

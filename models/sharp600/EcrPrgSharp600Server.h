@@ -7,6 +7,7 @@ namespace ecr {
 // rate, 50 GLU numbers, flags, terminal and name).
 class tEcrPrgSharp600Server : public tEcrPrgSharp600Listed {
 public:
+    std::vector<std::string> SecretFields() const override { return {"Secret Code"}; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     // The layout, then the fixed bytes 00 00 01 00 01 99 99 99 99 at 10.

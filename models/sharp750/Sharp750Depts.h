@@ -106,6 +106,7 @@ public:
     std::string GetFormClass() const override { return kGridForm; }
     std::string GetDetailForm() const override { return "TFrmEcrPrgSharp750Employee"; }
     std::string GetGrdRptForm() const override { return "TfrmEcrPrgSharp750EmployeeQr"; }
+    std::vector<std::string> SecretFields() const override { return {"Secret Code"}; }
 
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
@@ -146,6 +147,7 @@ public:
     std::string GetFormClass() const override { return kGridForm; }
     std::string GetDetailForm() const override { return "TFrmEcrPrgSharp750Server"; }
     std::string GetGrdRptForm() const override { return "TFrmEcrPrgSharp750ServerQr"; }
+    std::vector<std::string> SecretFields() const override { return {"Secret Code"}; }
 
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;

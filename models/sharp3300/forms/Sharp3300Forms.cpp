@@ -2,6 +2,7 @@
 
 #include "core/forms/EcrPrgMnt.h"
 #include "core/forms/EcrPrgMntGrdQr.h"
+#include "core/framework/sharp/forms/SharpForms.h"
 #include "models/sharp3300/EcrSharp3300.h"
 #include "models/sharp3300/forms/EcrPrgSharp3300FuncKeysFm.h"
 #include "models/sharp3300/forms/EcrPrgSharp3300KeyboardFm.h"
@@ -45,6 +46,7 @@ void RegisterSharp3300Forms() {
     done = true;
     RegisterSharp3300();
     RegisterSharp750Forms();
+    RegisterSharpForms(); // the Sharp file-allocation listing
     RegisterSharp3300DeptForms();
     RegisterSharp3300PluForms();
 

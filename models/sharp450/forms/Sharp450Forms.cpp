@@ -1,5 +1,6 @@
 #include "models/sharp450/forms/Sharp450Forms.h"
 
+#include "core/forms/MntForms.h"
 #include "models/sharp450/EcrSharp450.h"
 #include "models/sharp450/forms/EcrRptSharp450OptFm.h"
 #include "models/sharp450/forms/Sharp450DeptsForms.h"
@@ -23,6 +24,7 @@ void RegisterSharp450Forms() {
         return;
     done = true;
     RegisterSharp450();
+    RegisterMntForms(); // the plain grid and "no options" dialog its tables name
     RegisterSharp450ReportOptForms();
     RegisterSharp450Printouts();
     RegisterSharp450SettingsForms();

@@ -1,5 +1,7 @@
 #include "models/sharp550/forms/Sharp550Forms.h"
 
+#include "core/forms/MntForms.h"
+#include "core/framework/sharp/forms/SharpForms.h"
 #include "models/sharp550/EcrSharp550.h"
 #include "models/sharp550/forms/EcrPrgSharp550KeyboardFm.h"
 #include "models/sharp550/forms/EcrRptOptSharp550.h"
@@ -17,6 +19,8 @@ void RegisterSharp550Forms() {
         return;
     done = true;
     RegisterSharp550();
+    RegisterMntForms();   // the plain grid and "no options" dialog its tables name
+    RegisterSharpForms(); // the Sharp file-allocation listing
     RegisterSharp550ReportOptForms();
     RegisterSharp550Printouts();
     RegisterSharp550GridForms();

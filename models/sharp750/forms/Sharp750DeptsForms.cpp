@@ -296,6 +296,7 @@ TFrmEcrPrgSharp750Employee::TFrmEcrPrgSharp750Employee(QWidget* owner) : TFrmEcr
     int y = 10;
     edtEmployeeCode = AddEdit(this, "edtEmployeeCode", "Employee Code", "Employee Code", 10, c1, y);
     edtSecretCode = AddEdit(this, "edtSecretCode", "Secret Code", "Secret Code", 4, c2, y);
+    edtSecretCode->setEchoMode(QLineEdit::Password); // a sign-on code is never shown
     y += kRowHeight;
     edtName = AddEdit(this, "edtName", "Name", "Name", 12, c1, y);
     edtSTDHours = AddEdit(this, "edtSTDHours", "STD. Hours", "STD Hours", 3, c2, y);
@@ -345,6 +346,7 @@ TFrmEcrPrgSharp750Server::TFrmEcrPrgSharp750Server(QWidget* owner) : TFrmEcrPrgM
     int y = 10;
     edtServerNumber = AddEdit(this, "edtServerNumber", "Server Number", "Server Code", 4, c1, y);
     edtSecretCode = AddEdit(this, "edtSecretCode", "Secret Code", "Secret Code", 4, c2, y);
+    edtSecretCode->setEchoMode(QLineEdit::Password); // a sign-on code is never shown
     y += kRowHeight;
     edtServerName = AddEdit(this, "edtServerName", "Server Name", "Server Name", 8, c1, y);
     edtDrawerNumber = AddEdit(this, "edtDrawerNumber", "Drawer Number", "Drawer Num", 1, c2, y);

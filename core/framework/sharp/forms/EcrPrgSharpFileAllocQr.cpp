@@ -42,9 +42,9 @@ std::string NameOf(const std::string& field) {
 
 } // namespace
 
-TFrmEcrPrgSharpFileAllocQr::TFrmEcrPrgSharpFileAllocQr(QObject* owner) : TFrmEcrPrgMntGrdQr(owner) {
+TFrmEcrPrgSharpFileAllocQr::TFrmEcrPrgSharpFileAllocQr(QObject* owner)
+    : TFrmEcrPrgSharpFileAllocQr(owner, TWithoutPageHeader{}) {
     setObjectName("FrmEcrPrgSharpFileAllocQr");
-    QuickRep.Page.Orientation = TQrOrientation::poLandscape;
     const double width = QuickRep.AvailableWidth();
 
     PageHeaderBand1 = QuickRep.AddBand(TQrBandKind::PageHeader, "PageHeaderBand1");
@@ -61,7 +61,11 @@ TFrmEcrPrgSharpFileAllocQr::TFrmEcrPrgSharpFileAllocQr(QObject* owner) : TFrmEcr
     page->Data = TQrSysDataType::qrsPageNumber;
     page->Alignment = TQrAlignment::taRightJustify;
     page->SetBounds(width - 100, 0, 100, kRowHeight);
+}
 
+TFrmEcrPrgSharpFileAllocQr::TFrmEcrPrgSharpFileAllocQr(QObject* owner, TWithoutPageHeader)
+    : TFrmEcrPrgMntGrdQr(owner) {
+    QuickRep.Page.Orientation = TQrOrientation::poLandscape;
     ColumnHeaderBand1 = QuickRep.AddBand(TQrBandKind::ColumnHeader, "ColumnHeaderBand1");
     ColumnHeaderBand1->Height = 24;
     auto* fieldNumber = ColumnHeaderBand1->AddLabel("QRLabelFieldNumber", "Field Number", 0, 2);

@@ -13,9 +13,15 @@ class TFrmEcrPrgSharpFileAllocQr : public TFrmEcrPrgMntGrdQr {
 public:
     explicit TFrmEcrPrgSharpFileAllocQr(QObject* owner = nullptr);
 
-    TQrBand* PageHeaderBand1;
+    TQrBand* PageHeaderBand1 = nullptr;
     TQrBand* ColumnHeaderBand1;
     TQrBand* DetailBand1;
+
+protected:
+    // The column header and the detail band only, for a model's listing that
+    // prints them under a page header of its own (and sets PageHeaderBand1).
+    struct TWithoutPageHeader {};
+    TFrmEcrPrgSharpFileAllocQr(QObject* owner, TWithoutPageHeader);
 };
 
 } // namespace ecr
