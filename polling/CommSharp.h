@@ -2,6 +2,7 @@
 #include "polling/CommBase.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -92,6 +93,30 @@ public:
     TRptCommand RemoteJobCommand(tEcrRpt& rpt) const;
     // The consolidation command; fills the register-name list.
     TRptCommand ConsolidationCommand(tEcrRpt& rpt) const;
+    // What a transfer does in the states the Sharp transfers share: the opening
+    // (PollInit), the answers to the selection (PollSntIdEnq) and to the command
+    // (PollSntCmnd), and the receive (PollNextBlk). Events are sets of MsgBit.
+    struct TTransferSteps {
+        uint8_t commandCode;       // CommandCode of the transfer
+        const char* title;         // the opening's progress line; the table's or report's name follows
+        const char* trace;         // the opening's trace text, likewise
+        bool receives;             // rcvBlocks_ and LastBlockSeen start afresh at the opening
+        bool timesSelection;       // TmrBlock's interval is set before each selection
+        PollState restart;         // the state a retry runs the routine again in
+        uint32_t selectionRetryOn; // events that send the selection again ...
+        int selectionLimit;        // ... this many times
+        bool tooManyRetries;       // "Too Many Retries" when those run out
+        uint32_t commandRetryOn;   // events that send selection and command again, once
+        PollState afterCommand;    // on the command's ACK: PollNextBlk receives, PollSndNxtBlk
+                                   // sends the data, any other state follows an EOT
+        bool timerBeforeAck;       // a block's timer restarts before its ACK, else after it is stored
+        const char* ackTrace;      // trace text after a stored block (none: nullptr)
+        const char* earlyEotTrace; // trace text of an EOT before the last block (none: nullptr)
+    };
+    static constexpr uint32_t MsgBit(PollMsg msg) { return uint32_t{1} << msg; }
+    static constexpr uint32_t NakOrTimeOut = (uint32_t{1} << GotNak) | (uint32_t{1} << TimeOut);
+    static constexpr uint32_t NakTimeOutOrCommErr = NakOrTimeOut | (uint32_t{1} << CommErr);
+
     // The register lists: from the 600 inline preset table by NumOpts[0..3], and
     // from the other models' inline preset table by Opts[7].
     static std::string RegisterList600(const tEcrRpt& rpt);
@@ -208,9 +233,48 @@ public:
 
 private:
     void AwaitAnswer();
-    // Retry of the selection or command: false (state PollFailed) above `limit`;
-    // else PollInit and the current routine runs again.
-    bool Retry(int& count, int limit);
+    // Retry of the selection or command: false (state PollFailed, and "Too Many
+    // Retries" when asked) above `limit`; else `restart` and the current routine runs again.
+    bool Retry(int& count, int limit, PollState restart = PollInit, bool tooManyLine = false);
+
+    // The shared shape of the step routines. A body answers true when it ran the
+    // routine again itself (that run saw to the end); RunStep answers the same,
+    // an error in the body failing the transfer.
+    bool RunStep(const std::function<bool()>& body);
+    // Enters a sub-routine from PollInit afresh; the caller is kept in SavedSteps[slot].
+    void EnterRoutine(std::size_t slot, TStepRoutine routine);
+    // Makes the caller kept in SavedSteps[slot] current again.
+    void ResumeCaller(std::size_t slot);
+    // Runs the status check entered in `entry` (PollGetStatus or PollCnsldt).
+    void CheckStatus(PollState entry);
+    // TmrBlock stopped, adpBlk, adpEot and adpNak disabled.
+    void StopAnswers();
+    // The counters of a transfer start afresh.
+    void ResetTransfer(const TTransferSteps& steps);
+    // The opening's progress line and trace text for the table or report `name`.
+    void Announce(const TTransferSteps& steps, const std::string& name);
+    // The (timed) selection.
+    void SelectRegister(const TTransferSteps& steps);
+    // PollInit: on InitMsg the counters start afresh and the opening is announced; then the selection.
+    void OpenTransfer(const TTransferSteps& steps, const std::string& name);
+    // PollSntIdEnq: the ACK sends the command (then PollSntCmnd), retries by the table.
+    bool SelectionAnswer(const TTransferSteps& steps, const std::function<void()>& sendCommand);
+    // PollSntCmnd: EOT is a bad command, the ACK goes on by afterCommand, retries by the table.
+    bool CommandAnswer(const TTransferSteps& steps);
+    // PollNextBlk and PollGood of a receive: each block and ENQ acknowledged, a block
+    // stored in the work file and `markLast` run; the EOT after the last block
+    // (LastBlockSeen) leads to PollGood, whose EOT or ACK runs `save`.
+    bool ReceiveAnswer(const TTransferSteps& steps, const std::function<void()>& markLast,
+                       void (TdmCommSharp::*save)());
+    // A transfer of selection and command alone (PollInit, PollSntIdEnq, PollSntCmnd;
+    // other states are unexpected).
+    bool CommandSteps(const TTransferSteps& steps, const std::string& name,
+                      const std::function<void()>& sendCommand);
+    // The command's ACK of a send: the first data block goes out (a count without
+    // blocks: EOT and the status check).
+    bool SendFirstBlock();
+    // A report command: its fixed body, or the command with sub-command and fields.
+    void SendRptCommand(const TRptCommand& cmd);
     void StatusEnd();
     void StatusErrorList();
     void GetPrgReceiveCommand();

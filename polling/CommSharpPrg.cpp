@@ -45,6 +45,69 @@ bool Ended(PollState s) {
     return s == PollDone || s == PollFailed;
 }
 
+constexpr uint32_t kNakOrTimeOut = TdmCommSharp::NakOrTimeOut;
+constexpr uint32_t kNakTimeOutOrCommErr = TdmCommSharp::NakTimeOutOrCommErr;
+
+// The status check: a timed-out selection is retried by the line's CTS, and the
+// receive of the status is its own (GetStatus).
+constexpr TdmCommSharp::TTransferSteps kStatusSteps{.commandCode = 153,
+                                                    .title = "Status Check ",
+                                                    .trace = "Status_Check",
+                                                    .receives = false,
+                                                    .timesSelection = true,
+                                                    .restart = PollInit,
+                                                    .selectionRetryOn = TdmCommSharp::MsgBit(GotNak),
+                                                    .selectionLimit = 3,
+                                                    .tooManyRetries = false,
+                                                    .commandRetryOn = kNakOrTimeOut,
+                                                    .afterCommand = PollNextBlk,
+                                                    .timerBeforeAck = true,
+                                                    .ackTrace = nullptr,
+                                                    .earlyEotTrace = nullptr};
+constexpr TdmCommSharp::TTransferSteps kGetPrgSteps{.commandCode = 32,
+                                                    .title = "Saving Program ",
+                                                    .trace = "Saving_Program_",
+                                                    .receives = true,
+                                                    .timesSelection = true,
+                                                    .restart = PollInit,
+                                                    .selectionRetryOn = kNakTimeOutOrCommErr,
+                                                    .selectionLimit = 3,
+                                                    .tooManyRetries = false,
+                                                    .commandRetryOn = kNakTimeOutOrCommErr,
+                                                    .afterCommand = PollNextBlk,
+                                                    .timerBeforeAck = false,
+                                                    .ackTrace = "ENABLED_TIMER",
+                                                    .earlyEotTrace = "#Got_EOT_NO_LASTBLK"};
+constexpr TdmCommSharp::TTransferSteps kSndPrgSteps{.commandCode = 16,
+                                                    .title = "Sending Program ",
+                                                    .trace = "Sending_Program_",
+                                                    .receives = false,
+                                                    .timesSelection = true,
+                                                    .restart = PollInit,
+                                                    .selectionRetryOn = kNakOrTimeOut,
+                                                    .selectionLimit = 3,
+                                                    .tooManyRetries = false,
+                                                    .commandRetryOn = kNakOrTimeOut,
+                                                    .afterCommand = PollSndNxtBlk,
+                                                    .timerBeforeAck = false,
+                                                    .ackTrace = nullptr,
+                                                    .earlyEotTrace = nullptr};
+// The broadcast keeps the send's timer interval.
+constexpr TdmCommSharp::TTransferSteps kBroadcastSteps{.commandCode = 153,
+                                                       .title = "RJE ",
+                                                       .trace = "RJE",
+                                                       .receives = false,
+                                                       .timesSelection = false,
+                                                       .restart = PollInit,
+                                                       .selectionRetryOn = kNakOrTimeOut,
+                                                       .selectionLimit = 3,
+                                                       .tooManyRetries = false,
+                                                       .commandRetryOn = kNakOrTimeOut,
+                                                       .afterCommand = PollDone,
+                                                       .timerBeforeAck = false,
+                                                       .ackTrace = nullptr,
+                                                       .earlyEotTrace = nullptr};
+
 } // namespace
 
 // ---- Routines -----------------------------------------------------------------------------
@@ -62,14 +125,234 @@ TStepRoutine TdmCommSharp::BroadcastRoutine() {
     return TStepRoutine("BroadcastRje", "ReadRpt-", [this] { BroadcastRje(); });
 }
 
-bool TdmCommSharp::Retry(int& count, int limit) {
+// ---- The shared shape of the step routines --------------------------------------------------
+
+bool TdmCommSharp::Retry(int& count, int limit, PollState restart, bool tooManyLine) {
     if (++count > limit) {
         SetState(PollFailed);
+        if (tooManyLine)
+            AddStatusLine("Too Many Retries", true);
         return false;
     }
-    SetState(PollInit);
+    SetState(restart);
     RunSteps();
     return true;
+}
+
+bool TdmCommSharp::RunStep(const std::function<bool()>& body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        StepError(e);
+        return false;
+    }
+}
+
+void TdmCommSharp::EnterRoutine(std::size_t slot, TStepRoutine routine) {
+    SavedSteps[slot] = Steps();
+    SetSteps(std::move(routine));
+    SetState(PollInit);
+    SetMsg(InitMsg);
+}
+
+void TdmCommSharp::ResumeCaller(std::size_t slot) {
+    const TStepRoutine caller = SavedSteps[slot];
+    SavedSteps[slot] = {};
+    SetSteps(caller);
+}
+
+void TdmCommSharp::CheckStatus(PollState entry) {
+    SetState(entry);
+    SetMsg(InitMsg);
+    GetStatus();
+}
+
+void TdmCommSharp::StopAnswers() {
+    TmrBlock->stop();
+    adpBlk->Disable();
+    adpEot->Disable();
+    adpNak->Disable();
+}
+
+void TdmCommSharp::ResetTransfer(const TTransferSteps& steps) {
+    CommandCode = steps.commandCode;
+    SeqDigit = 0;
+    NakCount = 0;
+    RetryCount = 0;
+    CommandRetries = 0;
+    if (steps.receives) {
+        rcvBlocks_ = 0;
+        LastBlockSeen = false;
+    }
+}
+
+void TdmCommSharp::Announce(const TTransferSteps& steps, const std::string& name) {
+    AddStatusLine(steps.title + name, true);
+    LogTrace(steps.trace + name);
+}
+
+void TdmCommSharp::SelectRegister(const TTransferSteps& steps) {
+    if (steps.timesSelection)
+        SetBlockInterval();
+    SendSelection();
+}
+
+void TdmCommSharp::OpenTransfer(const TTransferSteps& steps, const std::string& name) {
+    if (Msg() == InitMsg) {
+        ResetTransfer(steps);
+        Announce(steps, name);
+    }
+    SelectRegister(steps);
+}
+
+bool TdmCommSharp::SelectionAnswer(const TTransferSteps& steps, const std::function<void()>& sendCommand) {
+    if (Msg() == GotAck) {
+        RetryCount = 0;
+        ShowStatusMsg("a");
+        sendCommand();
+        if (State() != PollFailed)
+            SetState(PollSntCmnd);
+        return false;
+    }
+    if (steps.selectionRetryOn & MsgBit(Msg()))
+        return Retry(RetryCount, steps.selectionLimit, steps.restart, steps.tooManyRetries);
+    UnexpectedMessage();
+    return false;
+}
+
+bool TdmCommSharp::CommandAnswer(const TTransferSteps& steps) {
+    switch (Msg()) {
+    case GotEot:
+        ShowStatusMsg(" BAD COMMAND ");
+        SetState(PollFailed);
+        return false;
+    case GotAck:
+        RetryCount = 0;
+        ShowStatusMsg("a");
+        if (steps.afterCommand == PollSndNxtBlk)
+            return SendFirstBlock();
+        if (!SendEot())
+            return false;
+        if (steps.afterCommand == PollNextBlk) {
+            TmrBlock->start();
+            adpEnq->Enable();
+            adpBlk->Enable();
+            adpEot->Enable();
+        }
+        SetState(steps.afterCommand);
+        return false;
+    default:
+        if (steps.commandRetryOn & MsgBit(Msg()))
+            return Retry(CommandRetries, 1, steps.restart);
+        UnexpectedMessage();
+        return false;
+    }
+}
+
+bool TdmCommSharp::ReceiveAnswer(const TTransferSteps& steps, const std::function<void()>& markLast,
+                                 void (TdmCommSharp::*save)()) {
+    if (State() == PollGood) {
+        if (Msg() == GotEot || Msg() == GotAck)
+            (this->*save)();
+        else
+            UnexpectedMessage();
+        return false;
+    }
+    switch (Msg()) {
+    case GotBlock:
+    case GotEnq: {
+        const bool block = Msg() == GotBlock;
+        ShowStatusMsg(block ? "P" : "Q");
+        NakCount = 0;
+        adpEot->Enable();
+        adpBlk->Enable();
+        adpEnq->Enable();
+        if (steps.timerBeforeAck)
+            TmrBlock->start();
+        if (!SendAck())
+            return false;
+        if (block) {
+            if (rcvBlocks_ == 0)
+                CreateWorkFile();
+            else
+                AppendBlock();
+            ++rcvBlocks_;
+            markLast();
+        }
+        if (!steps.timerBeforeAck) {
+            TmrBlock->start();
+            if (steps.ackTrace)
+                LogTrace(steps.ackTrace);
+        }
+        return false;
+    }
+    case GotEot:
+        if (LastBlockSeen) {
+            ShowStatusMsg("E");
+            SetState(PollGood);
+            RunSteps();
+            return true;
+        }
+        ShowStatusMsg("#");
+        TmrBlock->start();
+        if (steps.earlyEotTrace)
+            LogTrace(steps.earlyEotTrace);
+        return false;
+    case BadCrc:
+        SendNak();
+        return false;
+    case CommErr:
+        return false;
+    case TimeOut:
+        ShowStatusMsg("T");
+        SendNak();
+        return false;
+    default:
+        UnexpectedMessage();
+        return false;
+    }
+}
+
+bool TdmCommSharp::CommandSteps(const TTransferSteps& steps, const std::string& name,
+                                const std::function<void()>& sendCommand) {
+    switch (State()) {
+    case PollInit:
+        OpenTransfer(steps, name);
+        return false;
+    case PollSntIdEnq:
+        return SelectionAnswer(steps, sendCommand);
+    case PollSntCmnd:
+        return CommandAnswer(steps);
+    default:
+        UnexpectedMessage();
+        return false;
+    }
+}
+
+bool TdmCommSharp::SendFirstBlock() {
+    if (!NextDataBlock()) {
+        // A count without blocks: nothing to send after all.
+        if (SendEot()) {
+            CheckStatus(PollGetStatus);
+            return true;
+        }
+        return false;
+    }
+    adpNak->Enable();
+    adpAck->Enable();
+    adpBlk->Enable();
+    TmrBlock->start();
+    if (SendCurrentFrame())
+        SetState(PollSndNxtBlk);
+    return false;
+}
+
+void TdmCommSharp::SendRptCommand(const TRptCommand& cmd) {
+    if (!cmd.fixedBody.empty())
+        SendFixedCommand(cmd.fixedBody);
+    else
+        SendCommand(cmd.command, cmd.subCommand, cmd.fields[0], cmd.fields[1], cmd.fields[2], cmd.fields[3],
+                    cmd.fields[4]);
 }
 
 void TdmCommSharp::AddEmptyLine() {
@@ -185,94 +468,36 @@ void TdmCommSharp::GetStatus() {
     TmrBlock->stop();
     if (StatusEntryState == -1)
         StatusEntryState = State();
-    if (State() == PollGetStatus || State() == PollCnsldt) {
-        SavedSteps[0] = Steps();
-        SetSteps(StatusRoutine());
-        SetState(PollInit);
-        SetMsg(InitMsg);
-    }
+    if (State() == PollGetStatus || State() == PollCnsldt)
+        EnterRoutine(0, StatusRoutine());
     const bool wasEnded = Ended(State());
-    try {
+    const bool ranAgain = RunStep([this] {
         switch (State()) {
         case PollInit:
-            if (Msg() == InitMsg) {
-                CommandCode = 153;
-                SeqDigit = 0;
-                NakCount = 0;
-                RetryCount = 0;
-                CommandRetries = 0;
-                AddStatusLine("Status Check ", true);
-                LogTrace("Status_Check");
-            }
-            SetBlockInterval();
-            SendSelection();
+            OpenTransfer(kStatusSteps, {});
             // A register with nothing to report answers the selection with EOT.
             if (State() == PollSntIdEnq)
                 adpEot->Enable();
             break;
         case PollSntIdEnq:
-            switch (Msg()) {
-            case GotAck: {
-                RetryCount = 0;
-                ShowStatusMsg("a");
-                const bool report600 = ReportFlag && Is600Or700(MachineEcr());
-                SendCommand("99", report600 ? "01" : "00");
-                if (State() != PollFailed)
-                    SetState(PollSntCmnd);
-                break;
-            }
-            case GotEot:
+            if (Msg() == GotEot) {
                 ShowStatusMsg("E");
                 SetState(PollDone);
                 break;
-            case GotNak:
-                if (Retry(RetryCount, 3))
-                    return;
-                break;
-            case TimeOut: {
+            }
+            if (Msg() == TimeOut) {
+                // A line without CTS gets the last retries only.
                 const bool cts = CtsOn();
                 if (!cts && RetryCount < 157)
                     RetryCount = 157;
-                if (++RetryCount > 500) {
-                    SetState(PollFailed);
-                    if (cts)
-                        AddStatusLine("Too Many Retries", true);
-                    break;
-                }
-                SetState(PollInit);
-                RunSteps();
-                return;
+                return Retry(RetryCount, 500, PollInit, cts);
             }
-            default:
-                UnexpectedMessage();
-            }
-            break;
+            return SelectionAnswer(kStatusSteps, [this] {
+                const bool report600 = ReportFlag && Is600Or700(MachineEcr());
+                SendCommand("99", report600 ? "01" : "00");
+            });
         case PollSntCmnd:
-            switch (Msg()) {
-            case GotEot:
-                ShowStatusMsg(" BAD COMMAND ");
-                SetState(PollFailed);
-                break;
-            case GotAck:
-                RetryCount = 0;
-                ShowStatusMsg("a");
-                if (!SendEot())
-                    break;
-                TmrBlock->start();
-                adpEnq->Enable();
-                adpBlk->Enable();
-                adpEot->Enable();
-                SetState(PollNextBlk);
-                break;
-            case GotNak:
-            case TimeOut:
-                if (Retry(CommandRetries, 1))
-                    return;
-                break;
-            default:
-                UnexpectedMessage();
-            }
-            break;
+            return CommandAnswer(kStatusSteps);
         case PollNextBlk:
             switch (Msg()) {
             case GotBlock:
@@ -319,21 +544,16 @@ void TdmCommSharp::GetStatus() {
         default:
             UnexpectedMessage();
         }
-    } catch (const std::exception& e) {
-        StepError(e);
-    }
-    if (!wasEnded && Ended(State()))
+        return false;
+    });
+    if (!ranAgain && !wasEnded && Ended(State()))
         StatusEnd();
 }
 
 void TdmCommSharp::StatusEnd() {
-    TmrBlock->stop();
-    adpBlk->Disable();
-    adpEot->Disable();
-    adpNak->Disable();
+    StopAnswers();
     const TStepRoutine caller = SavedSteps[0];
-    SavedSteps[0] = {};
-    SetSteps(caller);
+    ResumeCaller(0);
     const int entry = StatusEntryState;
     StatusEntryState = -1;
     if (caller.Is(StatusRoutine())) { // the log-on
@@ -410,92 +630,28 @@ void TdmCommSharp::GetPrgSteps() {
     TmrBlock->stop();
     const bool wasEnded = Ended(State());
     tEcrPrg* prg = CurrentPrg();
-    try {
+    const bool ranAgain = RunStep([this, prg] {
         if (!prg)
             throw Exception("No programming table to receive");
         switch (State()) {
         case PollInit:
-            if (Msg() == InitMsg) {
-                CommandCode = 32;
-                SeqDigit = 0;
-                NakCount = 0;
-                RetryCount = 0;
-                CommandRetries = 0;
-                rcvBlocks_ = 0;
-                LastBlockSeen = false;
-                AddStatusLine("Saving Program " + prg->PrgName(), true);
-                LogTrace("Saving_Program_" + prg->PrgName());
-            }
-            SetBlockInterval();
-            SendSelection();
+            OpenTransfer(kGetPrgSteps, prg->PrgName());
             break;
         case PollSntIdEnq:
-            switch (Msg()) {
-            case GotAck:
-                RetryCount = 0;
-                ShowStatusMsg("a");
-                GetPrgReceiveCommand();
-                if (State() != PollFailed)
-                    SetState(PollSntCmnd);
-                break;
-            case CommErr:
-            case GotNak:
-            case TimeOut:
-                if (Retry(RetryCount, 3))
-                    return;
-                break;
-            default:
-                UnexpectedMessage();
-            }
-            break;
+            return SelectionAnswer(kGetPrgSteps, [this] { GetPrgReceiveCommand(); });
         case PollSntCmnd:
-            switch (Msg()) {
-            case GotAck:
-                RetryCount = 0;
-                ShowStatusMsg("a");
-                if (!SendEot())
-                    break;
-                TmrBlock->start();
-                adpEnq->Enable();
-                adpBlk->Enable();
-                adpEot->Enable();
-                SetState(PollNextBlk);
-                break;
-            case GotEot:
+            if (Msg() == GotEot) {
                 // Refused: the status check decides between a skipped file and a failure.
                 ShowStatusMsg(" Exception ");
-                SetState(PollGetStatus);
-                SetMsg(InitMsg);
-                GetStatus();
-                return;
-            case CommErr:
-            case GotNak:
-            case TimeOut:
-                if (Retry(CommandRetries, 1))
-                    return;
-                break;
-            default:
-                UnexpectedMessage();
+                CheckStatus(PollGetStatus);
+                return true;
             }
-            break;
+            return CommandAnswer(kGetPrgSteps);
         case PollNextBlk:
-            switch (Msg()) {
-            case GotBlock:
-            case GotEnq: {
-                const bool block = Msg() == GotBlock;
-                ShowStatusMsg(block ? "P" : "Q");
-                NakCount = 0;
-                adpEot->Enable();
-                adpBlk->Enable();
-                adpEnq->Enable();
-                if (!SendAck())
-                    break;
-                if (block) {
-                    if (rcvBlocks_ == 0)
-                        CreateWorkFile();
-                    else
-                        AppendBlock();
-                    ++rcvBlocks_;
+        case PollGood:
+            return ReceiveAnswer(
+                kGetPrgSteps,
+                [this, prg] {
                     if (FileAllocMode) {
                         LastBlockSeen = rcvBlocks_ > 1;
                     } else {
@@ -503,41 +659,8 @@ void TdmCommSharp::GetPrgSteps() {
                         const int at = prg->PrgCode() >= 0xC0 ? (model ? model->RamFlByteSz() : 0) + 7 : 9;
                         LastBlockSeen = at >= 0 && at < BlockLength() && BlockBuffer()[at] == '1';
                     }
-                }
-                TmrBlock->start();
-                LogTrace("ENABLED_TIMER");
-                break;
-            }
-            case GotEot:
-                if (LastBlockSeen) {
-                    ShowStatusMsg("E");
-                    SetState(PollGood);
-                    RunSteps();
-                    return;
-                }
-                ShowStatusMsg("#");
-                TmrBlock->start();
-                LogTrace("#Got_EOT_NO_LASTBLK");
-                break;
-            case BadCrc:
-                SendNak();
-                break;
-            case CommErr:
-                break;
-            case TimeOut:
-                ShowStatusMsg("T");
-                SendNak();
-                break;
-            default:
-                UnexpectedMessage();
-            }
-            break;
-        case PollGood:
-            if (Msg() == GotEot || Msg() == GotAck)
-                GetPrgSave();
-            else
-                UnexpectedMessage();
-            break;
+                },
+                &TdmCommSharp::GetPrgSave);
         case PollGetStatus: {
             ShowStatusMsg("  Got Status: " + std::to_string(StatusA) + " " + std::to_string(StatusB) + ".");
             AddEmptyLine();
@@ -550,20 +673,16 @@ void TdmCommSharp::GetPrgSteps() {
         default:
             UnexpectedMessage();
         }
-    } catch (const std::exception& e) {
-        StepError(e);
-    }
-    if (!wasEnded && Ended(State()))
+        return false;
+    });
+    if (!ranAgain && !wasEnded && Ended(State()))
         GetPrgEnd();
 }
 
 void TdmCommSharp::GetPrgEnd() {
     if (State() == PollFailed)
         ShowStatusMsg("F");
-    TmrBlock->stop();
-    adpBlk->Disable();
-    adpEot->Disable();
-    adpNak->Disable();
+    StopAnswers();
     ProcessMessages();
     if (NestedReceive) {
         NestedReceive = false;
@@ -651,17 +770,13 @@ void TdmCommSharp::SndPrgSteps() {
     TmrBlock->stop();
     const bool wasEnded = Ended(State());
     tEcrPrg* prg = CurrentPrg();
-    try {
+    const bool ranAgain = RunStep([this, prg] {
         if (!prg)
             throw Exception("No programming table to send");
         switch (State()) {
         case PollInit:
             if (Msg() == InitMsg) {
-                CommandCode = 16;
-                SeqDigit = 0;
-                NakCount = 0;
-                RetryCount = 0;
-                CommandRetries = 0;
+                ResetTransfer(kSndPrgSteps);
                 SetBlock({}); // the work file starts empty; the table writes its blocks
                 CreateWorkFile();
                 try {
@@ -677,8 +792,7 @@ void TdmCommSharp::SndPrgSteps() {
                     SetState(PollDone);
                     break;
                 }
-                AddStatusLine("Sending Program " + prg->PrgName(), true);
-                LogTrace("Sending_Program_" + prg->PrgName());
+                Announce(kSndPrgSteps, prg->PrgName());
                 if (!ReadInlineSettings(*prg)) {
                     AddStatusLine("The register model " + prg->Owner()->ModelName() +
                                       " lists no system-parameter table for the inline settings",
@@ -687,62 +801,12 @@ void TdmCommSharp::SndPrgSteps() {
                     break;
                 }
             }
-            SetBlockInterval();
-            SendSelection();
+            SelectRegister(kSndPrgSteps);
             break;
         case PollSntIdEnq:
-            switch (Msg()) {
-            case GotAck:
-                RetryCount = 0;
-                ShowStatusMsg("a");
-                SendCommand("10", SendSubCommand(*prg));
-                if (State() != PollFailed)
-                    SetState(PollSntCmnd);
-                break;
-            case GotNak:
-            case TimeOut:
-                if (Retry(RetryCount, 3))
-                    return;
-                break;
-            default:
-                UnexpectedMessage();
-            }
-            break;
+            return SelectionAnswer(kSndPrgSteps, [this, prg] { SendCommand("10", SendSubCommand(*prg)); });
         case PollSntCmnd:
-            switch (Msg()) {
-            case GotEot:
-                ShowStatusMsg(" BAD COMMAND ");
-                SetState(PollFailed);
-                break;
-            case GotAck:
-                RetryCount = 0;
-                ShowStatusMsg("a");
-                if (!NextDataBlock()) {
-                    // A count without blocks: nothing to send after all.
-                    if (SendEot()) {
-                        SetState(PollGetStatus);
-                        SetMsg(InitMsg);
-                        GetStatus();
-                        return;
-                    }
-                    break;
-                }
-                adpNak->Enable();
-                adpAck->Enable();
-                adpBlk->Enable();
-                TmrBlock->start();
-                if (SendCurrentFrame())
-                    SetState(PollSndNxtBlk);
-                break;
-            case GotNak:
-            case TimeOut:
-                if (Retry(CommandRetries, 1))
-                    return;
-                break;
-            default:
-                UnexpectedMessage();
-            }
-            break;
+            return CommandAnswer(kSndPrgSteps);
         case PollSndNxtBlk:
             switch (Msg()) {
             case GotAck:
@@ -758,13 +822,14 @@ void TdmCommSharp::SndPrgSteps() {
                 WorkFile().CloseRead();
                 if (!SendEot())
                     break;
-                SetState(PollGetStatus);
-                SetMsg(InitMsg);
-                if (Inline && !SharpRjeCode(*prg).empty() && Broadcast == 0 && BlocksToSend > 1)
+                if (Inline && !SharpRjeCode(*prg).empty() && Broadcast == 0 && BlocksToSend > 1) {
+                    SetState(PollGetStatus);
+                    SetMsg(InitMsg);
                     BroadcastRje();
-                else
-                    GetStatus();
-                return;
+                } else {
+                    CheckStatus(PollGetStatus);
+                }
+                return true;
             case GotNak:
             case TimeOut:
                 ShowStatusMsg(Msg() == GotNak ? "N" : "T");
@@ -782,22 +847,18 @@ void TdmCommSharp::SndPrgSteps() {
                 ShowStatusMsg("F");
                 SetState(PollFailed);
                 break;
-            case GotEot: {
+            case GotEot:
                 ShowStatusMsg(" BAD COMMAND ");
                 sendRefusedByEot_ = true;
-                SetState(PollGetStatus);
-                SetMsg(InitMsg);
-                GetStatus(); // its line and selection go out
+                CheckStatus(PollGetStatus); // its line and selection go out
                 if (!Steps().Is(StatusRoutine()))
-                    return; // the check already ended and ended this send
+                    return true; // the check already ended and ended this send
                 // The send ends failed now; the check's answers find the send ended.
                 TmrBlock->stop();
-                SetSteps(SavedSteps[0]);
-                SavedSteps[0] = {};
+                ResumeCaller(0);
                 StatusEntryState = -1;
                 SetState(PollFailed);
                 break;
-            }
             default:
                 UnexpectedMessage();
             }
@@ -809,19 +870,15 @@ void TdmCommSharp::SndPrgSteps() {
         default:
             UnexpectedMessage();
         }
-    } catch (const std::exception& e) {
-        StepError(e);
-    }
-    if (!wasEnded && Ended(State()))
+        return false;
+    });
+    if (!ranAgain && !wasEnded && Ended(State()))
         SndPrgEnd();
 }
 
 void TdmCommSharp::SndPrgEnd() {
     ShowStatusMsg(State() == PollDone ? "E" : "F");
-    TmrBlock->stop();
-    adpBlk->Disable();
-    adpEot->Disable();
-    adpNak->Disable();
+    StopAnswers();
     adpAck->Disable();
     WorkFile().CloseRead();
     sendRefusedByEot_ = false;
@@ -850,97 +907,32 @@ void TdmCommSharp::SndPrgEnd() {
 
 void TdmCommSharp::BroadcastRje() {
     TmrBlock->stop();
-    if (State() == PollGetStatus) {
-        SavedSteps[2] = Steps();
-        SetSteps(BroadcastRoutine());
-        SetState(PollInit);
-        SetMsg(InitMsg);
-    }
+    if (State() == PollGetStatus)
+        EnterRoutine(2, BroadcastRoutine());
     const bool wasEnded = Ended(State());
-    try {
-        switch (State()) {
-        case PollInit:
-            if (Msg() == InitMsg) {
-                CommandCode = 153;
-                SeqDigit = 0;
-                NakCount = 0;
-                RetryCount = 0;
-                CommandRetries = 0;
-                AddStatusLine("RJE ", true);
-                LogTrace("RJE");
-            }
-            SendSelection(); // the send's timer interval stays
-            break;
-        case PollSntIdEnq:
-            switch (Msg()) {
-            case GotAck: {
-                RetryCount = 0;
-                ShowStatusMsg("a");
-                const tEcrPrg* prg = CurrentPrg();
-                const tEcr* model = prg ? prg->Owner() : nullptr;
-                const std::string name = model ? model->ModelName() : std::string();
-                std::string body = "0/31-00/" + (prg ? SharpRjeCode(*prg) : std::string());
-                body += name == "600" ? "////07/" : name == "700" ? "////08/" : "/";
-                SendFixedCommand(body);
-                if (State() != PollFailed)
-                    SetState(PollSntCmnd);
-                break;
-            }
-            case GotNak:
-            case TimeOut:
-                if (Retry(RetryCount, 3))
-                    return;
-                break;
-            default:
-                UnexpectedMessage();
-            }
-            break;
-        case PollSntCmnd:
-            switch (Msg()) {
-            case GotEot:
-                ShowStatusMsg(" BAD COMMAND ");
-                SetState(PollFailed);
-                break;
-            case GotAck:
-                RetryCount = 0;
-                ShowStatusMsg("a");
-                if (SendEot())
-                    SetState(PollDone);
-                break;
-            case GotNak:
-            case TimeOut:
-                if (Retry(CommandRetries, 1))
-                    return;
-                break;
-            default:
-                UnexpectedMessage();
-            }
-            break;
-        default:
-            UnexpectedMessage();
-        }
-    } catch (const std::exception& e) {
-        StepError(e);
-    }
-    if (!wasEnded && Ended(State()))
+    const bool ranAgain = RunStep([this] {
+        return CommandSteps(kBroadcastSteps, {}, [this] {
+            const tEcrPrg* prg = CurrentPrg();
+            const tEcr* model = prg ? prg->Owner() : nullptr;
+            const std::string name = model ? model->ModelName() : std::string();
+            std::string body = "0/31-00/" + (prg ? SharpRjeCode(*prg) : std::string());
+            body += name == "600" ? "////07/" : name == "700" ? "////08/" : "/";
+            SendFixedCommand(body);
+        });
+    });
+    if (!ranAgain && !wasEnded && Ended(State()))
         BroadcastEnd();
 }
 
 void TdmCommSharp::BroadcastEnd() {
-    TmrBlock->stop();
-    adpBlk->Disable();
-    adpEot->Disable();
-    adpNak->Disable();
+    StopAnswers();
     WaitWithMessages(Times().broadcastWaitMs);
     if (!CtsOn()) {
         AddStatusLine("INLINE ERROR");
         AddStatusLine("Programming NOT Broadcast");
     }
-    SetSteps(SavedSteps[2]);
-    SavedSteps[2] = {};
-    SetState(PollGetStatus);
-    SetMsg(InitMsg);
-    GetStatus();
+    ResumeCaller(2);
+    CheckStatus(PollGetStatus);
 }
 
 std::string SharpRjeCode(const tEcrPrg& prg) {

@@ -27,6 +27,52 @@ bool Ended(PollState s) {
     return s == PollDone || s == PollFailed;
 }
 
+// The report poll: a retry sends the command again from PollSendCmnd, the
+// selection up to 500 times.
+constexpr TdmCommSharp::TTransferSteps kReadRptSteps{.commandCode = 32,
+                                                     .title = "Reading Report ",
+                                                     .trace = "Reading_Report_",
+                                                     .receives = true,
+                                                     .timesSelection = true,
+                                                     .restart = PollSendCmnd,
+                                                     .selectionRetryOn = TdmCommSharp::NakTimeOutOrCommErr,
+                                                     .selectionLimit = 500,
+                                                     .tooManyRetries = true,
+                                                     .commandRetryOn = TdmCommSharp::NakTimeOutOrCommErr,
+                                                     .afterCommand = PollNextBlk,
+                                                     .timerBeforeAck = true,
+                                                     .ackTrace = nullptr,
+                                                     .earlyEotTrace = nullptr};
+// The consolidation ends with the status check.
+constexpr TdmCommSharp::TTransferSteps kConsldtSteps{.commandCode = 50,
+                                                     .title = "Consolidating ",
+                                                     .trace = "Consolidating_",
+                                                     .receives = true,
+                                                     .timesSelection = true,
+                                                     .restart = PollInit,
+                                                     .selectionRetryOn = TdmCommSharp::NakTimeOutOrCommErr,
+                                                     .selectionLimit = 3,
+                                                     .tooManyRetries = false,
+                                                     .commandRetryOn = TdmCommSharp::NakOrTimeOut,
+                                                     .afterCommand = PollGetStatus,
+                                                     .timerBeforeAck = false,
+                                                     .ackTrace = nullptr,
+                                                     .earlyEotTrace = nullptr};
+constexpr TdmCommSharp::TTransferSteps kRptRjeSteps{.commandCode = 153,
+                                                    .title = "RJE ",
+                                                    .trace = "RJE",
+                                                    .receives = false,
+                                                    .timesSelection = true,
+                                                    .restart = PollInit,
+                                                    .selectionRetryOn = TdmCommSharp::NakOrTimeOut,
+                                                    .selectionLimit = 3,
+                                                    .tooManyRetries = false,
+                                                    .commandRetryOn = TdmCommSharp::NakOrTimeOut,
+                                                    .afterCommand = PollDone,
+                                                    .timerBeforeAck = false,
+                                                    .ackTrace = nullptr,
+                                                    .earlyEotTrace = nullptr};
+
 std::string Hex2(uint32_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "%02X", value & 0xFF);
@@ -439,7 +485,7 @@ void TdmCommSharp::ReadRpt(tEcrRpt& rpt) {
 void TdmCommSharp::ReadRptSteps() {
     TmrBlock->stop();
     tEcrRpt* rpt = CurrentRpt();
-    try {
+    const bool ranAgain = RunStep([this, rpt] {
         if (!rpt)
             throw Exception("No report to read");
         switch (State()) {
@@ -449,143 +495,30 @@ void TdmCommSharp::ReadRptSteps() {
                 SetState(PollSendCmnd);
                 SetMsg(InitMsg);
                 RunSteps();
-                return;
+                return true;
             }
             SetState(PollCnsldt);
             SetMsg(InitMsg);
             Consldt();
-            return;
+            return true;
         }
         case PollSendCmnd:
         case PollCnsldt:
-            if (Msg() == InitMsg) {
-                CommandCode = 32;
-                LastBlockSeen = false;
-                SeqDigit = 0;
-                NakCount = 0;
-                RetryCount = 0;
-                CommandRetries = 0;
-                rcvBlocks_ = 0;
-                AddStatusLine("Reading Report " + rpt->RptName(), true);
-                LogTrace("Reading_Report_" + rpt->RptName());
-            }
-            SetBlockInterval();
-            SendSelection();
+            OpenTransfer(kReadRptSteps, rpt->RptName());
             break;
         case PollSntIdEnq:
-            switch (Msg()) {
-            case GotAck: {
-                RetryCount = 0;
-                ShowStatusMsg("a");
-                const TRptCommand cmd = ReportCommand(*rpt);
-                if (!cmd.fixedBody.empty())
-                    SendFixedCommand(cmd.fixedBody);
-                else
-                    SendCommand(cmd.command, cmd.subCommand, cmd.fields[0], cmd.fields[1], cmd.fields[2],
-                                cmd.fields[3], cmd.fields[4]);
-                if (State() != PollFailed)
-                    SetState(PollSntCmnd);
-                break;
-            }
-            case CommErr:
-            case GotNak:
-            case TimeOut:
-                if (++RetryCount > 500) {
-                    AddStatusLine("Too Many Retries", true);
-                    SetState(PollFailed);
-                    break;
-                }
-                SetState(PollSendCmnd);
-                RunSteps();
-                return;
-            default:
-                UnexpectedMessage();
-            }
-            break;
+            return SelectionAnswer(kReadRptSteps, [this, rpt] { SendRptCommand(ReportCommand(*rpt)); });
         case PollSntCmnd:
-            switch (Msg()) {
-            case GotEot:
-                ShowStatusMsg(" BAD COMMAND ");
-                SetState(PollFailed);
-                break;
-            case GotAck:
-                RetryCount = 0;
-                ShowStatusMsg("a");
-                if (!SendEot())
-                    break;
-                TmrBlock->start();
-                adpEnq->Enable();
-                adpBlk->Enable();
-                adpEot->Enable();
-                SetState(PollNextBlk);
-                break;
-            case CommErr:
-            case GotNak:
-            case TimeOut:
-                if (++CommandRetries > 1) {
-                    SetState(PollFailed);
-                    break;
-                }
-                SetState(PollSendCmnd);
-                RunSteps();
-                return;
-            default:
-                UnexpectedMessage();
-            }
-            break;
+            return CommandAnswer(kReadRptSteps);
         case PollNextBlk:
-            switch (Msg()) {
-            case GotBlock:
-            case GotEnq: {
-                const bool block = Msg() == GotBlock;
-                ShowStatusMsg(block ? "P" : "Q");
-                NakCount = 0;
-                adpEot->Enable();
-                adpBlk->Enable();
-                adpEnq->Enable();
-                TmrBlock->start();
-                if (!SendAck())
-                    break;
-                if (block) {
-                    if (rcvBlocks_ == 0) {
-                        CreateWorkFile();
-                    } else {
-                        AppendBlock();
-                        LastBlockSeen = BlockLength() > 9 && BlockBuffer()[9] == '1';
-                    }
-                    ++rcvBlocks_;
-                }
-                break;
-            }
-            case GotEot:
-                if (LastBlockSeen) {
-                    ShowStatusMsg("E");
-                    SetState(PollGood);
-                    RunSteps();
-                    return;
-                }
-                ShowStatusMsg("#");
-                TmrBlock->start();
-                break;
-            case BadCrc:
-                SendNak();
-                break;
-            case CommErr:
-                break;
-            case TimeOut:
-                ShowStatusMsg("T");
-                SendNak();
-                break;
-            default:
-                UnexpectedMessage();
-            }
-            break;
         case PollGood:
-            if (Msg() == GotEot || Msg() == GotAck)
-                ReadRptSave();
-            else
-                UnexpectedMessage();
-            break;
+            return ReceiveAnswer(
+                kReadRptSteps,
+                [this] {
+                    if (rcvBlocks_ > 1)
+                        LastBlockSeen = BlockLength() > 9 && BlockBuffer()[9] == '1';
+                },
+                &TdmCommSharp::ReadRptSave);
         case PollGetStatus:
             SetState(PollDone);
             break;
@@ -595,10 +528,9 @@ void TdmCommSharp::ReadRptSteps() {
         default:
             UnexpectedMessage();
         }
-    } catch (const std::exception& e) {
-        StepError(e);
-    }
-    if (rptRunning_ && Ended(State()))
+        return false;
+    });
+    if (!ranAgain && rptRunning_ && Ended(State()))
         ReadRptEnd();
 }
 
@@ -628,23 +560,21 @@ void TdmCommSharp::ReadRptSave() {
         }
         return;
     }
-    SetState(PollGetStatus);
-    SetMsg(InitMsg);
     const tEcrRptSharp* sharp = AsSharp(*rpt);
-    if (sharp && !sharp->GetRjeCode().empty())
+    if (sharp && !sharp->GetRjeCode().empty()) {
+        SetState(PollGetStatus);
+        SetMsg(InitMsg);
         RptRje();
-    else
-        GetStatus();
+    } else {
+        CheckStatus(PollGetStatus);
+    }
 }
 
 void TdmCommSharp::ReadRptEnd() {
     rptRunning_ = false;
     if (State() == PollFailed)
         ShowStatusMsg("F");
-    TmrBlock->stop();
-    adpBlk->Disable();
-    adpEot->Disable();
-    adpNak->Disable();
+    StopAnswers();
     ProcessMessages();
     ReportEnd("ReadRptCmplt-");
 }
@@ -653,214 +583,54 @@ void TdmCommSharp::ReadRptEnd() {
 
 void TdmCommSharp::Consldt() {
     TmrBlock->stop();
-    if (State() == PollCnsldt && !Steps().Is(ConsldtRoutine())) {
-        SavedSteps[1] = Steps();
-        SetSteps(ConsldtRoutine());
-        SetState(PollInit);
-        SetMsg(InitMsg);
-    }
+    if (State() == PollCnsldt && !Steps().Is(ConsldtRoutine()))
+        EnterRoutine(1, ConsldtRoutine());
     const bool wasEnded = Ended(State()) || State() == PollGetStatus;
     tEcrRpt* rpt = CurrentRpt();
-    try {
+    const bool ranAgain = RunStep([this, rpt] {
         if (!rpt)
             throw Exception("No report to consolidate");
-        switch (State()) {
-        case PollInit:
-            if (Msg() == InitMsg) {
-                CommandCode = 50;
-                SeqDigit = 0;
-                NakCount = 0;
-                RetryCount = 0;
-                CommandRetries = 0;
-                rcvBlocks_ = 0;
-                LastBlockSeen = false;
-                AddStatusLine("Consolidating " + rpt->RptName(), true);
-                LogTrace("Consolidating_" + rpt->RptName());
-            }
-            SetBlockInterval();
-            SendSelection();
-            break;
-        case PollSntIdEnq:
-            switch (Msg()) {
-            case GotAck: {
-                RetryCount = 0;
-                ShowStatusMsg("a");
-                const TRptCommand cmd = ConsolidationCommand(*rpt);
-                SendCommand(cmd.command, cmd.subCommand, cmd.fields[0], cmd.fields[1], cmd.fields[2],
-                            cmd.fields[3], cmd.fields[4]);
-                if (State() != PollFailed)
-                    SetState(PollSntCmnd);
-                break;
-            }
-            case CommErr:
-            case GotNak:
-            case TimeOut:
-                if (++RetryCount < 4) {
-                    SetState(PollInit);
-                    RunSteps();
-                    return;
-                }
-                SetState(PollFailed);
-                break;
-            default:
-                UnexpectedMessage();
-            }
-            break;
-        case PollSntCmnd:
-            switch (Msg()) {
-            case GotEot:
-                ShowStatusMsg(" BAD COMMAND ");
-                SetState(PollFailed);
-                break;
-            case GotAck:
-                RetryCount = 0;
-                ShowStatusMsg("a");
-                if (SendEot())
-                    SetState(PollGetStatus);
-                break;
-            case GotNak:
-            case TimeOut:
-                if (++CommandRetries < 2) {
-                    SetState(PollInit);
-                    RunSteps();
-                    return;
-                }
-                SetState(PollFailed);
-                break;
-            default:
-                UnexpectedMessage();
-            }
-            break;
-        default:
-            UnexpectedMessage();
-        }
-    } catch (const std::exception& e) {
-        StepError(e);
-    }
-    if (!wasEnded && (Ended(State()) || State() == PollGetStatus) && Steps().Is(ConsldtRoutine()))
+        return CommandSteps(kConsldtSteps, rpt->RptName(),
+                            [this, rpt] { SendRptCommand(ConsolidationCommand(*rpt)); });
+    });
+    if (!ranAgain && !wasEnded && (Ended(State()) || State() == PollGetStatus) &&
+        Steps().Is(ConsldtRoutine()))
         ConsldtEnd();
 }
 
 void TdmCommSharp::ConsldtEnd() {
-    TmrBlock->stop();
-    adpBlk->Disable();
-    adpEot->Disable();
-    adpNak->Disable();
-    SetSteps(SavedSteps[1]);
-    SavedSteps[1] = {};
+    StopAnswers();
+    ResumeCaller(1);
     // The status check decides: with its per-register error list, a failed
     // consolidation whose check ends well still reads the report.
-    SetState(PollCnsldt);
-    SetMsg(InitMsg);
-    GetStatus();
+    CheckStatus(PollCnsldt);
 }
 
 // ---- Remote job ---------------------------------------------------------------------------
 
 void TdmCommSharp::RptRje() {
     TmrBlock->stop();
-    if (State() == PollGetStatus && !Steps().Is(RptRjeRoutine())) {
-        SavedSteps[1] = Steps();
-        SetSteps(RptRjeRoutine());
-        SetState(PollInit);
-        SetMsg(InitMsg);
-    }
+    if (State() == PollGetStatus && !Steps().Is(RptRjeRoutine()))
+        EnterRoutine(1, RptRjeRoutine());
     const bool wasEnded = Ended(State());
     tEcrRpt* rpt = CurrentRpt();
-    try {
+    const bool ranAgain = RunStep([this, rpt] {
         if (!rpt)
             throw Exception("No report for the remote job");
-        switch (State()) {
-        case PollInit:
-            if (Msg() == InitMsg) {
-                CommandCode = 153;
-                SeqDigit = 0;
-                NakCount = 0;
-                RetryCount = 0;
-                CommandRetries = 0;
-                AddStatusLine("RJE ", true);
-                LogTrace("RJE");
-            }
-            SetBlockInterval();
-            SendSelection();
-            break;
-        case PollSntIdEnq:
-            switch (Msg()) {
-            case GotAck: {
-                RetryCount = 0;
-                ShowStatusMsg("a");
-                const TRptCommand cmd = RemoteJobCommand(*rpt);
-                if (!cmd.fixedBody.empty())
-                    SendFixedCommand(cmd.fixedBody);
-                else
-                    SendCommand(cmd.command, cmd.subCommand, cmd.fields[0], cmd.fields[1], cmd.fields[2],
-                                cmd.fields[3], cmd.fields[4]);
-                if (State() != PollFailed)
-                    SetState(PollSntCmnd);
-                break;
-            }
-            case GotNak:
-            case TimeOut:
-                if (++RetryCount < 4) {
-                    SetState(PollInit);
-                    RunSteps();
-                    return;
-                }
-                SetState(PollFailed);
-                break;
-            default:
-                UnexpectedMessage();
-            }
-            break;
-        case PollSntCmnd:
-            switch (Msg()) {
-            case GotEot:
-                ShowStatusMsg(" BAD COMMAND ");
-                SetState(PollFailed);
-                break;
-            case GotAck:
-                RetryCount = 0;
-                ShowStatusMsg("a");
-                if (SendEot())
-                    SetState(PollDone);
-                break;
-            case GotNak:
-            case TimeOut:
-                if (++CommandRetries < 2) {
-                    SetState(PollInit);
-                    RunSteps();
-                    return;
-                }
-                SetState(PollFailed);
-                break;
-            default:
-                UnexpectedMessage();
-            }
-            break;
-        default:
-            UnexpectedMessage();
-        }
-    } catch (const std::exception& e) {
-        StepError(e);
-    }
-    if (!wasEnded && Ended(State()) && Steps().Is(RptRjeRoutine()))
+        return CommandSteps(kRptRjeSteps, {}, [this, rpt] { SendRptCommand(RemoteJobCommand(*rpt)); });
+    });
+    if (!ranAgain && !wasEnded && Ended(State()) && Steps().Is(RptRjeRoutine()))
         RptRjeEnd();
 }
 
 void TdmCommSharp::RptRjeEnd() {
-    TmrBlock->stop();
-    adpBlk->Disable();
-    adpEot->Disable();
-    adpNak->Disable();
+    StopAnswers();
     // The report is stored: the poll ends as done, and the operator learns that
     // the register's totals must be reset by hand.
     if (State() == PollFailed)
         AddStatusLine("Remote Job Failed: the report is stored, reset the register by hand", true);
-    SetSteps(SavedSteps[1]);
-    SavedSteps[1] = {};
-    SetState(PollGetStatus);
-    SetMsg(InitMsg);
-    GetStatus();
+    ResumeCaller(1);
+    CheckStatus(PollGetStatus);
 }
 
 } // namespace ecr
