@@ -3,7 +3,6 @@
 #include "models/sharp3300/Sharp3300Keys.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Table.h"
-#include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
 #include <QPointer>
@@ -213,23 +212,12 @@ TFrmEcrPrgSharp3300FuncKey::TFrmEcrPrgSharp3300FuncKey(QWidget* owner, int keyNu
 
 // ---- data module ------------------------------------------------------------
 
-TdmEcrPrgSharp3300FuncKeys::TdmEcrPrgSharp3300FuncKeys(QWidget* formOwner) : formOwner_(formOwner) {
+TdmEcrPrgSharp3300FuncKeys::TdmEcrPrgSharp3300FuncKeys(QWidget* formOwner) : TdmEcrPrgSharpFuncKeys(formOwner) {
     for (int n = 1; n <= kSharp3300FuncKeyCount; ++n) {
         const std::string title = Sharp3300FuncKeyTitle(n);
-        if (title.empty())
-            continue;
-        auto key = std::make_unique<TFunctionKey>(title, n);
-        key->Name = "FunctionKey" + std::to_string(keys_.size() + 1);
-        key->OnMaintain = [this](TFunctionKey* sender) { FunctionKey1Maintain(sender); };
-        keys_.push_back(std::move(key));
+        if (!title.empty())
+            AddKey(title, n, "FunctionKey" + std::to_string(keys_.size() + 1));
     }
-}
-
-TFunctionKey* TdmEcrPrgSharp3300FuncKeys::FindKey(int keyNumber) const {
-    for (const auto& key : keys_)
-        if (key->KeyNumber == keyNumber)
-            return key.get();
-    return nullptr;
 }
 
 void TdmEcrPrgSharp3300FuncKeys::FunctionKey1Maintain(TFunctionKey* sender) {
@@ -253,41 +241,9 @@ void TdmEcrPrgSharp3300FuncKeys::FunctionKey1Maintain(TFunctionKey* sender) {
 
 // ---- list form --------------------------------------------------------------
 
-TfrmEcrPrgSharp3300FuncKeys::TfrmEcrPrgSharp3300FuncKeys(QWidget* owner)
-    : TFrmEcrPrgMntCtrl(owner), dm_(std::make_unique<TdmEcrPrgSharp3300FuncKeys>(this)) {
+TfrmEcrPrgSharp3300FuncKeys::TfrmEcrPrgSharp3300FuncKeys(QWidget* owner) : TFrmEcrPrgSharpFuncKeys(owner, {}) {
     setObjectName("frmEcrPrgSharp3300FuncKeys");
-    setWindowTitle("Function Keys");
-    resize(300, 420);
-    btnOK->hide();
-    lbxFctnKeys = new QListWidget(this);
-    lbxFctnKeys->setObjectName("lbxFctnKeys");
-    lbxFctnKeys->setGeometry(12, 12, 180, 330);
-    lbxFctnKeys->setSortingEnabled(true);
-    for (const auto& key : dm_->Keys()) {
-        auto* item = new QListWidgetItem(ToQ(key->Title));
-        item->setData(Qt::UserRole, key->KeyNumber);
-        lbxFctnKeys->addItem(item);
-    }
-    btnMaintain = new QPushButton("Maintain", this);
-    btnMaintain->setObjectName("btnMaintain");
-    btnMaintain->setGeometry(204, 12, 80, 26);
-    ui::ConnectGuarded(btnMaintain, &QPushButton::clicked, this, [this] { btnMaintainClick(); });
-    ui::ConnectGuarded(lbxFctnKeys, &QListWidget::itemDoubleClicked, this, [this] { btnMaintainClick(); });
-}
-
-TfrmEcrPrgSharp3300FuncKeys::~TfrmEcrPrgSharp3300FuncKeys() = default;
-
-void TfrmEcrPrgSharp3300FuncKeys::btnMaintainClick() {
-    dm_->SetTable(tblToUse, dtsToUse);
-    if (dtsToUse)
-        dtsToUse->SetEnabled(true);
-    if (tblToUse && !tblToUse->Active())
-        tblToUse->Open();
-    QListWidgetItem* item = lbxFctnKeys->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    if (TFunctionKey* key = dm_->FindKey(item->data(Qt::UserRole).toInt()))
-        key->DoMaintain();
+    SetDataModule(std::make_unique<TdmEcrPrgSharp3300FuncKeys>(this));
 }
 
 } // namespace ecr
