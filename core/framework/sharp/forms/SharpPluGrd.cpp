@@ -185,7 +185,8 @@ TFrmEcrPrgSharpPluGrd::TFrmEcrPrgSharpPluGrd(QWidget* owner, const TSharpPluGrdL
     edtPLU = new TZentryEdit(right);
     edtPLU->setObjectName("edtPLU");
     edtPLU->Configure(look.pluMask, look.pluHigh, look.pluLow, TDataType::DTDouble);
-    edtPLU->setMaxLength(look.pluMaxLength);
+    if (look.pluMaxLength > 0)
+        edtPLU->setMaxLength(look.pluMaxLength);
     edtPLU->setEnabled(false);
     lblDesc = new QLabel(look.nameCaption, right);
     lblDesc->setObjectName("lblDesc");
@@ -299,7 +300,11 @@ void TFrmEcrPrgSharpPluGrd::btnListingExportClick() {
     if (!chosen)
         return;
     LeaveEdit();
-    WriteSharpPluListing(*tblToUse, *chosen, ReadSharpListingOptions(), ListingFields());
+    WriteListing(*chosen);
+}
+
+void TFrmEcrPrgSharpPluGrd::WriteListing(const std::filesystem::path& path) {
+    WriteSharpPluListing(*tblToUse, path, ReadSharpListingOptions(), ListingFields());
 }
 
 } // namespace ecr

@@ -66,7 +66,7 @@ struct TSharpPluGrdLook {
     const char* pluMask = "0000";
     const char* pluHigh = "9999";
     const char* pluLow = "0";
-    int pluMaxLength = 5;
+    int pluMaxLength = 5; // 0: the edit's own
     const char* codeField = "PLU Code";   // shown in edtPLU
     const char* nameField = "Descriptor"; // edtDescriptor's field
     const char* nameCaption = "Descriptor";
@@ -103,7 +103,7 @@ public:
     // Every record through FillRecord (posted when it filled something, which
     // stamps it), then FilledMessage.
     virtual void btnFillBlanksClick();
-    // The save dialog, then WriteSharpPluListing with ListingFields.
+    // The save dialog, then WriteListing.
     virtual void btnListingExportClick();
 
 protected:
@@ -115,8 +115,11 @@ protected:
     virtual std::string VerifiedMessage() const = 0;
     virtual std::string FilledMessage() const = 0;
     virtual TSharpListingFields ListingFields() const { return {}; }
-    // Leaves a pending edit: an unchanged record is not posted (so not stamped).
-    void LeaveEdit();
+    // Writes the listing file: WriteSharpPluListing with ListingFields.
+    virtual void WriteListing(const std::filesystem::path& path);
+    // Leaves a pending edit before Verify, Fill Blanks and the listing: an
+    // unchanged record is not posted (so not stamped).
+    virtual void LeaveEdit();
 
 private:
     void ShowPluCode();
