@@ -10,7 +10,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
-#include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cmath>
@@ -465,42 +465,16 @@ void TFrmEcrPrgSharp770Plu::dtsToUseDataChange() {
 void TFrmEcrPrgSharp770Plu::edtPLUCodeExit() {
     if (!tblToUse || !tblToUse->Active())
         return;
-    TTable& t = *tblToUse;
-    // The typed number, before the moves below show another row's.
-    const auto number = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
+    // The typed code, before the moves below show another row's.
+    const auto code = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
     BindDataChange(false);
-    try {
-        if (t.State() == dsEdit || t.State() == dsInsert) {
-            if (t.FieldByName("PLU Num").AsLargeInt() > 0)
-                t.Post();
-            else
-                t.Cancel();
-        }
-        if (!t.IndexName().empty() || !t.IndexFieldNames().empty())
-            t.SetIndexName("");
-        if (t.FindKey({TVariant(number)})) {
-            t.Edit();
-        } else {
-            t.Append();
-            t.FieldByName("PLU Num").SetAsLargeInt(number);
-            t.FieldByName("Price Name 1").SetAsString(DefaultName(number));
-        }
-    } catch (...) {
-        BindDataChange(true);
-        throw;
-    }
-    BindDataChange(true);
+    const auto rebind = qScopeGuard([this] { BindDataChange(true); });
+    if (GoToSharpPluRow(*tblToUse, "PLU Num", code))
+        tblToUse->FieldByName("Price Name 1").SetAsString(DefaultName(code));
 }
 
 bool TFrmEcrPrgSharp770Plu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtPLUCode && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ui::Guard([this] { edtPLUCode->DoExit(); });
-            return true;
-        }
-    }
-    return TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
+    return ExitOnEnter(edtPLUCode, watched, event) || TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
 }
 
 } // namespace ecr

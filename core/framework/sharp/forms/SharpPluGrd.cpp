@@ -12,6 +12,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 
 #include <cmath>
 #include <cstdio>
@@ -161,6 +162,34 @@ bool FillBlankFields(TDataSet& record, const std::vector<TSharpBlankRule>& rules
         filled = true;
     }
     return filled;
+}
+
+bool GoToSharpPluRow(TTable& t, const char* codeField, std::int64_t code) {
+    if (t.State() == dsEdit || t.State() == dsInsert) {
+        if (t.FieldByName(codeField).AsLargeInt() > 0)
+            t.Post();
+        else
+            t.Cancel();
+    }
+    if (!t.IndexName().empty() || !t.IndexFieldNames().empty())
+        t.SetIndexName("");
+    if (t.FindKey({TVariant(code)})) {
+        t.Edit();
+        return false;
+    }
+    t.Append();
+    t.FieldByName(codeField).SetAsLargeInt(code);
+    return true;
+}
+
+bool ExitOnEnter(TZentryEdit* edit, QObject* watched, QEvent* event) {
+    if (watched != edit || event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    ui::Guard([edit] { edit->DoExit(); });
+    return true;
 }
 
 // ---- the grid ------------------------------------------------------------------------------

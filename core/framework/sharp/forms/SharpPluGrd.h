@@ -76,6 +76,16 @@ struct TSharpPluGrdLook {
 // (PLU00042 for 42, PLU12345 for 123456): the name Fill Blanks and new rows give.
 std::string SharpDefaultPluName(std::int64_t code);
 
+// A PLU form's move to a typed code: a pending edit or insert is posted when
+// its `codeField` is above 0, else cancelled; an index other than the primary
+// is dropped; the row of `code` is put into editing, else a row holding `code`
+// is appended. True when it appended.
+bool GoToSharpPluRow(TTable& table, const char* codeField, std::int64_t code);
+
+// Enter in a PLU code edit: the edit's leaving checks run as on a focus change
+// (guarded), and an accepted code raises Exit. True when `event` was that key.
+bool ExitOnEnter(TZentryEdit* edit, QObject* watched, QEvent* event);
+
 class TFrmEcrPrgSharpPluGrd : public TFrmEcrPrgMntGrd {
     Q_OBJECT
 public:
