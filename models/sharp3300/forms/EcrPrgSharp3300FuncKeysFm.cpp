@@ -3,7 +3,6 @@
 #include "models/sharp3300/Sharp3300Keys.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Table.h"
-#include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
 #include <QPointer>
@@ -15,72 +14,7 @@ namespace {
 using O = TFuncKeyOption;
 using K = TSharp3300FuncKeyKind;
 
-O Num(const char* name, const char* caption, int off, int len, int decimals, int maxLength = 0) {
-    O o;
-    o.kind = O::Number;
-    o.name = name;
-    o.caption = caption;
-    o.off = off;
-    o.len = len;
-    o.decimals = decimals;
-    o.maxLength = maxLength;
-    return o;
-}
-
-O Whole(const char* name, const char* caption, int off, int len, int maxLength) {
-    O o = Num(name, caption, off, len, 0, maxLength);
-    o.integerText = true;
-    return o;
-}
-
-O Chk(const char* name, const char* caption, int off, int bit, bool inverted = false) {
-    O o;
-    o.kind = O::Check;
-    o.name = name;
-    o.caption = caption;
-    o.off = off;
-    o.bit = bit;
-    o.inverted = inverted;
-    return o;
-}
-
-O Pick(const char* name, const char* caption, int off, int bit, int count, std::vector<const char*> items) {
-    O o;
-    o.kind = O::Choice;
-    o.name = name;
-    o.caption = caption;
-    o.off = off;
-    o.bit = bit;
-    o.len = count;
-    o.items = std::move(items);
-    return o;
-}
-
-O Kp(const char* name, const char* caption, int off, int bit) {
-    O o;
-    o.kind = O::BitsNumber;
-    o.name = name;
-    o.caption = caption;
-    o.off = off;
-    o.bit = bit;
-    o.len = 4;
-    o.maxLength = 1;
-    return o;
-}
-
-void AddTaxDeletes(std::vector<O>& v, int off) {
-    static constexpr const char* kNames[] = {"chkTaxable1Delete", "chkTaxable2Delete", "chkTaxable3Delete",
-                                             "chkTaxable4Delete"};
-    static constexpr const char* kCaptions[] = {"Taxable 1 Delete", "Taxable 2 Delete", "Taxable 3 Delete",
-                                                "Taxable 4 Delete"};
-    for (int i = 0; i < 4; ++i)
-        v.push_back(Chk(kNames[i], kCaptions[i], off, i));
-}
-
-void AddEntryTypeAndSign(std::vector<O>& v, int off) {
-    v.push_back(Pick("cbxEntryType", "Entry Type", off, 0, 1, {"Subtotal %", "Item %"}));
-    v.push_back(Pick("cbxSign", "Sign", off, 7, 1, {"+", "-"}));
-}
+using namespace funckey;
 
 // "PLU 1" .. "PLU 20", six digits each from `off`.
 void AddPlus(std::vector<O>& v, int off) {
@@ -95,35 +29,13 @@ void AddPlus(std::vector<O>& v, int off) {
                           off + 6 * i, 6, 6));
 }
 
-void AddKpAndChit(std::vector<O>& v) {
-    v.push_back(Kp("edtKP1", "KP #1", 22, 4));
-    v.push_back(Kp("edtKP2", "KP #2", 22, 0));
-    v.push_back(Chk("chkChitReceipt", "Chit Receipt", 24, 0));
-}
-
-std::vector<O> TenderOptions(K kind) {
-    std::vector<O> v = {Whole("edtHalo", "HALO", 0, 2, 2),
-                        Chk("chkAmountEntryCompulsory", "Amount Entry Compulsory", 2, 0),
-                        Chk("chkOpenDrawer", "Open Drawer", 2, 1, true)};
-    if (kind != K::CashTender)
-        v.push_back(Chk("chkChangeDue", "Change Due", 2, 4));
-    v.push_back(Chk("chkNonAddCodeCompulsory", "Non Add Code Compulsory", 2, 5));
-    v.push_back(Chk("chkFooterPrintCompulsory", "Footer Print Compulsory", 2, 6));
-    v.push_back(Chk("chkBillPrintCompulsory", "Bill Print Compulsory", 2, 7));
-    AddTaxDeletes(v, 4);
-    if (kind != K::EmplChg)
-        v.push_back(Chk("chkClosedGCFileRetained", "Closed GC File Retained", 6, 0));
-    v.push_back(Chk("chkFooterPrintOnBillPrinter", "Footer Print On Bill Printer", 6, 2));
-    v.push_back(Chk("chkHeaderPrintOnBillPrinter", "Header Print On Bill Printer", 6, 3));
-    v.push_back(Chk("chkShortAmountTenderEnabled", "Short Amount Tender Enabled", 6, 4, true));
-    if (kind != K::EmplChg)
-        v.push_back(Pick("cbxGluPblu", "GLU / PBLU", 6, 5, 2, {"Enable", "Inhibit", "Compulsory"}));
-    v.push_back(Pick("cbxCatOperation", "CAT Operation", 8, 0, 2,
-                     {"Non Compulsory", "CAT 1 Compulsory", "CAT 2 Compulsory", "CAT 3 Compulsory"}));
-    v.push_back(Pick("cbxCat2", "CAT 2", 8, 4, 2, {"Not Transmit", "Dial", "Pre-Approval"}));
-    v.push_back(Pick("cbxCat3", "CAT 3", 8, 6, 2, {"Not Transmit", "Dial", "Pre-Approval"}));
-    AddKpAndChit(v);
-    return v;
+// The tender kinds: no change due on cash, no closed GC file nor GLU / PBLU on
+// employee charge.
+std::vector<O> TenderRows(K kind) {
+    return TenderOptions({.changeDue = kind != K::CashTender,
+                          .closedGCAndGlu = kind != K::EmplChg,
+                          .cat2And3 = true,
+                          .kpOff = 22});
 }
 
 } // namespace
@@ -152,13 +64,10 @@ std::vector<TFuncKeyOption> Sharp3300FuncKeyOptions(int keyNumber) {
     case K::CashTender:
     case K::Tender:
     case K::EmplChg:
-        v = TenderOptions(kind);
+        v = TenderRows(kind);
         break;
     case K::Service:
-        v = {Chk("chkBillPrintCompulsory", "Bill Print Compulsory", 2, 7),
-             Chk("chkFooterPrintOnBillPrinter", "Footer Print On Bill Printer", 6, 2),
-             Chk("chkHeaderPrintOnBillPrinter", "Header Print On Bill Printer", 6, 3)};
-        AddKpAndChit(v);
+        v = ServiceOptions(22);
         break;
     case K::EatIn:
         AddTaxDeletes(v, 4);
@@ -213,23 +122,12 @@ TFrmEcrPrgSharp3300FuncKey::TFrmEcrPrgSharp3300FuncKey(QWidget* owner, int keyNu
 
 // ---- data module ------------------------------------------------------------
 
-TdmEcrPrgSharp3300FuncKeys::TdmEcrPrgSharp3300FuncKeys(QWidget* formOwner) : formOwner_(formOwner) {
+TdmEcrPrgSharp3300FuncKeys::TdmEcrPrgSharp3300FuncKeys(QWidget* formOwner) : TdmEcrPrgSharpFuncKeys(formOwner) {
     for (int n = 1; n <= kSharp3300FuncKeyCount; ++n) {
         const std::string title = Sharp3300FuncKeyTitle(n);
-        if (title.empty())
-            continue;
-        auto key = std::make_unique<TFunctionKey>(title, n);
-        key->Name = "FunctionKey" + std::to_string(keys_.size() + 1);
-        key->OnMaintain = [this](TFunctionKey* sender) { FunctionKey1Maintain(sender); };
-        keys_.push_back(std::move(key));
+        if (!title.empty())
+            AddKey(title, n, "FunctionKey" + std::to_string(keys_.size() + 1));
     }
-}
-
-TFunctionKey* TdmEcrPrgSharp3300FuncKeys::FindKey(int keyNumber) const {
-    for (const auto& key : keys_)
-        if (key->KeyNumber == keyNumber)
-            return key.get();
-    return nullptr;
 }
 
 void TdmEcrPrgSharp3300FuncKeys::FunctionKey1Maintain(TFunctionKey* sender) {
@@ -253,41 +151,9 @@ void TdmEcrPrgSharp3300FuncKeys::FunctionKey1Maintain(TFunctionKey* sender) {
 
 // ---- list form --------------------------------------------------------------
 
-TfrmEcrPrgSharp3300FuncKeys::TfrmEcrPrgSharp3300FuncKeys(QWidget* owner)
-    : TFrmEcrPrgMntCtrl(owner), dm_(std::make_unique<TdmEcrPrgSharp3300FuncKeys>(this)) {
+TfrmEcrPrgSharp3300FuncKeys::TfrmEcrPrgSharp3300FuncKeys(QWidget* owner) : TFrmEcrPrgSharpFuncKeys(owner, {}) {
     setObjectName("frmEcrPrgSharp3300FuncKeys");
-    setWindowTitle("Function Keys");
-    resize(300, 420);
-    btnOK->hide();
-    lbxFctnKeys = new QListWidget(this);
-    lbxFctnKeys->setObjectName("lbxFctnKeys");
-    lbxFctnKeys->setGeometry(12, 12, 180, 330);
-    lbxFctnKeys->setSortingEnabled(true);
-    for (const auto& key : dm_->Keys()) {
-        auto* item = new QListWidgetItem(ToQ(key->Title));
-        item->setData(Qt::UserRole, key->KeyNumber);
-        lbxFctnKeys->addItem(item);
-    }
-    btnMaintain = new QPushButton("Maintain", this);
-    btnMaintain->setObjectName("btnMaintain");
-    btnMaintain->setGeometry(204, 12, 80, 26);
-    ui::ConnectGuarded(btnMaintain, &QPushButton::clicked, this, [this] { btnMaintainClick(); });
-    ui::ConnectGuarded(lbxFctnKeys, &QListWidget::itemDoubleClicked, this, [this] { btnMaintainClick(); });
-}
-
-TfrmEcrPrgSharp3300FuncKeys::~TfrmEcrPrgSharp3300FuncKeys() = default;
-
-void TfrmEcrPrgSharp3300FuncKeys::btnMaintainClick() {
-    dm_->SetTable(tblToUse, dtsToUse);
-    if (dtsToUse)
-        dtsToUse->SetEnabled(true);
-    if (tblToUse && !tblToUse->Active())
-        tblToUse->Open();
-    QListWidgetItem* item = lbxFctnKeys->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    if (TFunctionKey* key = dm_->FindKey(item->data(Qt::UserRole).toInt()))
-        key->DoMaintain();
+    SetDataModule(std::make_unique<TdmEcrPrgSharp3300FuncKeys>(this));
 }
 
 } // namespace ecr

@@ -7,7 +7,6 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Guard.h"
 
-#include <QKeyEvent>
 #include <QScopeGuard>
 
 namespace ecr {
@@ -234,16 +233,7 @@ void TFrmEcrPrgSharp3300Plu::ConvertToColor(int attribute) {
 }
 
 bool TFrmEcrPrgSharp3300Plu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtPLUCode && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // The edit's leaving checks run as on a focus change; an accepted
-            // number raises Exit, which moves to its row.
-            ui::Guard([this] { edtPLUCode->DoExit(); });
-            return true;
-        }
-    }
-    return TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
+    return ExitOnEnter(edtPLUCode, watched, event) || TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
 }
 
 } // namespace ecr

@@ -9,7 +9,6 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Guard.h"
 
-#include <QKeyEvent>
 #include <QScopeGuard>
 
 #include <vector>
@@ -201,14 +200,7 @@ void TfrmEcrPrgSharp3300PluGrd::edtPLUExit() {
 }
 
 bool TfrmEcrPrgSharp3300PluGrd::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtPLU && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ui::Guard([this] { edtPLU->DoExit(); });
-            return true;
-        }
-    }
-    return TFrmEcrPrgSharpPluGrd::eventFilter(watched, event);
+    return ExitOnEnter(edtPLU, watched, event) || TFrmEcrPrgSharpPluGrd::eventFilter(watched, event);
 }
 
 std::string TfrmEcrPrgSharp3300PluGrd::VerifyRecord(TDataSet& record) {

@@ -1,6 +1,7 @@
 #include "models/sharp550/forms/Sharp550RecordForms.h"
 
 #include "core/forms/MntForms.h"
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "models/sharp550/forms/EcrPrgSharp550PLUSaleFm.h"
 #include "models/sharp550/forms/Sharp550GridForms.h"
 #include "platform/db/Field.h"
@@ -8,8 +9,8 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
-#include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 
 #include <string>
 #include <utility>
@@ -232,41 +233,15 @@ void TFrmEcrPrgSharp550Plu::dtsToUseDataChange() {
 void TFrmEcrPrgSharp550Plu::edtPLUCodeExit() {
     if (!tblToUse || !tblToUse->Active())
         return;
-    TTable& t = *tblToUse;
+    // The typed code, before the moves below show another row's.
+    const auto code = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
     BindDataChange(false);
-    try {
-        if (t.State() == dsEdit || t.State() == dsInsert) {
-            if (t.FieldByName("PLU Code").AsLargeInt() > 0)
-                t.Post();
-            else
-                t.Cancel();
-        }
-        if (!t.IndexName().empty() || !t.IndexFieldNames().empty())
-            t.SetIndexName("");
-        const auto code = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
-        if (t.FindKey({TVariant(code)})) {
-            t.Edit();
-        } else {
-            t.Append();
-            t.FieldByName("PLU Code").SetAsLargeInt(code);
-        }
-    } catch (...) {
-        BindDataChange(true);
-        throw;
-    }
-    BindDataChange(true);
+    const auto rebind = qScopeGuard([this] { BindDataChange(true); });
+    GoToSharpPluRow(*tblToUse, "PLU Code", code);
 }
 
 bool TFrmEcrPrgSharp550Plu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtPLUCode && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // The edit's own checks run as on leaving it; an accepted code raises Exit.
-            ui::Guard([this] { edtPLUCode->DoExit(); });
-            return true;
-        }
-    }
-    return TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
+    return ExitOnEnter(edtPLUCode, watched, event) || TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
 }
 
 void RegisterSharp550RecordForms() {

@@ -177,13 +177,13 @@ void TFrmEcrPrgSharp750FuncKey::btnOKClick(QObject* sender) {
     TFrmEcrPrgMntCtrlDtl::btnOKClick(sender);
 }
 
-// ---- the key forms ----------------------------------------------------------
+// ---- option rows ------------------------------------------------------------
 
-namespace {
+namespace funckey {
 
 using O = TFuncKeyOption;
 
-O Num(const char* name, const char* caption, int off, int len, int decimals, int maxLength = 0) {
+O Num(const char* name, const char* caption, int off, int len, int decimals, int maxLength) {
     O o;
     o.kind = O::Number;
     o.name = name;
@@ -195,7 +195,13 @@ O Num(const char* name, const char* caption, int off, int len, int decimals, int
     return o;
 }
 
-O Chk(const char* name, const char* caption, int off, int bit, bool inverted = false) {
+O Whole(const char* name, const char* caption, int off, int len, int maxLength) {
+    O o = Num(name, caption, off, len, 0, maxLength);
+    o.integerText = true;
+    return o;
+}
+
+O Chk(const char* name, const char* caption, int off, int bit, bool inverted) {
     O o;
     o.kind = O::Check;
     o.name = name;
@@ -244,6 +250,56 @@ void AddEntryTypeAndSign(std::vector<O>& v, int off) {
     v.push_back(Pick("cbxSign", "Sign", off, 7, 1, {"+", "-"}));
 }
 
+void AddKpAndChit(std::vector<O>& v, int off) {
+    v.push_back(Kp("edtKP1", "KP #1", off, 4));
+    v.push_back(Kp("edtKP2", "KP #2", off, 0));
+    v.push_back(Chk("chkChitReceipt", "Chit Receipt", off + 2, 0));
+}
+
+std::vector<O> TenderOptions(const TTenderRows& rows) {
+    std::vector<O> v = {Whole("edtHalo", "HALO", 0, 2, 2),
+                        Chk("chkAmountEntryCompulsory", "Amount Entry Compulsory", 2, 0),
+                        Chk("chkOpenDrawer", "Open Drawer", 2, 1, true)};
+    if (rows.changeDue)
+        v.push_back(Chk("chkChangeDue", "Change Due", 2, 4));
+    v.push_back(Chk("chkNonAddCodeCompulsory", "Non Add Code Compulsory", 2, 5));
+    v.push_back(Chk("chkFooterPrintCompulsory", "Footer Print Compulsory", 2, 6));
+    v.push_back(Chk("chkBillPrintCompulsory", "Bill Print Compulsory", 2, 7));
+    AddTaxDeletes(v, 4);
+    if (rows.closedGCAndGlu)
+        v.push_back(Chk("chkClosedGCFileRetained", "Closed GC File Retained", 6, 0));
+    v.push_back(Chk("chkFooterPrintOnBillPrinter", "Footer Print On Bill Printer", 6, 2));
+    v.push_back(Chk("chkHeaderPrintOnBillPrinter", "Header Print On Bill Printer", 6, 3));
+    v.push_back(Chk("chkShortAmountTenderEnabled", "Short Amount Tender Enabled", 6, 4, true));
+    if (rows.closedGCAndGlu)
+        v.push_back(Pick("cbxGluPblu", "GLU / PBLU", 6, 5, 2, {"Enable", "Inhibit", "Compulsory"}));
+    v.push_back(Pick("cbxCatOperation", "CAT Operation", 8, 0, 2,
+                     {"Non Compulsory", "CAT 1 Compulsory", "CAT 2 Compulsory", "CAT 3 Compulsory"}));
+    if (rows.cat2And3) {
+        v.push_back(Pick("cbxCat2", "CAT 2", 8, 4, 2, {"Not Transmit", "Dial", "Pre-Approval"}));
+        v.push_back(Pick("cbxCat3", "CAT 3", 8, 6, 2, {"Not Transmit", "Dial", "Pre-Approval"}));
+    }
+    AddKpAndChit(v, rows.kpOff);
+    return v;
+}
+
+std::vector<O> ServiceOptions(int kpOff) {
+    std::vector<O> v = {Chk("chkBillPrintCompulsory", "Bill Print Compulsory", 2, 7),
+                        Chk("chkFooterPrintOnBillPrinter", "Footer Print On Bill Printer", 6, 2),
+                        Chk("chkHeaderPrintOnBillPrinter", "Header Print On Bill Printer", 6, 3)};
+    AddKpAndChit(v, kpOff);
+    return v;
+}
+
+} // namespace funckey
+
+// ---- the key forms ----------------------------------------------------------
+
+namespace {
+
+using O = TFuncKeyOption;
+using namespace funckey;
+
 std::vector<O> PercentOptions() {
     std::vector<O> v = {Num("edtRate", "Rate %", 0, 6, 2, 6), Num("edtHalo", "HALO %", 6, 6, 2, 6)};
     AddEntryTypeAndSign(v, 12);
@@ -255,43 +311,6 @@ std::vector<O> DiscountOptions() {
     std::vector<O> v = {Num("edtAmount", "Amount", 0, 6, 2, 6), Num("edtHalo", "HALO", 6, 2, 0, 6)};
     AddEntryTypeAndSign(v, 8);
     AddTaxDeletes(v, 10);
-    return v;
-}
-
-void AddKpAndChit(std::vector<O>& v) {
-    v.push_back(Kp("edtKP1", "KP #1", 10, 4));
-    v.push_back(Kp("edtKP2", "KP #2", 10, 0));
-    v.push_back(Chk("chkChitReceipt", "Chit Receipt", 12, 0));
-}
-
-std::vector<O> TenderOptions(bool changeDue) {
-    O halo = Num("edtHalo", "HALO", 0, 2, 0, 2);
-    halo.integerText = true;
-    std::vector<O> v = {halo,
-                        Chk("chkAmountEntryCompulsory", "Amount Entry Compulsory", 2, 0),
-                        Chk("chkOpenDrawer", "Open Drawer", 2, 1, true)};
-    if (changeDue)
-        v.push_back(Chk("chkChangeDue", "Change Due", 2, 4));
-    v.push_back(Chk("chkNonAddCodeCompulsory", "Non Add Code Compulsory", 2, 5));
-    v.push_back(Chk("chkFooterPrintCompulsory", "Footer Print Compulsory", 2, 6));
-    v.push_back(Chk("chkBillPrintCompulsory", "Bill Print Compulsory", 2, 7));
-    AddTaxDeletes(v, 4);
-    v.push_back(Chk("chkClosedGCFileRetained", "Closed GC File Retained", 6, 0));
-    v.push_back(Chk("chkFooterPrintOnBillPrinter", "Footer Print On Bill Printer", 6, 2));
-    v.push_back(Chk("chkHeaderPrintOnBillPrinter", "Header Print On Bill Printer", 6, 3));
-    v.push_back(Chk("chkShortAmountTenderEnabled", "Short Amount Tender Enabled", 6, 4, true));
-    v.push_back(Pick("cbxGluPblu", "GLU / PBLU", 6, 5, 2, {"Enable", "Inhibit", "Compulsory"}));
-    v.push_back(Pick("cbxCatOperation", "CAT Operation", 8, 0, 2,
-                     {"Non Compulsory", "CAT 1 Compulsory", "CAT 2 Compulsory", "CAT 3 Compulsory"}));
-    AddKpAndChit(v);
-    return v;
-}
-
-std::vector<O> ServiceOptions() {
-    std::vector<O> v = {Chk("chkBillPrintCompulsory", "Bill Print Compulsory", 2, 7),
-                        Chk("chkFooterPrintOnBillPrinter", "Footer Print On Bill Printer", 6, 2),
-                        Chk("chkHeaderPrintOnBillPrinter", "Header Print On Bill Printer", 6, 3)};
-    AddKpAndChit(v);
     return v;
 }
 
@@ -334,17 +353,17 @@ TfrmEcrPrgSharp750FuncKeyRaPo::TfrmEcrPrgSharp750FuncKeyRaPo(QWidget* owner)
 }
 
 TfrmEcrPrgSharp750FuncKeyCashTender::TfrmEcrPrgSharp750FuncKeyCashTender(QWidget* owner)
-    : TFrmEcrPrgSharp750FuncKey(owner, TenderOptions(false), L::Activate) {
+    : TFrmEcrPrgSharp750FuncKey(owner, TenderOptions({.changeDue = false}), L::Activate) {
     setObjectName("frmEcrPrgSharp750FuncKeyCashTender");
 }
 
 TfrmEcrPrgSharp750FuncKeyTender::TfrmEcrPrgSharp750FuncKeyTender(QWidget* owner)
-    : TFrmEcrPrgSharp750FuncKey(owner, TenderOptions(true), L::Activate) {
+    : TFrmEcrPrgSharp750FuncKey(owner, TenderOptions({}), L::Activate) {
     setObjectName("frmEcrPrgSharp750FuncKeyTender");
 }
 
 TfrmEcrPrgSharp750FuncKeyService::TfrmEcrPrgSharp750FuncKeyService(QWidget* owner)
-    : TFrmEcrPrgSharp750FuncKey(owner, ServiceOptions(), L::Activate) {
+    : TFrmEcrPrgSharp750FuncKey(owner, ServiceOptions(10), L::Activate) {
     setObjectName("frmEcrPrgSharp750FuncKeyService");
 }
 

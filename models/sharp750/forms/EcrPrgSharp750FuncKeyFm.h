@@ -30,6 +30,37 @@ struct TFuncKeyOption {
     std::vector<const char*> items; // Choice
 };
 
+// Builders of the option rows the models' key forms declare.
+namespace funckey {
+
+TFuncKeyOption Num(const char* name, const char* caption, int off, int len, int decimals, int maxLength = 0);
+// A number typed as a whole number.
+TFuncKeyOption Whole(const char* name, const char* caption, int off, int len, int maxLength);
+TFuncKeyOption Chk(const char* name, const char* caption, int off, int bit, bool inverted = false);
+TFuncKeyOption Pick(const char* name, const char* caption, int off, int bit, int count,
+                    std::vector<const char*> items);
+// A KP number: four bits typed as one digit.
+TFuncKeyOption Kp(const char* name, const char* caption, int off, int bit);
+// "Taxable 1 Delete" .. "Taxable 4 Delete": bits 0-3 at `off`.
+void AddTaxDeletes(std::vector<TFuncKeyOption>& v, int off);
+// "Entry Type" (bit 0) and "Sign" (bit 7) at `off`.
+void AddEntryTypeAndSign(std::vector<TFuncKeyOption>& v, int off);
+// "KP #1" and "KP #2" at `off`, "Chit Receipt" two characters on.
+void AddKpAndChit(std::vector<TFuncKeyOption>& v, int off);
+
+// What a model's tender form has of the shared rows.
+struct TTenderRows {
+    bool changeDue = true;      // "Change Due"
+    bool closedGCAndGlu = true; // "Closed GC File Retained" and "GLU / PBLU"
+    bool cat2And3 = false;      // "CAT 2" and "CAT 3" after "CAT Operation"
+    int kpOff = 10;             // of the KP numbers
+};
+std::vector<TFuncKeyOption> TenderOptions(const TTenderRows& rows);
+// The service key's rows, its KP numbers at `kpOff`.
+std::vector<TFuncKeyOption> ServiceOptions(int kpOff);
+
+} // namespace funckey
+
 // Option string of a key form: 136 characters of "0" with the fields encoded.
 // Values keep as many low digits as their field has room for.
 class TFuncKeyOptionImage {

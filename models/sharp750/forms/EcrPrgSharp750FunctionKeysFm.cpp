@@ -5,7 +5,6 @@
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
-#include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
 #include <QPointer>
@@ -13,12 +12,6 @@
 namespace ecr {
 
 namespace {
-
-void AddNumbered(std::vector<std::unique_ptr<TFunctionKey>>& keys, const std::string& prefix, int first,
-                 int count, const std::string& suffix = {}) {
-    for (int i = 0; i < count; ++i)
-        keys.push_back(std::make_unique<TFunctionKey>(prefix + std::to_string(i + 1) + suffix, first + i));
-}
 
 template <class F> TFrmEcrPrgSharp750FuncKey* Make(QWidget* owner, TTable* table, TDataSource* source) {
     return TFrmEcrPrgMnt::CreateMnt<F>(owner, nullptr, table, source);
@@ -49,38 +42,34 @@ TFrmEcrPrgSharp750FuncKey* MakeKeyForm(int keyNumber, QWidget* owner, TTable* ta
 
 // ---- data module ------------------------------------------------------------
 
-TdmEcrPrgSharp750FuncKeys::TdmEcrPrgSharp750FuncKeys(QWidget* formOwner) : formOwner_(formOwner) {
-    AddNumbered(keys_, "%", 1, 9);
-    AddNumbered(keys_, "(-)", 10, 9);
-    AddNumbered(keys_, "Conversion ", 19, 4);
-    keys_.push_back(std::make_unique<TFunctionKey>("Manual Tax", 25));
-    keys_.push_back(std::make_unique<TFunctionKey>("RA1", 26));
-    keys_.push_back(std::make_unique<TFunctionKey>("RA2", 27));
-    keys_.push_back(std::make_unique<TFunctionKey>("PO1", 28));
-    keys_.push_back(std::make_unique<TFunctionKey>("PO2", 29));
-    AddNumbered(keys_, "Cash ", 30, 2);
-    AddNumbered(keys_, "Check ", 32, 4);
-    AddNumbered(keys_, "Charge ", 36, 8);
-    keys_.push_back(std::make_unique<TFunctionKey>("Service", 44));
-    keys_.push_back(std::make_unique<TFunctionKey>("Final", 45));
-    AddNumbered(keys_, "Eat In ", 46, 3);
-    keys_.push_back(std::make_unique<TFunctionKey>("Cash In Drawer Halo", 49));
-    AddNumbered(keys_, "Check Cashing ", 50, 4, " Halo");
-    keys_.push_back(std::make_unique<TFunctionKey>("Check / Change Halo", 54));
-    keys_.push_back(std::make_unique<TFunctionKey>("Tip", 55));
-    keys_.push_back(std::make_unique<TFunctionKey>("Gratuity %", 56));
-    int n = 0;
-    for (auto& key : keys_) {
-        key->Name = "FunctionKey" + std::to_string(++n);
-        key->OnMaintain = [this](TFunctionKey* sender) { FunctionKey1Maintain(sender); };
-    }
-}
-
-TFunctionKey* TdmEcrPrgSharp750FuncKeys::FindKey(int keyNumber) const {
-    for (const auto& key : keys_)
-        if (key->KeyNumber == keyNumber)
-            return key.get();
-    return nullptr;
+TdmEcrPrgSharp750FuncKeys::TdmEcrPrgSharp750FuncKeys(QWidget* formOwner) : TdmEcrPrgSharpFuncKeys(formOwner) {
+    // Components are named in list order.
+    auto add = [this](const std::string& title, int keyNumber) {
+        AddKey(title, keyNumber, "FunctionKey" + std::to_string(keys_.size() + 1));
+    };
+    auto numbered = [&add](const std::string& prefix, int first, int count, const std::string& suffix = {}) {
+        for (int i = 0; i < count; ++i)
+            add(prefix + std::to_string(i + 1) + suffix, first + i);
+    };
+    numbered("%", 1, 9);
+    numbered("(-)", 10, 9);
+    numbered("Conversion ", 19, 4);
+    add("Manual Tax", 25);
+    add("RA1", 26);
+    add("RA2", 27);
+    add("PO1", 28);
+    add("PO2", 29);
+    numbered("Cash ", 30, 2);
+    numbered("Check ", 32, 4);
+    numbered("Charge ", 36, 8);
+    add("Service", 44);
+    add("Final", 45);
+    numbered("Eat In ", 46, 3);
+    add("Cash In Drawer Halo", 49);
+    numbered("Check Cashing ", 50, 4, " Halo");
+    add("Check / Change Halo", 54);
+    add("Tip", 55);
+    add("Gratuity %", 56);
 }
 
 void TdmEcrPrgSharp750FuncKeys::FunctionKey1Maintain(TFunctionKey* sender) {
@@ -110,41 +99,9 @@ void TdmEcrPrgSharp750FuncKeys::FunctionKey1Maintain(TFunctionKey* sender) {
 
 // ---- list form --------------------------------------------------------------
 
-TfrmEcrPrgSharp750FuncKeys::TfrmEcrPrgSharp750FuncKeys(QWidget* owner)
-    : TFrmEcrPrgMntCtrl(owner), dm_(std::make_unique<TdmEcrPrgSharp750FuncKeys>(this)) {
+TfrmEcrPrgSharp750FuncKeys::TfrmEcrPrgSharp750FuncKeys(QWidget* owner) : TFrmEcrPrgSharpFuncKeys(owner, {}) {
     setObjectName("frmEcrPrgSharp750FuncKeys");
-    setWindowTitle("Function Keys");
-    resize(300, 420);
-    btnOK->hide();
-    lbxFctnKeys = new QListWidget(this);
-    lbxFctnKeys->setObjectName("lbxFctnKeys");
-    lbxFctnKeys->setGeometry(12, 12, 180, 330);
-    lbxFctnKeys->setSortingEnabled(true);
-    for (const auto& key : dm_->Keys()) {
-        auto* item = new QListWidgetItem(ToQ(key->Title));
-        item->setData(Qt::UserRole, key->KeyNumber);
-        lbxFctnKeys->addItem(item);
-    }
-    btnMaintain = new QPushButton("Maintain", this);
-    btnMaintain->setObjectName("btnMaintain");
-    btnMaintain->setGeometry(204, 12, 80, 26);
-    ui::ConnectGuarded(btnMaintain, &QPushButton::clicked, this, [this] { btnMaintainClick(); });
-    ui::ConnectGuarded(lbxFctnKeys, &QListWidget::itemDoubleClicked, this, [this] { btnMaintainClick(); });
-}
-
-TfrmEcrPrgSharp750FuncKeys::~TfrmEcrPrgSharp750FuncKeys() = default;
-
-void TfrmEcrPrgSharp750FuncKeys::btnMaintainClick() {
-    dm_->SetTable(tblToUse, dtsToUse);
-    if (dtsToUse)
-        dtsToUse->SetEnabled(true);
-    if (tblToUse && !tblToUse->Active())
-        tblToUse->Open();
-    QListWidgetItem* item = lbxFctnKeys->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    if (TFunctionKey* key = dm_->FindKey(item->data(Qt::UserRole).toInt()))
-        key->DoMaintain();
+    SetDataModule(std::make_unique<TdmEcrPrgSharp750FuncKeys>(this));
 }
 
 } // namespace ecr

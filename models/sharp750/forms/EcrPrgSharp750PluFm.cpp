@@ -1,12 +1,13 @@
 #include "models/sharp750/forms/EcrPrgSharp750PluFm.h"
 
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
-#include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 
 #include <string>
 #include <utility>
@@ -214,42 +215,15 @@ void TFrmEcrPrgSharp750Plu::dtsToUseDataChange() {
 void TFrmEcrPrgSharp750Plu::edtPLUCodeExit() {
     if (!tblToUse || !tblToUse->Active())
         return;
-    TTable& t = *tblToUse;
+    // The typed code, before the moves below show another row's.
+    const auto code = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
     BindDataChange(false);
-    try {
-        if (t.State() == dsEdit || t.State() == dsInsert) {
-            if (t.FieldByName("PLU Num").AsLargeInt() > 0)
-                t.Post();
-            else
-                t.Cancel();
-        }
-        if (!t.IndexName().empty() || !t.IndexFieldNames().empty())
-            t.SetIndexName("");
-        const auto number = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
-        if (t.FindKey({TVariant(number)})) {
-            t.Edit();
-        } else {
-            t.Append();
-            t.FieldByName("PLU Num").SetAsLargeInt(number);
-        }
-    } catch (...) {
-        BindDataChange(true);
-        throw;
-    }
-    BindDataChange(true);
+    const auto rebind = qScopeGuard([this] { BindDataChange(true); });
+    GoToSharpPluRow(*tblToUse, "PLU Num", code);
 }
 
 bool TFrmEcrPrgSharp750Plu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtPLUCode && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // Leaving the edit's checks run as on a focus change; an accepted
-            // number raises Exit, which moves to its row.
-            ui::Guard([this] { edtPLUCode->DoExit(); });
-            return true;
-        }
-    }
-    return TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
+    return ExitOnEnter(edtPLUCode, watched, event) || TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
 }
 
 } // namespace ecr

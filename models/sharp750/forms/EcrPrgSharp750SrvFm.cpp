@@ -16,10 +16,10 @@ namespace {
 
 using TSrvControl = TFrmEcrPrgSharp750Srv::TSrvControl;
 
-constexpr const char* kWait480 = "3.2 msec|6.4 msec|9.6 msec|12.8 msec";
+constexpr const char* kWait480 = kSrnCarrierOffWaitRow.items;
 constexpr const char* kWait1M = "1.6 msec|3.2 msec|4.8 msec|6.4 msec";
-constexpr const char* kSpeedField = "SRN Trans Speed";
-constexpr const char* kWaitField = "SRN Carrier Off Wait";
+constexpr const char* kSpeedField = kSrnTransSpeedRow.field;
+constexpr const char* kWaitField = kSrnCarrierOffWaitRow.field;
 
 const std::vector<TSrvControl> kPage1 = {
     {'L', "Rounding System", "Rounding", "Normal|Singapole"},
@@ -147,8 +147,8 @@ const std::vector<TSrvControl> kPage3 = {
     {'L', "GLU System", nullptr, "Centralized|Individual"},
     {'L', "Drive Thru System", "Drive Thru", "Centralized|Individual"},
     {'C', "Compulsory Drive Thru", "Compuls Drive Thru"},
-    {'L', kSpeedField, "Trans Speed", "480 Kbps|1 Mbps"},
-    {'L', kWaitField, "Carrier Off Wait", kWait480},
+    kSrnTransSpeedRow,
+    kSrnCarrierOffWaitRow,
     {'E', "Record Num TLog", "Rec Num TLog", "[0-9]{0,2}"},
     {'C', "TLog Enabled"},
     {'L', "Polling Cycle", nullptr, "0 Sec|1 Sec|2 Sec|3 Sec|4 Sec|5 Sec|6 Sec|7 Sec|8 Sec|9 Sec"},

@@ -9,7 +9,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
 #include <QCheckBox>
@@ -401,23 +400,12 @@ template <class Form> TFrmEcrPrgMntCtrlDtl* Make(QWidget* owner, TTable* table, 
 
 } // namespace
 
-TdmEcrPrgSharp770FuncKeys::TdmEcrPrgSharp770FuncKeys(QWidget* formOwner) : formOwner_(formOwner) {
+TdmEcrPrgSharp770FuncKeys::TdmEcrPrgSharp770FuncKeys(QWidget* formOwner) : TdmEcrPrgSharpFuncKeys(formOwner) {
     for (int n = 1; n <= kSharp770FuncKeyCount; ++n) {
         const std::string title = Sharp770FuncKeyTitle(n);
-        if (title.empty())
-            continue; // 23 and 24 have no component
-        auto key = std::make_unique<TFunctionKey>(title, n);
-        key->Name = "FunctionKey" + std::to_string(n);
-        key->OnMaintain = [this](TFunctionKey* sender) { FunctionKey1Maintain(sender); };
-        keys_.push_back(std::move(key));
+        if (!title.empty()) // 23 and 24 have no component
+            AddKey(title, n, "FunctionKey" + std::to_string(n));
     }
-}
-
-TFunctionKey* TdmEcrPrgSharp770FuncKeys::FindKey(int keyNumber) const {
-    for (const auto& key : keys_)
-        if (key->KeyNumber == keyNumber)
-            return key.get();
-    return nullptr;
 }
 
 TFrmEcrPrgMntCtrlDtl* TdmEcrPrgSharp770FuncKeys::MakeKeyForm(int keyNumber) {
@@ -492,40 +480,10 @@ void TdmEcrPrgSharp770FuncKeys::FunctionKey1Maintain(TFunctionKey* sender) {
 // ---- list form --------------------------------------------------------------------------------
 
 TfrmEcrPrgSharp770FuncKeys::TfrmEcrPrgSharp770FuncKeys(QWidget* owner)
-    : TFrmEcrPrgMntCtrl(owner), dm_(std::make_unique<TdmEcrPrgSharp770FuncKeys>(this)) {
+    : TFrmEcrPrgSharpFuncKeys(owner, {.width = 320, .height = 440, .top = 50, .listWidth = 190, .listHeight = 370,
+                                      .buttonWidth = 90}) {
     setObjectName("frmEcrPrgSharp770FuncKeys");
-    setWindowTitle("Function Keys");
-    resize(320, 440);
-    btnOK->hide();
-    lbxFctnKeys = new QListWidget(this);
-    lbxFctnKeys->setObjectName("lbxFctnKeys");
-    lbxFctnKeys->setGeometry(12, 50, 190, 370);
-    lbxFctnKeys->setSortingEnabled(true);
-    for (const auto& key : dm_->Keys()) {
-        auto* item = new QListWidgetItem(ToQ(key->Title));
-        item->setData(Qt::UserRole, key->KeyNumber);
-        lbxFctnKeys->addItem(item);
-    }
-    btnMaintain = new QPushButton("Maintain", this);
-    btnMaintain->setObjectName("btnMaintain");
-    btnMaintain->setGeometry(214, 50, 90, 26);
-    ui::ConnectGuarded(btnMaintain, &QPushButton::clicked, this, [this] { btnMaintainClick(); });
-    ui::ConnectGuarded(lbxFctnKeys, &QListWidget::itemDoubleClicked, this, [this] { btnMaintainClick(); });
-}
-
-TfrmEcrPrgSharp770FuncKeys::~TfrmEcrPrgSharp770FuncKeys() = default;
-
-void TfrmEcrPrgSharp770FuncKeys::btnMaintainClick() {
-    dm_->SetTable(tblToUse, dtsToUse);
-    if (dtsToUse)
-        dtsToUse->SetEnabled(true);
-    if (tblToUse && !tblToUse->Active())
-        tblToUse->Open();
-    QListWidgetItem* item = lbxFctnKeys->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    if (TFunctionKey* key = dm_->FindKey(item->data(Qt::UserRole).toInt()))
-        key->DoMaintain();
+    SetDataModule(std::make_unique<TdmEcrPrgSharp770FuncKeys>(this));
 }
 
 void RegisterSharp770FuncKeysForms() {

@@ -2,10 +2,7 @@
 // The 770's function keys: the key list, the data module that opens a key's
 // form, and the sixteen kind forms, each declared as rows of option fields.
 #include "core/forms/EcrPrgMntCtrl.h"
-#include "core/forms/FuncKeys.h"
-
-#include <QListWidget>
-#include <QPushButton>
+#include "core/framework/sharp/forms/SharpFuncKeysFm.h"
 
 #include <memory>
 #include <string>
@@ -96,46 +93,25 @@ ECR_SHARP770_KEY_FORM(TfrmEcrPrgSharp770FuncKeyGratuity);
 
 // The 67 key components (none for 23 and 24), each opening its key's form on
 // the table's row of its number.
-class TdmEcrPrgSharp770FuncKeys {
+class TdmEcrPrgSharp770FuncKeys : public TdmEcrPrgSharpFuncKeys {
 public:
     explicit TdmEcrPrgSharp770FuncKeys(QWidget* formOwner = nullptr);
 
-    const std::vector<std::unique_ptr<TFunctionKey>>& Keys() const { return keys_; }
-    TFunctionKey* FindKey(int keyNumber) const;
-    void SetTable(TTable* table, TDataSource* source) {
-        table_ = table;
-        source_ = source;
-    }
     // Opens the key's form modally on its row ("Unsupported Option" for a
     // number without one) and posts the row when it is still being edited. A
     // key without a row gets one of "0" characters first.
-    void FunctionKey1Maintain(TFunctionKey* sender);
+    void FunctionKey1Maintain(TFunctionKey* sender) override;
     // The form of a key number, bound to the table; null for a number without one.
     TFrmEcrPrgMntCtrlDtl* MakeKeyForm(int keyNumber);
-
-private:
-    std::vector<std::unique_ptr<TFunctionKey>> keys_;
-    QWidget* formOwner_;
-    TTable* table_ = nullptr;
-    TDataSource* source_ = nullptr;
 };
 
-// "Function Keys": the sorted titles of the keys; Maintain (or a double click)
-// opens the selected key's form.
-class TfrmEcrPrgSharp770FuncKeys : public TFrmEcrPrgMntCtrl {
+// "Function Keys" of the 770.
+class TfrmEcrPrgSharp770FuncKeys : public TFrmEcrPrgSharpFuncKeys {
     Q_OBJECT
 public:
     explicit TfrmEcrPrgSharp770FuncKeys(QWidget* owner = nullptr);
-    ~TfrmEcrPrgSharp770FuncKeys() override;
 
-    QListWidget* lbxFctnKeys;
-    QPushButton* btnMaintain;
-
-    void btnMaintainClick();
-    TdmEcrPrgSharp770FuncKeys& DataModule() { return *dm_; }
-
-private:
-    std::unique_ptr<TdmEcrPrgSharp770FuncKeys> dm_;
+    TdmEcrPrgSharp770FuncKeys& DataModule() { return static_cast<TdmEcrPrgSharp770FuncKeys&>(Dm()); }
 };
 
 // Registers the list form (called by RegisterSharp770Forms).

@@ -7,14 +7,10 @@
 #include "platform/base/Messages.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "platform/settings/StRegIni.h"
-#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cmath>
@@ -164,64 +160,27 @@ void SetSharp770PluDefaults(TDataSet& row) {
 
 // ---- the grid ---------------------------------------------------------------------------------
 
-TfrmEcrPrgSharp770PluGrd::TfrmEcrPrgSharp770PluGrd(QWidget* owner) : TFrmEcrPrgMntGrd(owner) {
-    setObjectName("frmEcrPrgSharp770PluGrd");
-    resize(804, 560);
+namespace {
 
-    btnInvtExp = new QPushButton("Listing Export", PnlCtrl);
-    btnInvtExp->setObjectName("btnInvtExp");
-    btnInvtExp->setAutoDefault(false);
-    if (auto* top = qobject_cast<QHBoxLayout*>(PnlCtrl->layout()))
-        top->insertWidget(top->indexOf(btnImport) + 1, btnInvtExp);
-
-    PnlBtm->setFixedHeight(117);
-    auto* right = new QWidget(PnlBtm);
-    right->setObjectName("pnlPluTools");
-    auto* grid = new QGridLayout(right);
-    grid->setContentsMargins(0, 0, 0, 0);
-    lblPLUNum = new QLabel("PLU Num", right);
-    lblPLUNum->setObjectName("lblPLUNum");
-    edtPLU = new TZentryEdit(right);
-    edtPLU->setObjectName("edtPLU");
-    edtPLU->Configure("000000", "999999", "0", TDataType::DTDouble);
-    edtPLU->setEnabled(false);
-    lblDesc = new QLabel("Price Name 1", right);
-    lblDesc->setObjectName("lblDesc");
-    edtDescriptor = new ui::TDBEdit(right);
-    edtDescriptor->setObjectName("edtDescriptor");
-    edtDescriptor->SetDataField("Price Name 1");
-    edtDescriptor->setEnabled(false);
-    btnVerify = new QPushButton("Verify", right);
-    btnVerify->setObjectName("btnVerify");
-    btnVerify->setAutoDefault(false);
-    lblVerify = new QLabel("This button checks for incorrect PLU Fields", right);
-    lblVerify->setObjectName("lblVerify");
-    btnFillBlanks = new QPushButton("Fill Blanks", right);
-    btnFillBlanks->setObjectName("btnFillBlanks");
-    btnFillBlanks->setAutoDefault(false);
-    lblFillBlanks = new QLabel("This button fills in blank PLU Fields with default values", right);
-    lblFillBlanks->setObjectName("lblFillBlanks");
-    grid->addWidget(lblPLUNum, 0, 0);
-    grid->addWidget(edtPLU, 0, 1);
-    grid->addWidget(lblDesc, 0, 2);
-    grid->addWidget(edtDescriptor, 0, 3);
-    grid->addWidget(btnVerify, 1, 0);
-    grid->addWidget(lblVerify, 1, 1, 1, 3);
-    grid->addWidget(btnFillBlanks, 2, 0);
-    grid->addWidget(lblFillBlanks, 2, 1, 1, 3);
-    if (auto* bottom = qobject_cast<QHBoxLayout*>(PnlBtm->layout()))
-        bottom->addWidget(right, 2);
-
-    ui::ConnectGuarded(btnInvtExp, &QPushButton::clicked, this, [this] { btnInvtExpClick(); });
-    ui::ConnectGuarded(btnVerify, &QPushButton::clicked, this, [this] { btnVerifyClick(); });
-    ui::ConnectGuarded(btnFillBlanks, &QPushButton::clicked, this, [this] { btnFillBlanksClick(); });
+TSharpPluGrdLook Sharp770PluLook() {
+    TSharpPluGrdLook look;
+    look.listingButton = "btnInvtExp";
+    look.pluCaption = "PLU Num";
+    look.pluMask = "000000";
+    look.pluHigh = "999999";
+    look.pluLow = "0";
+    look.pluMaxLength = 0;
+    look.codeField = "PLU Num";
+    look.nameField = "Price Name 1";
+    look.nameCaption = "Price Name 1";
+    return look;
 }
 
-TfrmEcrPrgSharp770PluGrd::~TfrmEcrPrgSharp770PluGrd() {
-    if (tblToUse)
-        tblToUse->BeforePost = nullptr;
-    if (dtsToUse)
-        dtsToUse->OnDataChange = nullptr;
+} // namespace
+
+TfrmEcrPrgSharp770PluGrd::TfrmEcrPrgSharp770PluGrd(QWidget* owner)
+    : TFrmEcrPrgSharpPluGrd(owner, Sharp770PluLook()), btnInvtExp(btnListingExport) {
+    setObjectName("frmEcrPrgSharp770PluGrd");
 }
 
 bool TfrmEcrPrgSharp770PluGrd::StampColumnsReadOnly() const {
@@ -250,28 +209,10 @@ void TfrmEcrPrgSharp770PluGrd::MarkStampColumns() {
     });
 }
 
-void TfrmEcrPrgSharp770PluGrd::ShowPluNum() {
-    if (tblToUse && tblToUse->Active())
-        edtPLU->SetFloatValue(tblToUse->FieldByName("PLU Num").AsFloat());
-}
-
 void TfrmEcrPrgSharp770PluGrd::FormActivate() {
-    TFrmEcrPrgMntGrd::FormActivate();
-    if (!tblToUse)
-        return;
-    tblToUse->BeforePost = [this](TDataSet& ds) { tblToUseBeforePost(ds); };
-    MarkStampColumns();
-    if (dtsToUse)
-        dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
-    ShowPluNum();
-}
-
-void TfrmEcrPrgSharp770PluGrd::dtsToUseDataChange() {
-    ShowPluNum();
-}
-
-void TfrmEcrPrgSharp770PluGrd::tblToUseBeforePost(TDataSet& dataSet) {
-    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
+    TFrmEcrPrgSharpPluGrd::FormActivate();
+    if (tblToUse)
+        MarkStampColumns();
 }
 
 void TfrmEcrPrgSharp770PluGrd::tblToUseNewRecord(TDataSet& dataSet) {
@@ -282,7 +223,7 @@ void TfrmEcrPrgSharp770PluGrd::tblToUseNewRecord(TDataSet& dataSet) {
     SetSharp770PluDefaults(dataSet);
 }
 
-void TfrmEcrPrgSharp770PluGrd::PostOrDropPending() {
+void TfrmEcrPrgSharp770PluGrd::LeaveEdit() {
     TTable& t = *tblToUse;
     // A new row without its number (the activation's edit of an empty table) is not kept.
     if (t.State() == dsInsert && t.FieldByName("PLU Num").AsLargeInt() < 1)
@@ -290,64 +231,30 @@ void TfrmEcrPrgSharp770PluGrd::PostOrDropPending() {
     PostPending();
 }
 
-void TfrmEcrPrgSharp770PluGrd::btnVerifyClick() {
-    if (!tblToUse)
-        return;
-    TTable& t = *tblToUse;
-    PostOrDropPending();
-    for (t.First(); !t.Eof(); t.Next()) {
-        if (t.FieldByName("PLU Num").AsLargeInt() < 1) {
-            ShowMessage("Field PLU Num must be greater than 0");
-            return;
-        }
-        for (const auto& [name, value] : CheckedFields())
-            if (Blank(t.FieldByName(name))) {
-                ShowMessage("Field " + name + " is blank");
-                return;
-            }
-    }
-    ShowMessage("PLU Table Verified");
+std::string TfrmEcrPrgSharp770PluGrd::VerifyRecord(TDataSet& record) {
+    if (record.FieldByName("PLU Num").AsLargeInt() < 1)
+        return "Field PLU Num must be greater than 0";
+    for (const auto& [name, value] : CheckedFields())
+        if (Blank(record.FieldByName(name)))
+            return "Field " + name + " is blank";
+    return {};
 }
 
-void TfrmEcrPrgSharp770PluGrd::btnFillBlanksClick() {
-    if (!tblToUse)
-        return;
-    TTable& t = *tblToUse;
-    PostOrDropPending();
-    for (t.First(); !t.Eof(); t.Next()) {
-        t.Edit();
-        bool changed = false;
-        for (const auto& [name, value] : CheckedFields()) {
-            TField& field = t.FieldByName(name);
-            if (!Blank(field))
-                continue;
-            field.SetAsString(name == "Price Name 1" ? DefaultName(t.FieldByName("PLU Num").AsLargeInt())
-                                                     : value);
-            changed = true;
-        }
-        if (changed)
-            t.Post();
-        else
-            t.Cancel();
+bool TfrmEcrPrgSharp770PluGrd::FillRecord(TDataSet& record, int) {
+    bool changed = false;
+    for (const auto& [name, value] : CheckedFields()) {
+        TField& field = record.FieldByName(name);
+        if (!Blank(field))
+            continue;
+        field.SetAsString(name == "Price Name 1" ? DefaultName(record.FieldByName("PLU Num").AsLargeInt()) : value);
+        changed = true;
     }
-    ShowMessage("Fill Blanks has completed.");
+    return changed;
 }
 
-void TfrmEcrPrgSharp770PluGrd::btnInvtExpClick() {
-    if (!tblToUse)
-        return;
-    ui::FileDialogRequest request;
-    request.kind = ui::FileDialogKind::Save;
-    request.filter = "Text File|*.txt|All Files|*.*";
-    request.defaultExt = "txt";
-    const auto chosen = ui::ChooseFile(request);
-    if (!chosen)
-        return;
-    PostOrDropPending();
-    auto ini = OpenSettings("SharpExport");
-    const int index = ini->ReadInteger("ListingIndex", 0);
-    const bool headers = ini->ReadBoolean("Headers", true);
-    WriteSharp770PluListing(*tblToUse, *chosen, index, headers);
+void TfrmEcrPrgSharp770PluGrd::WriteListing(const std::filesystem::path& path) {
+    const TSharpListingOptions options = ReadSharpListingOptions();
+    WriteSharp770PluListing(*tblToUse, path, options.listingIndex, options.headers);
 }
 
 // ---- the record form --------------------------------------------------------------------------
@@ -558,42 +465,16 @@ void TFrmEcrPrgSharp770Plu::dtsToUseDataChange() {
 void TFrmEcrPrgSharp770Plu::edtPLUCodeExit() {
     if (!tblToUse || !tblToUse->Active())
         return;
-    TTable& t = *tblToUse;
-    // The typed number, before the moves below show another row's.
-    const auto number = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
+    // The typed code, before the moves below show another row's.
+    const auto code = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
     BindDataChange(false);
-    try {
-        if (t.State() == dsEdit || t.State() == dsInsert) {
-            if (t.FieldByName("PLU Num").AsLargeInt() > 0)
-                t.Post();
-            else
-                t.Cancel();
-        }
-        if (!t.IndexName().empty() || !t.IndexFieldNames().empty())
-            t.SetIndexName("");
-        if (t.FindKey({TVariant(number)})) {
-            t.Edit();
-        } else {
-            t.Append();
-            t.FieldByName("PLU Num").SetAsLargeInt(number);
-            t.FieldByName("Price Name 1").SetAsString(DefaultName(number));
-        }
-    } catch (...) {
-        BindDataChange(true);
-        throw;
-    }
-    BindDataChange(true);
+    const auto rebind = qScopeGuard([this] { BindDataChange(true); });
+    if (GoToSharpPluRow(*tblToUse, "PLU Num", code))
+        tblToUse->FieldByName("Price Name 1").SetAsString(DefaultName(code));
 }
 
 bool TFrmEcrPrgSharp770Plu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtPLUCode && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ui::Guard([this] { edtPLUCode->DoExit(); });
-            return true;
-        }
-    }
-    return TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
+    return ExitOnEnter(edtPLUCode, watched, event) || TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
 }
 
 } // namespace ecr

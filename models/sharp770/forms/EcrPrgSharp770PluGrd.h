@@ -1,8 +1,8 @@
 #pragma once
 // The grid and the record form of the 770 PLU tables.
 #include "core/forms/EcrPrgMntCtrl.h"
-#include "core/forms/EcrPrgMntGrd.h"
 #include "core/forms/ZentryEdit.h"
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "platform/ui/DBControls.h"
 
 #include <QComboBox>
@@ -28,38 +28,34 @@ std::string Sharp770ListingPrice(double price);
 // The new-record defaults of a PLU row (stamps, "PLU" name, department 1, preset amount, zero prices).
 void SetSharp770PluDefaults(TDataSet& row);
 
-// The PLU grid: change stamps, PLU defaults, Verify, Fill Blanks and the listing export.
-class TfrmEcrPrgSharp770PluGrd : public TFrmEcrPrgMntGrd {
+// The shared PLU grid over "PLU Num" and "Price Name 1": the change stamps
+// (their columns read-only), the PLU defaults of a new row, Verify and Fill
+// Blanks over the 770's fields and the 770's listing. A pending new row without
+// its number is dropped before Verify, Fill Blanks and the listing.
+class TfrmEcrPrgSharp770PluGrd : public TFrmEcrPrgSharpPluGrd {
     Q_OBJECT
 public:
     explicit TfrmEcrPrgSharp770PluGrd(QWidget* owner = nullptr);
-    ~TfrmEcrPrgSharp770PluGrd() override;
 
-    QPushButton* btnInvtExp;
-    QLabel* lblPLUNum;
-    TZentryEdit* edtPLU;
-    QLabel* lblDesc;
-    ui::TDBEdit* edtDescriptor;
-    QPushButton* btnVerify;
-    QLabel* lblVerify;
-    QPushButton* btnFillBlanks;
-    QLabel* lblFillBlanks;
+    QPushButton*& btnInvtExp;
 
     void FormActivate() override;
     void tblToUseNewRecord(TDataSet& dataSet) override;
-    virtual void tblToUseBeforePost(TDataSet& dataSet);
-    virtual void dtsToUseDataChange();
-    virtual void btnVerifyClick();
-    virtual void btnFillBlanksClick();
-    virtual void btnInvtExpClick();
+    void btnInvtExpClick() { btnListingExportClick(); }
 
     // Whether the change-stamp columns (the table's last three) are read-only.
     bool StampColumnsReadOnly() const;
 
+protected:
+    std::string VerifyRecord(TDataSet& record) override;
+    bool FillRecord(TDataSet& record, int position) override;
+    std::string VerifiedMessage() const override { return "PLU Table Verified"; }
+    std::string FilledMessage() const override { return "Fill Blanks has completed."; }
+    void WriteListing(const std::filesystem::path& path) override;
+    void LeaveEdit() override;
+
 private:
     void MarkStampColumns();
-    void ShowPluNum();
-    void PostOrDropPending();
 };
 
 // "PLU": one PLU. Leaving the PLU number edit (or Enter) posts the shown row

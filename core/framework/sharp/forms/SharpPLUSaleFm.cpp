@@ -50,15 +50,15 @@ TFrmEcrPrgSharpPLUSale::TFrmEcrPrgSharpPLUSale(QWidget* owner, TSharpPluSaleLook
     : TFrmEcrPrgMntCtrlDtl(owner), look_(std::move(look)) {
     setWindowTitle("PLU Sale List");
     resize(900, 560);
-    int y = 50;
+    int y = look_.top;
     AddLabel(this, "List Number", 10, y);
     edtListNum = new ui::TDBEdit(this);
-    edtListNum->setObjectName("edtListNum");
+    edtListNum->setObjectName(look_.listNumName);
     edtListNum->SetDataField("List Num");
     edtListNum->setGeometry(110, y, 80, kRowHeight - 2);
     AddLabel(this, "List Name", 220, y);
     edtListName = new ui::TDBEdit(this);
-    edtListName->setObjectName("edtListName");
+    edtListName->setObjectName(look_.listNameName);
     edtListName->SetDataField("List Name");
     edtListName->setGeometry(320, y, 220, kRowHeight - 2);
     {
@@ -132,7 +132,7 @@ TFrmEcrPrgSharpPLUSale::TFrmEcrPrgSharpPLUSale(QWidget* owner, TSharpPluSaleLook
     rgpSearchBy = new TRadioGroup(this);
     rgpSearchBy->setObjectName("rgpSearchBy");
     rgpSearchBy->setTitle("Search By");
-    rgpSearchBy->setGeometry(10, yb, 220, 60);
+    rgpSearchBy->setGeometry(10, yb, 220, look_.searchByHeight);
     edtSearchValue = new QLineEdit(this);
     edtSearchValue->setObjectName("edtSearchValue");
     edtSearchValue->setGeometry(240, yb + 20, 150, kRowHeight - 2);
@@ -232,6 +232,10 @@ std::string TFrmEcrPrgSharpPLUSale::PriceText(double amount) const {
     return text;
 }
 
+double TFrmEcrPrgSharpPLUSale::RoundedSalePrice(double typed) const {
+    return std::round(typed * 10000.0) / 10000.0;
+}
+
 void TFrmEcrPrgSharpPLUSale::PluAdded(TTable&) {}
 
 void TFrmEcrPrgSharpPLUSale::btnAddClick() {
@@ -250,7 +254,7 @@ void TFrmEcrPrgSharpPLUSale::btnAddClick() {
         ShowMessage("You have not entered a valid sale price.");
         return;
     }
-    price = std::round(price * 10000.0) / 10000.0;
+    price = RoundedSalePrice(price);
     edtSalePrice->setText(ToQ(PriceText(price)));
     if (!Cell(1, 0).empty())
         grdItems->setRowCount(grdItems->rowCount() + 1);
@@ -328,10 +332,19 @@ void TFrmEcrPrgSharpPLUSale::WriteList() {
     if (!tblToUse || !tblToUse->Active())
         return;
     const int n = Cell(1, 0).empty() ? 0 : DataRows();
-    std::string items = std::to_string(n);
+    // The count, then four lines an entry.
+    std::vector<std::string> values{std::to_string(n)};
     for (int r = 1; r <= n; ++r)
         for (int c = 0; c < 4; ++c)
-            items += "\r\n" + Cell(r, c);
+            values.push_back(Cell(r, c));
+    std::string items;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0 && !look_.itemsLineEnded)
+            items += "\r\n";
+        items += values[i];
+        if (look_.itemsLineEnded)
+            items += "\r\n";
+    }
     if (tblToUse->State() == dsBrowse)
         tblToUse->Edit();
     tblToUse->FieldByName("List Items").SetAsBytes(items);

@@ -27,6 +27,13 @@ struct TSharpPluSaleLook {
     std::vector<std::string> searchFields;
     // objectName of the date pickers: "%1" is "Begin" or "End".
     const char* datePickerName = "dtp%1";
+    // objectNames of the list's number and name edits.
+    const char* listNumName = "edtListNum";
+    const char* listNameName = "edtListName";
+    int top = 50;            // of the first row of controls
+    int searchByHeight = 60; // of rgpSearchBy
+    // "List Items" ends every value with CR LF (else CR LF only separates them).
+    bool itemsLineEnded = false;
 };
 
 // One sale list: its number, name and period, and its entries (PLU number,
@@ -67,6 +74,8 @@ protected:
     virtual std::vector<std::string> ListLines(const std::string& items) const = 0;
     // A price as the list holds it: "$" and two decimals.
     virtual std::string PriceText(double amount) const;
+    // The typed sale price kept to four decimals (halves away from zero in the base).
+    virtual double RoundedSalePrice(double typed) const;
     // The PLU row just added to the list (current in PluTable()); nothing in the base.
     virtual void PluAdded(TTable& plu);
 

@@ -12,6 +12,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 
 #include <cmath>
 #include <cstdio>
@@ -163,6 +164,34 @@ bool FillBlankFields(TDataSet& record, const std::vector<TSharpBlankRule>& rules
     return filled;
 }
 
+bool GoToSharpPluRow(TTable& t, const char* codeField, std::int64_t code) {
+    if (t.State() == dsEdit || t.State() == dsInsert) {
+        if (t.FieldByName(codeField).AsLargeInt() > 0)
+            t.Post();
+        else
+            t.Cancel();
+    }
+    if (!t.IndexName().empty() || !t.IndexFieldNames().empty())
+        t.SetIndexName("");
+    if (t.FindKey({TVariant(code)})) {
+        t.Edit();
+        return false;
+    }
+    t.Append();
+    t.FieldByName(codeField).SetAsLargeInt(code);
+    return true;
+}
+
+bool ExitOnEnter(TZentryEdit* edit, QObject* watched, QEvent* event) {
+    if (watched != edit || event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    ui::Guard([edit] { edit->DoExit(); });
+    return true;
+}
+
 // ---- the grid ------------------------------------------------------------------------------
 
 TFrmEcrPrgSharpPluGrd::TFrmEcrPrgSharpPluGrd(QWidget* owner, const TSharpPluGrdLook& look)
@@ -185,7 +214,8 @@ TFrmEcrPrgSharpPluGrd::TFrmEcrPrgSharpPluGrd(QWidget* owner, const TSharpPluGrdL
     edtPLU = new TZentryEdit(right);
     edtPLU->setObjectName("edtPLU");
     edtPLU->Configure(look.pluMask, look.pluHigh, look.pluLow, TDataType::DTDouble);
-    edtPLU->setMaxLength(look.pluMaxLength);
+    if (look.pluMaxLength > 0)
+        edtPLU->setMaxLength(look.pluMaxLength);
     edtPLU->setEnabled(false);
     lblDesc = new QLabel(look.nameCaption, right);
     lblDesc->setObjectName("lblDesc");
@@ -299,7 +329,11 @@ void TFrmEcrPrgSharpPluGrd::btnListingExportClick() {
     if (!chosen)
         return;
     LeaveEdit();
-    WriteSharpPluListing(*tblToUse, *chosen, ReadSharpListingOptions(), ListingFields());
+    WriteListing(*chosen);
+}
+
+void TFrmEcrPrgSharpPluGrd::WriteListing(const std::filesystem::path& path) {
+    WriteSharpPluListing(*tblToUse, path, ReadSharpListingOptions(), ListingFields());
 }
 
 } // namespace ecr

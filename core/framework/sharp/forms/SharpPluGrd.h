@@ -66,7 +66,7 @@ struct TSharpPluGrdLook {
     const char* pluMask = "0000";
     const char* pluHigh = "9999";
     const char* pluLow = "0";
-    int pluMaxLength = 5;
+    int pluMaxLength = 5; // 0: the edit's own
     const char* codeField = "PLU Code";   // shown in edtPLU
     const char* nameField = "Descriptor"; // edtDescriptor's field
     const char* nameCaption = "Descriptor";
@@ -75,6 +75,16 @@ struct TSharpPluGrdLook {
 // "PLU" and the code zero-filled to eight characters in all, cut to eight
 // (PLU00042 for 42, PLU12345 for 123456): the name Fill Blanks and new rows give.
 std::string SharpDefaultPluName(std::int64_t code);
+
+// A PLU form's move to a typed code: a pending edit or insert is posted when
+// its `codeField` is above 0, else cancelled; an index other than the primary
+// is dropped; the row of `code` is put into editing, else a row holding `code`
+// is appended. True when it appended.
+bool GoToSharpPluRow(TTable& table, const char* codeField, std::int64_t code);
+
+// Enter in a PLU code edit: the edit's leaving checks run as on a focus change
+// (guarded), and an accepted code raises Exit. True when `event` was that key.
+bool ExitOnEnter(TZentryEdit* edit, QObject* watched, QEvent* event);
 
 class TFrmEcrPrgSharpPluGrd : public TFrmEcrPrgMntGrd {
     Q_OBJECT
@@ -103,7 +113,7 @@ public:
     // Every record through FillRecord (posted when it filled something, which
     // stamps it), then FilledMessage.
     virtual void btnFillBlanksClick();
-    // The save dialog, then WriteSharpPluListing with ListingFields.
+    // The save dialog, then WriteListing.
     virtual void btnListingExportClick();
 
 protected:
@@ -115,8 +125,11 @@ protected:
     virtual std::string VerifiedMessage() const = 0;
     virtual std::string FilledMessage() const = 0;
     virtual TSharpListingFields ListingFields() const { return {}; }
-    // Leaves a pending edit: an unchanged record is not posted (so not stamped).
-    void LeaveEdit();
+    // Writes the listing file: WriteSharpPluListing with ListingFields.
+    virtual void WriteListing(const std::filesystem::path& path);
+    // Leaves a pending edit before Verify, Fill Blanks and the listing: an
+    // unchanged record is not posted (so not stamped).
+    virtual void LeaveEdit();
 
 private:
     void ShowPluCode();
