@@ -2,9 +2,11 @@
 
 #include "core/forms/WaitMessage.h"
 #include "core/framework/EcrPrg.h"
+#include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/DataLink.h"
 #include "platform/ui/FormPrint.h"
 #include "platform/ui/Guard.h"
@@ -83,6 +85,20 @@ void TFrmEcrPrgMnt::InitMnt(tEcrPrg* prg, TTable* table, TDataSource* dataSource
     if (prg_)
         setWindowTitle(ToQ(prg_->PrgName()));
     ui::BindDataControls(this, dataSource);
+    HideSecretFields();
+}
+
+void TFrmEcrPrgMnt::HideSecretFields() {
+    if (!prg_)
+        return;
+    const std::vector<std::string> secrets = prg_->SecretFields();
+    if (secrets.empty())
+        return;
+    for (ui::TDBEdit* edit : findChildren<ui::TDBEdit*>()) {
+        for (const std::string& name : secrets)
+            if (SameText(edit->DataField(), name))
+                edit->setEchoMode(QLineEdit::Password);
+    }
 }
 
 void TFrmEcrPrgMnt::SetModalResult(int result) {

@@ -44,7 +44,8 @@ public:
     // The binding steps of CreateMnt on an already built form: the table gets
     // this form's new-record defaults, the caption becomes the program's name,
     // and every data-aware control (grids with their default columns) is bound
-    // to the data source.
+    // to the data source; the edits of the table's secret fields hide their
+    // text.
     void InitMnt(tEcrPrg* prg, TTable* table, TDataSource* dataSource);
 
     TDataSource* dtsToUse = nullptr;
@@ -73,6 +74,10 @@ public:
     void PostPending();
 
 protected:
+    // Every data-aware edit of a field the table names secret hides what it
+    // holds and what is typed (the stored value is unchanged).
+    void HideSecretFields();
+
     void done(int result) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -93,6 +93,7 @@ public:
 // record of 28 characters. Numbers keep their low digits.
 class tEcrPrgSharp3300Preset : public tEcrPrgSharp3300 {
 public:
+    std::vector<std::string> SecretFields() const override { return {"Save Secret Code"}; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;

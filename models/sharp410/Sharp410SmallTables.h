@@ -25,7 +25,10 @@ class tEcrPrgSharp420MixMatch : public tEcrPrgSharp410MixMatch {};
 class tEcrPrgSharp410PBLUCode : public tEcrPrgSharp410Simple {};
 class tEcrPrgSharp420PBLUCode : public tEcrPrgSharp410PBLUCode {};
 // The register's PGM 2 access code, as the operator or the register gave it (one row).
-class tEcrPrgSharp410PGM2Code : public tEcrPrgSharp410Simple {};
+class tEcrPrgSharp410PGM2Code : public tEcrPrgSharp410Simple {
+public:
+    std::vector<std::string> SecretFields() const override { return {"Secret Code"}; }
+};
 class tEcrPrgSharp420PGM2Code : public tEcrPrgSharp410PGM2Code {};
 // Nine preset tare weights in hundredths (one row).
 class tEcrPrgSharp410ScaleTare : public tEcrPrgSharp410Simple {};

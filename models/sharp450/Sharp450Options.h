@@ -28,6 +28,7 @@ void Sharp450TaxMethods(int code, int& tax4, int& tax3, int& tax12);
 
 class tEcrPrgSharp450Preset : public tEcrPrgSharp450 {
 public:
+    std::vector<std::string> SecretFields() const override { return {"PGM1 Secret Code", "Area 1 Secret Code", "Area 2 Secret Code"}; }
     const TRecordLayout* RecordLayout() const override;
     TTableDef TableDefinition() const override;
 };

@@ -45,6 +45,7 @@ public:
 
 class tEcrPrgSharp450PGM2Code : public tEcrPrgSharp450 {
 public:
+    std::vector<std::string> SecretFields() const override { return {"Secret Code"}; }
     const TRecordLayout* RecordLayout() const override;
     TTableDef TableDefinition() const override;
 };

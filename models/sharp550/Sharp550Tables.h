@@ -31,6 +31,7 @@ public:
 // The secret code of the PRGM 2 mode (entered by the user).
 class tEcrPrgSharp550PGM2Code : public tEcrPrgSharp550 {
 public:
+    std::vector<std::string> SecretFields() const override { return {"Code"}; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
 };
@@ -38,6 +39,7 @@ public:
 // System options and mode codes.
 class tEcrPrgSharp550Preset1 : public tEcrPrgSharp550 {
 public:
+    std::vector<std::string> SecretFields() const override { return {"PGM1 Code", "X1Z1 Code", "X2Z2 Code"}; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
 };

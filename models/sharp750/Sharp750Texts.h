@@ -50,6 +50,7 @@ public:
 
 class tEcrPrgSharp750Mngr : public tEcrPrgSharp750 {
 public:
+    std::vector<std::string> SecretFields() const override { return {"Secret Code"}; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
 };

@@ -32,6 +32,10 @@ TSharp750ListingQr::TSharp750ListingQr(const std::string& title, const std::vect
         const double left = step * static_cast<double>(i);
         const std::string n = std::to_string(i + 1);
         ColumnHeaderBand1->AddLabel("QRLabel" + n, columns[i].caption, left, 0)->Width = step;
+        if (columns[i].masked) {
+            DetailBand1->AddLabel("QRLabelMask" + n, "****", left, 0)->Width = step;
+            continue;
+        }
         TQrDBText* text = DetailBand1->AddDBText("QRDBText" + n, columns[i].field, left, 0);
         text->DataSet = &ReportData();
         text->Width = step;
@@ -60,7 +64,7 @@ TfrmEcrPrgSharp750PluHrlyGrpQr::TfrmEcrPrgSharp750PluHrlyGrpQr()
 
 TfrmEcrPrgSharp750MngrQr::TfrmEcrPrgSharp750MngrQr()
     : TSharp750ListingQr("Manager Listing",
-                         {{"Manager Code", "Manager Code"}, {"Secret Code", "Secret Code"}}) {}
+                         {{"Manager Code", "Manager Code"}, {"Secret Code", "Secret Code", true}}) {}
 
 TfrmEcrPrgSharp750SspQr::TfrmEcrPrgSharp750SspQr()
     : TSharp750ListingQr("SSP Listing", {{"Table Number", "Number"}, {"SSP", "SSP"}}) {}

@@ -9,9 +9,12 @@
 
 namespace ecr {
 
+// A column: its caption and field; a masked column prints "****" in place of
+// the field's value (a secret code is never printed).
 struct TListingColumn {
     const char* caption;
     const char* field;
+    bool masked = false;
 };
 
 // The listing frame the 750 tables share.

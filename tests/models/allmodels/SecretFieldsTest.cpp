@@ -1,6 +1,6 @@
-// The sign-on codes of the staff tables are never shown in the clear: the grid
-// shows the mask (its editor hides what is typed), the record form's edit
-// hides the code and the printed listing never prints it.
+// Sign-on and mode access codes are never shown in the clear: the grid shows
+// the mask (its editor hides what is typed), the record form's edits hide the
+// code and the printed listing never prints it.
 #include "core/forms/EcrPrgMntGrd.h"
 #include "core/forms/EcrPrgMntGrdQr.h"
 #include "core/framework/Ecr.h"
@@ -13,6 +13,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridModel.h"
 #include "platform/ui/FormRegistry.h"
@@ -35,37 +36,70 @@ namespace {
 
 using TFieldValues = std::vector<std::pair<std::string, std::string>>;
 
-struct TSecretCase {
-    const char* model;   // a model class that creates the table
-    const char* table;   // the table class
-    TFieldValues row;    // "Secret Code" among them
-    const char* visible; // a field shown as it is
-};
-
 const char* const kSecret = "7391";
+
+struct TSecretCase {
+    const char* model;                // a model class that creates the table
+    const char* table;                // the table class
+    std::vector<const char*> secrets; // the fields never shown (each holds kSecret)
+    TFieldValues others;              // the other fields of the row
+    const char* visible;              // a field the grid shows as it is
+    bool grid;                        // a grid and a listing (else one record form)
+
+    TFieldValues Row() const {
+        TFieldValues row = others;
+        for (const char* field : secrets)
+            row.emplace_back(field, kSecret);
+        return row;
+    }
+};
 
 void PrintTo(const TSecretCase& c, std::ostream* out) {
     *out << c.table;
 }
 
-const TSecretCase kCases[] = {
-    {"tEcrSharp600", "tEcrPrgSharp600Server",
-     {{"Server Code", "12"}, {"Secret Code", kSecret}, {"Server Name", "ANN"}}, "Server Name"},
-    {"tEcrSharp600", "tEcrPrgSharp600ServerAppend",
-     {{"Server Code", "12"}, {"Secret Code", kSecret}, {"Server Name", "ANN"}}, "Server Name"},
-    {"tEcrSharp750RAA1B", "tEcrPrgSharp750Employee",
-     {{"Employee Code", "42"}, {"Name", "SMITH"}, {"Secret Code", kSecret}}, "Name"},
-    {"tEcrSharp750RAA1B", "tEcrPrgSharp750Server",
-     {{"Server Code", "12"}, {"Secret Code", kSecret}, {"Server Name", "ANN"}}, "Server Name"},
-    {"tEcrSharp750RAA1B", "tEcrPrgSharp750ServerAppend",
-     {{"Server Code", "12"}, {"Secret Code", kSecret}, {"Server Name", "ANN"}}, "Server Name"},
-    {"tEcrSharp33002A", "tEcrPrgSharp3300Employee",
-     {{"Employee Code", "42"}, {"Name", "SMITH"}, {"Secret Code", kSecret}}, "Name"},
-    {"tEcrSharp770", "tEcrPrgSharp770Employee",
-     {{"Employee Code", "42"}, {"Name", "SMITH"}, {"Secret Code", kSecret}}, "Name"},
-    {"tEcrSharp770", "tEcrPrgSharp770Server",
-     {{"Server Code", "12"}, {"Secret Code", kSecret}, {"Server Name", "ANN"}}, "Server Name"},
+const std::vector<TSecretCase> kCases = {
+    {"tEcrSharp600", "tEcrPrgSharp600Server", {"Secret Code"},
+     {{"Server Code", "12"}, {"Server Name", "ANN"}}, "Server Name", true},
+    {"tEcrSharp600", "tEcrPrgSharp600ServerAppend", {"Secret Code"},
+     {{"Server Code", "12"}, {"Server Name", "ANN"}}, "Server Name", true},
+    {"tEcrSharp750RAA1B", "tEcrPrgSharp750Employee", {"Secret Code"},
+     {{"Employee Code", "42"}, {"Name", "SMITH"}}, "Name", true},
+    {"tEcrSharp750RAA1B", "tEcrPrgSharp750Server", {"Secret Code"},
+     {{"Server Code", "12"}, {"Server Name", "ANN"}}, "Server Name", true},
+    {"tEcrSharp750RAA1B", "tEcrPrgSharp750ServerAppend", {"Secret Code"},
+     {{"Server Code", "12"}, {"Server Name", "ANN"}}, "Server Name", true},
+    {"tEcrSharp750RAA1B", "tEcrPrgSharp750Mngr", {"Secret Code"}, {{"Manager Code", "3"}}, "Manager Code", true},
+    {"tEcrSharp33002A", "tEcrPrgSharp3300Employee", {"Secret Code"},
+     {{"Employee Code", "42"}, {"Name", "SMITH"}}, "Name", true},
+    {"tEcrSharp770", "tEcrPrgSharp770Employee", {"Secret Code"},
+     {{"Employee Code", "42"}, {"Name", "SMITH"}}, "Name", true},
+    {"tEcrSharp770", "tEcrPrgSharp770Server", {"Secret Code"},
+     {{"Server Code", "12"}, {"Server Name", "ANN"}}, "Server Name", true},
+    // Mode access codes, each the one record of its table.
+    {"tEcrSharp410", "tEcrPrgSharp410PGM2Code", {"Secret Code"}, {}, nullptr, false},
+    {"tEcrSharp410", "tEcrPrgSharp410Preset", {"PGM1 Secret Code", "Area 1 Secret Code", "Area 2 Secret Code"},
+     {}, nullptr, false},
+    {"tEcrSharp450", "tEcrPrgSharp450PGM2Code", {"Secret Code"}, {}, nullptr, false},
+    {"tEcrSharp450", "tEcrPrgSharp450Preset", {"PGM1 Secret Code", "Area 1 Secret Code", "Area 2 Secret Code"},
+     {}, nullptr, false},
+    {"tEcrSharp550", "tEcrPrgSharp550PGM2Code", {"Code"}, {}, nullptr, false},
+    {"tEcrSharp550", "tEcrPrgSharp550Preset1", {"PGM1 Code", "X1Z1 Code", "X2Z2 Code"}, {}, nullptr, false},
+    {"tEcrSharp33002A", "tEcrPrgSharp3300Preset", {"Save Secret Code"}, {}, nullptr, false},
+    {"tEcrSharp750RAA1B", "tEcrPrgSharp750Preset",
+     {"Reg Code", "PGM 1 Code", "Auto Key PGM Code", "OP XZ Code", "X1 Code", "Z1 Code", "X2 Code", "Z2 Code",
+      "Start Up Code", "Save Secret Code"},
+     {}, nullptr, false},
 };
+
+// The cases of tables kept in a grid and printed as a listing.
+std::vector<TSecretCase> GridCases() {
+    std::vector<TSecretCase> cases;
+    for (const TSecretCase& c : kCases)
+        if (c.grid)
+            cases.push_back(c);
+    return cases;
+}
 
 class SecretFieldsTest : public TempEnvTest, public ::testing::WithParamInterface<TSecretCase> {
 protected:
@@ -91,7 +125,7 @@ protected:
         table = &prg->OpenPrgTable();
         table->EmptyTable();
         table->Append();
-        for (const auto& [field, value] : c.row)
+        for (const auto& [field, value] : c.Row())
             table->FieldByName(field).SetAsString(value);
         table->Post();
         table->First();
@@ -127,13 +161,17 @@ protected:
     std::vector<std::unique_ptr<ui::FormHandle>> forms;
 };
 
-TEST_P(SecretFieldsTest, TheGridShowsTheMask) {
+// The tables kept in a grid: the grid and the listing.
+class SecretGridTest : public SecretFieldsTest {};
+
+TEST_P(SecretGridTest, TheGridShowsTheMask) {
     auto* grid = qobject_cast<TFrmEcrPrgMntGrd*>(Open(prg->GetFormClass()));
     ASSERT_NE(grid, nullptr) << prg->GetFormClass();
     ui::TDBGridModel* cells = grid->DBGrid1->GridModel();
+    const std::string secret = GetParam().secrets.front();
     int secretColumn = -1, visibleColumn = -1;
     for (int i = 0; i < cells->columnCount(); ++i) {
-        if (cells->Columns()[size_t(i)].fieldName == "Secret Code")
+        if (cells->Columns()[size_t(i)].fieldName == secret)
             secretColumn = i;
         if (cells->Columns()[size_t(i)].fieldName == GetParam().visible)
             visibleColumn = i;
@@ -142,7 +180,7 @@ TEST_P(SecretFieldsTest, TheGridShowsTheMask) {
     ASSERT_GE(visibleColumn, 0);
     EXPECT_EQ(cells->index(0, secretColumn).data().toString().toStdString(), ui::TDBGridModel::SecretMask);
     std::string visibleValue;
-    for (const auto& [field, value] : GetParam().row)
+    for (const auto& [field, value] : GetParam().Row())
         if (field == GetParam().visible)
             visibleValue = value;
     EXPECT_EQ(cells->index(0, visibleColumn).data().toString().toStdString(), visibleValue);
@@ -155,15 +193,26 @@ TEST_P(SecretFieldsTest, TheGridShowsTheMask) {
     EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
 }
 
+// The record form (a grid table's detail form, else the table's own form)
+// hides every secret field's edit, which still holds the stored code.
 TEST_P(SecretFieldsTest, TheRecordFormHidesTheCode) {
-    QObject* form = Open(prg->GetDetailForm());
-    ASSERT_NE(form, nullptr) << prg->GetDetailForm();
-    auto* edit = form->findChild<QLineEdit*>("edtSecretCode");
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    const std::string className = prg->GetDetailForm().empty() ? prg->GetFormClass() : prg->GetDetailForm();
+    QObject* form = Open(className);
+    ASSERT_NE(form, nullptr) << className;
+    for (const char* field : GetParam().secrets) {
+        int edits = 0;
+        for (ui::TDBEdit* edit : form->findChildren<ui::TDBEdit*>()) {
+            if (edit->DataField() != field)
+                continue;
+            ++edits;
+            EXPECT_EQ(edit->echoMode(), QLineEdit::Password) << field;
+            EXPECT_EQ(edit->text().toStdString(), kSecret) << field;
+        }
+        EXPECT_GT(edits, 0) << field;
+    }
 }
 
-TEST_P(SecretFieldsTest, TheListingNeverPrintsTheCode) {
+TEST_P(SecretGridTest, TheListingNeverPrintsTheCode) {
     auto* qr = qobject_cast<TFrmEcrPrgMntGrdQr*>(Open(prg->GetGrdRptForm()));
     ASSERT_NE(qr, nullptr) << prg->GetGrdRptForm();
     qr->tblToUse = table;
@@ -180,10 +229,12 @@ TEST_P(SecretFieldsTest, TheListingNeverPrintsTheCode) {
     EXPECT_TRUE(masked);
 }
 
-INSTANTIATE_TEST_SUITE_P(StaffTables, SecretFieldsTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TSecretCase>& info) {
-                             return std::string(info.param.table);
-                         });
+std::string CaseName(const ::testing::TestParamInfo<TSecretCase>& info) {
+    return info.param.table;
+}
+
+INSTANTIATE_TEST_SUITE_P(SecretTables, SecretFieldsTest, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(SecretTables, SecretGridTest, ::testing::ValuesIn(GridCases()), CaseName);
 
 } // namespace
 } // namespace ecr::test

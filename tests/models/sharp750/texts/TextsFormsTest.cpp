@@ -229,7 +229,7 @@ TEST_F(TextsFormsTest, ListingsPrintTitleCaptionsAndOneLinePerRecord) {
          {{{"Manager Code", "1"}, {"Secret Code", "1234"}}},
          "Manager Listing",
          true,
-         {"Manager Code | Secret Code", "1 | 1234"}},
+         {"Manager Code | Secret Code", "1 | ****"}},
         {"tEcrPrgSharp750Ssp",
          {{{"Number", "1"}, {"SSP", "45"}}},
          "SSP Listing",
