@@ -26,6 +26,8 @@ class tEcrPrgSharp410Cashier : public tEcrPrgSharp410 {
 public:
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
+    // The cashier's secret code number is never shown.
+    std::vector<std::string> SecretFields() const override { return {"Code"}; }
 };
 class tEcrPrgSharp420Cashier : public tEcrPrgSharp410Cashier {};
 

@@ -64,7 +64,10 @@ TSharp410Listing::TSharp410Listing(QObject* owner, const TLayout& layout) : TFrm
             auto* head = ColumnHeaderBand1->AddLabel("QRLabel" + NameOf(caption), caption, 0, 0);
             head->Font.Bold = true;
             head->SetBounds(left, 0, w - 4, kLine);
-            field(DetailBand1, name, left, 0, w - 4);
+            if (std::find(layout.secret.begin(), layout.secret.end(), name) != layout.secret.end())
+                DetailBand1->AddLabel("QRLabelMask" + NameOf(caption), "****", 0, 0)->SetBounds(left, 0, w - 4, kLine);
+            else
+                field(DetailBand1, name, left, 0, w - 4);
             left += w;
         }
     }
@@ -146,6 +149,7 @@ L CashierLayout() {
     L l{"FrmEcrPrgSharp410CashierQr", "Cashier"};
     l.columns = {{"Cashier Number", "Cashier Num"}, {"Descriptor", "Descriptor"}, {"Code", "Code"},
                  {"Drawer Open", "Drawer Open"}};
+    l.secret = {"Code"};
     return l;
 }
 

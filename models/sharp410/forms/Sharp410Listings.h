@@ -36,6 +36,7 @@ public:
         std::vector<TLabelled> side;                              // a stack left of the numbered values
         TNumbered numbered;
         std::string columnHeader; // a column header of one caption
+        std::vector<std::string> secret; // column fields printed as "****"
     };
 
     TSharp410Listing(QObject* owner, const TLayout& layout);

@@ -76,6 +76,10 @@ const std::vector<TSecretCase> kCases = {
      {{"Employee Code", "42"}, {"Name", "SMITH"}}, "Name", true},
     {"tEcrSharp770", "tEcrPrgSharp770Server", {"Secret Code"},
      {{"Server Code", "12"}, {"Server Name", "ANN"}}, "Server Name", true},
+    {"tEcrSharp410", "tEcrPrgSharp410Cashier", {"Code"}, {{"Cashier Num", "2"}, {"Descriptor", "ANN"}}, "Descriptor",
+     true},
+    {"tEcrSharp420", "tEcrPrgSharp420Cashier", {"Code"}, {{"Cashier Num", "2"}, {"Descriptor", "ANN"}}, "Descriptor",
+     true},
     // Mode access codes, each the one record of its table.
     {"tEcrSharp410", "tEcrPrgSharp410PGM2Code", {"Secret Code"}, {}, nullptr, false},
     {"tEcrSharp410", "tEcrPrgSharp410Preset", {"PGM1 Secret Code", "Area 1 Secret Code", "Area 2 Secret Code"},

@@ -40,7 +40,7 @@ TEST_F(Sharp410ListingsTest, EveryListingPrintsItsRecords) {
     const Case cases[] = {
         {"tEcrPrgSharp410Cashier", false, "Cashier",
          {{"Cashier Num", "3"}, {"Descriptor", "ANN"}, {"Code", "1234"}, {"Drawer Open", "1"}},
-         {"Cashier Number | Descriptor | Code | Drawer Open", "3 | ANN | 1234 | 1"}},
+         {"Cashier Number | Descriptor | Code | Drawer Open", "3 | ANN | **** | 1"}},
         {"tEcrPrgSharp410DirectKey", false, "Direct Key",
          {{"Number", "2"}, {"Type", "1"}, {"Code1", "5"}, {"Code2", "0"}, {"Code3", "0"}},
          {"Number | Type | Code 1 | Code 2 | Code 3", "2 | 1 | 5 | 0 | 0"}},
