@@ -1,5 +1,7 @@
 #include "models/sharp770/EcrSharp770.h"
 
+#include "core/framework/sharp/SharpQueryFields.h"
+
 namespace ecr {
 
 namespace {
@@ -105,72 +107,36 @@ const std::vector<TSharp770FnclCode>& Sharp770FnclCodes() {
 }
 
 void tEcrSharp770::GetPLUPrgFields(TItemPrgFields& map) const {
-    tEcrSharp::GetPLUPrgFields(map);
-    map.PrgClass = "tEcrPrgSharp770PLU";
-    map.CodeField = "PLU Num";
-    map.NameField = "Price Name 1";
-    map.PriceFields = {"Price 1", "Price 2", "Price 3", "Price 4", "Price 5"};
-    map.SpareField.clear();
-    map.CodeDigits = 6;
-    map.ModifiedField = "DtModified";
-    map.AddedField = "DtAdded";
-    map.SignField = "Sign";
-    map.DeptField = "Department";
-    map.DescField = "Description";
-    map.ScaleField = "Scale";
-    map.CodeType = "Integer";
+    SharpPLUPrgFields(map, "tEcrPrgSharp770PLU", true);
 }
 
 void tEcrSharp770::GetPLURptFields(TItemRptFields& map) const {
-    map.RptClass = "tEcrRptSharp770Plu";
-    map.CodeField = "PLU Num";
-    map.LevelField = "Level";
-    map.QuantityField = "Quantity";
-    map.AmountField = "Amount";
-    map.Extra1Field.clear();
-    map.Extra2Field.clear();
+    SharpPLURptFields(map, "tEcrRptSharp770Plu");
 }
 
 void tEcrSharp770::GetFnclRptFields(TFnclRptFields& map) const {
-    map.RptClass = "tEcrRptSharp770Trans";
-    map.Coded = true;
-    const auto& codes = Sharp770FnclCodes();
-    map.CodeCount = static_cast<int>(codes.size());
-    map.List = {"Label", "Amount"};
-    for (const TSharp770FnclCode& c : codes) {
-        map.List.push_back(std::to_string(c.code));
-        map.List.push_back(c.label);
-    }
+    SharpFnclRptFields(map, "tEcrRptSharp770Trans", Sharp770FnclCodes());
 }
 
+// The 770 keeps its departments in the 3300's table and report.
 void tEcrSharp770::GetGroupPrgFields(TGroupPrgFields& map) const {
-    map.PrgClass = "tEcrPrgSharp3300Dept";
-    map.CodeField = "Dept Num";
-    map.NameField = "Descriptor";
+    SharpGroupPrgFields(map, "tEcrPrgSharp3300Dept");
 }
 
 void tEcrSharp770::GetGroupRptFields(TGroupRptFields& map) const {
-    map.RptClass = "tEcrRptSharp3300Dept";
-    map.CodeField = "Department";
-    map.AmountField = "Amount";
+    SharpGroupRptFields(map, "tEcrRptSharp3300Dept");
 }
 
 void tEcrSharp770::GetEmplPrgFields(TEmplPrgFields& map) const {
-    map.PrgClass = "tEcrPrgSharp770Employee";
-    map.CodeField = "Employee Code";
-    map.NameField = "Name";
-    map.JobFields = {"Location 1", "Location 2", "Location 3", "Location 4",
-                     "Location 5", "Location 6", "Location 7"};
+    SharpEmplPrgFields(map, "tEcrPrgSharp770Employee", 7);
 }
 
 void tEcrSharp770::GetEmplRptFields(TEmplRptFields& map) const {
-    map.RptClass = "tEcrRptSharp770EmplTim";
-    map.JobsFromField = true;
-    map.NumberField = "Number";
-    map.JobFields = {"Location"};
-    map.HoursField = "Edit Time";
-    map.OvertimeField.clear();
-    map.DecimalHours = false;
+    SharpEmplRptFields(map, "tEcrRptSharp770EmplTim");
+}
+
+void tEcrSharp770::GetTKPoll(std::vector<std::string>& answer, const std::string& pollId) {
+    GetClockedTKPoll(answer, pollId);
 }
 
 } // namespace ecr

@@ -33,6 +33,13 @@ public:
     virtual int RAMFileExtraBytes() const { return 0; }
     // Length of the "/HDR1/" block that opens a program download (0: none).
     virtual int GetNumOfHeaderBytes() const { return 0; }
+
+protected:
+    // GetTKPoll of the models whose time-keeping report holds clock rows
+    // ("Time-In", "Brk-Out", "Time-Out", "Brk-In"): answer holds the poll day on
+    // entry and, on return, the number of entries, then per employee and job its
+    // label and its hours worked ("hh:nn", a day past 23 hours on further entries).
+    void GetClockedTKPoll(std::vector<std::string>& answer, const std::string& pollId);
 };
 
 // The Sharp model classes the model selection offers, in order (those not
