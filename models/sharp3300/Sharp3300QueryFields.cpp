@@ -38,32 +38,23 @@ const std::vector<TSharp750FnclCode>& Sharp3300FnclCodes() {
     return codes;
 }
 
-void tEcrSharp3300::GetPLUPrgFields(TItemPrgFields& map) const {
-    SharpPLUPrgFields(map, "tEcrPrgSharp3300PLU", false);
-}
-
-void tEcrSharp3300::GetPLURptFields(TItemRptFields& map) const {
-    SharpPLURptFields(map, "tEcrRptSharp3300Plu");
+const TSharpQueryClasses* tEcrSharp3300::QueryClasses() const {
+    // The 3300's PLU table does not date its rows.
+    static const TSharpQueryClasses classes = {
+        .PluPrg = "tEcrPrgSharp3300PLU",
+        .PluDated = false,
+        .PluRpt = "tEcrRptSharp3300Plu",
+        .GroupPrg = "tEcrPrgSharp3300Dept",
+        .GroupRpt = "tEcrRptSharp3300Dept",
+        .EmplPrg = "tEcrPrgSharp3300Employee",
+        .EmplJobs = 7,
+        .EmplRpt = "tEcrRptSharp3300EmplTim",
+    };
+    return &classes;
 }
 
 void tEcrSharp3300::GetFnclRptFields(TFnclRptFields& map) const {
     SharpFnclRptFields(map, "tEcrRptSharp3300Trans", Sharp3300FnclCodes());
-}
-
-void tEcrSharp3300::GetGroupPrgFields(TGroupPrgFields& map) const {
-    SharpGroupPrgFields(map, "tEcrPrgSharp3300Dept");
-}
-
-void tEcrSharp3300::GetGroupRptFields(TGroupRptFields& map) const {
-    SharpGroupRptFields(map, "tEcrRptSharp3300Dept");
-}
-
-void tEcrSharp3300::GetEmplPrgFields(TEmplPrgFields& map) const {
-    SharpEmplPrgFields(map, "tEcrPrgSharp3300Employee", 7);
-}
-
-void tEcrSharp3300::GetEmplRptFields(TEmplRptFields& map) const {
-    SharpEmplRptFields(map, "tEcrRptSharp3300EmplTim");
 }
 
 void tEcrSharp3300::GetTKPoll(std::vector<std::string>& answer, const std::string& pollId) {

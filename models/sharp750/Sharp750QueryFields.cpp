@@ -131,33 +131,29 @@ const std::vector<TSharp750FnclCode>& Sharp750FnclCodes() {
     return codes;
 }
 
-void tEcrSharp750::GetPLUPrgFields(TItemPrgFields& map) const {
+const TSharpQueryClasses* tEcrSharp750::QueryClasses() const {
+    static const TSharpQueryClasses base = {
+        .PluPrg = "tEcrPrgSharp750PLU",
+        .PluDated = true,
+        .PluRpt = "tEcrRptSharp750Plu",
+        .GroupPrg = "tEcrPrgSharp750Dept",
+        .GroupRpt = "tEcrRptSharp750Dept",
+        .EmplPrg = "tEcrPrgSharp750Employee",
+        .EmplJobs = 4,
+        .EmplRpt = "tEcrRptSharp750EmplTim",
+    };
+    // The RAC1A and RAC1B ROMs keep their PLUs in the PLU002 table.
+    static const TSharpQueryClasses rac1 = [] {
+        TSharpQueryClasses c = base;
+        c.PluPrg = "tEcrPrgSharp750PLU002";
+        return c;
+    }();
     const std::string rom = RomName();
-    SharpPLUPrgFields(map, rom == "RAC1A" || rom == "RAC1B" ? "tEcrPrgSharp750PLU002" : "tEcrPrgSharp750PLU", true);
-}
-
-void tEcrSharp750::GetPLURptFields(TItemRptFields& map) const {
-    SharpPLURptFields(map, "tEcrRptSharp750Plu");
+    return rom == "RAC1A" || rom == "RAC1B" ? &rac1 : &base;
 }
 
 void tEcrSharp750::GetFnclRptFields(TFnclRptFields& map) const {
     SharpFnclRptFields(map, "tEcrRptSharp750Trans", Sharp750FnclCodes());
-}
-
-void tEcrSharp750::GetGroupPrgFields(TGroupPrgFields& map) const {
-    SharpGroupPrgFields(map, "tEcrPrgSharp750Dept");
-}
-
-void tEcrSharp750::GetGroupRptFields(TGroupRptFields& map) const {
-    SharpGroupRptFields(map, "tEcrRptSharp750Dept");
-}
-
-void tEcrSharp750::GetEmplPrgFields(TEmplPrgFields& map) const {
-    SharpEmplPrgFields(map, "tEcrPrgSharp750Employee", 4);
-}
-
-void tEcrSharp750::GetEmplRptFields(TEmplRptFields& map) const {
-    SharpEmplRptFields(map, "tEcrRptSharp750EmplTim");
 }
 
 void tEcrSharp750::GetTKPoll(std::vector<std::string>& answer, const std::string& pollId) {

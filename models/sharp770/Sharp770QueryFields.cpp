@@ -106,33 +106,23 @@ const std::vector<TSharp770FnclCode>& Sharp770FnclCodes() {
     return codes;
 }
 
-void tEcrSharp770::GetPLUPrgFields(TItemPrgFields& map) const {
-    SharpPLUPrgFields(map, "tEcrPrgSharp770PLU", true);
-}
-
-void tEcrSharp770::GetPLURptFields(TItemRptFields& map) const {
-    SharpPLURptFields(map, "tEcrRptSharp770Plu");
+const TSharpQueryClasses* tEcrSharp770::QueryClasses() const {
+    // The 770 keeps its departments in the 3300's table and report.
+    static const TSharpQueryClasses classes = {
+        .PluPrg = "tEcrPrgSharp770PLU",
+        .PluDated = true,
+        .PluRpt = "tEcrRptSharp770Plu",
+        .GroupPrg = "tEcrPrgSharp3300Dept",
+        .GroupRpt = "tEcrRptSharp3300Dept",
+        .EmplPrg = "tEcrPrgSharp770Employee",
+        .EmplJobs = 7,
+        .EmplRpt = "tEcrRptSharp770EmplTim",
+    };
+    return &classes;
 }
 
 void tEcrSharp770::GetFnclRptFields(TFnclRptFields& map) const {
     SharpFnclRptFields(map, "tEcrRptSharp770Trans", Sharp770FnclCodes());
-}
-
-// The 770 keeps its departments in the 3300's table and report.
-void tEcrSharp770::GetGroupPrgFields(TGroupPrgFields& map) const {
-    SharpGroupPrgFields(map, "tEcrPrgSharp3300Dept");
-}
-
-void tEcrSharp770::GetGroupRptFields(TGroupRptFields& map) const {
-    SharpGroupRptFields(map, "tEcrRptSharp3300Dept");
-}
-
-void tEcrSharp770::GetEmplPrgFields(TEmplPrgFields& map) const {
-    SharpEmplPrgFields(map, "tEcrPrgSharp770Employee", 7);
-}
-
-void tEcrSharp770::GetEmplRptFields(TEmplRptFields& map) const {
-    SharpEmplRptFields(map, "tEcrRptSharp770EmplTim");
 }
 
 void tEcrSharp770::GetTKPoll(std::vector<std::string>& answer, const std::string& pollId) {

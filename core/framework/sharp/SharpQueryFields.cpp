@@ -1,6 +1,50 @@
 #include "core/framework/sharp/SharpQueryFields.h"
 
+#include "core/framework/sharp/EcrSharp.h"
+
 namespace ecr {
+
+void tEcrSharp::GetPLUPrgFields(TItemPrgFields& map) const {
+    if (const TSharpQueryClasses* c = QueryClasses())
+        SharpPLUPrgFields(map, c->PluPrg, c->PluDated);
+    else
+        tEcr::GetPLUPrgFields(map);
+}
+
+void tEcrSharp::GetPLURptFields(TItemRptFields& map) const {
+    if (const TSharpQueryClasses* c = QueryClasses())
+        SharpPLURptFields(map, c->PluRpt);
+    else
+        tEcr::GetPLURptFields(map);
+}
+
+void tEcrSharp::GetGroupPrgFields(TGroupPrgFields& map) const {
+    if (const TSharpQueryClasses* c = QueryClasses())
+        SharpGroupPrgFields(map, c->GroupPrg);
+    else
+        tEcr::GetGroupPrgFields(map);
+}
+
+void tEcrSharp::GetGroupRptFields(TGroupRptFields& map) const {
+    if (const TSharpQueryClasses* c = QueryClasses())
+        SharpGroupRptFields(map, c->GroupRpt);
+    else
+        tEcr::GetGroupRptFields(map);
+}
+
+void tEcrSharp::GetEmplPrgFields(TEmplPrgFields& map) const {
+    if (const TSharpQueryClasses* c = QueryClasses())
+        SharpEmplPrgFields(map, c->EmplPrg, c->EmplJobs);
+    else
+        tEcr::GetEmplPrgFields(map);
+}
+
+void tEcrSharp::GetEmplRptFields(TEmplRptFields& map) const {
+    if (const TSharpQueryClasses* c = QueryClasses())
+        SharpEmplRptFields(map, c->EmplRpt);
+    else
+        tEcr::GetEmplRptFields(map);
+}
 
 void SharpPLUPrgFields(TItemPrgFields& map, const std::string& prgClass, bool datedRows) {
     map.PrgClass = prgClass;

@@ -11,6 +11,19 @@ namespace ecr {
 // classes, how many job fields its employee table has, whether its PLU table
 // dates its rows, and its financial codes.
 
+// A model's classes and counts for the maps below; tEcrSharp answers its field
+// maps from them when the model names them (tEcrSharp::QueryClasses).
+struct TSharpQueryClasses {
+    std::string PluPrg;
+    bool PluDated = true; // the PLU table has "DtModified" and "DtAdded"
+    std::string PluRpt;
+    std::string GroupPrg;
+    std::string GroupRpt;
+    std::string EmplPrg;
+    int EmplJobs = 0;
+    std::string EmplRpt;
+};
+
 void SharpPLUPrgFields(TItemPrgFields& map, const std::string& prgClass, bool datedRows);
 void SharpPLURptFields(TItemRptFields& map, const std::string& rptClass);
 void SharpGroupPrgFields(TGroupPrgFields& map, const std::string& prgClass);
