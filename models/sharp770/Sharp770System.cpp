@@ -8,8 +8,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 
-#include <filesystem>
-#include <system_error>
 
 namespace ecr {
 
