@@ -97,8 +97,8 @@ void WriteConsolidatedTotals(TDataSet& totals, const std::string& rptClass, int 
     allPolls.Open();
     bool found = false;
     allPolls.Last();
-    for (int looked = 0; looked < tEcrPrgSharp750GTCnsldt::kRowsSearched && !(allPolls.Eof() && allPolls.Bof());
-         ++looked) {
+    for (int looked = 0;
+         looked < tEcrPrgSharp750GTCnsldt::kRowsSearched && !(allPolls.Eof() && allPolls.Bof()); ++looked) {
         const TField& mark = allPolls.FieldByName("Misc Info 2");
         if (allPolls.FieldByName("EcrRptClass").AsString() == rptClass && !mark.IsNull() &&
             mark.AsInteger() == tEcrPrgSharp750GTCnsldt::kConsolidatedMark) {

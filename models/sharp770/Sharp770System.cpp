@@ -8,7 +8,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 
-
 namespace ecr {
 
 using namespace ecr::layout;
