@@ -1,5 +1,7 @@
 #include "models/sharp3300/EcrSharp3300.h"
 
+#include "core/framework/sharp/SharpQueryFields.h"
+
 #include <cstring>
 
 namespace ecr {
@@ -36,72 +38,27 @@ const std::vector<TSharp750FnclCode>& Sharp3300FnclCodes() {
     return codes;
 }
 
-void tEcrSharp3300::GetPLUPrgFields(TItemPrgFields& map) const {
-    map.PrgClass = "tEcrPrgSharp3300PLU";
-    map.CodeField = "PLU Num";
-    map.NameField = "Price Name 1";
-    map.PriceFields = {"Price 1", "Price 2", "Price 3", "Price 4", "Price 5"};
-    map.SpareField.clear();
-    map.CodeDigits = 6;
-    map.ModifiedField.clear();
-    map.AddedField.clear();
-    map.SignField = "Sign";
-    map.DeptField = "Department";
-    map.DescField = "Description";
-    map.ScaleField = "Scale";
-    map.CodeType = "Integer";
-}
-
-void tEcrSharp3300::GetPLURptFields(TItemRptFields& map) const {
-    map.RptClass = "tEcrRptSharp3300Plu";
-    map.CodeField = "PLU Num";
-    map.LevelField = "Level";
-    map.QuantityField = "Quantity";
-    map.AmountField = "Amount";
-    map.Extra1Field.clear();
-    map.Extra2Field.clear();
+const TSharpQueryClasses* tEcrSharp3300::QueryClasses() const {
+    // The 3300's PLU table does not date its rows.
+    static const TSharpQueryClasses classes = {
+        .PluPrg = "tEcrPrgSharp3300PLU",
+        .PluDated = false,
+        .PluRpt = "tEcrRptSharp3300Plu",
+        .GroupPrg = "tEcrPrgSharp3300Dept",
+        .GroupRpt = "tEcrRptSharp3300Dept",
+        .EmplPrg = "tEcrPrgSharp3300Employee",
+        .EmplJobs = 7,
+        .EmplRpt = "tEcrRptSharp3300EmplTim",
+    };
+    return &classes;
 }
 
 void tEcrSharp3300::GetFnclRptFields(TFnclRptFields& map) const {
-    map.RptClass = "tEcrRptSharp3300Trans";
-    map.Coded = true;
-    const auto& codes = Sharp3300FnclCodes();
-    map.CodeCount = static_cast<int>(codes.size());
-    map.List = {"Label", "Amount"};
-    for (const TSharp750FnclCode& c : codes) {
-        map.List.push_back(std::to_string(c.code));
-        map.List.push_back(c.label);
-    }
+    SharpFnclRptFields(map, "tEcrRptSharp3300Trans", Sharp3300FnclCodes());
 }
 
-void tEcrSharp3300::GetGroupPrgFields(TGroupPrgFields& map) const {
-    map.PrgClass = "tEcrPrgSharp3300Dept";
-    map.CodeField = "Dept Num";
-    map.NameField = "Descriptor";
-}
-
-void tEcrSharp3300::GetGroupRptFields(TGroupRptFields& map) const {
-    map.RptClass = "tEcrRptSharp3300Dept";
-    map.CodeField = "Department";
-    map.AmountField = "Amount";
-}
-
-void tEcrSharp3300::GetEmplPrgFields(TEmplPrgFields& map) const {
-    map.PrgClass = "tEcrPrgSharp3300Employee";
-    map.CodeField = "Employee Code";
-    map.NameField = "Name";
-    map.JobFields = {"Location 1", "Location 2", "Location 3", "Location 4",
-                     "Location 5", "Location 6", "Location 7"};
-}
-
-void tEcrSharp3300::GetEmplRptFields(TEmplRptFields& map) const {
-    map.RptClass = "tEcrRptSharp3300EmplTim";
-    map.JobsFromField = true;
-    map.DecimalHours = false;
-    map.NumberField = "Number";
-    map.JobFields = {"Location"};
-    map.HoursField = "Edit Time";
-    map.OvertimeField.clear();
+void tEcrSharp3300::GetTKPoll(std::vector<std::string>& answer, const std::string& pollId) {
+    GetClockedTKPoll(answer, pollId);
 }
 
 } // namespace ecr

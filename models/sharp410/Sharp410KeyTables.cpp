@@ -3,6 +3,7 @@
 #include "core/framework/WorkFile.h"
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/framework/sharp/SharpCodecs.h"
+#include "core/framework/sharp/SharpKeyLooks.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -231,21 +232,7 @@ void tEcrPrgSharp410DirectKey::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, i
 // ---- free keys ------------------------------------------------------------------------------
 
 TTableDef tEcrPrgSharp410FreeKey::TableDefinition() const {
-    return {{},
-            {{"Number", pxShort},
-             {"Code", pxLongInt},
-             {"BtnType", pxLongInt},
-             {"Title", pxAlpha, 50},
-             {"Color", pxLongInt},
-             {"FontName", pxAlpha, 50},
-             {"FontColor", pxLongInt},
-             {"FontSize", pxLongInt},
-             {"FontBold", pxLogical},
-             {"FontItalic", pxLogical},
-             {"FontUnderline", pxLogical},
-             {"FontStrikeOut", pxLogical},
-             {"Picture", pxBinary}},
-            {PrimaryIndex(1)}};
+    return SharpKeyLooksTable({{"Number", pxShort}, {"Code", pxLongInt}});
 }
 
 const TRecordLayout* tEcrPrgSharp410FreeKey::RecordLayout() const {
@@ -254,50 +241,11 @@ const TRecordLayout* tEcrPrgSharp410FreeKey::RecordLayout() const {
 }
 
 void tEcrPrgSharp410FreeKey::InitTable(TTable& table) {
-    for (int i = 1; i <= KeyPositions(); ++i) {
-        table.Append();
-        table.FieldByName("Number").SetAsInteger(i);
-        table.FieldByName("Code").SetAsInteger(i);
-        table.FieldByName("BtnType").SetAsInteger(0);
-        table.FieldByName("Color").SetAsInteger(kWhite);
-        table.FieldByName("FontSize").SetAsInteger(8);
-        table.Post();
-    }
-    table.First();
+    InitSharpFreeKeyRows(table, KeyPositions(), kWhite, 8);
 }
 
 void tEcrPrgSharp410FreeKey::WorkFileToTbl(TWorkFile& workFile) {
-    // As the framework's, but the rows stay: a receive updates them by position.
-    const int32_t count = workFile.Reset();
-    TTable& table = OpenPrgTable();
-    BlkCnt = 0;
-    TDatabase& db = table.Database();
-    const bool ownTransaction = !db.InTransaction();
-    if (ownTransaction)
-        db.StartTransaction();
-    try {
-        DecodeWorkFile(workFile, table, count);
-        if (table.State() == dsEdit || table.State() == dsInsert)
-            table.Post();
-        if (ownTransaction)
-            db.Commit();
-    } catch (...) {
-        try {
-            if (table.State() == dsEdit || table.State() == dsInsert)
-                table.Cancel();
-            if (ownTransaction)
-                db.Rollback();
-            table.First();
-        } catch (...) {
-        }
-        workFile.CloseRead();
-        BlkLen = 0;
-        throw;
-    }
-    workFile.CloseRead();
-    SetLastSvd(Now());
-    table.Close();
-    AfterWorkFileToTbl(workFile);
+    WorkFileToTblKeepingRows(workFile);
 }
 
 void tEcrPrgSharp410FreeKey::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
@@ -322,22 +270,7 @@ void tEcrPrgSharp410FreeKey::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
 void tEcrPrgSharp410FreeKey::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {
     dataSet.FieldByName("Number").SetAsInteger(UploadPosition(index));
     tEcrPrgSharp410::BufToRec(dataSet, buf, index, off);
-    auto orDefault = [&](const char* name, auto set) {
-        TField& f = dataSet.FieldByName(name);
-        if (f.IsNull())
-            set(f);
-    };
-    TField& font = dataSet.FieldByName("FontName");
-    if (font.IsNull() || font.AsString().empty())
-        font.SetAsString("Arial");
-    TField& size = dataSet.FieldByName("FontSize");
-    if (size.IsNull() || size.AsInteger() == 0)
-        size.SetAsInteger(8);
-    orDefault("FontColor", [](TField& f) { f.SetAsInteger(0); });
-    for (const char* name : {"FontBold", "FontItalic", "FontUnderline", "FontStrikeOut"})
-        orDefault(name, [](TField& f) { f.SetAsBoolean(false); });
-    orDefault("Color", [](TField& f) { f.SetAsInteger(kWhite); });
-    dataSet.FieldByName("BtnType").SetAsInteger(0);
+    DefaultSharpKeyLooks(dataSet, kWhite);
 }
 
 } // namespace ecr

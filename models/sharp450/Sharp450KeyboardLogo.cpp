@@ -2,6 +2,7 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/sharp/SharpCodecs.h"
+#include "core/framework/sharp/SharpKeyLooks.h"
 #include "models/sharp450/Sharp450Families.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -12,23 +13,10 @@ namespace ecr {
 
 using namespace ecr::layout;
 
-namespace {
-
-constexpr const char* kStyles[] = {"FontBold", "FontItalic", "FontUnderline", "FontStrikeOut"};
-
-} // namespace
-
 // ---- Free Key (Keyboard) -------------------------------------------------------------------
 
 TTableDef tEcrPrgSharp450FreeKey::TableDefinition() const {
-    TTableDef def;
-    def.fields = {{"Number", pxShort},       {"Code", pxLongInt},          {"BtnType", pxLongInt},
-                  {"Title", pxAlpha, 50},    {"Color", pxLongInt},         {"FontName", pxAlpha, 50},
-                  {"FontColor", pxLongInt},  {"FontSize", pxLongInt},      {"FontBold", pxLogical},
-                  {"FontItalic", pxLogical}, {"FontUnderline", pxLogical}, {"FontStrikeOut", pxLogical},
-                  {"Picture", pxBinary}};
-    def.indexes = {PrimaryIndex(1)};
-    return def;
+    return SharpKeyLooksTable({{"Number", pxShort}, {"Code", pxLongInt}});
 }
 
 const TRecordLayout* tEcrPrgSharp450FreeKey::RecordLayout() const {
@@ -37,16 +25,7 @@ const TRecordLayout* tEcrPrgSharp450FreeKey::RecordLayout() const {
 }
 
 void tEcrPrgSharp450FreeKey::InitTable(TTable& table) {
-    for (int key = 1; key <= kSharp450FreeKeys; ++key) {
-        table.Append();
-        table.FieldByName("Number").SetAsInteger(key);
-        table.FieldByName("Code").SetAsInteger(key);
-        table.FieldByName("BtnType").SetAsInteger(0);
-        table.FieldByName("Color").SetAsInteger(kSharp450KeyColor);
-        table.FieldByName("FontSize").SetAsInteger(kSharp450KeyFontSize);
-        table.Post();
-    }
-    table.First();
+    InitSharpFreeKeyRows(table, kSharp450FreeKeys, kSharp450KeyColor, kSharp450KeyFontSize);
 }
 
 void tEcrPrgSharp450FreeKey::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
@@ -78,20 +57,7 @@ void tEcrPrgSharp450FreeKey::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
 void tEcrPrgSharp450FreeKey::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {
     dataSet.FieldByName("Number").SetAsInteger(KeyPosition(index));
     tEcrPrgSharp450::BufToRec(dataSet, buf, index, off);
-    TField& font = dataSet.FieldByName("FontName");
-    if (font.IsNull() || font.AsString().empty())
-        font.SetAsString("Arial");
-    TField& size = dataSet.FieldByName("FontSize");
-    if (size.IsNull() || size.AsInteger() == 0)
-        size.SetAsInteger(kSharp450KeyFontSize);
-    if (dataSet.FieldByName("FontColor").IsNull())
-        dataSet.FieldByName("FontColor").SetAsInteger(0);
-    for (const char* style : kStyles)
-        if (dataSet.FieldByName(style).IsNull())
-            dataSet.FieldByName(style).SetAsBoolean(false);
-    if (dataSet.FieldByName("Color").IsNull())
-        dataSet.FieldByName("Color").SetAsInteger(kSharp450KeyColor);
-    dataSet.FieldByName("BtnType").SetAsInteger(0);
+    DefaultSharpKeyLooks(dataSet, kSharp450KeyColor, kSharp450KeyFontSize);
 }
 
 void tEcrPrgSharp450FreeKey::WorkFileToTbl(TWorkFile& workFile) {

@@ -2,6 +2,7 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/WorkFile.h"
+#include "core/framework/sharp/SharpKeyLooks.h"
 #include "models/sharp550/Sharp550Families.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/DataSet.h"
@@ -165,34 +166,11 @@ void tEcrPrgSharp550FreeKeyLayout::BufToRec(TDataSet& dataSet, const tEcrBuf& bu
 // ---- keyboard ----------------------------------------------------------------------------------
 
 TTableDef tEcrPrgSharp550Keyboard::TableDefinition() const {
-    return {{},
-            {{"Number", pxShort},
-             {"Code", pxLongInt},
-             {"BtnType", pxLongInt},
-             {"Title", pxAlpha, 50},
-             {"Color", pxLongInt},
-             {"FontName", pxAlpha, 50},
-             {"FontColor", pxLongInt},
-             {"FontSize", pxLongInt},
-             {"FontBold", pxLogical},
-             {"FontItalic", pxLogical},
-             {"FontUnderline", pxLogical},
-             {"FontStrikeOut", pxLogical},
-             {"Picture", pxBinary}},
-            {PrimaryIndex(1)}};
+    return SharpKeyLooksTable({{"Number", pxShort}, {"Code", pxLongInt}});
 }
 
 void tEcrPrgSharp550Keyboard::InitTable(TTable& table) {
-    for (int n = 1; n <= kKeys; ++n) {
-        table.Append();
-        table.FieldByName("Number").SetAsInteger(n);
-        table.FieldByName("Code").SetAsInteger(65535);
-        table.FieldByName("BtnType").SetAsInteger(0);
-        table.FieldByName("Color").SetAsInteger(kGrey);
-        table.FieldByName("FontSize").SetAsInteger(8);
-        table.Post();
-    }
-    table.First();
+    InitSharpFreeKeyRows(table, kKeys, kGrey, 8, 65535);
 }
 
 void tEcrPrgSharp550Keyboard::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) {
@@ -211,19 +189,7 @@ void tEcrPrgSharp550Keyboard::DecodeKey(TDataSet& dataSet, const std::string& he
     dataSet.FieldByName("Number").SetAsInteger(KeyCounter);
     dataSet.FieldByName("Code").SetAsLargeInt(
         static_cast<std::int64_t>(std::strtoll(hex4.c_str(), nullptr, 16)));
-    if (dataSet.FieldByName("FontName").AsString().empty())
-        dataSet.FieldByName("FontName").SetAsString("Arial");
-    TField& size = dataSet.FieldByName("FontSize");
-    if (size.IsNull() || size.AsInteger() == 0)
-        size.SetAsInteger(8);
-    if (dataSet.FieldByName("FontColor").IsNull())
-        dataSet.FieldByName("FontColor").SetAsInteger(0);
-    for (const char* flag : {"FontBold", "FontItalic", "FontUnderline", "FontStrikeOut"})
-        if (dataSet.FieldByName(flag).IsNull())
-            dataSet.FieldByName(flag).SetAsBoolean(false);
-    if (dataSet.FieldByName("Color").IsNull())
-        dataSet.FieldByName("Color").SetAsInteger(kGrey);
-    dataSet.FieldByName("BtnType").SetAsInteger(0);
+    DefaultSharpKeyLooks(dataSet, kGrey);
 }
 
 void tEcrPrgSharp550Keyboard::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
@@ -256,37 +222,7 @@ void tEcrPrgSharp550Keyboard::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
 }
 
 void tEcrPrgSharp550Keyboard::WorkFileToTbl(TWorkFile& workFile) {
-    // As the framework's, but the rows stay: a receive updates their codes.
-    const int32_t count = workFile.Reset();
-    TTable& table = OpenPrgTable();
-    BlkCnt = 0;
-    TDatabase& db = table.Database();
-    const bool ownTransaction = !db.InTransaction();
-    if (ownTransaction)
-        db.StartTransaction();
-    try {
-        DecodeWorkFile(workFile, table, count);
-        if (table.State() == dsEdit || table.State() == dsInsert)
-            table.Post();
-        if (ownTransaction)
-            db.Commit();
-    } catch (...) {
-        try {
-            if (table.State() == dsEdit || table.State() == dsInsert)
-                table.Cancel();
-            if (ownTransaction)
-                db.Rollback();
-            table.First();
-        } catch (...) {
-        }
-        workFile.CloseRead();
-        BlkLen = 0;
-        throw;
-    }
-    workFile.CloseRead();
-    SetLastSvd(Now());
-    table.Close();
-    AfterWorkFileToTbl(workFile);
+    WorkFileToTblKeepingRows(workFile);
 }
 
 void RegisterSharp550Keys() {

@@ -2,6 +2,7 @@
 
 #include "core/framework/Globals.h"
 #include "core/framework/sharp/ScaledNumbers.h"
+#include "models/sharp750/EcrPrgSharp750GT.h"
 #include "platform/base/Ansi.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -9,35 +10,14 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace ecr {
 
 namespace {
 
-constexpr const char* kDataDatabase = "OD_Sharp_Data";
 constexpr const char* kTransReport = "tEcrRptSharp600Trans";
 constexpr int kSignMinus = 13; // the sign character "D" read as a digit
 constexpr int kTotalChars = 14;
-
-bool HasFileNoCase(const std::filesystem::path& folder, const std::string& name) {
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
-        return false;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (SameText(entry.path().filename().string(), name))
-            return true;
-    return false;
-}
-
-std::filesystem::path DataFolder() {
-    try {
-        return GetAliasDirectory(kDataDatabase);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
 
 std::string Padded(std::int64_t value, int width) {
     std::string s = std::to_string(value);
@@ -104,57 +84,7 @@ void tEcrPrgSharp600GTCnsldt::BufToTbl(TDataSet& ds, const tEcrBuf& buf) {
 }
 
 void tEcrPrgSharp600GTCnsldt::WriteTotalsToReport(TDataSet& totals) {
-    if (!HasFileNoCase(DataFolder(), "AllPolls.db"))
-        return;
-    const auto* totalsTable = dynamic_cast<TTable*>(&totals);
-    const TTableType type = totalsTable ? totalsTable->TableType() : ttDefault;
-
-    TTable allPolls;
-    allPolls.SetDatabaseName(kDataDatabase);
-    allPolls.SetTableName("AllPolls.DB");
-    allPolls.SetTableType(type);
-    allPolls.Open();
-    bool found = false;
-    allPolls.Last();
-    for (int looked = 0; looked < kRowsSearched && !allPolls.IsEmpty(); ++looked) {
-        const TField& mark = allPolls.FieldByName("Misc Info 2");
-        if (allPolls.FieldByName("EcrRptClass").AsString() == kTransReport && !mark.IsNull() &&
-            mark.AsInteger() == kConsolidatedMark) {
-            found = true;
-            break;
-        }
-        allPolls.Prior();
-        if (allPolls.Bof())
-            break;
-    }
-    if (!found) {
-        allPolls.Close();
-        return;
-    }
-    const std::int64_t pollId = allPolls.FieldByName("Poll ID").AsLargeInt();
-    allPolls.Edit();
-    allPolls.FieldByName("Misc Info 2").Clear();
-    allPolls.Post();
-    allPolls.Close();
-
-    TTable report;
-    report.SetDatabaseName(kDataDatabase);
-    report.SetTableName(kTransReport);
-    report.SetTableType(type);
-    if (!report.Exists())
-        return;
-    report.Open();
-    report.FindNearest({pollId});
-    if (!report.Eof() && report.FieldByName("Poll Id").AsLargeInt() == pollId) {
-        static const char* const kInto[] = {"GT 1", "GT 2", "GT 3", "Training GT"};
-        for (int k = 0; k < 4 && !report.Eof(); ++k) {
-            report.Edit();
-            report.FieldByName("Amount").SetAsFloat(totals.FieldByName(kInto[k]).AsFloat());
-            report.Post();
-            report.Next();
-        }
-    }
-    report.Close();
+    WriteConsolidatedTotals(totals, kTransReport, 0, {"GT 1", "GT 2", "GT 3", "Training GT"});
 }
 
 // ---- Inline preset --------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "models/sharp600/EcrPrgSharp600Keyboard.h"
 
 #include "core/framework/WorkFile.h"
+#include "core/framework/sharp/SharpKeyLooks.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/DataSet.h"
@@ -15,7 +16,6 @@ using namespace ecr::layout;
 
 namespace {
 
-constexpr const char* kStyles[] = {"FontBold", "FontItalic", "FontUnderline", "FontStrikeOut"};
 constexpr int kDirectKeys = 142;
 
 // The register's fixed functions: title and function number * 256 + sub-index.
@@ -272,15 +272,6 @@ int KeyNumOf(int blkCnt, int maxRecs, int index) {
     return maxRecs * (blkCnt - 2) + index + 1;
 }
 
-void EndEdit(TTable& table, bool post) {
-    if (table.State() == dsEdit || table.State() == dsInsert) {
-        if (post)
-            table.Post();
-        else
-            table.Cancel();
-    }
-}
-
 } // namespace
 
 // ---- Keyboard -------------------------------------------------------------------------------
@@ -307,14 +298,7 @@ std::vector<TSharp600KeyFunction> tEcrPrgSharp600Keyboard::SortedFunctions() {
 }
 
 TTableDef tEcrPrgSharp600Keyboard::TableDefinition() const {
-    TTableDef def;
-    def.fields = {{"Key Num", pxLongInt},      {"Key Code 1", pxLongInt},    {"BtnType", pxLongInt},
-                  {"Title", pxAlpha, 50},      {"Color", pxLongInt},         {"FontName", pxAlpha, 50},
-                  {"FontColor", pxLongInt},    {"FontSize", pxLongInt},      {"FontBold", pxLogical},
-                  {"FontItalic", pxLogical},   {"FontUnderline", pxLogical}, {"FontStrikeOut", pxLogical},
-                  {"Picture", pxBinary}};
-    def.indexes = {PrimaryIndex(1)};
-    return def;
+    return SharpKeyLooksTable({{"Key Num", pxLongInt}, {"Key Code 1", pxLongInt}});
 }
 
 const TRecordLayout* tEcrPrgSharp600Keyboard::RecordLayout() const {
@@ -323,32 +307,7 @@ const TRecordLayout* tEcrPrgSharp600Keyboard::RecordLayout() const {
 }
 
 void tEcrPrgSharp600Keyboard::InitTable(TTable& table) {
-    TDatabase& db = table.Database();
-    const bool ownTransaction = !db.InTransaction();
-    if (ownTransaction)
-        db.StartTransaction();
-    try {
-        for (int key = 1; key <= kKeys; ++key) {
-            table.Append();
-            table.FieldByName("Key Num").SetAsInteger(key);
-            table.FieldByName("Key Code 1").SetAsInteger(0);
-            table.FieldByName("FontName").SetAsString("Arial");
-            table.FieldByName("FontSize").SetAsInteger(8);
-            table.FieldByName("FontColor").SetAsInteger(0);
-            for (const char* style : kStyles)
-                table.FieldByName(style).SetAsBoolean(false);
-            table.FieldByName("BtnType").SetAsInteger(0);
-            table.FieldByName("Color").SetAsInteger(kWhite);
-            table.Post();
-        }
-        if (ownTransaction)
-            db.Commit();
-    } catch (...) {
-        EndEdit(table, false);
-        if (ownTransaction)
-            db.Rollback();
-        throw;
-    }
+    InitSharpKeyboardRows(table, kKeys, {"Key Code 1"}, kWhite);
 }
 
 void tEcrPrgSharp600Keyboard::BufToTbl(TDataSet& ds, const tEcrBuf& buf) {
@@ -377,50 +336,11 @@ void tEcrPrgSharp600Keyboard::BufToTbl(TDataSet& ds, const tEcrBuf& buf) {
 void tEcrPrgSharp600Keyboard::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
     ds.FieldByName("Key Num").SetAsInteger(KeyNumOf(BlkCnt, MaxRecsInBlk(), index));
     tEcrPrgSharp600Listed::BufToRec(ds, buf, index, off);
-    if (ds.FieldByName("FontName").AsString().empty())
-        ds.FieldByName("FontName").SetAsString("Arial");
-    TField& size = ds.FieldByName("FontSize");
-    if (size.IsNull() || size.AsInteger() == 0)
-        size.SetAsInteger(8);
-    if (ds.FieldByName("FontColor").IsNull())
-        ds.FieldByName("FontColor").SetAsInteger(0);
-    for (const char* style : kStyles)
-        if (ds.FieldByName(style).IsNull())
-            ds.FieldByName(style).SetAsBoolean(false);
-    ds.FieldByName("BtnType").SetAsInteger(0);
-    if (ds.FieldByName("Color").IsNull())
-        ds.FieldByName("Color").SetAsInteger(kWhite);
+    DefaultSharpKeyLooks(ds, kWhite);
 }
 
 void tEcrPrgSharp600Keyboard::WorkFileToTbl(TWorkFile& workFile) {
-    const int32_t count = workFile.Reset();
-    TTable& table = OpenPrgTable();
-    BlkCnt = 0;
-    TDatabase& db = table.Database();
-    const bool ownTransaction = !db.InTransaction();
-    if (ownTransaction)
-        db.StartTransaction();
-    try {
-        DecodeWorkFile(workFile, table, count);
-        EndEdit(table, true);
-        if (ownTransaction)
-            db.Commit();
-    } catch (...) {
-        try {
-            EndEdit(table, false);
-            if (ownTransaction)
-                db.Rollback();
-            table.First();
-        } catch (...) {
-        }
-        workFile.CloseRead();
-        BlkLen = 0;
-        throw;
-    }
-    workFile.CloseRead();
-    SetLastSvd(Now());
-    table.Close();
-    AfterWorkFileToTbl(workFile);
+    WorkFileToTblKeepingRows(workFile);
 }
 
 // ---- Graphic logos --------------------------------------------------------------------------

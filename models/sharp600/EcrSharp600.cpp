@@ -1,5 +1,6 @@
 #include "models/sharp600/EcrSharp600.h"
 
+#include "core/framework/sharp/SharpQueryFields.h"
 #include "core/objects/Streamable.h"
 #include "models/sharp600/EcrPrgSharp600.h"
 #include "models/sharp600/EcrPrgSharp600FileAlloc.h"
@@ -64,41 +65,19 @@ void tEcrSharp600::GetPLUPrgFields(TItemPrgFields& map) const {
 }
 
 void tEcrSharp600::GetPLURptFields(TItemRptFields& map) const {
-    tEcrSharp::GetPLURptFields(map);
-    map.RptClass = "tEcrRptSharp600Plu";
-    map.CodeField = "PLU Num";
-    map.LevelField = "Level";
-    map.QuantityField = "Quantity";
-    map.AmountField = "Amount";
-    map.Extra1Field.clear();
-    map.Extra2Field.clear();
+    SharpPLURptFields(map, "tEcrRptSharp600Plu");
 }
 
 void tEcrSharp600::GetFnclRptFields(TFnclRptFields& map) const {
-    tEcrSharp::GetFnclRptFields(map);
-    map.RptClass = "tEcrRptSharp600Trans";
-    map.Coded = true;
-    const auto& codes = Sharp600FnclCodes();
-    map.CodeCount = static_cast<int>(codes.size());
-    map.List = {"Label", "Amount"};
-    for (const TSharp600FnclCode& c : codes) {
-        map.List.push_back(std::to_string(c.code));
-        map.List.push_back(c.label);
-    }
+    SharpFnclRptFields(map, "tEcrRptSharp600Trans", Sharp600FnclCodes());
 }
 
 void tEcrSharp600::GetGroupPrgFields(TGroupPrgFields& map) const {
-    tEcrSharp::GetGroupPrgFields(map);
-    map.PrgClass = "tEcrPrgSharp600Dept";
-    map.CodeField = "Dept Num";
-    map.NameField = "Descriptor";
+    SharpGroupPrgFields(map, "tEcrPrgSharp600Dept");
 }
 
 void tEcrSharp600::GetGroupRptFields(TGroupRptFields& map) const {
-    tEcrSharp::GetGroupRptFields(map);
-    map.RptClass = "tEcrRptSharp600Dept";
-    map.CodeField = "Department";
-    map.AmountField = "Amount";
+    SharpGroupRptFields(map, "tEcrRptSharp600Dept");
 }
 
 // ---- Financial codes -----------------------------------------------------------------------

@@ -83,12 +83,10 @@ void tEcrPrgSharp750GTCnsldt::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
         WriteTotalsToReport(dataSet);
 }
 
-void tEcrPrgSharp750GTCnsldt::WriteTotalsToReport(TDataSet& totals) {
+void WriteConsolidatedTotals(TDataSet& totals, const std::string& rptClass, int rowsSkipped,
+                             const std::vector<std::string>& totalFields) {
     if (!HasFileNoCase(DataFolder(), "AllPolls.db"))
         return;
-    const tEcr* model = Owner();
-    const bool is3300 = model && model->ClassName().find("3300") != std::string::npos;
-    const std::string rptClass = is3300 ? "tEcrRptSharp3300Trans" : "tEcrRptSharp750Trans";
     const auto* totalsTable = dynamic_cast<TTable*>(&totals);
     const TTableType type = totalsTable ? totalsTable->TableType() : ttDefault;
 
@@ -99,10 +97,11 @@ void tEcrPrgSharp750GTCnsldt::WriteTotalsToReport(TDataSet& totals) {
     allPolls.Open();
     bool found = false;
     allPolls.Last();
-    for (int looked = 0; looked < kRowsSearched && !(allPolls.Eof() && allPolls.Bof()); ++looked) {
+    for (int looked = 0;
+         looked < tEcrPrgSharp750GTCnsldt::kRowsSearched && !(allPolls.Eof() && allPolls.Bof()); ++looked) {
         const TField& mark = allPolls.FieldByName("Misc Info 2");
         if (allPolls.FieldByName("EcrRptClass").AsString() == rptClass && !mark.IsNull() &&
-            mark.AsInteger() == kConsolidatedMark) {
+            mark.AsInteger() == tEcrPrgSharp750GTCnsldt::kConsolidatedMark) {
             found = true;
             break;
         }
@@ -130,19 +129,27 @@ void tEcrPrgSharp750GTCnsldt::WriteTotalsToReport(TDataSet& totals) {
     report.Open();
     report.FindNearest({pollId});
     if (!report.Eof() && report.FieldByName("Poll Id").AsLargeInt() == pollId) {
-        if (is3300)
+        for (int k = 0; k < rowsSkipped; ++k)
             report.Next();
-        for (int k = 0; k < 3 && !report.Eof(); ++k) {
+        for (size_t k = 0; k < totalFields.size() && !report.Eof(); ++k) {
             if (k > 0)
                 report.Next();
             if (report.Eof())
                 break;
             report.Edit();
-            report.FieldByName("Amount").SetAsFloat(totals.FieldByName(kTotals[k]).AsFloat());
+            report.FieldByName("Amount").SetAsFloat(totals.FieldByName(totalFields[k]).AsFloat());
             report.Post();
         }
     }
     report.Close();
+}
+
+void tEcrPrgSharp750GTCnsldt::WriteTotalsToReport(TDataSet& totals) {
+    // The 3300's financial report holds one row ahead of its grand totals.
+    const tEcr* model = Owner();
+    const bool is3300 = model && model->ClassName().find("3300") != std::string::npos;
+    WriteConsolidatedTotals(totals, is3300 ? "tEcrRptSharp3300Trans" : "tEcrRptSharp750Trans", is3300 ? 1 : 0,
+                            {std::begin(kTotals), std::end(kTotals)});
 }
 
 // ---- Z counters -------------------------------------------------------------

@@ -34,6 +34,13 @@ private:
     void WriteTotalsToReport(TDataSet& totals);
 };
 
+// The consolidated grand totals written into the latest consolidated poll of
+// the financial report rptClass that the table of all polls marks (the mark is
+// cleared first): after rowsSkipped rows of the poll, one row a total field, in
+// order. Nothing without a table of all polls, a marked poll or the report.
+void WriteConsolidatedTotals(TDataSet& totals, const std::string& rptClass, int rowsSkipped,
+                             const std::vector<std::string>& totalFields);
+
 // "Z Counters": twelve four-digit counters.
 class tEcrPrgSharp750ZCounts : public tEcrPrgSharp750 {
 public:

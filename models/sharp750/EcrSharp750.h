@@ -25,19 +25,16 @@ public:
     std::string GetFileAllocPrgName() const override { return "tEcrPrgSharp750FileAlloc"; }
     int GetNumOfHeaderBytes() const override { return 120; }
 
-    void GetPLUPrgFields(TItemPrgFields& map) const override;
-    void GetPLURptFields(TItemRptFields& map) const override;
     void GetFnclRptFields(TFnclRptFields& map) const override;
-    void GetGroupPrgFields(TGroupPrgFields& map) const override;
-    void GetGroupRptFields(TGroupRptFields& map) const override;
-    void GetEmplPrgFields(TEmplPrgFields& map) const override;
-    void GetEmplRptFields(TEmplRptFields& map) const override;
     // The hours each employee worked at each job location in one poll of the
     // "Employee Time" report, from its clock-in and clock-out rows. The answer's
     // first line holds the poll day (a whole day number) on entry.
     void GetTKPoll(std::vector<std::string>& answer, const std::string& pollId) override;
 
 protected:
+    // The classes of the other field maps (SharpQueryFields.h).
+    const TSharpQueryClasses* QueryClasses() const override;
+
     // Builds the variant's lists: one object of every registered class named.
     void CreateListedFunctions(const std::vector<std::string>& prgs, const std::vector<std::string>& rpts);
     struct TNoLists {};

@@ -1,5 +1,7 @@
 #include "models/sharp750/EcrSharp750.h"
 
+#include "core/framework/sharp/SharpQueryFields.h"
+
 namespace ecr {
 
 const std::vector<TSharp750FnclCode>& Sharp750FnclCodes() {
@@ -129,72 +131,33 @@ const std::vector<TSharp750FnclCode>& Sharp750FnclCodes() {
     return codes;
 }
 
-void tEcrSharp750::GetPLUPrgFields(TItemPrgFields& map) const {
+const TSharpQueryClasses* tEcrSharp750::QueryClasses() const {
+    static const TSharpQueryClasses base = {
+        .PluPrg = "tEcrPrgSharp750PLU",
+        .PluDated = true,
+        .PluRpt = "tEcrRptSharp750Plu",
+        .GroupPrg = "tEcrPrgSharp750Dept",
+        .GroupRpt = "tEcrRptSharp750Dept",
+        .EmplPrg = "tEcrPrgSharp750Employee",
+        .EmplJobs = 4,
+        .EmplRpt = "tEcrRptSharp750EmplTim",
+    };
+    // The RAC1A and RAC1B ROMs keep their PLUs in the PLU002 table.
+    static const TSharpQueryClasses rac1 = [] {
+        TSharpQueryClasses c = base;
+        c.PluPrg = "tEcrPrgSharp750PLU002";
+        return c;
+    }();
     const std::string rom = RomName();
-    map.PrgClass = rom == "RAC1A" || rom == "RAC1B" ? "tEcrPrgSharp750PLU002" : "tEcrPrgSharp750PLU";
-    map.CodeField = "PLU Num";
-    map.NameField = "Price Name 1";
-    map.PriceFields = {"Price 1", "Price 2", "Price 3", "Price 4", "Price 5"};
-    map.SpareField.clear();
-    map.CodeDigits = 6;
-    map.ModifiedField = "DtModified";
-    map.AddedField = "DtAdded";
-    map.SignField = "Sign";
-    map.DeptField = "Department";
-    map.DescField = "Description";
-    map.ScaleField = "Scale";
-    map.CodeType = "Integer";
-}
-
-void tEcrSharp750::GetPLURptFields(TItemRptFields& map) const {
-    map.RptClass = "tEcrRptSharp750Plu";
-    map.CodeField = "PLU Num";
-    map.LevelField = "Level";
-    map.QuantityField = "Quantity";
-    map.AmountField = "Amount";
-    map.Extra1Field.clear();
-    map.Extra2Field.clear();
+    return rom == "RAC1A" || rom == "RAC1B" ? &rac1 : &base;
 }
 
 void tEcrSharp750::GetFnclRptFields(TFnclRptFields& map) const {
-    map.RptClass = "tEcrRptSharp750Trans";
-    map.Coded = true;
-    const auto& codes = Sharp750FnclCodes();
-    map.CodeCount = static_cast<int>(codes.size());
-    map.List = {"Label", "Amount"};
-    for (const TSharp750FnclCode& c : codes) {
-        map.List.push_back(std::to_string(c.code));
-        map.List.push_back(c.label);
-    }
+    SharpFnclRptFields(map, "tEcrRptSharp750Trans", Sharp750FnclCodes());
 }
 
-void tEcrSharp750::GetGroupPrgFields(TGroupPrgFields& map) const {
-    map.PrgClass = "tEcrPrgSharp750Dept";
-    map.CodeField = "Dept Num";
-    map.NameField = "Descriptor";
-}
-
-void tEcrSharp750::GetGroupRptFields(TGroupRptFields& map) const {
-    map.RptClass = "tEcrRptSharp750Dept";
-    map.CodeField = "Department";
-    map.AmountField = "Amount";
-}
-
-void tEcrSharp750::GetEmplPrgFields(TEmplPrgFields& map) const {
-    map.PrgClass = "tEcrPrgSharp750Employee";
-    map.CodeField = "Employee Code";
-    map.NameField = "Name";
-    map.JobFields = {"Location 1", "Location 2", "Location 3", "Location 4"};
-}
-
-void tEcrSharp750::GetEmplRptFields(TEmplRptFields& map) const {
-    map.RptClass = "tEcrRptSharp750EmplTim";
-    map.JobsFromField = true;
-    map.DecimalHours = false;
-    map.NumberField = "Number";
-    map.JobFields = {"Location"};
-    map.HoursField = "Edit Time";
-    map.OvertimeField.clear();
+void tEcrSharp750::GetTKPoll(std::vector<std::string>& answer, const std::string& pollId) {
+    GetClockedTKPoll(answer, pollId);
 }
 
 } // namespace ecr

@@ -25,17 +25,15 @@ public:
     int RAMFileExtraBytes() const override { return 2; }
     int GetNumOfHeaderBytes() const override { return 184; }
 
-    void GetPLUPrgFields(TItemPrgFields& map) const override;
-    void GetPLURptFields(TItemRptFields& map) const override;
     void GetFnclRptFields(TFnclRptFields& map) const override;
-    void GetGroupPrgFields(TGroupPrgFields& map) const override;
-    void GetGroupRptFields(TGroupRptFields& map) const override;
-    void GetEmplPrgFields(TEmplPrgFields& map) const override;
-    void GetEmplRptFields(TEmplRptFields& map) const override;
     // The hours each employee worked at each job location in one poll of the
     // "Employee Time" report; the answer's first line holds the poll day (a
     // whole day number) on entry.
     void GetTKPoll(std::vector<std::string>& answer, const std::string& pollId) override;
+
+protected:
+    // The classes of the other field maps (SharpQueryFields.h).
+    const TSharpQueryClasses* QueryClasses() const override;
 };
 
 // One row of the 770 financial code table: the register's totaliser code and

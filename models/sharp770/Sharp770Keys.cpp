@@ -3,6 +3,7 @@
 #include "core/framework/Ecr.h"
 #include "core/framework/EcrForms.h"
 #include "core/framework/WorkFile.h"
+#include "core/framework/sharp/SharpKeyLooks.h"
 #include "models/sharp770/Sharp770Families.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Exception.h"
@@ -65,8 +66,6 @@ const TKeyRun* RunOf(int keyNumber) {
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
-
-constexpr const char* kStyles[] = {"FontBold", "FontItalic", "FontUnderline", "FontStrikeOut"};
 
 } // namespace
 
@@ -200,14 +199,7 @@ void tEcrPrgSharp770FuncKeys::BufToRec(TDataSet& dataSet, const tEcrBuf&, int in
 }
 
 TTableDef tEcrPrgSharp770Keyboard::TableDefinition() const {
-    TTableDef def;
-    def.fields = {{"Key Num", pxLongInt},    {"Key Code 1", pxLongInt},    {"BtnType", pxLongInt},
-                  {"Title", pxAlpha, 50},    {"Color", pxLongInt},         {"FontName", pxAlpha, 50},
-                  {"FontColor", pxLongInt},  {"FontSize", pxLongInt},      {"FontBold", pxLogical},
-                  {"FontItalic", pxLogical}, {"FontUnderline", pxLogical}, {"FontStrikeOut", pxLogical},
-                  {"Picture", pxBinary}};
-    def.indexes = {PrimaryIndex(1)};
-    return def;
+    return SharpKeyLooksTable({{"Key Num", pxLongInt}, {"Key Code 1", pxLongInt}});
 }
 
 const TRecordLayout* tEcrPrgSharp770Keyboard::RecordLayout() const {
@@ -216,33 +208,7 @@ const TRecordLayout* tEcrPrgSharp770Keyboard::RecordLayout() const {
 }
 
 void tEcrPrgSharp770Keyboard::InitTable(TTable& table) {
-    TDatabase& db = table.Database();
-    const bool ownTransaction = !db.InTransaction();
-    if (ownTransaction)
-        db.StartTransaction();
-    try {
-        for (int key = 1; key <= kSharp770KeyCount; ++key) {
-            table.Append();
-            table.FieldByName("Key Num").SetAsInteger(key);
-            table.FieldByName("Key Code 1").SetAsInteger(0);
-            table.FieldByName("FontName").SetAsString("Arial");
-            table.FieldByName("FontSize").SetAsInteger(8);
-            table.FieldByName("FontColor").SetAsInteger(0);
-            for (const char* style : kStyles)
-                table.FieldByName(style).SetAsBoolean(false);
-            table.FieldByName("BtnType").SetAsInteger(0);
-            table.FieldByName("Color").SetAsInteger(kSharp770KeyWhite);
-            table.Post();
-        }
-        if (ownTransaction)
-            db.Commit();
-    } catch (...) {
-        if (table.State() == dsInsert || table.State() == dsEdit)
-            table.Cancel();
-        if (ownTransaction)
-            db.Rollback();
-        throw;
-    }
+    InitSharpKeyboardRows(table, kSharp770KeyCount, {"Key Code 1"}, kSharp770KeyWhite);
 }
 
 void tEcrPrgSharp770Keyboard::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
@@ -266,53 +232,11 @@ void tEcrPrgSharp770Keyboard::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
 void tEcrPrgSharp770Keyboard::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {
     dataSet.FieldByName("Key Num").SetAsInteger(KeyNumOf(BlkCnt, index));
     tEcrPrgSharp::BufToRec(dataSet, buf, index, off);
-    if (dataSet.FieldByName("FontName").AsString().empty())
-        dataSet.FieldByName("FontName").SetAsString("Arial");
-    TField& size = dataSet.FieldByName("FontSize");
-    if (size.IsNull() || size.AsInteger() == 0)
-        size.SetAsInteger(8);
-    if (dataSet.FieldByName("FontColor").IsNull())
-        dataSet.FieldByName("FontColor").SetAsInteger(0);
-    for (const char* style : kStyles)
-        if (dataSet.FieldByName(style).IsNull())
-            dataSet.FieldByName(style).SetAsBoolean(false);
-    dataSet.FieldByName("BtnType").SetAsInteger(0);
-    if (dataSet.FieldByName("Color").IsNull())
-        dataSet.FieldByName("Color").SetAsInteger(kSharp770KeyGrey);
+    DefaultSharpKeyLooks(dataSet, kSharp770KeyGrey);
 }
 
 void tEcrPrgSharp770Keyboard::WorkFileToTbl(TWorkFile& workFile) {
-    // As the framework's, but the rows stay: a receive updates their codes.
-    const int32_t count = workFile.Reset();
-    TTable& table = OpenPrgTable();
-    BlkCnt = 0;
-    TDatabase& db = table.Database();
-    const bool ownTransaction = !db.InTransaction();
-    if (ownTransaction)
-        db.StartTransaction();
-    try {
-        DecodeWorkFile(workFile, table, count);
-        if (table.State() == dsEdit || table.State() == dsInsert)
-            table.Post();
-        if (ownTransaction)
-            db.Commit();
-    } catch (...) {
-        try {
-            if (table.State() == dsEdit || table.State() == dsInsert)
-                table.Cancel();
-            if (ownTransaction)
-                db.Rollback();
-            table.First();
-        } catch (...) {
-        }
-        workFile.CloseRead();
-        BlkLen = 0;
-        throw;
-    }
-    workFile.CloseRead();
-    SetLastSvd(Now());
-    table.Close();
-    AfterWorkFileToTbl(workFile);
+    WorkFileToTblKeepingRows(workFile);
 }
 
 void RegisterSharp770Keys() {

@@ -2,13 +2,11 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/Globals.h"
+#include "models/sharp750/EcrPrgSharp750GT.h"
 #include "models/sharp770/Sharp770Families.h"
 #include "platform/base/Ansi.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace ecr {
 
@@ -17,27 +15,7 @@ using namespace ecr::layout;
 namespace {
 
 constexpr const char* kTotals[] = {"GT 1", "GT 2", "GT 3", "GT 4"};
-constexpr const char* kDataDatabase = "OD_Sharp_Data";
 constexpr const char* kTransClass = "tEcrRptSharp770Trans";
-
-// Whether the folder holds a file of that name, compared without regard to case.
-bool HasFileNoCase(const std::filesystem::path& folder, const std::string& name) {
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
-        return false;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (SameText(entry.path().filename().string(), name))
-            return true;
-    return false;
-}
-
-std::filesystem::path DataFolder() {
-    try {
-        return GetAliasDirectory(kDataDatabase);
-    } catch (const std::exception&) {
-        return {}; // no such alias: nothing is found there
-    }
-}
 
 } // namespace
 
@@ -75,60 +53,7 @@ void tEcrPrgSharp770GTCnsldt::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
 }
 
 void tEcrPrgSharp770GTCnsldt::WriteTotalsToReport(TDataSet& totals) {
-    if (!HasFileNoCase(DataFolder(), "AllPolls.db"))
-        return;
-    const auto* totalsTable = dynamic_cast<TTable*>(&totals);
-    const TTableType type = totalsTable ? totalsTable->TableType() : ttDefault;
-
-    TTable allPolls;
-    allPolls.SetDatabaseName(kDataDatabase);
-    allPolls.SetTableName("AllPolls.DB");
-    allPolls.SetTableType(type);
-    allPolls.Open();
-    bool found = false;
-    allPolls.Last();
-    for (int looked = 0; looked < kRowsSearched && !(allPolls.Eof() && allPolls.Bof()); ++looked) {
-        const TField& mark = allPolls.FieldByName("Misc Info 2");
-        if (allPolls.FieldByName("EcrRptClass").AsString() == kTransClass && !mark.IsNull() &&
-            mark.AsInteger() == kConsolidatedMark) {
-            found = true;
-            break;
-        }
-        allPolls.Prior();
-        if (allPolls.Bof())
-            break;
-    }
-    if (!found) {
-        allPolls.Close();
-        return;
-    }
-    const std::int64_t pollId = allPolls.FieldByName("Poll Id").AsLargeInt();
-    // Cleared first, so that the totals land in one report only.
-    allPolls.Edit();
-    allPolls.FieldByName("Misc Info 2").Clear();
-    allPolls.Post();
-    allPolls.Close();
-
-    TTable report;
-    report.SetDatabaseName(kDataDatabase);
-    report.SetTableName(kTransClass);
-    report.SetTableType(type);
-    if (!report.Exists())
-        return;
-    report.Open();
-    report.FindNearest({pollId});
-    if (!report.Eof() && report.FieldByName("Poll Id").AsLargeInt() == pollId) {
-        for (int k = 0; k < 4 && !report.Eof(); ++k) {
-            if (k > 0)
-                report.Next();
-            if (report.Eof())
-                break;
-            report.Edit();
-            report.FieldByName("Amount").SetAsFloat(totals.FieldByName(kTotals[k]).AsFloat());
-            report.Post();
-        }
-    }
-    report.Close();
+    WriteConsolidatedTotals(totals, kTransClass, 0, {std::begin(kTotals), std::end(kTotals)});
 }
 
 // ---- Z counters -------------------------------------------------------------

@@ -11,6 +11,7 @@ class QObject;
 namespace ecr {
 
 class tEcrFnct;
+struct TSharpQueryClasses;
 
 // The register model base of every Sharp model: the manufacturer, the model
 // classes of the model selection, and the block geometry the Sharp tables,
@@ -33,6 +34,26 @@ public:
     virtual int RAMFileExtraBytes() const { return 0; }
     // Length of the "/HDR1/" block that opens a program download (0: none).
     virtual int GetNumOfHeaderBytes() const { return 0; }
+
+    // The field maps from QueryClasses() when the model names its classes there
+    // (SharpQueryFields.h), else the base model's.
+    void GetPLUPrgFields(TItemPrgFields& map) const override;
+    void GetPLURptFields(TItemRptFields& map) const override;
+    void GetGroupPrgFields(TGroupPrgFields& map) const override;
+    void GetGroupRptFields(TGroupRptFields& map) const override;
+    void GetEmplPrgFields(TEmplPrgFields& map) const override;
+    void GetEmplRptFields(TEmplRptFields& map) const override;
+
+protected:
+    // The classes of the shared Sharp field maps; none (the default) where the
+    // model answers its maps itself.
+    virtual const TSharpQueryClasses* QueryClasses() const { return nullptr; }
+
+    // GetTKPoll of the models whose time-keeping report holds clock rows
+    // ("Time-In", "Brk-Out", "Time-Out", "Brk-In"): answer holds the poll day on
+    // entry and, on return, the number of entries, then per employee and job its
+    // label and its hours worked ("hh:nn", a day past 23 hours on further entries).
+    void GetClockedTKPoll(std::vector<std::string>& answer, const std::string& pollId);
 };
 
 // The Sharp model classes the model selection offers, in order (those not

@@ -1,4 +1,4 @@
-#include "models/sharp3300/EcrSharp3300.h"
+#include "core/framework/sharp/EcrSharp.h"
 
 #include "platform/base/RtlErrors.h"
 #include "platform/db/Field.h"
@@ -83,7 +83,7 @@ double DaysAt(tEcrRpt& rpt, int pollId, double number, int location, TDateTime p
 
 } // namespace
 
-void tEcrSharp3300::GetTKPoll(std::vector<std::string>& answer, const std::string& pollId) {
+void tEcrSharp::GetClockedTKPoll(std::vector<std::string>& answer, const std::string& pollId) {
     TEmplRptFields map;
     GetEmplRptFields(map);
     tEcrRpt* rpt = FindRptByClass(map.RptClass);
