@@ -256,6 +256,9 @@ std::string TdmCommSharp::RegisterList600(const tEcrRpt& rpt) {
 std::string TdmCommSharp::RegisterListOther(const tEcrRpt& rpt) {
     std::vector<std::string> ids;
     const auto sel = static_cast<uint32_t>(rpt.GetOpt(7));
+    // No inline register chosen: nothing to read, so the table is not opened (and checked) for it.
+    if (((sel >> 2) & 0xFFFFu) == 0)
+        return {};
     WithInlinePreset(rpt.Owner(), [&](TTable& t) {
         for (int n = 1; n <= 16; ++n)
             if ((sel >> (n + 1)) & 1)
