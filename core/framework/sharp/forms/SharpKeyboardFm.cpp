@@ -1,5 +1,6 @@
 #include "core/framework/sharp/forms/SharpKeyboardFm.h"
 
+#include "core/forms/PEPClass.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
@@ -113,12 +114,43 @@ void TSharpKeyboardEdit::ReverseColumns(TKeyList& keys, std::size_t first, std::
                      keys.begin() + static_cast<std::ptrdiff_t>(col + rows));
 }
 
+void TSharpKeyboardEdit::LoadColumns(TDataSet& table, std::size_t rows, const std::string& emptyTitle,
+                                     const std::function<int(const TDataSet&)>& find, std::size_t limit) {
+    keys_.clear();
+    props_.clear();
+    for (table.First(); !table.Eof() && keys_.size() < limit; table.Next())
+        AddKey(table, find(table), emptyTitle);
+    ReverseColumns(keys_, 0, keys_.size(), rows);
+}
+
+void TSharpKeyboardEdit::StoreColumns(TDataSet& table, std::size_t rows, const std::string& emptyTitle,
+                                      int fallback,
+                                      const std::function<void(TDataSet&, const TFunctionKey&)>& storeCodes) {
+    ReverseColumns(keys_, 0, keys_.size(), rows);
+    table.First();
+    for (const auto& item : keys_) {
+        if (table.Eof())
+            break;
+        table.Edit();
+        StoreLook(table, *item.Object, emptyTitle);
+        storeCodes(table, FunctionOf(*item.Object, fallback));
+        table.Post();
+        table.Next();
+    }
+    ReverseColumns(keys_, 0, keys_.size(), rows);
+}
+
 TFrmEcrPrgSharpKeyboard::TFrmEcrPrgSharpKeyboard(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
     resize(553, 158);
     btnKeyBoard = new QPushButton("Keyboard", this);
     btnKeyBoard->setObjectName("btnKeyBoard");
     btnKeyBoard->setGeometry(232, 48, 89, 33);
     ui::ConnectGuarded(btnKeyBoard, &QPushButton::clicked, this, [this] { btnKeyBoardClick(); });
+}
+
+void TFrmEcrPrgSharpKeyboard::ExecuteOneGrid(TSharpKeyboardEdit& edit, int columns, int rows) {
+    TPEP::Execute(false, static_cast<unsigned>(columns), static_cast<unsigned>(rows), 0, 0, 0.689, 0.578, 0.042, 0.03, 0.13, false, edit.Functions(), edit.Keys(),
+                  true, true, this);
 }
 
 void TFrmEcrPrgSharpKeyboard::btnOKClick(QObject*) {
