@@ -78,8 +78,8 @@ void SharpModelTest::SetRows(tEcrPrg& prg, const std::vector<TFieldValues>& rows
     t.First();
 }
 
-void SharpModelTest::AddFileAllocRow(const std::string& className, int fileNumber, int tableNumber, int records,
-                                     int first, int max, const std::vector<int>& widths) {
+void SharpModelTest::AddFileAllocRow(const std::string& className, int fileNumber, int tableNumber,
+                                     int records, int first, int max, const std::vector<int>& widths) {
     TTable& t = Prg(className).OpenPrgTable();
     t.Append();
     t.FieldByName("File Number").SetAsInteger(fileNumber);

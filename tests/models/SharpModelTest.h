@@ -31,8 +31,8 @@ protected:
     // Empties the program's table and appends one row per entry (values as text).
     void SetRows(tEcrPrg& prg, const std::vector<TFieldValues>& rows);
     // Appends a row to the file-allocation table of `className` (widths in bytes).
-    void AddFileAllocRow(const std::string& className, int fileNumber, int tableNumber, int records, int first,
-                         int max, const std::vector<int>& widths);
+    void AddFileAllocRow(const std::string& className, int fileNumber, int tableNumber, int records,
+                         int first, int max, const std::vector<int>& widths);
     // The blocks of a whole send: BufFromTbl from block number 0 until it answers 0.
     std::vector<std::string> SendBlocks(tEcrPrg& prg);
     // Empties the program's table, then hands it the blocks as a receive does (block 1 first).

@@ -130,7 +130,8 @@ void TSharp750KeyboardEdit::ReverseColumns(TKeyList& keys) {
 
 void TSharp750KeyboardEdit::LoadFrom(TDataSet& table) {
     LoadColumns(table, kSharp750KeyRows, kSharp750EmptyLegend, [this](const TDataSet& row) {
-        return FindFunction(row.FieldByName("Key Code 1").AsInteger(), row.FieldByName("Key Code 2").AsInteger());
+        return FindFunction(row.FieldByName("Key Code 1").AsInteger(),
+                            row.FieldByName("Key Code 2").AsInteger());
     });
     // The 750's legends keep the default character set.
     for (const auto& key : Keys())
@@ -141,10 +142,11 @@ void TSharp750KeyboardEdit::StoreTo(TDataSet& table) {
     int inhibit = FindTitle(kInhibit);
     if (inhibit < 0)
         inhibit = static_cast<int>(Functions().size()) - 1;
-    StoreColumns(table, kSharp750KeyRows, kSharp750EmptyLegend, inhibit, [](TDataSet& row, const TFunctionKey& f) {
-        row.FieldByName("Key Code 1").SetAsInteger(f.KeyNumber);
-        row.FieldByName("Key Code 2").SetAsInteger(f.Tag);
-    });
+    StoreColumns(table, kSharp750KeyRows, kSharp750EmptyLegend, inhibit,
+                 [](TDataSet& row, const TFunctionKey& f) {
+                     row.FieldByName("Key Code 1").SetAsInteger(f.KeyNumber);
+                     row.FieldByName("Key Code 2").SetAsInteger(f.Tag);
+                 });
 }
 
 TfrmEcrPrgSharp750Keyboard::TfrmEcrPrgSharp750Keyboard(QWidget* owner) : TFrmEcrPrgSharpKeyboard(owner) {

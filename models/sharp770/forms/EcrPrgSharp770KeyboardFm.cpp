@@ -178,9 +178,10 @@ void TSharp770KeyboardEdit::StoreTo(TDataSet& table) {
     int inhibit = FindTitle(kInhibit);
     if (inhibit < 0)
         inhibit = static_cast<int>(Functions().size()) - 1;
-    StoreColumns(table, kSharp770KeyRows, kSharp770EmptyLegend, inhibit, [](TDataSet& row, const TFunctionKey& f) {
-        row.FieldByName("Key Code 1").SetAsInteger(f.KeyNumber);
-    });
+    StoreColumns(table, kSharp770KeyRows, kSharp770EmptyLegend, inhibit,
+                 [](TDataSet& row, const TFunctionKey& f) {
+                     row.FieldByName("Key Code 1").SetAsInteger(f.KeyNumber);
+                 });
 }
 
 TfrmEcrPrgSharp770Keyboard::TfrmEcrPrgSharp770Keyboard(QWidget* owner) : TFrmEcrPrgSharpKeyboard(owner) {

@@ -1,8 +1,8 @@
 #pragma once
 // The environment of the 770 model tests: the shared Sharp model environment
-// with the 770 registered (the 3300 classes the 770 lists with it), a machine holding a tEcrSharp770, and a small
-// table class of two one-digit fields ("Hi", "Lo": a record of 2 characters) whose program code, record count
-// and extra-width answer a test sets.
+// with the 770 registered (the 3300 classes the 770 lists with it), a machine holding a tEcrSharp770, and a
+// small table class of two one-digit fields ("Hi", "Lo": a record of 2 characters) whose program code, record
+// count and extra-width answer a test sets.
 #include "core/framework/Machine.h"
 #include "models/sharp770/EcrPrgSharp770.h"
 #include "models/sharp770/EcrSharp770.h"

@@ -83,7 +83,8 @@ void TSharpKeyboardEdit::AddKey(const TButtonProps& key) {
     props_.push_back(std::make_unique<TButtonProps>(key));
     const int index = key.FunctionIndex;
     const bool named = index >= 0 && index < static_cast<int>(functions_.size());
-    keys_.push_back({named ? functions_[static_cast<std::size_t>(index)].Text : std::string(), props_.back().get()});
+    keys_.push_back(
+        {named ? functions_[static_cast<std::size_t>(index)].Text : std::string(), props_.back().get()});
 }
 
 void TSharpKeyboardEdit::StoreLook(TDataSet& row, const TButtonProps& key, const std::string& emptyTitle) {
@@ -107,7 +108,8 @@ const TFunctionKey& TSharpKeyboardEdit::FunctionOf(const TButtonProps& key, int 
     return *functions_.at(static_cast<std::size_t>(index)).Object;
 }
 
-void TSharpKeyboardEdit::ReverseColumns(TKeyList& keys, std::size_t first, std::size_t count, std::size_t rows) {
+void TSharpKeyboardEdit::ReverseColumns(TKeyList& keys, std::size_t first, std::size_t count,
+                                        std::size_t rows) {
     const std::size_t end = std::min(keys.size(), first + count);
     for (std::size_t col = first; col + rows <= end; col += rows)
         std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(col),
@@ -149,8 +151,8 @@ TFrmEcrPrgSharpKeyboard::TFrmEcrPrgSharpKeyboard(QWidget* owner) : TFrmEcrPrgMnt
 }
 
 void TFrmEcrPrgSharpKeyboard::ExecuteOneGrid(TSharpKeyboardEdit& edit, int columns, int rows) {
-    TPEP::Execute(false, static_cast<unsigned>(columns), static_cast<unsigned>(rows), 0, 0, 0.689, 0.578, 0.042, 0.03, 0.13, false, edit.Functions(), edit.Keys(),
-                  true, true, this);
+    TPEP::Execute(false, static_cast<unsigned>(columns), static_cast<unsigned>(rows), 0, 0, 0.689, 0.578,
+                  0.042, 0.03, 0.13, false, edit.Functions(), edit.Keys(), true, true, this);
 }
 
 void TFrmEcrPrgSharpKeyboard::btnOKClick(QObject*) {
