@@ -1,20 +1,15 @@
 #include "models/sharp750/forms/EcrPrgSharp750KeyboardFm.h"
 
-#include "core/forms/PEPClass.h"
 #include "models/sharp750/EcrPrgSharp750Keyboard.h"
-#include "platform/base/Ansi.h"
-#include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Table.h"
+#include "platform/db/Field.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace ecr {
 
 namespace {
 
-constexpr const char* kStyles[] = {"FontBold", "FontItalic", "FontUnderline", "FontStrikeOut"};
 constexpr const char* kInhibit = "INHIBIT";
 
 std::string Numbered(const char* format, int n) {
@@ -121,106 +116,42 @@ TdmEcrPrgSharp750Keyboard::TdmEcrPrgSharp750Keyboard() {
 
 TSharp750KeyboardEdit::TSharp750KeyboardEdit() {
     for (const auto& key : dm_.Components) {
-        functions_.push_back({key->Title, key.get()});
+        Functions().push_back({key->Title, key.get()});
         if (key->KeyNumber == 0)
-            for (int n = 1; n <= 255; ++n) {
-                direct_.push_back(std::make_unique<TFunctionKey>("Direct Key " + std::to_string(n), 0, n));
-                functions_.push_back({direct_.back()->Title, direct_.back().get()});
-            }
+            for (int n = 1; n <= 255; ++n)
+                AddFunction("Direct Key " + std::to_string(n), 0, n);
     }
-    std::stable_sort(functions_.begin(), functions_.end(),
-                     [](const auto& a, const auto& b) { return AnsiCompareText(a.Text, b.Text) < 0; });
-}
-
-int TSharp750KeyboardEdit::FindFunction(int code1, int code2) const {
-    for (size_t i = 0; i < functions_.size(); ++i)
-        if (functions_[i].Object->KeyNumber == code1 && functions_[i].Object->Tag == code2)
-            return static_cast<int>(i);
-    return static_cast<int>(functions_.size()) - 1;
+    SortFunctions();
 }
 
 void TSharp750KeyboardEdit::ReverseColumns(TKeyList& keys) {
-    for (size_t col = 0; (col + 1) * kSharp750KeyRows <= keys.size(); ++col)
-        std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(col * kSharp750KeyRows),
-                     keys.begin() + static_cast<std::ptrdiff_t>((col + 1) * kSharp750KeyRows));
+    TSharpKeyboardEdit::ReverseColumns(keys, 0, keys.size(), kSharp750KeyRows);
 }
 
 void TSharp750KeyboardEdit::LoadFrom(TDataSet& table) {
-    keys_.clear();
-    props_.clear();
-    for (table.First(); !table.Eof(); table.Next()) {
-        const int index = FindFunction(table.FieldByName("Key Code 1").AsInteger(),
-                                       table.FieldByName("Key Code 2").AsInteger());
-        auto props = std::make_unique<TButtonProps>();
-        const TField& title = table.FieldByName("Title");
-        if (title.IsNull())
-            props->Title = functions_[static_cast<size_t>(index)].Text;
-        else if (title.AsString() != kSharp750EmptyLegend)
-            props->Title = title.AsString();
-        props->Type = table.FieldByName("BtnType").AsInteger();
-        props->FunctionIndex = index;
-        props->Color = table.FieldByName("Color").AsInteger();
-        props->Font.Name = table.FieldByName("FontName").AsString();
-        props->Font.Bold = table.FieldByName("FontBold").AsBoolean();
-        props->Font.Italic = table.FieldByName("FontItalic").AsBoolean();
-        props->Font.Underline = table.FieldByName("FontUnderline").AsBoolean();
-        props->Font.StrikeOut = table.FieldByName("FontStrikeOut").AsBoolean();
-        props->Font.Size = table.FieldByName("FontSize").AsInteger();
-        props->Font.Color = table.FieldByName("FontColor").AsInteger();
-        const TField& picture = table.FieldByName("Picture");
-        if (!picture.IsNull()) {
-            props->Picture = picture.AsBytes();
-            props->HasPicture = true;
-        }
-        keys_.push_back({functions_[static_cast<size_t>(index)].Text, props.get()});
-        props_.push_back(std::move(props));
-    }
-    ReverseColumns(keys_);
+    LoadColumns(table, kSharp750KeyRows, kSharp750EmptyLegend, [this](const TDataSet& row) {
+        return FindFunction(row.FieldByName("Key Code 1").AsInteger(),
+                            row.FieldByName("Key Code 2").AsInteger());
+    });
+    // The 750's legends keep the default character set.
+    for (const auto& key : Keys())
+        key.Object->Font.Charset = TFontProps{}.Charset;
 }
 
 void TSharp750KeyboardEdit::StoreTo(TDataSet& table) {
-    ReverseColumns(keys_);
-    int inhibit = static_cast<int>(functions_.size()) - 1;
-    for (size_t i = 0; i < functions_.size(); ++i)
-        if (functions_[i].Text == kInhibit)
-            inhibit = static_cast<int>(i);
-    table.First();
-    for (const auto& item : keys_) {
-        if (table.Eof())
-            break;
-        const TButtonProps& p = *item.Object;
-        table.Edit();
-        table.FieldByName("Title").SetAsString(p.Title.empty() ? std::string(kSharp750EmptyLegend) : p.Title);
-        int index = p.FunctionIndex == -1 ? inhibit : p.FunctionIndex;
-        if (index < 0 || index >= static_cast<int>(functions_.size()))
-            index = inhibit;
-        const TFunctionKey& f = *functions_[static_cast<size_t>(index)].Object;
-        table.FieldByName("Key Code 1").SetAsInteger(f.KeyNumber);
-        table.FieldByName("Key Code 2").SetAsInteger(f.Tag);
-        table.FieldByName("BtnType").SetAsInteger(p.Type);
-        table.FieldByName("Color").SetAsInteger(p.Color);
-        table.FieldByName("FontName").SetAsString(p.Font.Name);
-        table.FieldByName("FontColor").SetAsInteger(p.Font.Color);
-        table.FieldByName("FontSize").SetAsInteger(p.Font.Size);
-        const bool styles[] = {p.Font.Bold, p.Font.Italic, p.Font.Underline, p.Font.StrikeOut};
-        for (size_t s = 0; s < 4; ++s)
-            table.FieldByName(kStyles[s]).SetAsBoolean(styles[s]);
-        if (p.HasPicture)
-            table.FieldByName("Picture").SetAsBytes(p.Picture);
-        table.Post();
-        table.Next();
-    }
-    ReverseColumns(keys_);
+    int inhibit = FindTitle(kInhibit);
+    if (inhibit < 0)
+        inhibit = static_cast<int>(Functions().size()) - 1;
+    StoreColumns(table, kSharp750KeyRows, kSharp750EmptyLegend, inhibit,
+                 [](TDataSet& row, const TFunctionKey& f) {
+                     row.FieldByName("Key Code 1").SetAsInteger(f.KeyNumber);
+                     row.FieldByName("Key Code 2").SetAsInteger(f.Tag);
+                 });
 }
 
-TfrmEcrPrgSharp750Keyboard::TfrmEcrPrgSharp750Keyboard(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
+TfrmEcrPrgSharp750Keyboard::TfrmEcrPrgSharp750Keyboard(QWidget* owner) : TFrmEcrPrgSharpKeyboard(owner) {
     setObjectName("frmEcrPrgSharp750Keyboard");
     setWindowTitle("Keyboard Overlay");
-    resize(553, 158);
-    btnKeyBoard = new QPushButton("Keyboard", this);
-    btnKeyBoard->setObjectName("btnKeyBoard");
-    btnKeyBoard->setGeometry(232, 48, 89, 33);
-    connect(btnKeyBoard, &QPushButton::clicked, this, [this] { btnKeyBoardClick(); });
 }
 
 void TfrmEcrPrgSharp750Keyboard::btnKeyBoardClick() {
@@ -228,14 +159,8 @@ void TfrmEcrPrgSharp750Keyboard::btnKeyBoardClick() {
         return;
     TSharp750KeyboardEdit edit;
     edit.LoadFrom(*tblToUse);
-    TPEP::Execute(false, kSharp750KeyColumns, kSharp750KeyRows, 0, 0, 0.689, 0.578, 0.042, 0.03, 0.13, false,
-                  edit.Functions(), edit.Keys(), true, true, this);
+    ExecuteOneGrid(edit, kSharp750KeyColumns, kSharp750KeyRows);
     edit.StoreTo(*tblToUse);
-}
-
-void TfrmEcrPrgSharp750Keyboard::btnOKClick(QObject*) {
-    SetModalResult(mrOk);
-    close();
 }
 
 } // namespace ecr

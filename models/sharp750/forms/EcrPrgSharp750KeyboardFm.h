@@ -1,9 +1,6 @@
 #pragma once
-#include "core/forms/ButtonProps.h"
-#include "core/forms/EcrPrgMntCtrl.h"
 #include "core/forms/FuncKeys.h"
-
-#include <QPushButton>
+#include "core/framework/sharp/forms/SharpKeyboardFm.h"
 
 #include <memory>
 #include <vector>
@@ -21,15 +18,11 @@ public:
 };
 
 // The editor's view of the keyboard table and back.
-class TSharp750KeyboardEdit {
+class TSharp750KeyboardEdit : public TSharpKeyboardEdit {
 public:
     // The data module's functions plus "Direct Key 1".."Direct Key 255", sorted by title.
     TSharp750KeyboardEdit();
 
-    TFunctionList& Functions() { return functions_; }
-    TKeyList& Keys() { return keys_; }
-    // Index of the first function of the codes; the last function when none matches.
-    int FindFunction(int code1, int code2) const;
     // One key description a row, in the editor's column order (rows from the top).
     void LoadFrom(TDataSet& table);
     // Writes the descriptions back over the table's rows, from its first row.
@@ -39,23 +32,16 @@ public:
 
 private:
     TdmEcrPrgSharp750Keyboard dm_;
-    std::vector<std::unique_ptr<TFunctionKey>> direct_;
-    std::vector<std::unique_ptr<TButtonProps>> props_;
-    TFunctionList functions_;
-    TKeyList keys_;
 };
 
 // "Keyboard Overlay": the Keyboard button runs the keyboard layout editor
 // over the table and stores its result; OK only closes the form.
-class TfrmEcrPrgSharp750Keyboard : public TFrmEcrPrgMntCtrl {
+class TfrmEcrPrgSharp750Keyboard : public TFrmEcrPrgSharpKeyboard {
     Q_OBJECT
 public:
     explicit TfrmEcrPrgSharp750Keyboard(QWidget* owner = nullptr);
 
-    QPushButton* btnKeyBoard;
-
-    virtual void btnKeyBoardClick();
-    void btnOKClick(QObject* sender) override;
+    void btnKeyBoardClick() override;
 };
 
 } // namespace ecr

@@ -1,23 +1,16 @@
 #include "models/sharp770/forms/EcrPrgSharp770KeyboardFm.h"
 
-#include "core/forms/PEPClass.h"
 #include "models/sharp770/Sharp770Keys.h"
-#include "platform/base/Ansi.h"
-#include "platform/base/Exception.h"
-#include "platform/base/Messages.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Table.h"
-#include "platform/ui/Guard.h"
+#include "platform/db/Field.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace ecr {
 
 namespace {
 
-constexpr const char* kStyles[] = {"FontBold", "FontItalic", "FontUnderline", "FontStrikeOut"};
 constexpr const char* kInhibit = "INHIBIT";
 constexpr int kInhibitCode = 0xFFFF;
 
@@ -152,107 +145,49 @@ TdmEcrPrgSharp770Keyboard::TdmEcrPrgSharp770Keyboard() {
 
 TSharp770KeyboardEdit::TSharp770KeyboardEdit() {
     for (const auto& key : dm_.Components) {
-        functions_.push_back({key->Title, key.get()});
+        Functions().push_back({key->Title, key.get()});
         if (key->KeyNumber == 0)
-            for (int n = 1; n <= kSharp770KeyCount; ++n) {
-                auto direct = std::make_unique<TFunctionKey>("Direct Key " + std::to_string(n), n, n);
-                functions_.push_back({direct->Title, direct.get()});
-                direct_.push_back(std::move(direct));
-            }
+            for (int n = 1; n <= kSharp770KeyCount; ++n)
+                AddFunction("Direct Key " + std::to_string(n), n, n);
     }
-    std::stable_sort(functions_.begin(), functions_.end(),
-                     [](const auto& a, const auto& b) { return AnsiCompareText(a.Text, b.Text) < 0; });
+    SortFunctions();
 }
 
 int TSharp770KeyboardEdit::FindFunction(int code) const {
-    for (std::size_t i = 0; i < functions_.size(); ++i)
-        if (functions_[i].Object->KeyNumber == code)
+    const TFunctionList& functions = Functions();
+    for (std::size_t i = 0; i < functions.size(); ++i)
+        if (functions[i].Object->KeyNumber == code)
             return static_cast<int>(i);
-    return static_cast<int>(functions_.size()) - 1;
+    return static_cast<int>(functions.size()) - 1;
 }
 
 void TSharp770KeyboardEdit::ReverseColumns(TKeyList& keys) {
-    for (std::size_t col = 0; (col + 1) * kSharp770KeyRows <= keys.size(); ++col)
-        std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(col * kSharp770KeyRows),
-                     keys.begin() + static_cast<std::ptrdiff_t>((col + 1) * kSharp770KeyRows));
+    TSharpKeyboardEdit::ReverseColumns(keys, 0, keys.size(), kSharp770KeyRows);
 }
 
 void TSharp770KeyboardEdit::LoadFrom(TDataSet& table) {
-    keys_.clear();
-    props_.clear();
-    for (table.First(); !table.Eof() && static_cast<int>(keys_.size()) < kSharp770KeyCount; table.Next()) {
-        const int index = FindFunction(table.FieldByName("Key Code 1").AsInteger());
-        auto props = std::make_unique<TButtonProps>();
-        const TField& title = table.FieldByName("Title");
-        if (title.IsNull())
-            props->Title = functions_[static_cast<std::size_t>(index)].Text;
-        else if (title.AsString() != kSharp770EmptyLegend)
-            props->Title = title.AsString();
-        props->Type = table.FieldByName("BtnType").AsInteger();
-        props->FunctionIndex = index;
-        props->Color = table.FieldByName("Color").AsInteger();
-        props->Font.Name = table.FieldByName("FontName").AsString();
-        props->Font.Charset = 0;
-        props->Font.Bold = table.FieldByName("FontBold").AsBoolean();
-        props->Font.Italic = table.FieldByName("FontItalic").AsBoolean();
-        props->Font.Underline = table.FieldByName("FontUnderline").AsBoolean();
-        props->Font.StrikeOut = table.FieldByName("FontStrikeOut").AsBoolean();
-        props->Font.Size = table.FieldByName("FontSize").AsInteger();
-        props->Font.Color = table.FieldByName("FontColor").AsInteger();
-        const TField& picture = table.FieldByName("Picture");
-        props->HasPicture = !picture.IsNull();
-        if (props->HasPicture)
-            props->Picture = picture.AsBytes();
-        keys_.push_back({functions_[static_cast<std::size_t>(index)].Text, props.get()});
-        props_.push_back(std::move(props));
-    }
-    if (static_cast<int>(keys_.size()) < kSharp770KeyCount)
-        throw ERangeError("List index out of bounds (" + std::to_string(keys_.size()) + ")");
-    ReverseColumns(keys_);
+    LoadColumns(
+        table, kSharp770KeyRows, kSharp770EmptyLegend,
+        [this](const TDataSet& row) { return FindFunction(row.FieldByName("Key Code 1").AsInteger()); },
+        kSharp770KeyCount);
+    if (static_cast<int>(Keys().size()) < kSharp770KeyCount)
+        throw ERangeError("List index out of bounds (" + std::to_string(Keys().size()) + ")");
 }
 
 void TSharp770KeyboardEdit::StoreTo(TDataSet& table) {
-    ReverseColumns(keys_);
-    int inhibit = static_cast<int>(functions_.size()) - 1;
-    for (std::size_t i = 0; i < functions_.size(); ++i)
-        if (functions_[i].Text == kInhibit)
-            inhibit = static_cast<int>(i);
-    table.First();
-    for (const auto& item : keys_) {
-        if (table.Eof())
-            break;
-        const TButtonProps& p = *item.Object;
-        table.Edit();
-        table.FieldByName("Title").SetAsString(p.Title.empty() ? std::string(kSharp770EmptyLegend) : p.Title);
-        int index = p.FunctionIndex;
-        if (index < 0 || index >= static_cast<int>(functions_.size()))
-            index = inhibit;
-        table.FieldByName("Key Code 1")
-            .SetAsInteger(functions_[static_cast<std::size_t>(index)].Object->KeyNumber);
-        table.FieldByName("BtnType").SetAsInteger(p.Type);
-        table.FieldByName("Color").SetAsInteger(p.Color);
-        table.FieldByName("FontName").SetAsString(p.Font.Name);
-        table.FieldByName("FontColor").SetAsInteger(p.Font.Color);
-        table.FieldByName("FontSize").SetAsInteger(p.Font.Size);
-        const bool styles[] = {p.Font.Bold, p.Font.Italic, p.Font.Underline, p.Font.StrikeOut};
-        for (std::size_t s = 0; s < 4; ++s)
-            table.FieldByName(kStyles[s]).SetAsBoolean(styles[s]);
-        if (p.HasPicture)
-            table.FieldByName("Picture").SetAsBytes(p.Picture);
-        table.Post();
-        table.Next();
-    }
-    ReverseColumns(keys_);
+    int inhibit = FindTitle(kInhibit);
+    if (inhibit < 0)
+        inhibit = static_cast<int>(Functions().size()) - 1;
+    StoreColumns(table, kSharp770KeyRows, kSharp770EmptyLegend, inhibit,
+                 [](TDataSet& row, const TFunctionKey& f) {
+                     row.FieldByName("Key Code 1").SetAsInteger(f.KeyNumber);
+                 });
 }
 
-TfrmEcrPrgSharp770Keyboard::TfrmEcrPrgSharp770Keyboard(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
+TfrmEcrPrgSharp770Keyboard::TfrmEcrPrgSharp770Keyboard(QWidget* owner) : TFrmEcrPrgSharpKeyboard(owner) {
     setObjectName("frmEcrPrgSharp770Keyboard");
     setWindowTitle("Keyboard Overlay");
-    resize(553, 158);
-    btnKeyBoard = new QPushButton("Keyboard", this);
-    btnKeyBoard->setObjectName("btnKeyBoard");
     btnKeyBoard->setGeometry(232, 60, 89, 33);
-    ui::ConnectGuarded(btnKeyBoard, &QPushButton::clicked, this, [this] { btnKeyBoardClick(); });
 }
 
 void TfrmEcrPrgSharp770Keyboard::btnKeyBoardClick() {
@@ -260,14 +195,8 @@ void TfrmEcrPrgSharp770Keyboard::btnKeyBoardClick() {
         return;
     TSharp770KeyboardEdit edit;
     edit.LoadFrom(*tblToUse);
-    TPEP::Execute(false, kSharp770KeyColumns, kSharp770KeyRows, 0, 0, 0.689, 0.578, 0.042, 0.03, 0.13, false,
-                  edit.Functions(), edit.Keys(), true, true, this);
+    ExecuteOneGrid(edit, kSharp770KeyColumns, kSharp770KeyRows);
     edit.StoreTo(*tblToUse);
-}
-
-void TfrmEcrPrgSharp770Keyboard::btnOKClick(QObject*) {
-    SetModalResult(mrOk);
-    close();
 }
 
 void RegisterSharp770KeyboardForms() {

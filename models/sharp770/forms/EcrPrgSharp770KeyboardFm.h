@@ -1,11 +1,8 @@
 #pragma once
 // The 770's keyboard overlay: the functions a key can carry and the run of the
 // keyboard layout editor over the keyboard table.
-#include "core/forms/ButtonProps.h"
-#include "core/forms/EcrPrgMntCtrl.h"
 #include "core/forms/FuncKeys.h"
-
-#include <QPushButton>
+#include "core/framework/sharp/forms/SharpKeyboardFm.h"
 
 #include <memory>
 #include <vector>
@@ -23,13 +20,11 @@ public:
 };
 
 // The editor's view of the keyboard table and back.
-class TSharp770KeyboardEdit {
+class TSharp770KeyboardEdit : public TSharpKeyboardEdit {
 public:
     // The data module's functions plus "Direct Key 1".."Direct Key 156", sorted by title.
     TSharp770KeyboardEdit();
 
-    TFunctionList& Functions() { return functions_; }
-    TKeyList& Keys() { return keys_; }
     // Index of the first function of the code; the last function when none has it.
     int FindFunction(int code) const;
     // One key a position from the table's first 156 rows, in the editor's order
@@ -42,23 +37,16 @@ public:
 
 private:
     TdmEcrPrgSharp770Keyboard dm_;
-    std::vector<std::unique_ptr<TFunctionKey>> direct_;
-    std::vector<std::unique_ptr<TButtonProps>> props_;
-    TFunctionList functions_;
-    TKeyList keys_;
 };
 
 // "Keyboard Overlay": the Keyboard button runs the layout editor over the
 // table and stores its result; OK only closes the form.
-class TfrmEcrPrgSharp770Keyboard : public TFrmEcrPrgMntCtrl {
+class TfrmEcrPrgSharp770Keyboard : public TFrmEcrPrgSharpKeyboard {
     Q_OBJECT
 public:
     explicit TfrmEcrPrgSharp770Keyboard(QWidget* owner = nullptr);
 
-    QPushButton* btnKeyBoard;
-
-    virtual void btnKeyBoardClick();
-    void btnOKClick(QObject* sender) override;
+    void btnKeyBoardClick() override;
 };
 
 // Registers the form (called by RegisterSharp770Forms).

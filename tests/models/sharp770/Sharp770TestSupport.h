@@ -1,12 +1,12 @@
 #pragma once
-// The environment of the 770 model tests: the data alias on the test's data
-// folder, the built table-definition library, the 770 and the table of all
-// polls registered (the 3300 classes the 770 lists with it), a machine holding a tEcrSharp770, and a small
-// table class of two one-digit fields ("Hi", "Lo": a record of 2 characters) whose program code, record count
-// and extra-width answer a test sets.
+// The environment of the 770 model tests: the shared Sharp model environment
+// with the 770 registered (the 3300 classes the 770 lists with it), a machine holding a tEcrSharp770, and a
+// small table class of two one-digit fields ("Hi", "Lo": a record of 2 characters) whose program code, record
+// count and extra-width answer a test sets.
 #include "core/framework/Machine.h"
 #include "models/sharp770/EcrPrgSharp770.h"
 #include "models/sharp770/EcrSharp770.h"
+#include "tests/models/SharpModelTest.h"
 #include "tests/support/TempEnv.h"
 
 #include <string>
@@ -31,12 +31,11 @@ public:
     bool ExtraWidth = false;
 };
 
-using TFieldValues = std::vector<std::pair<std::string, std::string>>;
-
-class Sharp770Test : public TempEnvTest {
+class Sharp770Test : public SharpModelTest {
 protected:
+    void RegisterModel() override;
+    std::unique_ptr<tEcr> NewEcr() override;
     void SetUp() override;
-    void TearDown() override;
 
     // A test table added to the model (which owns it).
     tEcrPrgSharp770TestPair& AddPair(uint8_t code = 0x30);
@@ -45,26 +44,11 @@ protected:
     // Appends a row to the model's file-allocation table (widths in bytes).
     void AddFileAlloc(int fileNumber, int tableNumber, int records, int first, int max,
                       std::vector<int> widths);
-    // The blocks of a whole send: BufFromTbl from block number 0 until it answers 0.
-    std::vector<std::string> SendBlocks(tEcrPrg& prg);
-    // Hands the blocks to the program as a receive does, numbered from 1 (the table is emptied first).
-    void Receive(tEcrPrg& prg, const std::vector<std::string>& blocks);
-    // Empties the program's table and appends one row per entry.
-    void SetRows(tEcrPrg& prg, const std::vector<TFieldValues>& rows);
-    // The program's rows: the fields' texts joined by "|".
+    // The program's rows: the fields' texts joined by "|" (the table left on its first row).
     std::vector<std::string> PrgRows(tEcrPrg& prg, const std::vector<std::string>& fields);
-
-    // Decodes the blocks as the report's reading of a work file does.
-    void Decode(tEcrRpt& rpt, const std::vector<std::string>& blocks);
     // The report table's rows: the fields' texts joined by "|".
     std::vector<std::string> Rows(tEcrRpt& rpt, const std::vector<std::string>& fields);
-    // The fields of the newest row of all polls, joined by "|".
-    std::string LastAllPollsRow(const std::vector<std::string>& fields);
 
-    tEcrPrg& Prg(const std::string& className);
-    tEcrRpt& Rpt(const std::string& className);
-
-    tMachine machine;
     tEcrSharp770* model = nullptr;
 };
 

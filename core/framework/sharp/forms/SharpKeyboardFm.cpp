@@ -1,5 +1,6 @@
 #include "core/framework/sharp/forms/SharpKeyboardFm.h"
 
+#include "core/forms/PEPClass.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
@@ -82,7 +83,8 @@ void TSharpKeyboardEdit::AddKey(const TButtonProps& key) {
     props_.push_back(std::make_unique<TButtonProps>(key));
     const int index = key.FunctionIndex;
     const bool named = index >= 0 && index < static_cast<int>(functions_.size());
-    keys_.push_back({named ? functions_[static_cast<std::size_t>(index)].Text : std::string(), props_.back().get()});
+    keys_.push_back(
+        {named ? functions_[static_cast<std::size_t>(index)].Text : std::string(), props_.back().get()});
 }
 
 void TSharpKeyboardEdit::StoreLook(TDataSet& row, const TButtonProps& key, const std::string& emptyTitle) {
@@ -106,11 +108,38 @@ const TFunctionKey& TSharpKeyboardEdit::FunctionOf(const TButtonProps& key, int 
     return *functions_.at(static_cast<std::size_t>(index)).Object;
 }
 
-void TSharpKeyboardEdit::ReverseColumns(TKeyList& keys, std::size_t first, std::size_t count, std::size_t rows) {
+void TSharpKeyboardEdit::ReverseColumns(TKeyList& keys, std::size_t first, std::size_t count,
+                                        std::size_t rows) {
     const std::size_t end = std::min(keys.size(), first + count);
     for (std::size_t col = first; col + rows <= end; col += rows)
         std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(col),
                      keys.begin() + static_cast<std::ptrdiff_t>(col + rows));
+}
+
+void TSharpKeyboardEdit::LoadColumns(TDataSet& table, std::size_t rows, const std::string& emptyTitle,
+                                     const std::function<int(const TDataSet&)>& find, std::size_t limit) {
+    keys_.clear();
+    props_.clear();
+    for (table.First(); !table.Eof() && keys_.size() < limit; table.Next())
+        AddKey(table, find(table), emptyTitle);
+    ReverseColumns(keys_, 0, keys_.size(), rows);
+}
+
+void TSharpKeyboardEdit::StoreColumns(TDataSet& table, std::size_t rows, const std::string& emptyTitle,
+                                      int fallback,
+                                      const std::function<void(TDataSet&, const TFunctionKey&)>& storeCodes) {
+    ReverseColumns(keys_, 0, keys_.size(), rows);
+    table.First();
+    for (const auto& item : keys_) {
+        if (table.Eof())
+            break;
+        table.Edit();
+        StoreLook(table, *item.Object, emptyTitle);
+        storeCodes(table, FunctionOf(*item.Object, fallback));
+        table.Post();
+        table.Next();
+    }
+    ReverseColumns(keys_, 0, keys_.size(), rows);
 }
 
 TFrmEcrPrgSharpKeyboard::TFrmEcrPrgSharpKeyboard(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
@@ -119,6 +148,11 @@ TFrmEcrPrgSharpKeyboard::TFrmEcrPrgSharpKeyboard(QWidget* owner) : TFrmEcrPrgMnt
     btnKeyBoard->setObjectName("btnKeyBoard");
     btnKeyBoard->setGeometry(232, 48, 89, 33);
     ui::ConnectGuarded(btnKeyBoard, &QPushButton::clicked, this, [this] { btnKeyBoardClick(); });
+}
+
+void TFrmEcrPrgSharpKeyboard::ExecuteOneGrid(TSharpKeyboardEdit& edit, int columns, int rows) {
+    TPEP::Execute(false, static_cast<unsigned>(columns), static_cast<unsigned>(rows), 0, 0, 0.689, 0.578,
+                  0.042, 0.03, 0.13, false, edit.Functions(), edit.Keys(), true, true, this);
 }
 
 void TFrmEcrPrgSharpKeyboard::btnOKClick(QObject*) {

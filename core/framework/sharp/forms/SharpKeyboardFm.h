@@ -11,6 +11,8 @@
 #include <QPushButton>
 
 #include <cstddef>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ public:
     TSharpKeyboardEdit& operator=(const TSharpKeyboardEdit&) = delete;
 
     TFunctionList& Functions() { return functions_; }
+    const TFunctionList& Functions() const { return functions_; }
     TKeyList& Keys() { return keys_; }
 
     // Appends a function (KeyNumber: its code, Tag: a second code).
@@ -54,6 +57,18 @@ public:
     // numbers a column from the bottom, the editor fills it from the top.
     static void ReverseColumns(TKeyList& keys, std::size_t first, std::size_t count, std::size_t rows);
 
+    // One key a row from the table's first row, at most `limit` keys, each with
+    // the function `find` gives for the row; then each column of `rows` keys
+    // reversed into the editor's order.
+    void LoadColumns(TDataSet& table, std::size_t rows, const std::string& emptyTitle,
+                     const std::function<int(const TDataSet&)>& find,
+                     std::size_t limit = std::numeric_limits<std::size_t>::max());
+    // The keys back over the table's rows from its first row, in the table's
+    // order: each key's look, then `storeCodes` writes the code columns of its
+    // function (the function of `fallback` for a key without one).
+    void StoreColumns(TDataSet& table, std::size_t rows, const std::string& emptyTitle, int fallback,
+                      const std::function<void(TDataSet&, const TFunctionKey&)>& storeCodes);
+
 private:
     std::vector<std::unique_ptr<TFunctionKey>> owned_;
     std::vector<std::unique_ptr<TButtonProps>> props_;
@@ -72,6 +87,10 @@ public:
 
     virtual void btnKeyBoardClick() = 0;
     void btnOKClick(QObject* sender) override;
+
+protected:
+    // Runs the editor over one grid of columns x rows keys on Letter paper.
+    void ExecuteOneGrid(TSharpKeyboardEdit& edit, int columns, int rows);
 };
 
 } // namespace ecr
