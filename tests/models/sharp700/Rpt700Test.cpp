@@ -2,9 +2,6 @@
 // (no Z counter, no inline mark, the registers polled), no row for the header
 // block, the record over the report's name width with its description, amount
 // and quantity, and the range pattern from the file-allocation table.
-#include "core/framework/AllPolls.h"
-#include "core/framework/AllPollsSharp.h"
-#include "core/framework/Machine.h"
 #include "core/framework/sharp/SharpCodecs.h"
 #include "models/sharp700/EcrRptSharp700.h"
 #include "platform/db/DataSet.h"
@@ -68,11 +65,8 @@ class Rpt700Test : public Sharp700Test {
 protected:
     void SetUp() override {
         Sharp700Test::SetUp();
-        RegisterMachineUnit();
-        RegisterSharpAllPolls();
         machine.MachineId = "REG7";
         machine.MachineNumber = 7;
-        machine.SetEcr(std::make_unique<tEcrSharp700>());
         model = machine.FEcr();
         auto p = std::make_unique<tEcrRptSharp700Plu>();
         plu = p.get();
@@ -81,53 +75,8 @@ protected:
         trans = t.get();
         model->AddRpt(std::move(t));
     }
-    void TearDown() override {
-        machine.SetEcr(nullptr);
-        SetAllPollsRowWriter({});
-        SetEcrRptHooks({});
-        FreeAllPolls();
-        DoneMachineUnit();
-        Sharp700Test::TearDown();
-    }
-    void Decode(tEcrRpt& rpt, const std::vector<std::string>& blocks) {
-        TTable t;
-        rpt.OpenRptTable(t);
-        rpt.BlkCnt = 0;
-        try {
-            for (const std::string& b : blocks) {
-                tEcrBuf buf = MakeEcrBuf(b);
-                rpt.BlkLen = static_cast<int32_t>(b.size());
-                ++rpt.BlkCnt;
-                rpt.RptBufToTbl(t, buf);
-            }
-        } catch (...) {
-            t.Close();
-            throw;
-        }
-        t.Close();
-    }
     std::vector<std::string> Rows(tEcrRpt& rpt, const std::vector<std::string>& fields) {
-        TTable t;
-        rpt.OpenRptTable(t);
-        std::vector<std::string> out;
-        for (t.First(); !t.Eof(); t.Next()) {
-            std::string line;
-            for (std::size_t i = 0; i < fields.size(); ++i)
-                line += (i ? "|" : "") + t.FieldByName(fields[i]).AsString();
-            out.push_back(line);
-        }
-        t.Close();
-        return out;
-    }
-    std::string LastAllPollsRow(const std::vector<std::string>& fields) {
-        TTable& t = dmAllPolls().tblAllPolls;
-        dmAllPolls().OpenAllPolls(GetDataAlias(), ttParadox);
-        t.Last();
-        std::string line;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            line += (i ? "|" : "") + t.FieldByName(fields[i]).AsString();
-        t.Close();
-        return line;
+        return RptRows(rpt, fields);
     }
     // File 17 of the file-allocation table with "Field 04" in bytes.
     void NameWidth(int bytes) { AddFileAlloc(*model, 17, 1, 100, 1, 2, {7, 1, 2, 6, bytes}); }
@@ -139,7 +88,6 @@ protected:
         t.Post();
     }
 
-    tMachine machine;
     tEcr* model = nullptr;
     tEcrRptSharp700Plu* plu = nullptr;
     tEcrRptSharp700TestTrans* trans = nullptr;

@@ -27,19 +27,12 @@ void RegisterSharp700TestClasses() {
     RegisterEcrModels(table);
 }
 
-void Sharp700Test::SetUp() {
-    TempEnvTest::SetUp();
-    UnloadTableScanDll();
-    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-    Session().AddStandardAlias(GetDataAlias(), dataDir);
+void Sharp700Test::RegisterModel() {
     RegisterSharp700TestClasses();
 }
 
-void Sharp700Test::TearDown() {
-    CloseProgDatabase();
-    CloseObjectDatabase();
-    UnloadTableScanDll();
-    TempEnvTest::TearDown();
+std::unique_ptr<tEcr> Sharp700Test::NewEcr() {
+    return std::make_unique<tEcrSharp700>();
 }
 
 tEcrPrgSharp700TestPair& Sharp700Test::AddPair(tEcr& model, uint8_t code) {
@@ -63,21 +56,6 @@ void Sharp700Test::AddFileAlloc(tEcr& model, int fileNumber, int tableNumber, in
         t.FieldByName(Sharp600WidthField(k))
             .SetAsInteger(k < static_cast<int>(widths.size()) ? widths[static_cast<size_t>(k)] : 0);
     t.Post();
-}
-
-std::vector<std::string> Sharp700Test::SendBlocks(tEcrPrg& prg) {
-    std::vector<std::string> blocks;
-    TTable& t = prg.OpenPrgTable();
-    int blkNo = 0;
-    for (int guard = 0; guard < 1000; ++guard) {
-        tEcrBuf buf{};
-        int blkLen = 0;
-        prg.BufFromTbl(buf, blkNo, blkLen, t);
-        if (blkLen <= 0)
-            break;
-        blocks.emplace_back(buf.data(), static_cast<size_t>(blkLen));
-    }
-    return blocks;
 }
 
 void Sharp700Test::Receive(tEcrPrg& prg, const std::vector<std::string>& blocks) {

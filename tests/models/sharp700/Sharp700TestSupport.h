@@ -1,15 +1,11 @@
 #pragma once
-// The environment of the 700 model tests: the data alias on the test's data
-// folder, the built table-definition library, the 700 registered, and a small
-// table class on the 700 base of two one-digit fields ("Hi", "Lo": a record of
+// The environment of the 700 model tests: the shared Sharp model environment
+// with the 700 registered, a machine holding a tEcrSharp700, and a small table
+// class on the 700 base of two one-digit fields ("Hi", "Lo": a record of
 // 2 characters) whose name and program code a test sets.
-#include "core/framework/Globals.h"
-#include "core/framework/TableScan.h"
 #include "models/sharp700/EcrSharp700.h"
-#include "platform/base/Paths.h"
-#include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "tests/support/TempEnv.h"
+#include "tests/models/SharpModelTest.h"
 
 #include <memory>
 #include <string>
@@ -31,19 +27,18 @@ public:
 
 void RegisterSharp700TestClasses();
 
-class Sharp700Test : public TempEnvTest {
+class Sharp700Test : public SharpModelTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void RegisterModel() override;
+    std::unique_ptr<tEcr> NewEcr() override;
 
     // A test table added to `model` (which owns it).
     tEcrPrgSharp700TestPair& AddPair(tEcr& model, uint8_t code = 0x30);
     // Appends a file-allocation row to the model's file-allocation table (widths in bytes).
     void AddFileAlloc(tEcr& model, int fileNumber, int tableNumber, int records, int first, int max,
                       std::vector<int> widths);
-    // The blocks of a whole send: BufFromTbl from block number 0 until it answers 0.
-    std::vector<std::string> SendBlocks(tEcrPrg& prg);
-    // Hands `blocks` to the table's BufToTbl as blocks 1, 2, ... of a receive.
+    // Hands `blocks` to the table's BufToTbl as blocks 1, 2, ... of a receive
+    // (the table neither emptied first nor moved to its first row after).
     void Receive(tEcrPrg& prg, const std::vector<std::string>& blocks);
 };
 
