@@ -2,9 +2,6 @@
 // poll's row of all polls (Z counter, registers polled, the inline mark), the
 // header and data blocks of a poll, and each report's records against the
 // exact record characters.
-#include "core/framework/AllPolls.h"
-#include "core/framework/AllPollsSharp.h"
-#include "core/framework/Machine.h"
 #include "core/framework/sharp/SharpCodecs.h"
 #include "models/sharp600/EcrRptSharp600Totals.h"
 #include "tests/models/sharp600/Sharp600TestSupport.h"
@@ -75,20 +72,7 @@ class Rpt600Test : public Sharp600Test {
 protected:
     void SetUp() override {
         Sharp600Test::SetUp();
-        RegisterMachineUnit();
-        RegisterSharpAllPolls();
-        machine.MachineId = "REG1";
-        machine.MachineNumber = 1;
-        machine.SetEcr(std::make_unique<tEcrSharp600>());
         model = machine.FEcr();
-    }
-    void TearDown() override {
-        machine.SetEcr(nullptr);
-        SetAllPollsRowWriter({});
-        SetEcrRptHooks({});
-        FreeAllPolls();
-        DoneMachineUnit();
-        Sharp600Test::TearDown();
     }
     template <class T> tEcrPrg& Prg(const std::string& className) {
         if (tEcrPrg* p = model->FindPrgByClass(className))
@@ -98,62 +82,14 @@ protected:
         model->AddPrg(std::move(prg));
         return ref;
     }
-    void SetRows(tEcrPrg& prg, const std::vector<TFieldValues>& rows) {
-        TTable& t = prg.OpenPrgTable();
-        t.EmptyTable();
-        for (const TFieldValues& row : rows) {
-            t.Append();
-            for (const auto& [f, v] : row)
-                t.FieldByName(f).SetAsString(v);
-            t.Post();
-        }
-        t.First();
-    }
     template <class R> R& Rpt() {
         auto* r = dynamic_cast<R*>(model->FindRptByClass(ClassOf<R>()->Name()));
         if (!r)
             throw std::runtime_error("the model has no " + ClassOf<R>()->Name());
         return *r;
     }
-    void Decode(tEcrRpt& rpt, const std::vector<std::string>& blocks) {
-        TTable t;
-        rpt.OpenRptTable(t);
-        rpt.BlkCnt = 0;
-        try {
-            for (const std::string& b : blocks) {
-                tEcrBuf buf = MakeEcrBuf(b);
-                rpt.BlkLen = static_cast<int32_t>(b.size());
-                ++rpt.BlkCnt;
-                rpt.RptBufToTbl(t, buf);
-            }
-        } catch (...) {
-            t.Close();
-            throw;
-        }
-        t.Close();
-    }
     std::vector<std::string> Rows(tEcrRpt& rpt, const std::vector<std::string>& fields) {
-        TTable t;
-        rpt.OpenRptTable(t);
-        std::vector<std::string> out;
-        for (t.First(); !t.Eof(); t.Next()) {
-            std::string line;
-            for (std::size_t i = 0; i < fields.size(); ++i)
-                line += (i ? "|" : "") + t.FieldByName(fields[i]).AsString();
-            out.push_back(line);
-        }
-        t.Close();
-        return out;
-    }
-    std::string LastAllPollsRow(const std::vector<std::string>& fields) {
-        TTable& t = dmAllPolls().tblAllPolls;
-        dmAllPolls().OpenAllPolls(GetDataAlias(), ttParadox);
-        t.Last();
-        std::string line;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            line += (i ? "|" : "") + t.FieldByName(fields[i]).AsString();
-        t.Close();
-        return line;
+        return RptRows(rpt, fields);
     }
     void MarkRegisters(tEcrRptSharp600& rpt, std::initializer_list<int> entries) {
         rpt.NumOpts = {};
@@ -161,7 +97,6 @@ protected:
             rpt.SetRegisterMarked(k, true);
     }
 
-    tMachine machine;
     tEcr* model = nullptr;
 };
 

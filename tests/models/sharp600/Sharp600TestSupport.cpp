@@ -24,19 +24,12 @@ void RegisterSharp600TestClasses() {
     RegisterEcrModels(table);
 }
 
-void Sharp600Test::SetUp() {
-    TempEnvTest::SetUp();
-    UnloadTableScanDll();
-    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-    Session().AddStandardAlias(GetDataAlias(), dataDir);
+void Sharp600Test::RegisterModel() {
     RegisterSharp600TestClasses();
 }
 
-void Sharp600Test::TearDown() {
-    CloseProgDatabase();
-    CloseObjectDatabase();
-    UnloadTableScanDll();
-    TempEnvTest::TearDown();
+std::unique_ptr<tEcr> Sharp600Test::NewEcr() {
+    return std::make_unique<tEcrSharp600>();
 }
 
 tEcrPrgSharp600TestPair& Sharp600Test::AddPair(tEcr& model, uint8_t code) {
@@ -73,21 +66,6 @@ void Sharp600Test::AddFileAlloc(tEcr& model, int fileNumber, int tableNumber, in
         t.FieldByName(Sharp600WidthField(k))
             .SetAsInteger(k < static_cast<int>(widths.size()) ? widths[static_cast<size_t>(k)] : 0);
     t.Post();
-}
-
-std::vector<std::string> Sharp600Test::SendBlocks(tEcrPrg& prg) {
-    std::vector<std::string> blocks;
-    TTable& t = prg.OpenPrgTable();
-    int blkNo = 0;
-    for (int guard = 0; guard < 1000; ++guard) {
-        tEcrBuf buf{};
-        int blkLen = 0;
-        prg.BufFromTbl(buf, blkNo, blkLen, t);
-        if (blkLen <= 0)
-            break;
-        blocks.emplace_back(buf.data(), static_cast<size_t>(blkLen));
-    }
-    return blocks;
 }
 
 } // namespace ecr::test

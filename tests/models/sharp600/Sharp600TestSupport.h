@@ -1,17 +1,14 @@
 #pragma once
-// The environment of the 600 model tests: the data alias on the test's data
-// folder, the built table-definition library, the 600 registered, and a small
-// table class of two one-digit fields ("Hi", "Lo": a record of 2 characters)
-// whose name, program code, pattern, default record count and extra-width
-// answer a test sets.
+// The environment of the 600 model tests: the shared Sharp model environment
+// with the 600 registered, a machine holding a tEcrSharp600, and a small table
+// class of two one-digit fields ("Hi", "Lo": a record of 2 characters) whose
+// name, program code, pattern, default record count and extra-width answer a
+// test sets.
 #include "core/framework/Globals.h"
-#include "core/framework/TableScan.h"
 #include "models/sharp600/EcrPrgSharp600.h"
 #include "models/sharp600/EcrSharp600.h"
-#include "platform/base/Paths.h"
-#include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "tests/support/TempEnv.h"
+#include "tests/models/SharpModelTest.h"
 
 #include <memory>
 #include <string>
@@ -46,10 +43,10 @@ public:
 
 void RegisterSharp600TestClasses();
 
-class Sharp600Test : public TempEnvTest {
+class Sharp600Test : public SharpModelTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void RegisterModel() override;
+    std::unique_ptr<tEcr> NewEcr() override;
 
     // A test table added to `model` (which owns it).
     tEcrPrgSharp600TestPair& AddPair(tEcr& model, uint8_t code = 0x30);
@@ -58,8 +55,6 @@ protected:
     // Appends a file-allocation row to the model's file-allocation table (widths in bytes).
     void AddFileAlloc(tEcr& model, int fileNumber, int tableNumber, int records, int first, int max,
                       std::vector<int> widths);
-    // The blocks of a whole send: BufFromTbl from block number 0 until it answers 0.
-    std::vector<std::string> SendBlocks(tEcrPrg& prg);
 };
 
 } // namespace ecr::test

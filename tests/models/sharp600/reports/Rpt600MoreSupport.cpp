@@ -1,6 +1,5 @@
 #include "tests/models/sharp600/reports/Rpt600MoreSupport.h"
 
-#include "core/framework/AllPollsSharp.h"
 #include "core/framework/sharp/SharpCodecs.h"
 #include "tests/sim/SharpImage.h"
 
@@ -120,21 +119,7 @@ std::string Data(int number, const std::string& records, bool last) {
 
 void Rpt600MoreTest::SetUp() {
     Sharp600Test::SetUp();
-    RegisterMachineUnit();
-    RegisterSharpAllPolls();
-    machine.MachineId = "REG1";
-    machine.MachineNumber = 1;
-    machine.SetEcr(std::make_unique<tEcrSharp600>());
     model = machine.FEcr();
-}
-
-void Rpt600MoreTest::TearDown() {
-    machine.SetEcr(nullptr);
-    SetAllPollsRowWriter({});
-    SetEcrRptHooks({});
-    FreeAllPolls();
-    DoneMachineUnit();
-    Sharp600Test::TearDown();
 }
 
 tEcrPrg& Rpt600MoreTest::Prg(const std::string& className) {
@@ -149,50 +134,6 @@ tEcrPrg& Rpt600MoreTest::Prg(const std::string& className) {
         }
     }
     throw std::runtime_error("no program " + className);
-}
-
-void Rpt600MoreTest::SetRows(tEcrPrg& prg, const std::vector<TFieldValues>& rows) {
-    TTable& t = prg.OpenPrgTable();
-    t.EmptyTable();
-    for (const TFieldValues& row : rows) {
-        t.Append();
-        for (const auto& [f, v] : row)
-            t.FieldByName(f).SetAsString(v);
-        t.Post();
-    }
-    t.First();
-}
-
-void Rpt600MoreTest::Decode(tEcrRpt& rpt, const std::vector<std::string>& blocks) {
-    TTable t;
-    rpt.OpenRptTable(t);
-    rpt.BlkCnt = 0;
-    try {
-        for (const std::string& b : blocks) {
-            tEcrBuf buf = MakeEcrBuf(b);
-            rpt.BlkLen = static_cast<int32_t>(b.size());
-            ++rpt.BlkCnt;
-            rpt.RptBufToTbl(t, buf);
-        }
-    } catch (...) {
-        t.Close();
-        throw;
-    }
-    t.Close();
-}
-
-std::vector<std::string> Rpt600MoreTest::Rows(tEcrRpt& rpt, const std::vector<std::string>& fields) {
-    TTable t;
-    rpt.OpenRptTable(t);
-    std::vector<std::string> out;
-    for (t.First(); !t.Eof(); t.Next()) {
-        std::string line;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            line += (i ? "|" : "") + t.FieldByName(fields[i]).AsString();
-        out.push_back(line);
-    }
-    t.Close();
-    return out;
 }
 
 } // namespace ecr::test::rpt600

@@ -3,7 +3,6 @@
 // polls, stand-ins for the 600 tables the reports read while their classes
 // are not registered, the blocks of a poll and its decoded rows.
 #include "core/framework/AllPolls.h"
-#include "core/framework/Machine.h"
 #include "models/sharp600/EcrRptSharp600.h"
 #include "tests/models/sharp600/Sharp600TestSupport.h"
 
@@ -29,11 +28,10 @@ std::string Data(int number, const std::string& records, bool last = true);
 class Rpt600MoreTest : public Sharp600Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The model's program of the class, or a stand-in added to the model.
     tEcrPrg& Prg(const std::string& className);
-    void SetRows(tEcrPrg& prg, const std::vector<TFieldValues>& rows);
+    using SharpModelTest::SetRows;
     void SetRows(const std::string& className, const std::vector<TFieldValues>& rows) {
         SetRows(Prg(className), rows);
     }
@@ -43,12 +41,11 @@ protected:
             throw std::runtime_error("the model has no " + ClassOf<R>()->Name());
         return *r;
     }
-    // Hands the blocks to the report as the work-file reader does.
-    void Decode(tEcrRpt& rpt, const std::vector<std::string>& blocks);
     // The rows of the report table, fields joined with "|".
-    std::vector<std::string> Rows(tEcrRpt& rpt, const std::vector<std::string>& fields);
+    std::vector<std::string> Rows(tEcrRpt& rpt, const std::vector<std::string>& fields) {
+        return RptRows(rpt, fields);
+    }
 
-    tMachine machine;
     tEcr* model = nullptr;
 };
 
