@@ -1,9 +1,6 @@
 // The 3300's own reports: their constants, and the rows a poll's received
 // blocks decode into, with the names they look up in the model's tables.
 #include "models/sharp3300/Sharp3300Reports.h"
-#include "core/framework/AllPolls.h"
-#include "core/framework/AllPollsSharp.h"
-#include "core/framework/Machine.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp3300/Sharp3300TestSupport.h"
 #include "tests/sim/SharpImage.h"
@@ -33,44 +30,13 @@ class Sharp3300ReportsTest : public Sharp3300Test {
 protected:
     void SetUp() override {
         Sharp3300Test::SetUp();
-        RegisterMachineUnit();
-        RegisterSharpAllPolls();
-        machine.MachineId = "REG1";
-        machine.MachineNumber = 1;
-        machine.SetEcr(std::make_unique<tEcrSharp33002A>());
         model = machine.FEcr();
-    }
-    void TearDown() override {
-        machine.SetEcr(nullptr);
-        SetAllPollsRowWriter({});
-        SetEcrRptHooks({});
-        FreeAllPolls();
-        DoneMachineUnit();
-        Sharp3300Test::TearDown();
     }
     template <class R> R& Rpt() {
         auto* r = dynamic_cast<R*>(model->FindRptByClass(ClassOf<R>()->Name()));
         if (!r)
             throw std::runtime_error("the model has no " + ClassOf<R>()->Name());
         return *r;
-    }
-    void Decode(tEcrRpt& rpt, const std::vector<std::string>& blocks) {
-        TTable t;
-        rpt.OpenRptTable(t);
-        rpt.BlkCnt = 0;
-        try {
-            for (const std::string& b : blocks) {
-                tEcrBuf buf{};
-                std::copy(b.begin(), b.end(), buf.begin());
-                rpt.BlkLen = static_cast<int32_t>(b.size());
-                ++rpt.BlkCnt;
-                rpt.RptBufToTbl(t, buf);
-            }
-        } catch (...) {
-            t.Close();
-            throw;
-        }
-        t.Close();
     }
     // The report table's rows that carry a record (the poll-id row left out):
     // the fields' texts joined by "|".
@@ -108,7 +74,6 @@ protected:
             t.FieldByName(f).SetAsString(v);
         t.Post();
     }
-    tMachine machine;
     tEcr* model = nullptr;
 };
 

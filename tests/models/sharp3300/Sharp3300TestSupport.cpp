@@ -24,19 +24,12 @@ std::string TextImage(const std::string& text, int chars) {
     return s + Zeros(chars - static_cast<int>(s.size()));
 }
 
-void Sharp3300Test::SetUp() {
-    TempEnvTest::SetUp();
-    UnloadTableScanDll();
-    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-    Session().AddStandardAlias(GetDataAlias(), dataDir);
+void Sharp3300Test::RegisterModel() {
     RegisterSharp3300();
 }
 
-void Sharp3300Test::TearDown() {
-    CloseProgDatabase();
-    CloseObjectDatabase();
-    UnloadTableScanDll();
-    TempEnvTest::TearDown();
+std::unique_ptr<tEcr> Sharp3300Test::NewEcr() {
+    return std::make_unique<tEcrSharp33002A>();
 }
 
 tEcrPrg& Sharp3300Test::Prg(tEcr& model, const std::string& cls) {
@@ -68,21 +61,6 @@ void Sharp3300Test::FillRows(tEcrPrg& prg, const std::vector<TRow>& rows) {
         t.Post();
     }
     t.Database().Commit();
-}
-
-std::vector<std::string> Sharp3300Test::SendBlocks(tEcrPrg& prg) {
-    std::vector<std::string> blocks;
-    TTable& t = prg.OpenPrgTable();
-    int blkNo = 0;
-    for (int guard = 0; guard < 1000; ++guard) {
-        tEcrBuf buf{};
-        int blkLen = 0;
-        prg.BufFromTbl(buf, blkNo, blkLen, t);
-        if (blkLen <= 0)
-            break;
-        blocks.emplace_back(buf.data(), static_cast<size_t>(blkLen));
-    }
-    return blocks;
 }
 
 std::string Sharp3300Test::EncodeRow(tEcrPrg& prg, const TRow& row) {

@@ -1,15 +1,12 @@
 #pragma once
-// The environment of the 3300 model tests: the data alias on the test's data
-// folder, the built table-definition library and the 3300 registered; helpers
-// to fill tables, read rows and run a whole send.
+// The environment of the 3300 model tests: the shared Sharp model environment
+// with the 3300 registered and a machine holding a tEcrSharp33002A; helpers to
+// fill tables, encode a row and decode a record.
 #include "core/framework/Globals.h"
-#include "core/framework/TableScan.h"
 #include "models/sharp3300/EcrSharp3300.h"
 #include "platform/base/DateTime.h"
-#include "platform/base/Paths.h"
-#include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "tests/support/TempEnv.h"
+#include "tests/models/SharpModelTest.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +16,7 @@
 namespace ecr::test {
 
 // Field name and value as text (set with SetAsString).
-using TRow = std::vector<std::pair<std::string, std::string>>;
+using TRow = TFieldValues;
 
 class FixedClock : public Clock {
 public:
@@ -33,18 +30,16 @@ std::string Zeros(int n);
 // A text as the image holds it: two hexadecimal digits a character, "0" after.
 std::string TextImage(const std::string& text, int chars);
 
-class Sharp3300Test : public TempEnvTest {
+class Sharp3300Test : public SharpModelTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void RegisterModel() override;
+    std::unique_ptr<tEcr> NewEcr() override;
 
     // The model's program of that class (fails the test when absent).
     tEcrPrg& Prg(tEcr& model, const std::string& cls);
     // Empties the program's table and appends the rows (each after the blank
     // defaults of its fields: 0, false, empty).
     void FillRows(tEcrPrg& prg, const std::vector<TRow>& rows);
-    // The blocks of a whole send: BufFromTbl from block number 0 until it answers 0.
-    std::vector<std::string> SendBlocks(tEcrPrg& prg);
     // The program's blank table (InitTable) with the first row's fields set
     // from `row`, that row encoded: the record's characters.
     std::string EncodeRow(tEcrPrg& prg, const TRow& row);

@@ -4,9 +4,7 @@
 #include "core/forms/EcrRptOpt.h"
 #include "core/forms/MntForms.h"
 #include "core/framework/AllPolls.h"
-#include "core/framework/AllPollsSharp.h"
 #include "core/framework/EcrRpt.h"
-#include "core/framework/Machine.h"
 #include "core/framework/sharp/EcrRptSharp.h"
 #include "models/sharp3300/forms/Sharp3300Forms.h"
 #include "models/sharp3300/forms/Sharp3300Printouts.h"
@@ -48,11 +46,6 @@ protected:
         Sharp3300Test::SetUp();
         RegisterMntForms();
         RegisterSharp3300Forms();
-        RegisterMachineUnit();
-        RegisterSharpAllPolls();
-        machine.MachineId = "REG1";
-        machine.MachineNumber = 1;
-        machine.SetEcr(std::make_unique<tEcrSharp33002A>());
         model = machine.FEcr();
         service.file = (root / "printed.pdf").string();
         previousService = TQrPrintService::Install(&service);
@@ -66,11 +59,6 @@ protected:
         Sharp750PrintoutObserver() = {};
         PrintZeroSkip = zeroSkip;
         TQrPrintService::Install(previousService);
-        machine.SetEcr(nullptr);
-        SetAllPollsRowWriter({});
-        SetEcrRptHooks({});
-        FreeAllPolls();
-        DoneMachineUnit();
         Sharp3300Test::TearDown();
     }
     tEcrRpt& Report(const std::string& className) {
@@ -152,7 +140,6 @@ protected:
                                 : std::vector<std::string>{};
     }
 
-    tMachine machine;
     tEcr* model = nullptr;
     std::unique_ptr<TEcrFnctFormContext> context;
     std::unique_ptr<ui::FormHandle> handle;

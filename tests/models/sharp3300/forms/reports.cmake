@@ -2,6 +2,4 @@
 # to a PDF file and read back as text lines.
 add_project_test(NAME test_models_sharp3300_reportsforms
   SOURCES ../Sharp3300TestSupport.h ../Sharp3300TestSupport.cpp Sharp3300ReportsFormsTest.cpp
-  LIBS models_sharp3300_forms core_framework_allpolls_sharp GUI)
-target_compile_definitions(test_models_sharp3300_reportsforms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
-add_dependencies(test_models_sharp3300_reportsforms tblscn)
+  LIBS models_sharp3300_forms core_framework_allpolls_sharp test_sharp_model GUI)
