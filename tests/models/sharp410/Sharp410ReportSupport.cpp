@@ -1,7 +1,5 @@
 #include "tests/models/sharp410/Sharp410ReportSupport.h"
 
-#include "core/framework/AllPolls.h"
-#include "core/framework/AllPollsSharp.h"
 #include "platform/db/Table.h"
 #include "tests/sim/SharpImage.h"
 
@@ -31,20 +29,7 @@ std::string Repeat(const std::string& s, int n) {
 
 void Sharp410ReportTest::SetUp() {
     Sharp410Test::SetUp();
-    RegisterMachineUnit();
-    RegisterSharpAllPolls();
-    machine.MachineId = "REG1";
-    machine.MachineNumber = 1;
-    UseModel(std::make_unique<tEcrSharp410>());
-}
-
-void Sharp410ReportTest::TearDown() {
-    machine.SetEcr(nullptr);
-    SetAllPollsRowWriter({});
-    SetEcrRptHooks({});
-    FreeAllPolls();
-    DoneMachineUnit();
-    Sharp410Test::TearDown();
+    model = machine.FEcr();
 }
 
 void Sharp410ReportTest::UseModel(std::unique_ptr<tEcr> ecr) {
@@ -53,7 +38,8 @@ void Sharp410ReportTest::UseModel(std::unique_ptr<tEcr> ecr) {
 }
 
 tEcrRptSharp410& Sharp410ReportTest::Rpt(const std::string& suffix) {
-    auto* r = dynamic_cast<tEcrRptSharp410*>(model->FindRptByClass("tEcrRptSharp" + model->ModelName() + suffix));
+    auto* r =
+        dynamic_cast<tEcrRptSharp410*>(model->FindRptByClass("tEcrRptSharp" + model->ModelName() + suffix));
     if (!r)
         throw Exception("no report " + suffix);
     return *r;
@@ -61,25 +47,6 @@ tEcrRptSharp410& Sharp410ReportTest::Rpt(const std::string& suffix) {
 
 tEcrPrgSharp410& Sharp410ReportTest::Table(const std::string& suffix) {
     return Prg(*model, "tEcrPrgSharp" + model->ModelName() + suffix);
-}
-
-void Sharp410ReportTest::Decode(tEcrRpt& rpt, const std::vector<std::string>& blocks) {
-    TTable t;
-    rpt.OpenRptTable(t);
-    rpt.BlkCnt = 0;
-    try {
-        for (const std::string& b : blocks) {
-            tEcrBuf buf{};
-            std::copy(b.begin(), b.end(), buf.begin());
-            rpt.BlkLen = static_cast<int32_t>(b.size());
-            ++rpt.BlkCnt;
-            rpt.RptBufToTbl(t, buf);
-        }
-    } catch (...) {
-        t.Close();
-        throw;
-    }
-    t.Close();
 }
 
 std::vector<std::string> Sharp410ReportTest::Rows(tEcrRpt& rpt, const std::vector<std::string>& fields) {
@@ -98,20 +65,10 @@ std::vector<std::string> Sharp410ReportTest::Rows(tEcrRpt& rpt, const std::vecto
     return out;
 }
 
-std::string Sharp410ReportTest::LastAllPollsRow(const std::vector<std::string>& fields) {
-    TTable& t = dmAllPolls().tblAllPolls;
-    dmAllPolls().OpenAllPolls(GetDataAlias(), ttParadox);
-    t.Last();
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        line += (i ? "|" : "") + t.FieldByName(fields[i]).AsString();
-    t.Close();
-    return line;
-}
-
 void Sharp410ReportTest::SetZCounters() {
     FillRows(Table("CurrentZCount"), 1, [](TDataSet& t, int) {
-        const char* names[] = {"General Z1", "Hourly Z1", "PLU Z", "Cashier Z", "PBLU Z1", "General Z2", "Daily Z2"};
+        const char* names[] = {"General Z1", "Hourly Z1",  "PLU Z",   "Cashier Z",
+                               "PBLU Z1",    "General Z2", "Daily Z2"};
         for (int i = 0; i < 7; ++i)
             t.FieldByName(names[i]).SetAsInteger(10 * (i + 1));
     });

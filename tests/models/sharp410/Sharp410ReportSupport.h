@@ -2,7 +2,6 @@
 // The environment of the 410 and 420 report tests: a machine with a model, the
 // table of all polls, blocks framed as the link stores them, and the rows a
 // poll left in its report table.
-#include "core/framework/Machine.h"
 #include "models/sharp410/Sharp410Reports.h"
 #include "tests/models/sharp410/Sharp410TestSupport.h"
 
@@ -22,24 +21,18 @@ std::string Repeat(const std::string& s, int n);
 class Sharp410ReportTest : public Sharp410Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The machine's model becomes `ecr`.
     void UseModel(std::unique_ptr<tEcr> ecr);
     // The model's report or table of that suffix ("Daily", "Cashier").
     tEcrRptSharp410& Rpt(const std::string& suffix);
     tEcrPrgSharp410& Table(const std::string& suffix);
-    // Decodes the blocks into the report's table as the report's work-file reader does.
-    void Decode(tEcrRpt& rpt, const std::vector<std::string>& blocks);
     // The rows of the report's latest poll: the fields' texts joined by "|".
     std::vector<std::string> Rows(tEcrRpt& rpt, const std::vector<std::string>& fields);
-    // The fields of the newest row of all polls, joined by "|".
-    std::string LastAllPollsRow(const std::vector<std::string>& fields);
     // Current Z counters 10, 20, ... 70 and the SRV parameter "Fractional Quantity".
     void SetZCounters();
     void SetFractional(bool on);
 
-    tMachine machine;
     tEcr* model = nullptr;
 };
 

@@ -2,27 +2,18 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/sharp/SharpCodecs.h"
-#include "platform/base/Paths.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
-#include "platform/db/Session.h"
 #include "platform/db/Table.h"
 
 namespace ecr::test {
 
-void Sharp410Test::SetUp() {
-    TempEnvTest::SetUp();
-    UnloadTableScanDll();
-    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-    Session().AddStandardAlias(GetDataAlias(), dataDir);
+void Sharp410Test::RegisterModel() {
     RegisterSharp410();
 }
 
-void Sharp410Test::TearDown() {
-    CloseProgDatabase();
-    CloseObjectDatabase();
-    UnloadTableScanDll();
-    TempEnvTest::TearDown();
+std::unique_ptr<tEcr> Sharp410Test::NewEcr() {
+    return std::make_unique<tEcrSharp410>();
 }
 
 tEcrPrgSharp410& Sharp410Test::Prg(tEcr& model, const std::string& className) {
@@ -43,21 +34,6 @@ void Sharp410Test::FillRows(tEcrPrg& prg, int rows, const std::function<void(TDa
     }
     t.Database().Commit();
     t.First();
-}
-
-std::vector<std::string> Sharp410Test::SendBlocks(tEcrPrg& prg) {
-    std::vector<std::string> blocks;
-    TTable& t = prg.OpenPrgTable();
-    int blkNo = 0;
-    for (int guard = 0; guard < 1000; ++guard) {
-        tEcrBuf buf{};
-        int blkLen = 0;
-        prg.BufFromTbl(buf, blkNo, blkLen, t);
-        if (blkLen <= 0)
-            break;
-        blocks.emplace_back(buf.data(), static_cast<size_t>(blkLen));
-    }
-    return blocks;
 }
 
 std::string Sharp410Test::EncodeFirstRow(tEcrPrg& prg) {
@@ -84,13 +60,16 @@ TDataSet& Sharp410Test::DecodeRecord(tEcrPrgSharp410& prg, const std::string& re
     return t;
 }
 
-TTable& Sharp410Test::ReceiveBlocks(tEcrPrgSharp410& prg, const std::vector<std::string>& chunks, bool empty) {
+TTable& Sharp410Test::ReceiveBlocks(tEcrPrgSharp410& prg, const std::vector<std::string>& chunks,
+                                    bool empty) {
     TTable& t = prg.OpenPrgTable();
     if (empty)
         t.EmptyTable();
     tEcrBuf buf;
     buf.fill('0');
-    PutChars(buf, 0, "\x02" "0/HDR1/");
+    PutChars(buf, 0,
+             "\x02"
+             "0/HDR1/");
     prg.BlkCnt = 1;
     prg.BlkLen = 63;
     prg.BufToTbl(t, buf);

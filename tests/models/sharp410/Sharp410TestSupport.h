@@ -1,12 +1,12 @@
 #pragma once
-// The environment of the 410 and 420 model tests: the data alias on the test's
-// data folder, the built table-definition library and the models registered;
-// helpers that send a whole table, encode one row and decode one record.
+// The environment of the 410 and 420 model tests: the shared Sharp model
+// environment with the models registered and a machine holding a tEcrSharp410;
+// helpers that encode one row, decode one record and receive whole blocks.
 #include "core/framework/Globals.h"
 #include "core/framework/TableScan.h"
 #include "models/sharp410/EcrPrgSharp410.h"
 #include "models/sharp410/EcrSharp410.h"
-#include "tests/support/TempEnv.h"
+#include "tests/models/SharpModelTest.h"
 
 #include <functional>
 #include <string>
@@ -14,17 +14,15 @@
 
 namespace ecr::test {
 
-class Sharp410Test : public TempEnvTest {
+class Sharp410Test : public SharpModelTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void RegisterModel() override;
+    std::unique_ptr<tEcr> NewEcr() override;
 
     // The model's table of that class (it must exist).
     tEcrPrgSharp410& Prg(tEcr& model, const std::string& className);
     // Empties the table and appends `rows` rows, each set by `fill` (row index).
     void FillRows(tEcrPrg& prg, int rows, const std::function<void(TDataSet&, int)>& fill);
-    // The blocks of a whole send: BufFromTbl from block number 0 until it answers 0.
-    std::vector<std::string> SendBlocks(tEcrPrg& prg);
     // The record the table's first row encodes to (in a buffer of "0").
     std::string EncodeFirstRow(tEcrPrg& prg);
     // Decodes one received record (`record`, as sent) into a new row of the
