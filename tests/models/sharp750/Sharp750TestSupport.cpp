@@ -26,19 +26,12 @@ void RegisterSharp750TestClasses() {
     RegisterEcrModels(table);
 }
 
-void Sharp750Test::SetUp() {
-    TempEnvTest::SetUp();
-    UnloadTableScanDll();
-    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-    Session().AddStandardAlias(GetDataAlias(), dataDir);
+void Sharp750Test::RegisterModel() {
     RegisterSharp750TestClasses();
 }
 
-void Sharp750Test::TearDown() {
-    CloseProgDatabase();
-    CloseObjectDatabase();
-    UnloadTableScanDll();
-    TempEnvTest::TearDown();
+std::unique_ptr<tEcr> Sharp750Test::NewEcr() {
+    return std::make_unique<tEcrSharp750>();
 }
 
 tEcrPrgSharp750TestPair& Sharp750Test::AddPair(tEcr& model, uint8_t code) {
@@ -78,21 +71,6 @@ void Sharp750Test::AddFileAlloc(tEcr& model, int fileNumber, int tableNumber, in
                                                                              : 0);
     }
     t.Post();
-}
-
-std::vector<std::string> Sharp750Test::SendBlocks(tEcrPrg& prg) {
-    std::vector<std::string> blocks;
-    TTable& t = prg.OpenPrgTable();
-    int blkNo = 0;
-    for (int guard = 0; guard < 1000; ++guard) {
-        tEcrBuf buf{};
-        int blkLen = 0;
-        prg.BufFromTbl(buf, blkNo, blkLen, t);
-        if (blkLen <= 0)
-            break;
-        blocks.emplace_back(buf.data(), static_cast<size_t>(blkLen));
-    }
-    return blocks;
 }
 
 } // namespace ecr::test

@@ -1,8 +1,8 @@
 #pragma once
-// The environment of the 750 model tests: the data alias on the test's data
-// folder, the built table-definition library, the 750 registered, and a small
-// table class of two one-digit fields ("Hi", "Lo": a record of 2 characters)
-// whose program code, default record count and key-text answer a test sets.
+// The environment of the 750 model tests: the shared Sharp model environment
+// with the 750 registered, a machine holding a tEcrSharp750, and a small table
+// class of two one-digit fields ("Hi", "Lo": a record of 2 characters) whose
+// program code, default record count and key-text answer a test sets.
 #include "core/framework/Globals.h"
 #include "core/framework/TableScan.h"
 #include "models/sharp750/EcrPrgSharp750.h"
@@ -10,7 +10,7 @@
 #include "platform/base/Paths.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "tests/support/TempEnv.h"
+#include "tests/models/SharpModelTest.h"
 
 #include <memory>
 #include <string>
@@ -45,10 +45,10 @@ public:
 
 void RegisterSharp750TestClasses();
 
-class Sharp750Test : public TempEnvTest {
+class Sharp750Test : public SharpModelTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void RegisterModel() override;
+    std::unique_ptr<tEcr> NewEcr() override;
 
     // A test table added to `model` (which owns it).
     tEcrPrgSharp750TestPair& AddPair(tEcr& model, uint8_t code = 0x30);
@@ -57,8 +57,6 @@ protected:
     // Appends a file-allocation row to the model's file-allocation table (widths in bytes).
     void AddFileAlloc(tEcr& model, int fileNumber, int tableNumber, int records, int first, int max,
                       std::vector<int> widths);
-    // The blocks of a whole send: BufFromTbl from block number 0 until it answers 0.
-    std::vector<std::string> SendBlocks(tEcrPrg& prg);
 };
 
 } // namespace ecr::test

@@ -5,12 +5,12 @@ add_project_test(NAME test_models_sharp750_reports
           reports/Rpt750ConstantsTest.cpp reports/Rpt750DecodeTest.cpp
           reports/Rpt750ItemsPeopleTest.cpp
           reports/Rpt750ChecksTest.cpp
-  LIBS models_sharp750 core_framework_allpolls_sharp ecr_sim)
+  LIBS models_sharp750 core_framework_allpolls_sharp ecr_sim test_sharp_model)
 target_compile_definitions(test_models_sharp750_reports PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp750_reports tblscn)
 add_project_test(NAME test_models_sharp750_reports_link
   SOURCES reports/Rpt750LinkTest.cpp ../../polling/LinkFixture.h
-  LIBS models_sharp750 polling ecr_sim platform_comm_testpty core_framework_allpolls_sharp platform_db)
+  LIBS models_sharp750 polling ecr_sim platform_comm_testpty core_framework_allpolls_sharp platform_db test_sharp_model)
 target_compile_definitions(test_models_sharp750_reports_link PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp750_reports_link tblscn)
 
@@ -19,7 +19,7 @@ add_project_test(NAME test_models_sharp750_reportsforms
   SOURCES Sharp750TestSupport.h Sharp750TestSupport.cpp
           reports/Rpt750TestSupport.h reports/Rpt750TestSupport.cpp
           reportsforms/RptOpt750FormsTest.cpp
-  LIBS models_sharp750_forms core_framework_allpolls_sharp ecr_sim
+  LIBS models_sharp750_forms core_framework_allpolls_sharp ecr_sim test_sharp_model
   GUI)
 target_compile_definitions(test_models_sharp750_reportsforms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp750_reportsforms tblscn)

@@ -47,80 +47,18 @@ void RegisterRpt750Test() {
     RegisterEcrModels(table);
 }
 
+void Rpt750Test::RegisterModel() {
+    Sharp750Test::RegisterModel();
+    RegisterRpt750Test();
+}
+
+std::unique_ptr<tEcr> Rpt750Test::NewEcr() {
+    return std::make_unique<tEcrSharp750RAC1A>();
+}
+
 void Rpt750Test::SetUp() {
     Sharp750Test::SetUp();
-    RegisterRpt750Test();
-    RegisterMachineUnit();
-    RegisterSharpAllPolls();
-    machine.MachineId = "REG1";
-    machine.MachineNumber = 1;
-    machine.SetEcr(std::make_unique<tEcrSharp750RAC1A>());
     model = machine.FEcr();
-}
-
-void Rpt750Test::TearDown() {
-    machine.SetEcr(nullptr);
-    SetAllPollsRowWriter({});
-    SetEcrRptHooks({});
-    FreeAllPolls();
-    DoneMachineUnit();
-    Sharp750Test::TearDown();
-}
-
-void Rpt750Test::SetRows(tEcrPrg& prg, const std::vector<TFieldValues>& rows) {
-    TTable& t = prg.OpenPrgTable();
-    t.EmptyTable();
-    for (const TFieldValues& row : rows) {
-        t.Append();
-        for (const auto& [f, v] : row)
-            t.FieldByName(f).SetAsString(v);
-        t.Post();
-    }
-    t.First();
-}
-
-void Rpt750Test::Decode(tEcrRpt& rpt, const std::vector<std::string>& blocks) {
-    TTable t;
-    rpt.OpenRptTable(t);
-    rpt.BlkCnt = 0;
-    try {
-        for (const std::string& b : blocks) {
-            tEcrBuf buf{};
-            std::copy(b.begin(), b.end(), buf.begin());
-            rpt.BlkLen = static_cast<int32_t>(b.size());
-            ++rpt.BlkCnt;
-            rpt.RptBufToTbl(t, buf);
-        }
-    } catch (...) {
-        t.Close();
-        throw;
-    }
-    t.Close();
-}
-
-std::vector<std::string> Rpt750Test::Rows(tEcrRpt& rpt, const std::vector<std::string>& fields) {
-    TTable t;
-    rpt.OpenRptTable(t);
-    std::vector<std::string> out;
-    for (t.First(); !t.Eof(); t.Next()) {
-        std::string line;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            line += (i ? "|" : "") + t.FieldByName(fields[i]).AsString();
-        out.push_back(line);
-    }
-    t.Close();
-    return out;
-}
-
-std::string Rpt750Test::LastAllPollsRow(const std::vector<std::string>& fields) {
-    TTable& t = dmAllPolls().tblAllPolls;
-    dmAllPolls().OpenAllPolls(GetDataAlias(), ttParadox);
-    t.Last();
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        line += (i ? "|" : "") + t.FieldByName(fields[i]).AsString();
-    t.Close();
-    return line;
 }
 
 } // namespace ecr::test::rpt750

@@ -52,8 +52,10 @@ void RegisterRpt750Test();
 
 class Rpt750Test : public Sharp750Test {
 protected:
+    // The 750 with the stand-ins; the machine holds a tEcrSharp750RAC1A.
+    void RegisterModel() override;
+    std::unique_ptr<tEcr> NewEcr() override;
     void SetUp() override;
-    void TearDown() override;
 
     // The model's program of the class; the stand-in T is added when the model has none.
     template <class T> tEcrPrg& Prg(const std::string& className) {
@@ -64,8 +66,6 @@ protected:
         model->AddPrg(std::move(prg));
         return ref;
     }
-    // Empties the program's table and appends one row per entry.
-    void SetRows(tEcrPrg& prg, const std::vector<TFieldValues>& rows);
 
     template <class R> R& Rpt() {
         auto* r = dynamic_cast<R*>(model->FindRptByClass(ClassOf<R>()->Name()));
@@ -73,14 +73,11 @@ protected:
             throw std::runtime_error("the model has no " + ClassOf<R>()->Name());
         return *r;
     }
-    // Decodes the blocks as the report's reading of a work file does.
-    void Decode(tEcrRpt& rpt, const std::vector<std::string>& blocks);
     // The report table's rows: the fields' texts joined by "|".
-    std::vector<std::string> Rows(tEcrRpt& rpt, const std::vector<std::string>& fields);
-    // The fields of the newest row of all polls, joined by "|".
-    std::string LastAllPollsRow(const std::vector<std::string>& fields);
+    std::vector<std::string> Rows(tEcrRpt& rpt, const std::vector<std::string>& fields) {
+        return RptRows(rpt, fields);
+    }
 
-    tMachine machine;
     tEcr* model = nullptr;
 };
 
