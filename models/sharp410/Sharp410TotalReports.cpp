@@ -3,6 +3,7 @@
 #include "core/framework/sharp/ScaledNumbers.h"
 #include "models/sharp410/EcrSharp410.h"
 #include "models/sharp410/Sharp410Reports.h"
+#include "models/sharp450/Sharp450ItemReports.h"
 #include "platform/db/Table.h"
 
 #include <memory>
@@ -117,19 +118,7 @@ TTableDef tEcrRptSharp410PBLU::TableDefinition() const {
 }
 
 std::string tEcrRptSharp410PBLU::LineLabel(int n) {
-    static const char* const labels[] = {
-        "Previous Balance",    "Gross MDSE SBTL",     "Refund MDSE SBTL",   "Gross TAXABLE 1",
-        "Refund TAXABLE 1",    "Gross TAXABLE 2",     "Refund TAXABLE 2",   "Gross TAXABLE 3",
-        "Refund TAXABLE 3",    "Gross TAXABLE 4",     "Refund TAXABLE 4",   "Gross TAXABLE 1&3",
-        "Refund TAXABLE 1&3",  "Gross TAXABLE 1&4",   "Refund TAXABLE 1&4", "Gross TAXABLE 2&3",
-        "Refund TAXABLE 2&3",  "Gross TAXABLE 2&4",   "Refund TAXABLE 2&4", "Gross TAXABLE 3&4",
-        "Refund TAXABLE 3&4",  "FS MDSE SBTL",        "FS & TAXABLE 1",     "FS & TAXABLE 2",
-        "FS & TAXABLE 1&2",    "FS & TAXABLE 3",      "FS & TAXABLE 1&3",   "FS & TAXABLE 2&3",
-        "FS & TAXABLE 1&2&3",  "FS & TAXABLE 4",      "Manual TAX",         "Deposit Cash",
-        "Deposit Check",       "Deposit Credit",      "Deposit (+)",        "Deposit (-)",
-        "Sales Qty",           "DOUGHNUT TAX Qty",    "Balance FWD",        "Final",
-    };
-    return n >= 8 && n <= 47 ? labels[n - 8] : std::string();
+    return tEcrRptSharp450PBLU::TotalLabel(n); // the 450's PBLU totals, row for row
 }
 
 void tEcrRptSharp410PBLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& off) {
@@ -162,18 +151,7 @@ void tEcrRptSharp410PBLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& o
     ds.FieldByName("Reorder").SetAsBoolean(BoolFromBuf(buf, rec + 16, 0));
     ds.FieldByName("Train Mode").SetAsBoolean(BoolFromBuf(buf, rec + 18, 6));
     ds.Post();
-    for (int n = 8; n <= 47; ++n) {
-        ds.Append();
-        key(n);
-        ds.FieldByName("Descriptor").SetAsString(LineLabel(n));
-        const std::int64_t value = BcdNumFromBuf(buf, rec + 20 + 10 * (n - 8), 10, false);
-        if (n == 44 || n == 45)
-            ds.FieldByName("Quantity").SetAsFloat(fractional ? FromScaled(value, 1) : static_cast<double>(value));
-        else
-            ds.FieldByName("Amount").SetAsFloat(FromScaled(value, 3));
-        if (n < 47)
-            ds.Post();
-    }
+    tEcrRptSharp450PBLU::AppendTotalRows(*this, ds, buf, rec, PollId, pblu, fractional);
     off = rec + PrgRecSize();
 }
 

@@ -144,6 +144,24 @@ const char* tEcrRptSharp450PBLU::TotalLabel(int k) {
     return k >= 8 && k <= 47 ? labels[k - 8] : "";
 }
 
+void tEcrRptSharp450PBLU::AppendTotalRows(tEcrRptSharp& codec, TDataSet& ds, const tEcrBuf& buf, int base,
+                                          int pollId, std::int64_t pblu, bool fractional) {
+    for (int k = 8; k <= 47; ++k) {
+        ds.Append();
+        ds.FieldByName("Poll Id").SetAsInteger(pollId);
+        ds.FieldByName("PBLU").SetAsLargeInt(pblu);
+        ds.FieldByName("Number").SetAsInteger(k);
+        ds.FieldByName("Descriptor").SetAsString(TotalLabel(k));
+        const std::int64_t v = codec.BcdNumFromBuf(buf, base + 20 + 10 * (k - 8), 10, false);
+        if (k == 44 || k == 45)
+            ds.FieldByName("Quantity").SetAsFloat(fractional ? FromScaled(v, 1) : static_cast<double>(v));
+        else
+            ds.FieldByName("Amount").SetAsFloat(FromScaled(v, 3));
+        if (k < 47)
+            ds.Post();
+    }
+}
+
 TTableDef tEcrRptSharp450PBLU::TableDefinition() const {
     return {{},
             {{"Poll Id", pxLongInt},
@@ -192,20 +210,7 @@ void tEcrRptSharp450PBLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& o
     ds.FieldByName("Reorder").SetAsBoolean(BoolFromBuf(buf, base + 16, 0));
     ds.FieldByName("Train Mode").SetAsBoolean(BoolFromBuf(buf, base + 18, 6));
     ds.Post();
-    for (int k = 8; k <= 47; ++k) {
-        ds.Append();
-        ds.FieldByName("Poll Id").SetAsInteger(PollId);
-        ds.FieldByName("PBLU").SetAsLargeInt(pblu);
-        ds.FieldByName("Number").SetAsInteger(k);
-        ds.FieldByName("Descriptor").SetAsString(TotalLabel(k));
-        const std::int64_t v = BcdNumFromBuf(buf, base + 20 + 10 * (k - 8), 10, false);
-        if (k == 44 || k == 45)
-            ds.FieldByName("Quantity").SetAsFloat(fractional ? FromScaled(v, 1) : static_cast<double>(v));
-        else
-            ds.FieldByName("Amount").SetAsFloat(FromScaled(v, 3));
-        if (k < 47)
-            ds.Post();
-    }
+    AppendTotalRows(*this, ds, buf, base, PollId, pblu, fractional);
     off = base + PrgRecSize();
 }
 
