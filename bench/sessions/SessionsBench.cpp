@@ -31,7 +31,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QThread>
 #include <QTimer>
 
@@ -43,7 +42,12 @@
 #define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
@@ -207,24 +211,40 @@ std::string BlockLines(const std::vector<std::string>& blocks) {
 
 // A register simulator in a child process (ecrsim), its wire trace going to a file
 // whose first line is the pseudo-terminal's slave path.
+// An ecrsim child started with posix_spawn and reaped at the end: a QProcess would
+// put its exit watcher into this thread's event loop, 128 more descriptors that the
+// program's own loop would poll on every pass.
+extern "C" char** environ;
 class ChildSim {
 public:
     ChildSim(const fs::path& image, const fs::path& folder, int com)
         : out_(folder / ("COM" + std::to_string(com))) {
         fs::create_directories(folder);
-        process_.setStandardOutputFile(QString::fromStdString(out_.string()));
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        process_.start(ECRSIM_PATH, {"--machine", "1", QString::fromStdString("51=" + image.string())});
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const std::string imageArg = "51=" + image.string();
+        std::vector<std::string> args{ECRSIM_PATH, "--machine", "1", imageArg};
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, ECRSIM_PATH, &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
     }
     ~ChildSim() {
-        process_.kill();
-        process_.waitForFinished(2000);
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
     }
     // Waits for the slave path (empty when the child gave none within 10 s).
     std::string SlavePath() {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 10000) {
+        while (pid_ > 0 && t.elapsed() < 10000) {
             std::ifstream in(out_);
             std::string line;
             if (std::getline(in, line) && in.good())
@@ -236,8 +256,18 @@ public:
 
 private:
     fs::path out_;
-    QProcess process_;
+    pid_t pid_ = -1;
 };
+
+// ECRPOLL_BENCH_PERF_CTL=FIFO: "enable" and "disable" written to a perf control fifo
+// around the many-port run (perf record --control=fifo:FIFO -D -1), so that a profile
+// holds that run only.
+void PerfControl(const char* command) {
+    if (const char* path = std::getenv("ECRPOLL_BENCH_PERF_CTL")) {
+        std::ofstream ctl(path);
+        ctl << command << "\n";
+    }
+}
 
 // ECRPOLL_BENCH_PROFILE=1: the time of each outermost event dispatch by receiver and
 // event kind, so that the busy part of the run can be told from the idle part.
@@ -421,6 +451,7 @@ int main(int argc, char** argv) {
         CALLGRIND_ZERO_STATS;
         if (profile)
             app.Start();
+        PerfControl("enable");
         for (int com = 1; com <= ports; ++com)
             Queue(com, results);
         QElapsedTimer t;
@@ -444,6 +475,7 @@ int main(int argc, char** argv) {
         const bool ended = RunLoopUntil(idle, kCapMs);
         const double totalMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
         progress.stop();
+        PerfControl("disable");
         const double totalCpuMs = CpuMs() - cpu0;
         const double mainCpuMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainCpu0;
         CALLGRIND_DUMP_STATS_AT("many-port run");
