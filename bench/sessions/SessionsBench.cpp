@@ -451,9 +451,9 @@ int main(int argc, char** argv) {
         CALLGRIND_ZERO_STATS;
         if (profile)
             app.Start();
-        PerfControl("enable");
         for (int com = 1; com <= ports; ++com)
             Queue(com, results);
+        PerfControl("enable");
         QElapsedTimer t;
         t.start();
         const double cpu0 = CpuMs();
