@@ -1,7 +1,6 @@
 #include "models/sharp410/Sharp410Tables.h"
 
 #include "core/framework/sharp/SharpSrvCodes.h"
-
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
 
