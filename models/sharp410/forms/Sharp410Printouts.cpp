@@ -1,6 +1,7 @@
 #include "models/sharp410/forms/Sharp410Printouts.h"
 
 #include "core/framework/EcrRpt.h"
+#include "models/sharp450/forms/Sharp450Printouts.h"
 #include "platform/db/Field.h"
 #include "platform/ui/FormRegistry.h"
 
@@ -82,24 +83,8 @@ TQrEcrRptSharp410::TQrEcrRptSharp410(tEcrRpt* owner, const TSharp410QrLayout& la
         qrFooterBand->BeforePrint = [this](TQrBand& b, bool& p) { qrFooterBandBeforePrint(b, p); };
     } else if (layout.kind == K::PBLU) {
         QRGroup1 = AddGroup("QRGroup1", "PBLU");
-        struct Pair {
-            const char* caption;
-            const char* field;
-        };
-        static const Pair pairs[] = {
-            {"PBLU Code:", "PBLU"},
-            {"Cashier Code:", "Cashier Code"},
-            {"Cashier Name:", "Cashier Name"},
-            {"Discount Flag:", "Discount Flag"},
-            {"Slip Print Line:", "Slip Print Line"},
-            {"Train Mode:", "Train Mode"},
-            {"Print Tax Exist:", "Print Tax"},
-            {"Final:", "Final"},
-            {"Item Entry Exist:", "Item Entry"},
-            {"Reorder:", "Reorder"},
-        };
         int k = 0;
-        for (const Pair& p : pairs) {
+        for (const TSharpQrColumn& p : Sharp450PbluHeaderFields()) {
             const double left = (k % 2) * AvailableWidth() / 2;
             const double top = QrPx(kLine * (k / 2));
             const std::string id = std::to_string(++k);

@@ -14,6 +14,20 @@ constexpr const char* kQty = "###,###,##0.000";
 constexpr const char* kAmt = "$###,###,##0.00";
 } // namespace
 
+const std::vector<TSharpQrColumn>& Sharp450PbluHeaderFields() {
+    static const std::vector<TSharpQrColumn> fields = {{"PBLU Code:", "PBLU"},
+                                                       {"Cashier Code:", "Cashier Code"},
+                                                       {"Cashier Name:", "Cashier Name"},
+                                                       {"Discount Flag:", "Discount Flag"},
+                                                       {"Slip Print Line:", "Slip Print Line"},
+                                                       {"Train Mode:", "Train Mode"},
+                                                       {"Print Tax Exist:", "Print Tax"},
+                                                       {"Final:", "Final"},
+                                                       {"Item Entry Exist:", "Item Entry"},
+                                                       {"Reorder:", "Reorder"}};
+    return fields;
+}
+
 const std::vector<TSharp450QrLayout>& Sharp450QrLayouts() {
     static const std::vector<TSharp450QrLayout> layouts = {
         {"TQrEcrRptSharp450Daily",
@@ -95,18 +109,7 @@ const std::vector<TSharp450QrLayout>& Sharp450QrLayouts() {
           {"Amount", "Amount", kAmt}},
          {},
          false,
-         {"PBLU",
-          {{"PBLU Code:", "PBLU"},
-           {"Cashier Code:", "Cashier Code"},
-           {"Cashier Name:", "Cashier Name"},
-           {"Discount Flag:", "Discount Flag"},
-           {"Slip Print Line:", "Slip Print Line"},
-           {"Train Mode:", "Train Mode"},
-           {"Print Tax Exist:", "Print Tax"},
-           {"Final:", "Final"},
-           {"Item Entry Exist:", "Item Entry"},
-           {"Reorder:", "Reorder"}},
-          true},
+         {"PBLU", Sharp450PbluHeaderFields(), true},
          "",
          true},
     };

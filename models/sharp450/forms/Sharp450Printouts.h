@@ -61,6 +61,9 @@ private:
     std::string subQtyText_, subAmtText_;
 };
 
+// The PBLU printout's group header: each label beside its field (the 410's too).
+const std::vector<TSharpQrColumn>& Sharp450PbluHeaderFields();
+
 // The layouts of every 450 report printout.
 const std::vector<TSharp450QrLayout>& Sharp450QrLayouts();
 
