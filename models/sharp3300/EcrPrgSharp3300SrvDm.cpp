@@ -2,10 +2,8 @@
 
 #include "core/framework/Ecr.h"
 #include "models/sharp3300/Sharp3300Families.h"
-#include "platform/base/RtlErrors.h"
+#include "models/sharp750/EcrPrgSharp750SrvDm.h"
 #include "platform/db/DataSet.h"
-
-#include <algorithm>
 
 namespace ecr {
 
@@ -178,74 +176,9 @@ const std::vector<TTableFieldDef>& SrvFields() {
 
 // The three tax methods share bits 0-3 at 18.
 constexpr int kTaxOff = 18;
-constexpr const char* kTax12 = "Tax 1 2 Method";
-constexpr const char* kTax3 = "Tax 3 Method";
-constexpr const char* kTax4 = "Tax 4 Method";
-// Bits 0-2 at 46: the value, 4 stored as 5.
-constexpr int kStampOff = 46;
-constexpr const char* kStamp = "Stamp Logo Msg Control";
-// Bits 4-6 at 72: 2 and 3 "PBLU", 4 and 5 "GLU"; the odd codes compulsory.
-constexpr int kGluOff = 72;
-constexpr const char* kGluSystem = "GLU PBLU System";
-constexpr const char* kGluCompulsory = "GLU PBLU Code Entry Compu";
-// The whole byte at 86 for each pair of speed and carrier wait.
-constexpr int kSrnOff = 86;
-constexpr const char* kSrnSpeed = "SRN Trans Speed";
-constexpr const char* kSrnWait = "SRN Carrier Off Wait";
-struct TSrnCode {
-    int code, speed, wait;
-};
-constexpr TSrnCode kSrnCodes[] = {{0x01, 0, 0}, {0x02, 0, 1}, {0x04, 0, 2}, {0x00, 0, 3},
-                                  {0x09, 1, 0}, {0x10, 1, 1}, {0x12, 1, 2}, {0x08, 1, 3}};
 // Two digits at 88: the record count in hundreds.
 constexpr int kTLogOff = 88;
 constexpr const char* kTLog = "Record Num TLog";
-
-int IntOf(const TField& f) {
-    return f.IsNull() ? 0 : static_cast<int>(f.AsInteger());
-}
-
-// The tax code of the three methods; -1 for a combination no code stands for.
-int TaxCode(int tax4, int tax3, int tax12) {
-    const bool t12 = tax12 == 0 || tax12 == 1;
-    if (tax4 == 0) {
-        if (tax3 == 0)
-            return t12 ? tax12 : -1;
-        return tax3 == 1 ? 2 : 3;
-    }
-    if (tax4 == 1) {
-        if (tax3 == 1)
-            return 4;
-        if (tax3 == 2)
-            return 5;
-        if (!t12)
-            return -1;
-        return (tax3 == 0 ? 6 : 8) + tax12;
-    }
-    return -1;
-}
-
-// "Tax 3 Method" of a received tax code; -1 leaves it unset.
-int Tax3Of(int code) {
-    switch (code) {
-    case 0:
-    case 1:
-    case 6:
-    case 7:
-        return 0;
-    case 2:
-    case 4:
-        return 1;
-    case 3:
-    case 5:
-        return 2;
-    case 8:
-    case 9:
-        return 3;
-    default:
-        return -1;
-    }
-}
 
 // Record Num TLog in hundreds, half to even, the last two digits kept.
 int TLogHundreds(std::int64_t value) {
@@ -260,51 +193,51 @@ int TLogHundreds(std::int64_t value) {
 
 } // namespace
 
-const std::vector<tEcrPrgSharp3300Srv::TValueField>& tEcrPrgSharp3300Srv::ValueFields() {
+const std::vector<TSrvValueBits>& tEcrPrgSharp3300Srv::ValueFields() {
     // name, offset, first bit, bit count, bias
-    static const std::vector<TValueField> fields = {{"Tax System", 0, 0, 3, 5},
-                                                    {"Rounding System", 2, 4, 4, 7},
-                                                    {"Tab Setting", 2, 0, 2, 1},
-                                                    {"IR Baud Rate", 8, 4, 4, 2},
-                                                    {"Symbol Of Scale Entry", 8, 0, 2, 1},
-                                                    {"Scale Entry System", 10, 6, 1, 0},
-                                                    {"Unit Weight For Scale", 10, 4, 1, 0},
-                                                    {"Entry Makes PLU Stk Neg", 20, 4, 2, 0},
-                                                    {"Multiplication Entry", 22, 4, 2, 2},
-                                                    {"Printing Of XZ Report", 30, 2, 1, 0},
-                                                    {"Server Entry System", 38, 5, 1, 0},
-                                                    {"Fraction Treatment", 40, 4, 2, 0},
-                                                    {"Receipt Slip Header Fmt", 42, 1, 2, 0},
-                                                    {"Data Print Format", 44, 4, 2, 0},
-                                                    {"Time System", 44, 0, 1, 0},
-                                                    {"After Transaction Receipt", 46, 6, 1, 0},
-                                                    {"Footer Print Control", 46, 4, 1, 0},
-                                                    {"Lock Error Buzzer", 50, 5, 1, 0},
-                                                    {"Error System", 50, 1, 1, 0},
-                                                    {"Amount Symbol", 56, 4, 2, 0},
-                                                    {"PO System", 56, 0, 1, 0},
-                                                    {"Num Of Sbtl Disc Per Trns", 58, 5, 1, 0},
-                                                    {"RA System", 58, 4, 1, 0},
-                                                    {"Action On Text Overlap", 60, 4, 1, 0},
-                                                    {"Output Combo Meal To KP", 68, 4, 1, 0},
-                                                    {"GC num System", 72, 0, 1, 0},
-                                                    {"Foreign Curr Format", 74, 0, 1, 0},
-                                                    {"Broadcast Comm", 78, 6, 1, 0},
-                                                    {"Register Is", 78, 0, 2, 0},
-                                                    {"GLU System", 80, 2, 1, 0},
-                                                    {"Drive Thru System", 80, 1, 1, 0},
-                                                    {"Drive Thru Location", 82, 0, 2, 0},
-                                                    {"Polling Cycle", 90, 0, 4, 0},
-                                                    {"Rpt Print When Consol Dly", 98, 4, 2, 0},
-                                                    {"Print Last Void On KP", 100, 5, 1, 0},
-                                                    {"Print Past Void On KP", 100, 4, 1, 0},
-                                                    {"Compuls Bill Print System", 110, 0, 2, 0},
-                                                    {"KP PRint Format Final", 112, 4, 1, 0},
-                                                    {"When Closed File Full", 114, 4, 1, 0},
-                                                    {"Method Of Presenting Tax", 114, 2, 1, 0},
-                                                    {"Past Void BS Method", 120, 4, 1, 0},
-                                                    {"Repeat Method By Touch", 122, 2, 1, 0},
-                                                    {"Function Menu Returns", 122, 1, 1, 0}};
+    static const std::vector<TSrvValueBits> fields = {{"Tax System", 0, 0, 3, 5},
+                                                      {"Rounding System", 2, 4, 4, 7},
+                                                      {"Tab Setting", 2, 0, 2, 1},
+                                                      {"IR Baud Rate", 8, 4, 4, 2},
+                                                      {"Symbol Of Scale Entry", 8, 0, 2, 1},
+                                                      {"Scale Entry System", 10, 6, 1, 0},
+                                                      {"Unit Weight For Scale", 10, 4, 1, 0},
+                                                      {"Entry Makes PLU Stk Neg", 20, 4, 2, 0},
+                                                      {"Multiplication Entry", 22, 4, 2, 2},
+                                                      {"Printing Of XZ Report", 30, 2, 1, 0},
+                                                      {"Server Entry System", 38, 5, 1, 0},
+                                                      {"Fraction Treatment", 40, 4, 2, 0},
+                                                      {"Receipt Slip Header Fmt", 42, 1, 2, 0},
+                                                      {"Data Print Format", 44, 4, 2, 0},
+                                                      {"Time System", 44, 0, 1, 0},
+                                                      {"After Transaction Receipt", 46, 6, 1, 0},
+                                                      {"Footer Print Control", 46, 4, 1, 0},
+                                                      {"Lock Error Buzzer", 50, 5, 1, 0},
+                                                      {"Error System", 50, 1, 1, 0},
+                                                      {"Amount Symbol", 56, 4, 2, 0},
+                                                      {"PO System", 56, 0, 1, 0},
+                                                      {"Num Of Sbtl Disc Per Trns", 58, 5, 1, 0},
+                                                      {"RA System", 58, 4, 1, 0},
+                                                      {"Action On Text Overlap", 60, 4, 1, 0},
+                                                      {"Output Combo Meal To KP", 68, 4, 1, 0},
+                                                      {"GC num System", 72, 0, 1, 0},
+                                                      {"Foreign Curr Format", 74, 0, 1, 0},
+                                                      {"Broadcast Comm", 78, 6, 1, 0},
+                                                      {"Register Is", 78, 0, 2, 0},
+                                                      {"GLU System", 80, 2, 1, 0},
+                                                      {"Drive Thru System", 80, 1, 1, 0},
+                                                      {"Drive Thru Location", 82, 0, 2, 0},
+                                                      {"Polling Cycle", 90, 0, 4, 0},
+                                                      {"Rpt Print When Consol Dly", 98, 4, 2, 0},
+                                                      {"Print Last Void On KP", 100, 5, 1, 0},
+                                                      {"Print Past Void On KP", 100, 4, 1, 0},
+                                                      {"Compuls Bill Print System", 110, 0, 2, 0},
+                                                      {"KP PRint Format Final", 112, 4, 1, 0},
+                                                      {"When Closed File Full", 114, 4, 1, 0},
+                                                      {"Method Of Presenting Tax", 114, 2, 1, 0},
+                                                      {"Past Void BS Method", 120, 4, 1, 0},
+                                                      {"Repeat Method By Touch", 122, 2, 1, 0},
+                                                      {"Function Menu Returns", 122, 1, 1, 0}};
     return fields;
 }
 
@@ -429,47 +362,12 @@ TTableDef tEcrPrgSharp3300Srv::TableDefinition() const {
     return def; // no index
 }
 
-int tEcrPrgSharp3300Srv::BiasedBitsFromBuf(const tEcrBuf& buf, int off, int firstBit, int bitCount,
-                                           int bias) {
-    const int v = BitsFromBuf(buf, off, firstBit, bitCount);
-    return v > 0 ? v - bias : v;
-}
-
-void tEcrPrgSharp3300Srv::BiasedBitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int bias,
-                                          int value) {
-    const int stored = value > 0 ? value + bias : 0;
-    BitsToBuf(buf, off, firstBit, bitCount, stored & ((1 << bitCount) - 1));
-}
-
 void tEcrPrgSharp3300Srv::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int, int& off) {
     const int rec = off;
     RecordLayout()->Decode(buf, rec, dataSet, LayoutContext());
-    for (const TValueField& v : ValueFields())
-        dataSet.FieldByName(v.name).SetAsInteger(
-            BiasedBitsFromBuf(buf, rec + v.offset, v.firstBit, v.bitCount, v.bias));
-
-    const int tax = BitsFromBuf(buf, rec + kTaxOff, 0, 4);
-    dataSet.FieldByName(kTax12).SetAsInteger(tax & 1);
-    dataSet.FieldByName(kTax4).SetAsInteger(tax <= 3 ? 0 : 1);
-    if (const int tax3 = Tax3Of(tax); tax3 >= 0)
-        dataSet.FieldByName(kTax3).SetAsInteger(tax3);
-
-    const int stamp = BitsFromBuf(buf, rec + kStampOff, 0, 3);
-    dataSet.FieldByName(kStamp).SetAsInteger(stamp == 5 ? 4 : stamp);
-
-    const int glu = BitsFromBuf(buf, rec + kGluOff, 4, 3);
-    dataSet.FieldByName(kGluSystem).SetAsInteger(glu == 2 || glu == 3 ? 0 : 1);
-    dataSet.FieldByName(kGluCompulsory).SetAsBoolean(!(glu == 2 || glu == 4));
-
-    // A byte outside the table leaves both fields unset.
-    const int srn = static_cast<int>(BinNumFromBuf(buf, rec + kSrnOff, 2));
-    for (const TSrnCode& c : kSrnCodes)
-        if (c.code == srn) {
-            dataSet.FieldByName(kSrnSpeed).SetAsInteger(c.speed);
-            dataSet.FieldByName(kSrnWait).SetAsInteger(c.wait);
-            break;
-        }
-
+    DecodeSrvValues(Codecs(), buf, rec, dataSet, ValueFields());
+    DecodeSharpTaxMethods(BitsFromBuf(buf, rec + kTaxOff, 0, 4), dataSet);
+    DecodeSharp750SrvCodes(Codecs(), buf, rec, dataSet);
     dataSet.FieldByName(kTLog).SetAsInteger(BcdNumFromBuf(buf, rec + kTLogOff, 2, false) * 100);
     off = rec + PrgRecSize();
 }
@@ -477,36 +375,16 @@ void tEcrPrgSharp3300Srv::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int, i
 void tEcrPrgSharp3300Srv::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
     const int rec = off;
     const int size = PrgRecSize();
-    if (rec < 0 || rec + size > kEcrBufSize)
-        throw ERangeError("Record at " + std::to_string(rec) + " runs past the block buffer");
-    std::fill(buf.begin() + rec, buf.begin() + rec + size, '0');
+    ClearSrvRecord(buf, rec, size);
     RecordLayout()->Encode(buf, rec, dataSet, LayoutContext());
-    for (const TValueField& v : ValueFields())
-        BiasedBitsToBuf(buf, rec + v.offset, v.firstBit, v.bitCount, v.bias,
-                        IntOf(dataSet.FieldByName(v.name)));
+    EncodeSrvValues(Codecs(), buf, rec, dataSet, ValueFields(), true);
 
     // A combination no code stands for leaves the bits 0.
-    const int tax = TaxCode(IntOf(dataSet.FieldByName(kTax4)), IntOf(dataSet.FieldByName(kTax3)),
-                            IntOf(dataSet.FieldByName(kTax12)));
+    const int tax = SharpTaxMethodCode(SrvIntOf(dataSet, "Tax 4 Method"), SrvIntOf(dataSet, "Tax 3 Method"),
+                                       SrvIntOf(dataSet, "Tax 1 2 Method"));
     if (tax >= 0)
         BitsToBuf(buf, rec + kTaxOff, 0, 4, tax);
-
-    const int stamp = IntOf(dataSet.FieldByName(kStamp));
-    BitsToBuf(buf, rec + kStampOff, 0, 3, stamp == 4 ? 5 : std::max(stamp, 0) & 7);
-
-    const TField& compulsory = dataSet.FieldByName(kGluCompulsory);
-    const int glu = (IntOf(dataSet.FieldByName(kGluSystem)) == 0 ? 2 : 4) +
-                    (!compulsory.IsNull() && compulsory.AsBoolean() ? 1 : 0);
-    BitsToBuf(buf, rec + kGluOff, 4, 3, glu);
-
-    // A pair outside the table writes nothing.
-    const int speed = IntOf(dataSet.FieldByName(kSrnSpeed));
-    const int wait = IntOf(dataSet.FieldByName(kSrnWait));
-    for (const TSrnCode& c : kSrnCodes)
-        if (c.speed == speed && c.wait == wait) {
-            BinNumToBuf(buf, rec + kSrnOff, 2, c.code);
-            break;
-        }
+    EncodeSharp750SrvCodes(Codecs(), buf, rec, dataSet, true);
 
     const TField& tlog = dataSet.FieldByName(kTLog);
     BcdNumToBuf(buf, rec + kTLogOff, 2, false, TLogHundreds(tlog.IsNull() ? 0 : tlog.AsLargeInt()));

@@ -1,7 +1,7 @@
 #pragma once
+#include "core/framework/sharp/SharpSrvCodes.h"
 #include "models/sharp3300/EcrPrgSharp3300.h"
 
-#include <string>
 #include <vector>
 
 namespace ecr {
@@ -17,12 +17,6 @@ namespace ecr {
 // tax methods, the stamp-and-logo choice, the GLU pair and the SRN pair.
 class tEcrPrgSharp3300Srv : public tEcrPrgSharp3300 {
 public:
-    // A value field: bits of one byte, stored with a bias (0: none).
-    struct TValueField {
-        const char* name;
-        int offset, firstBit, bitCount, bias;
-    };
-
     TTableDef TableDefinition() const override;
     // The flags and the constant nibbles.
     const TRecordLayout* RecordLayout() const override;
@@ -32,13 +26,8 @@ public:
     // field and the constant nibbles.
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
 
-    // The bits less the bias when they are 1 or more, else the bits (0).
-    int BiasedBitsFromBuf(const tEcrBuf& buf, int off, int firstBit, int bitCount, int bias);
-    // 0 for a value of 0 or less, else the value plus the bias, its low bits kept.
-    void BiasedBitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int bias, int value);
-
     // The value fields, in table order.
-    static const std::vector<TValueField>& ValueFields();
+    static const std::vector<TSrvValueBits>& ValueFields();
 };
 
 } // namespace ecr

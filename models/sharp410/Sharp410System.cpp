@@ -1,5 +1,6 @@
 #include "models/sharp410/Sharp410Tables.h"
 
+#include "core/framework/sharp/SharpSrvCodes.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
 
@@ -189,37 +190,10 @@ const std::array kSrvChoices = std::to_array<TSrvChoice>({
 constexpr int kTaxCodeOffset = 18;
 constexpr int kConstNibbleOffset = 38;
 
-// The received tax-method code: Tax 3 Method (-1: no value) and Tax 4 Method.
-struct TTaxMethods {
-    int tax3;
-    int tax4;
-};
-TTaxMethods DecodeTaxMethods(int code) {
-    static constexpr std::array<int, 10> kTax3 = {0, 0, 1, 2, 1, 2, 0, 0, 3, 3};
-    return {code < 10 ? kTax3[static_cast<std::size_t>(code)] : -1, code < 4 ? 0 : 1};
-}
-
 } // namespace
 
 int Sharp410TaxMethodCode(int tax4, int tax3, int tax12) {
-    if (tax4 == 0) {
-        if (tax3 == 0 && (tax12 == 0 || tax12 == 1))
-            return tax12;
-        if (tax3 == 1)
-            return 2;
-        if (tax3 == 2 || tax3 == 3)
-            return 3;
-    } else if (tax4 == 1) {
-        if (tax3 == 1)
-            return 4;
-        if (tax3 == 2)
-            return 5;
-        if (tax3 == 0 && (tax12 == 0 || tax12 == 1))
-            return 6 + tax12;
-        if (tax3 == 3 && (tax12 == 0 || tax12 == 1))
-            return 8 + tax12;
-    }
-    return -1;
+    return tax3 >= 0 && tax3 <= 3 ? SharpTaxMethodCode(tax4, tax3, tax12) : -1;
 }
 
 const TRecordLayout* tEcrPrgSharp410SRVParameter::RecordLayout() const {
@@ -368,12 +342,7 @@ void tEcrPrgSharp410SRVParameter::BufToRec(TDataSet& dataSet, const tEcrBuf& buf
     for (const TSrvChoice& c : kSrvChoices)
         dataSet.FieldByName(c.name).SetAsInteger(
             OffsetBitsFromBuf(buf, rec + c.offset, c.firstBit, c.bitCount, c.base));
-    const int code = BitsFromBuf(buf, rec + kTaxCodeOffset, 0, 4);
-    const TTaxMethods m = DecodeTaxMethods(code);
-    dataSet.FieldByName("Tax 1 2 Method").SetAsInteger(code & 1);
-    if (m.tax3 >= 0)
-        dataSet.FieldByName("Tax 3 Method").SetAsInteger(m.tax3);
-    dataSet.FieldByName("Tax 4 Method").SetAsInteger(m.tax4);
+    DecodeSharpTaxMethods(BitsFromBuf(buf, rec + kTaxCodeOffset, 0, 4), dataSet);
     off = rec + PrgRecSize();
 }
 

@@ -1,6 +1,7 @@
 #include "models/sharp450/Sharp450Options.h"
 
 #include "core/framework/Ecr.h"
+#include "core/framework/sharp/SharpSrvCodes.h"
 #include "models/sharp450/Sharp450Families.h"
 #include "platform/db/DataSet.h"
 
@@ -22,18 +23,11 @@ constexpr TLayoutField I(int off, int bit, const char* name) {
 }
 
 // The bit groups of the system options stored with an offset.
-struct TOffsetGroup {
-    int off;
-    int firstBit;
-    int bitCount;
-    int k;
-    const char* field;
-};
-constexpr TOffsetGroup kSrvOffsetGroups[] = {
-    {0, 0, 3, 5, "Tax System"},
-    {2, 4, 4, 7, "Rounding System"},
-    {8, 4, 4, 2, "IR Baud Rate"},
-    {114, 0, 2, 1, "Tax Status If New PLU"},
+const std::vector<TSrvValueBits> kSrvOffsetGroups = {
+    {"Tax System", 0, 0, 3, 5},
+    {"Rounding System", 2, 4, 4, 7},
+    {"IR Baud Rate", 8, 4, 4, 2},
+    {"Tax Status If New PLU", 114, 0, 2, 1},
 };
 
 // The system options' table, in its definition order; the rest are Logical.
@@ -191,11 +185,6 @@ constexpr const char* kSrvShortFields[] = {
     "Tax Status If New PLU",
 };
 
-int IntOf(TDataSet& ds, const char* name) {
-    const TField& f = ds.FieldByName(name);
-    return f.IsNull() ? 0 : static_cast<int>(f.AsInteger());
-}
-
 } // namespace
 
 // ---- SRV Parameters ------------------------------------------------------------------------
@@ -330,53 +319,25 @@ TTableDef tEcrPrgSharp450SRVParameter::TableDefinition() const {
     return def;
 }
 
-void tEcrPrgSharp450SRVParameter::OffsetBitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int k,
-                                                  int value) {
-    BitsToBuf(buf, off, firstBit, bitCount, value >= 1 ? value + k : 0);
-}
-
-int tEcrPrgSharp450SRVParameter::OffsetBitsFromBuf(const tEcrBuf& buf, int off, int firstBit, int bitCount,
-                                                   int k) {
-    const int v = BitsFromBuf(buf, off, firstBit, bitCount);
-    return v >= 1 ? v - k : v;
-}
-
 int Sharp450TaxMethodCode(int tax4, int tax3, int tax12) {
-    auto by12 = [tax12](int if0, int if1) { return tax12 == 0 ? if0 : tax12 == 1 ? if1 : -1; };
-    if (tax4 == 0) {
-        if (tax3 == 0)
-            return by12(0, 1);
-        if (tax3 == 1)
-            return 2;
-        return tax3 >= 2 ? 3 : -1;
-    }
-    if (tax4 == 1) {
-        if (tax3 == 0)
-            return by12(6, 7);
-        if (tax3 == 1)
-            return 4;
-        if (tax3 == 2)
-            return 5;
-        return tax3 >= 3 ? by12(8, 9) : -1;
-    }
-    return -1;
+    return tax3 < 0 ? -1 : SharpTaxMethodCode(tax4, tax3, tax12);
 }
 
 void Sharp450TaxMethods(int code, int& tax4, int& tax3, int& tax12) {
-    static const int kTax3[] = {0, 0, 1, 2, 1, 2, 0, 0, 3, 3};
-    tax12 = code & 1;
-    tax3 = code >= 0 && code <= 9 ? kTax3[code] : -1;
-    tax4 = code <= 3 ? 0 : 1;
+    const TSharpTaxMethods m = SharpTaxMethodsOf(code);
+    tax4 = m.tax4;
+    tax3 = m.tax3;
+    tax12 = m.tax12;
 }
 
 void tEcrPrgSharp450SRVParameter::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
     const int base = off;
     PutChars(buf, base, std::string(static_cast<std::size_t>(PrgRecSize()), '0'));
     RecordLayout()->Encode(buf, base, dataSet, LayoutContext());
-    for (const TOffsetGroup& g : kSrvOffsetGroups)
-        OffsetBitsToBuf(buf, base + g.off, g.firstBit, g.bitCount, g.k, IntOf(dataSet, g.field));
-    const int code = Sharp450TaxMethodCode(IntOf(dataSet, "Tax 4 Method"), IntOf(dataSet, "Tax 3 Method"),
-                                           IntOf(dataSet, "Tax 1 2 Method"));
+    EncodeSrvValues(Codecs(), buf, base, dataSet, kSrvOffsetGroups);
+    const int code =
+        Sharp450TaxMethodCode(SrvIntOf(dataSet, "Tax 4 Method"), SrvIntOf(dataSet, "Tax 3 Method"),
+                              SrvIntOf(dataSet, "Tax 1 2 Method"));
     if (code >= 0)
         BitsToBuf(buf, base + 18, 0, 4, code);
     off = base + PrgRecSize();
@@ -385,15 +346,8 @@ void tEcrPrgSharp450SRVParameter::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, in
 void tEcrPrgSharp450SRVParameter::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int, int& off) {
     const int base = off;
     RecordLayout()->Decode(buf, base, dataSet, LayoutContext());
-    for (const TOffsetGroup& g : kSrvOffsetGroups)
-        dataSet.FieldByName(g.field).SetAsInteger(
-            OffsetBitsFromBuf(buf, base + g.off, g.firstBit, g.bitCount, g.k));
-    int tax4 = 0, tax3 = 0, tax12 = 0;
-    Sharp450TaxMethods(BitsFromBuf(buf, base + 18, 0, 4), tax4, tax3, tax12);
-    dataSet.FieldByName("Tax 4 Method").SetAsInteger(tax4);
-    if (tax3 >= 0)
-        dataSet.FieldByName("Tax 3 Method").SetAsInteger(tax3);
-    dataSet.FieldByName("Tax 1 2 Method").SetAsInteger(tax12);
+    DecodeSrvValues(Codecs(), buf, base, dataSet, kSrvOffsetGroups);
+    DecodeSharpTaxMethods(BitsFromBuf(buf, base + 18, 0, 4), dataSet);
     off = base + PrgRecSize();
 }
 

@@ -14,21 +14,20 @@ public:
     TTableDef TableDefinition() const override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
-
-    // An index of 1 or more is stored as index + k, 0 as 0; and back.
-    void OffsetBitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int k, int value);
-    int OffsetBitsFromBuf(const tEcrBuf& buf, int off, int firstBit, int bitCount, int k);
 };
 
-// The tax-method code of "Tax 4 Method", "Tax 3 Method" and "Tax 1 2 Method";
-// -1 when the methods have no code.
+// The tax-method code of "Tax 4 Method", "Tax 3 Method" and "Tax 1 2 Method"
+// (SharpTaxMethodCode); -1 when the methods have no code, as for a tax 3
+// method below 0.
 int Sharp450TaxMethodCode(int tax4, int tax3, int tax12);
-// The methods a code reads back as; tax3 -1 (not set) for codes 10 to 15.
+// The methods a code reads back as (SharpTaxMethodsOf); tax3 -1 (not set) for codes 10 to 15.
 void Sharp450TaxMethods(int code, int& tax4, int& tax3, int& tax12);
 
 class tEcrPrgSharp450Preset : public tEcrPrgSharp450 {
 public:
-    std::vector<std::string> SecretFields() const override { return {"PGM1 Secret Code", "Area 1 Secret Code", "Area 2 Secret Code"}; }
+    std::vector<std::string> SecretFields() const override {
+        return {"PGM1 Secret Code", "Area 1 Secret Code", "Area 2 Secret Code"};
+    }
     const TRecordLayout* RecordLayout() const override;
     TTableDef TableDefinition() const override;
 };

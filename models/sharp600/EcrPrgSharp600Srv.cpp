@@ -1,5 +1,6 @@
 #include "models/sharp600/EcrPrgSharp600Srv.h"
 
+#include "core/framework/sharp/SharpSrvCodes.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
 
@@ -48,25 +49,6 @@ constexpr int kRecChars = 124;
 constexpr int kTaxMethodChar = 18;
 constexpr int kGluPbluChar = 72;
 constexpr int kTaxPresentChar = 114;
-
-// The tax-method code of (Tax 4, Tax 3, Tax 1 2); -1 writes nothing.
-int TaxMethodCode(int t4, int t3, int t12) {
-    if (t4 == 0) {
-        if (t3 == 0)
-            return t12 == 0 ? 0 : t12 == 1 ? 1 : -1;
-        return t3 == 1 ? 2 : 3;
-    }
-    if (t4 == 1) {
-        if (t3 == 0)
-            return t12 == 0 ? 6 : t12 == 1 ? 7 : -1;
-        if (t3 == 1)
-            return 4;
-        if (t3 == 2)
-            return 5;
-        return t12 == 0 ? 8 : t12 == 1 ? 9 : -1;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -122,15 +104,14 @@ void tEcrPrgSharp600Srv::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& of
             break;
         }
     }
-    const int tax = BitsFromBuf(buf, rec + kTaxMethodChar, 0, 4);
-    ds.FieldByName("Tax 1 2 Method").SetAsInteger(tax & 1);
-    if (tax <= 9) {
-        static const int kTax3[10] = {0, 0, 1, 2, 1, 2, 0, 0, 3, 3};
-        ds.FieldByName("Tax 3 Method").SetAsInteger(kTax3[tax]);
-    } else {
+    // A code without a tax 3 method clears it.
+    const TSharpTaxMethods tax = SharpTaxMethodsOf(BitsFromBuf(buf, rec + kTaxMethodChar, 0, 4));
+    ds.FieldByName("Tax 1 2 Method").SetAsInteger(tax.tax12);
+    if (tax.tax3 >= 0)
+        ds.FieldByName("Tax 3 Method").SetAsInteger(tax.tax3);
+    else
         ds.FieldByName("Tax 3 Method").Clear();
-    }
-    ds.FieldByName("Tax 4 Method").SetAsInteger(tax < 4 ? 0 : 1);
+    ds.FieldByName("Tax 4 Method").SetAsInteger(tax.tax4);
     const int glu = BitsFromBuf(buf, rec + kGluPbluChar, 4, 3);
     ds.FieldByName("GLU PBLU System").SetAsInteger(glu == 2 || glu == 3 ? 0 : 1);
     ds.FieldByName("GLU PBLU Code Entry Compu").SetAsBoolean(!(glu == 2 || glu == 4));
@@ -176,7 +157,7 @@ void tEcrPrgSharp600Srv::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
             break;
         }
     }
-    const int tax = TaxMethodCode(intOf("Tax 4 Method"), intOf("Tax 3 Method"), intOf("Tax 1 2 Method"));
+    const int tax = SharpTaxMethodCode(intOf("Tax 4 Method"), intOf("Tax 3 Method"), intOf("Tax 1 2 Method"));
     if (tax >= 0)
         BiasedBitsToBuf(buf, rec + kTaxMethodChar, 0, 4, 0, tax);
     const bool entry = [&] {

@@ -1,7 +1,6 @@
 #include "models/sharp750/EcrPrgSharp750SrvDm.h"
 
 #include "platform/base/Ansi.h"
-#include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
 
 #include <algorithm>
@@ -45,14 +44,6 @@ constexpr TSrnCode kSrnCodes[] = {{1, 0, 0}, {2, 0, 1},  {4, 0, 2},  {0, 0, 3},
 // Bits 4-6 at 72: 2 and 3 "PBLU", 4 and 5 "GLU"; the odd codes compulsory.
 constexpr int kGluPblu = 0;
 constexpr int kGluCode = 2; // code of PBLU, not compulsory
-
-bool IsValue(const TLayoutEntry& e) {
-    return e.field.codec == TImageCodec::Bits && e.field.side == TLayoutSide::DecodeOnly && !e.name.empty();
-}
-
-int IntOf(const TField& f) {
-    return f.IsNull() ? 0 : f.AsInteger();
-}
 
 } // namespace
 
@@ -369,79 +360,65 @@ TTableDef tEcrPrgSharp750Srv::TableDefinition() const {
     return def; // no index
 }
 
-int tEcrPrgSharp750Srv::BiasedBitsFromBuf(const tEcrBuf& buf, int off, int firstBit, int bitCount, int bias) {
-    const int v = BitsFromBuf(buf, off, firstBit, bitCount);
-    return v >= 1 ? v - bias : v;
-}
-
-void tEcrPrgSharp750Srv::BiasedBitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int bias,
-                                         int value) {
-    BitsToBuf(buf, off, firstBit, bitCount, value >= 1 ? value + bias : 0);
-}
-
-void tEcrPrgSharp750Srv::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int, int& off) {
-    const TRecordLayout& layout = *RecordLayout();
-    layout.Decode(buf, off, dataSet, LayoutContext());
-    // A biased value reads 0 as 0.
-    for (const TLayoutEntry& e : layout.Entries())
-        if (IsValue(e) && e.field.bias != 0)
-            dataSet.FieldByName(e.name).SetAsInteger(
-                BiasedBitsFromBuf(buf, off + e.field.offset, e.field.bit, e.field.length, e.field.bias));
-
+void DecodeSharp750SrvCodes(const TImageCodecs& codecs, const tEcrBuf& buf, int rec, TDataSet& dataSet) {
     // A stored 4 or 5 is "3 Line Hdr & Ftr" (4).
-    const int stamp = BitsFromBuf(buf, off + kStampLogoOff, 0, 3);
+    const int stamp = codecs.BitsFromBuf(buf, rec + kStampLogoOff, 0, 3);
     dataSet.FieldByName(kStampLogo).SetAsInteger(stamp == 5 ? 4 : stamp);
 
-    const int glu = BitsFromBuf(buf, off + kGluOff, 4, 3);
+    const int glu = codecs.BitsFromBuf(buf, rec + kGluOff, 4, 3);
     dataSet.FieldByName(kGluSystem).SetAsInteger(glu == 2 || glu == 3 ? kGluPblu : 1);
     dataSet.FieldByName(kGluCompulsory).SetAsBoolean(!(glu == 2 || glu == 4));
 
     // A code outside the table leaves both fields unset.
-    const int srn = static_cast<int>(BinNumFromBuf(buf, off + kSrnOff, 2));
+    const int srn = static_cast<int>(codecs.BinNumFromBuf(buf, rec + kSrnOff, 2));
     for (const TSrnCode& c : kSrnCodes)
         if (c.code == srn) {
             dataSet.FieldByName(kSrnSpeed).SetAsInteger(c.speed);
             dataSet.FieldByName(kSrnWait).SetAsInteger(c.wait);
             break;
         }
+}
+
+void EncodeSharp750SrvCodes(const TImageCodecs& codecs, tEcrBuf& buf, int rec, TDataSet& dataSet,
+                            bool keepLowBits) {
+    const int stamp = SrvIntOf(dataSet, kStampLogo);
+    const int stored = stamp == 4 ? 5 : std::max(stamp, 0);
+    codecs.BitsToBuf(buf, rec + kStampLogoOff, 0, 3, keepLowBits ? stored & 7 : stored);
+
+    const int glu = SrvIntOf(dataSet, kGluSystem) == kGluPblu ? kGluCode : kGluCode + 2;
+    const TField& compulsory = dataSet.FieldByName(kGluCompulsory);
+    codecs.BitsToBuf(buf, rec + kGluOff, 4, 3,
+                     glu + (!compulsory.IsNull() && compulsory.AsBoolean() ? 1 : 0));
+
+    // A pair outside the table writes nothing.
+    const int speed = SrvIntOf(dataSet, kSrnSpeed);
+    const int wait = SrvIntOf(dataSet, kSrnWait);
+    for (const TSrnCode& c : kSrnCodes)
+        if (c.speed == speed && c.wait == wait) {
+            codecs.BinNumToBuf(buf, rec + kSrnOff, 2, c.code);
+            break;
+        }
+}
+
+const std::vector<TSrvValueBits>& tEcrPrgSharp750Srv::ValueBits() const {
+    static const std::vector<TSrvValueBits> values = SrvValueBitsOf(*RecordLayout());
+    return values;
+}
+
+void tEcrPrgSharp750Srv::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int, int& off) {
+    RecordLayout()->Decode(buf, off, dataSet, LayoutContext());
+    // A biased value reads 0 as 0.
+    DecodeSrvValues(Codecs(), buf, off, dataSet, ValueBits());
+    DecodeSharp750SrvCodes(Codecs(), buf, off, dataSet);
     off += PrgRecSize();
 }
 
 void tEcrPrgSharp750Srv::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    // Only this record's characters are cleared, so that a block of several
-    // records keeps the ones written before it.
     const int size = PrgRecSize();
-    if (off < 0 || off + size > kEcrBufSize)
-        throw ERangeError("Record at " + std::to_string(off) + " runs past the block buffer");
-    std::fill(buf.begin() + off, buf.begin() + off + size, '0');
-    const TRecordLayout& layout = *RecordLayout();
-    layout.Encode(buf, off, dataSet, LayoutContext());
-    for (const TLayoutEntry& e : layout.Entries()) {
-        if (!IsValue(e))
-            continue;
-        const int v = IntOf(dataSet.FieldByName(e.name));
-        const int at = off + e.field.offset;
-        if (e.field.bias != 0)
-            BiasedBitsToBuf(buf, at, e.field.bit, e.field.length, e.field.bias, v);
-        else
-            BitsToBuf(buf, at, e.field.bit, e.field.length, std::max(v, 0));
-    }
-
-    const int stamp = IntOf(dataSet.FieldByName(kStampLogo));
-    BitsToBuf(buf, off + kStampLogoOff, 0, 3, stamp == 4 ? 5 : std::max(stamp, 0));
-
-    const int glu = IntOf(dataSet.FieldByName(kGluSystem)) == kGluPblu ? kGluCode : kGluCode + 2;
-    const TField& compulsory = dataSet.FieldByName(kGluCompulsory);
-    BitsToBuf(buf, off + kGluOff, 4, 3, glu + (!compulsory.IsNull() && compulsory.AsBoolean() ? 1 : 0));
-
-    // A pair outside the table writes nothing.
-    const TField& speed = dataSet.FieldByName(kSrnSpeed);
-    const TField& wait = dataSet.FieldByName(kSrnWait);
-    for (const TSrnCode& c : kSrnCodes)
-        if (c.speed == IntOf(speed) && c.wait == IntOf(wait)) {
-            BinNumToBuf(buf, off + kSrnOff, 2, c.code);
-            break;
-        }
+    ClearSrvRecord(buf, off, size);
+    RecordLayout()->Encode(buf, off, dataSet, LayoutContext());
+    EncodeSrvValues(Codecs(), buf, off, dataSet, ValueBits());
+    EncodeSharp750SrvCodes(Codecs(), buf, off, dataSet, false);
     off += size;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/framework/sharp/SharpSrvCodes.h"
 #include "models/sharp750/EcrPrgSharp750.h"
 
 #include <string>
@@ -32,13 +33,22 @@ public:
     // and the fixed values the register expects.
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
 
-    // v := the bits; v - bias when v is 1 or more, else v.
-    int BiasedBitsFromBuf(const tEcrBuf& buf, int off, int firstBit, int bitCount, int bias);
-    // value + bias when value is 1 or more, else 0, into the bits.
-    void BiasedBitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int bias, int value);
+    // The layout's list indexes (BiasedIndexToImage, BiasedIndexFromImage).
+    const std::vector<TSrvValueBits>& ValueBits() const;
 
     // The 141 fields in table order.
     static const std::vector<std::string>& FieldNames();
 };
+
+// The coded fields of the 750's system parameters, which the 3300's hold at the
+// same places: "Stamp Logo Msg Control" in bits 0-2 at 46 (4 stored as 5), the
+// GLU pair in bits 4-6 at 72 (2 and 3 "PBLU", 4 and 5 "GLU"; the odd codes
+// compulsory) and the SRN pair in the byte at 86, one code a pair of speed and
+// carrier wait. A received SRN code outside the table leaves both fields unset,
+// a pair outside it writes nothing. With `keepLowBits` a stamp value too wide
+// for its bits is cut to them rather than refused.
+void DecodeSharp750SrvCodes(const TImageCodecs& codecs, const tEcrBuf& buf, int rec, TDataSet& dataSet);
+void EncodeSharp750SrvCodes(const TImageCodecs& codecs, tEcrBuf& buf, int rec, TDataSet& dataSet,
+                            bool keepLowBits);
 
 } // namespace ecr

@@ -1,6 +1,7 @@
 #include "models/sharp410/forms/Sharp410Printouts.h"
 
 #include "core/framework/EcrRpt.h"
+#include "models/sharp450/forms/Sharp450Printouts.h"
 #include "platform/db/Field.h"
 #include "platform/ui/FormRegistry.h"
 
@@ -12,9 +13,7 @@ namespace {
 
 constexpr const char* kQty = "###,###,##0.000";
 constexpr const char* kAmt = "$###,###,##0.00";
-constexpr int kTitleHeight = 110;
 constexpr int kPolledRegisterTop = 88;
-constexpr int kPolledRegisterText = 112;
 constexpr int kLine = 18;
 
 // The four columns most printouts share: a code, a text, quantity and amount.
@@ -51,24 +50,14 @@ std::string Sharp410TotalText(double value) {
 }
 
 TQrEcrRptSharp410::TQrEcrRptSharp410(tEcrRpt* owner, const TSharp410QrLayout& layout)
-    : TQrEcrRpt(owner), layout_(layout) {
+    : TQrEcrRptSharpColumns(owner, layout.title, 1, 250), layout_(layout) {
     using K = TSharp410QrKind;
-    ReportTitle = layout.title;
-    TitleBand1->Height = QrPx(kTitleHeight);
-    lblPolledRegister =
-        TitleBand1->AddLabel("lblPolledRegister", "Polled Register:", QrPx(8), QrPx(kPolledRegisterTop));
-    lblPolledRegister->Width = QrPx(100);
-    edtMiscData1 = TitleBand1->AddDBText("edtMiscData1", "Misc Data 1", QrPx(kPolledRegisterText),
-                                         QrPx(kPolledRegisterTop));
-    edtMiscData1->DataSet = &AllPollsRow;
-    edtMiscData1->Width = QrPx(250);
-    lblConsol2 = TitleBand1->AddLabel("lblConsol2", "CONSOLIDATION", QrPx(kPolledRegisterText),
-                                      QrPx(kPolledRegisterTop));
-    lblConsol2->Width = QrPx(250);
-    lblConsol2->Enabled = false;
+    edtMiscData1 = RegisterTexts()[0];
     if (layout.miscData23) {
-        edtMiscData2 = TitleBand1->AddDBText("edtMiscData2", "Misc Data 2", QrPx(380), QrPx(kPolledRegisterTop));
-        edtMiscData3 = TitleBand1->AddDBText("edtMiscData3", "Misc Data 3", QrPx(560), QrPx(kPolledRegisterTop));
+        edtMiscData2 =
+            TitleBand1->AddDBText("edtMiscData2", "Misc Data 2", QrPx(380), QrPx(kPolledRegisterTop));
+        edtMiscData3 =
+            TitleBand1->AddDBText("edtMiscData3", "Misc Data 3", QrPx(560), QrPx(kPolledRegisterTop));
         for (TQrDBText* t : {edtMiscData2, edtMiscData3}) {
             t->DataSet = &AllPollsRow;
             t->Width = QrPx(170);
@@ -76,7 +65,7 @@ TQrEcrRptSharp410::TQrEcrRptSharp410(tEcrRpt* owner, const TSharp410QrLayout& la
     }
 
     const std::size_t n = layout.columns.size();
-    const double width = AvailableWidth() / static_cast<double>(n ? n : 1);
+    const double width = ColumnWidth(n);
     auto leftOf = [&](std::size_t i) { return width * static_cast<double>(i); };
 
     // The group, its header fields and its footer.
@@ -94,19 +83,8 @@ TQrEcrRptSharp410::TQrEcrRptSharp410(tEcrRpt* owner, const TSharp410QrLayout& la
         qrFooterBand->BeforePrint = [this](TQrBand& b, bool& p) { qrFooterBandBeforePrint(b, p); };
     } else if (layout.kind == K::PBLU) {
         QRGroup1 = AddGroup("QRGroup1", "PBLU");
-        struct Pair {
-            const char* caption;
-            const char* field;
-        };
-        static const Pair pairs[] = {
-            {"PBLU Code:", "PBLU"},           {"Cashier Code:", "Cashier Code"},
-            {"Cashier Name:", "Cashier Name"}, {"Discount Flag:", "Discount Flag"},
-            {"Slip Print Line:", "Slip Print Line"}, {"Train Mode:", "Train Mode"},
-            {"Print Tax Exist:", "Print Tax"}, {"Final:", "Final"},
-            {"Item Entry Exist:", "Item Entry"}, {"Reorder:", "Reorder"},
-        };
         int k = 0;
-        for (const Pair& p : pairs) {
+        for (const TSharpQrColumn& p : Sharp450PbluHeaderFields()) {
             const double left = (k % 2) * AvailableWidth() / 2;
             const double top = QrPx(kLine * (k / 2));
             const std::string id = std::to_string(++k);
@@ -173,16 +151,6 @@ TQrEcrRptSharp410::TQrEcrRptSharp410(tEcrRpt* owner, const TSharp410QrLayout& la
         sum->Left = leftOf(i);
         sum->Width = width;
     }
-}
-
-void TQrEcrRptSharp410::TitleBand1BeforePrint(TQrBand& band, bool& printBand) {
-    TQrEcrRpt::TitleBand1BeforePrint(band, printBand);
-    lblConsol2->Enabled = AllPollsRow.FieldText("Misc Info 3") == "-1";
-}
-
-bool TQrEcrRptSharp410::Empty(const char* field) const {
-    TField* f = TheTable.Active() ? TheTable.FindField(field) : nullptr;
-    return !f || f->IsNull() || f->AsFloat() == 0;
 }
 
 double TQrEcrRptSharp410::Value(const char* field) const {

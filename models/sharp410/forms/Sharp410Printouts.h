@@ -6,18 +6,14 @@
 // "CONSOLIDATION" label for a consolidated poll and, where the layout asks,
 // "Misc Data 2" and "Misc Data 3"; under zero skip a line prints only when its
 // amount or quantity is neither null nor 0.
-#include "core/forms/QrEcrRpt.h"
+#include "core/framework/sharp/forms/SharpColumnsQr.h"
 
 #include <string>
 #include <vector>
 
 namespace ecr {
 
-struct TSharp410QrColumn {
-    const char* caption;
-    const char* field;
-    const char* mask = "";
-};
+using TSharp410QrColumn = TSharpQrColumn;
 
 // What a printout does beyond columns and sums.
 enum class TSharp410QrKind {
@@ -31,25 +27,23 @@ struct TSharp410QrLayout {
     const char* className;
     const char* title;
     std::vector<TSharp410QrColumn> columns;
-    bool sums = true;       // the summary band with the quantity and amount sums
+    bool sums = true;        // the summary band with the quantity and amount sums
     bool miscData23 = false; // "Misc Data 2" and "Misc Data 3" in the title
     TSharp410QrKind kind = TSharp410QrKind::Plain;
 };
 
-class TQrEcrRptSharp410 : public TQrEcrRpt {
+class TQrEcrRptSharp410 : public TQrEcrRptSharpColumns {
 public:
     TQrEcrRptSharp410(tEcrRpt* owner, const TSharp410QrLayout& layout);
 
     const TSharp410QrLayout& Layout() const { return layout_; }
 
-    TQrLabel *lblPolledRegister, *lblConsol2;
     TQrDBText *edtMiscData1, *edtMiscData2 = nullptr, *edtMiscData3 = nullptr;
     TQrBand *SummaryBand1 = nullptr, *QRGroup1 = nullptr;
     TQrBand *qrFooterBand = nullptr, *QRBand1 = nullptr; // cashier, department footers
     TQrLabel *qlblQty = nullptr, *qlblAmt = nullptr, *qlblSubQty = nullptr, *qlblSubAmt = nullptr;
     TQrDBText *lblQty = nullptr, *lblAmount = nullptr; // the detail's quantity and amount
 
-    void TitleBand1BeforePrint(TQrBand& band, bool& printBand) override;
     void DetailBand1BeforePrint(TQrBand& band, bool& printBand);
     void QRGroup1BeforePrint(TQrBand& band, bool& printBand);
     void qrFooterBandBeforePrint(TQrBand& band, bool& printBand);
@@ -59,7 +53,6 @@ public:
     double GroupQuantity = 0, GroupAmount = 0;
 
 private:
-    bool Empty(const char* field) const;
     double Value(const char* field) const;
     std::string Text(const char* field) const;
 

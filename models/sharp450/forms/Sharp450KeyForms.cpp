@@ -2,7 +2,6 @@
 
 #include "core/forms/EcrPrgMnt.h"
 #include "models/sharp450/Sharp450Keys.h"
-#include "models/sharp450/forms/Sharp450SettingsForms.h"
 #include "platform/base/Ansi.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -146,21 +145,16 @@ void TfrmEcrPrgSharp450DirectKey::btnOKClick(QObject* sender) {
 
 // ---- Links ---------------------------------------------------------------------------------
 
-TfrmEcrPrgSharp450LinkPLU::TfrmEcrPrgSharp450LinkPLU(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
-    setObjectName("frmEcrPrgSharp450LinkPLU");
-    setWindowTitle("Link PLU");
-    Edits = AddSharp450Edits(*this, LinkEdits("PLU Code", "PLU Code", 0));
-    resize(320, 240);
-}
+TfrmEcrPrgSharp450LinkPLU::TfrmEcrPrgSharp450LinkPLU(QWidget* owner)
+    : TSharp450EditsForm(owner, "frmEcrPrgSharp450LinkPLU", "Link PLU", LinkEdits("PLU Code", "PLU Code", 0),
+                         {320, 240}) {}
 
-TfrmEcrPrgSharp450MixMatch::TfrmEcrPrgSharp450MixMatch(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
-    setObjectName("frmEcrPrgSharp450MixMatch");
-    setWindowTitle("Mix & Match");
-    Edits = AddSharp450Edits(*this, {{"Table Num", "Table Num", 2},
-                                     {"Match Count", "Match Count", 2},
-                                     {"Adjust Amount", "Adjust Amount", 6}});
-    resize(320, 150);
-}
+TfrmEcrPrgSharp450MixMatch::TfrmEcrPrgSharp450MixMatch(QWidget* owner)
+    : TSharp450EditsForm(owner, "frmEcrPrgSharp450MixMatch", "Mix & Match",
+                         {{"Table Num", "Table Num", 2},
+                          {"Match Count", "Match Count", 2},
+                          {"Adjust Amount", "Adjust Amount", 6}},
+                         {320, 150}) {}
 
 TfrmEcrPrgSharp450NonPLU::TfrmEcrPrgSharp450NonPLU(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
     setObjectName("frmEcrPrgSharp450NonPLU");

@@ -2,6 +2,7 @@
 // The record forms of the 450's auto and direct keys and of its link,
 // mix-and-match and non-PLU tables.
 #include "core/forms/EcrPrgMntCtrl.h"
+#include "models/sharp450/forms/Sharp450SettingsForms.h"
 #include "platform/ui/DBControls.h"
 
 #include <QComboBox>
@@ -32,19 +33,8 @@ public:
     void btnOKClick(QObject* sender) override;
 };
 
-class TfrmEcrPrgSharp450LinkPLU : public TFrmEcrPrgMntCtrlDtl {
-    Q_OBJECT
-public:
-    explicit TfrmEcrPrgSharp450LinkPLU(QWidget* owner = nullptr);
-    std::vector<ui::TDBEdit*> Edits;
-};
-
-class TfrmEcrPrgSharp450MixMatch : public TFrmEcrPrgMntCtrlDtl {
-    Q_OBJECT
-public:
-    explicit TfrmEcrPrgSharp450MixMatch(QWidget* owner = nullptr);
-    std::vector<ui::TDBEdit*> Edits;
-};
+ECR_SHARP450_EDITS_FORM(TfrmEcrPrgSharp450LinkPLU, TFrmEcrPrgMntCtrlDtl);
+ECR_SHARP450_EDITS_FORM(TfrmEcrPrgSharp450MixMatch, TFrmEcrPrgMntCtrlDtl);
 
 // "Non PLU": the meaning list shows "Quantity" for 2 and stores 2 for it.
 class TfrmEcrPrgSharp450NonPLU : public TFrmEcrPrgMntCtrlDtl {

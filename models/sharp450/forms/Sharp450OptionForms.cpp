@@ -391,12 +391,9 @@ TFrmEcrPrgSharp450TaxQuantity::TFrmEcrPrgSharp450TaxQuantity(QWidget* owner) : T
     edtDougnutTax = AddSharp450Edits(*this, {{"Dougnut Tax", "Doughnut Tax Quantity", 2}}).front();
 }
 
-TFrmEcrPrgSharp450SlipLogoText::TFrmEcrPrgSharp450SlipLogoText(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
-    setObjectName("FrmEcrPrgSharp450SlipLogoText");
-    setWindowTitle("Slip Logo Text");
-    resize(360, 160);
-    Edits = AddSharp450Edits(*this, {{"Logo 1", "Logo 1"}, {"Logo 2", "Logo 2"}, {"Logo 3", "Logo 3"}});
-}
+TFrmEcrPrgSharp450SlipLogoText::TFrmEcrPrgSharp450SlipLogoText(QWidget* owner)
+    : TSharp450EditsForm(owner, "FrmEcrPrgSharp450SlipLogoText", "Slip Logo Text",
+                         {{"Logo 1", "Logo 1"}, {"Logo 2", "Logo 2"}, {"Logo 3", "Logo 3"}}, {360, 160}) {}
 
 void RegisterSharp450OptionForms() {
     RegisterMntFormClass<TFrmEcrPrgSharp450SrvParameter>("TFrmEcrPrgSharp450SrvParameter");

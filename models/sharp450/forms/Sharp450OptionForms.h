@@ -3,6 +3,7 @@
 // quantity and the slip texts: check boxes and edits bound to their fields,
 // lists that show and store a Short field as their item index.
 #include "core/forms/EcrPrgMntCtrl.h"
+#include "models/sharp450/forms/Sharp450SettingsForms.h"
 #include "platform/ui/DBControls.h"
 
 #include <QComboBox>
@@ -76,12 +77,7 @@ public:
 };
 
 // "Slip Logo Text": three lines, for both slip tables.
-class TFrmEcrPrgSharp450SlipLogoText : public TFrmEcrPrgMntCtrl {
-    Q_OBJECT
-public:
-    explicit TFrmEcrPrgSharp450SlipLogoText(QWidget* owner = nullptr);
-    std::vector<ui::TDBEdit*> Edits;
-};
+ECR_SHARP450_EDITS_FORM(TFrmEcrPrgSharp450SlipLogoText, TFrmEcrPrgMntCtrl);
 
 void RegisterSharp450OptionForms();
 

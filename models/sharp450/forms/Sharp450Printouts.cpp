@@ -12,10 +12,21 @@ namespace ecr {
 namespace {
 constexpr const char* kQty = "###,###,##0.000";
 constexpr const char* kAmt = "$###,###,##0.00";
-constexpr int kTitleHeight = 110;
-constexpr int kPolledRegisterTop = 88;
-constexpr int kPolledRegisterText = 112;
 } // namespace
+
+const std::vector<TSharpQrColumn>& Sharp450PbluHeaderFields() {
+    static const std::vector<TSharpQrColumn> fields = {{"PBLU Code:", "PBLU"},
+                                                       {"Cashier Code:", "Cashier Code"},
+                                                       {"Cashier Name:", "Cashier Name"},
+                                                       {"Discount Flag:", "Discount Flag"},
+                                                       {"Slip Print Line:", "Slip Print Line"},
+                                                       {"Train Mode:", "Train Mode"},
+                                                       {"Print Tax Exist:", "Print Tax"},
+                                                       {"Final:", "Final"},
+                                                       {"Item Entry Exist:", "Item Entry"},
+                                                       {"Reorder:", "Reorder"}};
+    return fields;
+}
 
 const std::vector<TSharp450QrLayout>& Sharp450QrLayouts() {
     static const std::vector<TSharp450QrLayout> layouts = {
@@ -98,18 +109,7 @@ const std::vector<TSharp450QrLayout>& Sharp450QrLayouts() {
           {"Amount", "Amount", kAmt}},
          {},
          false,
-         {"PBLU",
-          {{"PBLU Code:", "PBLU"},
-           {"Cashier Code:", "Cashier Code"},
-           {"Cashier Name:", "Cashier Name"},
-           {"Discount Flag:", "Discount Flag"},
-           {"Slip Print Line:", "Slip Print Line"},
-           {"Train Mode:", "Train Mode"},
-           {"Print Tax Exist:", "Print Tax"},
-           {"Final:", "Final"},
-           {"Item Entry Exist:", "Item Entry"},
-           {"Reorder:", "Reorder"}},
-          true},
+         {"PBLU", Sharp450PbluHeaderFields(), true},
          "",
          true},
     };
@@ -117,40 +117,18 @@ const std::vector<TSharp450QrLayout>& Sharp450QrLayouts() {
 }
 
 TQrEcrRptSharp450::TQrEcrRptSharp450(tEcrRpt* owner, const TSharp450QrLayout& layout)
-    : TQrEcrRpt(owner), layout_(layout) {
-    ReportTitle = layout.title;
-    TitleBand1->Height = QrPx(kTitleHeight);
-    lblPolledRegister =
-        TitleBand1->AddLabel("lblPolledRegister", "Polled Register:", QrPx(8), QrPx(kPolledRegisterTop));
-    lblPolledRegister->Width = QrPx(100);
-    edtMiscData1 = TitleBand1->AddDBText("edtMiscData1", "Misc Data 1", QrPx(kPolledRegisterText),
-                                         QrPx(kPolledRegisterTop));
-    edtMiscData1->DataSet = &AllPollsRow;
-    edtMiscData1->Width = QrPx(250);
-    lblConsol2 = TitleBand1->AddLabel("lblConsol2", "CONSOLIDATION", QrPx(kPolledRegisterText),
-                                      QrPx(kPolledRegisterTop));
-    lblConsol2->Width = QrPx(250);
-    lblConsol2->Enabled = false;
-
+    : TQrEcrRptSharpColumns(owner, layout.title, 1, 250), layout_(layout) {
+    edtMiscData1 = RegisterTexts()[0];
     const std::size_t n = layout.columns.size();
-    const double width = AvailableWidth() / static_cast<double>(n ? n : 1);
-    std::vector<std::pair<std::string, std::pair<double, const char*>>> placed;
-    for (std::size_t i = 0; i < n; ++i) {
-        const TSharp450QrColumn& c = layout.columns[i];
-        const double left = width * static_cast<double>(i);
-        const std::string id = std::to_string(i + 1);
-        TQrLabel* caption = ColumnHeaderBand1->AddLabel("lblColumn" + id, c.caption, left, 0);
-        caption->Width = width;
-        caption->Font.Bold = true;
-        TQrDBText* text = DetailBand1->AddDBText("edtColumn" + id, c.field, left, 0);
-        text->Mask = c.mask;
-        text->Width = width;
-        placed.push_back({c.field, {left, c.mask}});
-        if (layout.pbluLines && std::string(c.field) == "Quantity")
-            lblQty = text;
-        if (layout.pbluLines && std::string(c.field) == "Amount")
-            lblAmount = text;
-    }
+    const double width = ColumnWidth(n);
+    const std::vector<TPlacedColumn> placed = PlaceColumns(layout.columns);
+    if (layout.pbluLines)
+        for (const TPlacedColumn& p : placed) {
+            if (p.field == "Quantity")
+                lblQty = p.text;
+            if (p.field == "Amount")
+                lblAmount = p.text;
+        }
     DetailBand1->BeforePrint = [this](TQrBand& band, bool& print) { DetailBand1BeforePrint(band, print); };
 
     const TSharp450QrGroup& g = layout.group;
@@ -192,12 +170,12 @@ TQrEcrRptSharp450::TQrEcrRptSharp450(tEcrRpt* owner, const TSharp450QrLayout& la
             QRBand1 = FindBand("QRBand1");
             QRBand1->Height = QrPx(24);
             QRBand1->BeforePrint = [this](TQrBand& band, bool& print) { QRBand1BeforePrint(band, print); };
-            for (const auto& [name, where] : placed) {
-                if (name != "Quantity" && name != "Amount")
+            for (const TPlacedColumn& p : placed) {
+                if (p.field != "Quantity" && p.field != "Amount")
                     continue;
-                const bool qty = name == "Quantity";
+                const bool qty = p.field == "Quantity";
                 auto* expr = QRBand1->Add<TQrExpr>(qty ? "qlblSubQty" : "qlblSubAmt");
-                expr->Left = where.first;
+                expr->Left = p.left;
                 expr->Width = width;
                 expr->OnEvaluate = [this, qty] { return qty ? subQtyText_ : subAmtText_; };
                 (qty ? qlblSubQty : qlblSubAmt) = expr;
@@ -209,32 +187,12 @@ TQrEcrRptSharp450::TQrEcrRptSharp450(tEcrRpt* owner, const TSharp450QrLayout& la
         SummaryBand1 = AddBand(TQrBandKind::Summary, "SummaryBand1");
         SummaryBand1->Height = QrPx(24);
         SummaryBand1->Enabled = layout.summaryEnabled;
-        for (const char* field : layout.sums)
-            for (const auto& [name, where] : placed)
-                if (name == field) {
-                    auto* sum = SummaryBand1->Add<TQrSum>(std::string("sum") + field);
-                    sum->DataField = field;
-                    sum->Mask = where.second;
-                    sum->Left = where.first;
-                    sum->Width = width;
-                }
+        AddSums(*SummaryBand1, placed, layout.sums, width);
         if (*layout.summaryCaption) {
             TQrLabel* caption = SummaryBand1->AddLabel("lblTotals", layout.summaryCaption, 0, 0);
             caption->Font.Bold = true;
         }
     }
-}
-
-void TQrEcrRptSharp450::TitleBand1BeforePrint(TQrBand& band, bool& printBand) {
-    TQrEcrRpt::TitleBand1BeforePrint(band, printBand);
-    lblConsol2->Enabled = AllPollsRow.FieldText("Misc Info 3") == "-1";
-}
-
-bool TQrEcrRptSharp450::Empty(const char* field, bool asInteger) const {
-    TField* f = TheTable.Active() ? TheTable.FindField(field) : nullptr;
-    if (!f || f->IsNull())
-        return true;
-    return asInteger ? static_cast<long long>(f->AsFloat()) == 0 : f->AsFloat() == 0;
 }
 
 double TQrEcrRptSharp450::Value(const char* field) const {

@@ -4,18 +4,14 @@
 // title band adds "Polled Register:" with the poll's register text and the
 // "CONSOLIDATION" label for a consolidated poll; under zero skip a line prints
 // only when its amount or quantity is neither null nor 0.
-#include "core/forms/QrEcrRpt.h"
+#include "core/framework/sharp/forms/SharpColumnsQr.h"
 
 #include <string>
 #include <vector>
 
 namespace ecr {
 
-struct TSharp450QrColumn {
-    const char* caption;
-    const char* field;
-    const char* mask = "";
-};
+using TSharp450QrColumn = TSharpQrColumn;
 
 // A group of detail lines: its header on a field, with labelled fields and,
 // when `captions`, the column captions (the column header band is then off);
@@ -42,11 +38,10 @@ struct TSharp450QrLayout {
     bool pbluLines = false;
 };
 
-class TQrEcrRptSharp450 : public TQrEcrRpt {
+class TQrEcrRptSharp450 : public TQrEcrRptSharpColumns {
 public:
     TQrEcrRptSharp450(tEcrRpt* owner, const TSharp450QrLayout& layout);
 
-    TQrLabel *lblPolledRegister, *lblConsol2;
     TQrDBText* edtMiscData1;
     TQrBand* SummaryBand1 = nullptr;
     TQrBand* QRGroup1 = nullptr;
@@ -55,18 +50,19 @@ public:
     // Running subtotals of the group in ten-thousandths.
     long long SubQtyTotal = 0, SubAmtTotal = 0;
 
-    void TitleBand1BeforePrint(TQrBand& band, bool& printBand) override;
     void DetailBand1BeforePrint(TQrBand& band, bool& printBand);
     void QRBand1BeforePrint(TQrBand& band, bool& printBand);
     void QRGroup1BeforePrint(TQrBand& band, bool& printBand);
 
 private:
-    bool Empty(const char* field, bool asInteger = false) const;
     double Value(const char* field) const;
     const TSharp450QrLayout& layout_;
     TQrDBText *lblQty = nullptr, *lblAmount = nullptr;
     std::string subQtyText_, subAmtText_;
 };
+
+// The PBLU printout's group header: each label beside its field (the 410's too).
+const std::vector<TSharpQrColumn>& Sharp450PbluHeaderFields();
 
 // The layouts of every 450 report printout.
 const std::vector<TSharp450QrLayout>& Sharp450QrLayouts();

@@ -12,12 +12,13 @@ QString NameOf(const char* field) {
     return s;
 }
 
-template <class F>
-void Build(F& form, const char* name, const char* caption, const std::vector<TSharp450EditSpec>& specs) {
-    form.setObjectName(name);
-    form.setWindowTitle(caption);
-    form.Edits = AddSharp450Edits(form, specs);
-    form.resize(320, 70 + static_cast<int>(specs.size()) * 28);
+// The specs of fields whose labels are their names.
+std::vector<TSharp450EditSpec> SameLabels(std::initializer_list<const char*> fields, int maxLength,
+                                          bool readOnly) {
+    std::vector<TSharp450EditSpec> specs;
+    for (const char* f : fields)
+        specs.push_back({f, f, maxLength, readOnly});
+    return specs;
 }
 
 } // namespace
@@ -46,42 +47,39 @@ std::vector<ui::TDBEdit*> AddSharp450Edits(QWidget& form, const std::vector<TSha
     return edits;
 }
 
-TfrmEcrPrgSharp450Cashier::TfrmEcrPrgSharp450Cashier(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
-    Build(*this, "frmEcrPrgSharp450Cashier", "Cashier",
-          {{"Cashier Num", "Cashier Num", 2},
-           {"Descriptor", "Descriptor"},
-           {"Code", "Code", 2},
-           {"Drawer Open", "Drawer Open", 1}});
-}
+TfrmEcrPrgSharp450Cashier::TfrmEcrPrgSharp450Cashier(QWidget* owner)
+    : TSharp450EditsForm(owner, "frmEcrPrgSharp450Cashier", "Cashier",
+                         {{"Cashier Num", "Cashier Num", 2},
+                          {"Descriptor", "Descriptor"},
+                          {"Code", "Code", 2},
+                          {"Drawer Open", "Drawer Open", 1}}) {}
 
-TFrmEcrPrgSharp450CurrentGT::TFrmEcrPrgSharp450CurrentGT(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
-    Build(*this, "FrmEcrPrgSharp450CurrentGT", "Current GT",
-          {{"GT 1", "GT 1", 0, true},
-           {"GT 2", "GT 2", 0, true},
-           {"GT 3", "GT 3", 0, true},
-           {"Train GT", "Train Mode GT", 0, true}});
-}
+TFrmEcrPrgSharp450CurrentGT::TFrmEcrPrgSharp450CurrentGT(QWidget* owner)
+    : TSharp450EditsForm(owner, "FrmEcrPrgSharp450CurrentGT", "Current GT",
+                         {{"GT 1", "GT 1", 0, true},
+                          {"GT 2", "GT 2", 0, true},
+                          {"GT 3", "GT 3", 0, true},
+                          {"Train GT", "Train Mode GT", 0, true}}) {}
 
-TFrmEcrPrgSharp450CurrentZCount::TFrmEcrPrgSharp450CurrentZCount(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
-    std::vector<TSharp450EditSpec> specs;
-    for (const char* f :
-         {"General Z1", "Hourly Z1", "PLU Z", "Cashier Z", "PBLU Z1", "General Z2", "Daily Z2"})
-        specs.push_back({f, f, 0, true});
-    Build(*this, "FrmEcrPrgSharp450CurrentZCount", "Current Z Counter", specs);
-}
+TFrmEcrPrgSharp450CurrentZCount::TFrmEcrPrgSharp450CurrentZCount(QWidget* owner)
+    : TSharp450EditsForm(
+          owner, "FrmEcrPrgSharp450CurrentZCount", "Current Z Counter",
+          SameLabels({"General Z1", "Hourly Z1", "PLU Z", "Cashier Z", "PBLU Z1", "General Z2", "Daily Z2"},
+                     0, true)) {}
 
-TFrmEcrPrgSharp450PBLUCode::TFrmEcrPrgSharp450PBLUCode(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
-    Build(*this, "FrmEcrPrgSharp450PBLUCode", "PBLU Code",
-          {{"Start Code", "Start Code", 4},
-           {"End Code", "End Code", 4},
-           {"Current Code", "Current Auto Code"}});
-}
+TFrmEcrPrgSharp450PBLUCode::TFrmEcrPrgSharp450PBLUCode(QWidget* owner)
+    : TSharp450EditsForm(owner, "FrmEcrPrgSharp450PBLUCode", "PBLU Code",
+                         {{"Start Code", "Start Code", 4},
+                          {"End Code", "End Code", 4},
+                          {"Current Code", "Current Auto Code"}}) {}
 
-TFrmEcrPrgSharp450PGM2Code::TFrmEcrPrgSharp450PGM2Code(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
-    Build(*this, "FrmEcrPrgSharp450PGM2Code", "PGM 2 Code", {{"Secret Code", "PGM 2 Secret Code", 4}});
-}
+TFrmEcrPrgSharp450PGM2Code::TFrmEcrPrgSharp450PGM2Code(QWidget* owner)
+    : TSharp450EditsForm(owner, "FrmEcrPrgSharp450PGM2Code", "PGM 2 Code",
+                         {{"Secret Code", "PGM 2 Secret Code", 4}}) {}
 
-TFrmEcrPrgSharp450ScaleTare::TFrmEcrPrgSharp450ScaleTare(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
+namespace {
+
+std::vector<TSharp450EditSpec> TareEdits() {
     static const char* const kFields[] = {"Tare 1", "Tare 2", "Tare 3", "Tare 4", "Tare 5",
                                           "Tare 6", "Tare 7", "Tare 8", "Tare 9"};
     static const char* const kLabels[] = {"Tare 1 Weight", "Tare 2 Weight", "Tare 3 Weight",
@@ -90,8 +88,13 @@ TFrmEcrPrgSharp450ScaleTare::TFrmEcrPrgSharp450ScaleTare(QWidget* owner) : TFrmE
     std::vector<TSharp450EditSpec> specs;
     for (int i = 0; i < 9; ++i)
         specs.push_back({kFields[i], kLabels[i], 5});
-    Build(*this, "FrmEcrPrgSharp450ScaleTare", "Scale Tare", specs);
+    return specs;
 }
+
+} // namespace
+
+TFrmEcrPrgSharp450ScaleTare::TFrmEcrPrgSharp450ScaleTare(QWidget* owner)
+    : TSharp450EditsForm(owner, "FrmEcrPrgSharp450ScaleTare", "Scale Tare", TareEdits()) {}
 
 void RegisterSharp450SettingsForms() {
     RegisterMntFormClass<TfrmEcrPrgSharp450Cashier>("TfrmEcrPrgSharp450Cashier");

@@ -7,6 +7,7 @@
 #include "platform/ui/DBControls.h"
 
 #include <QLabel>
+#include <QSize>
 
 #include <vector>
 
@@ -23,47 +24,35 @@ struct TSharp450EditSpec {
 // Adds the labelled edits in one column from the top; answers the edits.
 std::vector<ui::TDBEdit*> AddSharp450Edits(QWidget& form, const std::vector<TSharp450EditSpec>& specs);
 
-class TfrmEcrPrgSharp450Cashier : public TFrmEcrPrgMntCtrlDtl {
-    Q_OBJECT
+// A form of labelled edits only, over the control-form or the record-form base:
+// its name, caption and edits, 320 wide and as high as the edits need unless a
+// size is given.
+template <class Base> class TSharp450EditsForm : public Base {
 public:
-    explicit TfrmEcrPrgSharp450Cashier(QWidget* owner = nullptr);
+    TSharp450EditsForm(QWidget* owner, const char* objectName, const char* caption,
+                       const std::vector<TSharp450EditSpec>& specs, QSize size = {})
+        : Base(owner) {
+        this->setObjectName(objectName);
+        this->setWindowTitle(caption);
+        Edits = AddSharp450Edits(*this, specs);
+        this->resize(size.isValid() ? size : QSize(320, 70 + static_cast<int>(specs.size()) * 28));
+    }
     std::vector<ui::TDBEdit*> Edits;
 };
 
-class TFrmEcrPrgSharp450CurrentGT : public TFrmEcrPrgMntCtrl {
-    Q_OBJECT
-public:
-    explicit TFrmEcrPrgSharp450CurrentGT(QWidget* owner = nullptr);
-    std::vector<ui::TDBEdit*> Edits;
-};
+// The edit forms differ only in their edits (no signals of their own).
+#define ECR_SHARP450_EDITS_FORM(Name, Base)                                                                  \
+    class Name : public TSharp450EditsForm<Base> {                                                           \
+    public:                                                                                                  \
+        explicit Name(QWidget* owner = nullptr);                                                             \
+    }
 
-class TFrmEcrPrgSharp450CurrentZCount : public TFrmEcrPrgMntCtrl {
-    Q_OBJECT
-public:
-    explicit TFrmEcrPrgSharp450CurrentZCount(QWidget* owner = nullptr);
-    std::vector<ui::TDBEdit*> Edits;
-};
-
-class TFrmEcrPrgSharp450PBLUCode : public TFrmEcrPrgMntCtrl {
-    Q_OBJECT
-public:
-    explicit TFrmEcrPrgSharp450PBLUCode(QWidget* owner = nullptr);
-    std::vector<ui::TDBEdit*> Edits;
-};
-
-class TFrmEcrPrgSharp450PGM2Code : public TFrmEcrPrgMntCtrl {
-    Q_OBJECT
-public:
-    explicit TFrmEcrPrgSharp450PGM2Code(QWidget* owner = nullptr);
-    std::vector<ui::TDBEdit*> Edits;
-};
-
-class TFrmEcrPrgSharp450ScaleTare : public TFrmEcrPrgMntCtrl {
-    Q_OBJECT
-public:
-    explicit TFrmEcrPrgSharp450ScaleTare(QWidget* owner = nullptr);
-    std::vector<ui::TDBEdit*> Edits;
-};
+ECR_SHARP450_EDITS_FORM(TfrmEcrPrgSharp450Cashier, TFrmEcrPrgMntCtrlDtl);
+ECR_SHARP450_EDITS_FORM(TFrmEcrPrgSharp450CurrentGT, TFrmEcrPrgMntCtrl);
+ECR_SHARP450_EDITS_FORM(TFrmEcrPrgSharp450CurrentZCount, TFrmEcrPrgMntCtrl);
+ECR_SHARP450_EDITS_FORM(TFrmEcrPrgSharp450PBLUCode, TFrmEcrPrgMntCtrl);
+ECR_SHARP450_EDITS_FORM(TFrmEcrPrgSharp450PGM2Code, TFrmEcrPrgMntCtrl);
+ECR_SHARP450_EDITS_FORM(TFrmEcrPrgSharp450ScaleTare, TFrmEcrPrgMntCtrl);
 
 void RegisterSharp450SettingsForms();
 

@@ -12,9 +12,6 @@ namespace {
 constexpr const char* kQty = "###,###,##0.00";
 constexpr const char* kAmt = "$###,###,##0.00";
 constexpr const char* kHourly = "TQrEcrRptSharp550Hourly";
-constexpr int kTitleHeight = 110;
-constexpr int kPolledRegisterTop = 88;
-constexpr int kPolledRegisterText = 112;
 } // namespace
 
 const std::vector<TSharp550QrLayout>& Sharp550QrLayouts() {
@@ -58,45 +55,16 @@ const std::vector<TSharp550QrLayout>& Sharp550QrLayouts() {
     return layouts;
 }
 
-TQrEcrRptSharp550::TQrEcrRptSharp550(tEcrRpt* owner, const TSharp550QrLayout& layout) : TQrEcrRpt(owner) {
-    ReportTitle = layout.title;
-    TitleBand1->Height = QrPx(kTitleHeight);
-    lblPolledRegister =
-        TitleBand1->AddLabel("lblPolledRegister", "Polled Register:", QrPx(8), QrPx(kPolledRegisterTop));
-    lblPolledRegister->Width = QrPx(100);
-    const char* misc[] = {"Misc Data 1", "Misc Data 2", "Misc Data 3"};
-    TQrDBText** texts[] = {&edtMiscData1, &edtMiscData2, &edtMiscData3};
-    for (int i = 0; i < 3; ++i) {
-        *texts[i] = TitleBand1->AddDBText("edtMiscData" + std::to_string(i + 1), misc[i],
-                                          QrPx(kPolledRegisterText + 200 * i), QrPx(kPolledRegisterTop));
-        (*texts[i])->DataSet = &AllPollsRow;
-        (*texts[i])->Width = QrPx(200);
-    }
-    lblConsol2 = TitleBand1->AddLabel("lblConsol2", "CONSOLIDATION", QrPx(kPolledRegisterText),
-                                      QrPx(kPolledRegisterTop));
-    lblConsol2->Width = QrPx(200);
-    lblConsol2->Enabled = false;
-
-    const std::size_t n = layout.columns.size();
-    const double width = AvailableWidth() / static_cast<double>(n ? n : 1);
-    std::vector<std::pair<std::string, std::pair<double, const char*>>> placed;
-    for (std::size_t i = 0; i < n; ++i) {
-        const TSharp550QrColumn& c = layout.columns[i];
-        const double left = width * static_cast<double>(i);
-        const std::string id = std::to_string(i + 1);
-        TQrLabel* caption = ColumnHeaderBand1->AddLabel("lblColumn" + id, c.caption, left, 0);
-        caption->Width = width;
-        caption->Font.Bold = true;
-        if (!*c.field) {
-            timeLabel_ = DetailBand1->AddLabel("lblHour", "", left, 0);
-            timeLabel_->Width = width;
-            continue;
-        }
-        TQrDBText* text = DetailBand1->AddDBText("edtColumn" + id, c.field, left, 0);
-        text->Mask = c.mask;
-        text->Width = width;
-        placed.push_back({c.field, {left, c.mask}});
-    }
+TQrEcrRptSharp550::TQrEcrRptSharp550(tEcrRpt* owner, const TSharp550QrLayout& layout)
+    : TQrEcrRptSharpColumns(owner, layout.title, 3, 200) {
+    edtMiscData1 = RegisterTexts()[0];
+    edtMiscData2 = RegisterTexts()[1];
+    edtMiscData3 = RegisterTexts()[2];
+    const double width = ColumnWidth(layout.columns.size());
+    const std::vector<TPlacedColumn> placed = PlaceColumns(layout.columns, [this, width](double left) {
+        timeLabel_ = DetailBand1->AddLabel("lblHour", "", left, 0);
+        timeLabel_->Width = width;
+    });
     DetailBand1->BeforePrint = [this](TQrBand& band, bool& print) { DetailBand1BeforePrint(band, print); };
 
     if (!layout.sums.empty()) {
@@ -104,26 +72,8 @@ TQrEcrRptSharp550::TQrEcrRptSharp550(tEcrRpt* owner, const TSharp550QrLayout& la
         SummaryBand1->Height = QrPx(24);
         if (*layout.sumsCaption)
             SummaryBand1->AddLabel("lblTotals", layout.sumsCaption, 0, 0)->Width = width;
-        for (const char* field : layout.sums)
-            for (const auto& [name, where] : placed)
-                if (name == field) {
-                    auto* sum = SummaryBand1->Add<TQrSum>(std::string("sum") + field);
-                    sum->DataField = field;
-                    sum->Mask = where.second;
-                    sum->Left = where.first;
-                    sum->Width = width;
-                }
+        AddSums(*SummaryBand1, placed, layout.sums, width);
     }
-}
-
-void TQrEcrRptSharp550::TitleBand1BeforePrint(TQrBand& band, bool& printBand) {
-    TQrEcrRpt::TitleBand1BeforePrint(band, printBand);
-    lblConsol2->Enabled = AllPollsRow.FieldText("Misc Info 3") == "-1";
-}
-
-bool TQrEcrRptSharp550::Empty(const char* field) const {
-    TField* f = TheTable.Active() ? TheTable.FindField(field) : nullptr;
-    return !f || f->IsNull() || f->AsFloat() == 0;
 }
 
 void TQrEcrRptSharp550::DetailBand1BeforePrint(TQrBand&, bool& printBand) {

@@ -5,18 +5,15 @@
 // "CONSOLIDATION" label for a consolidated poll; under zero skip a line prints
 // only when its amount or quantity is neither empty nor 0. The hourly printout
 // adds the time period of each slot from the model's preset table.
-#include "core/forms/QrEcrRpt.h"
+#include "core/framework/sharp/forms/SharpColumnsQr.h"
 
 #include <string>
 #include <vector>
 
 namespace ecr {
 
-struct TSharp550QrColumn {
-    const char* caption;
-    const char* field; // "" for the hourly time text
-    const char* mask = "";
-};
+// A column; the hourly time text has no field ("").
+using TSharp550QrColumn = TSharpQrColumn;
 
 struct TSharp550QrLayout {
     const char* className;
@@ -26,22 +23,17 @@ struct TSharp550QrLayout {
     const char* sumsCaption = "";  // printed at the left of the sums
 };
 
-class TQrEcrRptSharp550 : public TQrEcrRpt {
+class TQrEcrRptSharp550 : public TQrEcrRptSharpColumns {
 public:
     TQrEcrRptSharp550(tEcrRpt* owner, const TSharp550QrLayout& layout);
 
-    TQrLabel *lblPolledRegister, *lblConsol2;
     TQrDBText *edtMiscData1, *edtMiscData2, *edtMiscData3;
     TQrBand* SummaryBand1 = nullptr;
 
-    void TitleBand1BeforePrint(TQrBand& band, bool& printBand) override;
     virtual void DetailBand1BeforePrint(TQrBand& band, bool& printBand);
 
 protected:
     TQrLabel* timeLabel_ = nullptr; // the column without a field
-
-private:
-    bool Empty(const char* field) const;
 };
 
 // The hourly printout: the start of the register's day and its slot length

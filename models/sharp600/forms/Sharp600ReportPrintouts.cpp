@@ -22,16 +22,23 @@ constexpr const char* kAmt = "$###,###,###.00";
 constexpr const char* kCsAmt = "$###,###,##0.00";
 constexpr const char* kCsCount = "###,###,##0";
 
+// A printout of two columns and the quantity and amount, with their totals.
+TQrLayoutDef QtyAmtLayout(const char* className, const char* title, TQrColumnDef first, TQrColumnDef second) {
+    return {className,
+            title,
+            {first, second, {"Quantity", "Quantity"}, {"Amount", "Amount", kAmt}},
+            "Totals:",
+            {{"Quantity", ""}, {"Amount", kAmt}},
+            {"Quantity", "Amount"}};
+}
+// The item printouts: the number and its descriptor line.
+TQrLayoutDef ItemLayout(const char* className, const char* title) {
+    return QtyAmtLayout(className, title, {"Number", "PLU NUM"}, {"Descriptor", nullptr, "", ""});
+}
+
 const TQrLayoutDef kLayouts[] = {
-    {"TQrEcrRptSharp600DeptGroup",
-     "Department Group",
-     {{"Group Number", "Dept Group Num"},
-      {"Group Name", "Dept Group Name"},
-      {"Quantity", "Quantity"},
-      {"Amount", "Amount", kAmt}},
-     "Totals:",
-     {{"Quantity", ""}, {"Amount", kAmt}},
-     {"Quantity", "Amount"}},
+    QtyAmtLayout("TQrEcrRptSharp600DeptGroup", "Department Group", {"Group Number", "Dept Group Num"},
+                 {"Group Name", "Dept Group Name"}),
     {"TQrEcrRptSharp600PLU",
      "PLU/UPC Report",
      {{"Number", "PLU NUM"},
@@ -46,33 +53,9 @@ const TQrLayoutDef kLayouts[] = {
      "Totals:",
      {{"Quantity", ""}, {"Amount", kAmt}, {"Waste", ""}, {"Combo Qty", ""}, {"Combo Amt", kAmt}},
      {"Quantity", "Amount", "Waste", "Combo Qty"}},
-    {"TQrEcrRptSharp600PLUByDept",
-     "PLU/UPC Report",
-     {{"Number", "PLU NUM"},
-      {"Descriptor", nullptr, "", ""},
-      {"Quantity", "Quantity"},
-      {"Amount", "Amount", kAmt}},
-     "Totals:",
-     {{"Quantity", ""}, {"Amount", kAmt}},
-     {"Quantity", "Amount"}},
-    {"TQrEcrRptSharp600UPC",
-     "Dynamic UPC Report",
-     {{"Number", "PLU NUM"},
-      {"Descriptor", nullptr, "", ""},
-      {"Quantity", "Quantity"},
-      {"Amount", "Amount", kAmt}},
-     "Totals:",
-     {{"Quantity", ""}, {"Amount", kAmt}},
-     {"Quantity", "Amount"}},
-    {"TQrEcrRptSharp600UPCByDept",
-     "Dynamic UPC Report",
-     {{"Number", "PLU NUM"},
-      {"Descriptor", nullptr, "", ""},
-      {"Quantity", "Quantity"},
-      {"Amount", "Amount", kAmt}},
-     "Totals:",
-     {{"Quantity", ""}, {"Amount", kAmt}},
-     {"Quantity", "Amount"}},
+    ItemLayout("TQrEcrRptSharp600PLUByDept", "PLU/UPC Report"),
+    ItemLayout("TQrEcrRptSharp600UPC", "Dynamic UPC Report"),
+    ItemLayout("TQrEcrRptSharp600UPCByDept", "Dynamic UPC Report"),
     {"TQrEcrRptSharp600PLUstk",
      "PLU Stock",
      {{"Number", "Number"}, {"Name", "Name"}, {"Stock", "Stock", "###,###,###.00"}, {"Price", "Price", kAmt}},

@@ -10,8 +10,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
-#include <QTimer>
-
 #include <string>
 #include <vector>
 
@@ -35,10 +33,18 @@ std::vector<TSharp600Control> DeptControls() {
         {C::Flag, "cbxSign", "Sign", "Sign", 0, {"POSITIVE", "NEGATIVE"}},
         {C::List, "cbxDepartment", "Department Type", "Dept Type", 0, {"NORMAL", "HASH", "BR", "GAS"}},
         {C::List, "cbxScale", "Scale", "Scale Entry", 0, {"INHIBIT", "ENABLE", "COMPULSORY "}},
-        {C::List, "cbxAmtEntryType", "Amount Entry Type", "Amt Entry Type", 0,
+        {C::List,
+         "cbxAmtEntryType",
+         "Amount Entry Type",
+         "Amt Entry Type",
+         0,
          {"IHIBIT", "OPEN", "PRESET", "OPEN & PRESET"}},
         {C::List, "cbxSIF", "SIF", "SIF", 0, {"Normal", "SICS", "SIF"}},
-        {C::DBList, "chkTareTableNum", "Tare Table No.", "Tare Table Num", 0,
+        {C::DBList,
+         "chkTareTableNum",
+         "Tare Table No.",
+         "Tare Table Num",
+         0,
          {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
         {C::Edit, "edtHalo", "HALO", "HALO"},
         {C::Edit, "edtLalo", "LALO", "LALO"},
@@ -57,11 +63,12 @@ std::vector<TSharp600Control> DeptControls() {
     c.push_back({C::Check, "chkItemVP", "Item VP", "Item VP"});
     static const char* const taxable[] = {"chkTaxable1", "chkTaxable2", "chkTaxable3", "chkTaxable4"};
     for (int k = 1; k <= 4; ++k)
-        c.push_back({C::Check, taxable[k - 1], "Taxable " + std::to_string(k), "Taxable" + std::to_string(k)});
+        c.push_back(
+            {C::Check, taxable[k - 1], "Taxable " + std::to_string(k), "Taxable" + std::to_string(k)});
     static const char* const discounts[] = {"chkGrpDisc1", "chkGrpDisc2", "chkGrpDisc3"};
     for (int k = 1; k <= 3; ++k)
-        c.push_back(
-            {C::Check, discounts[k - 1], "Group Discount " + std::to_string(k), "Grp Disc" + std::to_string(k)});
+        c.push_back({C::Check, discounts[k - 1], "Group Discount " + std::to_string(k),
+                     "Grp Disc" + std::to_string(k)});
     c.push_back({C::Check, "chkFS", "Food Stamp", "FS"});
     return c;
 }
@@ -71,8 +78,9 @@ std::vector<TSharp600Control> ComboControls() {
                                       "edtPLU06", "edtPLU07", "edtPLU08", "edtPLU09"};
     static const char* const price[] = {"edtPrice01", "edtPrice02", "edtPrice03", "edtPrice04", "edtPrice05",
                                         "edtPrice06", "edtPrice07", "edtPrice08", "edtPrice09"};
-    static const char* const price2[] = {"edtPrice201", "edtPrice202", "edtPrice203", "edtPrice204", "edtPrice205",
-                                         "edtPrice206", "edtPrice207", "edtPrice208", "edtPrice209"};
+    static const char* const price2[] = {"edtPrice201", "edtPrice202", "edtPrice203",
+                                         "edtPrice204", "edtPrice205", "edtPrice206",
+                                         "edtPrice207", "edtPrice208", "edtPrice209"};
     std::vector<C> c = {
         {C::Edit, "edtText", "Text", "Text", 16},
         {C::Edit, "edtTableNumber", "Table Number", "Table Number"},
@@ -121,7 +129,8 @@ std::vector<TSharp600Control> CustomerControls() {
 
 std::vector<TSharp600Control> CaptureJobControls() {
     static const char* const text[] = {"edtText1", "edtText2", "edtText3", "edtText4"};
-    static const char* const print[] = {"chkPrintCapture1", "chkPrintCapture2", "chkPrintCapture3", "chkPrintCapture4"};
+    static const char* const print[] = {"chkPrintCapture1", "chkPrintCapture2", "chkPrintCapture3",
+                                        "chkPrintCapture4"};
     static const char* const entry[] = {"cbxDataEntry1", "cbxDataEntry2", "cbxDataEntry3", "cbxDataEntry4"};
     static const char* const max[] = {"edtMax1", "edtMax2", "edtMax3", "edtMax4"};
     static const char* const min[] = {"edtMin1", "edtMin2", "edtMin3", "edtMin4"};
@@ -132,7 +141,11 @@ std::vector<TSharp600Control> CaptureJobControls() {
             c.push_back({C::Column, ""});
         c.push_back({C::Edit, text[n - 1], "Text " + k, "Text " + k, 12});
         c.push_back({C::Check, print[n - 1], "Print Capture Key Text " + k, "Print Capture " + k});
-        c.push_back({C::List, entry[n - 1], "Data Entry Type " + k, "Data Entry " + k, 0,
+        c.push_back({C::List,
+                     entry[n - 1],
+                     "Data Entry Type " + k,
+                     "Data Entry " + k,
+                     0,
                      {"Inhibit", "Character", "Numeric"}});
         c.push_back({C::Edit, max[n - 1], "Max " + k, "Max " + k});
         c.push_back({C::Edit, min[n - 1], "Min " + k, "Min " + k});
@@ -149,9 +162,10 @@ std::vector<TSharp600Control> CaptureKeyControls() {
 }
 
 std::vector<TSharp600Control> DirectKeyControls() {
-    std::vector<C> c = {{C::ReadOnly, "txtKeyPos", "Key Pos", "Key Pos"},
-                        {C::List, "cbxType", "Key Type", "Key Type", 0, {"UNUSED", "DEPT", "PLU", "COMBO PLU"}},
-                        {C::Panel, "pnlPLU", "", "", 5}};
+    std::vector<C> c = {
+        {C::ReadOnly, "txtKeyPos", "Key Pos", "Key Pos"},
+        {C::List, "cbxType", "Key Type", "Key Type", 0, {"UNUSED", "DEPT", "PLU", "COMBO PLU"}},
+        {C::Panel, "pnlPLU", "", "", 5}};
     static const char* const level[] = {"edtLevel1", "edtLevel2", "edtLevel3", "edtLevel4", "edtLevel5"};
     for (int n = 1; n <= 5; ++n)
         c.push_back({C::Edit, level[n - 1], "Level " + std::to_string(n), "Level" + std::to_string(n), 6});
@@ -217,58 +231,8 @@ std::vector<TSharp600Control> ServerControls() {
 
 // ---- department grid ---------------------------------------------------------------------------
 
-TFrmEcrPrgSharp600DeptGrd::TFrmEcrPrgSharp600DeptGrd(QWidget* owner) : TFrmEcrPrgMntGrd(owner) {
-    setObjectName("FrmEcrPrgSharp600DeptGrd");
-}
-
-TFrmEcrPrgSharp600DeptGrd::~TFrmEcrPrgSharp600DeptGrd() {
-    if (tblToUse)
-        tblToUse->BeforePost = nullptr;
-}
-
-bool TFrmEcrPrgSharp600DeptGrd::StampColumnsReadOnly() const {
-    const auto& columns = DBGrid1->Columns();
-    if (static_cast<int>(columns.size()) < kFirstStampColumn + kStampColumns)
-        return false;
-    for (int i = kFirstStampColumn; i < kFirstStampColumn + kStampColumns; ++i)
-        if (!columns[static_cast<size_t>(i)].readOnly)
-            return false;
-    return true;
-}
-
-void TFrmEcrPrgSharp600DeptGrd::MarkStampColumns(bool readOnly) {
-    wantReadOnly_ = readOnly;
-    // The columns are rebuilt once the event loop runs: never inside a post.
-    QTimer::singleShot(0, this, [this] {
-        std::vector<ui::TGridColumn> columns = DBGrid1->Columns();
-        if (static_cast<int>(columns.size()) < kFirstStampColumn + kStampColumns ||
-            StampColumnsReadOnly() == wantReadOnly_)
-            return;
-        for (int i = kFirstStampColumn; i < kFirstStampColumn + kStampColumns; ++i)
-            columns[static_cast<size_t>(i)].readOnly = wantReadOnly_;
-        DBGrid1->SetColumns(std::move(columns));
-    });
-}
-
-void TFrmEcrPrgSharp600DeptGrd::FormActivate() {
-    TFrmEcrPrgMntGrd::FormActivate();
-    if (!tblToUse)
-        return;
-    tblToUse->BeforePost = [this](TDataSet& ds) { tblToUseBeforePost(ds); };
-    MarkStampColumns(true);
-}
-
-void TFrmEcrPrgSharp600DeptGrd::tblToUseNewRecord(TDataSet& dataSet) {
-    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
-    TFrmEcrPrgMntGrd::tblToUseNewRecord(dataSet);
-    dataSet.FieldByName("DtDeleted").SetAsDateTime(0);
-    dataSet.FieldByName("DtAdded").SetAsDateTime(Now());
-    MarkStampColumns(true);
-}
-
-void TFrmEcrPrgSharp600DeptGrd::tblToUseBeforePost(TDataSet& dataSet) {
-    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
-}
+TFrmEcrPrgSharp600DeptGrd::TFrmEcrPrgSharp600DeptGrd(QWidget* owner)
+    : TSharp750StampedGrd(owner, "FrmEcrPrgSharp600DeptGrd", kFirstStampColumn, false) {}
 
 // ---- record forms -------------------------------------------------------------------------------
 
@@ -458,7 +422,8 @@ void TFrmEcrPrgSharp600PLUMenuFm::btnOKClick(QObject* sender) {
             const std::string number = "PLU " + std::to_string(n);
             EditField("MenuType " + std::to_string(n)).SetAsInteger(kind);
             const std::string text = FromQ(edit->text()).empty() ? "0" : FromQ(edit->text());
-            if (kind != 0 && (tblToUse->FieldByName(number).IsNull() || tblToUse->FieldByName(number).AsFloat() == 0) &&
+            if (kind != 0 &&
+                (tblToUse->FieldByName(number).IsNull() || tblToUse->FieldByName(number).AsFloat() == 0) &&
                 (text == "0" || text.find_first_not_of('0') == std::string::npos)) {
                 MessageDlg(kZeroMessage, TMsgDlgType::mtInformation, mbOK);
                 return;

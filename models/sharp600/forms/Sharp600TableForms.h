@@ -5,6 +5,7 @@
 // the tax quantity.
 #include "core/forms/EcrPrgMntGrd.h"
 #include "models/sharp600/forms/Sharp600RecordForm.h"
+#include "models/sharp750/forms/Sharp750DeptsForms.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -18,21 +19,11 @@ class TDBEdit;
 // The department grid: the change stamps (columns 29 to 31) cannot be typed
 // into; every post stamps "DtModified", a new row also "DtAdded"; a copied row
 // keeps the source's stamps where they are set.
-class TFrmEcrPrgSharp600DeptGrd : public TFrmEcrPrgMntGrd {
+class TFrmEcrPrgSharp600DeptGrd : public TSharp750StampedGrd {
     Q_OBJECT
 public:
     static constexpr int kFirstStampColumn = 29;
-    static constexpr int kStampColumns = 3;
     explicit TFrmEcrPrgSharp600DeptGrd(QWidget* owner = nullptr);
-    ~TFrmEcrPrgSharp600DeptGrd() override;
-    void FormActivate() override;
-    void tblToUseNewRecord(TDataSet& dataSet) override;
-    virtual void tblToUseBeforePost(TDataSet& dataSet);
-    bool StampColumnsReadOnly() const;
-
-private:
-    void MarkStampColumns(bool readOnly);
-    bool wantReadOnly_ = true;
 };
 
 class TfrmEcrPrgSharp600Dept : public TSharp600RecordForm {
@@ -51,9 +42,9 @@ public:
 class TFrmEcrPrgSharp600CondTbl : public TSharp600RecordForm {
     Q_OBJECT
 public:
-    static constexpr const char* kGapMessage =
-        "You had 0 as a PLU number between 2 non-zero PLU numbers. The data will be rearranged so that this gap "
-        "does not exist.";
+    static constexpr const char* kGapMessage = "You had 0 as a PLU number between 2 non-zero PLU numbers. "
+                                               "The data will be rearranged so that this gap "
+                                               "does not exist.";
     explicit TFrmEcrPrgSharp600CondTbl(QWidget* owner = nullptr);
     void btnOKClick(QObject* sender) override;
 };

@@ -94,40 +94,42 @@ void ShowIndex(QComboBox* combo, TTable* table, const char* field) {
 
 // ---- department grid -------------------------------------------------------
 
-TFrmEcrPrgSharp750DeptGrd::TFrmEcrPrgSharp750DeptGrd(QWidget* owner) : TFrmEcrPrgMntGrd(owner) {
-    setObjectName("FrmEcrPrgSharp750DeptGrd");
+TSharp750StampedGrd::TSharp750StampedGrd(QWidget* owner, const char* objectName, int firstStampColumn,
+                                         bool unlockOnPost)
+    : TFrmEcrPrgMntGrd(owner), firstStampColumn_(firstStampColumn), unlockOnPost_(unlockOnPost) {
+    setObjectName(objectName);
 }
 
-TFrmEcrPrgSharp750DeptGrd::~TFrmEcrPrgSharp750DeptGrd() {
+TSharp750StampedGrd::~TSharp750StampedGrd() {
     if (tblToUse)
         tblToUse->BeforePost = nullptr;
 }
 
-bool TFrmEcrPrgSharp750DeptGrd::StampColumnsReadOnly() const {
+bool TSharp750StampedGrd::StampColumnsReadOnly() const {
     const auto& columns = DBGrid1->Columns();
-    if (static_cast<int>(columns.size()) < kFirstStampColumn + kStampColumns)
+    if (static_cast<int>(columns.size()) < firstStampColumn_ + kStampColumns)
         return false;
-    for (int i = kFirstStampColumn; i < kFirstStampColumn + kStampColumns; ++i)
+    for (int i = firstStampColumn_; i < firstStampColumn_ + kStampColumns; ++i)
         if (!columns[static_cast<size_t>(i)].readOnly)
             return false;
     return true;
 }
 
-void TFrmEcrPrgSharp750DeptGrd::MarkStampColumns(bool readOnly) {
+void TSharp750StampedGrd::MarkStampColumns(bool readOnly) {
     wantReadOnly_ = readOnly;
     // Rebuilding the columns resets the grid: never inside a post or a new record.
     QTimer::singleShot(0, this, [this] {
         std::vector<ui::TGridColumn> columns = DBGrid1->Columns();
-        if (static_cast<int>(columns.size()) < kFirstStampColumn + kStampColumns ||
+        if (static_cast<int>(columns.size()) < firstStampColumn_ + kStampColumns ||
             StampColumnsReadOnly() == wantReadOnly_)
             return;
-        for (int i = kFirstStampColumn; i < kFirstStampColumn + kStampColumns; ++i)
+        for (int i = firstStampColumn_; i < firstStampColumn_ + kStampColumns; ++i)
             columns[static_cast<size_t>(i)].readOnly = wantReadOnly_;
         DBGrid1->SetColumns(std::move(columns));
     });
 }
 
-void TFrmEcrPrgSharp750DeptGrd::FormActivate() {
+void TSharp750StampedGrd::FormActivate() {
     TFrmEcrPrgMntGrd::FormActivate();
     if (!tblToUse)
         return;
@@ -135,7 +137,7 @@ void TFrmEcrPrgSharp750DeptGrd::FormActivate() {
     MarkStampColumns(true);
 }
 
-void TFrmEcrPrgSharp750DeptGrd::tblToUseNewRecord(TDataSet& dataSet) {
+void TSharp750StampedGrd::tblToUseNewRecord(TDataSet& dataSet) {
     dataSet.FieldByName("DtModified").SetAsDateTime(Now());
     TFrmEcrPrgMntGrd::tblToUseNewRecord(dataSet);
     dataSet.FieldByName("DtDeleted").SetAsDateTime(0);
@@ -143,10 +145,14 @@ void TFrmEcrPrgSharp750DeptGrd::tblToUseNewRecord(TDataSet& dataSet) {
     MarkStampColumns(true);
 }
 
-void TFrmEcrPrgSharp750DeptGrd::tblToUseBeforePost(TDataSet& dataSet) {
-    MarkStampColumns(false);
+void TSharp750StampedGrd::tblToUseBeforePost(TDataSet& dataSet) {
+    if (unlockOnPost_)
+        MarkStampColumns(false);
     dataSet.FieldByName("DtModified").SetAsDateTime(Now());
 }
+
+TFrmEcrPrgSharp750DeptGrd::TFrmEcrPrgSharp750DeptGrd(QWidget* owner)
+    : TSharp750StampedGrd(owner, "FrmEcrPrgSharp750DeptGrd", kFirstStampColumn, true) {}
 
 // ---- department record form ------------------------------------------------
 

@@ -13,18 +13,17 @@
 
 namespace ecr {
 
-// The department grid: one column a field. The change stamps (columns 33 to
-// 35) cannot be typed into; every post stamps "DtModified", a new row also
-// "DtAdded". After a post the stamp columns stay editable until the form is
-// activated again.
-class TFrmEcrPrgSharp750DeptGrd : public TFrmEcrPrgMntGrd {
+// A grid whose change stamps (three columns from `firstStampColumn`) cannot be
+// typed into: every post stamps "DtModified", a new row also "DtAdded" (and
+// "DtDeleted" 0). With `unlockOnPost` the stamp columns stay editable after a
+// post until the form is activated again.
+class TSharp750StampedGrd : public TFrmEcrPrgMntGrd {
     Q_OBJECT
 public:
-    static constexpr int kFirstStampColumn = 33;
     static constexpr int kStampColumns = 3;
 
-    explicit TFrmEcrPrgSharp750DeptGrd(QWidget* owner = nullptr);
-    ~TFrmEcrPrgSharp750DeptGrd() override;
+    TSharp750StampedGrd(QWidget* owner, const char* objectName, int firstStampColumn, bool unlockOnPost);
+    ~TSharp750StampedGrd() override;
 
     void FormActivate() override;
     void tblToUseNewRecord(TDataSet& dataSet) override;
@@ -36,7 +35,19 @@ public:
 
 private:
     void MarkStampColumns(bool readOnly);
+    int firstStampColumn_;
+    bool unlockOnPost_;
     bool wantReadOnly_ = true;
+};
+
+// The department grid: one column a field, the change stamps in columns 33 to
+// 35, editable after a post until the form is activated again.
+class TFrmEcrPrgSharp750DeptGrd : public TSharp750StampedGrd {
+    Q_OBJECT
+public:
+    static constexpr int kFirstStampColumn = 33;
+
+    explicit TFrmEcrPrgSharp750DeptGrd(QWidget* owner = nullptr);
 };
 
 // One department. The four plain combo boxes are not data-aware: they show the

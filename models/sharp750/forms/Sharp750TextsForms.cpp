@@ -41,46 +41,45 @@ void SizeForRows(QWidget* form, int rows) {
 
 } // namespace
 
+void BuildEditRows(QWidget* form, const char* objectName, const char* caption,
+                   std::initializer_list<std::pair<ui::TDBEdit**, TDBEditSpec>> edits) {
+    form->setObjectName(objectName);
+    form->setWindowTitle(caption);
+    int row = 0;
+    for (const auto& [member, spec] : edits)
+        *member = AddLabelledEdit(form, spec, row++);
+    SizeForRows(form, row);
+}
+
 TFrmEcrPrgSharp750CurrencyText::TFrmEcrPrgSharp750CurrencyText(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
-    setObjectName("FrmEcrPrgSharp750CurrencyText");
-    setWindowTitle("Currency Descriptor");
-    edtCurrencyNumber =
-        AddLabelledEdit(this, {"CurrencyNumber", "Currency Number", "Currency Descriptor Num", 8, true}, 0);
-    edtCurrencyText =
-        AddLabelledEdit(this, {"CurrencyText", "Currency DescriptorText", "Currency Text", 8}, 1);
-    SizeForRows(this, 2);
+    BuildEditRows(
+        this, "FrmEcrPrgSharp750CurrencyText", "Currency Descriptor",
+        {{&edtCurrencyNumber, {"CurrencyNumber", "Currency Number", "Currency Descriptor Num", 8, true}},
+         {&edtCurrencyText, {"CurrencyText", "Currency DescriptorText", "Currency Text", 8}}});
 }
 
 TFrmEcrPrgSharp750DeptGrp::TFrmEcrPrgSharp750DeptGrp(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
-    setObjectName("FrmEcrPrgSharp750DeptGrp");
-    setWindowTitle("Department Group");
-    edtDepartmentNumber = AddLabelledEdit(this, {"DepartmentNumber", "Department Number", "Dept Num", 2}, 0);
-    edtDepartmentText = AddLabelledEdit(this, {"DepartmentText", "Department Text", "Desc", 8}, 1);
-    SizeForRows(this, 2);
+    BuildEditRows(this, "FrmEcrPrgSharp750DeptGrp", "Department Group",
+                  {{&edtDepartmentNumber, {"DepartmentNumber", "Department Number", "Dept Num", 2}},
+                   {&edtDepartmentText, {"DepartmentText", "Department Text", "Desc", 8}}});
 }
 
 TFrmEcrPrgSharp750PluGrp::TFrmEcrPrgSharp750PluGrp(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
-    setObjectName("FrmEcrPrgSharp750PluGrp");
-    setWindowTitle("PLU Group Text");
-    edtNumber = AddLabelledEdit(this, {"Number", "PLU Group Number", "Num", 6}, 0);
-    edtText = AddLabelledEdit(this, {"Text", "Text", "Text", 8}, 1);
-    SizeForRows(this, 2);
+    BuildEditRows(
+        this, "FrmEcrPrgSharp750PluGrp", "PLU Group Text",
+        {{&edtNumber, {"Number", "PLU Group Number", "Num", 6}}, {&edtText, {"Text", "Text", "Text", 8}}});
 }
 
 TFrmEcrPrgSharp750PluHourlyGrp::TFrmEcrPrgSharp750PluHourlyGrp(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
-    setObjectName("FrmEcrPrgSharp750PluHourlyGrp");
-    setWindowTitle("PLU Hourly Group Text");
-    edtNumber = AddLabelledEdit(this, {"Number", "PLU Hourly Group Number", "Number", 6}, 0);
-    edtText = AddLabelledEdit(this, {"Text", "Text", "Text", 8}, 1);
-    SizeForRows(this, 2);
+    BuildEditRows(this, "FrmEcrPrgSharp750PluHourlyGrp", "PLU Hourly Group Text",
+                  {{&edtNumber, {"Number", "PLU Hourly Group Number", "Number", 6}},
+                   {&edtText, {"Text", "Text", "Text", 8}}});
 }
 
 TFrmEcrPrgSharp750Mngr::TFrmEcrPrgSharp750Mngr(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
-    setObjectName("FrmEcrPrgSharp750Mngr");
-    setWindowTitle("Manager");
-    edtManagerCode = AddLabelledEdit(this, {"ManagerCode", "Manager Table Number", "Manager Code", 2}, 0);
-    edtSecretCode = AddLabelledEdit(this, {"SecretCode", "Secret Code", "Secret Code", 4}, 1);
-    SizeForRows(this, 2);
+    BuildEditRows(this, "FrmEcrPrgSharp750Mngr", "Manager",
+                  {{&edtManagerCode, {"ManagerCode", "Manager Table Number", "Manager Code", 2}},
+                   {&edtSecretCode, {"SecretCode", "Secret Code", "Secret Code", 4}}});
 }
 
 // ---- scale table -----------------------------------------------------------
@@ -125,13 +124,11 @@ void TFrmEcrPrgSharp750ScaleTbl::btnOKClick(QObject* sender) {
 // ---- job locations, GLU, ingredients ---------------------------------------
 
 TFrmEcrPrgSharp750JobLocTbl::TFrmEcrPrgSharp750JobLocTbl(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
-    setObjectName("FrmEcrPrgSharp750JobLocTbl");
-    setWindowTitle("Job Location Table");
-    edtTblNum = AddLabelledEdit(this, {"TblNum", "Job Location Table Number", "Tbl Num", 2}, 0);
-    edtText = AddLabelledEdit(this, {"Text", "Text", "Text", 8}, 1);
-    edtSalaryAmount = AddLabelledEdit(this, {"SalaryAmount", "Salary Amount", "Salary Amount", 5}, 2);
-    edtOvertimeRate = AddLabelledEdit(this, {"OvertimeRate", "Over-Time Rate", "Overtime Rate", 4}, 3);
-    SizeForRows(this, 4);
+    BuildEditRows(this, "FrmEcrPrgSharp750JobLocTbl", "Job Location Table",
+                  {{&edtTblNum, {"TblNum", "Job Location Table Number", "Tbl Num", 2}},
+                   {&edtText, {"Text", "Text", "Text", 8}},
+                   {&edtSalaryAmount, {"SalaryAmount", "Salary Amount", "Salary Amount", 5}},
+                   {&edtOvertimeRate, {"OvertimeRate", "Over-Time Rate", "Overtime Rate", 4}}});
 }
 
 TFrmEcrPrgSharp750Glu::TFrmEcrPrgSharp750Glu(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
@@ -154,13 +151,11 @@ TFrmEcrPrgSharp750Glu::TFrmEcrPrgSharp750Glu(QWidget* owner) : TFrmEcrPrgMntCtrl
 }
 
 TFrmEcrPrgSharp750Ingrdnt::TFrmEcrPrgSharp750Ingrdnt(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
-    setObjectName("FrmEcrPrgSharp750Ingrdnt");
-    setWindowTitle("Ingredient");
-    edtIngredientNum = AddLabelledEdit(this, {"IngredientNum", "Ingredient Num", "Ingredient Tbl Num", 3}, 0);
-    edtDescriptor = AddLabelledEdit(this, {"Descriptor", "Descriptor", "Descriptor", 8}, 1);
-    edtCost = AddLabelledEdit(this, {"Cost", "Cost", "Cost", 7}, 2);
-    edtStock = AddLabelledEdit(this, {"Stock", "Stock", "Stock", 6}, 3);
-    SizeForRows(this, 4);
+    BuildEditRows(this, "FrmEcrPrgSharp750Ingrdnt", "Ingredient",
+                  {{&edtIngredientNum, {"IngredientNum", "Ingredient Num", "Ingredient Tbl Num", 3}},
+                   {&edtDescriptor, {"Descriptor", "Descriptor", "Descriptor", 8}},
+                   {&edtCost, {"Cost", "Cost", "Cost", 7}},
+                   {&edtStock, {"Stock", "Stock", "Stock", 6}}});
 }
 
 // ---- registration ----------------------------------------------------------

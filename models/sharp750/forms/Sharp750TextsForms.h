@@ -9,6 +9,9 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <initializer_list>
+#include <utility>
+
 namespace ecr {
 
 // A labelled data-aware edit: label, field, maximum length (0: none).
@@ -23,40 +26,30 @@ struct TDBEditSpec {
 // Lays labelled data-aware edits out in rows, label left and edit right.
 ui::TDBEdit* AddLabelledEdit(QWidget* parent, const TDBEditSpec& spec, int row);
 
-class TFrmEcrPrgSharp750CurrencyText : public TFrmEcrPrgMntCtrlDtl {
-    Q_OBJECT
-public:
-    explicit TFrmEcrPrgSharp750CurrencyText(QWidget* owner = nullptr);
-    ui::TDBEdit *edtCurrencyNumber, *edtCurrencyText;
-};
+// Names and captions the form, then lays the edits out one a row, each into
+// its member, and sizes the form for them.
+void BuildEditRows(QWidget* form, const char* objectName, const char* caption,
+                   std::initializer_list<std::pair<ui::TDBEdit**, TDBEditSpec>> edits);
 
-class TFrmEcrPrgSharp750DeptGrp : public TFrmEcrPrgMntCtrlDtl {
-    Q_OBJECT
-public:
-    explicit TFrmEcrPrgSharp750DeptGrp(QWidget* owner = nullptr);
-    ui::TDBEdit *edtDepartmentNumber, *edtDepartmentText;
-};
+// The record forms of labelled edits only (no signals of their own); the
+// arguments after the name declare the edits ("*edtText, *edtNumber").
+#define ECR_SHARP750_EDITS_FORM(Name, ...)                                                                   \
+    class Name : public TFrmEcrPrgMntCtrlDtl {                                                               \
+    public:                                                                                                  \
+        explicit Name(QWidget* owner = nullptr);                                                             \
+        ui::TDBEdit __VA_ARGS__;                                                                             \
+    }
 
-class TFrmEcrPrgSharp750PluGrp : public TFrmEcrPrgMntCtrlDtl {
-    Q_OBJECT
-public:
-    explicit TFrmEcrPrgSharp750PluGrp(QWidget* owner = nullptr);
-    ui::TDBEdit *edtNumber, *edtText;
-};
+ECR_SHARP750_EDITS_FORM(TFrmEcrPrgSharp750CurrencyText, *edtCurrencyNumber, *edtCurrencyText);
+ECR_SHARP750_EDITS_FORM(TFrmEcrPrgSharp750DeptGrp, *edtDepartmentNumber, *edtDepartmentText);
+ECR_SHARP750_EDITS_FORM(TFrmEcrPrgSharp750PluGrp, *edtNumber, *edtText);
+ECR_SHARP750_EDITS_FORM(TFrmEcrPrgSharp750PluHourlyGrp, *edtNumber, *edtText);
+ECR_SHARP750_EDITS_FORM(TFrmEcrPrgSharp750Mngr, *edtManagerCode, *edtSecretCode);
+ECR_SHARP750_EDITS_FORM(TFrmEcrPrgSharp750JobLocTbl, *edtTblNum, *edtText, *edtSalaryAmount,
+                        *edtOvertimeRate);
+ECR_SHARP750_EDITS_FORM(TFrmEcrPrgSharp750Ingrdnt, *edtIngredientNum, *edtDescriptor, *edtCost, *edtStock);
 
-class TFrmEcrPrgSharp750PluHourlyGrp : public TFrmEcrPrgMntCtrlDtl {
-    Q_OBJECT
-public:
-    explicit TFrmEcrPrgSharp750PluHourlyGrp(QWidget* owner = nullptr);
-    ui::TDBEdit *edtNumber, *edtText;
-};
-
-class TFrmEcrPrgSharp750Mngr : public TFrmEcrPrgMntCtrlDtl {
-    Q_OBJECT
-public:
-    explicit TFrmEcrPrgSharp750Mngr(QWidget* owner = nullptr);
-    ui::TDBEdit *edtManagerCode, *edtSecretCode;
-};
+#undef ECR_SHARP750_EDITS_FORM
 
 // The weight is a numeric edit of its own, not bound to the table: it shows
 // the record's weight on activation and OK writes it back.
@@ -72,26 +65,12 @@ public:
     void btnOKClick(QObject* sender) override;
 };
 
-class TFrmEcrPrgSharp750JobLocTbl : public TFrmEcrPrgMntCtrlDtl {
-    Q_OBJECT
-public:
-    explicit TFrmEcrPrgSharp750JobLocTbl(QWidget* owner = nullptr);
-    ui::TDBEdit *edtTblNum, *edtText, *edtSalaryAmount, *edtOvertimeRate;
-};
-
 class TFrmEcrPrgSharp750Glu : public TFrmEcrPrgMntCtrl {
     Q_OBJECT
 public:
     explicit TFrmEcrPrgSharp750Glu(QWidget* owner = nullptr);
     QGroupBox *gbxGlu, *gbxDriveThru;
     ui::TDBEdit *edtGluStartCode, *edtGluEndCode, *edtDriveThruStartCode, *edtDriveThruEndCode;
-};
-
-class TFrmEcrPrgSharp750Ingrdnt : public TFrmEcrPrgMntCtrlDtl {
-    Q_OBJECT
-public:
-    explicit TFrmEcrPrgSharp750Ingrdnt(QWidget* owner = nullptr);
-    ui::TDBEdit *edtIngredientNum, *edtDescriptor, *edtCost, *edtStock;
 };
 
 } // namespace ecr
