@@ -22,26 +22,16 @@ namespace ecr {
 // Receive: block 1 is the header, each later block holds 10 characters (12
 // for a RAM program) before its records and 3 after them.
 //
-// The table's constants come from its row of the 3300 catalogue.
-class tEcrPrgSharp3300 : public tEcrPrgSharp750 {
+// The table's constants come from its row of the 3300 catalogue (by class name,
+// then by its registered parent classes below tEcrPrgSharp3300); a class without
+// one answers the Sharp base's values, not the 750 catalogue's.
+class tEcrPrgSharp3300 : public TSharpSpecPrg<FindSharp3300PrgSpec, tEcrPrgSharp3300, tEcrPrgSharp750> {
 public:
     // Characters of a sent data block available to records.
     static constexpr int kDataArea = 992;
 
-    // From the catalogue row; the inherited values without one.
-    std::string PrgName() const override;
-    uint8_t PrgCode() const override;
-    tEcrPrgCapSet PrgCapSet() const override;
-    int GetPrgRecSize() const override;
-    int MaxRecsInBlk() const override;
-    std::string GetPrgRjeCode() const override;
-    std::string GetFormClass() const override;
-    std::string GetDetailForm() const override;
-    std::string GetGrdRptForm() const override;
-
     int DataArea() const override { return kDataArea; }
 
-    const TSharp3300PrgSpec* Spec() const;
     // Records a sent block holds: kDataArea div the record size, at most
     // MaxRecsInBlk, at least 1.
     int RecsPerSentBlock() const;
@@ -53,10 +43,6 @@ protected:
     // Exception Converting Data, Aborting" and ends the send.
     void DataBlock(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet,
                    const std::function<bool(TDataSet&)>& wanted);
-
-private:
-    mutable const TSharp3300PrgSpec* spec_ = nullptr;
-    mutable bool specLooked_ = false;
 };
 
 } // namespace ecr

@@ -13,30 +13,6 @@ TdmCommBase* tEcrSharp3300::NewCommModule(QObject* owner) {
     return NewSharpCommModule(*this, owner);
 }
 
-void tEcrSharp3300::CreateListedFunctions(const std::vector<std::string>& prgs,
-                                          const std::vector<std::string>& rpts) {
-    for (const std::string& name : prgs) {
-        TClassRef cls = FindStreamableClass(name);
-        if (!cls || cls->IsAbstract())
-            continue;
-        std::unique_ptr<TObject> obj = cls->CreateInstance();
-        if (auto* prg = dynamic_cast<tEcrPrg*>(obj.get())) {
-            obj.release();
-            AddPrg(std::unique_ptr<tEcrPrg>(prg));
-        }
-    }
-    for (const std::string& name : rpts) {
-        TClassRef cls = FindStreamableClass(name);
-        if (!cls || cls->IsAbstract())
-            continue;
-        std::unique_ptr<TObject> obj = cls->CreateInstance();
-        if (auto* rpt = dynamic_cast<tEcrRpt*>(obj.get())) {
-            obj.release();
-            AddRpt(std::unique_ptr<tEcrRpt>(rpt));
-        }
-    }
-}
-
 tEcrSharp33001E::tEcrSharp33001E() {
     CreateListedFunctions(Sharp3300PrgClasses1E(), Sharp3300RptClasses());
 }

@@ -45,8 +45,6 @@ public:
     bool SendChainActive = false;
 
 protected:
-    // Builds the variant's lists: one object of every registered class named.
-    void CreateListedFunctions(const std::vector<std::string>& prgs, const std::vector<std::string>& rpts);
     struct TNoLists {};
 };
 

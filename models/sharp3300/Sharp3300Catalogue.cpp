@@ -1,7 +1,5 @@
 #include "models/sharp3300/Sharp3300Catalogue.h"
 
-#include <algorithm>
-
 namespace ecr {
 
 namespace {
@@ -72,10 +70,7 @@ const std::vector<TSharp3300PrgSpec>& Sharp3300Catalogue() {
 }
 
 const TSharp3300PrgSpec* FindSharp3300PrgSpec(const std::string& className) {
-    const auto& rows = Sharp3300Catalogue();
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [&](const TSharp3300PrgSpec& r) { return className == r.className; });
-    return it == rows.end() ? nullptr : &*it;
+    return FindSharpRowByClass(Sharp3300Catalogue(), className);
 }
 
 const std::vector<std::string>& Sharp3300PrgClasses1E() {

@@ -2,7 +2,6 @@
 
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/framework/sharp/SharpCodecs.h"
-#include "core/objects/Streamable.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
@@ -10,33 +9,6 @@
 #include <algorithm>
 
 namespace ecr {
-
-const TSharp410PrgSpec* tEcrPrgSharp410::Spec() const {
-    if (!specLooked_) {
-        specLooked_ = true;
-        spec_ = FindSharp410PrgSpec(ClassName());
-        // A class without a row of its own takes its nearest registered ancestor's.
-        for (TClassRef cls = FindStreamableClass(ClassName()); !spec_ && cls && cls->Parent();) {
-            cls = cls->Parent();
-            if (cls == ClassOf<tEcrPrgSharp410>())
-                break;
-            spec_ = FindSharp410PrgSpec(cls->Name());
-        }
-    }
-    return spec_;
-}
-
-std::string tEcrPrgSharp410::PrgName() const {
-    return Spec() ? Spec()->prgName : tEcrPrgSharp::PrgName();
-}
-
-uint8_t tEcrPrgSharp410::PrgCode() const {
-    return Spec() ? Spec()->prgCode : tEcrPrgSharp::PrgCode();
-}
-
-tEcrPrgCapSet tEcrPrgSharp410::PrgCapSet() const {
-    return Spec() ? Spec()->caps : tEcrPrgSharp::PrgCapSet();
-}
 
 int tEcrPrgSharp410::WidthSum() const {
     int sum = 0;
@@ -46,11 +18,9 @@ int tEcrPrgSharp410::WidthSum() const {
 }
 
 int tEcrPrgSharp410::GetPrgRecSize() const {
-    if (!Spec() || Spec()->recSize == TSharp410PrgSpec::kRecSizeByLayout)
-        return tEcrPrgSharp::GetPrgRecSize();
-    if (Spec()->recSize == TSharp410PrgSpec::kRecSizeByWidths)
+    if (Spec() && Spec()->recSize == TSharp410PrgSpec::kRecSizeByWidths)
         return WidthSum();
-    return Spec()->recSize;
+    return TSharpCataloguedPrg::GetPrgRecSize();
 }
 
 int tEcrPrgSharp410::MaxRecsInBlk() const {
@@ -58,26 +28,6 @@ int tEcrPrgSharp410::MaxRecsInBlk() const {
     if (size <= 0)
         return 0;
     return (Spec() ? Spec()->blockChars : 1000) / size;
-}
-
-std::string tEcrPrgSharp410::GetFormClass() const {
-    return Spec() ? Spec()->formClass : tEcrPrgSharp::GetFormClass();
-}
-
-std::string tEcrPrgSharp410::GetDetailForm() const {
-    return Spec() ? Spec()->detailForm : tEcrPrgSharp::GetDetailForm();
-}
-
-std::string tEcrPrgSharp410::GetGrdRptForm() const {
-    return Spec() ? Spec()->printLayout : tEcrPrgSharp::GetGrdRptForm();
-}
-
-bool tEcrPrgSharp410::IsRamPrg() const {
-    return IsRamPrgCode(PrgCode());
-}
-
-int tEcrPrgSharp410::ExtraBytes() const {
-    return IsRamPrg() ? SharpOwner(*this).RAMFileExtraBytes() : 0;
 }
 
 void tEcrPrgSharp410::SetFieldWidths() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/framework/sharp/EcrPrgSharp.h"
+#include "core/framework/sharp/SharpPrgCatalogue.h"
 #include "models/sharp410/Sharp410Catalogue.h"
 
 #include <string>
@@ -21,21 +22,16 @@ inline constexpr const char* kSharp410ConvertAbortMessage = "Got Exception Conve
 //
 // The table's constants come from its catalogue row, looked up by the class
 // name after its model's prefix, so a 420 twin answers what its 410 parent does.
-class tEcrPrgSharp410 : public tEcrPrgSharp {
+class tEcrPrgSharp410 : public TSharpCataloguedPrg<TSharp410PrgSpec, FindSharp410PrgSpec, tEcrPrgSharp410> {
 public:
     static constexpr int kHeaderChars = 56;
     static constexpr int kReceivedOverhead = 13;
     static constexpr int kWidthSlots = 16;
 
-    std::string PrgName() const override;
-    uint8_t PrgCode() const override;
-    tEcrPrgCapSet PrgCapSet() const override;
+    // The catalogue row's record size; kRecSizeByWidths: WidthSum.
     int GetPrgRecSize() const override;
     // blockChars (1000 or 990) div PrgRecSize; 0 while the record size is 0.
     int MaxRecsInBlk() const override;
-    std::string GetFormClass() const override;
-    std::string GetDetailForm() const override;
-    std::string GetGrdRptForm() const override;
     int GetFirstBlkNo() const override { return 2; }
 
     void BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) override;
@@ -65,16 +61,8 @@ public:
     // received block: MaxRecsInBlk * (BlkCnt - 2) + index + 1.
     int UploadPosition(int index) const;
 
-    const TSharp410PrgSpec* Spec() const;
-    bool IsRamPrg() const;
-    // The owner's RAMFileExtraBytes for a RAM program, else 0.
-    int ExtraBytes() const;
     // The sum of the widths 0 to 15.
     int WidthSum() const;
-
-private:
-    mutable const TSharp410PrgSpec* spec_ = nullptr;
-    mutable bool specLooked_ = false;
 };
 
 // The stamp of a received row: now with the seconds dropped, less one minute.

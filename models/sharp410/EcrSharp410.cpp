@@ -16,30 +16,6 @@ namespace ecr {
 
 namespace {
 
-// Builds a model's lists: one object of every registered class named.
-void CreateListedFunctions(tEcr& model, const std::string& modelName) {
-    for (const std::string& name : Sharp410PrgClasses(modelName)) {
-        TClassRef cls = FindStreamableClass(name);
-        if (!cls || cls->IsAbstract())
-            continue;
-        std::unique_ptr<TObject> obj = cls->CreateInstance();
-        if (auto* prg = dynamic_cast<tEcrPrg*>(obj.get())) {
-            obj.release();
-            model.AddPrg(std::unique_ptr<tEcrPrg>(prg));
-        }
-    }
-    for (const std::string& name : Sharp410RptClasses(modelName)) {
-        TClassRef cls = FindStreamableClass(name);
-        if (!cls || cls->IsAbstract())
-            continue;
-        std::unique_ptr<TObject> obj = cls->CreateInstance();
-        if (auto* rpt = dynamic_cast<tEcrRpt*>(obj.get())) {
-            obj.release();
-            model.AddRpt(std::unique_ptr<tEcrRpt>(rpt));
-        }
-    }
-}
-
 // The query field maps of either model; `m` is "410" or "420".
 void PLUPrgFields(const std::string& m, TItemPrgFields& map) {
     map.PrgClass = "tEcrPrgSharp" + m + "PLU";
@@ -117,7 +93,7 @@ void AddSecondPrices(tEcr& model, const TItemPrgFields& map, std::vector<std::st
 // ---- 410 -----------------------------------------------------------------------
 
 tEcrSharp410::tEcrSharp410() {
-    CreateListedFunctions(*this, "410");
+    CreateListedFunctions(Sharp410PrgClasses("410"), Sharp410RptClasses("410"));
 }
 TdmCommBase* tEcrSharp410::NewCommModule(QObject* owner) {
     return NewSharpCommModule(*this, owner);
@@ -147,7 +123,7 @@ void tEcrSharp410::GetPLUList(std::vector<std::string>& answer) {
 // ---- 420 -----------------------------------------------------------------------
 
 tEcrSharp420::tEcrSharp420() {
-    CreateListedFunctions(*this, "420");
+    CreateListedFunctions(Sharp410PrgClasses("420"), Sharp410RptClasses("420"));
 }
 TdmCommBase* tEcrSharp420::NewCommModule(QObject* owner) {
     return NewSharpCommModule(*this, owner);

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/framework/EcrPrg.h"
+#include "core/framework/sharp/SharpPrgCatalogue.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,6 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/sharp/EcrSharp.h"
-#include "core/objects/Streamable.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -11,62 +10,9 @@
 
 namespace ecr {
 
-const TSharp450PrgSpec* tEcrPrgSharp450::Spec() const {
-    if (!specLooked_) {
-        specLooked_ = true;
-        spec_ = FindSharp450PrgSpec(ClassName());
-        // A class without a row of its own takes its nearest registered ancestor's.
-        for (TClassRef cls = FindStreamableClass(ClassName()); !spec_ && cls && cls->Parent();) {
-            cls = cls->Parent();
-            if (cls == ClassOf<tEcrPrgSharp450>())
-                break;
-            spec_ = FindSharp450PrgSpec(cls->Name());
-        }
-    }
-    return spec_;
-}
-
-std::string tEcrPrgSharp450::PrgName() const {
-    return Spec() ? Spec()->prgName : tEcrPrgSharp::PrgName();
-}
-
-uint8_t tEcrPrgSharp450::PrgCode() const {
-    return Spec() ? Spec()->prgCode : tEcrPrgSharp::PrgCode();
-}
-
-tEcrPrgCapSet tEcrPrgSharp450::PrgCapSet() const {
-    return Spec() ? Spec()->caps : tEcrPrgSharp::PrgCapSet();
-}
-
-int tEcrPrgSharp450::GetPrgRecSize() const {
-    if (Spec() && Spec()->recSize != TSharp450PrgSpec::kRecSizeByLayout)
-        return Spec()->recSize;
-    return tEcrPrgSharp::GetPrgRecSize();
-}
-
-std::string tEcrPrgSharp450::GetFormClass() const {
-    return Spec() ? Spec()->formClass : tEcrPrgSharp::GetFormClass();
-}
-
-std::string tEcrPrgSharp450::GetDetailForm() const {
-    return Spec() ? Spec()->detailForm : tEcrPrgSharp::GetDetailForm();
-}
-
-std::string tEcrPrgSharp450::GetGrdRptForm() const {
-    return Spec() ? Spec()->printLayout : tEcrPrgSharp::GetGrdRptForm();
-}
-
 int tEcrPrgSharp450::MaxRecsInBlk() const {
     const int size = PrgRecSize();
     return size > 0 ? 1000 / size : 0;
-}
-
-bool tEcrPrgSharp450::IsRamPrg() const {
-    return IsRamPrgCode(PrgCode());
-}
-
-int tEcrPrgSharp450::ExtraBytes() const {
-    return IsRamPrg() ? SharpOwner(*this).RAMFileExtraBytes() : 0;
 }
 
 void tEcrPrgSharp450::LoadFileHeader() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/framework/sharp/EcrPrgSharp.h"
+#include "core/framework/sharp/SharpPrgCatalogue.h"
 #include "models/sharp450/Sharp450Catalogue.h"
 
 #include <string>
@@ -23,20 +24,12 @@ inline constexpr const char* kSharp450ConvertAbortMessage = "Got Exception Conve
 //
 // The table's constants come from its row of the 450 catalogue (looked up by
 // class name, then by its registered parent classes).
-class tEcrPrgSharp450 : public tEcrPrgSharp {
+class tEcrPrgSharp450 : public TSharpCataloguedPrg<TSharp450PrgSpec, FindSharp450PrgSpec, tEcrPrgSharp450> {
 public:
     // The sent header block and the characters of a received block that are not records.
     static constexpr int kHeaderChars = 56;
     static constexpr int kReceivedOverhead = 13;
     static constexpr int kHeaderWidths = 16;
-
-    std::string PrgName() const override;
-    uint8_t PrgCode() const override;
-    tEcrPrgCapSet PrgCapSet() const override;
-    int GetPrgRecSize() const override;
-    std::string GetFormClass() const override;
-    std::string GetDetailForm() const override;
-    std::string GetGrdRptForm() const override;
 
     // The encoders are the Sharp base's: a value too wide for its field is
     // refused, so a send that meets one aborts instead of writing a cut number
@@ -48,11 +41,6 @@ public:
     void BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) override;
     void BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) override;
 
-    // The class's catalogue row; null when it has none.
-    const TSharp450PrgSpec* Spec() const;
-    bool IsRamPrg() const;
-    // E: the owning model's RAMFileExtraBytes for a RAM program, else 0.
-    int ExtraBytes() const;
     // Loads the header values for a download and writes the header block; answers its length.
     int WriteHeaderBlock(tEcrBuf& buf);
     // The header values of a received header block: file and table number,
@@ -73,8 +61,6 @@ public:
 private:
     void LoadFileHeader();
     tEcrPrg* fileAlloc_ = nullptr;
-    mutable const TSharp450PrgSpec* spec_ = nullptr;
-    mutable bool specLooked_ = false;
 };
 
 } // namespace ecr

@@ -32,26 +32,7 @@ std::string Fixed(double v, int decimals) {
 } // namespace
 
 tEcrSharp450::tEcrSharp450() {
-    for (const std::string& name : Sharp450PrgClasses()) {
-        TClassRef cls = FindStreamableClass(name);
-        if (!cls || cls->IsAbstract())
-            continue;
-        std::unique_ptr<TObject> obj = cls->CreateInstance();
-        if (auto* prg = dynamic_cast<tEcrPrg*>(obj.get())) {
-            obj.release();
-            AddPrg(std::unique_ptr<tEcrPrg>(prg));
-        }
-    }
-    for (const std::string& name : Sharp450RptClasses()) {
-        TClassRef cls = FindStreamableClass(name);
-        if (!cls || cls->IsAbstract())
-            continue;
-        std::unique_ptr<TObject> obj = cls->CreateInstance();
-        if (auto* rpt = dynamic_cast<tEcrRpt*>(obj.get())) {
-            obj.release();
-            AddRpt(std::unique_ptr<tEcrRpt>(rpt));
-        }
-    }
+    CreateListedFunctions(Sharp450PrgClasses(), Sharp450RptClasses());
 }
 
 TdmCommBase* tEcrSharp450::NewCommModule(QObject* owner) {

@@ -132,10 +132,7 @@ const std::vector<TSharp450PrgSpec>& Sharp450Catalogue() {
 }
 
 const TSharp450PrgSpec* FindSharp450PrgSpec(const std::string& className) {
-    for (const TSharp450PrgSpec& row : Sharp450Catalogue())
-        if (className == row.className)
-            return &row;
-    return nullptr;
+    return FindSharpRowByClass(Sharp450Catalogue(), className);
 }
 
 const std::vector<std::string>& Sharp450PrgClasses() {

@@ -3,7 +3,6 @@
 #include "core/framework/Ecr.h"
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/framework/sharp/SharpCodecs.h"
-#include "core/objects/Streamable.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -17,58 +16,16 @@ namespace ecr {
 tEcrPrgSharp550::tEcrPrgSharp550() = default;
 tEcrPrgSharp550::~tEcrPrgSharp550() = default;
 
-const TSharp550PrgSpec* tEcrPrgSharp550::Spec() const {
-    if (!specLooked_) {
-        specLooked_ = true;
-        spec_ = FindSharp550PrgSpec(ClassName());
-        // A class without a row of its own takes its nearest registered ancestor's.
-        for (TClassRef cls = FindStreamableClass(ClassName()); !spec_ && cls && cls->Parent();) {
-            cls = cls->Parent();
-            if (cls == ClassOf<tEcrPrgSharp550>())
-                break;
-            spec_ = FindSharp550PrgSpec(cls->Name());
-        }
-    }
-    return spec_;
-}
-
-std::string tEcrPrgSharp550::PrgName() const {
-    return Spec() ? Spec()->prgName : tEcrPrgSharp::PrgName();
-}
-uint8_t tEcrPrgSharp550::PrgCode() const {
-    return Spec() ? Spec()->prgCode : tEcrPrgSharp::PrgCode();
-}
-tEcrPrgCapSet tEcrPrgSharp550::PrgCapSet() const {
-    return Spec() ? Spec()->caps : tEcrPrgSharp::PrgCapSet();
-}
-int tEcrPrgSharp550::GetPrgRecSize() const {
-    if (Spec() && Spec()->recSize != TSharp550PrgSpec::kRecSizeByClass)
-        return Spec()->recSize;
-    return tEcrPrgSharp::GetPrgRecSize();
-}
 std::string tEcrPrgSharp550::GetPrgRjeCode() const {
     return Spec() ? Spec()->rjeCode : tEcrPrgSharp::GetPrgRjeCode();
 }
 std::string tEcrPrgSharp550::TableName() const {
     return Spec() && *Spec()->tableName ? Spec()->tableName : tEcrPrgSharp::TableName();
 }
-std::string tEcrPrgSharp550::GetFormClass() const {
-    return Spec() ? Spec()->formClass : tEcrPrgSharp::GetFormClass();
-}
-std::string tEcrPrgSharp550::GetDetailForm() const {
-    return Spec() ? Spec()->detailForm : tEcrPrgSharp::GetDetailForm();
-}
-std::string tEcrPrgSharp550::GetGrdRptForm() const {
-    return Spec() ? Spec()->printLayout : tEcrPrgSharp::GetGrdRptForm();
-}
 
 int tEcrPrgSharp550::MaxRecsInBlk() const {
     const int size = PrgRecSize();
     return size > 0 ? kDataArea / size : 0;
-}
-
-bool tEcrPrgSharp550::IsRamPrg() const {
-    return IsRamPrgCode(PrgCode());
 }
 
 int tEcrPrgSharp550::WidthSum(int first, int last) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/framework/sharp/EcrPrgSharp.h"
+#include "core/framework/sharp/SharpPrgCatalogue.h"
 #include "models/sharp550/Sharp550Catalogue.h"
 
 #include <memory>
@@ -25,7 +26,7 @@ inline constexpr const char* kSharp550ConvertAbort = "Got Exception Converting D
 // The header values and field widths are the inherited TSharpFileHeader; the
 // 550 uses widths 0 to 15 only. The table's constants come from its row of the
 // 550 catalogue (by class name, then by its registered parent classes).
-class tEcrPrgSharp550 : public tEcrPrgSharp {
+class tEcrPrgSharp550 : public TSharpCataloguedPrg<TSharp550PrgSpec, FindSharp550PrgSpec, tEcrPrgSharp550> {
 public:
     static constexpr int kDataArea = 242;
     static constexpr int kBlkAdnlBytes = 13;
@@ -35,15 +36,9 @@ public:
     tEcrPrgSharp550();
     ~tEcrPrgSharp550() override;
 
-    std::string PrgName() const override;
-    uint8_t PrgCode() const override;
-    tEcrPrgCapSet PrgCapSet() const override;
-    int GetPrgRecSize() const override;
+    // The remote-job code and the table name ("" in the row: the class name) from the catalogue row.
     std::string GetPrgRjeCode() const override;
     std::string TableName() const override;
-    std::string GetFormClass() const override;
-    std::string GetDetailForm() const override;
-    std::string GetGrdRptForm() const override;
 
     // 242 div PrgRecSize (0 for a table without records).
     int MaxRecsInBlk() const override;
@@ -62,9 +57,6 @@ public:
     // The values of a received header block (widths 0 to 15, doubled).
     void ReadFileHeader(const tEcrBuf& buf);
 
-    // The class's catalogue row; null when it has none.
-    const TSharp550PrgSpec* Spec() const;
-    bool IsRamPrg() const;
     // Sum of width slots first .. last (characters).
     int WidthSum(int first, int last) const;
 
@@ -89,8 +81,6 @@ protected:
 private:
     void WriteHeader(tEcrBuf& buf);
     int sendBlkNo_ = 0;
-    mutable const TSharp550PrgSpec* spec_ = nullptr;
-    mutable bool specLooked_ = false;
     tEcrPrg* fileAllocPrg_ = nullptr;  // the model's, not owned
     TTable* fileAllocTable_ = nullptr; // that program's own table
 };

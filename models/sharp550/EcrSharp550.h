@@ -24,10 +24,6 @@ public:
     void GetFnclRptFields(TFnclRptFields& map) const override;
     void GetGroupPrgFields(TGroupPrgFields& map) const override;
     void GetGroupRptFields(TGroupRptFields& map) const override;
-
-protected:
-    // Builds a ROM version's lists: one object of every registered class named.
-    void CreateListedFunctions(const std::vector<std::string>& prgs, const std::vector<std::string>& rpts);
 };
 
 class tEcrSharp550RAC1E : public tEcrSharp550 {

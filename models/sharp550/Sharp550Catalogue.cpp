@@ -6,7 +6,7 @@ namespace {
 constexpr tEcrPrgCapSet kAll{EcrPrgSend, EcrPrgReceive, EcrPrgMaint};
 constexpr tEcrPrgCapSet kAllNotSendAll{EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll};
 constexpr tEcrPrgCapSet kReceiveOnly{EcrPrgReceive, EcrPrgMaint};
-constexpr int kByClass = TSharp550PrgSpec::kRecSizeByClass;
+constexpr int kByClass = TSharp550PrgSpec::kRecSizeByLayout;
 constexpr const char* kGrid = "TFrmEcrPrgMntGrd";
 constexpr const char* kDeptGrid = "TFrmEcrPrgSharp550DeptGrd";
 constexpr const char* kDeptForm = "TfrmEcrPrgSharp550Dept";
@@ -166,10 +166,7 @@ const std::vector<TSharp550PrgSpec>& Sharp550Catalogue() {
 }
 
 const TSharp550PrgSpec* FindSharp550PrgSpec(const std::string& className) {
-    for (const TSharp550PrgSpec& row : Sharp550Catalogue())
-        if (className == row.className)
-            return &row;
-    return nullptr;
+    return FindSharpRowByClass(Sharp550Catalogue(), className);
 }
 
 const std::vector<TSharp550RptSpec>& Sharp550RptCatalogue() {
@@ -193,10 +190,7 @@ const std::vector<TSharp550RptSpec>& Sharp550RptCatalogue() {
 }
 
 const TSharp550RptSpec* FindSharp550RptSpec(const std::string& className) {
-    for (const TSharp550RptSpec& row : Sharp550RptCatalogue())
-        if (className == row.className)
-            return &row;
-    return nullptr;
+    return FindSharpRowByClass(Sharp550RptCatalogue(), className);
 }
 
 const std::vector<std::string>& Sharp550PrgClasses() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/framework/EcrPrg.h"
+#include "core/framework/sharp/SharpPrgCatalogue.h"
 
 #include <cstdint>
 #include <string>
@@ -12,13 +12,14 @@ namespace ecr {
 // code, the table name and the form names from the class's row, so a table
 // class adds only its record image and its Paradox table.
 struct TSharp550PrgSpec {
-    // The class computes its record size (from the field widths).
-    static constexpr int kRecSizeByClass = -1;
+    // The class computes its record size (its layout, or its own rule over the
+    // field widths).
+    static constexpr int kRecSizeByLayout = -1;
 
     const char* className;
     const char* prgName;
     std::uint8_t prgCode;
-    int recSize; // characters of the memory image, or kRecSizeByClass
+    int recSize; // characters of the memory image, or kRecSizeByLayout
     const char* rjeCode;
     tEcrPrgCapSet caps;
     const char* tableName;   // "" for the class name

@@ -1,7 +1,6 @@
 #include "models/sharp600/EcrPrgSharp600.h"
 
 #include "core/framework/sharp/EcrSharp.h"
-#include "core/objects/Streamable.h"
 #include "platform/base/Messages.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
@@ -31,73 +30,10 @@ tEcrPrgSharp600::tEcrPrgSharp600() {
     Opts[9] = 0; // no receive pattern code
 }
 
-const TSharp600PrgSpec* tEcrPrgSharp600::Spec() const {
-    if (!specLooked_) {
-        specLooked_ = true;
-        spec_ = FindSharp600PrgSpec(ClassName());
-        // A class without a row of its own takes its nearest registered ancestor's.
-        for (TClassRef cls = FindStreamableClass(ClassName()); !spec_ && cls && cls->Parent();) {
-            cls = cls->Parent();
-            if (cls == ClassOf<tEcrPrgSharp600>())
-                break;
-            spec_ = FindSharp600PrgSpec(cls->Name());
-        }
-    }
-    return spec_;
-}
-
-std::string tEcrPrgSharp600::PrgName() const {
-    return Spec() ? Spec()->prgName : tEcrPrgSharp::PrgName();
-}
-
-uint8_t tEcrPrgSharp600::PrgCode() const {
-    return Spec() ? Spec()->prgCode : tEcrPrgSharp::PrgCode();
-}
-
-tEcrPrgCapSet tEcrPrgSharp600::PrgCapSet() const {
-    return Spec() ? Spec()->caps : tEcrPrgSharp::PrgCapSet();
-}
-
-int tEcrPrgSharp600::GetPrgRecSize() const {
-    if (Spec() && Spec()->recSize != TSharp600PrgSpec::kRecSizeByLayout)
-        return Spec()->recSize;
-    return tEcrPrgSharp::GetPrgRecSize();
-}
-
-int tEcrPrgSharp600::MaxRecsInBlk() const {
-    if (Spec() && Spec()->maxRecsInBlk != TSharp600PrgSpec::kMaxRecsByBlock)
-        return Spec()->maxRecsInBlk;
-    return tEcrPrgSharp::MaxRecsInBlk();
-}
-
-std::string tEcrPrgSharp600::GetPrgRjeCode() const {
-    return Spec() ? Spec()->rjeCode : tEcrPrgSharp::GetPrgRjeCode();
-}
-
-std::string tEcrPrgSharp600::GetFormClass() const {
-    return Spec() ? Spec()->formClass : tEcrPrgSharp::GetFormClass();
-}
-
-std::string tEcrPrgSharp600::GetDetailForm() const {
-    return Spec() ? Spec()->detailForm : tEcrPrgSharp::GetDetailForm();
-}
-
-std::string tEcrPrgSharp600::GetGrdRptForm() const {
-    return Spec() ? Spec()->printLayout : tEcrPrgSharp::GetGrdRptForm();
-}
-
 void tEcrPrgSharp600::SetWidthSlot(int slot, std::int16_t chars) {
     slots_.at(static_cast<std::size_t>(slot)) = chars;
     if (slot < static_cast<int>(FieldWidth.size()))
         FieldWidth[static_cast<std::size_t>(slot)] = chars;
-}
-
-bool tEcrPrgSharp600::IsRamPrg() const {
-    return IsRamPrgCode(PrgCode());
-}
-
-int tEcrPrgSharp600::ExtraBytes() const {
-    return IsRamPrg() ? SharpOwner(*this).RAMFileExtraBytes() : 0;
 }
 
 int tEcrPrgSharp600::RecsInThisBlock(int bytes, int recSize, int maxRecs) {

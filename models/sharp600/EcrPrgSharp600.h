@@ -1,5 +1,6 @@
 #pragma once
 #include "core/framework/sharp/EcrPrgSharp.h"
+#include "core/framework/sharp/SharpPrgCatalogue.h"
 #include "models/sharp600/Sharp600Catalogue.h"
 
 #include <array>
@@ -22,7 +23,7 @@ namespace ecr {
 //
 // The table's constants come from its row of the 600 catalogue (looked up by
 // class name, then by its registered parent classes).
-class tEcrPrgSharp600 : public tEcrPrgSharp {
+class tEcrPrgSharp600 : public TSharpSpecPrg<FindSharp600PrgSpec, tEcrPrgSharp600> {
 public:
     static constexpr int kWidthSlots = 81;
     using TWidthSlots = std::array<std::int16_t, kWidthSlots>;
@@ -32,17 +33,6 @@ public:
     static constexpr int kReceivedOverhead = 13;
 
     tEcrPrgSharp600();
-
-    // From the catalogue row; the inherited values without one.
-    std::string PrgName() const override;
-    uint8_t PrgCode() const override;
-    tEcrPrgCapSet PrgCapSet() const override;
-    int GetPrgRecSize() const override;
-    int MaxRecsInBlk() const override;
-    std::string GetPrgRjeCode() const override;
-    std::string GetFormClass() const override;
-    std::string GetDetailForm() const override;
-    std::string GetGrdRptForm() const override;
 
     int GetFirstBlkNo() const override { return 2; }
     int RecsInThisBlock(int bytes, int recSize, int maxRecs) override;
@@ -59,12 +49,6 @@ public:
     const TWidthSlots& WidthSlots() const { return slots_; }
     void SetWidthSlot(int slot, std::int16_t chars);
 
-    // The class's catalogue row; null when it has none.
-    const TSharp600PrgSpec* Spec() const;
-    // Whether this is a RAM program (PrgCode 0xC0 and above).
-    bool IsRamPrg() const;
-    // The owning model's RAMFileExtraBytes for a RAM program, else 0.
-    int ExtraBytes() const;
     // Writes the header block of a download and answers its length.
     int WriteHeaderBlock(tEcrBuf& buf);
     // Reads a received header block of `blockLen` characters: the file values
@@ -78,8 +62,6 @@ private:
 
     TWidthSlots slots_{};
     tEcrPrg* fileAlloc_ = nullptr;
-    mutable const TSharp600PrgSpec* spec_ = nullptr;
-    mutable bool specLooked_ = false;
 };
 
 // The name of a width field of the file-allocation table: "Field 00" .. "Field 79".

@@ -35,8 +35,6 @@ protected:
     struct TNoLists {};
     // For a descendant that builds lists of its own.
     explicit tEcrSharp600(TNoLists) {}
-    // Replaces the lists with one object of every registered class named.
-    void CreateListedFunctions(const std::vector<std::string>& prgs, const std::vector<std::string>& rpts);
 };
 
 // One row of the 600's financial code table: the register's totaliser code

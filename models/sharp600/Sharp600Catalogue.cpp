@@ -1,7 +1,5 @@
 #include "models/sharp600/Sharp600Catalogue.h"
 
-#include <algorithm>
-
 namespace ecr {
 
 namespace {
@@ -34,10 +32,7 @@ const std::vector<TSharp600PrgSpec>& Sharp600Catalogue() {
 }
 
 const TSharp600PrgSpec* FindSharp600PrgSpec(const std::string& className) {
-    const auto& rows = Sharp600Catalogue();
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [&](const TSharp600PrgSpec& r) { return className == r.className; });
-    return it == rows.end() ? nullptr : &*it;
+    return FindSharpRowByClass(Sharp600Catalogue(), className);
 }
 
 const std::vector<std::string>& Sharp600PrgClasses() {

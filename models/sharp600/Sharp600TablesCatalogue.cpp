@@ -1,11 +1,8 @@
 #include "models/sharp600/Sharp600TablesCatalogue.h"
 
-#include "core/objects/Streamable.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
-
-#include <algorithm>
 
 namespace ecr {
 
@@ -107,20 +104,7 @@ const std::vector<TSharp600PrgSpec>& Sharp600TablesCatalogue() {
 }
 
 const TSharp600PrgSpec* FindSharp600TableSpec(const std::string& className) {
-    const auto& rows = Sharp600TablesCatalogue();
-    auto find = [&rows](const std::string& name) -> const TSharp600PrgSpec* {
-        auto it = std::find_if(rows.begin(), rows.end(),
-                               [&](const TSharp600PrgSpec& r) { return name == r.className; });
-        return it == rows.end() ? nullptr : &*it;
-    };
-    const TSharp600PrgSpec* row = find(className);
-    for (TClassRef cls = FindStreamableClass(className); !row && cls && cls->Parent();) {
-        cls = cls->Parent();
-        if (cls == ClassOf<tEcrPrgSharp600>())
-            break;
-        row = find(cls->Name());
-    }
-    return row;
+    return FindSharpRowByClass(Sharp600TablesCatalogue(), className);
 }
 
 TDateTime Sharp600MinuteStamp(int minutes) {

@@ -13,7 +13,7 @@ namespace ecr {
 // departments, Dynamic UPC, presets, grand totals ...), in the shape of the
 // 600 catalogue.
 const std::vector<TSharp600PrgSpec>& Sharp600TablesCatalogue();
-// The row of a class, or of its nearest registered ancestor; null when none.
+// The row of a class; null when the further tables have none.
 const TSharp600PrgSpec* FindSharp600TableSpec(const std::string& className);
 
 // The receive stamp of a decoded row: the current minute, moved by `minutes`
@@ -33,27 +33,12 @@ void Sharp600BitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int va
 void Sharp600BinToBuf(tEcrBuf& buf, int off, int len, std::int64_t value);
 
 // A 600 programming table whose constants come from Sharp600TablesCatalogue
-// (then from the 600 catalogue, then the inherited values), with the cutting codecs.
-template <class Base> class TSharp600Listed : public Base {
+// (the row of its class or of its nearest registered ancestor below
+// tEcrPrgSharp600; then from the 600 catalogue, then the inherited values), with
+// the cutting codecs.
+template <class Base>
+class TSharp600Listed : public TSharpSpecPrg<FindSharp600TableSpec, tEcrPrgSharp600, Base, Base> {
 public:
-    std::string PrgName() const override { return Row() ? Row()->prgName : Base::PrgName(); }
-    uint8_t PrgCode() const override { return Row() ? Row()->prgCode : Base::PrgCode(); }
-    tEcrPrgCapSet PrgCapSet() const override { return Row() ? Row()->caps : Base::PrgCapSet(); }
-    int GetPrgRecSize() const override {
-        if (Row() && Row()->recSize != TSharp600PrgSpec::kRecSizeByLayout)
-            return Row()->recSize;
-        return Base::GetPrgRecSize();
-    }
-    int MaxRecsInBlk() const override {
-        if (Row() && Row()->maxRecsInBlk != TSharp600PrgSpec::kMaxRecsByBlock)
-            return Row()->maxRecsInBlk;
-        return Base::MaxRecsInBlk();
-    }
-    std::string GetPrgRjeCode() const override { return Row() ? Row()->rjeCode : Base::GetPrgRjeCode(); }
-    std::string GetFormClass() const override { return Row() ? Row()->formClass : Base::GetFormClass(); }
-    std::string GetDetailForm() const override { return Row() ? Row()->detailForm : Base::GetDetailForm(); }
-    std::string GetGrdRptForm() const override { return Row() ? Row()->printLayout : Base::GetGrdRptForm(); }
-
     void BcdNumToBuf(tEcrBuf& buf, int off, int len, bool isSigned, int64_t value) override {
         Sharp600BcdToBuf(buf, off, len, isSigned, value);
     }
@@ -70,19 +55,6 @@ public:
             std::fill(buf.begin() + off, buf.begin() + off + size, '0');
         Base::BufFromRec(buf, dataSet, index, off);
     }
-
-    // The class's row of the further tables; null when it has none.
-    const TSharp600PrgSpec* Row() const {
-        if (!looked_) {
-            looked_ = true;
-            row_ = FindSharp600TableSpec(this->ClassName());
-        }
-        return row_;
-    }
-
-private:
-    mutable const TSharp600PrgSpec* row_ = nullptr;
-    mutable bool looked_ = false;
 };
 
 using tEcrPrgSharp600Listed = TSharp600Listed<tEcrPrgSharp600>;

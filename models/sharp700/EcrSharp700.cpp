@@ -54,63 +54,6 @@ const std::vector<TSharp600FnclCode>& Sharp700FnclCodes() {
     return codes;
 }
 
-// ---- Programming base ----------------------------------------------------------------------
-
-const TSharp600PrgSpec* tEcrPrgSharp700::Spec700() const {
-    if (!spec700Looked_) {
-        spec700Looked_ = true;
-        spec700_ = FindSharp700PrgSpec(ClassName());
-        // A class without a row of its own takes its nearest registered ancestor's.
-        for (TClassRef cls = FindStreamableClass(ClassName()); !spec700_ && cls && cls->Parent();) {
-            cls = cls->Parent();
-            if (cls == ClassOf<tEcrPrgSharp700>())
-                break;
-            spec700_ = FindSharp700PrgSpec(cls->Name());
-        }
-    }
-    return spec700_;
-}
-
-std::string tEcrPrgSharp700::PrgName() const {
-    return Spec700() ? Spec700()->prgName : tEcrPrgSharp::PrgName();
-}
-
-uint8_t tEcrPrgSharp700::PrgCode() const {
-    return Spec700() ? Spec700()->prgCode : tEcrPrgSharp::PrgCode();
-}
-
-tEcrPrgCapSet tEcrPrgSharp700::PrgCapSet() const {
-    return Spec700() ? Spec700()->caps : tEcrPrgSharp::PrgCapSet();
-}
-
-int tEcrPrgSharp700::GetPrgRecSize() const {
-    if (Spec700() && Spec700()->recSize != TSharp600PrgSpec::kRecSizeByLayout)
-        return Spec700()->recSize;
-    return tEcrPrgSharp::GetPrgRecSize();
-}
-
-int tEcrPrgSharp700::MaxRecsInBlk() const {
-    if (Spec700() && Spec700()->maxRecsInBlk != TSharp600PrgSpec::kMaxRecsByBlock)
-        return Spec700()->maxRecsInBlk;
-    return tEcrPrgSharp::MaxRecsInBlk();
-}
-
-std::string tEcrPrgSharp700::GetPrgRjeCode() const {
-    return Spec700() ? Spec700()->rjeCode : std::string();
-}
-
-std::string tEcrPrgSharp700::GetFormClass() const {
-    return Spec700() ? Spec700()->formClass : std::string();
-}
-
-std::string tEcrPrgSharp700::GetDetailForm() const {
-    return Spec700() ? Spec700()->detailForm : std::string();
-}
-
-std::string tEcrPrgSharp700::GetGrdRptForm() const {
-    return Spec700() ? Spec700()->printLayout : std::string();
-}
-
 // ---- Report base ---------------------------------------------------------------------------
 
 std::string tEcrRptSharp700::StrFromBuf(const tEcrBuf& buf, int off, int len) {

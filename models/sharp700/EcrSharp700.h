@@ -2,6 +2,7 @@
 #include "models/sharp600/EcrPrgSharp600.h"
 #include "models/sharp600/EcrRptSharp600.h"
 #include "models/sharp600/EcrSharp600.h"
+#include "models/sharp700/Sharp700Catalogue.h"
 
 #include <cstdint>
 #include <string>
@@ -35,29 +36,14 @@ const std::vector<TSharp600FnclCode>& Sharp700FnclCodes();
 inline constexpr int kSharp700FnclCount = 167;
 
 // The base of the 700's own tables (keyboard and the PLU tables): the 600
-// base's header, blocks and receive, with the constants from the 700 catalogue.
+// base's header, blocks and receive, with the constants from the 700 catalogue
+// (a class without a row answers the Sharp base's values, not the 600's).
 // The file header carries the first eight width slots (all eighty for "Combo
 // Meal Table") from the model's file-allocation row and never a pattern's.
-class tEcrPrgSharp700 : public tEcrPrgSharp600 {
+class tEcrPrgSharp700 : public TSharpSpecPrg<FindSharp700PrgSpec, tEcrPrgSharp700, tEcrPrgSharp600> {
 public:
-    std::string PrgName() const override;
-    uint8_t PrgCode() const override;
-    tEcrPrgCapSet PrgCapSet() const override;
-    int GetPrgRecSize() const override;
-    int MaxRecsInBlk() const override;
-    std::string GetPrgRjeCode() const override;
-    std::string GetFormClass() const override;
-    std::string GetDetailForm() const override;
-    std::string GetGrdRptForm() const override;
     bool HasExtraFieldWidth() const final { return false; }
     std::string GetPtrnStr() const final { return {}; }
-
-    // The class's row of the 700 catalogue; null when it has none.
-    const TSharp600PrgSpec* Spec700() const;
-
-private:
-    mutable const TSharp600PrgSpec* spec700_ = nullptr;
-    mutable bool spec700Looked_ = false;
 };
 
 // The base of the 700's own reports: the 600 report base's header and records,

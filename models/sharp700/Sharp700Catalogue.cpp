@@ -1,7 +1,5 @@
 #include "models/sharp700/Sharp700Catalogue.h"
 
-#include <algorithm>
-
 namespace ecr {
 
 namespace {
@@ -34,10 +32,7 @@ const std::vector<TSharp600PrgSpec>& Sharp700Catalogue() {
 }
 
 const TSharp600PrgSpec* FindSharp700PrgSpec(const std::string& className) {
-    const auto& rows = Sharp700Catalogue();
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [&](const TSharp600PrgSpec& r) { return className == r.className; });
-    return it == rows.end() ? nullptr : &*it;
+    return FindSharpRowByClass(Sharp700Catalogue(), className);
 }
 
 const std::vector<std::string>& Sharp700PrgClasses() {

@@ -1,7 +1,6 @@
 #include "models/sharp750/EcrPrgSharp750.h"
 
 #include "core/framework/sharp/EcrSharp.h"
-#include "core/objects/Streamable.h"
 #include "models/sharp750/EcrSharp750.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
@@ -16,71 +15,8 @@ tEcrPrgSharp750::tEcrPrgSharp750() {
     Opts[9] = 0; // no receive pattern code
 }
 
-const TSharp750PrgSpec* tEcrPrgSharp750::Spec() const {
-    if (!specLooked_) {
-        specLooked_ = true;
-        spec_ = FindSharp750PrgSpec(ClassName());
-        // A class without a row of its own takes its nearest registered ancestor's.
-        for (TClassRef cls = FindStreamableClass(ClassName()); !spec_ && cls && cls->Parent();) {
-            cls = cls->Parent();
-            if (cls == ClassOf<tEcrPrgSharp750>())
-                break;
-            spec_ = FindSharp750PrgSpec(cls->Name());
-        }
-    }
-    return spec_;
-}
-
-std::string tEcrPrgSharp750::PrgName() const {
-    return Spec() ? Spec()->prgName : tEcrPrgSharp::PrgName();
-}
-
-uint8_t tEcrPrgSharp750::PrgCode() const {
-    return Spec() ? Spec()->prgCode : tEcrPrgSharp::PrgCode();
-}
-
-tEcrPrgCapSet tEcrPrgSharp750::PrgCapSet() const {
-    return Spec() ? Spec()->caps : tEcrPrgSharp::PrgCapSet();
-}
-
-int tEcrPrgSharp750::GetPrgRecSize() const {
-    if (Spec() && Spec()->recSize != TSharp750PrgSpec::kRecSizeByLayout)
-        return Spec()->recSize;
-    return tEcrPrgSharp::GetPrgRecSize();
-}
-
-int tEcrPrgSharp750::MaxRecsInBlk() const {
-    if (Spec() && Spec()->maxRecsInBlk != TSharp750PrgSpec::kMaxRecsByBlock)
-        return Spec()->maxRecsInBlk;
-    return tEcrPrgSharp::MaxRecsInBlk();
-}
-
-std::string tEcrPrgSharp750::GetPrgRjeCode() const {
-    return Spec() ? Spec()->rjeCode : tEcrPrgSharp::GetPrgRjeCode();
-}
-
-std::string tEcrPrgSharp750::GetFormClass() const {
-    return Spec() ? Spec()->formClass : tEcrPrgSharp::GetFormClass();
-}
-
-std::string tEcrPrgSharp750::GetDetailForm() const {
-    return Spec() ? Spec()->detailForm : tEcrPrgSharp::GetDetailForm();
-}
-
-std::string tEcrPrgSharp750::GetGrdRptForm() const {
-    return Spec() ? Spec()->printLayout : tEcrPrgSharp::GetGrdRptForm();
-}
-
-bool tEcrPrgSharp750::IsRamPrg() const {
-    return IsRamPrgCode(PrgCode());
-}
-
 int tEcrPrgSharp750::DataArea() const {
     return dynamic_cast<const tEcrSharp750RAC1A*>(Owner()) ? kDataAreaRAC1A : kDataArea;
-}
-
-int tEcrPrgSharp750::ExtraBytes() const {
-    return IsRamPrg() ? SharpOwner(*this).RAMFileExtraBytes() : 0;
 }
 
 int tEcrPrgSharp750::RecsInThisBlock(int bytes, int recSize, int maxRecs) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/framework/sharp/EcrPrgSharp.h"
+#include "core/framework/sharp/SharpPrgCatalogue.h"
 #include "models/sharp750/Sharp750Catalogue.h"
 
 #include <string>
@@ -22,7 +23,7 @@ inline constexpr const char* kConvertAbortMessage = "Got Exception Converting Da
 //
 // The table's constants come from its row of the 750 catalogue (looked up by
 // class name, then by its registered parent classes).
-class tEcrPrgSharp750 : public tEcrPrgSharp {
+class tEcrPrgSharp750 : public TSharpSpecPrg<FindSharp750PrgSpec, tEcrPrgSharp750> {
 public:
     // Characters of a sent data block's records: 242, or 392 under a
     // tEcrSharp750RAC1A (and its descendants).
@@ -32,17 +33,6 @@ public:
     static constexpr int kReceivedOverhead = 13;
 
     tEcrPrgSharp750();
-
-    // From the catalogue row; the inherited values without one.
-    std::string PrgName() const override;
-    uint8_t PrgCode() const override;
-    tEcrPrgCapSet PrgCapSet() const override;
-    int GetPrgRecSize() const override;
-    int MaxRecsInBlk() const override;
-    std::string GetPrgRjeCode() const override;
-    std::string GetFormClass() const override;
-    std::string GetDetailForm() const override;
-    std::string GetGrdRptForm() const override;
 
     int GetFirstBlkNo() const override { return 2; }
     int RecsInThisBlock(int bytes, int recSize, int maxRecs) override;
@@ -56,21 +46,11 @@ public:
     // The same question under its other name; a table answering either gets the width.
     virtual bool HasKeyText() const { return false; }
 
-    // The class's catalogue row; null when it has none.
-    const TSharp750PrgSpec* Spec() const;
-    // Whether this is a RAM program (PrgCode 0xC0 and above).
-    bool IsRamPrg() const;
     // The characters of a sent data block available to records under the owning
     // model; a family whose registers take more per block answers its own.
     virtual int DataArea() const;
-    // E: the owning model's RAMFileExtraBytes for a RAM program, else 0.
-    int ExtraBytes() const;
     // Writes the header block (file or RAM program) and answers its length.
     int WriteHeaderBlock(tEcrBuf& buf);
-
-private:
-    mutable const TSharp750PrgSpec* spec_ = nullptr;
-    mutable bool specLooked_ = false;
 };
 
 } // namespace ecr

@@ -16,30 +16,6 @@ std::int16_t tEcrSharp750::BlkMaxBytes() const {
     return dynamic_cast<const tEcrSharp750RAC1A*>(this) ? 392 : 244;
 }
 
-void tEcrSharp750::CreateListedFunctions(const std::vector<std::string>& prgs,
-                                         const std::vector<std::string>& rpts) {
-    for (const std::string& name : prgs) {
-        TClassRef cls = FindStreamableClass(name);
-        if (!cls || cls->IsAbstract())
-            continue;
-        std::unique_ptr<TObject> obj = cls->CreateInstance();
-        if (auto* prg = dynamic_cast<tEcrPrg*>(obj.get())) {
-            obj.release();
-            AddPrg(std::unique_ptr<tEcrPrg>(prg));
-        }
-    }
-    for (const std::string& name : rpts) {
-        TClassRef cls = FindStreamableClass(name);
-        if (!cls || cls->IsAbstract())
-            continue;
-        std::unique_ptr<TObject> obj = cls->CreateInstance();
-        if (auto* rpt = dynamic_cast<tEcrRpt*>(obj.get())) {
-            obj.release();
-            AddRpt(std::unique_ptr<tEcrRpt>(rpt));
-        }
-    }
-}
-
 tEcrSharp750RAA1B::tEcrSharp750RAA1B() {
     CreateListedFunctions(Sharp750PrgClassesRAA1B(), Sharp750RptClassesRAA1B());
 }

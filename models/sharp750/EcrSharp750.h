@@ -34,9 +34,6 @@ public:
 protected:
     // The classes of the other field maps (SharpQueryFields.h).
     const TSharpQueryClasses* QueryClasses() const override;
-
-    // Builds the variant's lists: one object of every registered class named.
-    void CreateListedFunctions(const std::vector<std::string>& prgs, const std::vector<std::string>& rpts);
     struct TNoLists {};
 };
 

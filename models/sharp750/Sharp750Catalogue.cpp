@@ -79,10 +79,7 @@ const std::vector<TSharp750PrgSpec>& Sharp750Catalogue() {
 }
 
 const TSharp750PrgSpec* FindSharp750PrgSpec(const std::string& className) {
-    const auto& rows = Sharp750Catalogue();
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [&](const TSharp750PrgSpec& r) { return className == r.className; });
-    return it == rows.end() ? nullptr : &*it;
+    return FindSharpRowByClass(Sharp750Catalogue(), className);
 }
 
 const std::vector<std::string>& Sharp750PrgClassesRAA1B() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/framework/EcrPrg.h"
+#include "core/framework/sharp/SharpPrgCatalogue.h"
 
 #include <cstdint>
 #include <string>
@@ -7,28 +7,10 @@
 
 namespace ecr {
 
-// The constants of one Sharp 750 programming-table class, as the register
-// framework asks for them. tEcrPrgSharp750 answers PrgName, PrgCode, the
-// capabilities, the record size, MaxRecsInBlk, the remote-job code and the form
-// names from the class's row, so a table class adds only its record layout and
-// its Paradox table.
-struct TSharp750PrgSpec {
-    // Record size taken from the class's record layout (variable records).
-    static constexpr int kRecSizeByLayout = -1;
-    // MaxRecsInBlk by the inherited rule: the owner's BlkMaxBytes div PrgRecSize.
-    static constexpr int kMaxRecsByBlock = 0;
-
-    const char* className;
-    const char* prgName;
-    std::uint8_t prgCode;
-    int recSize; // characters of the memory image, or kRecSizeByLayout
-    const char* rjeCode;
-    tEcrPrgCapSet caps;
-    int maxRecsInBlk;        // a fixed limit, or kMaxRecsByBlock
-    const char* formClass;   // maintenance form ("" none)
-    const char* detailForm;  // single-record form of the grid ("" none)
-    const char* printLayout; // listing of the grid ("" none)
-};
+// The constants of one Sharp 750 programming-table class: tEcrPrgSharp750
+// answers PrgName, PrgCode, the capabilities, the record size, MaxRecsInBlk, the
+// remote-job code and the form names from the class's row.
+using TSharp750PrgSpec = TSharpPrgSpec;
 
 // The grid maintenance form most tables use.
 inline constexpr const char* kGridForm = "TFrmEcrPrgMntGrd";

@@ -1,7 +1,6 @@
 #include "models/sharp770/EcrPrgSharp770.h"
 
 #include "core/framework/sharp/EcrSharp.h"
-#include "core/objects/Streamable.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -14,68 +13,6 @@ namespace ecr {
 
 tEcrPrgSharp770::tEcrPrgSharp770() {
     Opts[9] = 0; // no receive pattern code
-}
-
-const TSharp770PrgSpec* tEcrPrgSharp770::Spec() const {
-    if (!specLooked_) {
-        specLooked_ = true;
-        spec_ = FindSharp770PrgSpec(ClassName());
-        for (TClassRef cls = FindStreamableClass(ClassName()); !spec_ && cls && cls->Parent();) {
-            cls = cls->Parent();
-            if (cls == ClassOf<tEcrPrgSharp770>())
-                break;
-            spec_ = FindSharp770PrgSpec(cls->Name());
-        }
-    }
-    return spec_;
-}
-
-std::string tEcrPrgSharp770::PrgName() const {
-    return Spec() ? Spec()->prgName : tEcrPrgSharp::PrgName();
-}
-
-uint8_t tEcrPrgSharp770::PrgCode() const {
-    return Spec() ? Spec()->prgCode : tEcrPrgSharp::PrgCode();
-}
-
-tEcrPrgCapSet tEcrPrgSharp770::PrgCapSet() const {
-    return Spec() ? Spec()->caps : tEcrPrgSharp::PrgCapSet();
-}
-
-int tEcrPrgSharp770::GetPrgRecSize() const {
-    if (Spec() && Spec()->recSize != TSharp770PrgSpec::kRecSizeByLayout)
-        return Spec()->recSize;
-    return tEcrPrgSharp::GetPrgRecSize();
-}
-
-int tEcrPrgSharp770::MaxRecsInBlk() const {
-    if (Spec() && Spec()->maxRecsInBlk != TSharp770PrgSpec::kMaxRecsByBlock)
-        return Spec()->maxRecsInBlk;
-    return tEcrPrgSharp::MaxRecsInBlk();
-}
-
-std::string tEcrPrgSharp770::GetPrgRjeCode() const {
-    return Spec() ? Spec()->rjeCode : tEcrPrgSharp::GetPrgRjeCode();
-}
-
-std::string tEcrPrgSharp770::GetFormClass() const {
-    return Spec() ? Spec()->formClass : tEcrPrgSharp::GetFormClass();
-}
-
-std::string tEcrPrgSharp770::GetDetailForm() const {
-    return Spec() ? Spec()->detailForm : tEcrPrgSharp::GetDetailForm();
-}
-
-std::string tEcrPrgSharp770::GetGrdRptForm() const {
-    return Spec() ? Spec()->printLayout : tEcrPrgSharp::GetGrdRptForm();
-}
-
-bool tEcrPrgSharp770::IsRamPrg() const {
-    return IsRamPrgCode(PrgCode());
-}
-
-int tEcrPrgSharp770::ExtraBytes() const {
-    return IsRamPrg() ? SharpOwner(*this).RAMFileExtraBytes() : 0;
 }
 
 int tEcrPrgSharp770::SendCapacity() const {

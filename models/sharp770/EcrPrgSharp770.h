@@ -1,6 +1,7 @@
 #pragma once
 #include "core/framework/sharp/EcrPrgSharp.h"
 #include "core/framework/sharp/EcrPrgSharpFileAlloc.h"
+#include "core/framework/sharp/SharpPrgCatalogue.h"
 #include "models/sharp770/Sharp770Catalogue.h"
 
 #include <string>
@@ -22,7 +23,7 @@ inline constexpr const char* kSharp770ConvertAbort = "Got Exception Converting D
 //
 // The table's constants come from its row of the 770 catalogue, looked up by
 // class name, then by its registered parent classes.
-class tEcrPrgSharp770 : public tEcrPrgSharp {
+class tEcrPrgSharp770 : public TSharpSpecPrg<FindSharp770PrgSpec, tEcrPrgSharp770> {
 public:
     // Characters a send block offers to records (the 770's BlkMaxBytes).
     static constexpr int kDataArea = 992;
@@ -30,17 +31,6 @@ public:
     static constexpr int kReceivedOverhead = 13;
 
     tEcrPrgSharp770();
-
-    // From the catalogue row; the inherited values without one.
-    std::string PrgName() const override;
-    uint8_t PrgCode() const override;
-    tEcrPrgCapSet PrgCapSet() const override;
-    int GetPrgRecSize() const override;
-    int MaxRecsInBlk() const override;
-    std::string GetPrgRjeCode() const override;
-    std::string GetFormClass() const override;
-    std::string GetDetailForm() const override;
-    std::string GetGrdRptForm() const override;
 
     int GetFirstBlkNo() const override { return 2; }
     int RecsInThisBlock(int bytes, int recSize, int maxRecs) override;
@@ -52,11 +42,6 @@ public:
     // True: a file's header block also carries width slot 20 at 64.
     virtual bool HasExtraFieldWidth() const { return false; }
 
-    const TSharp770PrgSpec* Spec() const;
-    // PrgCode 0xC0 and above.
-    bool IsRamPrg() const;
-    // The owning model's RAMFileExtraBytes for a RAM program, else 0.
-    int ExtraBytes() const;
     // Records a send block holds: 992 div the record size, at most MaxRecsInBlk.
     int SendCapacity() const;
     // Fills the header values for a download (widths 0..6 from the file's
@@ -71,8 +56,6 @@ public:
 
 private:
     void FillHeader770();
-    mutable const TSharp770PrgSpec* spec_ = nullptr;
-    mutable bool specLooked_ = false;
 };
 
 // The 770's file-allocation table: the framework's, under the 770's class name.

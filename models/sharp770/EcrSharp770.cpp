@@ -11,30 +11,8 @@
 
 namespace ecr {
 
-namespace {
-
-// One new object of the registered class `name`, when it is registered and is a T.
-template <class T> std::unique_ptr<T> CreateNamed(const std::string& name) {
-    TClassRef cls = FindStreamableClass(name);
-    if (!cls || cls->IsAbstract())
-        return nullptr;
-    std::unique_ptr<TObject> obj = cls->CreateInstance();
-    auto* typed = dynamic_cast<T*>(obj.get());
-    if (!typed)
-        return nullptr;
-    obj.release();
-    return std::unique_ptr<T>(typed);
-}
-
-} // namespace
-
 tEcrSharp770::tEcrSharp770() {
-    for (const std::string& name : Sharp770PrgClasses())
-        if (auto prg = CreateNamed<tEcrPrg>(name))
-            AddPrg(std::move(prg));
-    for (const std::string& name : Sharp770RptClasses())
-        if (auto rpt = CreateNamed<tEcrRpt>(name))
-            AddRpt(std::move(rpt));
+    CreateListedFunctions(Sharp770PrgClasses(), Sharp770RptClasses());
 }
 
 TdmCommBase* tEcrSharp770::NewCommModule(QObject* owner) {

@@ -1,7 +1,5 @@
 #include "models/sharp770/Sharp770Catalogue.h"
 
-#include <algorithm>
-
 namespace ecr {
 
 namespace {
@@ -70,10 +68,7 @@ const std::vector<TSharp770PrgSpec>& Sharp770Catalogue() {
 }
 
 const TSharp770PrgSpec* FindSharp770PrgSpec(const std::string& className) {
-    const auto& rows = Sharp770Catalogue();
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [&](const TSharp770PrgSpec& r) { return className == r.className; });
-    return it == rows.end() ? nullptr : &*it;
+    return FindSharpRowByClass(Sharp770Catalogue(), className);
 }
 
 const std::vector<std::string>& Sharp770PrgClasses() {

@@ -134,13 +134,21 @@ void tEcrPrgSharp::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& o
     off += PrgRecSize();
 }
 
+bool tEcrPrgSharp::IsRamPrg() const {
+    return IsRamPrgCode(PrgCode());
+}
+
+int tEcrPrgSharp::ExtraBytes() const {
+    return IsRamPrg() ? SharpOwner(*this).RAMFileExtraBytes() : 0;
+}
+
 void tEcrPrgSharp::ReadReceivedHeader(const tEcrBuf& buf, int blockLen) {
     DecodeReceivedHeader(buf, blockLen, *this, *codecs_);
 }
 
 void tEcrPrgSharp::FillDownloadHeader() {
     TSharpFileHeader& header = *this;
-    if (IsRamPrgCode(PrgCode())) {
+    if (IsRamPrg()) {
         header = DownloadHeader(PrgCode(), header);
         return;
     }

@@ -50,6 +50,12 @@ public:
     TLayoutContext LayoutContext(int recordNo = -1) const;
     const TImageCodecs& Codecs() const { return *codecs_; }
 
+    // Whether this is a RAM program (PrgCode 0xC0 and above).
+    bool IsRamPrg() const;
+    // The owning model's RAMFileExtraBytes for a RAM program (characters of its
+    // data blocks ahead of the records), else 0.
+    int ExtraBytes() const;
+
     // The header values of a received header block (DecodeReceivedHeader).
     void ReadReceivedHeader(const tEcrBuf& buf, int blockLen);
     // Fills the header for a download of this table: a file program takes its

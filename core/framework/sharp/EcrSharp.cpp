@@ -4,7 +4,10 @@
 #include "core/framework/sharp/EcrPrgSharpFileAlloc.h"
 #include "core/framework/sharp/EcrRptSharp.h"
 #include "core/framework/sharp/ListedModels.h"
+#include "core/objects/Streamable.h"
 #include "platform/ui/FormRegistry.h"
+
+#include <memory>
 
 namespace ecr {
 
@@ -22,6 +25,34 @@ tEcrSharp& SharpOwner(const tEcrFnct& function) {
     if (!sharp)
         throw ui::EInvalidCast("Invalid class typecast");
     return *sharp;
+}
+
+namespace {
+
+// One new object of the registered class `name`; null when it is not registered,
+// abstract or not a T.
+template <class T> std::unique_ptr<T> CreateNamed(const std::string& name) {
+    TClassRef cls = FindStreamableClass(name);
+    if (!cls || cls->IsAbstract())
+        return nullptr;
+    std::unique_ptr<TObject> obj = cls->CreateInstance();
+    auto* typed = dynamic_cast<T*>(obj.get());
+    if (!typed)
+        return nullptr;
+    obj.release();
+    return std::unique_ptr<T>(typed);
+}
+
+} // namespace
+
+void tEcrSharp::CreateListedFunctions(const std::vector<std::string>& prgs,
+                                      const std::vector<std::string>& rpts) {
+    for (const std::string& name : prgs)
+        if (auto prg = CreateNamed<tEcrPrg>(name))
+            AddPrg(std::move(prg));
+    for (const std::string& name : rpts)
+        if (auto rpt = CreateNamed<tEcrRpt>(name))
+            AddRpt(std::move(rpt));
 }
 
 namespace {

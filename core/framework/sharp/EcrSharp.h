@@ -49,6 +49,10 @@ protected:
     // model answers its maps itself.
     virtual const TSharpQueryClasses* QueryClasses() const { return nullptr; }
 
+    // Builds the model's lists: adds one object of every registered class named,
+    // in order. A name not registered (yet), abstract or of the wrong kind is skipped.
+    void CreateListedFunctions(const std::vector<std::string>& prgs, const std::vector<std::string>& rpts);
+
     // GetTKPoll of the models whose time-keeping report holds clock rows
     // ("Time-In", "Brk-Out", "Time-Out", "Brk-In"): answer holds the poll day on
     // entry and, on return, the number of entries, then per employee and job its
