@@ -187,25 +187,9 @@ void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r) {
 // ---- The files ----------------------------------------------------------------------------
 
 tHistoryEventFile::tHistoryEventFile(TObjectDatabase& database, const std::string& fileName)
-    : TObjectFile(database, ClassOf<tHistoryEvent>(), fileName) {}
+    : TKeyedObjectFile(database, fileName, {kIndex, 10, kIndex}) {}
 
 tHistoryEventFile::~tHistoryEventFile() = default;
-
-void tHistoryEventFile::ObjectToKeys(const TObject& obj) {
-    FieldByName(kIndex).SetAsString(static_cast<const tHistoryEvent&>(obj).HisEvId);
-}
-
-void tHistoryEventFile::KeysToObject(TObject& obj) {
-    static_cast<tHistoryEvent&>(obj).HisEvId = FieldByName(kIndex).AsString();
-}
-
-void tHistoryEventFile::DefineFields() {
-    AddField(kIndex, okString, 10);
-}
-
-void tHistoryEventFile::DefineIndexes() {
-    AddIndex(kIndex, ioPrimary | ioUnique, {kIndex});
-}
 
 // ---- The busy flag ------------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/framework/EcrForms.h"
-#include "core/objects/ObjectFile.h"
+#include "core/objects/KeyedObjectFile.h"
 #include "core/objects/Streamable.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Exception.h"
@@ -97,16 +97,10 @@ void WriteHistoryEvent(const tHistoryEvent& e, TObjectWriter& w);
 void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r);
 
 // "Pending" and "History": key "HisEvId" (string, 10), index "HisEvId" (primary, unique).
-class tHistoryEventFile : public TObjectFile {
+class tHistoryEventFile : public TKeyedObjectFile<tHistoryEvent, &tHistoryEvent::HisEvId> {
 public:
     tHistoryEventFile(TObjectDatabase& database, const std::string& fileName);
     ~tHistoryEventFile() override;
-
-protected:
-    void ObjectToKeys(const TObject& obj) override;
-    void KeysToObject(TObject& obj) override;
-    void DefineFields() override;
-    void DefineIndexes() override;
 };
 class tPendingFile : public tHistoryEventFile {
 public:

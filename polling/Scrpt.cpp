@@ -222,24 +222,9 @@ int CompareActns(const TObject&, const TObject&) {
 // ---------------------------------------------------------------------------
 // tScrptFile
 
-tScrptFile::tScrptFile(TObjectDatabase& database) : TObjectFile(database, ClassOf<tScrpt>(), "Scripts") {}
+tScrptFile::tScrptFile(TObjectDatabase& database)
+    : TKeyedObjectFile(database, "Scripts", {"ScrptId", 32, kScrptIndex}) {}
 tScrptFile::~tScrptFile() = default;
-
-void tScrptFile::ObjectToKeys(const TObject& obj) {
-    FieldByName("ScrptId").SetAsString(static_cast<const tScrpt&>(obj).ScrptID);
-}
-
-void tScrptFile::KeysToObject(TObject& obj) {
-    static_cast<tScrpt&>(obj).ScrptID = FieldByName("ScrptId").AsString();
-}
-
-void tScrptFile::DefineFields() {
-    AddField("ScrptId", okString, 32);
-}
-
-void tScrptFile::DefineIndexes() {
-    AddIndex(kScrptIndex, ioPrimary | ioUnique, {"ScrptId"});
-}
 
 // ---------------------------------------------------------------------------
 // The unit

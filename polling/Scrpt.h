@@ -1,5 +1,5 @@
 #pragma once
-#include "core/objects/ObjectFile.h"
+#include "core/objects/KeyedObjectFile.h"
 #include "core/objects/Streamable.h"
 #include "platform/ui/FormRegistry.h"
 
@@ -74,16 +74,10 @@ TScriptProgressFactory SetScriptProgressFactory(TScriptProgressFactory factory);
 std::unique_ptr<TProgressView> ShowScriptProgress(const std::string& caption);
 
 // "Scripts": key "ScrptId" (string, 32), index "ScrptId" (primary, unique).
-class tScrptFile : public TObjectFile {
+class tScrptFile : public TKeyedObjectFile<tScrpt, &tScrpt::ScrptID> {
 public:
     explicit tScrptFile(TObjectDatabase& database);
     ~tScrptFile() override;
-
-protected:
-    void ObjectToKeys(const TObject& obj) override;
-    void KeysToObject(TObject& obj) override;
-    void DefineFields() override;
-    void DefineIndexes() override;
 };
 
 // The machine id actions read as part of a script are bound to.

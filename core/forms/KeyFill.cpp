@@ -19,11 +19,9 @@ QSpinBox* MakeSpin(QWidget* parent, const char* name, int max, int x, int y) {
 }
 } // namespace
 
-TKeyFillForm::TKeyFillForm(int cols, int rows, QWidget* owner) : QDialog(owner) {
-    setObjectName("KeyFillForm");
-    setWindowTitle("Fill With Key");
-    setFixedSize(250, 150);
-    GroupBox1 = new QGroupBox("Select Grid Cells To Fill With", this);
+TKeyBlockDialog::TKeyBlockDialog(const QString& boxTitle, int cols, int rows, QWidget* owner)
+    : QDialog(owner) {
+    GroupBox1 = new QGroupBox(boxTitle, this);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(8, 8, 234, 92);
     Label1 = new QLabel("Columns:", GroupBox1);
@@ -38,6 +36,17 @@ TKeyFillForm::TKeyFillForm(int cols, int rows, QWidget* owner) : QDialog(owner) 
     RowTo = MakeSpin(GroupBox1, "RowTo", rows, 150, 57);
     LinkSpins(ColFrom, ColTo);
     LinkSpins(RowFrom, RowTo);
+}
+
+TKeyBlock TKeyBlockDialog::Block() const {
+    return {ColFrom->value() - 1, ColTo->value() - 1, RowFrom->value() - 1, RowTo->value() - 1};
+}
+
+TKeyFillForm::TKeyFillForm(int cols, int rows, QWidget* owner)
+    : TKeyBlockDialog("Select Grid Cells To Fill With", cols, rows, owner) {
+    setObjectName("KeyFillForm");
+    setWindowTitle("Fill With Key");
+    setFixedSize(250, 150);
     OKBtn = new QPushButton("OK", this);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setGeometry(40, 112, 75, 25);
@@ -47,10 +56,6 @@ TKeyFillForm::TKeyFillForm(int cols, int rows, QWidget* owner) : QDialog(owner) 
     CancelBtn->setGeometry(135, 112, 75, 25);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-TKeyBlock TKeyFillForm::Block() const {
-    return {ColFrom->value() - 1, ColTo->value() - 1, RowFrom->value() - 1, RowTo->value() - 1};
 }
 
 } // namespace ecr

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/KeyTools.h"
+#include "core/forms/KeyFill.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -10,20 +10,13 @@
 namespace ecr {
 
 // "Multi Selelect" (so spelled): a block of the main field and the action on it.
-class TMultiSel : public QDialog {
+class TMultiSel : public TKeyBlockDialog {
     Q_OBJECT
 public:
     enum class TAction { None, Copy, Cut, Delete };
 
     TMultiSel(int cols, int rows, QWidget* owner = nullptr);
 
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
-    QSpinBox* ColFrom;
-    QSpinBox* ColTo;
-    QLabel* Label2;
-    QSpinBox* RowFrom;
-    QSpinBox* RowTo;
     QGroupBox* GroupBox2;
     QPushButton* CopyBtn;
     QPushButton* CutBtn;
@@ -31,7 +24,6 @@ public:
     QPushButton* CloseBtn;
 
     TAction Action() const { return action; }
-    TKeyBlock Block() const;
 
 private:
     void Choose(TAction chosen);

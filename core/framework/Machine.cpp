@@ -266,25 +266,9 @@ void ReadMachine(tMachine& m, TObjectReader& r) {
 // tMachineFile
 
 tMachineFile::tMachineFile(TObjectDatabase& database)
-    : TObjectFile(database, ClassOf<tMachine>(), "Machine") {}
+    : TKeyedObjectFile(database, "Machine", {"MachineId", 32, kMachineIndex}) {}
 
 tMachineFile::~tMachineFile() = default;
-
-void tMachineFile::ObjectToKeys(const TObject& obj) {
-    FieldByName("MachineId").SetAsString(static_cast<const tMachine&>(obj).MachineId);
-}
-
-void tMachineFile::KeysToObject(TObject& obj) {
-    static_cast<tMachine&>(obj).MachineId = FieldByName("MachineId").AsString();
-}
-
-void tMachineFile::DefineFields() {
-    AddField("MachineId", okString, 32);
-}
-
-void tMachineFile::DefineIndexes() {
-    AddIndex(kMachineIndex, ioPrimary | ioUnique, {"MachineId"});
-}
 
 // ---------------------------------------------------------------------------
 // The unit

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/framework/EcrForms.h"
-#include "core/objects/ObjectFile.h"
+#include "core/objects/KeyedObjectFile.h"
 #include "core/objects/Streamable.h"
 
 #include <cstdint>
@@ -87,16 +87,10 @@ void ReadMachine(tMachine& m, TObjectReader& r);
 
 // The object file "Machine": key "MachineId" (string, 32), index "MachineId"
 // (primary, unique).
-class tMachineFile : public TObjectFile {
+class tMachineFile : public TKeyedObjectFile<tMachine, &tMachine::MachineId> {
 public:
     explicit tMachineFile(TObjectDatabase& database);
     ~tMachineFile() override;
-
-protected:
-    void ObjectToKeys(const TObject& obj) override;
-    void KeysToObject(TObject& obj) override;
-    void DefineFields() override;
-    void DefineIndexes() override;
 };
 
 // The form the maintenance dialog is opened with ("TfmMachineMaint").

@@ -2,13 +2,12 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/Globals.h"
+#include "core/framework/sharp/SharpConsolidation.h"
 #include "models/sharp550/Sharp550Families.h"
-#include "platform/base/Ansi.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 namespace ecr {
 
@@ -19,27 +18,7 @@ namespace {
 constexpr const char* kTotals[] = {"GT 1", "GT 2", "GT 3", "Train GT"};
 constexpr const char* kZCounters[] = {"General Z1", "Consol Z1",  "Hourly Z1", "PLU Z1",
                                       "Cashier Z1", "General Z2", "Consol Z2", "Daily Net Z2"};
-constexpr const char* kDataDatabase = "OD_Sharp_Data";
 constexpr const char* kTransReport = "tEcrRptSharp550TranactnTotal";
-
-// Whether the folder holds a file of that name, compared without regard to case.
-bool HasFileNoCase(const std::filesystem::path& folder, const std::string& name) {
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
-        return false;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (SameText(entry.path().filename().string(), name))
-            return true;
-    return false;
-}
-
-std::filesystem::path DataFolder() {
-    try {
-        return GetAliasDirectory(kDataDatabase);
-    } catch (const std::exception&) {
-        return {}; // no such alias: nothing is found there
-    }
-}
 
 } // namespace
 
@@ -80,41 +59,15 @@ void tEcrPrgSharp550ConsolidationGT::BufToTbl(TDataSet& dataSet, const tEcrBuf& 
 }
 
 void tEcrPrgSharp550ConsolidationGT::CompleteConsolidatedPoll(TDataSet& totals) {
-    if (!HasFileNoCase(DataFolder(), "AllPolls.db"))
-        return;
     const auto* totalsTable = dynamic_cast<TTable*>(&totals);
     const TTableType type = totalsTable ? totalsTable->TableType() : TableType();
-
-    TTable allPolls;
-    allPolls.SetDatabaseName(kDataDatabase);
-    allPolls.SetTableName("AllPolls.DB");
-    allPolls.SetTableType(type);
-    allPolls.Open();
-    bool found = false;
-    allPolls.Last();
-    for (int looked = 0; looked < kRowsSearched && !allPolls.IsEmpty(); ++looked) {
-        const TField& mark = allPolls.FieldByName("Misc Info 2");
-        if (allPolls.FieldByName("EcrRptClass").AsString() == kTransReport && !mark.IsNull() &&
-            mark.AsInteger() == kWaitingMark) {
-            found = true;
-            break;
-        }
-        allPolls.Prior();
-        if (allPolls.Bof())
-            break;
-    }
-    if (!found) {
-        allPolls.Close();
+    const std::optional<std::int64_t> pollId =
+        TakeMarkedPoll(kTransReport, kWaitingMark, kRowsSearched, type);
+    if (!pollId)
         return;
-    }
-    const std::int64_t pollId = allPolls.FieldByName("Poll Id").AsLargeInt();
-    allPolls.Edit();
-    allPolls.FieldByName("Misc Info 2").Clear();
-    allPolls.Post();
-    allPolls.Close();
 
     TTable report;
-    report.SetDatabaseName(kDataDatabase);
+    report.SetDatabaseName(kSharpDataDatabase);
     report.SetTableName(std::string(kTransReport) + ".DB");
     report.SetTableType(type);
     if (!report.Exists())
@@ -122,7 +75,7 @@ void tEcrPrgSharp550ConsolidationGT::CompleteConsolidatedPoll(TDataSet& totals) 
     report.Open();
     // The poll's grand-total rows carry the transaction labels 1 to 4.
     for (int label = 1; label <= 4; ++label) {
-        if (!report.Locate("Poll Id;Trans Label", {TVariant(pollId), TVariant(label)}))
+        if (!report.Locate("Poll Id;Trans Label", {TVariant(*pollId), TVariant(label)}))
             continue;
         report.Edit();
         report.FieldByName("Amount").SetAsFloat(totals.FieldByName(kTotals[label - 1]).AsFloat());

@@ -3,12 +3,11 @@
 #include "core/framework/Ecr.h"
 #include "core/framework/Globals.h"
 #include "core/framework/sharp/ScaledNumbers.h"
-#include "platform/base/Ansi.h"
+#include "core/framework/sharp/SharpConsolidation.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 namespace ecr {
 
@@ -17,27 +16,7 @@ using namespace ecr::layout;
 namespace {
 
 constexpr const char* kTotals[] = {"GT 1", "GT 2", "GT 3"};
-constexpr const char* kDataDatabase = "OD_Sharp_Data";
 constexpr int kSignMinus = 13; // the sign character "D" read as a digit
-
-// Whether the folder holds a file of that name, compared without regard to case.
-bool HasFileNoCase(const std::filesystem::path& folder, const std::string& name) {
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
-        return false;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (SameText(entry.path().filename().string(), name))
-            return true;
-    return false;
-}
-
-std::filesystem::path DataFolder() {
-    try {
-        return GetAliasDirectory(kDataDatabase);
-    } catch (const std::exception&) {
-        return {}; // no such alias: nothing is found there
-    }
-}
 
 } // namespace
 
@@ -85,50 +64,22 @@ void tEcrPrgSharp750GTCnsldt::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
 
 void WriteConsolidatedTotals(TDataSet& totals, const std::string& rptClass, int rowsSkipped,
                              const std::vector<std::string>& totalFields) {
-    if (!HasFileNoCase(DataFolder(), "AllPolls.db"))
-        return;
     const auto* totalsTable = dynamic_cast<TTable*>(&totals);
     const TTableType type = totalsTable ? totalsTable->TableType() : ttDefault;
-
-    TTable allPolls;
-    allPolls.SetDatabaseName(kDataDatabase);
-    allPolls.SetTableName("AllPolls.DB");
-    allPolls.SetTableType(type);
-    allPolls.Open();
-    bool found = false;
-    allPolls.Last();
-    for (int looked = 0;
-         looked < tEcrPrgSharp750GTCnsldt::kRowsSearched && !(allPolls.Eof() && allPolls.Bof()); ++looked) {
-        const TField& mark = allPolls.FieldByName("Misc Info 2");
-        if (allPolls.FieldByName("EcrRptClass").AsString() == rptClass && !mark.IsNull() &&
-            mark.AsInteger() == tEcrPrgSharp750GTCnsldt::kConsolidatedMark) {
-            found = true;
-            break;
-        }
-        allPolls.Prior();
-        if (allPolls.Bof())
-            break;
-    }
-    if (!found) {
-        allPolls.Close();
+    const std::optional<std::int64_t> pollId = TakeMarkedPoll(
+        rptClass, tEcrPrgSharp750GTCnsldt::kConsolidatedMark, tEcrPrgSharp750GTCnsldt::kRowsSearched, type);
+    if (!pollId)
         return;
-    }
-    const std::int64_t pollId = allPolls.FieldByName("Poll Id").AsLargeInt();
-    // Cleared first, so that the totals land in one report only.
-    allPolls.Edit();
-    allPolls.FieldByName("Misc Info 2").Clear();
-    allPolls.Post();
-    allPolls.Close();
 
     TTable report;
-    report.SetDatabaseName(kDataDatabase);
+    report.SetDatabaseName(kSharpDataDatabase);
     report.SetTableName(rptClass);
     report.SetTableType(type);
     if (!report.Exists())
         return;
     report.Open();
-    report.FindNearest({pollId});
-    if (!report.Eof() && report.FieldByName("Poll Id").AsLargeInt() == pollId) {
+    report.FindNearest({*pollId});
+    if (!report.Eof() && report.FieldByName("Poll Id").AsLargeInt() == *pollId) {
         for (int k = 0; k < rowsSkipped; ++k)
             report.Next();
         for (size_t k = 0; k < totalFields.size() && !report.Eof(); ++k) {

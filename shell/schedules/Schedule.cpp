@@ -361,24 +361,9 @@ int CompareSchEvent(const TObject&, const TObject&) {
 // ---------------------------------------------------------------------------
 // tSchedFile
 
-tSchedFile::tSchedFile(TObjectDatabase& database) : TObjectFile(database, ClassOf<tSchedule>(), "Sched") {}
+tSchedFile::tSchedFile(TObjectDatabase& database)
+    : TKeyedObjectFile(database, "Sched", {"SchedId", 32, kSchedIndex}) {}
 tSchedFile::~tSchedFile() = default;
-
-void tSchedFile::ObjectToKeys(const TObject& obj) {
-    FieldByName("SchedId").SetAsString(static_cast<const tSchedule&>(obj).ScheduleId);
-}
-
-void tSchedFile::KeysToObject(TObject& obj) {
-    static_cast<tSchedule&>(obj).ScheduleId = FieldByName("SchedId").AsString();
-}
-
-void tSchedFile::DefineFields() {
-    AddField("SchedId", okString, 32);
-}
-
-void tSchedFile::DefineIndexes() {
-    AddIndex(kSchedIndex, ioPrimary | ioUnique, {"SchedId"});
-}
 
 // ---------------------------------------------------------------------------
 // The unit

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/objects/ObjectFile.h"
+#include "core/objects/KeyedObjectFile.h"
 #include "core/objects/Streamable.h"
 #include "platform/base/DateTime.h"
 #include "platform/ui/FormRegistry.h"
@@ -139,16 +139,10 @@ using TScheduleWindowFactory = std::function<void(std::unique_ptr<tSchedule>, co
 TScheduleWindowFactory SetScheduleWindowFactory(TScheduleWindowFactory factory);
 
 // "Sched": key "SchedId" (string, 32), index "SchedId" (primary, unique).
-class tSchedFile : public TObjectFile {
+class tSchedFile : public TKeyedObjectFile<tSchedule, &tSchedule::ScheduleId> {
 public:
     explicit tSchedFile(TObjectDatabase& database);
     ~tSchedFile() override;
-
-protected:
-    void ObjectToKeys(const TObject& obj) override;
-    void KeysToObject(TObject& obj) override;
-    void DefineFields() override;
-    void DefineIndexes() override;
 };
 
 // The busy flag guarding every use of the "Sched" file: waits (sleeping 0-9 ms

@@ -9,9 +9,11 @@
 #include "platform/base/Paths.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
+#include "tests/models/SharpTestPair.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 namespace ecr::test {
@@ -26,6 +28,53 @@ std::string Joined(TDataSet& t, const std::vector<std::string>& fields) {
 }
 
 } // namespace
+
+FixedClock::FixedClock(TDateTime t) : now(t) {
+    Clock::Install(this);
+}
+
+FixedClock::~FixedClock() {
+    Clock::Install(nullptr);
+}
+
+TDateTime FixedClock::Now() const {
+    return now;
+}
+
+std::string Zeros(int n) {
+    return std::string(static_cast<size_t>(n), '0');
+}
+
+std::string TextImage(const std::string& text, int chars) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string s;
+    for (unsigned char c : text) {
+        s += digits[c >> 4];
+        s += digits[c & 15];
+    }
+    return s + Zeros(chars - static_cast<int>(s.size()));
+}
+
+void ExpectSharpGeometry(const tEcrSharp& model, const TSharpGeometry& expected) {
+    EXPECT_EQ(model.MfgName(), "Sharp");
+    EXPECT_EQ(model.ModelName(), expected.modelName);
+    EXPECT_EQ(model.BlkMaxBytes(), expected.blkMaxBytes);
+    EXPECT_EQ(model.PtrnStrLen(), expected.ptrnStrLen);
+    EXPECT_EQ(model.RamFlByteSz(), expected.ramFlByteSz);
+    EXPECT_EQ(model.RAMFileExtraBytes(), expected.ramFileExtraBytes);
+    EXPECT_EQ(model.GetNumOfHeaderBytes(), expected.headerBytes);
+    EXPECT_EQ(model.GetFileAllocPrgName(), expected.fileAllocPrg);
+}
+
+void ExpectChosenAsItIs(tEcr& model, TClassRef cls) {
+    tEcrSharp sharp;
+    const std::vector<TClassRef> models = sharp.GetSubClasses();
+    EXPECT_NE(std::find(models.begin(), models.end(), cls), models.end());
+    tEcr* chosen = nullptr;
+    model.GetModel(chosen);
+    EXPECT_EQ(chosen, &model);
+    EXPECT_EQ(model.GetSubClasses(), std::vector<TClassRef>{cls});
+}
 
 void SharpModelTest::SetUp() {
     TempEnvTest::SetUp();
@@ -78,22 +127,29 @@ void SharpModelTest::SetRows(tEcrPrg& prg, const std::vector<TFieldValues>& rows
     t.First();
 }
 
+TFieldValues SharpModelTest::ReadFields(TDataSet& t, const TFieldValues& row) {
+    TFieldValues read;
+    for (const auto& [field, value] : row)
+        read.emplace_back(field, t.FieldByName(field).AsString());
+    return read;
+}
+
+void SharpModelTest::FillPairs(tEcrPrg& prg, int rows) {
+    TTable& t = prg.OpenPrgTable();
+    t.EmptyTable(); // a new table starts with its blank record
+    t.Database().StartTransaction();
+    for (int i = 0; i < rows; ++i) {
+        t.Append();
+        t.FieldByName("Hi").SetAsInteger(i / 10 % 10);
+        t.FieldByName("Lo").SetAsInteger(i % 10);
+        t.Post();
+    }
+    t.Database().Commit();
+}
+
 void SharpModelTest::AddFileAllocRow(const std::string& className, int fileNumber, int tableNumber,
                                      int records, int first, int max, const std::vector<int>& widths) {
-    TTable& t = Prg(className).OpenPrgTable();
-    t.Append();
-    t.FieldByName("File Number").SetAsInteger(fileNumber);
-    t.FieldByName("Table Number").SetAsInteger(tableNumber);
-    t.FieldByName("Records").SetAsInteger(records);
-    t.FieldByName("First Block").SetAsInteger(first);
-    t.FieldByName("Max Block").SetAsInteger(max);
-    for (int k = 0; k < 48; ++k) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Field %02d", k);
-        t.FieldByName(name).SetAsInteger(k < static_cast<int>(widths.size()) ? widths[static_cast<size_t>(k)]
-                                                                             : 0);
-    }
-    t.Post();
+    AppendFileAllocRow(Prg(className).OpenPrgTable(), fileNumber, tableNumber, records, first, max, widths);
 }
 
 std::vector<std::string> SharpModelTest::SendBlocks(tEcrPrg& prg) {

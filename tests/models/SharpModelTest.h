@@ -4,6 +4,8 @@
 // units registered and a machine holding the model; the model's tables filled,
 // sent and received as the link does, and their rows as text.
 #include "core/framework/Machine.h"
+#include "core/framework/sharp/EcrSharp.h"
+#include "platform/base/DateTime.h"
 #include "platform/db/Table.h"
 #include "tests/support/TempEnv.h"
 
@@ -15,6 +17,37 @@
 namespace ecr::test {
 
 using TFieldValues = std::vector<std::pair<std::string, std::string>>;
+
+// The process's clock standing at `now` while it lives.
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(TDateTime t);
+    ~FixedClock() override;
+    TDateTime Now() const override;
+
+    TDateTime now;
+};
+
+// `n` characters "0".
+std::string Zeros(int n);
+// A text as the image holds it: two hexadecimal digits a character, "0" after.
+std::string TextImage(const std::string& text, int chars);
+
+// The geometry a Sharp model answers.
+struct TSharpGeometry {
+    const char* modelName;
+    int blkMaxBytes;
+    int ptrnStrLen;
+    int ramFlByteSz;
+    int ramFileExtraBytes;
+    int headerBytes;
+    const char* fileAllocPrg;
+};
+// Expects the model under the manufacturer "Sharp" with that geometry.
+void ExpectSharpGeometry(const tEcrSharp& model, const TSharpGeometry& expected);
+// Expects the model of class `cls` offered under Sharp and asking no ROM
+// version: choosing it answers the model itself.
+void ExpectChosenAsItIs(tEcr& model, TClassRef cls);
 
 class SharpModelTest : public TempEnvTest {
 protected:
@@ -30,6 +63,11 @@ protected:
     tEcrRpt& Rpt(const std::string& className);
     // Empties the program's table and appends one row per entry (values as text).
     void SetRows(tEcrPrg& prg, const std::vector<TFieldValues>& rows);
+    // The current record's texts of the fields `row` names.
+    static TFieldValues ReadFields(TDataSet& t, const TFieldValues& row);
+    // Empties a table of the two-field test class, then appends rows whose
+    // records read "00", "01", ... (row i: i mod 100).
+    static void FillPairs(tEcrPrg& prg, int rows);
     // Appends a row to the file-allocation table of `className` (widths in bytes).
     void AddFileAllocRow(const std::string& className, int fileNumber, int tableNumber, int records,
                          int first, int max, const std::vector<int>& widths);

@@ -18,15 +18,8 @@ using test::Sharp3300Test;
 
 TEST_F(Sharp3300Test, GeometryAndNames) {
     tEcrSharp33002A model;
-    EXPECT_EQ(model.MfgName(), "Sharp");
-    EXPECT_EQ(model.ModelName(), "3300");
+    test::ExpectSharpGeometry(model, {"3300", 992, 20, 4, 2, 184, "tEcrPrgSharp3300FileAlloc"});
     EXPECT_EQ(model.GetRomCode(), "2A");
-    EXPECT_EQ(model.BlkMaxBytes(), 992);
-    EXPECT_EQ(model.PtrnStrLen(), 20);
-    EXPECT_EQ(model.RamFlByteSz(), 4);
-    EXPECT_EQ(model.GetFileAllocPrgName(), "tEcrPrgSharp3300FileAlloc");
-    EXPECT_EQ(model.RAMFileExtraBytes(), 2);
-    EXPECT_EQ(model.GetNumOfHeaderBytes(), 184);
     EXPECT_FALSE(model.SendChainActive);
 }
 

@@ -10,20 +10,6 @@
 
 namespace ecr::test {
 
-std::string Zeros(int n) {
-    return std::string(static_cast<size_t>(n), '0');
-}
-
-std::string TextImage(const std::string& text, int chars) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    for (unsigned char c : text) {
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s + Zeros(chars - static_cast<int>(s.size()));
-}
-
 void Sharp3300Test::RegisterModel() {
     RegisterSharp3300();
 }

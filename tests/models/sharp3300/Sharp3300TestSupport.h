@@ -18,18 +18,6 @@ namespace ecr::test {
 // Field name and value as text (set with SetAsString).
 using TRow = TFieldValues;
 
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(TDateTime t) : now(t) { Clock::Install(this); }
-    ~FixedClock() override { Clock::Install(nullptr); }
-    TDateTime Now() const override { return now; }
-    TDateTime now;
-};
-
-std::string Zeros(int n);
-// A text as the image holds it: two hexadecimal digits a character, "0" after.
-std::string TextImage(const std::string& text, int chars);
-
 class Sharp3300Test : public SharpModelTest {
 protected:
     void RegisterModel() override;

@@ -17,26 +17,13 @@ using test::Sharp600Test;
 
 TEST_F(Sharp600Test, GeometryAndNames) {
     tEcrSharp600 model;
-    EXPECT_EQ(model.MfgName(), "Sharp");
-    EXPECT_EQ(model.ModelName(), "600");
-    EXPECT_EQ(model.BlkMaxBytes(), 992);
-    EXPECT_EQ(model.PtrnStrLen(), 20);
-    EXPECT_EQ(model.RamFlByteSz(), 4);
-    EXPECT_EQ(model.RAMFileExtraBytes(), 2);
-    EXPECT_EQ(model.GetNumOfHeaderBytes(), 184);
-    EXPECT_EQ(model.GetFileAllocPrgName(), "tEcrPrgSharp600FileAlloc");
+    test::ExpectSharpGeometry(model, {"600", 992, 20, 4, 2, 184, "tEcrPrgSharp600FileAlloc"});
 }
 
 // The model is offered under Sharp and asks no ROM version: it answers itself.
 TEST_F(Sharp600Test, ModelSelectionEndsAtTheModel) {
-    tEcrSharp sharp;
-    const std::vector<TClassRef> models = sharp.GetSubClasses();
-    EXPECT_NE(std::find(models.begin(), models.end(), ClassOf<tEcrSharp600>()), models.end());
     tEcrSharp600 model;
-    tEcr* chosen = nullptr;
-    model.GetModel(chosen);
-    EXPECT_EQ(chosen, &model);
-    EXPECT_EQ(model.GetSubClasses(), std::vector<TClassRef>{ClassOf<tEcrSharp600>()});
+    test::ExpectChosenAsItIs(model, ClassOf<tEcrSharp600>());
 }
 
 TEST_F(Sharp600Test, LinkModuleIsTheSharpLink) {

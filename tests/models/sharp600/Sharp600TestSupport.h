@@ -9,6 +9,7 @@
 #include "models/sharp600/EcrSharp600.h"
 #include "platform/db/Table.h"
 #include "tests/models/SharpModelTest.h"
+#include "tests/models/SharpTestPair.h"
 
 #include <memory>
 #include <string>
@@ -16,16 +17,11 @@
 
 namespace ecr::test {
 
-class tEcrPrgSharp600TestPair : public tEcrPrgSharp600 {
+class tEcrPrgSharp600TestPair : public tTestPairOn<tEcrPrgSharp600> {
 public:
-    std::string PrgName() const override { return Name; }
-    uint8_t PrgCode() const override { return Code; }
-    int GetDfltNumRecs() const override { return DfltNumRecs; }
     int MaxRecsInBlk() const override { return MaxRecs > 0 ? MaxRecs : tEcrPrgSharp600::MaxRecsInBlk(); }
     bool HasExtraFieldWidth() const override { return ExtraWidth; }
     std::string GetPtrnStr() const override { return Pattern; }
-    TTableDef TableDefinition() const override;
-    const TRecordLayout* RecordLayout() const override;
     // Records the length of every block handed over, then stores it.
     void BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) override {
         ReceivedLens.push_back(BlkLen);
@@ -33,9 +29,6 @@ public:
     }
 
     std::vector<int> ReceivedLens;
-    std::string Name = "Pairs";
-    uint8_t Code = 0x30;
-    int DfltNumRecs = 1;
     int MaxRecs = 0; // 0: the base's rule
     bool ExtraWidth = false;
     std::string Pattern;
@@ -50,8 +43,6 @@ protected:
 
     // A test table added to `model` (which owns it).
     tEcrPrgSharp600TestPair& AddPair(tEcr& model, uint8_t code = 0x30);
-    // Empties the table, then appends rows whose records read "00", "01", ... (row i: i mod 100).
-    void FillPairs(tEcrPrg& prg, int rows);
     // Appends a file-allocation row to the model's file-allocation table (widths in bytes).
     void AddFileAlloc(tEcr& model, int fileNumber, int tableNumber, int records, int first, int max,
                       std::vector<int> widths);

@@ -9,5 +9,5 @@ add_project_test(NAME test_models_sharp600_moreprintouts
   SOURCES Sharp600TestSupport.h Sharp600TestSupport.cpp
           reports/Rpt600MoreSupport.h reports/Rpt600MoreSupport.cpp
           reports/Printout600Test.cpp
-  LIBS models_sharp600_forms core_framework_allpolls_sharp ecr_sim test_sharp_model
+  LIBS models_sharp600_forms core_framework_allpolls_sharp ecr_sim test_sharp_forms
   GUI)

@@ -16,5 +16,5 @@ add_project_test(NAME test_models_sharp600_tables_plu_forms
 
 add_project_test(NAME test_models_sharp600_tables_key_forms
   SOURCES Sharp600TestSupport.h Sharp600TestSupport.cpp tables/TablesTestSupport.h tables/KeyFormsTest.cpp
-  LIBS models_sharp600_forms platform_ui_testing test_sharp_model
+  LIBS models_sharp600_forms platform_ui_testing test_sharp_forms
   GUI)

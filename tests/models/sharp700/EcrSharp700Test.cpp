@@ -19,14 +19,7 @@ using test::Sharp700Test;
 
 TEST_F(Sharp700Test, GeometryAndNames) {
     tEcrSharp700 model;
-    EXPECT_EQ(model.MfgName(), "Sharp");
-    EXPECT_EQ(model.ModelName(), "700");
-    EXPECT_EQ(model.BlkMaxBytes(), 992);
-    EXPECT_EQ(model.PtrnStrLen(), 20);
-    EXPECT_EQ(model.RamFlByteSz(), 4);
-    EXPECT_EQ(model.RAMFileExtraBytes(), 2);
-    EXPECT_EQ(model.GetNumOfHeaderBytes(), 184);
-    EXPECT_EQ(model.GetFileAllocPrgName(), "tEcrPrgSharp600FileAlloc");
+    test::ExpectSharpGeometry(model, {"700", 992, 20, 4, 2, 184, "tEcrPrgSharp600FileAlloc"});
     // Stored and offered as a Sharp model of its own, not as a 600.
     EXPECT_EQ(ClassOf<tEcrSharp700>()->Parent(), ClassOf<tEcrSharp>());
     EXPECT_EQ(ClassOf<tEcrPrgSharp700>()->Parent(), ClassOf<tEcrPrgSharp>());
@@ -34,14 +27,8 @@ TEST_F(Sharp700Test, GeometryAndNames) {
 }
 
 TEST_F(Sharp700Test, ModelSelectionEndsAtTheModel) {
-    tEcrSharp sharp;
-    const std::vector<TClassRef> models = sharp.GetSubClasses();
-    EXPECT_NE(std::find(models.begin(), models.end(), ClassOf<tEcrSharp700>()), models.end());
     tEcrSharp700 model;
-    tEcr* chosen = nullptr;
-    model.GetModel(chosen);
-    EXPECT_EQ(chosen, &model);
-    EXPECT_EQ(model.GetSubClasses(), std::vector<TClassRef>{ClassOf<tEcrSharp700>()});
+    test::ExpectChosenAsItIs(model, ClassOf<tEcrSharp700>());
 }
 
 // The 600's list with the 700 keyboard for the 600's, the two graphic logos

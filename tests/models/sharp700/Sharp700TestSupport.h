@@ -6,6 +6,7 @@
 #include "models/sharp700/EcrSharp700.h"
 #include "platform/db/Table.h"
 #include "tests/models/SharpModelTest.h"
+#include "tests/models/SharpTestPair.h"
 
 #include <memory>
 #include <string>
@@ -13,16 +14,9 @@
 
 namespace ecr::test {
 
-class tEcrPrgSharp700TestPair : public tEcrPrgSharp700 {
+class tEcrPrgSharp700TestPair : public tTestPairOn<tEcrPrgSharp700> {
 public:
-    std::string PrgName() const override { return Name; }
-    uint8_t PrgCode() const override { return Code; }
     int GetPrgRecSize() const override { return 2; }
-    TTableDef TableDefinition() const override;
-    const TRecordLayout* RecordLayout() const override;
-
-    std::string Name = "Pairs";
-    uint8_t Code = 0x30;
 };
 
 void RegisterSharp700TestClasses();
@@ -42,8 +36,6 @@ protected:
     void Receive(tEcrPrg& prg, const std::vector<std::string>& blocks);
 };
 
-// `n` characters "0".
-std::string Zeros(int n);
 // `v` as two upper-case hexadecimal digits.
 std::string Hex2(int v);
 

@@ -11,6 +11,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "tests/models/SharpModelTest.h"
+#include "tests/models/SharpTestPair.h"
 
 #include <memory>
 #include <string>
@@ -18,17 +19,10 @@
 
 namespace ecr::test {
 
-class tEcrPrgSharp750TestPair : public tEcrPrgSharp750 {
+class tEcrPrgSharp750TestPair : public tTestPairOn<tEcrPrgSharp750> {
 public:
-    std::string PrgName() const override { return "Pairs"; }
-    uint8_t PrgCode() const override { return Code; }
-    int GetDfltNumRecs() const override { return DfltNumRecs; }
     bool HasKeyText() const override { return KeyText; }
-    TTableDef TableDefinition() const override;
-    const TRecordLayout* RecordLayout() const override;
 
-    uint8_t Code = 0x30;
-    int DfltNumRecs = 1;
     bool KeyText = false;
 };
 
@@ -52,11 +46,31 @@ protected:
 
     // A test table added to `model` (which owns it).
     tEcrPrgSharp750TestPair& AddPair(tEcr& model, uint8_t code = 0x30);
-    // Empties the table, then appends rows whose records read "00", "01", ... (row i: i mod 100).
-    void FillPairs(tEcrPrg& prg, int rows);
     // Appends a file-allocation row to the model's file-allocation table (widths in bytes).
     void AddFileAlloc(tEcr& model, int fileNumber, int tableNumber, int records, int first, int max,
                       std::vector<int> widths);
+    // The 750 table of class `cls` in `model`.
+    static tEcrPrgSharp750& Prg750(tEcr& model, const std::string& cls);
+    // One received data block of `records` (10 characters ahead, 3 after) decoded as block
+    // `blkCnt`, into the table emptied first unless `empty` is false; the table left on its first row.
+    static void ReceiveRecords(tEcrPrgSharp750& prg, const std::string& records, int blkCnt = 2,
+                               bool empty = true);
+};
+
+// The fixture of the 750 table tests: besides the machine's, a model of class `Model` of their own.
+template <class Model> class Sharp750ModelTest : public Sharp750Test {
+protected:
+    void SetUp() override {
+        Sharp750Test::SetUp();
+        model = std::make_unique<Model>();
+    }
+    void TearDown() override {
+        model.reset();
+        Sharp750Test::TearDown();
+    }
+    tEcrPrgSharp750& Prg(const std::string& cls) { return Prg750(*model, cls); }
+
+    std::unique_ptr<Model> model;
 };
 
 } // namespace ecr::test

@@ -8,17 +8,6 @@
 
 namespace ecr::test {
 
-using namespace ecr::layout;
-
-TTableDef tEcrPrgSharp770TestPair::TableDefinition() const {
-    return {{}, {{"Hi", pxShort}, {"Lo", pxShort}}, {}};
-}
-
-const TRecordLayout* tEcrPrgSharp770TestPair::RecordLayout() const {
-    static const TRecordLayout layout("TestPair770", {Bcd(0, 1, "Hi"), Bcd(1, 1, "Lo")});
-    return &layout;
-}
-
 std::string HeaderBlock(const std::vector<int>& byteWidths, int fileNumber, int firstBlock) {
     return sim::Frame("0" + sim::HeaderBlock(fileNumber, 1, 1, firstBlock, 2, byteWidths));
 }
@@ -51,24 +40,7 @@ void Sharp770Test::SetUp() {
 }
 
 tEcrPrgSharp770TestPair& Sharp770Test::AddPair(uint8_t code) {
-    auto prg = std::make_unique<tEcrPrgSharp770TestPair>();
-    prg->Code = code;
-    tEcrPrgSharp770TestPair& ref = *prg;
-    model->AddPrg(std::move(prg));
-    return ref;
-}
-
-void Sharp770Test::FillPairs(tEcrPrg& prg, int rows) {
-    TTable& t = prg.OpenPrgTable();
-    t.EmptyTable();
-    t.Database().StartTransaction();
-    for (int i = 0; i < rows; ++i) {
-        t.Append();
-        t.FieldByName("Hi").SetAsInteger(i / 10 % 10);
-        t.FieldByName("Lo").SetAsInteger(i % 10);
-        t.Post();
-    }
-    t.Database().Commit();
+    return AddTestPair<tEcrPrgSharp770TestPair>(*model, code);
 }
 
 void Sharp770Test::AddFileAlloc(int fileNumber, int tableNumber, int records, int first, int max,

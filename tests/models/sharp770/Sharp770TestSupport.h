@@ -7,6 +7,7 @@
 #include "models/sharp770/EcrPrgSharp770.h"
 #include "models/sharp770/EcrSharp770.h"
 #include "tests/models/SharpModelTest.h"
+#include "tests/models/SharpTestPair.h"
 #include "tests/support/TempEnv.h"
 
 #include <string>
@@ -15,18 +16,11 @@
 
 namespace ecr::test {
 
-class tEcrPrgSharp770TestPair : public tEcrPrgSharp770 {
+class tEcrPrgSharp770TestPair : public tTestPairOn<tEcrPrgSharp770> {
 public:
-    std::string PrgName() const override { return "Pairs"; }
-    uint8_t PrgCode() const override { return Code; }
-    int GetDfltNumRecs() const override { return DfltNumRecs; }
     int MaxRecsInBlk() const override { return MaxRecs > 0 ? MaxRecs : tEcrPrgSharp770::MaxRecsInBlk(); }
     bool HasExtraFieldWidth() const override { return ExtraWidth; }
-    TTableDef TableDefinition() const override;
-    const TRecordLayout* RecordLayout() const override;
 
-    uint8_t Code = 0x30;
-    int DfltNumRecs = 1;
     int MaxRecs = 0;
     bool ExtraWidth = false;
 };
@@ -39,8 +33,6 @@ protected:
 
     // A test table added to the model (which owns it).
     tEcrPrgSharp770TestPair& AddPair(uint8_t code = 0x30);
-    // Empties the table, then appends rows whose records read "00", "01", ... (row i: i mod 100).
-    void FillPairs(tEcrPrg& prg, int rows);
     // Appends a row to the model's file-allocation table (widths in bytes).
     void AddFileAlloc(int fileNumber, int tableNumber, int records, int first, int max,
                       std::vector<int> widths);

@@ -13,6 +13,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/KeyboardTestSupport.h"
 #include "tests/models/sharp3300/Sharp3300TestSupport.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -29,6 +30,8 @@
 
 namespace ecr {
 namespace {
+
+using test::WhenEditorOpens;
 
 using test::TRow;
 
@@ -196,23 +199,6 @@ TEST_F(SrvFormTest, OkStoresEveryListAndTheEdit) {
 }
 
 // ---- keyboard overlay ------------------------------------------------------
-
-// Runs `edit` on the layout editor once its modal loop runs, then closes it.
-void WhenEditorOpens(std::function<void(TKeyboard*)> edit, int tries = 200) {
-    QTimer::singleShot(10, [edit, tries] {
-        TKeyboard* editor = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* k = qobject_cast<TKeyboard*>(w); k && k->isVisible())
-                editor = k;
-        if (!editor) {
-            if (tries > 0)
-                WhenEditorOpens(edit, tries - 1);
-            return;
-        }
-        edit(editor);
-        editor->close();
-    });
-}
 
 constexpr int kCancel = 2048; // "CANCEL", attribute 1
 constexpr int kEnter = 2304;  // "ENTER", attribute 8

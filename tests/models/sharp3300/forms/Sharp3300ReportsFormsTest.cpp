@@ -11,8 +11,9 @@
 #include "models/sharp3300/forms/Sharp3300ReportOptForms.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Table.h"
-#include "platform/print/QrRender.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/EmplTimeCases.h"
+#include "tests/models/PrintoutTestSupport.h"
 #include "tests/models/sharp3300/Sharp3300TestSupport.h"
 
 #include <QPrinter>
@@ -26,19 +27,12 @@
 namespace ecr {
 namespace {
 
+using test::AddPrintoutPoll;
+using test::AddRows;
+using test::PrintoutBody;
+using test::TPdfPrinting;
 using test::TRow;
 using TOpts = std::map<int, int32_t>; // option index -> value
-
-class PdfPrintService : public TQrPrintService {
-public:
-    bool HasPrinters() override { return true; }
-    bool SetUpPrinter(QPrinter& printer, QWidget*) override {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(file));
-        return true;
-    }
-    std::string file;
-};
 
 class Sharp3300ReportsFormsTest : public test::Sharp3300Test {
 protected:
@@ -47,9 +41,7 @@ protected:
         RegisterMntForms();
         RegisterSharp3300Forms();
         model = machine.FEcr();
-        service.file = (root / "printed.pdf").string();
-        previousService = TQrPrintService::Install(&service);
-        zeroSkip = PrintZeroSkip;
+        printing.Start(root);
         Sharp750PrintoutObserver() = [this](TQrEcrRpt& qr) {
             qr.AfterPrint = [this](TQrReport& r) { lines = r.Document().TextLines(); };
         };
@@ -57,8 +49,7 @@ protected:
     void TearDown() override {
         handle.reset();
         Sharp750PrintoutObserver() = {};
-        PrintZeroSkip = zeroSkip;
-        TQrPrintService::Install(previousService);
+        printing.Stop();
         Sharp3300Test::TearDown();
     }
     tEcrRpt& Report(const std::string& className) {
@@ -104,49 +95,21 @@ protected:
 
     // ---- Printouts ----
     // Appends the poll's row of all polls and answers its poll id.
-    int AddPoll(tEcrRpt& rpt) {
-        OpenAllPolls(rpt);
-        TTable& all = dmAllPolls().tblAllPolls;
-        all.Append();
-        all.FieldByName("EcrRptClass").SetAsString(rpt.ClassName());
-        all.FieldByName("Report Name").SetAsString(rpt.RptName());
-        all.FieldByName("EcrClass").SetAsString("tEcrSharp33002A");
-        all.FieldByName("Machine Id").SetAsString("REG1");
-        all.FieldByName("Misc Data 1").SetAsString("Stand Alone Register");
-        all.Post();
-        return all.FieldByName("Poll Id").AsInteger();
-    }
-    // Appends report rows of the poll; fields not named stay null.
-    void AddRows(tEcrRpt& rpt, int pollId, const std::vector<TRow>& rows) {
-        TTable t;
-        rpt.OpenRptTable(t);
-        for (const TRow& row : rows) {
-            t.Append();
-            t.FieldByName("Poll Id").SetAsInteger(pollId);
-            for (const auto& [f, v] : row)
-                t.FieldByName(f).SetAsString(v);
-            t.Post();
-        }
-        t.Close();
-    }
+    int AddPoll(tEcrRpt& rpt) { return AddPrintoutPoll(rpt, std::nullopt, "tEcrSharp33002A"); }
     std::vector<std::string> Print(tEcrRpt& rpt, int pollId) {
         lines.clear();
         rpt.Present(false, pollId);
         return lines;
     }
-    // The lines after the page header (the base's four lines and "Polled Register:").
     static std::vector<std::string> Body(const std::vector<std::string>& lines) {
-        return lines.size() > 5 ? std::vector<std::string>(lines.begin() + 5, lines.end())
-                                : std::vector<std::string>{};
+        return PrintoutBody(lines);
     }
 
     tEcr* model = nullptr;
     std::unique_ptr<TEcrFnctFormContext> context;
     std::unique_ptr<ui::FormHandle> handle;
-    PdfPrintService service;
-    TQrPrintService* previousService = nullptr;
+    TPdfPrinting printing;
     std::vector<std::string> lines;
-    bool zeroSkip = true;
 };
 
 // ---- Option dialogs ----------------------------------------------------------------------
@@ -367,12 +330,7 @@ TEST_F(Sharp3300ReportsFormsTest, SalesAndStockPrintAsThe750s) {
 
 // ---- Employee Time -------------------------------------------------------------------------
 
-struct Punch {
-    const char* type;
-    const char* date;
-    const char* time;
-    const char* edited = "";
-};
+using Punch = test::TPunch;
 
 // The rows of one employee as the report stores them: the header row (entry 0,
 // with the count of its records), then a row a punch.
@@ -413,48 +371,23 @@ protected:
 };
 
 TEST_F(Sharp3300EmplTimPrintoutTest, TimeWorkedTakesBreaksOff) {
-    struct Case {
-        const char* what;
-        std::vector<Punch> punches;
-        const char* worked;
-    };
-    const Case cases[] = {
-        {"a shift",
-         {{"Time-In", "3/1/2024", "8:00:00 AM"}, {"Time-Out", "3/1/2024", "4:30:00 PM"}},
-         "8:30:00 "},
-        {"a break",
-         {{"Time-In", "3/1/2024", "8:00:00 AM"},
-          {"Brk-In", "3/1/2024", "12:00:00 PM"},
-          {"Brk-Out", "3/1/2024", "12:30:00 PM"},
-          {"Time-Out", "3/1/2024", "4:30:00 PM"}},
-         "8:00:00 "},
-        {"gone at the break",
-         {{"Time-In", "3/1/2024", "8:00:00 AM"}, {"Brk-In", "3/1/2024", "12:00:00 PM"}},
-         "4:00:00 "},
-        {"back from the break without clocking out",
-         {{"Time-In", "3/1/2024", "8:00:00 AM"},
-          {"Brk-In", "3/1/2024", "12:00:00 PM"},
-          {"Brk-Out", "3/1/2024", "12:30:00 PM"}},
-         "4:00:00 "},
-        {"a night shift",
-         {{"Time-In", "3/1/2024", "10:00:00 PM"}, {"Time-Out", "3/2/2024", "6:00:00 AM"}},
-         "8:00:00 "},
-        {"a whole day",
-         {{"Time-In", "3/1/2024", "8:00:00 AM"}, {"Time-Out", "3/2/2024", "8:00:00 AM"}},
-         "24:00:00 "},
-        {"an edited time counts",
-         {{"Time-In", "3/1/2024", "8:00:00 AM", "7:00:00 AM"}, {"Time-Out", "3/1/2024", "4:00:00 PM"}},
-         "9:00:00 "},
-        {"an edited time without AM or PM does not",
-         {{"Time-In", "3/1/2024", "8:00:00 AM", "7:00"}, {"Time-Out", "3/1/2024", "4:00:00 PM"}},
-         "8:00:00 "},
-        {"a time-out dated 0/0/2000 is left out",
-         {{"Time-In", "3/1/2024", "8:00:00 AM"},
-          {"Time-Out", "3/1/2024", "10:00:00 AM"},
-          {"Time-Out", "0/0/2000", "12:00:00 AM"}},
-         "2:00:00 "},
-    };
-    for (const Case& c : cases) {
+    std::vector<test::TWorkedCase> cases = test::SharedWorkedCases();
+    cases.insert(
+        cases.end(),
+        {
+            {"an edited time counts",
+             {{"Time-In", "3/1/2024", "8:00:00 AM", "7:00:00 AM"}, {"Time-Out", "3/1/2024", "4:00:00 PM"}},
+             "9:00:00 "},
+            {"an edited time without AM or PM does not",
+             {{"Time-In", "3/1/2024", "8:00:00 AM", "7:00"}, {"Time-Out", "3/1/2024", "4:00:00 PM"}},
+             "8:00:00 "},
+            {"a time-out dated 0/0/2000 is left out",
+             {{"Time-In", "3/1/2024", "8:00:00 AM"},
+              {"Time-Out", "3/1/2024", "10:00:00 AM"},
+              {"Time-Out", "0/0/2000", "12:00:00 AM"}},
+             "2:00:00 "},
+        });
+    for (const test::TWorkedCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Worked(c.punches), c.worked);
     }

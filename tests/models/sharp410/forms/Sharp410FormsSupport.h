@@ -7,6 +7,7 @@
 #include "platform/base/DateTime.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp410/Sharp410TestSupport.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ public:
     TDateTime now = EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 0);
 };
 
-class Sharp410Forms : public Sharp410Test {
+class Sharp410Forms : public Sharp410Test, public TMntFormsOpener {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -37,35 +38,16 @@ protected:
     TTable& Rows(const std::string& prgClass) { return Table(prgClass).OpenPrgTable(); }
     // The form of `formClass` on the table of `prgClass`, shown and activated.
     template <class F> F* Open(const std::string& prgClass, const std::string& formClass) {
-        tEcrPrg& prg = Table(prgClass);
-        sources.push_back(std::make_unique<TDataSource>(&prg.OpenPrgTable()));
-        TEcrPrgMntContext context;
-        context.Prg = &prg;
-        context.Table = &prg.OpenPrgTable();
-        context.Source = sources.back().get();
-        forms.push_back(ui::FormRegistry::Instance().Create(formClass, &context, nullptr));
-        auto* form = qobject_cast<F*>(forms.back()->Object());
-        if (!form)
-            throw std::runtime_error("no form " + formClass);
-        form->show();
-        form->FormActivate();
-        QApplication::processEvents();
-        return form;
+        return OpenMntForm<F>(Table(prgClass), formClass);
     }
     // The table's rows in its order, each the fields' texts joined by "|".
     static std::vector<std::string> RowTexts(TTable& table, const std::vector<std::string>& fields);
     std::vector<std::string> PrgRows(tEcrPrg& prg, const std::vector<std::string>& fields) {
         return RowTexts(prg.OpenPrgTable(), fields);
     }
-    void CloseForms() {
-        forms.clear();
-        sources.clear();
-    }
 
     Sharp410FormsClock clock;
     std::unique_ptr<tEcrSharp410> model; // made once the classes are registered
-    std::vector<std::unique_ptr<TDataSource>> sources;
-    std::vector<std::unique_ptr<ui::FormHandle>> forms;
 };
 
 } // namespace ecr::test

@@ -123,13 +123,7 @@ TEST_F(Sharp410KeyForms, KeyboardFormsRunTheEditorAndRewriteTheTable) {
         SCOPED_TRACE(c.form);
         const bool is420 = std::string(c.prg).find("420") != std::string::npos;
         tEcrPrg& prg = is420 ? static_cast<tEcrPrg&>(Prg(m420, c.prg)) : static_cast<tEcrPrg&>(Table(c.prg));
-        sources.push_back(std::make_unique<TDataSource>(&prg.OpenPrgTable()));
-        TEcrPrgMntContext context;
-        context.Prg = &prg;
-        context.Table = &prg.OpenPrgTable();
-        context.Source = sources.back().get();
-        forms.push_back(ui::FormRegistry::Instance().Create(c.form, &context, nullptr));
-        auto* form = qobject_cast<TFrmEcrPrgSharpKeyboard*>(forms.back()->Object());
+        auto* form = qobject_cast<TFrmEcrPrgSharpKeyboard*>(CreateMntForm(prg, c.form));
         ASSERT_NE(form, nullptr);
         form->show();
         form->FormActivate();

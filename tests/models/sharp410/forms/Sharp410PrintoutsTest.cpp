@@ -1,11 +1,12 @@
 // The 410 and 420 report printouts, compared by their text lines: columns and
 // masks, sums, zero skip, the consolidation label, the quantity or amount of a
 // PBLU line, and the cashier and department group totals.
+#include "models/sharp410/forms/Sharp410Printouts.h"
 #include "core/framework/AllPolls.h"
 #include "core/framework/EcrRpt.h"
 #include "models/sharp410/forms/Sharp410Forms.h"
-#include "models/sharp410/forms/Sharp410Printouts.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/PrintoutTestSupport.h"
 #include "tests/models/sharp410/Sharp410ReportSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@
 
 namespace ecr::test {
 namespace {
-
-using TFieldValues = std::vector<std::pair<std::string, std::string>>;
 
 class Sharp410Printouts : public Sharp410ReportTest {
 protected:
@@ -29,46 +28,10 @@ protected:
         Sharp410ReportTest::TearDown();
     }
     int AddPoll(tEcrRpt& rpt, int miscInfo3 = 0) {
-        OpenAllPolls(rpt);
-        TTable& all = dmAllPolls().tblAllPolls;
-        all.Append();
-        all.FieldByName("EcrRptClass").SetAsString(rpt.ClassName());
-        all.FieldByName("Report Name").SetAsString(rpt.RptName());
-        all.FieldByName("Machine Id").SetAsString("REG1");
-        all.FieldByName("Misc Data 1").SetAsString("Stand Alone Register");
-        all.FieldByName("Misc Data 2").SetAsString("SECOND");
-        all.FieldByName("Misc Info 3").SetAsInteger(miscInfo3);
-        all.Post();
-        return all.FieldByName("Poll Id").AsInteger();
-    }
-    void AddRows(tEcrRpt& rpt, int pollId, const std::vector<TFieldValues>& rows) {
-        TTable t;
-        rpt.OpenRptTable(t);
-        for (const TFieldValues& row : rows) {
-            t.Append();
-            t.FieldByName("Poll Id").SetAsInteger(pollId);
-            for (const auto& [f, v] : row)
-                t.FieldByName(f).SetAsString(v);
-            t.Post();
-        }
-        t.Close();
+        return AddPrintoutPoll(rpt, miscInfo3, "", "Stand Alone Register", "SECOND");
     }
     std::vector<std::string> Print(tEcrRpt& rpt, int pollId) {
-        const TSharp410QrLayout* layout = nullptr;
-        for (const TSharp410QrLayout& l : Sharp410QrLayouts())
-            if (rpt.GetQrClass() == l.className)
-                layout = &l;
-        if (!layout)
-            throw std::runtime_error("no printout for " + rpt.ClassName());
-        TQrEcrRptSharp410 qr(&rpt, *layout);
-        std::vector<std::string> lines;
-        qr.AfterPrint = [&lines](TQrReport& r) { lines = r.Document().TextLines(); };
-        qr.PresentPoll(pollId, false);
-        return lines;
-    }
-    static bool Has(const std::vector<std::string>& lines, const std::string& text) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return PrintedLines(*LayoutPrintout<TQrEcrRptSharp410>(rpt, Sharp410QrLayouts()), pollId);
     }
 
     bool zeroSkip = true;
@@ -93,32 +56,40 @@ TEST_F(Sharp410Printouts, DepartmentSkipsEmptyLinesAndSumsTheRest) {
              {{"Department", "3"}, {"Descriptor", "EGGS"}, {"Quantity", "2"}, {"Amount", "0"}}});
     PrintZeroSkip = true;
     const auto lines = Print(rpt, poll);
-    EXPECT_TRUE(Has(lines, "Polled Register: | Stand Alone Register"));
-    EXPECT_TRUE(Has(lines, "SECOND"));
-    EXPECT_TRUE(Has(lines, "CONSOLIDATION"));
-    EXPECT_TRUE(Has(lines, "Dept Num | Descriptor | Quantity | Amount"));
-    EXPECT_TRUE(Has(lines, "1 | BREAD | 5.000 | $1,234.50"));
-    EXPECT_FALSE(Has(lines, "MILK"));
-    EXPECT_TRUE(Has(lines, "3 | EGGS | 2.000 | $0.00"));
-    EXPECT_TRUE(Has(lines, "7.000 | $1,234.50"));
+    EXPECT_TRUE(HasLine(lines, "Polled Register: | Stand Alone Register"));
+    EXPECT_TRUE(HasLine(lines, "SECOND"));
+    EXPECT_TRUE(HasLine(lines, "CONSOLIDATION"));
+    EXPECT_TRUE(HasLine(lines, "Dept Num | Descriptor | Quantity | Amount"));
+    EXPECT_TRUE(HasLine(lines, "1 | BREAD | 5.000 | $1,234.50"));
+    EXPECT_FALSE(HasLine(lines, "MILK"));
+    EXPECT_TRUE(HasLine(lines, "3 | EGGS | 2.000 | $0.00"));
+    EXPECT_TRUE(HasLine(lines, "7.000 | $1,234.50"));
 }
 
 TEST_F(Sharp410Printouts, CashierGroupsCloseWithTheirTotals) {
     tEcrRpt& rpt = Rpt("Cashier");
     const int poll = AddPoll(rpt);
-    AddRows(rpt, poll,
-            {{{"Cashier", "1"}, {"Label", "1201"}, {"Cashier Name", "ANN"}, {"Quantity", "10"}, {"Amount", "1000"}},
-             {{"Cashier", "1"}, {"Label", "7001"}, {"Cashier Name", "ANN"}, {"Quantity", "2.5"},
-              {"Amount", "234.567"}},
-             {{"Cashier", "1"}, {"Label", "7002"}, {"Cashier Name", "ANN"}, {"Quantity", "0"}, {"Amount", "0"}},
-             {{"Cashier", "2"}, {"Label", "1201"}, {"Cashier Name", "BOB"}, {"Quantity", "3"}, {"Amount", "0"}}});
+    AddRows(
+        rpt, poll,
+        {{{"Cashier", "1"},
+          {"Label", "1201"},
+          {"Cashier Name", "ANN"},
+          {"Quantity", "10"},
+          {"Amount", "1000"}},
+         {{"Cashier", "1"},
+          {"Label", "7001"},
+          {"Cashier Name", "ANN"},
+          {"Quantity", "2.5"},
+          {"Amount", "234.567"}},
+         {{"Cashier", "1"}, {"Label", "7002"}, {"Cashier Name", "ANN"}, {"Quantity", "0"}, {"Amount", "0"}},
+         {{"Cashier", "2"}, {"Label", "1201"}, {"Cashier Name", "BOB"}, {"Quantity", "3"}, {"Amount", "0"}}});
     PrintZeroSkip = true;
     const auto lines = Print(rpt, poll);
-    EXPECT_TRUE(Has(lines, "1 | ANN"));
-    EXPECT_TRUE(Has(lines, "Label | Descriptor | Quantity | Amount"));
-    EXPECT_TRUE(Has(lines, "Total: | 12.50 | 1234.57"));
-    EXPECT_FALSE(Has(lines, "7002"));
-    EXPECT_TRUE(Has(lines, "Total: | 3.00 | 0.00"));
+    EXPECT_TRUE(HasLine(lines, "1 | ANN"));
+    EXPECT_TRUE(HasLine(lines, "Label | Descriptor | Quantity | Amount"));
+    EXPECT_TRUE(HasLine(lines, "Total: | 12.50 | 1234.57"));
+    EXPECT_FALSE(HasLine(lines, "7002"));
+    EXPECT_TRUE(HasLine(lines, "Total: | 3.00 | 0.00"));
 }
 
 TEST_F(Sharp410Printouts, PbluLinesShowTheirQuantityOrTheirAmount) {
@@ -130,12 +101,12 @@ TEST_F(Sharp410Printouts, PbluLinesShowTheirQuantityOrTheirAmount) {
              {{"PBLU", "42"}, {"Number", "44"}, {"Descriptor", "Sales Qty"}, {"Quantity", "4"}}});
     PrintZeroSkip = true;
     const auto lines = Print(rpt, poll);
-    EXPECT_TRUE(Has(lines, "PBLU Code: | 42 | Cashier Code: | 3"));
-    EXPECT_TRUE(Has(lines, "Cashier Name: | CAROL"));
-    EXPECT_TRUE(Has(lines, "8 | Previous Balance | $8.01"));
-    EXPECT_FALSE(Has(lines, "Previous Balance | 0.000"));
-    EXPECT_TRUE(Has(lines, "44 | Sales Qty | 4.000"));
-    EXPECT_FALSE(Has(lines, "Sales Qty | 4.000 | $"));
+    EXPECT_TRUE(HasLine(lines, "PBLU Code: | 42 | Cashier Code: | 3"));
+    EXPECT_TRUE(HasLine(lines, "Cashier Name: | CAROL"));
+    EXPECT_TRUE(HasLine(lines, "8 | Previous Balance | $8.01"));
+    EXPECT_FALSE(HasLine(lines, "Previous Balance | 0.000"));
+    EXPECT_TRUE(HasLine(lines, "44 | Sales Qty | 4.000"));
+    EXPECT_FALSE(HasLine(lines, "Sales Qty | 4.000 | $"));
 }
 
 TEST_F(Sharp410Printouts, PluByDeptTotalsEveryDepartment) {
@@ -146,11 +117,11 @@ TEST_F(Sharp410Printouts, PluByDeptTotalsEveryDepartment) {
              {{"Dept", "1"}, {"PLU", "11"}, {"Descriptor", "B"}, {"Quantity", "2"}, {"Amount", "2.25"}},
              {{"Dept", "2"}, {"PLU", "20"}, {"Descriptor", "C"}, {"Quantity", "4"}, {"Amount", "10"}}});
     const auto lines = Print(rpt, poll);
-    EXPECT_TRUE(Has(lines, "Dept: | 1"));
-    EXPECT_TRUE(Has(lines, "3.00 | 3.75"));
-    EXPECT_TRUE(Has(lines, "Dept: | 2"));
-    EXPECT_TRUE(Has(lines, "4.00 | 10.00"));
-    EXPECT_TRUE(Has(lines, "Totals: | 7.000 | $13.75"));
+    EXPECT_TRUE(HasLine(lines, "Dept: | 1"));
+    EXPECT_TRUE(HasLine(lines, "3.00 | 3.75"));
+    EXPECT_TRUE(HasLine(lines, "Dept: | 2"));
+    EXPECT_TRUE(HasLine(lines, "4.00 | 10.00"));
+    EXPECT_TRUE(HasLine(lines, "Totals: | 7.000 | $13.75"));
 }
 
 TEST_F(Sharp410Printouts, TotalTexts) {

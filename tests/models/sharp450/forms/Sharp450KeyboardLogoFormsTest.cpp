@@ -11,6 +11,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp450/Sharp450TestSupport.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@
 namespace ecr::test {
 namespace {
 
-class Sharp450KeyboardLogoForms : public Sharp450Test {
+class Sharp450KeyboardLogoForms : public Sharp450Test, public TMntFormsOpener {
 protected:
     void SetUp() override {
         Sharp450Test::SetUp();
@@ -30,26 +31,13 @@ protected:
         RegisterSharp450Forms();
     }
     void TearDown() override {
-        forms.clear();
-        sources.clear();
+        CloseForms();
         Sharp450Test::TearDown();
     }
     // The form the table names, made through the registry, shown and activated.
     template <class F> F* Open(const std::string& cls) {
         tEcrPrg& prg = Prg(cls);
-        sources.push_back(std::make_unique<TDataSource>(&prg.OpenPrgTable()));
-        TEcrPrgMntContext context;
-        context.Prg = &prg;
-        context.Table = &prg.OpenPrgTable();
-        context.Source = sources.back().get();
-        forms.push_back(ui::FormRegistry::Instance().Create(prg.GetFormClass(), &context, nullptr));
-        auto* form = qobject_cast<F*>(forms.back()->Object());
-        if (!form)
-            throw std::runtime_error("no form " + prg.GetFormClass());
-        form->show();
-        form->FormActivate();
-        QApplication::processEvents();
-        return form;
+        return OpenMntForm<F>(prg, prg.GetFormClass());
     }
     // Sets a row's fields (the row of "Number" made when missing).
     void SetKey(int number, const std::map<std::string, std::string>& fields) {
@@ -68,9 +56,6 @@ protected:
         TTable& t = Prg("tEcrPrgSharp450FreeKey").OpenPrgTable();
         return t.FindKey({number}) ? t.FieldByName("Code").AsInteger() : -1;
     }
-
-    std::vector<std::unique_ptr<TDataSource>> sources;
-    std::vector<std::unique_ptr<ui::FormHandle>> forms;
 };
 
 // Runs `act` on the modal window once its loop runs.

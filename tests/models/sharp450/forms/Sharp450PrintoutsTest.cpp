@@ -5,7 +5,7 @@
 #include "core/framework/AllPolls.h"
 #include "core/framework/EcrRpt.h"
 #include "models/sharp450/forms/Sharp450Forms.h"
-#include "platform/print/QrRender.h"
+#include "tests/models/PrintoutTestSupport.h"
 #include "tests/models/sharp450/Sharp450TestSupport.h"
 
 #include <QPrinter>
@@ -16,77 +16,24 @@
 namespace ecr::test {
 namespace {
 
-class PdfPrintService : public TQrPrintService {
-public:
-    bool HasPrinters() override { return true; }
-    bool SetUpPrinter(QPrinter& printer, QWidget*) override {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(file));
-        return true;
-    }
-    bool UseDefaultPrinter(QPrinter& printer) override { return SetUpPrinter(printer, nullptr); }
-    std::string file;
-};
-
 class Sharp450Printouts : public Sharp450Test {
 protected:
     void SetUp() override {
         Sharp450Test::SetUp();
         RegisterSharp450Forms();
-        service.file = (root / "printed.pdf").string();
-        previous = TQrPrintService::Install(&service);
-        zeroSkip = PrintZeroSkip;
+        printing.service.asDefault = true;
+        printing.Start(root);
     }
     void TearDown() override {
-        PrintZeroSkip = zeroSkip;
-        TQrPrintService::Install(previous);
+        printing.Stop();
         Sharp450Test::TearDown();
     }
-    int AddPoll(tEcrRpt& rpt, int miscInfo3 = 0) {
-        OpenAllPolls(rpt);
-        TTable& all = dmAllPolls().tblAllPolls;
-        all.Append();
-        all.FieldByName("EcrRptClass").SetAsString(rpt.ClassName());
-        all.FieldByName("Report Name").SetAsString(rpt.RptName());
-        all.FieldByName("Machine Id").SetAsString("REG1");
-        all.FieldByName("Misc Data 1").SetAsString("Stand Alone Register");
-        all.FieldByName("Misc Info 3").SetAsInteger(miscInfo3);
-        all.Post();
-        return all.FieldByName("Poll Id").AsInteger();
-    }
-    void AddRows(tEcrRpt& rpt, int pollId, const std::vector<TFieldValues>& rows) {
-        TTable t;
-        rpt.OpenRptTable(t);
-        for (const TFieldValues& row : rows) {
-            t.Append();
-            t.FieldByName("Poll Id").SetAsInteger(pollId);
-            for (const auto& [f, v] : row)
-                t.FieldByName(f).SetAsString(v);
-            t.Post();
-        }
-        t.Close();
-    }
+    int AddPoll(tEcrRpt& rpt, int miscInfo3 = 0) { return AddPrintoutPoll(rpt, miscInfo3); }
     std::vector<std::string> Print(tEcrRpt& rpt, int pollId) {
-        const TSharp450QrLayout* layout = nullptr;
-        for (const TSharp450QrLayout& l : Sharp450QrLayouts())
-            if (rpt.GetQrClass() == l.className)
-                layout = &l;
-        if (!layout)
-            throw std::runtime_error("no printout for " + rpt.ClassName());
-        TQrEcrRptSharp450 qr(&rpt, *layout);
-        std::vector<std::string> lines;
-        qr.AfterPrint = [&lines](TQrReport& r) { lines = r.Document().TextLines(); };
-        qr.PresentPoll(pollId, false);
-        return lines;
-    }
-    static bool Has(const std::vector<std::string>& lines, const std::string& text) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return PrintedLines(*LayoutPrintout<TQrEcrRptSharp450>(rpt, Sharp450QrLayouts()), pollId);
     }
 
-    PdfPrintService service;
-    TQrPrintService* previous = nullptr;
-    bool zeroSkip = true;
+    TPdfPrinting printing;
 };
 
 TEST_F(Sharp450Printouts, DailyPrintsItsColumnsAndTotals) {
@@ -98,15 +45,15 @@ TEST_F(Sharp450Printouts, DailyPrintsItsColumnsAndTotals) {
              {{"Day", "3"}, {"Date", "1/2/2027"}, {"Quantity", "2.5"}, {"Amount", "0"}}});
     PrintZeroSkip = true;
     const auto lines = Print(rpt, poll);
-    EXPECT_TRUE(Has(lines, "Polled Register: | Stand Alone Register"));
-    EXPECT_TRUE(Has(lines, "Day | Date | Quantity | Amount"));
-    EXPECT_TRUE(Has(lines, "1 | 12/31/2026 | 5.000 | $1,234.50"));
-    EXPECT_FALSE(Has(lines, "1/1/2027"));                    // both zero: skipped
-    EXPECT_TRUE(Has(lines, "3 | 1/2/2027 | 2.500 | $0.00")); // a quantity alone prints
-    EXPECT_TRUE(Has(lines, "7.500 | $1,234.50"));
-    EXPECT_FALSE(Has(lines, "CONSOLIDATION"));
+    EXPECT_TRUE(HasLine(lines, "Polled Register: | Stand Alone Register"));
+    EXPECT_TRUE(HasLine(lines, "Day | Date | Quantity | Amount"));
+    EXPECT_TRUE(HasLine(lines, "1 | 12/31/2026 | 5.000 | $1,234.50"));
+    EXPECT_FALSE(HasLine(lines, "1/1/2027"));                    // both zero: skipped
+    EXPECT_TRUE(HasLine(lines, "3 | 1/2/2027 | 2.500 | $0.00")); // a quantity alone prints
+    EXPECT_TRUE(HasLine(lines, "7.500 | $1,234.50"));
+    EXPECT_FALSE(HasLine(lines, "CONSOLIDATION"));
     PrintZeroSkip = false;
-    EXPECT_TRUE(Has(Print(rpt, poll), "2 | 1/1/2027 | 0.000 | $0.00"));
+    EXPECT_TRUE(HasLine(Print(rpt, poll), "2 | 1/1/2027 | 0.000 | $0.00"));
 }
 
 TEST_F(Sharp450Printouts, TransactionHasNoTotalsAndShowsTheConsolidation) {
@@ -115,12 +62,12 @@ TEST_F(Sharp450Printouts, TransactionHasNoTotalsAndShowsTheConsolidation) {
     AddRows(rpt, poll,
             {{{"Label", "12289"}, {"Descriptor", "NET1"}, {"Quantity", "10"}, {"Amount", "123.45"}}});
     const auto lines = Print(rpt, poll);
-    EXPECT_TRUE(Has(lines, "Label | Descriptor | Quantity | Amount"));
-    EXPECT_TRUE(Has(lines, "12289 | NET1 | 10.000 | $123.45"));
+    EXPECT_TRUE(HasLine(lines, "Label | Descriptor | Quantity | Amount"));
+    EXPECT_TRUE(HasLine(lines, "12289 | NET1 | 10.000 | $123.45"));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("$123.45") != std::string::npos; }),
               1);
-    EXPECT_TRUE(Has(lines, "CONSOLIDATION"));
+    EXPECT_TRUE(HasLine(lines, "CONSOLIDATION"));
 }
 
 TEST_F(Sharp450Printouts, ByDepartmentPrintoutsSubtotalEachDepartment) {
@@ -131,13 +78,13 @@ TEST_F(Sharp450Printouts, ByDepartmentPrintoutsSubtotalEachDepartment) {
              {{"Dept", "1"}, {"PLU", "11"}, {"Descriptor", "MILK"}, {"Quantity", "0"}, {"Amount", "0.5"}},
              {{"Dept", "2"}, {"PLU", "20"}, {"Descriptor", "SALT"}, {"Quantity", "0"}, {"Amount", "0"}}});
     const auto lines = Print(rpt, poll);
-    EXPECT_TRUE(Has(lines, "Dept: | 1"));
-    EXPECT_TRUE(Has(lines, "10 | TEA | 2.000 | $1,234.00"));
-    EXPECT_TRUE(Has(lines, "2.00 | 1234.50"));
-    EXPECT_TRUE(Has(lines, "Dept: | 2"));
-    EXPECT_FALSE(Has(lines, "SALT")); // zero skip
-    EXPECT_TRUE(Has(lines, "0.00 | 0.00"));
-    EXPECT_TRUE(Has(lines, "Totals: | 2.000 | $1,234.50"));
+    EXPECT_TRUE(HasLine(lines, "Dept: | 1"));
+    EXPECT_TRUE(HasLine(lines, "10 | TEA | 2.000 | $1,234.00"));
+    EXPECT_TRUE(HasLine(lines, "2.00 | 1234.50"));
+    EXPECT_TRUE(HasLine(lines, "Dept: | 2"));
+    EXPECT_FALSE(HasLine(lines, "SALT")); // zero skip
+    EXPECT_TRUE(HasLine(lines, "0.00 | 0.00"));
+    EXPECT_TRUE(HasLine(lines, "Totals: | 2.000 | $1,234.50"));
 
     tEcrRpt& upc = Rpt("tEcrRptSharp450UPCByDept");
     const int upcPoll = AddPoll(upc);
@@ -155,11 +102,11 @@ TEST_F(Sharp450Printouts, ByDepartmentPrintoutsSubtotalEachDepartment) {
               {"Amount", "0"},
               {"Level", "1"}}});
     const auto upcLines = Print(upc, upcPoll);
-    EXPECT_TRUE(Has(upcLines, "UPC Number | Descriptor | Quantity | Amount | Price Level"));
-    EXPECT_TRUE(Has(upcLines, "1.00 | 2.00"));
-    EXPECT_TRUE(Has(upcLines, "Dept: | 4"));
-    EXPECT_FALSE(Has(upcLines, "0.00 | 0.00")); // a department of zeros has no footer
-    EXPECT_TRUE(Has(upcLines, "Totals : | 1.000 | $2.00"));
+    EXPECT_TRUE(HasLine(upcLines, "UPC Number | Descriptor | Quantity | Amount | Price Level"));
+    EXPECT_TRUE(HasLine(upcLines, "1.00 | 2.00"));
+    EXPECT_TRUE(HasLine(upcLines, "Dept: | 4"));
+    EXPECT_FALSE(HasLine(upcLines, "0.00 | 0.00")); // a department of zeros has no footer
+    EXPECT_TRUE(HasLine(upcLines, "Totals : | 1.000 | $2.00"));
 }
 
 TEST_F(Sharp450Printouts, CashierAndPbluGroupTheirLines) {
@@ -177,13 +124,13 @@ TEST_F(Sharp450Printouts, CashierAndPbluGroupTheirLines) {
               {"Descriptor", "1%"},
               {"Amount", "4"}}});
     const auto lines = Print(cashier, poll);
-    EXPECT_TRUE(Has(lines, "1 | ANN"));
-    EXPECT_TRUE(Has(lines, "2 | BOB"));
+    EXPECT_TRUE(HasLine(lines, "1 | ANN"));
+    EXPECT_TRUE(HasLine(lines, "2 | BOB"));
     EXPECT_EQ(
         std::count_if(lines.begin(), lines.end(),
                       [](const std::string& l) { return l == "Label | Descriptor | Quantity | Amount"; }),
         2);
-    EXPECT_TRUE(Has(lines, "4097 | 1% | | $4.00") || Has(lines, "4097 | 1% | $4.00"));
+    EXPECT_TRUE(HasLine(lines, "4097 | 1% | | $4.00") || HasLine(lines, "4097 | 1% | $4.00"));
 
     tEcrRpt& pblu = Rpt("tEcrRptSharp450PBLU");
     const int pbluPoll = AddPoll(pblu);
@@ -193,10 +140,10 @@ TEST_F(Sharp450Printouts, CashierAndPbluGroupTheirLines) {
              {{"PBLU", "42"}, {"Number", "9"}, {"Descriptor", "Gross MDSE SBTL"}, {"Amount", "0"}},
              {{"PBLU", "42"}, {"Number", "44"}, {"Descriptor", "Sales Qty"}, {"Quantity", "1.5"}}});
     auto pbluLines = Print(pblu, pbluPoll);
-    EXPECT_TRUE(Has(pbluLines, "PBLU Code: | 42 | Cashier Code: | 3 | Cashier Name: | CAT"));
-    EXPECT_TRUE(Has(pbluLines, "8 | Previous Balance | $1.23"));
-    EXPECT_TRUE(Has(pbluLines, "44 | Sales Qty | 1.500"));
-    EXPECT_FALSE(Has(pbluLines, "Gross MDSE SBTL"));
+    EXPECT_TRUE(HasLine(pbluLines, "PBLU Code: | 42 | Cashier Code: | 3 | Cashier Name: | CAT"));
+    EXPECT_TRUE(HasLine(pbluLines, "8 | Previous Balance | $1.23"));
+    EXPECT_TRUE(HasLine(pbluLines, "44 | Sales Qty | 1.500"));
+    EXPECT_FALSE(HasLine(pbluLines, "Gross MDSE SBTL"));
     EXPECT_FALSE(
         std::any_of(pbluLines.begin(), pbluLines.end(), [](const std::string& l) { return l == "0"; }));
     PrintZeroSkip = false;

@@ -7,6 +7,7 @@
 #include "platform/base/Ansi.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/KeyboardTestSupport.h"
 #include "tests/models/sharp550/Sharp550TestSupport.h"
 
 #include <QApplication>
@@ -18,23 +19,6 @@
 
 namespace ecr::test {
 namespace {
-
-// Runs `edit` on the keyboard editor once its modal loop runs, then closes it.
-void WhenEditorOpens(std::function<void(TKeyboard*)> edit, int tries = 200) {
-    QTimer::singleShot(10, [edit, tries] {
-        TKeyboard* editor = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* k = qobject_cast<TKeyboard*>(w); k && k->isVisible())
-                editor = k;
-        if (!editor) {
-            if (tries > 0)
-                WhenEditorOpens(edit, tries - 1);
-            return;
-        }
-        edit(editor);
-        editor->close();
-    });
-}
 
 class Sharp550KeyboardForm : public Sharp550Test {
 protected:
@@ -121,20 +105,11 @@ TEST_F(Sharp550KeyboardForm, ANewTableShowsInhibitAndGoesBackUnchanged) {
     edit.LoadFrom(*table);
     const TKeyList& keys = edit.Keys();
     ASSERT_EQ(keys.size(), 160u);
-    struct Case {
-        size_t cell;
-        const char* function;
-        const char* title;
-    };
-    const Case cases[] = {{0, "CA/AT", "CASH"},
+    ExpectKeyCells(keys, {{0, "CA/AT", "CASH"},
                           {9, "0 Key", "0 Key"},
                           {10, "VOID", ""},
                           {19, "VOID", "VOID"},
-                          {5, "INHIBIT", "INHIBIT"}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(keys[c.cell].Text, c.function) << c.cell;
-        EXPECT_EQ(keys[c.cell].Object->Title, c.title) << c.cell;
-    }
+                          {5, "INHIBIT", "INHIBIT"}});
     EXPECT_EQ(keys[3].Object->Color, 8421504);
     EXPECT_EQ(keys[3].Object->Font.Size, 8);
 

@@ -6,7 +6,7 @@
 #include "core/framework/EcrRpt.h"
 #include "models/sharp550/Sharp550TransRpts.h"
 #include "models/sharp550/forms/Sharp550Forms.h"
-#include "platform/print/QrRender.h"
+#include "tests/models/PrintoutTestSupport.h"
 #include "tests/models/sharp550/Sharp550TestSupport.h"
 
 #include <QPrinter>
@@ -18,80 +18,27 @@
 namespace ecr::test {
 namespace {
 
-class PdfPrintService : public TQrPrintService {
-public:
-    bool HasPrinters() override { return true; }
-    bool SetUpPrinter(QPrinter& printer, QWidget*) override {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(file));
-        return true;
-    }
-    bool UseDefaultPrinter(QPrinter& printer) override { return SetUpPrinter(printer, nullptr); }
-    std::string file;
-};
-
 class Sharp550Printouts : public Sharp550Test {
 protected:
     void SetUp() override {
         Sharp550Test::SetUp();
         RegisterSharp550Forms();
-        service.file = (root / "printed.pdf").string();
-        previous = TQrPrintService::Install(&service);
-        zeroSkip = PrintZeroSkip;
+        printing.service.asDefault = true;
+        printing.Start(root);
     }
     void TearDown() override {
-        PrintZeroSkip = zeroSkip;
-        TQrPrintService::Install(previous);
+        printing.Stop();
         Sharp550Test::TearDown();
     }
-    int AddPoll(tEcrRpt& rpt, int miscInfo3 = 0) {
-        OpenAllPolls(rpt);
-        TTable& all = dmAllPolls().tblAllPolls;
-        all.Append();
-        all.FieldByName("EcrRptClass").SetAsString(rpt.ClassName());
-        all.FieldByName("Report Name").SetAsString(rpt.RptName());
-        all.FieldByName("Machine Id").SetAsString("REG1");
-        all.FieldByName("Misc Data 1").SetAsString("1   3   ");
-        all.FieldByName("Misc Info 3").SetAsInteger(miscInfo3);
-        all.Post();
-        return all.FieldByName("Poll Id").AsInteger();
-    }
-    void AddRows(tEcrRpt& rpt, int pollId, const std::vector<TFieldValues>& rows) {
-        TTable t;
-        rpt.OpenRptTable(t);
-        for (const TFieldValues& row : rows) {
-            t.Append();
-            t.FieldByName("Poll Id").SetAsInteger(pollId);
-            for (const auto& [f, v] : row)
-                t.FieldByName(f).SetAsString(v);
-            t.Post();
-        }
-        t.Close();
-    }
+    int AddPoll(tEcrRpt& rpt, int miscInfo3 = 0) { return AddPrintoutPoll(rpt, miscInfo3, "", "1   3   "); }
     std::vector<std::string> Print(tEcrRpt& rpt, int pollId) {
-        std::unique_ptr<TQrEcrRptSharp550> qr;
         if (rpt.GetQrClass() == "TQrEcrRptSharp550Hourly") {
-            qr = std::make_unique<TQrEcrRptSharp550Hourly>(&rpt);
-        } else {
-            for (const TSharp550QrLayout& l : Sharp550QrLayouts())
-                if (rpt.GetQrClass() == l.className)
-                    qr = std::make_unique<TQrEcrRptSharp550>(&rpt, l);
+            TQrEcrRptSharp550Hourly qr(&rpt);
+            return PrintedLines(qr, pollId);
         }
-        if (!qr)
-            throw std::runtime_error("no printout for " + rpt.ClassName());
-        std::vector<std::string> lines;
-        qr->AfterPrint = [&lines](TQrReport& r) { lines = r.Document().TextLines(); };
-        qr->PresentPoll(pollId, false);
-        return lines;
+        return PrintedLines(*LayoutPrintout<TQrEcrRptSharp550>(rpt, Sharp550QrLayouts()), pollId);
     }
-    static bool Has(const std::vector<std::string>& lines, const std::string& text) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
-
-    PdfPrintService service;
-    TQrPrintService* previous = nullptr;
-    bool zeroSkip = true;
+    TPdfPrinting printing;
 };
 
 TEST_F(Sharp550Printouts, EveryReportNamesARegisteredLayout) {
@@ -127,15 +74,15 @@ TEST_F(Sharp550Printouts, CashierLinesUnderZeroSkip) {
               {"Amount", "5"}}});
     PrintZeroSkip = true;
     const auto lines = Print(rpt, poll);
-    EXPECT_TRUE(Has(lines, "Cashier Report"));
-    EXPECT_TRUE(Has(lines, "Polled Register: | 1   3"));
-    EXPECT_TRUE(Has(lines, "Cashier Num | Cashier Name | Descriptor | Quantity | Amount"));
-    EXPECT_TRUE(Has(lines, "1 | ANNE | CASH | 3.00 | $1,234.50"));
-    EXPECT_FALSE(Has(lines, "CHECK"));
-    EXPECT_TRUE(Has(lines, "2 | BOB | CASH | 0.00 | $5.00"));
-    EXPECT_FALSE(Has(lines, "CONSOLIDATION"));
+    EXPECT_TRUE(HasLine(lines, "Cashier Report"));
+    EXPECT_TRUE(HasLine(lines, "Polled Register: | 1   3"));
+    EXPECT_TRUE(HasLine(lines, "Cashier Num | Cashier Name | Descriptor | Quantity | Amount"));
+    EXPECT_TRUE(HasLine(lines, "1 | ANNE | CASH | 3.00 | $1,234.50"));
+    EXPECT_FALSE(HasLine(lines, "CHECK"));
+    EXPECT_TRUE(HasLine(lines, "2 | BOB | CASH | 0.00 | $5.00"));
+    EXPECT_FALSE(HasLine(lines, "CONSOLIDATION"));
     PrintZeroSkip = false;
-    EXPECT_TRUE(Has(Print(rpt, poll), "1 | ANNE | CHECK | 0.00 | $0.00"));
+    EXPECT_TRUE(HasLine(Print(rpt, poll), "1 | ANNE | CHECK | 0.00 | $0.00"));
 }
 
 TEST_F(Sharp550Printouts, DepartmentSumsAndTheConsolidationLabel) {
@@ -145,10 +92,10 @@ TEST_F(Sharp550Printouts, DepartmentSumsAndTheConsolidationLabel) {
             {{{"Dept Num", "1"}, {"Dept Name", "MEAT"}, {"Quantity", "2"}, {"Amount", "10.25"}},
              {{"Dept Num", "2"}, {"Dept Name", "FISH"}, {"Quantity", "1.5"}, {"Amount", "1000"}}});
     const auto lines = Print(rpt, poll);
-    EXPECT_TRUE(Has(lines, "Department Report"));
-    EXPECT_TRUE(Has(lines, "Dept Num | Dept Name | Quantity | Amount"));
-    EXPECT_TRUE(Has(lines, "3.50 | $1,010.25"));
-    EXPECT_TRUE(Has(lines, "CONSOLIDATION"));
+    EXPECT_TRUE(HasLine(lines, "Department Report"));
+    EXPECT_TRUE(HasLine(lines, "Dept Num | Dept Name | Quantity | Amount"));
+    EXPECT_TRUE(HasLine(lines, "3.50 | $1,010.25"));
+    EXPECT_TRUE(HasLine(lines, "CONSOLIDATION"));
 }
 
 TEST_F(Sharp550Printouts, TransactionPrintsDescriptorsWithoutTotals) {
@@ -158,10 +105,10 @@ TEST_F(Sharp550Printouts, TransactionPrintsDescriptorsWithoutTotals) {
             {{{"Trans Label", "1"}, {"Descriptor", "Current GT 1"}, {"Amount", "99"}},
              {{"Trans Label", "28673"}, {"Descriptor", "CASH"}, {"Quantity", "4"}, {"Amount", "12"}}});
     const auto lines = Print(rpt, poll);
-    EXPECT_TRUE(Has(lines, "Descriptor | Quantity | Amount"));
-    EXPECT_TRUE(Has(lines, "Current GT 1 | $99.00"));
-    EXPECT_TRUE(Has(lines, "CASH | 4.00 | $12.00"));
-    EXPECT_FALSE(Has(lines, "$111.00"));
+    EXPECT_TRUE(HasLine(lines, "Descriptor | Quantity | Amount"));
+    EXPECT_TRUE(HasLine(lines, "Current GT 1 | $99.00"));
+    EXPECT_TRUE(HasLine(lines, "CASH | 4.00 | $12.00"));
+    EXPECT_FALSE(HasLine(lines, "$111.00"));
 }
 
 TEST(Sharp550HourlyPeriod, SlotsBecomeTimePeriods) {
@@ -195,16 +142,16 @@ TEST_F(Sharp550Printouts, HourlyReadsItsStartFromThePresetTable) {
              {{"Hour", "10"}, {"Quantity", "1"}, {"Amount", "5.5"}}});
     PrintZeroSkip = true;
     const auto lines = Print(rpt, poll);
-    EXPECT_TRUE(Has(lines, "Time Period | Time | Quantity | Amount"));
-    EXPECT_TRUE(Has(lines, "1 |  8:00 AM -  8:30 AM | 2.00 | $20.00"));
-    EXPECT_FALSE(Has(lines, "8:30 AM -  9:00 AM"));
-    EXPECT_TRUE(Has(lines, "12:30 PM -  1:00 PM | 1.00 | $5.50"));
-    EXPECT_TRUE(Has(lines, "TOTALS: | 3.00 | $25.50"));
+    EXPECT_TRUE(HasLine(lines, "Time Period | Time | Quantity | Amount"));
+    EXPECT_TRUE(HasLine(lines, "1 |  8:00 AM -  8:30 AM | 2.00 | $20.00"));
+    EXPECT_FALSE(HasLine(lines, "8:30 AM -  9:00 AM"));
+    EXPECT_TRUE(HasLine(lines, "12:30 PM -  1:00 PM | 1.00 | $5.50"));
+    EXPECT_TRUE(HasLine(lines, "TOTALS: | 3.00 | $25.50"));
 
     // The report's own presentation prints through the registered printout.
-    std::filesystem::remove(service.file);
+    std::filesystem::remove(printing.service.file);
     rpt.Present(false, poll);
-    EXPECT_TRUE(std::filesystem::exists(service.file));
+    EXPECT_TRUE(std::filesystem::exists(printing.service.file));
 }
 
 } // namespace

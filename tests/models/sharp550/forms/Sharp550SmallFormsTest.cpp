@@ -8,6 +8,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp550/Sharp550TestSupport.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ public:
     TDateTime now = EncodeDate(2026, 3, 14) + EncodeTime(14, 5, 0); // a Saturday
 };
 
-class Sharp550SmallForms : public Sharp550Test {
+class Sharp550SmallForms : public Sharp550Test, public TMntFormsOpener {
 protected:
     void SetUp() override {
         Sharp550Test::SetUp();
@@ -34,27 +35,13 @@ protected:
         RegisterSharp550Forms();
     }
     void TearDown() override {
-        forms.clear();
-        sources.clear();
+        CloseForms();
         Clock::Install(nullptr);
         Sharp550Test::TearDown();
     }
     // The registered form `formClass` on the program's own table, shown and activated.
     template <class F> F* Open(const std::string& prgClass, const std::string& formClass) {
-        tEcrPrg& prg = Prg(prgClass);
-        sources.push_back(std::make_unique<TDataSource>(&prg.OpenPrgTable()));
-        TEcrPrgMntContext context;
-        context.Prg = &prg;
-        context.Table = &prg.OpenPrgTable();
-        context.Source = sources.back().get();
-        forms.push_back(ui::FormRegistry::Instance().Create(formClass, &context, nullptr));
-        auto* form = dynamic_cast<F*>(forms.back()->Object());
-        if (!form)
-            throw std::runtime_error("no form " + formClass);
-        form->show();
-        form->FormActivate();
-        QApplication::processEvents();
-        return form;
+        return OpenMntForm<F>(Prg(prgClass), formClass);
     }
     TTable& Table(const std::string& prgClass) { return Prg(prgClass).OpenPrgTable(); }
     std::string Field(const std::string& prgClass, const std::string& field) {
@@ -63,8 +50,6 @@ protected:
     }
 
     FixedClock clock;
-    std::vector<std::unique_ptr<TDataSource>> sources;
-    std::vector<std::unique_ptr<ui::FormHandle>> forms;
 };
 
 // Types `text` over the edit's contents as a user would, then leaves it.

@@ -11,6 +11,7 @@
 #include "platform/settings/StRegIni.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp550/Sharp550TestSupport.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -30,7 +31,7 @@ public:
     TDateTime now = EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 0);
 };
 
-class Sharp550TableForms : public Sharp550Test {
+class Sharp550TableForms : public Sharp550Test, public TMntFormsOpener {
 protected:
     void SetUp() override {
         Sharp550Test::SetUp();
@@ -38,27 +39,13 @@ protected:
         RegisterSharp550Forms();
     }
     void TearDown() override {
-        forms.clear();
-        sources.clear();
+        CloseForms();
         Clock::Install(nullptr);
         Sharp550Test::TearDown();
     }
     // The program's form of `formClass` (its grid or its record form) on its own table.
     template <class F> F* Open(const std::string& prgClass, const std::string& formClass) {
-        tEcrPrg& prg = Prg(prgClass);
-        sources.push_back(std::make_unique<TDataSource>(&prg.OpenPrgTable()));
-        TEcrPrgMntContext context;
-        context.Prg = &prg;
-        context.Table = &prg.OpenPrgTable();
-        context.Source = sources.back().get();
-        forms.push_back(ui::FormRegistry::Instance().Create(formClass, &context, nullptr));
-        auto* form = qobject_cast<F*>(forms.back()->Object());
-        if (!form)
-            throw std::runtime_error("no form " + formClass);
-        form->show();
-        form->FormActivate();
-        QApplication::processEvents();
-        return form;
+        return OpenMntForm<F>(Prg(prgClass), formClass);
     }
     // A PLU row with every checked column set.
     static TFieldValues Plu(int code, const char* name, const char* price, bool negative = false,
@@ -84,8 +71,6 @@ protected:
     TTable& PluTable() { return Prg("tEcrPrgSharp550PLU").OpenPrgTable(); }
 
     FormsClock clock;
-    std::vector<std::unique_ptr<TDataSource>> sources;
-    std::vector<std::unique_ptr<ui::FormHandle>> forms;
 };
 
 TEST(Sharp550DefaultPluName, ZeroFillsToEightCharacters) {

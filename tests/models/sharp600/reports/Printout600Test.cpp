@@ -9,7 +9,7 @@
 #include "models/sharp600/EcrRptSharp600TLog.h"
 #include "models/sharp600/forms/Sharp600Forms.h"
 #include "models/sharp750/forms/Sharp750Printouts.h"
-#include "platform/print/QrRender.h"
+#include "tests/models/PrintoutTestSupport.h"
 #include "tests/models/sharp600/reports/Rpt600MoreSupport.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -23,57 +23,25 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class PdfPrintService : public TQrPrintService {
-public:
-    bool HasPrinters() override { return true; }
-    bool SetUpPrinter(QPrinter& printer, QWidget*) override {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(file));
-        return true;
-    }
-    std::string file;
-};
-
 class Printout600Test : public Rpt600MoreTest {
 protected:
     void SetUp() override {
         Rpt600MoreTest::SetUp();
         RegisterSharp600Forms();
-        service.file = (root / "printed.pdf").string();
-        previous = TQrPrintService::Install(&service);
-        zeroSkip = PrintZeroSkip;
+        printing.Start(root);
         Sharp750PrintoutObserver() = [this](TQrEcrRpt& qr) {
             qr.AfterPrint = [this](TQrReport& r) { lines = r.Document().TextLines(); };
         };
     }
     void TearDown() override {
         Sharp750PrintoutObserver() = {};
-        PrintZeroSkip = zeroSkip;
-        TQrPrintService::Install(previous);
+        printing.Stop();
         Rpt600MoreTest::TearDown();
     }
     // A poll of the report with its rows (field texts by name); answers its poll id.
     int AddPoll(tEcrRpt& rpt, const std::vector<TFieldValues>& rows, int miscInfo3 = 0) {
-        dmAllPolls().OpenAllPolls(GetDataAlias(), ttParadox);
-        TTable& all = dmAllPolls().tblAllPolls;
-        all.Append();
-        all.FieldByName("EcrRptClass").SetAsString(rpt.ClassName());
-        all.FieldByName("Report Name").SetAsString(rpt.RptName());
-        all.FieldByName("EcrClass").SetAsString("tEcrSharp600");
-        all.FieldByName("Misc Data 1").SetAsString("Stand Alone Register");
-        all.FieldByName("Misc Info 3").SetAsInteger(miscInfo3);
-        all.Post();
-        const int pollId = all.FieldByName("Poll Id").AsInteger();
-        TTable t;
-        rpt.OpenRptTable(t);
-        for (const TFieldValues& row : rows) {
-            t.Append();
-            t.FieldByName("Poll Id").SetAsInteger(pollId);
-            for (const auto& [f, v] : row)
-                t.FieldByName(f).SetAsString(v);
-            t.Post();
-        }
-        t.Close();
+        const int pollId = AddPrintoutPoll(rpt, miscInfo3, "tEcrSharp600", "Stand Alone Register", "", "");
+        AddRows(rpt, pollId, rows);
         return pollId;
     }
     // The printed lines after the page header and the "Polled Register:" line.
@@ -86,10 +54,8 @@ protected:
         return at == lines.end() ? lines : Lines(at + 1, lines.end());
     }
 
-    PdfPrintService service;
-    TQrPrintService* previous = nullptr;
+    TPdfPrinting printing;
     Lines lines;
-    bool zeroSkip = true;
 };
 
 TEST_F(Printout600Test, DepartmentGroupTotalsAndZeroSkip) {

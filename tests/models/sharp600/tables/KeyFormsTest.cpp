@@ -15,6 +15,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
+#include "tests/models/KeyboardTestSupport.h"
 #include "tests/models/sharp600/tables/TablesTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -30,6 +31,9 @@
 
 namespace ecr {
 namespace {
+
+using test::ExpectKeyCells;
+using test::WhenEditorOpens;
 
 class Sharp600KeyFormsTest : public test::Sharp600TablesTest {
 protected:
@@ -119,20 +123,11 @@ TEST_F(Sharp600KeyFormsTest, KeysInTheEditorsOrderAndBack) {
     edit.LoadFrom(*table);
     TKeyList& keys = edit.Keys();
     ASSERT_EQ(keys.size(), 84u);
-    struct Case {
-        size_t cell;
-        const char* text;
-        const char* title;
-    };
-    const Case cases[] = {{5, "CLEAR", "CLEAR"},
+    ExpectKeyCells(keys, {{5, "CLEAR", "CLEAR"},
                           {1, "ENTER", ""},
                           {0, "Receipt", "Receipt"},
                           {6, "Journal", "Journal"},
-                          {11, "ENTER", "GO"}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(keys[c.cell].Text, c.text) << c.cell;
-        EXPECT_EQ(keys[c.cell].Object->Title, c.title) << c.cell;
-    }
+                          {11, "ENTER", "GO"}});
     // Key position 11 (code 0, no function's) shows the sorted list's last function.
     EXPECT_EQ(keys[17].Object->Title, edit.Functions().back().Text);
     const TButtonProps& receipt = *keys[0].Object;
@@ -211,23 +206,6 @@ TEST_F(Sharp600KeyFormsTest, ShortTables) {
         EXPECT_EQ(table->FieldByName("Key Num").AsInteger(), 94);
         EXPECT_EQ(table->FieldByName("Key Code 1").AsInteger(), 65535);
     }
-}
-
-// Runs `edit` on the keyboard editor once its modal loop runs, then closes it.
-void WhenEditorOpens(std::function<void(TKeyboard*)> edit, int tries = 200) {
-    QTimer::singleShot(10, [edit, tries] {
-        TKeyboard* editor = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* k = qobject_cast<TKeyboard*>(w); k && k->isVisible())
-                editor = k;
-        if (!editor) {
-            if (tries > 0)
-                WhenEditorOpens(edit, tries - 1);
-            return;
-        }
-        edit(editor);
-        editor->close();
-    });
 }
 
 TEST_F(Sharp600KeyFormsTest, KeyboardButtonRunsTheEditor) {

@@ -2,16 +2,17 @@
 // editor's order with the printer places and back, and a whole run of the
 // editor from the Keyboard button on either paper size.
 #include "core/forms/NewPEP.h"
+#include "core/framework/EcrForms.h"
+#include "core/objects/Streamable.h"
 #include "models/sharp700/EcrPrgSharp700KeyboardDm.h"
 #include "models/sharp700/Sharp700Catalogue.h"
 #include "models/sharp700/forms/EcrPrgSharp700KeyboardFm.h"
 #include "models/sharp700/forms/Sharp700Forms.h"
 #include "platform/base/Ansi.h"
-#include "core/framework/EcrForms.h"
-#include "core/objects/Streamable.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/KeyboardTestSupport.h"
 #include "tests/models/sharp700/Sharp700TestSupport.h"
 
 #include <QApplication>
@@ -26,24 +27,10 @@
 namespace ecr {
 namespace {
 
-using test::Sharp700Test;
+using test::ExpectKeyCells;
+using test::WhenEditorOpens;
 
-// Runs `edit` on the keyboard editor once its modal loop runs, then closes it.
-void WhenEditorOpens(std::function<void(TKeyboard*)> edit, int tries = 200) {
-    QTimer::singleShot(10, [edit, tries] {
-        TKeyboard* editor = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* k = qobject_cast<TKeyboard*>(w); k && k->isVisible())
-                editor = k;
-        if (!editor) {
-            if (tries > 0)
-                WhenEditorOpens(edit, tries - 1);
-            return;
-        }
-        edit(editor);
-        editor->close();
-    });
-}
+using test::Sharp700Test;
 
 class KeyboardFormTest : public Sharp700Test {
 protected:
@@ -136,17 +123,12 @@ TEST_F(KeyboardFormTest, KeysInTheEditorsOrderAndBack) {
     edit.LoadFrom(Table());
     const TKeyList& keys = edit.Keys();
     ASSERT_EQ(keys.size(), 144u);
-    struct Case {
-        size_t index;
-        const char* text;
-        const char* title;
-    };
-    const Case cases[] = {{8, "CLEAR", "CLEAR"}, {0, "Receipt", ""},   {9, "Journal", ""},
-                          {17, "ENTER", "GO"},   {10, "SUBTOTAL", ""}, {26, "WASTE", "WASTE"}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(keys[c.index].Text, c.text) << c.index;
-        EXPECT_EQ(keys[c.index].Object->Title, c.title) << c.index;
-    }
+    ExpectKeyCells(keys, {{8, "CLEAR", "CLEAR"},
+                          {0, "Receipt", ""},
+                          {9, "Journal", ""},
+                          {17, "ENTER", "GO"},
+                          {10, "SUBTOTAL", ""},
+                          {26, "WASTE", "WASTE"}});
     EXPECT_EQ(keys[0].Object->Color, 0xFFFFFF);
     EXPECT_EQ(keys[0].Object->Type, ktSingle);
     EXPECT_EQ(keys[135].Object->Type, ktNone); // the blank place after row 141

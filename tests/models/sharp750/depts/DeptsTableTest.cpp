@@ -20,83 +20,43 @@
 namespace ecr {
 namespace {
 
-using test::Sharp750Test;
+using test::FixedClock;
+using test::Sharp750ModelTest;
+using test::TextImage;
+using test::Zeros;
 
-using TRow = std::vector<std::pair<std::string, std::string>>;
+using TRow = test::TFieldValues;
 
-std::string Zeros(int n) {
-    return std::string(static_cast<size_t>(n), '0');
-}
-
-// A text as the image holds it: two hexadecimal digits a character, "0" after.
-std::string TextImage(const std::string& text, int chars) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    for (unsigned char c : text) {
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s + Zeros(chars - static_cast<int>(s.size()));
-}
-
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(TDateTime t) : now(t) { Clock::Install(this); }
-    ~FixedClock() override { Clock::Install(nullptr); }
-    TDateTime Now() const override { return now; }
-    TDateTime now;
+// A row and the record image it is sent as and read back from.
+struct ImageCase {
+    const char* name;
+    TRow row;
+    std::string image;
 };
 
-class DeptsTest : public Sharp750Test {
+class DeptsTest : public Sharp750ModelTest<tEcrSharp750RAA1B> {
 protected:
-    void SetUp() override {
-        Sharp750Test::SetUp();
-        model = std::make_unique<tEcrSharp750RAA1B>();
-    }
-    void TearDown() override {
-        model.reset();
-        Sharp750Test::TearDown();
-    }
-
-    tEcrPrgSharp750& Prg(const std::string& cls) {
-        auto* prg = dynamic_cast<tEcrPrgSharp750*>(model->FindPrgByClass(cls));
-        if (!prg)
-            throw Exception("no " + cls);
-        return *prg;
-    }
-    // Replaces the table's rows.
-    void Fill(tEcrPrg& prg, const std::vector<TRow>& rows) {
-        TTable& t = prg.OpenPrgTable();
-        t.EmptyTable();
-        for (const TRow& row : rows) {
-            t.Append();
-            for (const auto& [field, value] : row)
-                t.FieldByName(field).SetAsString(value);
-            t.Post();
+    // Each case's row sent alone: one data block holding its image of `recordSize`
+    // characters; the image received back gives the row again (the one row when `oneRow`).
+    void ExpectImages(tEcrPrgSharp750& prg, const std::vector<ImageCase>& cases, size_t recordSize,
+                      bool oneRow = false) {
+        for (const ImageCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_EQ(c.image.size(), recordSize);
+            SetRows(prg, {c.row});
+            const std::vector<std::string> blocks = SendBlocks(prg);
+            ASSERT_EQ(blocks.size(), 2u);
+            EXPECT_EQ(blocks[1], "0000"
+                                 "01"
+                                 "01" +
+                                     c.image);
+            ReceiveRecords(prg, c.image);
+            TTable& t = prg.OpenPrgTable();
+            if (oneRow)
+                ASSERT_EQ(t.RecordCount(), 1);
+            EXPECT_EQ(ReadFields(t, c.row), c.row);
         }
-        t.First();
     }
-    // One received data block of `records` (10 characters ahead, 3 after) decoded as block `blkCnt`.
-    void Receive(tEcrPrgSharp750& prg, const std::string& records, int blkCnt = 2, bool empty = true) {
-        TTable& t = prg.OpenPrgTable();
-        if (empty)
-            t.EmptyTable();
-        const std::string block = "S100000101" + records + "4AC";
-        tEcrBuf buf = MakeEcrBuf(block);
-        prg.BlkCnt = blkCnt;
-        prg.BlkLen = static_cast<int>(block.size());
-        prg.BufToTbl(t, buf);
-        t.First();
-    }
-    // The fields of `row` as the current record holds them.
-    TRow Read(TTable& t, const TRow& row) {
-        TRow read;
-        for (const auto& [field, value] : row)
-            read.emplace_back(field, t.FieldByName(field).AsString());
-        return read;
-    }
-
-    std::unique_ptr<tEcrSharp750RAA1B> model;
 };
 
 // ---- constants ---------------------------------------------------------------
@@ -298,7 +258,7 @@ TEST_F(DeptsTest, NewTablesHoldTheBlankRecord) {
         TTable& t = Prg(c.cls).OpenPrgTable();
         ASSERT_EQ(t.RecordCount(), 1);
         t.First();
-        EXPECT_EQ(Read(t, c.row), c.row);
+        EXPECT_EQ(ReadFields(t, c.row), c.row);
     }
     TTable& dept = Prg("tEcrPrgSharp750Dept").OpenPrgTable();
     EXPECT_EQ(dept.FieldByName("DtAdded").AsDateTime(), EncodeDate(2024, 3, 1) + EncodeTime(9, 29, 0));
@@ -319,7 +279,7 @@ TEST_F(DeptsTest, PrinterTableDefinition) {
         EXPECT_EQ(t.Fields(i).DataType(), fields[static_cast<size_t>(i)].second);
     }
     EXPECT_EQ(t.FieldByName("Paper Sheet").Size(), 15);
-    Fill(Prg("tEcrPrgSharp750Prntr"), {{{"Printer Name", "EPSON TM-T85"}, {"Tray ST Feed#", "3"}}});
+    SetRows(Prg("tEcrPrgSharp750Prntr"), {{{"Printer Name", "EPSON TM-T85"}, {"Tray ST Feed#", "3"}}});
     t.Append();
     t.FieldByName("Printer Name").SetAsString("EPSON TM-T85");
     EXPECT_THROW(t.Post(), Exception); // the name is the key
@@ -327,12 +287,6 @@ TEST_F(DeptsTest, PrinterTableDefinition) {
 }
 
 // ---- department images -------------------------------------------------------
-
-struct ImageCase {
-    const char* name;
-    TRow row;
-    std::string image;
-};
 
 const TRow kBeer = {{"Dept Num", "12"},
                     {"Descriptor", "BEER"},
@@ -404,22 +358,7 @@ const std::vector<ImageCase>& DeptCases() {
 
 TEST_F(DeptsTest, DepartmentImagesSentAndReceived) {
     tEcrPrgSharp750& dept = Prg("tEcrPrgSharp750Dept");
-    for (const ImageCase& c : DeptCases()) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(c.image.size(), 64u);
-        Fill(dept, {c.row});
-        const std::vector<std::string> blocks = SendBlocks(dept);
-        ASSERT_EQ(blocks.size(), 2u);
-        EXPECT_EQ(blocks[1], "0000"
-                             "01"
-                             "01" +
-                                 c.image);
-
-        Receive(dept, c.image);
-        TTable& t = dept.OpenPrgTable();
-        ASSERT_EQ(t.RecordCount(), 1);
-        EXPECT_EQ(Read(t, c.row), c.row);
-    }
+    ExpectImages(dept, DeptCases(), 64, true);
 }
 
 TEST_F(DeptsTest, DepartmentBitsOutsideTheirFieldStopTheSend) {
@@ -433,7 +372,7 @@ TEST_F(DeptsTest, DepartmentBitsOutsideTheirFieldStopTheSend) {
         if (bad[0].first == "Dept Num")
             row.clear();
         row.push_back(bad[0]);
-        Fill(dept, {row});
+        SetRows(dept, {row});
         test::ScriptedMessages boxes;
         boxes.Expect("Got Exception Converting Data, Aborting");
         EXPECT_EQ(SendBlocks(dept).size(), 1u); // the header only
@@ -448,7 +387,7 @@ TEST_F(DeptsTest, DescriptorWidthFollowsTheRegister) {
     widths[4] = 12;
     AddFileAlloc(*model, 1, 1, 200, 2, 40, widths);
     tEcrPrgSharp750& dept = Prg("tEcrPrgSharp750Dept");
-    Fill(dept, {{{"Dept Num", "3"}, {"Descriptor", "ABCDEFGHIJKLMNOP"}}});
+    SetRows(dept, {{{"Dept Num", "3"}, {"Descriptor", "ABCDEFGHIJKLMNOP"}}});
     const std::vector<std::string> blocks = SendBlocks(dept);
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(dept.FieldWidth[4], 24);
@@ -484,8 +423,9 @@ TEST_F(DeptsTest, DescriptorWidthFollowsTheRegister) {
     EXPECT_EQ(t.RecordCount(), 0);
     EXPECT_EQ(dept.FieldWidth[4], 24);
     EXPECT_EQ(dept.PrgRecSize(), 56);
-    Receive(dept, "07" + Zeros(30) + TextImage("SODA", 24) + "08" + Zeros(30) + TextImage("ABCDEFGHIJKL", 24),
-            2, false);
+    ReceiveRecords(
+        dept, "07" + Zeros(30) + TextImage("SODA", 24) + "08" + Zeros(30) + TextImage("ABCDEFGHIJKL", 24), 2,
+        false);
     ASSERT_EQ(t.RecordCount(), 2);
     t.First();
     EXPECT_EQ(t.FieldByName("Descriptor").AsString(), "SODA");
@@ -509,7 +449,7 @@ TEST_F(DeptsTest, ReceivedDepartmentsAreStampedAMinuteEarlier) {
         SCOPED_TRACE(FormatDateTime("yyyy-mm-dd hh:nn:ss", c.now));
         EXPECT_EQ(DeptReceiveStamp(c.now), c.stamp);
         FixedClock clock(c.now);
-        Receive(dept, "05" + Zeros(62));
+        ReceiveRecords(dept, "05" + Zeros(62));
         TTable& t = dept.OpenPrgTable();
         EXPECT_EQ(t.FieldByName("DtModified").AsDateTime(), c.stamp);
         EXPECT_EQ(t.FieldByName("DtAdded").AsDateTime(), c.stamp);
@@ -662,12 +602,12 @@ TEST_F(DeptSendTest, AppendSendsWhatTheWholeTableSends) {
 }
 
 TEST_F(DeptSendTest, ChangesOnlyOnAnEmptyTableSendsOnlyTheHeader) {
-    Fill(*dept, {});
+    SetRows(*dept, {});
     EXPECT_EQ(SendBlocks(*co).size(), 1u);
 }
 
 TEST_F(DeptSendTest, ChangesOnlyConversionErrorEndsTheSend) {
-    Fill(*dept, {{{"Dept Num", "1"}, {"Amt Entry Type", "9"}, {"DtModified", "1/1/2030"}}});
+    SetRows(*dept, {{{"Dept Num", "1"}, {"Amt Entry Type", "9"}, {"DtModified", "1/1/2030"}}});
     test::ScriptedMessages boxes;
     boxes.Expect("Got Exception Converting Data, Aborting");
     EXPECT_EQ(SendBlocks(*co).size(), 1u);
@@ -732,7 +672,7 @@ TEST_F(DeptsTest, DirectKeyImagesSentAndReceived) {
         ASSERT_EQ(c.image.size(), 32u);
         TRow row = c.row;
         row.emplace_back("Number", "1");
-        Fill(keys, {row});
+        SetRows(keys, {row});
         const std::vector<std::string> blocks = SendBlocks(keys);
         ASSERT_EQ(blocks.size(), 2u);
         EXPECT_EQ(blocks[1], "0000"
@@ -740,19 +680,19 @@ TEST_F(DeptsTest, DirectKeyImagesSentAndReceived) {
                              "01" +
                                  c.image);
 
-        Receive(keys, c.image);
+        ReceiveRecords(keys, c.image);
         TTable& t = keys.OpenPrgTable();
         const TRow& expected = c.readBack.empty() ? c.row : c.readBack;
-        EXPECT_EQ(Read(t, expected), expected);
+        EXPECT_EQ(ReadFields(t, expected), expected);
         EXPECT_EQ(t.FieldByName("Number").AsInteger(), 1);
     }
 }
 
 TEST_F(DeptsTest, DirectKeyDepartmentCodeComesBackAsItsLastTwoDigits) {
     tEcrPrgSharp750& keys = Prg("tEcrPrgSharp750DirectKey");
-    Receive(keys, "01"
-                  "FE1234" +
-                      kFreeLevel + kFreeLevel + kFreeLevel + kFreeLevel);
+    ReceiveRecords(keys, "01"
+                         "FE1234" +
+                             kFreeLevel + kFreeLevel + kFreeLevel + kFreeLevel);
     TTable& t = keys.OpenPrgTable();
     EXPECT_EQ(t.FieldByName("Key Type").AsInteger(), 1);
     EXPECT_EQ(t.FieldByName("Level1").AsInteger(), 34);
@@ -765,15 +705,15 @@ TEST_F(DeptsTest, DirectKeysAreNumberedByBlock) {
     std::string records;
     for (int i = 0; i < 7; ++i)
         records += "0" + std::to_string(i) + "00000" + std::to_string(i + 1) + Zeros(24);
-    Receive(keys, records, 2);
-    Receive(keys,
-            "20"
-            "000042" +
-                Zeros(24) +
-                "21"
-                "000043" +
-                Zeros(24),
-            3, false);
+    ReceiveRecords(keys, records, 2);
+    ReceiveRecords(keys,
+                   "20"
+                   "000042" +
+                       Zeros(24) +
+                       "21"
+                       "000043" +
+                       Zeros(24),
+                   3, false);
     TTable& t = keys.OpenPrgTable();
     ASSERT_EQ(t.RecordCount(), 9);
     std::vector<int> numbers;
@@ -815,28 +755,16 @@ TEST_F(DeptsTest, EmployeeImagesSentAndReceived) {
          "0000000007" + Zeros(22) + TextImage("ABCDEFGH", 16)},
     };
     tEcrPrgSharp750& empl = Prg("tEcrPrgSharp750Employee");
-    for (const ImageCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(c.image.size(), 48u);
-        Fill(empl, {c.row});
-        const std::vector<std::string> blocks = SendBlocks(empl);
-        ASSERT_EQ(blocks.size(), 2u);
-        EXPECT_EQ(blocks[1], "0000"
-                             "01"
-                             "01" +
-                                 c.image);
-        Receive(empl, c.image);
-        EXPECT_EQ(Read(empl.OpenPrgTable(), c.row), c.row);
-    }
+    ExpectImages(empl, cases, 48);
 }
 
 TEST_F(DeptsTest, EmployeeNamePaddingAndTooLongCodes) {
     tEcrPrgSharp750& empl = Prg("tEcrPrgSharp750Employee");
     // Code-0 padding of a short name is not kept.
-    Receive(empl, "0000000001" + Zeros(22) + "4A4F" + Zeros(12));
+    ReceiveRecords(empl, "0000000001" + Zeros(22) + "4A4F" + Zeros(12));
     EXPECT_EQ(empl.OpenPrgTable().FieldByName("Name").AsString(), "JO");
     // An eleventh digit does not fit the register's field: the send stops.
-    Fill(empl, {{{"Employee Code", "12345678901"}}});
+    SetRows(empl, {{{"Employee Code", "12345678901"}}});
     test::ScriptedMessages boxes;
     boxes.Expect("Got Exception Converting Data, Aborting");
     EXPECT_EQ(SendBlocks(empl).size(), 1u);
@@ -903,19 +831,7 @@ TEST_F(DeptsTest, ServerImagesSentAndReceived) {
              Zeros(16)},
     };
     tEcrPrgSharp750& server = Prg("tEcrPrgSharp750Server");
-    for (const ImageCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(c.image.size(), 72u);
-        Fill(server, {c.row});
-        const std::vector<std::string> blocks = SendBlocks(server);
-        ASSERT_EQ(blocks.size(), 2u);
-        EXPECT_EQ(blocks[1], "0000"
-                             "01"
-                             "01" +
-                                 c.image);
-        Receive(server, c.image);
-        EXPECT_EQ(Read(server.OpenPrgTable(), c.row), c.row);
-    }
+    ExpectImages(server, cases, 72);
 }
 
 TEST_F(DeptsTest, ServerValuesTooWideForTheirBitsStopTheSend) {
@@ -924,7 +840,7 @@ TEST_F(DeptsTest, ServerValuesTooWideForTheirBitsStopTheSend) {
              {{"Drawer Num", "9"}}, {{"Compulsory", "4"}}, {{"Compulsory", "8"}}, {{"Net Sales", "10000"}}}) {
         SCOPED_TRACE(bad[0].first + " " + bad[0].second);
         TRow row = {{"Server Code", "1"}, bad[0]};
-        Fill(server, {row});
+        SetRows(server, {row});
         test::ScriptedMessages boxes;
         boxes.Expect("Got Exception Converting Data, Aborting");
         EXPECT_EQ(SendBlocks(server).size(), 1u);
@@ -937,7 +853,7 @@ TEST_F(DeptsTest, ServerAppendSendsEveryServerRecord) {
     std::vector<TRow> rows;
     for (int i = 1; i <= 4; ++i)
         rows.push_back({{"Server Code", std::to_string(i)}, {"Server Name", "S" + std::to_string(i)}});
-    Fill(server, rows);
+    SetRows(server, rows);
     const std::vector<std::string> whole = SendBlocks(server);
     EXPECT_EQ(SendBlocks(Prg("tEcrPrgSharp750ServerAppend")), whole);
     ASSERT_EQ(whole.size(), 3u);

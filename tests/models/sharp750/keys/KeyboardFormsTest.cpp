@@ -5,6 +5,7 @@
 #include "models/sharp750/forms/EcrPrgSharp750KeyboardFm.h"
 #include "platform/base/Ansi.h"
 #include "platform/db/DataSet.h"
+#include "tests/models/KeyboardTestSupport.h"
 #include "tests/models/sharp750/Sharp750TestSupport.h"
 
 #include <QApplication>
@@ -19,24 +20,10 @@
 namespace ecr {
 namespace {
 
-using test::Sharp750Test;
+using test::ExpectKeyCells;
+using test::WhenEditorOpens;
 
-// Runs `edit` on the keyboard editor once its modal loop runs, then closes it.
-void WhenEditorOpens(std::function<void(TKeyboard*)> edit, int tries = 200) {
-    QTimer::singleShot(10, [edit, tries] {
-        TKeyboard* editor = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* k = qobject_cast<TKeyboard*>(w); k && k->isVisible())
-                editor = k;
-        if (!editor) {
-            if (tries > 0)
-                WhenEditorOpens(edit, tries - 1);
-            return;
-        }
-        edit(editor);
-        editor->close();
-    });
-}
+using test::Sharp750Test;
 
 class KeyboardFormsTest : public Sharp750Test {
 protected:
@@ -104,21 +91,12 @@ TEST_F(KeyboardFormsTest, KeysLoadInTheEditorsColumnOrder) {
     edit.LoadFrom(Table());
     const TKeyList& keys = edit.Keys();
     ASSERT_EQ(keys.size(), 156u);
-    struct Case {
-        size_t index;
-        const char* text;
-        const char* title;
-    };
-    const Case cases[] = {{11, "Clear", "Clear"},
+    ExpectKeyCells(keys, {{11, "Clear", "Clear"},
                           {0, "Enter", "Enter"},
                           {23, "Mode", "MODE"},
                           {22, "@/For", ""},
                           {1, "Direct Key 0", "Direct Key 0"},
-                          {144, "Tray Subtotal", "Tray Subtotal"}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(keys[c.index].Text, c.text) << c.index;
-        EXPECT_EQ(keys[c.index].Object->Title, c.title) << c.index;
-    }
+                          {144, "Tray Subtotal", "Tray Subtotal"}});
     const TButtonProps& fresh = *keys[5].Object;
     EXPECT_EQ(fresh.Type, ktSingle);
     EXPECT_EQ(fresh.Color, 0x808080);

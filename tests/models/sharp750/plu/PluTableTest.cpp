@@ -19,95 +19,33 @@
 namespace ecr {
 namespace {
 
-using test::Sharp750Test;
-using TRow = std::vector<std::pair<std::string, std::string>>;
-
-std::string Zeros(int n) {
-    return std::string(static_cast<size_t>(n), '0');
-}
-
-// A text as the image holds it: two hexadecimal digits a character, "0" after.
-std::string TextImage(const std::string& text, int chars) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    for (unsigned char c : text) {
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s + Zeros(chars - static_cast<int>(s.size()));
-}
-
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(TDateTime t) : now(t) { Clock::Install(this); }
-    ~FixedClock() override { Clock::Install(nullptr); }
-    TDateTime Now() const override { return now; }
-    TDateTime now;
-};
+using test::FixedClock;
+using test::Sharp750ModelTest;
+using test::TextImage;
+using test::Zeros;
+using TRow = test::TFieldValues;
 
 const TDateTime kNoon = EncodeDate(2024, 6, 3) + EncodeTime(12, 0, 0);
 
-template <class Model> class PluTestOn : public Sharp750Test {
+template <class Model> class PluTestOn : public Sharp750ModelTest<Model> {
 protected:
-    void SetUp() override {
-        Sharp750Test::SetUp();
-        model = std::make_unique<Model>();
-    }
-    void TearDown() override {
-        model.reset();
-        Sharp750Test::TearDown();
-    }
-    tEcrPrgSharp750& Prg(const std::string& cls) {
-        auto* prg = dynamic_cast<tEcrPrgSharp750*>(model->FindPrgByClass(cls));
-        if (!prg)
-            throw Exception("no " + cls);
-        return *prg;
-    }
-    void Fill(tEcrPrg& prg, const std::vector<TRow>& rows) {
-        TTable& t = prg.OpenPrgTable();
-        t.EmptyTable();
-        for (const TRow& row : rows) {
-            t.Append();
-            for (const auto& [field, value] : row)
-                t.FieldByName(field).SetAsString(value);
-            t.Post();
-        }
-        t.First();
-    }
     // "Fractional Quantity" of the system options ("" leaves it empty).
     void SetFractional(const std::string& value) {
-        TTable& t = Prg("tEcrPrgSharp750Srv").OpenPrgTable();
+        TTable& t = this->Prg("tEcrPrgSharp750Srv").OpenPrgTable();
         t.First();
         t.Edit();
         t.FieldByName("Fractional Quantity").SetAsString(value);
         t.Post();
     }
-    void Receive(tEcrPrgSharp750& prg, const std::string& records) {
-        TTable& t = prg.OpenPrgTable();
-        t.EmptyTable();
-        const std::string block = "S100000101" + records + "4AC";
-        tEcrBuf buf = MakeEcrBuf(block);
-        prg.BlkCnt = 2;
-        prg.BlkLen = static_cast<int>(block.size());
-        prg.BufToTbl(t, buf);
-        t.First();
-    }
-    TRow Read(TTable& t, const TRow& row) {
-        TRow read;
-        for (const auto& [field, value] : row)
-            read.emplace_back(field, t.FieldByName(field).AsString());
-        return read;
-    }
     // The records of a whole send's data blocks (their 8 leading characters dropped).
     std::vector<std::string> DataBlocks(tEcrPrg& prg) {
-        std::vector<std::string> blocks = SendBlocks(prg);
+        std::vector<std::string> blocks = this->SendBlocks(prg);
         if (!blocks.empty())
             blocks.erase(blocks.begin());
         return blocks;
     }
 
     FixedClock clock{kNoon};
-    std::unique_ptr<Model> model;
 };
 
 using PluTest = PluTestOn<tEcrSharp750RAA1B>;
@@ -346,17 +284,17 @@ TEST_F(PluTest, RecordsSentAndReceivedWithThePresetSlots) {
     for (const PluImageCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.image.size(), 132u);
-        Fill(plu, {c.row});
+        SetRows(plu, {c.row});
         const std::vector<std::string> blocks = DataBlocks(plu);
         ASSERT_EQ(blocks.size(), 1u);
         EXPECT_EQ(blocks[0], "0000"
                              "01"
                              "01" +
                                  c.image);
-        Receive(plu, c.image);
+        ReceiveRecords(plu, c.image);
         TTable& t = plu.OpenPrgTable();
         ASSERT_EQ(t.RecordCount(), 1);
-        EXPECT_EQ(Read(t, c.row), c.row);
+        EXPECT_EQ(ReadFields(t, c.row), c.row);
         EXPECT_DOUBLE_EQ(t.FieldByName("DtModified").AsDateTime(), kNoon);
         EXPECT_DOUBLE_EQ(t.FieldByName("DtAdded").AsDateTime(), kNoon);
         EXPECT_DOUBLE_EQ(t.FieldByName("DtDeleted").AsDateTime(), 0);
@@ -378,10 +316,10 @@ TEST_F(PluTest, StockScaleFollowsFractionalQuantity) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.fractional) + " " + c.stock);
         SetFractional(c.fractional);
-        Fill(plu, {{{"PLU Num", "1"}, {"Stock", c.stock}, {"Minimum Stock", "0.0001"}}});
+        SetRows(plu, {{{"PLU Num", "1"}, {"Stock", c.stock}, {"Minimum Stock", "0.0001"}}});
         const std::string record = DataBlocks(plu).at(0).substr(8);
         EXPECT_EQ(record.substr(116), std::string(c.image) + "00000001");
-        Receive(plu, record);
+        ReceiveRecords(plu, record);
         EXPECT_EQ(plu.OpenPrgTable().FieldByName("Stock").AsString(), c.stock);
         EXPECT_DOUBLE_EQ(plu.OpenPrgTable().FieldByName("Minimum Stock").AsFloat(), 0.0001);
     }
@@ -443,7 +381,7 @@ TEST_F(PluTest, VariablePartsFollowTheWidthSlots) {
         plu.FieldWidth[4] = static_cast<std::int16_t>(c.names);
         plu.FieldWidth[6] = static_cast<std::int16_t>(c.stock);
         EXPECT_EQ(plu.PrgRecSize(), 78 + static_cast<int>(c.tail.size()));
-        Fill(plu, {row});
+        SetRows(plu, {row});
         // Items left empty count as not enabled: their bits are set.
         const std::string record = "000001" + Zeros(10) + "FF03" + Zeros(58) + c.tail;
         tEcrBuf buf{};
@@ -459,7 +397,7 @@ TEST_F(PluTest, VariablePartsFollowTheWidthSlots) {
         plu.BufToRec(t, in, 0, off);
         t.Post();
         EXPECT_EQ(off, static_cast<int>(record.size()));
-        EXPECT_EQ(Read(t, c.decoded), c.decoded);
+        EXPECT_EQ(ReadFields(t, c.decoded), c.decoded);
     }
 }
 
@@ -475,7 +413,7 @@ TEST_F(PluTest, NewTableHoldsTheBlankPlu) {
                            {"Enabled Item5", "True"}, {"Enabled Item Percent", "True"},
                            {"Taxable2", "False"},     {"Price 1", "0"},
                            {"Price Name 2", ""},      {"Stock", "0"}};
-    EXPECT_EQ(Read(t, expected), expected);
+    EXPECT_EQ(ReadFields(t, expected), expected);
     EXPECT_DOUBLE_EQ(t.FieldByName("DtDeleted").AsDateTime(), kNoon);
 }
 
@@ -503,8 +441,8 @@ protected:
         PluRAC1ATest::SetUp();
         SetFractional("True");
         plu = &dynamic_cast<tEcrPrgSharp750PLU&>(Prg("tEcrPrgSharp750PLU002"));
-        Fill(*plu, {{{"PLU Num", "7"}, {"Price 1", "2.00"}, {"DtModified", "1/1/2024"}},
-                    {{"PLU Num", "8"}, {"Price 1", "3.00"}, {"DtModified", "1/1/2024"}}});
+        SetRows(*plu, {{{"PLU Num", "7"}, {"Price 1", "2.00"}, {"DtModified", "1/1/2024"}},
+                       {{"PLU Num", "8"}, {"Price 1", "3.00"}, {"DtModified", "1/1/2024"}}});
     }
     void Lists(const std::vector<std::tuple<int, TDateTime, TDateTime, std::string>>& lists) {
         TTable& t = Prg("tEcrPrgSharp750PLUSale").OpenPrgTable();
@@ -600,7 +538,7 @@ protected:
         std::vector<TRow> rows;
         for (int i = 1; i <= n; ++i)
             rows.push_back({{"PLU Num", std::to_string(i)}, {"DtModified", ""}});
-        this->Fill(*append, rows);
+        this->SetRows(*append, rows);
         TTable& t = append->OpenPrgTable();
         for (t.First(); !t.Eof(); t.Next()) {
             t.Edit();
@@ -651,7 +589,7 @@ TEST_F(PluSendTest, ChangesOnlyComparesItsOwnAndTheAppendsLastSend) {
         append->SetLastSnt(kNoon + c.appendSent * kMinute);
         EXPECT_EQ(Sent(*co), c.sent);
     }
-    Fill(*append, {});
+    SetRows(*append, {});
     EXPECT_EQ(SendBlocks(*co).size(), 1u);
 }
 
@@ -674,18 +612,18 @@ TEST_F(PluRAC1ATest, RecipeRecordsSentAndReceived) {
                               "0345" +
                               Zeros(4 * 18) + "0009" + "00002500" + Zeros(8 * 18) + "00000001";
     ASSERT_EQ(image.size(), 244u);
-    Fill(recipe, {row});
+    SetRows(recipe, {row});
     const std::vector<std::string> blocks = DataBlocks(recipe);
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0], "0000"
                          "01"
                          "01" +
                              image);
-    Receive(recipe, image);
-    EXPECT_EQ(Read(recipe.OpenPrgTable(), row), row);
+    ReceiveRecords(recipe, image);
+    EXPECT_EQ(ReadFields(recipe.OpenPrgTable(), row), row);
 
     // More than three decimals go to the nearest thousandth.
-    Fill(recipe, {{{"Table Number", "1"}, {"Quantity 03", "1.23456"}}});
+    SetRows(recipe, {{{"Table Number", "1"}, {"Quantity 03", "1.23456"}}});
     EXPECT_EQ(DataBlocks(recipe).at(0).substr(8 + 84 + 16, 8), "00001235");
 
     TTable& t = recipe.OpenPrgTable();

@@ -62,10 +62,6 @@ std::vector<std::string> PluListsTest::Rows(tEcrPrg& prg, const std::vector<std:
     return rows;
 }
 
-std::string Zeros(int n) {
-    return std::string(static_cast<size_t>(n), '0');
-}
-
 std::string Times(const std::string& s, int n) {
     std::string r;
     for (int i = 0; i < n; ++i)

@@ -29,7 +29,6 @@ protected:
     std::vector<std::string> Rows(tEcrPrg& prg, const std::vector<std::string>& fields);
 };
 
-std::string Zeros(int n);
 // `s` repeated n times.
 std::string Times(const std::string& s, int n);
 

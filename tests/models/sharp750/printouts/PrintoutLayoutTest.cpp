@@ -255,7 +255,7 @@ TEST_F(PrintoutLayoutTest, OwnPrintingWithoutItsPrintoutSaysSoAndAPollWithoutRow
     msgs.Expect("No Data Available");
     EXPECT_TRUE(Print(rpt, poll).empty());
     EXPECT_TRUE(msgs.AllAnswered());
-    EXPECT_EQ(service.jobs, 0);
+    EXPECT_EQ(printing.service.jobs, 0);
 }
 
 TEST_F(PrintoutLayoutTest, EveryPrintoutOfTheReportsIsRegistered) {

@@ -4,6 +4,7 @@
 #include "core/framework/EcrRpt.h"
 #include "models/sharp750/forms/EcrRptSharp750EmplTimQr.h"
 #include "platform/base/Exception.h"
+#include "tests/models/EmplTimeCases.h"
 #include "tests/models/sharp750/printouts/PrintoutFixture.h"
 
 #include <gtest/gtest.h>
@@ -105,17 +106,19 @@ TEST_F(TLogPrintoutTest, APolledJournalPrintsUnderTheReportsName) {
     sale.replace(38, 10, "0000002250");
     cash.replace(0, 4, "1201");
     cash.replace(38, 10, "0000002250");
-    SetRows(*model->FindPrgByClass("tEcrPrgSharp750PLU002"), {{{"PLU Num", "12"}, {"Price Name 1", "Coffee"}}});
+    SetRows(*model->FindPrgByClass("tEcrPrgSharp750PLU002"),
+            {{{"PLU Num", "12"}, {"Price Name 1", "Coffee"}}});
     Decode(TLog(), {HeaderBlock({}), DataBlock(2, header + sale + cash)});
     const std::vector<std::string> printed = Print(TLog(), TLog().PollId);
     ASSERT_FALSE(printed.empty());
     EXPECT_NE(printed[0].find("| T-LOG |"), std::string::npos) << printed[0];
-    EXPECT_EQ(Body(printed), (std::vector<std::string>{
-                                 "Record Header | 3/7/05 | 8:05 | Mach No: | 0 | CC-No: | 0 | Clerk: | 7 | Anna",
-                                 "Week: | 4 | Employee: | 1234 | Bob",
-                                 "PLU/SUB Dept | 12 | Coffee | Dept: | 3 | Combo: | 0 | 1.00 | $.00 | $2.25",
-                                 "Cash 1 | $2.25",
-                             }));
+    EXPECT_EQ(Body(printed),
+              (std::vector<std::string>{
+                  "Record Header | 3/7/05 | 8:05 | Mach No: | 0 | CC-No: | 0 | Clerk: | 7 | Anna",
+                  "Week: | 4 | Employee: | 1234 | Bob",
+                  "PLU/SUB Dept | 12 | Coffee | Dept: | 3 | Combo: | 0 | 1.00 | $.00 | $2.25",
+                  "Cash 1 | $2.25",
+              }));
 }
 
 TEST_F(TLogPrintoutTest, NamesShowOnlyWhereFound) {
@@ -146,11 +149,7 @@ TEST_F(TLogPrintoutTest, NamesShowOnlyWhereFound) {
 
 // ---- Employee Time -------------------------------------------------------------------------
 
-struct Punch {
-    const char* type;
-    const char* date;
-    const char* time;
-};
+using Punch = test::TPunch;
 
 // The rows of one employee: the header row (entry 0), then a row a punch.
 std::vector<TFieldValues> Employee(const char* number, const char* name, const std::vector<Punch>& punches) {
@@ -184,40 +183,14 @@ protected:
 };
 
 TEST_F(EmplTimPrintoutTest, TimeWorkedTakesBreaksOff) {
-    struct Case {
-        const char* what;
-        std::vector<Punch> punches;
-        const char* worked;
-    };
-    const Case cases[] = {
-        {"a shift",
-         {{"Time-In", "3/1/2024", "8:00:00 AM"}, {"Time-Out", "3/1/2024", "4:30:00 PM"}},
-         "8:30:00 "},
-        {"a break",
-         {{"Time-In", "3/1/2024", "8:00:00 AM"},
-          {"Brk-In", "3/1/2024", "12:00:00 PM"},
-          {"Brk-Out", "3/1/2024", "12:30:00 PM"},
-          {"Time-Out", "3/1/2024", "4:30:00 PM"}},
-         "8:00:00 "},
-        {"gone at the break",
-         {{"Time-In", "3/1/2024", "8:00:00 AM"}, {"Brk-In", "3/1/2024", "12:00:00 PM"}},
-         "4:00:00 "},
-        {"back from the break without clocking out",
-         {{"Time-In", "3/1/2024", "8:00:00 AM"},
-          {"Brk-In", "3/1/2024", "12:00:00 PM"},
-          {"Brk-Out", "3/1/2024", "12:30:00 PM"}},
-         "4:00:00 "},
-        {"a night shift",
-         {{"Time-In", "3/1/2024", "10:00:00 PM"}, {"Time-Out", "3/2/2024", "6:00:00 AM"}},
-         "8:00:00 "},
-        {"a whole day",
-         {{"Time-In", "3/1/2024", "8:00:00 AM"}, {"Time-Out", "3/2/2024", "8:00:00 AM"}},
-         "24:00:00 "},
-        {"twenty minutes",
-         {{"Time-In", "3/1/2024", "8:00:00 AM"}, {"Time-Out", "3/1/2024", "8:20:00 AM"}},
-         "00:20:00 "},
-    };
-    for (const Case& c : cases) {
+    std::vector<test::TWorkedCase> cases = test::SharedWorkedCases();
+    cases.insert(cases.end(),
+                 {
+                     {"twenty minutes",
+                      {{"Time-In", "3/1/2024", "8:00:00 AM"}, {"Time-Out", "3/1/2024", "8:20:00 AM"}},
+                      "00:20:00 "},
+                 });
+    for (const test::TWorkedCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Worked(c.punches), c.worked);
     }

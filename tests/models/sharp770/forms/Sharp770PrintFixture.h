@@ -1,20 +1,13 @@
 #pragma once
 // The 770 model environment with its forms registered, printing sent to a PDF
 // file without a dialog and the text lines of each printed run kept.
-#include "platform/print/QrRender.h"
+#include "tests/models/PrintoutTestSupport.h"
 #include "tests/models/sharp770/Sharp770TestSupport.h"
 
 #include <string>
 #include <vector>
 
 namespace ecr::test {
-
-class PdfPrintService : public TQrPrintService {
-public:
-    bool HasPrinters() override { return true; }
-    bool SetUpPrinter(QPrinter& printer, QWidget* parent) override;
-    std::string file;
-};
 
 class Sharp770FormsTest : public Sharp770Test {
 protected:
@@ -23,15 +16,11 @@ protected:
 
     // Appends the poll's row of all polls and answers its poll id.
     int AddPoll(tEcrRpt& rpt, int miscInfo3 = 0);
-    // Appends report rows of the poll (field texts by name).
-    void AddRows(tEcrRpt& rpt, int pollId, const std::vector<TFieldValues>& rows);
     // Prints the poll through the report and answers the lines after the page header.
     std::vector<std::string> PrintBody(tEcrRpt& rpt, int pollId);
 
-    PdfPrintService service;
-    TQrPrintService* previousService = nullptr;
+    TPdfPrinting printing;
     std::vector<std::string> lines;
-    bool zeroSkip = true;
 };
 
 } // namespace ecr::test

@@ -15,6 +15,7 @@
 namespace ecr {
 namespace {
 
+using test::AddRows;
 using test::Sharp770FormsTest;
 using test::TFieldValues;
 

@@ -1,0 +1,85 @@
+#include "tests/models/PrintoutTestSupport.h"
+
+#include "core/framework/AllPolls.h"
+#include "platform/db/Table.h"
+
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace ecr::test {
+
+bool PdfPrintService::SetUpPrinter(QPrinter& printer, QWidget*) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file));
+    ++jobs;
+    return true;
+}
+
+bool PdfPrintService::UseDefaultPrinter(QPrinter& printer) {
+    return asDefault ? SetUpPrinter(printer, nullptr) : TQrPrintService::UseDefaultPrinter(printer);
+}
+
+void TPdfPrinting::Start(const std::filesystem::path& folder) {
+    service.file = (folder / "printed.pdf").string();
+    previous_ = TQrPrintService::Install(&service);
+    zeroSkip_ = PrintZeroSkip;
+}
+
+void TPdfPrinting::Stop() {
+    PrintZeroSkip = zeroSkip_;
+    TQrPrintService::Install(previous_);
+}
+
+int AddPrintoutPoll(tEcrRpt& rpt, std::optional<int> miscInfo3, const std::string& ecrClass,
+                    const std::string& miscData1, const std::string& miscData2,
+                    const std::string& machineId) {
+    OpenAllPolls(rpt);
+    TTable& all = dmAllPolls().tblAllPolls;
+    all.Append();
+    all.FieldByName("EcrRptClass").SetAsString(rpt.ClassName());
+    all.FieldByName("Report Name").SetAsString(rpt.RptName());
+    const std::pair<const char*, const std::string*> texts[] = {{"EcrClass", &ecrClass},
+                                                                {"Machine Id", &machineId},
+                                                                {"Misc Data 1", &miscData1},
+                                                                {"Misc Data 2", &miscData2}};
+    for (const auto& [field, text] : texts)
+        if (!text->empty())
+            all.FieldByName(field).SetAsString(*text);
+    if (miscInfo3)
+        all.FieldByName("Misc Info 3").SetAsInteger(*miscInfo3);
+    all.Post();
+    return all.FieldByName("Poll Id").AsInteger();
+}
+
+void AddRows(tEcrRpt& rpt, int pollId, const std::vector<TFieldValues>& rows) {
+    TTable t;
+    rpt.OpenRptTable(t);
+    for (const TFieldValues& row : rows) {
+        t.Append();
+        t.FieldByName("Poll Id").SetAsInteger(pollId);
+        for (const auto& [f, v] : row)
+            t.FieldByName(f).SetAsString(v);
+        t.Post();
+    }
+    t.Close();
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+std::vector<std::string> PrintoutBody(const std::vector<std::string>& lines) {
+    return lines.size() > 5 ? std::vector<std::string>(lines.begin() + 5, lines.end())
+                            : std::vector<std::string>{};
+}
+
+std::vector<std::string> PrintedLines(TQrEcrRpt& qr, int pollId) {
+    std::vector<std::string> lines;
+    qr.AfterPrint = [&lines](TQrReport& r) { lines = r.Document().TextLines(); };
+    qr.PresentPoll(pollId, false);
+    return lines;
+}
+
+} // namespace ecr::test
