@@ -1,9 +1,37 @@
 #pragma once
 #include "models/sharp750/EcrPrgSharp750.h"
 
+#include <cstddef>
 #include <string>
 
 namespace ecr {
+
+// ---- function-key tables of the Sharp models built on the 750 ----------------
+
+// The run of `runs` (rows with `first` and `last` key numbers) holding key n; null for none.
+template <class Run, std::size_t N> const Run* FindFuncKeyRun(const Run (&runs)[N], int keyNumber) {
+    for (const Run& r : runs)
+        if (keyNumber >= r.first && keyNumber <= r.last)
+            return &r;
+    return nullptr;
+}
+
+// Characters of keys 1 .. n - 1 by the model's `length` of a key: where key n
+// starts in the register file.
+int FuncKeyStart(int keyNumber, int (*length)(int));
+
+// The table of one row a key: "Key Number" and "Options" of `optionsSize` bytes.
+TTableDef SharpFuncKeysTable(int optionsSize);
+// Rows for keys 1 .. count, "Options" all zero bytes.
+void InitSharpFuncKeyRows(TTable& table, int count, int optionsSize);
+// Character `index` of the row's "Options" to send: "0" past its end and for a
+// zero byte (a key never stored); EConvertError naming key `keyNumber` for a
+// character that is no hexadecimal digit.
+char SharpFuncKeyOptionChar(TDataSet& row, int index, int keyNumber);
+// Fills the row of key `keyNumber` from its `length` characters of `work` at
+// `pos` (as many as `work` holds), "Options" of `optionsSize` padded with `fill`.
+void SetSharpFuncKeyRow(TDataSet& row, int keyNumber, const std::string& work, int pos, int length,
+                        int optionsSize, char fill);
 
 // The kinds of key form of the 750's function keys.
 enum class TSharp750FuncKeyKind {

@@ -4,6 +4,7 @@
 #include "core/framework/EcrForms.h"
 #include "core/framework/WorkFile.h"
 #include "core/framework/sharp/SharpKeyLooks.h"
+#include "models/sharp750/EcrPrgSharp750FuncKeysDm.h"
 #include "models/sharp770/Sharp770Families.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Exception.h"
@@ -56,38 +57,24 @@ constexpr TKeyRun kKeyRuns[] = {
     {69, 69, 10, K::Gratuity, "Gratuity"},
 };
 
-const TKeyRun* RunOf(int keyNumber) {
-    for (const TKeyRun& r : kKeyRuns)
-        if (keyNumber >= r.first && keyNumber <= r.last)
-            return &r;
-    return nullptr;
-}
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
-
 } // namespace
 
 int Sharp770FuncKeyLength(int keyNumber) {
-    const TKeyRun* r = RunOf(keyNumber);
+    const TKeyRun* r = FindFuncKeyRun(kKeyRuns, keyNumber);
     return r ? r->length : 0;
 }
 
 int Sharp770FuncKeyStart(int keyNumber) {
-    int start = 0;
-    for (int n = 1; n < keyNumber; ++n)
-        start += Sharp770FuncKeyLength(n);
-    return start;
+    return FuncKeyStart(keyNumber, Sharp770FuncKeyLength);
 }
 
 TSharp770FuncKeyKind Sharp770FuncKeyKind(int keyNumber) {
-    const TKeyRun* r = RunOf(keyNumber);
+    const TKeyRun* r = FindFuncKeyRun(kKeyRuns, keyNumber);
     return r ? r->kind : K::None;
 }
 
 std::string Sharp770FuncKeyTitle(int keyNumber) {
-    const TKeyRun* r = RunOf(keyNumber);
+    const TKeyRun* r = FindFuncKeyRun(kKeyRuns, keyNumber);
     if (!r || r->kind == K::None)
         return {};
     if (!std::strchr(r->title, '%'))
@@ -98,22 +85,11 @@ std::string Sharp770FuncKeyTitle(int keyNumber) {
 }
 
 TTableDef tEcrPrgSharp770FuncKeys::TableDefinition() const {
-    TTableDef def;
-    def.fields = {{"Key Number", pxShort}, {"Options", pxBytes, kSharp770FuncKeyOptionsSize}};
-    def.indexes = {PrimaryIndex(1)};
-    return def;
+    return SharpFuncKeysTable(kSharp770FuncKeyOptionsSize);
 }
 
 void tEcrPrgSharp770FuncKeys::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    const TField& options = dataSet.FieldByName("Options");
-    const std::string bytes = options.IsNull() ? std::string() : options.AsBytes();
-    char c = charIndex_ < static_cast<int>(bytes.size()) ? bytes[static_cast<std::size_t>(charIndex_)] : '0';
-    if (c == '\0')
-        c = '0';
-    if (!IsHexDigit(c))
-        throw EConvertError("Key " + std::to_string(keyRow_) + ": option character " +
-                            std::to_string(charIndex_) + " is not a hexadecimal digit");
-    buf[static_cast<std::size_t>(off)] = c;
+    buf[static_cast<std::size_t>(off)] = SharpFuncKeyOptionChar(dataSet, charIndex_, keyRow_);
     ++off;
     ++charIndex_;
 }
@@ -190,11 +166,7 @@ void tEcrPrgSharp770FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
 void tEcrPrgSharp770FuncKeys::BufToRec(TDataSet& dataSet, const tEcrBuf&, int index, int& off) {
     const int keyNumber = index + 1;
     const int length = Sharp770FuncKeyLength(keyNumber);
-    std::string options(kSharp770FuncKeyOptionsSize, '0');
-    const int available = std::clamp<int>(static_cast<int>(work_.size()) - off, 0, length);
-    std::copy_n(work_.begin() + off, available, options.begin());
-    dataSet.FieldByName("Key Number").SetAsInteger(keyNumber);
-    dataSet.FieldByName("Options").SetAsBytes(options);
+    SetSharpFuncKeyRow(dataSet, keyNumber, work_, off, length, kSharp770FuncKeyOptionsSize, '0');
     off += length;
 }
 
