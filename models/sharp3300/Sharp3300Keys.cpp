@@ -578,52 +578,15 @@ void tEcrPrgSharp3300FuncKeys::InitTable(TTable& table) {
 }
 
 void tEcrPrgSharp3300FuncKeys::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    buf[static_cast<size_t>(off)] = SharpFuncKeyOptionChar(dataSet, position_, key_);
+    buf[static_cast<size_t>(off)] = SharpFuncKeyOptionChar(dataSet, send_.charIndex, send_.key);
     ++off;
 }
 
 void tEcrPrgSharp3300FuncKeys::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
-    if (blkNo == 0) {
-        blkLen = WriteHeaderBlock(buf);
-        sent_ = 0;
-        blkNo = 1;
-        return;
-    }
-    if (blkNo == 1) {
-        dataSet.First();
-        position_ = 0;
-        key_ = 1;
-        ended_ = dataSet.Eof();
-    }
-    if (ended_ || dataSet.Eof()) {
-        blkLen = 0;
-        return;
-    }
-    const int first = 8 + ExtraBytes();
-    int off = first;
-    try {
-        // The register's stream ends with key 61; further rows have no place in it.
-        while (!ended_ && off < first + kBlockChars) {
-            BufFromRec(buf, dataSet, key_ - 1, off);
-            if (++position_ >= Sharp3300FuncKeyLength(key_)) {
-                dataSet.Next();
-                position_ = 0;
-                ++key_;
-                ended_ = dataSet.Eof() || key_ > kSharp3300FuncKeyCount;
-            }
-        }
-        const int chars = off - first;
-        BinNumToBuf(buf, 0, 4, sent_ / 2);
-        BinNumToBuf(buf, 4, 4, chars / 2);
-        BinNumToBuf(buf, 8, 2, ended_ ? 1 : 0);
-        sent_ += chars;
-        ++blkNo;
-        blkLen = off;
-    } catch (const std::exception&) {
-        ShowMessage(kConvertAbortMessage);
+    send_.prefix = 8 + ExtraBytes();
+    const auto header = [this](tEcrBuf& b) { return WriteHeaderBlock(b); };
+    if (!SendFuncKeyBlock(send_, *this, header, buf, blkNo, blkLen, dataSet))
         AbortSend();
-        blkLen = 0;
-    }
 }
 
 void tEcrPrgSharp3300FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {

@@ -88,6 +88,55 @@ void SetSharpFuncKeyRow(TDataSet& row, int keyNumber, const std::string& work, i
     row.FieldByName("Options").SetAsBytes(options);
 }
 
+bool SendFuncKeyBlock(TFuncKeySend& send, tEcrPrgSharp& prg, const std::function<int(tEcrBuf&)>& header,
+                      tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& rows) {
+    if (blkNo == 0) {
+        blkLen = header(buf);
+        ++blkNo;
+        return true;
+    }
+    if (blkNo == 1) {
+        rows.First();
+        send.charIndex = 0;
+        send.key = 1;
+        send.sent = 0;
+        send.ended = rows.Eof();
+    }
+    if (send.ended || rows.Eof()) {
+        blkLen = 0;
+        return true;
+    }
+    int off = send.prefix;
+    try {
+        while (!send.ended && off < send.prefix + send.blockChars) {
+            const int length = send.length(send.key);
+            if (send.charIndex < length) {
+                buf[static_cast<size_t>(off)] = SharpFuncKeyOptionChar(rows, send.charIndex, send.key);
+                ++off;
+                ++send.charIndex;
+            }
+            if (send.charIndex >= length) {
+                rows.Next();
+                send.charIndex = 0;
+                ++send.key;
+                send.ended = rows.Eof() || (send.lastKey > 0 && send.key > send.lastKey);
+            }
+        }
+        const int data = off - send.prefix;
+        prg.BinNumToBuf(buf, 0, 4, send.sent / 2);
+        prg.BinNumToBuf(buf, 4, send.countBytes, data / 2);
+        prg.BinNumToBuf(buf, 4 + send.countBytes, 2, send.ended ? 1 : 0);
+        send.sent += data;
+        ++blkNo;
+        blkLen = off;
+        return true;
+    } catch (const std::exception&) {
+        ShowMessage(send.abortMessage);
+        blkLen = 0;
+        return false;
+    }
+}
+
 int Sharp750FuncKeyLength(int keyNumber) {
     const TKeyRange* r = FindFuncKeyRun(kKeyRanges, keyNumber);
     return r ? r->length : 0;
@@ -111,52 +160,14 @@ void tEcrPrgSharp750FuncKeys::InitTable(TTable& table) {
 }
 
 void tEcrPrgSharp750FuncKeys::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    buf[static_cast<size_t>(off)] = SharpFuncKeyOptionChar(dataSet, charIndex_, keyCounter_);
+    buf[static_cast<size_t>(off)] = SharpFuncKeyOptionChar(dataSet, send_.charIndex, send_.key);
     ++off;
 }
 
 void tEcrPrgSharp750FuncKeys::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
-    if (blkNo == 0) {
-        blkLen = WriteHeaderBlock(buf);
-        ++blkNo;
-        return;
-    }
-    if (blkNo == 1) {
-        dataSet.First();
-        charIndex_ = 0;
-        keyCounter_ = 1;
-        sentChars_ = 0;
-    }
-    if (dataSet.Eof()) {
-        blkLen = 0;
-        return;
-    }
-    constexpr int kPrefix = 8;
-    int off = kPrefix;
-    try {
-        while (!dataSet.Eof() && off < kPrefix + kBlockData) {
-            if (charIndex_ < Sharp750FuncKeyLength(keyCounter_)) {
-                BufFromRec(buf, dataSet, keyCounter_ - 1, off);
-                ++charIndex_;
-            }
-            if (charIndex_ >= Sharp750FuncKeyLength(keyCounter_)) {
-                dataSet.Next();
-                charIndex_ = 0;
-                ++keyCounter_;
-            }
-        }
-        const int data = off - kPrefix;
-        BinNumToBuf(buf, 0, 4, sentChars_ / 2);
-        BinNumToBuf(buf, 4, 2, data / 2);
-        BinNumToBuf(buf, 6, 2, dataSet.Eof() ? 1 : 0);
-        sentChars_ += data;
-        ++blkNo;
-        blkLen = off;
-    } catch (const std::exception&) {
-        ShowMessage(kConvertAbortMessage);
+    const auto header = [this](tEcrBuf& b) { return WriteHeaderBlock(b); };
+    if (!SendFuncKeyBlock(send_, *this, header, buf, blkNo, blkLen, dataSet))
         AbortSend();
-        blkLen = 0;
-    }
 }
 
 void tEcrPrgSharp750FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {

@@ -2,6 +2,7 @@
 #include "models/sharp750/EcrPrgSharp750.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace ecr {
@@ -32,6 +33,28 @@ char SharpFuncKeyOptionChar(TDataSet& row, int index, int keyNumber);
 // `pos` (as many as `work` holds), "Options" of `optionsSize` padded with `fill`.
 void SetSharpFuncKeyRow(TDataSet& row, int keyNumber, const std::string& work, int pos, int length,
                         int optionsSize, char fill);
+
+// A send of function keys: the shape of its blocks and the position in the
+// stream of the rows' option characters.
+struct TFuncKeySend {
+    int prefix = 8;               // characters ahead of the data: byte offset, byte count, last mark
+    int countBytes = 2;           // of the byte count (the last mark follows it)
+    int blockChars = 0;           // data characters a block holds at most
+    int (*length)(int) = nullptr; // characters the row of key n sends
+    int lastKey = 0;              // the stream ends after this key; 0: after the last row
+    const char* abortMessage = "";
+    int charIndex = 0; // of the current row
+    int key = 1;       // of the current row
+    int sent = 0;      // data characters of the earlier blocks
+    bool ended = false;
+};
+// Block 0 the header `header` writes; then blocks of the prefix ("oooo" byte
+// offset, the byte count, "01" on the last block) and the rows' option
+// characters; 0 after the last. A character that is no hexadecimal digit
+// shows the abort message and gives a block of 0 and false: the send is to be aborted.
+[[nodiscard]] bool SendFuncKeyBlock(TFuncKeySend& send, tEcrPrgSharp& prg,
+                                    const std::function<int(tEcrBuf&)>& header, tEcrBuf& buf, int& blkNo,
+                                    int& blkLen, TDataSet& rows);
 
 // The kinds of key form of the 750's function keys.
 enum class TSharp750FuncKeyKind {
@@ -97,11 +120,12 @@ public:
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
 
 private:
-    // Send position: character of the current key, the key counter, the
-    // characters sent in earlier blocks.
-    int charIndex_ = 0;
-    int keyCounter_ = 1;
-    int sentChars_ = 0;
+    TFuncKeySend send_{.prefix = 8,
+                       .countBytes = 2,
+                       .blockChars = kBlockData,
+                       .length = Sharp750FuncKeyLength,
+                       .lastKey = 0,
+                       .abortMessage = kConvertAbortMessage};
     // Receive: the option characters of the two data blocks and the read position.
     std::string work_;
     int readPos_ = 0;

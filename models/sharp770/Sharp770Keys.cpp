@@ -89,52 +89,19 @@ TTableDef tEcrPrgSharp770FuncKeys::TableDefinition() const {
 }
 
 void tEcrPrgSharp770FuncKeys::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    buf[static_cast<std::size_t>(off)] = SharpFuncKeyOptionChar(dataSet, charIndex_, keyRow_);
+    buf[static_cast<std::size_t>(off)] = SharpFuncKeyOptionChar(dataSet, send_.charIndex, send_.key);
     ++off;
-    ++charIndex_;
+    ++send_.charIndex;
+}
+
+int tEcrPrgSharp770FuncKeys::SentLength(int keyNumber) {
+    return std::max(1, Sharp770FuncKeyLength(keyNumber));
 }
 
 void tEcrPrgSharp770FuncKeys::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
-    if (blkNo == 0) {
-        blkLen = WriteHeaderBlock(buf);
-        ++blkNo;
-        return;
-    }
-    if (blkNo == 1) {
-        dataSet.First();
-        charIndex_ = 0;
-        keyRow_ = 1;
-        sentChars_ = 0;
-    }
-    if (dataSet.Eof()) {
-        blkLen = 0;
-        return;
-    }
-    constexpr int kPrefix = 10;
-    int off = kPrefix;
-    try {
-        while (!dataSet.Eof() && off < kPrefix + kBlockData) {
-            BufFromRec(buf, dataSet, keyRow_ - 1, off);
-            // A row beyond the 69 keys counts as a key of one character.
-            const int length = std::max(1, Sharp770FuncKeyLength(keyRow_));
-            if (charIndex_ >= length) {
-                dataSet.Next();
-                charIndex_ = 0;
-                ++keyRow_;
-            }
-        }
-        ++blkNo;
-        const int data = off - kPrefix;
-        BinNumToBuf(buf, 0, 4, sentChars_ / 2);
-        BinNumToBuf(buf, 4, 4, data / 2);
-        sentChars_ += data;
-        BinNumToBuf(buf, 8, 2, dataSet.Eof() ? 1 : 0);
-        blkLen = off;
-    } catch (const std::exception&) {
-        ShowMessage(kSharp770ConvertAbort);
+    const auto header = [this](tEcrBuf& b) { return WriteHeaderBlock(b); };
+    if (!SendFuncKeyBlock(send_, *this, header, buf, blkNo, blkLen, dataSet))
         AbortSend();
-        blkLen = 0;
-    }
 }
 
 void tEcrPrgSharp770FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
