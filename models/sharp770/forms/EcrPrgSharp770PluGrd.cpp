@@ -10,7 +10,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
-#include <QScopeGuard>
 #include <QTimer>
 
 #include <cmath>
@@ -246,7 +245,8 @@ bool TfrmEcrPrgSharp770PluGrd::FillRecord(TDataSet& record, int) {
         TField& field = record.FieldByName(name);
         if (!Blank(field))
             continue;
-        field.SetAsString(name == "Price Name 1" ? DefaultName(record.FieldByName("PLU Num").AsLargeInt()) : value);
+        field.SetAsString(name == "Price Name 1" ? DefaultName(record.FieldByName("PLU Num").AsLargeInt())
+                                                 : value);
         changed = true;
     }
     return changed;
@@ -338,20 +338,14 @@ QComboBox* AddList(QWidget* parent, const char* name, const char* caption,
 
 } // namespace
 
-TFrmEcrPrgSharp770Plu::TFrmEcrPrgSharp770Plu(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+TFrmEcrPrgSharp770Plu::TFrmEcrPrgSharp770Plu(QWidget* owner) : TFrmEcrPrgSharpPluRecord(owner, "PLU Num") {
     setObjectName("FrmEcrPrgSharp770Plu");
     setWindowTitle("PLU");
     resize(1000, 620);
     const int columns[] = {10, 260, 510};
     int y = 50;
     AddLabel(this, "PLU Number", columns[0], y);
-    edtPLUCode = new TZentryEdit(this);
-    edtPLUCode->setObjectName("edtPLUCode");
-    edtPLUCode->Configure("000000", "999999", "0", TDataType::DTDouble);
-    edtPLUCode->setMaxLength(7);
-    edtPLUCode->setGeometry(columns[0] + kLabelWidth, y, 80, kRowHeight - 2);
-    edtPLUCode->installEventFilter(this);
-    ui::ConnectGuarded(edtPLUCode, &TZentryEdit::Exit, this, [this] { edtPLUCodeExit(); });
+    MakePluCodeEdit("000000", "999999", 7, columns[0] + kLabelWidth, y, kRowHeight - 2);
 
     // The edits fill three columns from the top, then the check boxes follow.
     const std::vector<TEditDef> edits = EditDefs();
@@ -394,11 +388,7 @@ TFrmEcrPrgSharp770Plu::TFrmEcrPrgSharp770Plu(QWidget* owner) : TFrmEcrPrgMntCtrl
     cbxPriceShift = list("cbxPriceShift", "Price Shift", {"Enable", "Inhibit", "Compulsory"});
 }
 
-TFrmEcrPrgSharp770Plu::~TFrmEcrPrgSharp770Plu() {
-    BindDataChange(false);
-}
-
-std::vector<std::pair<QComboBox*, const char*>> TFrmEcrPrgSharp770Plu::Lists() const {
+TFrmEcrPrgSharp770Plu::TLists TFrmEcrPrgSharp770Plu::Lists() const {
     return {{cbxMenuType, "Menu Type"},
             {cbxSign, "Sign"},
             {cbxCondimentEntry, "Condiment Entry"},
@@ -408,30 +398,11 @@ std::vector<std::pair<QComboBox*, const char*>> TFrmEcrPrgSharp770Plu::Lists() c
             {cbxPriceShift, "Price Shift"}};
 }
 
-void TFrmEcrPrgSharp770Plu::BindDataChange(bool on) {
-    if (!dtsToUse)
-        return;
-    if (on)
-        dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
-    else
-        dtsToUse->OnDataChange = nullptr;
-}
-
-void TFrmEcrPrgSharp770Plu::ShowPluNum() {
-    if (tblToUse && tblToUse->Active())
-        edtPLUCode->SetFloatValue(tblToUse->FieldByName("PLU Num").AsFloat());
-}
-
 void TFrmEcrPrgSharp770Plu::FormActivate() {
     TFrmEcrPrgMntCtrlDtl::FormActivate();
-    if (tblToUse && tblToUse->Active())
-        for (const auto& [combo, field] : Lists()) {
-            const TField& f = tblToUse->FieldByName(field);
-            const int value = f.DataType() == ftBoolean ? (f.AsBoolean() ? 1 : 0) : f.AsInteger();
-            combo->setCurrentIndex(value >= 0 && value < combo->count() ? value : -1);
-        }
+    ShowLists(Lists());
     BindDataChange(true);
-    ShowPluNum();
+    ShowPluCode();
 }
 
 void TFrmEcrPrgSharp770Plu::tblToUseNewRecord(TDataSet& dataSet) {
@@ -443,38 +414,13 @@ void TFrmEcrPrgSharp770Plu::tblToUseNewRecord(TDataSet& dataSet) {
 }
 
 void TFrmEcrPrgSharp770Plu::btnOKClick(QObject* sender) {
-    if (tblToUse && tblToUse->Active())
-        for (const auto& [combo, field] : Lists()) {
-            if (combo->currentIndex() < 0)
-                continue;
-            if (tblToUse->State() == dsBrowse)
-                tblToUse->Edit();
-            TField& f = tblToUse->FieldByName(field);
-            if (f.DataType() == ftBoolean)
-                f.SetAsBoolean(combo->currentIndex() != 0);
-            else
-                f.SetAsInteger(combo->currentIndex());
-        }
+    StoreLists(Lists());
     TFrmEcrPrgMntCtrlDtl::btnOKClick(sender);
 }
 
-void TFrmEcrPrgSharp770Plu::dtsToUseDataChange() {
-    ShowPluNum();
-}
-
-void TFrmEcrPrgSharp770Plu::edtPLUCodeExit() {
-    if (!tblToUse || !tblToUse->Active())
-        return;
-    // The typed code, before the moves below show another row's.
-    const auto code = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
-    BindDataChange(false);
-    const auto rebind = qScopeGuard([this] { BindDataChange(true); });
+void TFrmEcrPrgSharp770Plu::GoToPlu(std::int64_t code) {
     if (GoToSharpPluRow(*tblToUse, "PLU Num", code))
         tblToUse->FieldByName("Price Name 1").SetAsString(DefaultName(code));
-}
-
-bool TFrmEcrPrgSharp770Plu::eventFilter(QObject* watched, QEvent* event) {
-    return ExitOnEnter(edtPLUCode, watched, event) || TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
 }
 
 } // namespace ecr

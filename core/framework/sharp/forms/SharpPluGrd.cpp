@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <cstdio>
@@ -190,6 +191,88 @@ bool ExitOnEnter(TZentryEdit* edit, QObject* watched, QEvent* event) {
         return false;
     ui::Guard([edit] { edit->DoExit(); });
     return true;
+}
+
+// ---- the record form -----------------------------------------------------------------------
+
+TFrmEcrPrgSharpPluRecord::TFrmEcrPrgSharpPluRecord(QWidget* owner, const char* codeField)
+    : TFrmEcrPrgMntCtrlDtl(owner), codeField_(codeField) {}
+
+TFrmEcrPrgSharpPluRecord::~TFrmEcrPrgSharpPluRecord() {
+    BindDataChange(false);
+}
+
+void TFrmEcrPrgSharpPluRecord::MakePluCodeEdit(const char* mask, const char* high, int maxLength, int x,
+                                               int y, int height) {
+    edtPLUCode = new TZentryEdit(this);
+    edtPLUCode->setObjectName("edtPLUCode");
+    edtPLUCode->Configure(mask, high, "0", TDataType::DTDouble);
+    edtPLUCode->setMaxLength(maxLength);
+    edtPLUCode->setGeometry(x, y, 80, height);
+    edtPLUCode->installEventFilter(this);
+    ui::ConnectGuarded(edtPLUCode, &TZentryEdit::Exit, this, [this] { edtPLUCodeExit(); });
+}
+
+void TFrmEcrPrgSharpPluRecord::BindDataChange(bool on) {
+    if (!dtsToUse)
+        return;
+    if (on)
+        dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
+    else
+        dtsToUse->OnDataChange = nullptr;
+}
+
+void TFrmEcrPrgSharpPluRecord::ShowPluCode() {
+    if (tblToUse && tblToUse->Active())
+        edtPLUCode->SetFloatValue(tblToUse->FieldByName(codeField_).AsFloat());
+}
+
+void TFrmEcrPrgSharpPluRecord::dtsToUseDataChange() {
+    ShowPluCode();
+}
+
+void TFrmEcrPrgSharpPluRecord::GoToPlu(std::int64_t code) {
+    GoToSharpPluRow(*tblToUse, codeField_, code);
+}
+
+void TFrmEcrPrgSharpPluRecord::edtPLUCodeExit() {
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    // The typed code, before the moves below show another row's.
+    const auto code = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
+    BindDataChange(false);
+    const auto rebind = qScopeGuard([this] { BindDataChange(true); });
+    GoToPlu(code);
+}
+
+bool TFrmEcrPrgSharpPluRecord::eventFilter(QObject* watched, QEvent* event) {
+    return ExitOnEnter(edtPLUCode, watched, event) || TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
+}
+
+void TFrmEcrPrgSharpPluRecord::ShowLists(const TLists& lists) {
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    for (const auto& [combo, field] : lists) {
+        const TField& f = tblToUse->FieldByName(field);
+        const int value = f.DataType() == ftBoolean ? (f.AsBoolean() ? 1 : 0) : f.AsInteger();
+        combo->setCurrentIndex(value >= 0 && value < combo->count() ? value : -1);
+    }
+}
+
+void TFrmEcrPrgSharpPluRecord::StoreLists(const TLists& lists) {
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    for (const auto& [combo, field] : lists) {
+        if (combo->currentIndex() < 0)
+            continue;
+        if (tblToUse->State() == dsBrowse)
+            tblToUse->Edit();
+        TField& f = tblToUse->FieldByName(field);
+        if (f.DataType() == ftBoolean)
+            f.SetAsBoolean(combo->currentIndex() == 1);
+        else
+            f.SetAsInteger(combo->currentIndex());
+    }
 }
 
 // ---- the grid ------------------------------------------------------------------------------

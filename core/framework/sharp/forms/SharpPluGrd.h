@@ -3,16 +3,19 @@
 // the grid, the modified stamp on every post, a check of the whole table for
 // blank fields, filling blank fields with defaults, and the PLU listing export
 // shaped by settings section "SharpExport".
+#include "core/forms/EcrPrgMntCtrl.h"
 #include "core/forms/EcrPrgMntGrd.h"
 #include "core/forms/ZentryEdit.h"
 #include "platform/ui/DBControls.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ecr {
@@ -66,7 +69,7 @@ struct TSharpPluGrdLook {
     const char* pluMask = "0000";
     const char* pluHigh = "9999";
     const char* pluLow = "0";
-    int pluMaxLength = 5; // 0: the edit's own
+    int pluMaxLength = 5;                 // 0: the edit's own
     const char* codeField = "PLU Code";   // shown in edtPLU
     const char* nameField = "Descriptor"; // edtDescriptor's field
     const char* nameCaption = "Descriptor";
@@ -85,6 +88,43 @@ bool GoToSharpPluRow(TTable& table, const char* codeField, std::int64_t code);
 // Enter in a PLU code edit: the edit's leaving checks run as on a focus change
 // (guarded), and an accepted code raises Exit. True when `event` was that key.
 bool ExitOnEnter(TZentryEdit* edit, QObject* watched, QEvent* event);
+
+// The record form of a Sharp PLU: its code edit edtPLUCode shows the current
+// row's code, and leaving it (or Enter) moves to the row of the typed code.
+class TFrmEcrPrgSharpPluRecord : public TFrmEcrPrgMntCtrlDtl {
+    Q_OBJECT
+public:
+    ~TFrmEcrPrgSharpPluRecord() override;
+
+    TZentryEdit* edtPLUCode = nullptr;
+
+    virtual void dtsToUseDataChange();
+    // The typed code, then GoToPlu with the data change unbound meanwhile.
+    virtual void edtPLUCodeExit();
+
+protected:
+    // `codeField` holds the PLU's code.
+    TFrmEcrPrgSharpPluRecord(QWidget* owner, const char* codeField);
+
+    // Makes edtPLUCode: mask and high limit of its code, its length, where it stands.
+    void MakePluCodeEdit(const char* mask, const char* high, int maxLength, int x, int y, int height);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The data source's change calls dtsToUseDataChange while bound.
+    void BindDataChange(bool on);
+    // The current row's code into edtPLUCode.
+    virtual void ShowPluCode();
+    // The move to the row of a typed code: GoToSharpPluRow.
+    virtual void GoToPlu(std::int64_t code);
+
+    // A list and the field it shows: a Logical field stands for index 1.
+    using TLists = std::vector<std::pair<QComboBox*, const char*>>;
+    // Each list at its field's value; none for a value it has no item of.
+    void ShowLists(const TLists& lists);
+    // Each list with a selection into its field, the row put into editing first.
+    void StoreLists(const TLists& lists);
+
+    const char* codeField_;
+};
 
 class TFrmEcrPrgSharpPluGrd : public TFrmEcrPrgMntGrd {
     Q_OBJECT
