@@ -75,6 +75,39 @@ struct TSharpPluGrdLook {
     const char* nameCaption = "Descriptor";
 };
 
+// The tools of a Sharp item grid, by object name and caption.
+struct TSharpGridToolsLook {
+    const char* listingButton; // "Listing Export"
+    const char* panel;         // the tools under the grid
+    const char* codeLabel;
+    const char* codeEdit;
+    const char* codeCaption;
+    const char* codeMask;
+    const char* codeHigh;
+    const char* codeLow = "0";
+    int codeMaxLength = 0; // 0: the edit's own
+    const char* nameField = "Descriptor";
+    const char* nameCaption = "Descriptor";
+    const char* verifyNote;
+    const char* fillNote;
+};
+// The widgets the tools are made of.
+struct TSharpGridTools {
+    QPushButton* listing;
+    QLabel* codeLabel;
+    TZentryEdit* code;
+    QLabel* nameLabel;
+    ui::TDBEdit* name;
+    QPushButton* verify;
+    QLabel* verifyNote;
+    QPushButton* fillBlanks;
+    QLabel* fillNote;
+};
+// "Listing Export" after Import on the control panel; under the grid (117
+// high) the current row's code and name (both read-only), then Verify and
+// Fill Blanks, each with its note. The buttons are left unconnected.
+TSharpGridTools AddSharpGridTools(TFrmEcrPrgMntGrd& grid, const TSharpGridToolsLook& look);
+
 // "PLU" and the code zero-filled to eight characters in all, cut to eight
 // (PLU00042 for 42, PLU12345 for 123456): the name Fill Blanks and new rows give.
 std::string SharpDefaultPluName(std::int64_t code);
