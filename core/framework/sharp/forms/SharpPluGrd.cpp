@@ -142,6 +142,49 @@ std::string SharpDefaultPluName(std::int64_t code) {
     return ("PLU" + s).substr(0, 8);
 }
 
+TSharpCheckedFields CheckedFieldsOf(const std::vector<TSharpFillRun>& runs) {
+    TSharpCheckedFields fields;
+    for (const TSharpFillRun& run : runs)
+        for (const std::string& field : run.fields)
+            fields.emplace_back(field, run.fill);
+    return fields;
+}
+
+std::vector<std::string> NumberedNames(const std::string& stem, int from, int to) {
+    std::vector<std::string> names;
+    for (int k = from; k <= to; ++k)
+        names.push_back(stem + std::to_string(k));
+    return names;
+}
+
+std::vector<TSharpBlankRule> CheckedBlankRules(const TSharpCheckedFields& fields,
+                                               const std::string& filledElsewhere, const TDataSet* record) {
+    std::vector<TSharpBlankRule> rules;
+    for (const auto& [field, fill] : fields)
+        if (!record || record->FindField(field))
+            rules.push_back(
+                {field.c_str(), TSharpBlankRule::Text, field == filledElsewhere ? nullptr : fill.c_str()});
+    return rules;
+}
+
+std::string VerifySharpPluRecord(const TDataSet& record, const std::string& codeField, std::int64_t code,
+                                 const std::vector<TSharpBlankRule>& rules) {
+    if (code < 1)
+        return "Field " + codeField + " must be greater than 0";
+    const std::string blank = FirstBlankField(record, rules);
+    return blank.empty() ? std::string() : "Field " + blank + " is blank";
+}
+
+bool FillSharpPluRecord(TDataSet& record, TField* name, std::int64_t code,
+                        const std::vector<TSharpBlankRule>& rules) {
+    bool filled = false;
+    if (name && name->AsString().empty()) {
+        name->SetAsString(SharpDefaultPluName(code));
+        filled = true;
+    }
+    return FillBlankFields(record, rules) || filled;
+}
+
 std::string FirstBlankField(const TDataSet& record, const std::vector<TSharpBlankRule>& rules) {
     for (const TSharpBlankRule& rule : rules)
         if (IsBlank(record.FieldByName(rule.field), rule.test))

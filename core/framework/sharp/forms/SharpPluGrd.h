@@ -62,6 +62,33 @@ std::string FirstBlankField(const TDataSet& record, const std::vector<TSharpBlan
 // TrimmedText field counts as filled when it holds blanks). True when any was filled.
 bool FillBlankFields(TDataSet& record, const std::vector<TSharpBlankRule>& rules);
 
+// Fields a grid's Verify checks, in its order, each with what Fill Blanks
+// gives it when blank.
+using TSharpCheckedFields = std::vector<std::pair<std::string, std::string>>;
+// A run of checked fields of one fill.
+struct TSharpFillRun {
+    std::vector<std::string> fields;
+    std::string fill;
+};
+// The runs one field a row, in order.
+TSharpCheckedFields CheckedFieldsOf(const std::vector<TSharpFillRun>& runs);
+// The names stem + from .. stem + to.
+std::vector<std::string> NumberedNames(const std::string& stem, int from, int to);
+// The checked fields as Text rules (they refer to `fields`, which must outlive
+// them); `filledElsewhere` gets no fill. With `record`, only the fields it has.
+std::vector<TSharpBlankRule> CheckedBlankRules(const TSharpCheckedFields& fields,
+                                               const std::string& filledElsewhere,
+                                               const TDataSet* record = nullptr);
+// A PLU grid's Verify of a record: "Field <codeField> must be greater than 0"
+// for a `code` below 1, else "Field <f> is blank" for the first blank field of
+// the rules; "" when it passes.
+std::string VerifySharpPluRecord(const TDataSet& record, const std::string& codeField, std::int64_t code,
+                                 const std::vector<TSharpBlankRule>& rules);
+// A PLU grid's Fill Blanks of a record: an empty `name` (null: none) gets the
+// default name of `code`, then the rules' fields theirs. True when it filled any.
+bool FillSharpPluRecord(TDataSet& record, TField* name, std::int64_t code,
+                        const std::vector<TSharpBlankRule>& rules);
+
 // The look of a model's PLU grid.
 struct TSharpPluGrdLook {
     const char* listingButton = "btnListingExport"; // objectName of the listing button
