@@ -111,24 +111,18 @@ TfrmEcrPrgSharp450ItemGrd::TfrmEcrPrgSharp450ItemGrd(QWidget* owner, const TShar
                                                      const char* verifyNote, const char* fillNote)
     : TFrmEcrPrgMntGrd(owner), spec_(spec) {
     resize(804, 560);
-    const TSharpGridTools tools = AddSharpGridTools(*this, {.listingButton = "btnInvtExp",
-                                                            .panel = "pnlItemTools",
-                                                            .codeLabel = "lblCode",
-                                                            .codeEdit = codeName,
-                                                            .codeCaption = codeCaption,
-                                                            .codeMask = codeMask,
-                                                            .codeHigh = codeHigh,
-                                                            .verifyNote = verifyNote,
-                                                            .fillNote = fillNote});
-    btnInvtExp = tools.listing;
-    lblCode = tools.codeLabel;
-    edtCode = tools.code;
-    lblDesc = tools.nameLabel;
-    edtDescriptor = tools.name;
-    btnVerify = tools.verify;
-    lblVerify = tools.verifyNote;
-    btnFillBlanks = tools.fillBlanks;
-    lblFillBlanks = tools.fillNote;
+    AddSharpGridTools(*this,
+                      {.listingButton = "btnInvtExp",
+                       .panel = "pnlItemTools",
+                       .codeLabel = "lblCode",
+                       .codeEdit = codeName,
+                       .codeCaption = codeCaption,
+                       .codeMask = codeMask,
+                       .codeHigh = codeHigh,
+                       .verifyNote = verifyNote,
+                       .fillNote = fillNote},
+                      {btnInvtExp, lblCode, edtCode, lblDesc, edtDescriptor, btnVerify, lblVerify,
+                       btnFillBlanks, lblFillBlanks});
 
     ui::ConnectGuarded(btnInvtExp, &QPushButton::clicked, this, [this] { btnInvtExpClick(); });
     ui::ConnectGuarded(btnVerify, &QPushButton::clicked, this, [this] { btnVerifyClick(); });

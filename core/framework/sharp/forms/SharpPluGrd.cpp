@@ -320,8 +320,7 @@ void TFrmEcrPrgSharpPluRecord::StoreLists(const TLists& lists) {
 
 // ---- the grid ------------------------------------------------------------------------------
 
-TSharpGridTools AddSharpGridTools(TFrmEcrPrgMntGrd& form, const TSharpGridToolsLook& look) {
-    TSharpGridTools t{};
+void AddSharpGridTools(TFrmEcrPrgMntGrd& form, const TSharpGridToolsLook& look, const TSharpGridTools& t) {
     t.listing = new QPushButton("Listing Export", form.PnlCtrl);
     t.listing->setObjectName(look.listingButton);
     t.listing->setAutoDefault(false);
@@ -367,36 +366,28 @@ TSharpGridTools AddSharpGridTools(TFrmEcrPrgMntGrd& form, const TSharpGridToolsL
     grid->addWidget(t.fillNote, 2, 1, 1, 3);
     if (auto* bottom = qobject_cast<QHBoxLayout*>(form.PnlBtm->layout()))
         bottom->addWidget(right, 2);
-    return t;
 }
 
 TFrmEcrPrgSharpPluGrd::TFrmEcrPrgSharpPluGrd(QWidget* owner, const TSharpPluGrdLook& look)
     : TFrmEcrPrgMntGrd(owner), codeField_(look.codeField) {
     resize(804, 560);
 
-    const TSharpGridTools tools =
-        AddSharpGridTools(*this, {.listingButton = look.listingButton,
-                                  .panel = "pnlPluTools",
-                                  .codeLabel = "lblPLUNum",
-                                  .codeEdit = "edtPLU",
-                                  .codeCaption = look.pluCaption,
-                                  .codeMask = look.pluMask,
-                                  .codeHigh = look.pluHigh,
-                                  .codeLow = look.pluLow,
-                                  .codeMaxLength = look.pluMaxLength,
-                                  .nameField = look.nameField,
-                                  .nameCaption = look.nameCaption,
-                                  .verifyNote = "This button checks for incorrect PLU Fields",
-                                  .fillNote = "This button fills in blank PLU Fields with default values"});
-    btnListingExport = tools.listing;
-    lblPLUNum = tools.codeLabel;
-    edtPLU = tools.code;
-    lblDesc = tools.nameLabel;
-    edtDescriptor = tools.name;
-    btnVerify = tools.verify;
-    lblVerify = tools.verifyNote;
-    btnFillBlanks = tools.fillBlanks;
-    lblFillBlanks = tools.fillNote;
+    AddSharpGridTools(*this,
+                      {.listingButton = look.listingButton,
+                       .panel = "pnlPluTools",
+                       .codeLabel = "lblPLUNum",
+                       .codeEdit = "edtPLU",
+                       .codeCaption = look.pluCaption,
+                       .codeMask = look.pluMask,
+                       .codeHigh = look.pluHigh,
+                       .codeLow = look.pluLow,
+                       .codeMaxLength = look.pluMaxLength,
+                       .nameField = look.nameField,
+                       .nameCaption = look.nameCaption,
+                       .verifyNote = "This button checks for incorrect PLU Fields",
+                       .fillNote = "This button fills in blank PLU Fields with default values"},
+                      {btnListingExport, lblPLUNum, edtPLU, lblDesc, edtDescriptor, btnVerify, lblVerify,
+                       btnFillBlanks, lblFillBlanks});
 
     ui::ConnectGuarded(btnListingExport, &QPushButton::clicked, this, [this] { btnListingExportClick(); });
     ui::ConnectGuarded(btnVerify, &QPushButton::clicked, this, [this] { btnVerifyClick(); });

@@ -118,22 +118,22 @@ struct TSharpGridToolsLook {
     const char* verifyNote;
     const char* fillNote;
 };
-// The widgets the tools are made of.
+// The grid's members the tools are made into.
 struct TSharpGridTools {
-    QPushButton* listing;
-    QLabel* codeLabel;
-    TZentryEdit* code;
-    QLabel* nameLabel;
-    ui::TDBEdit* name;
-    QPushButton* verify;
-    QLabel* verifyNote;
-    QPushButton* fillBlanks;
-    QLabel* fillNote;
+    QPushButton*& listing;
+    QLabel*& codeLabel;
+    TZentryEdit*& code;
+    QLabel*& nameLabel;
+    ui::TDBEdit*& name;
+    QPushButton*& verify;
+    QLabel*& verifyNote;
+    QPushButton*& fillBlanks;
+    QLabel*& fillNote;
 };
 // "Listing Export" after Import on the control panel; under the grid (117
 // high) the current row's code and name (both read-only), then Verify and
 // Fill Blanks, each with its note. The buttons are left unconnected.
-TSharpGridTools AddSharpGridTools(TFrmEcrPrgMntGrd& grid, const TSharpGridToolsLook& look);
+void AddSharpGridTools(TFrmEcrPrgMntGrd& grid, const TSharpGridToolsLook& look, const TSharpGridTools& t);
 
 // "PLU" and the code zero-filled to eight characters in all, cut to eight
 // (PLU00042 for 42, PLU12345 for 123456): the name Fill Blanks and new rows give.
