@@ -169,12 +169,21 @@ namespace funckey {
 
 using O = TFuncKeyOption;
 
-O Num(const char* name, const char* caption, int off, int len, int decimals, int maxLength) {
+namespace {
+
+O Row(O::Kind kind, const char* name, const char* caption, int off) {
     O o;
-    o.kind = O::Number;
+    o.kind = kind;
     o.name = name;
     o.caption = caption;
     o.off = off;
+    return o;
+}
+
+} // namespace
+
+O Num(const char* name, const char* caption, int off, int len, int decimals, int maxLength) {
+    O o = Row(O::Number, name, caption, off);
     o.len = len;
     o.decimals = decimals;
     o.maxLength = maxLength;
@@ -188,22 +197,14 @@ O Whole(const char* name, const char* caption, int off, int len, int maxLength) 
 }
 
 O Chk(const char* name, const char* caption, int off, int bit, bool inverted) {
-    O o;
-    o.kind = O::Check;
-    o.name = name;
-    o.caption = caption;
-    o.off = off;
+    O o = Row(O::Check, name, caption, off);
     o.bit = bit;
     o.inverted = inverted;
     return o;
 }
 
 O Pick(const char* name, const char* caption, int off, int bit, int count, std::vector<const char*> items) {
-    O o;
-    o.kind = O::Choice;
-    o.name = name;
-    o.caption = caption;
-    o.off = off;
+    O o = Row(O::Choice, name, caption, off);
     o.bit = bit;
     o.len = count;
     o.items = std::move(items);
@@ -211,11 +212,7 @@ O Pick(const char* name, const char* caption, int off, int bit, int count, std::
 }
 
 O Kp(const char* name, const char* caption, int off, int bit) {
-    O o;
-    o.kind = O::BitsNumber;
-    o.name = name;
-    o.caption = caption;
-    o.off = off;
+    O o = Row(O::BitsNumber, name, caption, off);
     o.bit = bit;
     o.len = 4;
     o.maxLength = 1;
@@ -223,21 +220,14 @@ O Kp(const char* name, const char* caption, int off, int bit) {
 }
 
 O Txt(const char* name, const char* caption, int off, int len, int maxLength) {
-    O o;
-    o.kind = O::Text;
-    o.name = name;
-    o.caption = caption;
-    o.off = off;
+    O o = Row(O::Text, name, caption, off);
     o.len = len;
     o.maxLength = maxLength;
     return o;
 }
 
 O Zero(int off) {
-    O o;
-    o.kind = O::ZeroByte;
-    o.off = off;
-    return o;
+    return Row(O::ZeroByte, "", "", off);
 }
 
 void AddTaxDeletes(std::vector<O>& v, int off, const char* const* names) {
