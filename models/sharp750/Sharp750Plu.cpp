@@ -44,26 +44,6 @@ double SalePriceFromText(const std::string& text) {
     return value;
 }
 
-std::vector<std::string> SaleListLines(const std::string& items) {
-    std::vector<std::string> lines;
-    if (items.empty())
-        return {"0"};
-    size_t start = 0;
-    while (true) {
-        const size_t at = items.find("\r\n", start);
-        if (at == std::string::npos) {
-            lines.push_back(items.substr(start));
-            break;
-        }
-        lines.push_back(items.substr(start, at - start));
-        start = at + 2;
-    }
-    // A final line break ends the last line rather than starting another.
-    if (lines.size() > 1 && lines.back().empty())
-        lines.pop_back();
-    return lines;
-}
-
 TTableDef tEcrPrgSharp750PLUSale::TableDefinition() const {
     return {{},
             {{"List Num", pxLongInt},

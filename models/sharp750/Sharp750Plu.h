@@ -1,6 +1,7 @@
 #pragma once
 // The 750's PLU tables (whole, append, changes only), the timed sale lists
 // kept on the workstation, and the recipe table.
+#include "core/framework/sharp/SharpCodecs.h"
 #include "models/sharp750/EcrPrgSharp750.h"
 #include "models/sharp750/EcrRptSharp750.h"
 
@@ -19,8 +20,6 @@ std::string SalePriceText(double amount);
 // The amount of a stored price text: the first character (the currency sign)
 // dropped, thousands separators ignored. EConvertError when it is no amount.
 double SalePriceFromText(const std::string& text);
-// The lines of a "List Items" value (CR LF separated); an empty value is "0".
-std::vector<std::string> SaleListLines(const std::string& items);
 // The sale price in force at `now` for a PLU number: the first list of
 // `lists` in force that names it, its last entry for the PLU. EConvertError
 // for an entry without its prices.
