@@ -7,6 +7,7 @@
 #include "models/sharp3300/EcrSharp3300.h"
 #include "models/sharp3300/Sharp3300Families.h"
 #include "models/sharp750/EcrPrgSharp750.h"
+#include "models/sharp750/EcrPrgSharp750FuncKeysDm.h"
 #include "models/sharp750/EcrPrgSharp750Preset.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Messages.h"
@@ -524,26 +525,15 @@ constexpr TFuncKeyRange kFuncKeyRanges[] = {
     {61, 61, 10, K::Gratuity},
 };
 
-const TFuncKeyRange* FuncKeyRange(int keyNumber) {
-    for (const TFuncKeyRange& r : kFuncKeyRanges)
-        if (keyNumber >= r.first && keyNumber <= r.last)
-            return &r;
-    return nullptr;
-}
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
-
 } // namespace
 
 int Sharp3300FuncKeyLength(int keyNumber) {
-    const TFuncKeyRange* r = FuncKeyRange(keyNumber);
+    const TFuncKeyRange* r = FindFuncKeyRun(kFuncKeyRanges, keyNumber);
     return r ? r->length : 0;
 }
 
 TSharp3300FuncKeyKind Sharp3300FuncKeyKind(int keyNumber) {
-    const TFuncKeyRange* r = FuncKeyRange(keyNumber);
+    const TFuncKeyRange* r = FindFuncKeyRun(kFuncKeyRanges, keyNumber);
     return r ? r->kind : K::None;
 }
 
@@ -580,75 +570,23 @@ std::string Sharp3300FuncKeyTitle(int n) {
 }
 
 TTableDef tEcrPrgSharp3300FuncKeys::TableDefinition() const {
-    return {
-        {}, {{"Key Number", pxShort}, {"Options", pxBytes, kSharp3300FuncKeyOptionsSize}}, {PrimaryIndex(1)}};
+    return SharpFuncKeysTable(kSharp3300FuncKeyOptionsSize);
 }
 
 void tEcrPrgSharp3300FuncKeys::InitTable(TTable& table) {
-    const std::string zeros(kSharp3300FuncKeyOptionsSize, '\0');
-    for (int n = 1; n <= kSharp3300FuncKeyCount; ++n) {
-        table.Append();
-        table.FieldByName("Key Number").SetAsInteger(n);
-        table.FieldByName("Options").SetAsBytes(zeros);
-        table.Post();
-    }
+    InitSharpFuncKeyRows(table, kSharp3300FuncKeyCount, kSharp3300FuncKeyOptionsSize);
 }
 
 void tEcrPrgSharp3300FuncKeys::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    TField& options = dataSet.FieldByName("Options");
-    const std::string bytes = options.IsNull() ? std::string() : options.AsBytes();
-    char c = position_ < static_cast<int>(bytes.size()) ? bytes[static_cast<size_t>(position_)] : '\0';
-    if (c == '\0')
-        c = '0'; // a key never stored holds zero bytes
-    if (!IsHexDigit(c))
-        throw EConvertError("Key " + std::to_string(key_) + ": option character " +
-                            std::to_string(position_) + " is not a hexadecimal digit");
-    buf[static_cast<size_t>(off)] = c;
+    buf[static_cast<size_t>(off)] = SharpFuncKeyOptionChar(dataSet, send_.charIndex, send_.key);
     ++off;
 }
 
 void tEcrPrgSharp3300FuncKeys::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
-    if (blkNo == 0) {
-        blkLen = WriteHeaderBlock(buf);
-        sent_ = 0;
-        blkNo = 1;
-        return;
-    }
-    if (blkNo == 1) {
-        dataSet.First();
-        position_ = 0;
-        key_ = 1;
-        ended_ = dataSet.Eof();
-    }
-    if (ended_ || dataSet.Eof()) {
-        blkLen = 0;
-        return;
-    }
-    const int first = 8 + ExtraBytes();
-    int off = first;
-    try {
-        // The register's stream ends with key 61; further rows have no place in it.
-        while (!ended_ && off < first + kBlockChars) {
-            BufFromRec(buf, dataSet, key_ - 1, off);
-            if (++position_ >= Sharp3300FuncKeyLength(key_)) {
-                dataSet.Next();
-                position_ = 0;
-                ++key_;
-                ended_ = dataSet.Eof() || key_ > kSharp3300FuncKeyCount;
-            }
-        }
-        const int chars = off - first;
-        BinNumToBuf(buf, 0, 4, sent_ / 2);
-        BinNumToBuf(buf, 4, 4, chars / 2);
-        BinNumToBuf(buf, 8, 2, ended_ ? 1 : 0);
-        sent_ += chars;
-        ++blkNo;
-        blkLen = off;
-    } catch (const std::exception&) {
-        ShowMessage(kConvertAbortMessage);
+    send_.prefix = 8 + ExtraBytes();
+    const auto header = [this](tEcrBuf& b) { return WriteHeaderBlock(b); };
+    if (!SendFuncKeyBlock(send_, *this, header, buf, blkNo, blkLen, dataSet))
         AbortSend();
-        blkLen = 0;
-    }
 }
 
 void tEcrPrgSharp3300FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
@@ -677,12 +615,9 @@ void tEcrPrgSharp3300FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
     for (int n = 1; n <= kSharp3300FuncKeyCount; ++n) {
         ProcessMessages();
         const int length = Sharp3300FuncKeyLength(n);
-        std::string options(kSharp3300FuncKeyOptionsSize, '\0');
-        std::copy_n(work_.begin() + pos, length, options.begin());
-        pos += length;
         dataSet.Append();
-        dataSet.FieldByName("Key Number").SetAsInteger(n);
-        dataSet.FieldByName("Options").SetAsBytes(options);
+        SetSharpFuncKeyRow(dataSet, n, work_, pos, length, kSharp3300FuncKeyOptionsSize, '\0');
+        pos += length;
         dataSet.Post();
     }
     cut_ = true;

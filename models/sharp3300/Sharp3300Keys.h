@@ -4,6 +4,7 @@
 // its own block builder; the keyboard, attribute and combo-meal tables and the
 // direct keys answer the send chain.
 #include "models/sharp3300/EcrPrgSharp3300.h"
+#include "models/sharp750/EcrPrgSharp750FuncKeysDm.h"
 
 #include <array>
 #include <cstdint>
@@ -156,10 +157,13 @@ public:
     void BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) override;
 
 private:
-    int position_ = 0;
-    int key_ = 1;
-    int32_t sent_ = 0; // characters of earlier data blocks of this send
-    bool ended_ = false;
+    // The register's stream ends with key 61; further rows have no place in it.
+    TFuncKeySend send_{.prefix = 8,
+                       .countBytes = 4,
+                       .blockChars = kBlockChars,
+                       .length = Sharp3300FuncKeyLength,
+                       .lastKey = kSharp3300FuncKeyCount,
+                       .abortMessage = kConvertAbortMessage};
     std::string work_;
     int received_ = 0;
     bool cut_ = false;

@@ -46,8 +46,7 @@ int tEcrPrgSharp3300PLU::MaxRecsInBlk() const {
 }
 
 int tEcrPrgSharp3300PLU::NameWidth() const {
-    const int area = FieldWidth[kNameSlot];
-    return area > 32 ? area / 5 : area;
+    return PluNameWidth(FieldWidth[kNameSlot]);
 }
 
 int tEcrPrgSharp3300PLU::KeyTextWidth() const {
@@ -153,26 +152,7 @@ std::optional<double> tEcrPrgSharp3300PLU::SalePrice(std::int64_t pluNum) {
     TTable* t = sale_.Open(Owner());
     if (!t)
         return std::nullopt;
-    const TDateTime now = Now();
-    const std::string key = std::to_string(pluNum);
-    for (t->First(); !t->Eof(); t->Next()) {
-        if (t->FieldByName("List Begin Date").AsDateTime() > now ||
-            now > t->FieldByName("List End Date").AsDateTime())
-            continue;
-        const std::vector<std::string> lines = SaleListLines(t->FieldByName("List Items").AsBytes());
-        std::optional<double> price;
-        for (size_t i = 1; i < lines.size(); ++i) {
-            if (i % 4 != 1 || lines[i] != key)
-                continue;
-            if (i + 3 >= lines.size())
-                throw EConvertError("Sale list " + t->FieldByName("List Num").AsString() +
-                                    " lacks the prices of PLU " + key);
-            price = SalePriceFromText(lines[i + 3]);
-        }
-        if (price)
-            return price;
-    }
-    return std::nullopt;
+    return SalePriceInForce(*t, std::to_string(pluNum), Now());
 }
 
 void tEcrPrgSharp3300PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& off) {
@@ -189,27 +169,14 @@ void tEcrPrgSharp3300PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int&
 
     const std::int64_t pluNum = ds.FieldByName("PLU Num").AsLargeInt();
     const std::optional<double> sale = SalePrice(pluNum);
-    const std::int64_t price1 =
-        sale ? ToScaled(*sale, 2, TRounding::Truncate) : ToScaled(ds.FieldByName("Price 1").AsFloat(), 2);
-    BcdNumToBuf(buf, rec + kFixedPart, 6, false, price1);
-    for (int k = 2; k <= kMaxPrices && 6 * k <= s3; ++k)
-        BcdNumToBuf(buf, rec + kFixedPart + 6 * (k - 1), 6, false,
-                    ToScaled(ds.FieldByName(Numbered("Price ", k)).AsFloat(), 2));
-    const int n = NameWidth();
-    for (int k = 1; n > 0 && k <= kMaxPrices && n * k <= s4; ++k)
-        StrToBuf(buf, rec + kFixedPart + s3 + n * (k - 1), n,
-                 ds.FieldByName(Numbered("Price Name ", k)).AsString());
+    EncodePluPrices(*this, buf, ds, rec + kFixedPart, s3, kMaxPrices, sale, true);
+    EncodePluTexts(*this, buf, ds, rec + kFixedPart + s3, s4, NameWidth(), kMaxPrices, "Price Name ");
     int keyTexts = kFixedPart + s3 + s4;
     if (stock) {
-        const double units = ds.FieldByName("Stock").AsFloat();
-        BcdNumToBuf(buf, rec + keyTexts, 8, true, fractional ? ToScaled(units, 3) : ToScaled(units, 0));
-        BcdNumToBuf(buf, rec + keyTexts + 8, 8, false,
-                    ToScaled(ds.FieldByName("Minimum Stock").AsFloat(), 4));
+        EncodePluStock(*this, buf, ds, rec + keyTexts, fractional, 4);
         keyTexts += kStockWidth;
     }
-    const int m = KeyTextWidth();
-    for (int k = 1; m > 0 && k <= kMaxPrices && m * k <= s20; ++k)
-        StrToBuf(buf, rec + keyTexts + m * (k - 1), m, ds.FieldByName(Numbered("Key Text", k)).AsString());
+    EncodePluTexts(*this, buf, ds, rec + keyTexts, s20, KeyTextWidth(), kMaxPrices, "Key Text");
     off = rec + size;
 }
 
@@ -221,38 +188,16 @@ void tEcrPrgSharp3300PLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, 
     const bool stock = FieldWidth[kStockSlot] == kStockWidth;
     const bool fractional = FractionalQty();
     RecordLayout()->Decode(buf, rec, ds, LayoutContext(index));
-    for (int k = 1; k <= kMaxPrices; ++k) {
-        TField& f = ds.FieldByName(Numbered("Price ", k));
-        f.SetAsFloat(6 * k <= s3 ? FromScaled(BcdNumFromBuf(buf, rec + kFixedPart + 6 * (k - 1), 6, false), 2)
-                                 : 0);
-    }
-    const int n = NameWidth();
-    for (int k = 1; k <= kMaxPrices; ++k) {
-        TField& f = ds.FieldByName(Numbered("Price Name ", k));
-        if (n > 0 && n * k <= s4)
-            f.SetAsString(TextBeforeNul(StrFromBuf(buf, rec + kFixedPart + s3 + n * (k - 1), n)));
-        else
-            f.SetAsString({});
-    }
+    DecodePluPrices(*this, ds, buf, rec + kFixedPart, s3, kMaxPrices);
+    DecodePluTexts(*this, ds, buf, rec + kFixedPart + s3, s4, NameWidth(), kMaxPrices, "Price Name ");
     int keyTexts = kFixedPart + s3 + s4;
     if (stock) {
-        const std::int64_t units = BcdNumFromBuf(buf, rec + keyTexts, 8, true);
-        ds.FieldByName("Stock").SetAsFloat(fractional ? FromScaled(units, 3) : static_cast<double>(units));
-        ds.FieldByName("Minimum Stock")
-            .SetAsFloat(FromScaled(BcdNumFromBuf(buf, rec + keyTexts + 8, 8, false), 4));
+        DecodePluStock(*this, ds, buf, rec + keyTexts, fractional, 4);
         keyTexts += kStockWidth;
     } else {
-        ds.FieldByName("Stock").SetAsFloat(0);
-        ds.FieldByName("Minimum Stock").SetAsFloat(0);
+        ClearPluStock(ds);
     }
-    const int m = KeyTextWidth();
-    for (int k = 1; k <= kMaxPrices; ++k) {
-        TField& f = ds.FieldByName(Numbered("Key Text", k));
-        if (m > 0 && m * k <= s20)
-            f.SetAsString(TextBeforeNul(StrFromBuf(buf, rec + keyTexts + m * (k - 1), m)));
-        else
-            f.SetAsString({});
-    }
+    DecodePluTexts(*this, ds, buf, rec + keyTexts, s20, KeyTextWidth(), kMaxPrices, "Key Text");
     // Earlier than the receive itself, so that a changes-only send right after
     // it finds nothing changed.
     const TDateTime stamp = DeptReceiveStamp(Now());

@@ -17,26 +17,6 @@ using namespace ecr::layout;
 
 // ---- sale lists ------------------------------------------------------------------
 
-std::vector<std::string> Sharp550SaleListLines(const std::string& items) {
-    if (items.empty())
-        return {"0"};
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = items.find("\r\n", start);
-        if (at == std::string::npos) {
-            lines.push_back(items.substr(start));
-            break;
-        }
-        lines.push_back(items.substr(start, at - start));
-        start = at + 2;
-    }
-    // A final line break ends the last line rather than starting another.
-    if (lines.size() > 1 && lines.back().empty())
-        lines.pop_back();
-    return lines;
-}
-
 double Sharp550SalePriceFromText(const std::string& text) {
     const std::string amount = text.size() > 1 ? text.substr(1) : std::string();
     std::size_t i = 0;
@@ -135,8 +115,7 @@ std::optional<double> tEcrPrgSharp550PLU::SalePrice(std::int64_t pluCode) {
         if (sale_->FieldByName("List Begin Date").AsDateTime() > now ||
             sale_->FieldByName("List End Date").AsDateTime() < now)
             continue;
-        const std::vector<std::string> lines =
-            Sharp550SaleListLines(sale_->FieldByName("List Items").AsBytes());
+        const std::vector<std::string> lines = SaleListLines(sale_->FieldByName("List Items").AsBytes());
         std::optional<double> price;
         for (std::size_t i = 1; i < lines.size(); i += 4) {
             if (lines[i] != key)

@@ -12,8 +12,6 @@ namespace ecr {
 
 class TTable;
 
-// The lines of a "List Items" value (CR LF separated); an empty value is "0".
-std::vector<std::string> Sharp550SaleListLines(const std::string& items);
 // The amount of a stored sale price: the first character (the currency sign)
 // dropped, the rest a plain decimal number (no digit grouping). EConvertError otherwise.
 double Sharp550SalePriceFromText(const std::string& text);

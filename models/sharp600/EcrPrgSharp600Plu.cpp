@@ -3,6 +3,8 @@
 #include "core/framework/Ecr.h"
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/framework/sharp/ScaledNumbers.h"
+#include "core/framework/sharp/SharpCodecs.h"
+#include "models/sharp750/Sharp750Plu.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Messages.h"
 #include "platform/base/RtlErrors.h"
@@ -78,12 +80,6 @@ TDateTime MinuteStamp(int minutes) {
     return EncodeDateTime(p) + minutes * kMinute;
 }
 
-// A text up to its first 0x00 character.
-std::string UpToNul(const std::string& s) {
-    const auto n = s.find('\0');
-    return n == std::string::npos ? s : s.substr(0, n);
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -112,7 +108,9 @@ double AmountOf(const std::string& text) {
     return v;
 }
 
-std::string ShortestNumber(const TField& f) {
+} // namespace
+
+std::string Sharp600ItemNumberText(const TField& f) {
     if (f.IsNull())
         return "0";
     const double v = f.AsFloat();
@@ -120,8 +118,6 @@ std::string ShortestNumber(const TField& f) {
     std::snprintf(s, sizeof s, "%.15g", v);
     return s;
 }
-
-} // namespace
 
 // ---- Geometry ----------------------------------------------------------------------------
 
@@ -203,7 +199,11 @@ TTable* tEcrPrgSharp600PLU::ModelTable(const char* className) {
 }
 
 std::optional<double> tEcrPrgSharp600PLU::SalePrice(const std::string& pluNum) {
-    TTable* lists = ModelTable("tEcrPrgSharp600PluSale");
+    return SalePriceOn("tEcrPrgSharp600PluSale", pluNum);
+}
+
+std::optional<double> tEcrPrgSharp600PLU::SalePriceOn(const char* listsClass, const std::string& pluNum) {
+    TTable* lists = ModelTable(listsClass);
     if (!lists)
         return std::nullopt;
     const TDateTime now = Now();
@@ -238,14 +238,14 @@ void tEcrPrgSharp600PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
     std::fill(buf.begin() + rec, buf.begin() + rec + 104, '0');
     auto field = [&ds](const std::string& name) -> const TField& { return ds.FieldByName(name); };
     BcdNumToBuf(buf, rec, 14, false,
-                std::stoll(ItemCode(field("Type").AsString(), ShortestNumber(field("PLU Num")))));
+                std::stoll(ItemCode(field("Type").AsString(), Sharp600ItemNumberText(field("PLU Num")))));
     kPluFixed.Encode(buf, rec, ds, LayoutContext());
     const int slot3 = WidthSlots()[3], slot4 = WidthSlots()[4], slot6 = WidthSlots()[6],
               slot36 = WidthSlots()[36];
     const int end = rec + size;
     auto fits = [end](int at, int len) { return at + len <= end; };
     // Prices.
-    std::optional<double> sale = SalePrice(ShortestNumber(field("PLU Num")));
+    std::optional<double> sale = SalePrice(Sharp600ItemNumberText(field("PLU Num")));
     for (int i = 1; i <= 6 && 6 * i <= slot3; ++i) {
         const int at = rec + 104 + 6 * (i - 1);
         if (!fits(at, 6))
@@ -323,36 +323,19 @@ void tEcrPrgSharp600PLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, i
     kPluFixed.Decode(buf, rec, ds, LayoutContext());
     const int slot3 = WidthSlots()[3], slot4 = WidthSlots()[4], slot6 = WidthSlots()[6],
               slot36 = WidthSlots()[36];
-    for (int i = 1; i <= 6; ++i) {
-        TField& f = ds.FieldByName("Price " + std::to_string(i));
-        if (6 * i <= slot3)
-            f.SetAsFloat(FromScaled(BcdNumFromBuf(buf, rec + 104 + 6 * (i - 1), 6, false), 2));
-        else
-            f.SetAsFloat(0);
-    }
+    DecodePluPrices(*this, ds, buf, rec + 104, slot3, 6);
     const int p = rec + 104 + slot3;
-    const int w = slot4 > 32 ? slot4 / 6 : slot4;
-    for (int i = 1; i <= 6; ++i) {
-        TField& f = ds.FieldByName("Price Name " + std::to_string(i));
-        if (w > 0 && i * w <= slot4)
-            f.SetAsString(UpToNul(StrFromBuf(buf, p + w * (i - 1), w)));
-        else
-            f.SetAsString("");
-    }
+    DecodePluTexts(*this, ds, buf, p, slot4, slot4 > 32 ? slot4 / 6 : slot4, 6, "Price Name ");
     int c = p + slot4;
     if (slot6 == 16) {
         TTable* srv = ModelTable("tEcrPrgSharp600Srv");
         if (!srv)
             throw EConvertError("Field 'Fractional Quantity' not found");
         const TField* flag = srv->IsEmpty() ? nullptr : srv->FindField("Fractional Quantity");
-        const bool fractional = !flag || flag->IsNull() || flag->AsBoolean();
-        const std::int64_t stock = BcdNumFromBuf(buf, c, 8, true);
-        ds.FieldByName("Stock").SetAsFloat(fractional ? FromScaled(stock, 3) : static_cast<double>(stock));
-        ds.FieldByName("Minimum Stock").SetAsFloat(FromScaled(BcdNumFromBuf(buf, c + 8, 8, false), 1));
+        DecodePluStock(*this, ds, buf, c, !flag || flag->IsNull() || flag->AsBoolean(), 1);
         c += 16;
     } else {
-        ds.FieldByName("Stock").SetAsFloat(0);
-        ds.FieldByName("Minimum Stock").SetAsFloat(0);
+        ClearPluStock(ds);
     }
     ds.FieldByName("CVM Character").SetAsInteger(static_cast<int>(BinNumFromBuf(buf, c, 2)));
     for (int k = 1; k <= 6; ++k)
@@ -360,7 +343,7 @@ void tEcrPrgSharp600PLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, i
     if (slot36 != 0)
         for (int k = 1; k <= (slot36 == 24 ? 1 : 6); ++k)
             ds.FieldByName("KP Text " + std::to_string(k))
-                .SetAsString(UpToNul(StrFromBuf(buf, c + 2 + 24 * (k - 1), 24)));
+                .SetAsString(TextBeforeNul(StrFromBuf(buf, c + 2 + 24 * (k - 1), 24)));
     // Stamped a minute before now, so that rows just received count as unchanged.
     const TDateTime stamp = MinuteStamp(-1);
     ds.FieldByName("DtModified").SetAsDateTime(stamp);
@@ -470,7 +453,7 @@ void tEcrPrgSharp600PLUAppend::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen,
         int k = 0;
         while (!ds.Eof() && k < limit) {
             const bool selected = SelectRow(ds);
-            const bool onSale = SalePrice(ShortestNumber(ds.FieldByName("PLU Num"))).has_value();
+            const bool onSale = SalePrice(Sharp600ItemNumberText(ds.FieldByName("PLU Num"))).has_value();
             const int copies = (selected ? 1 : 0) + (onSale ? 1 : 0);
             // A row's copies stay together: one that would overfill the block opens the next.
             if (k > 0 && k + copies > limit)

@@ -11,6 +11,9 @@ namespace ecr {
 // price names (slot 4), stock (slot 6 = 16), the CVM byte and the
 // kitchen-printer texts (slot 36). The item code joins "Type" and "PLU Num".
 // A price on a sale list in force replaces "Price 1" when sent.
+// An item number as the sale lists write it: its shortest decimal form ("0" for null).
+std::string Sharp600ItemNumberText(const TField& f);
+
 class tEcrPrgSharp600PLU : public tEcrPrgSharp600 {
 public:
     int GetPrgRecSize() const override;
@@ -33,6 +36,8 @@ public:
 protected:
     // The model's program of the class with its open table; null when missing.
     TTable* ModelTable(const char* className);
+    // SalePrice over the sale lists of the program of `listsClass`.
+    std::optional<double> SalePriceOn(const char* listsClass, const std::string& pluNum);
 };
 
 // "PLU/UPC Append": every row of the item table under the append command, an

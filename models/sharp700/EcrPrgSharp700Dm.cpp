@@ -1,6 +1,7 @@
 #include "models/sharp700/EcrPrgSharp700Dm.h"
 
 #include "core/framework/sharp/ScaledNumbers.h"
+#include "models/sharp750/Sharp750Plu.h"
 #include "platform/base/Exception.h"
 #include "platform/db/DataSet.h"
 
@@ -65,12 +66,6 @@ const TRecordLayout kPluFixed("tEcrPrgSharp700PLU", {
                                                         Bcd(98, 2, "Key Data"),
                                                         Filler(100, 4),
                                                     });
-
-// A text up to its first 0x00 character.
-std::string UpToNul(const std::string& s) {
-    const auto n = s.find('\0');
-    return n == std::string::npos ? s : s.substr(0, n);
-}
 
 double FloatOf(const TField& f) {
     return f.IsNull() ? 0.0 : f.AsFloat();
@@ -154,30 +149,14 @@ void tEcrPrgSharp700PLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& of
     ds.FieldByName("Link PLU").SetAsInteger(BoolFromBuf(buf, rec + 46, 0) ? -1 : 0);
 
     int p = rec + kFixedPart;
-    for (int i = 1; i <= kPrices; ++i) {
-        TField& f = ds.FieldByName("Price " + std::to_string(i));
-        if (i * kPriceChars <= priceArea)
-            f.SetAsFloat(FromScaled(BcdNumFromBuf(buf, p + (i - 1) * kPriceChars, kPriceChars, false), 2));
-        else
-            f.SetAsFloat(0);
-    }
+    DecodePluPrices(*this, ds, buf, p, priceArea, kPrices);
     p += priceArea;
-    const int nameChars = NameChars(nameArea);
-    for (int i = 1; i <= kPrices; ++i) {
-        TField& f = ds.FieldByName("Price Name " + std::to_string(i));
-        if (nameChars > 0 && i * nameChars <= nameArea)
-            f.SetAsString(UpToNul(StrFromBuf(buf, p + (i - 1) * nameChars, nameChars)));
-        else
-            f.SetAsString("");
-    }
+    DecodePluTexts(*this, ds, buf, p, nameArea, NameChars(nameArea), kPrices, "Price Name ");
     p += nameArea;
-    if (stockSlot == kStockChars) {
-        ds.FieldByName("Stock").SetAsFloat(static_cast<double>(BcdNumFromBuf(buf, p, 8, true)));
-        ds.FieldByName("Minimum Stock").SetAsFloat(FromScaled(BcdNumFromBuf(buf, p + 8, 8, false), 1));
-    } else {
-        ds.FieldByName("Stock").SetAsFloat(0);
-        ds.FieldByName("Minimum Stock").SetAsFloat(0);
-    }
+    if (stockSlot == kStockChars)
+        DecodePluStock(*this, ds, buf, p, false, 1);
+    else
+        ClearPluStock(ds);
     off = p + kStockChars;
 }
 

@@ -20,19 +20,21 @@ struct TKeyRange {
 
 using K = TSharp750FuncKeyKind;
 constexpr TKeyRange kKeyRanges[] = {
-    {1, 9, 16, K::Percent},        {10, 18, 12, K::Discount},        {19, 22, 8, K::Conversion},
-    {23, 24, 2, K::None},          {25, 29, 2, K::RaPo},             {30, 31, 14, K::CashTender},
-    {32, 43, 14, K::Tender},       {44, 45, 14, K::Service},         {46, 48, 14, K::EatIn},
-    {49, 49, 10, K::CashInDrawerHalo}, {50, 53, 8, K::CheckCashingHalo}, {54, 54, 8, K::CheckChangeHalo},
-    {55, 55, 8, K::Tip},           {56, 56, 10, K::Gratuity},
+    {1, 9, 16, K::Percent},
+    {10, 18, 12, K::Discount},
+    {19, 22, 8, K::Conversion},
+    {23, 24, 2, K::None},
+    {25, 29, 2, K::RaPo},
+    {30, 31, 14, K::CashTender},
+    {32, 43, 14, K::Tender},
+    {44, 45, 14, K::Service},
+    {46, 48, 14, K::EatIn},
+    {49, 49, 10, K::CashInDrawerHalo},
+    {50, 53, 8, K::CheckCashingHalo},
+    {54, 54, 8, K::CheckChangeHalo},
+    {55, 55, 8, K::Tip},
+    {56, 56, 10, K::Gratuity},
 };
-
-const TKeyRange* RangeOf(int keyNumber) {
-    for (const TKeyRange& r : kKeyRanges)
-        if (keyNumber >= r.first && keyNumber <= r.last)
-            return &r;
-    return nullptr;
-}
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
@@ -40,33 +42,23 @@ bool IsHexDigit(char c) {
 
 } // namespace
 
-int Sharp750FuncKeyLength(int keyNumber) {
-    const TKeyRange* r = RangeOf(keyNumber);
-    return r ? r->length : 0;
-}
-
-int Sharp750FuncKeyStart(int keyNumber) {
+int FuncKeyStart(int keyNumber, int (*length)(int)) {
     int start = 0;
     for (int n = 1; n < keyNumber; ++n)
-        start += Sharp750FuncKeyLength(n);
+        start += length(n);
     return start;
 }
 
-TSharp750FuncKeyKind Sharp750FuncKeyKind(int keyNumber) {
-    const TKeyRange* r = RangeOf(keyNumber);
-    return r ? r->kind : K::None;
-}
-
-TTableDef tEcrPrgSharp750FuncKeys::TableDefinition() const {
+TTableDef SharpFuncKeysTable(int optionsSize) {
     TTableDef def;
-    def.fields = {{"Key Number", pxShort}, {"Options", pxBytes, kSharp750FuncKeyOptionsSize}};
+    def.fields = {{"Key Number", pxShort}, {"Options", pxBytes, optionsSize}};
     def.indexes = {PrimaryIndex(1)};
     return def;
 }
 
-void tEcrPrgSharp750FuncKeys::InitTable(TTable& table) {
-    const std::string zeros(kSharp750FuncKeyOptionsSize, '\0');
-    for (int n = 1; n <= kSharp750FuncKeyCount; ++n) {
+void InitSharpFuncKeyRows(TTable& table, int count, int optionsSize) {
+    const std::string zeros(static_cast<size_t>(optionsSize), '\0');
+    for (int n = 1; n <= count; ++n) {
         table.Append();
         table.FieldByName("Key Number").SetAsInteger(n);
         table.FieldByName("Options").SetAsBytes(zeros);
@@ -74,62 +66,108 @@ void tEcrPrgSharp750FuncKeys::InitTable(TTable& table) {
     }
 }
 
-void tEcrPrgSharp750FuncKeys::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    TField& options = dataSet.FieldByName("Options");
+char SharpFuncKeyOptionChar(TDataSet& row, int index, int keyNumber) {
+    const TField& options = row.FieldByName("Options");
     const std::string bytes = options.IsNull() ? std::string() : options.AsBytes();
-    char c = charIndex_ < static_cast<int>(bytes.size()) ? bytes[static_cast<size_t>(charIndex_)] : '\0';
+    char c = index < static_cast<int>(bytes.size()) ? bytes[static_cast<size_t>(index)] : '\0';
     // A key never stored holds zero bytes: its options are all "0".
     if (c == '\0')
         c = '0';
     if (!IsHexDigit(c))
-        throw EConvertError("Key " + std::to_string(keyCounter_) + ": option character " +
-                            std::to_string(charIndex_) + " is not a hexadecimal digit");
-    buf[static_cast<size_t>(off)] = c;
+        throw EConvertError("Key " + std::to_string(keyNumber) + ": option character " +
+                            std::to_string(index) + " is not a hexadecimal digit");
+    return c;
+}
+
+void SetSharpFuncKeyRow(TDataSet& row, int keyNumber, const std::string& work, int pos, int length,
+                        int optionsSize, char fill) {
+    std::string options(static_cast<size_t>(optionsSize), fill);
+    const int available = std::clamp<int>(static_cast<int>(work.size()) - pos, 0, length);
+    std::copy_n(work.begin() + pos, available, options.begin());
+    row.FieldByName("Key Number").SetAsInteger(keyNumber);
+    row.FieldByName("Options").SetAsBytes(options);
+}
+
+bool SendFuncKeyBlock(TFuncKeySend& send, tEcrPrgSharp& prg, const std::function<int(tEcrBuf&)>& header,
+                      tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& rows) {
+    if (blkNo == 0) {
+        blkLen = header(buf);
+        ++blkNo;
+        return true;
+    }
+    if (blkNo == 1) {
+        rows.First();
+        send.charIndex = 0;
+        send.key = 1;
+        send.sent = 0;
+        send.ended = rows.Eof();
+    }
+    if (send.ended || rows.Eof()) {
+        blkLen = 0;
+        return true;
+    }
+    int off = send.prefix;
+    try {
+        while (!send.ended && off < send.prefix + send.blockChars) {
+            const int length = send.length(send.key);
+            if (send.charIndex < length) {
+                buf[static_cast<size_t>(off)] = SharpFuncKeyOptionChar(rows, send.charIndex, send.key);
+                ++off;
+                ++send.charIndex;
+            }
+            if (send.charIndex >= length) {
+                rows.Next();
+                send.charIndex = 0;
+                ++send.key;
+                send.ended = rows.Eof() || (send.lastKey > 0 && send.key > send.lastKey);
+            }
+        }
+        const int data = off - send.prefix;
+        prg.BinNumToBuf(buf, 0, 4, send.sent / 2);
+        prg.BinNumToBuf(buf, 4, send.countBytes, data / 2);
+        prg.BinNumToBuf(buf, 4 + send.countBytes, 2, send.ended ? 1 : 0);
+        send.sent += data;
+        ++blkNo;
+        blkLen = off;
+        return true;
+    } catch (const std::exception&) {
+        ShowMessage(send.abortMessage);
+        blkLen = 0;
+        return false;
+    }
+}
+
+int Sharp750FuncKeyLength(int keyNumber) {
+    const TKeyRange* r = FindFuncKeyRun(kKeyRanges, keyNumber);
+    return r ? r->length : 0;
+}
+
+int Sharp750FuncKeyStart(int keyNumber) {
+    return FuncKeyStart(keyNumber, Sharp750FuncKeyLength);
+}
+
+TSharp750FuncKeyKind Sharp750FuncKeyKind(int keyNumber) {
+    const TKeyRange* r = FindFuncKeyRun(kKeyRanges, keyNumber);
+    return r ? r->kind : K::None;
+}
+
+TTableDef tEcrPrgSharp750FuncKeys::TableDefinition() const {
+    return SharpFuncKeysTable(kSharp750FuncKeyOptionsSize);
+}
+
+void tEcrPrgSharp750FuncKeys::InitTable(TTable& table) {
+    InitSharpFuncKeyRows(table, kSharp750FuncKeyCount, kSharp750FuncKeyOptionsSize);
+}
+
+void tEcrPrgSharp750FuncKeys::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
+    buf[static_cast<size_t>(off)] = SharpFuncKeyOptionChar(dataSet, send_.charIndex, send_.key);
     ++off;
 }
 
 void tEcrPrgSharp750FuncKeys::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
-    if (blkNo == 0) {
-        blkLen = WriteHeaderBlock(buf);
-        ++blkNo;
-        return;
-    }
-    if (blkNo == 1) {
-        dataSet.First();
-        charIndex_ = 0;
-        keyCounter_ = 1;
-        sentChars_ = 0;
-    }
-    if (dataSet.Eof()) {
-        blkLen = 0;
-        return;
-    }
-    constexpr int kPrefix = 8;
-    int off = kPrefix;
-    try {
-        while (!dataSet.Eof() && off < kPrefix + kBlockData) {
-            if (charIndex_ < Sharp750FuncKeyLength(keyCounter_)) {
-                BufFromRec(buf, dataSet, keyCounter_ - 1, off);
-                ++charIndex_;
-            }
-            if (charIndex_ >= Sharp750FuncKeyLength(keyCounter_)) {
-                dataSet.Next();
-                charIndex_ = 0;
-                ++keyCounter_;
-            }
-        }
-        const int data = off - kPrefix;
-        BinNumToBuf(buf, 0, 4, sentChars_ / 2);
-        BinNumToBuf(buf, 4, 2, data / 2);
-        BinNumToBuf(buf, 6, 2, dataSet.Eof() ? 1 : 0);
-        sentChars_ += data;
-        ++blkNo;
-        blkLen = off;
-    } catch (const std::exception&) {
-        ShowMessage(kConvertAbortMessage);
+    const auto header = [this](tEcrBuf& b) { return WriteHeaderBlock(b); };
+    if (!SendFuncKeyBlock(send_, *this, header, buf, blkNo, blkLen, dataSet))
         AbortSend();
-        blkLen = 0;
-    }
 }
 
 void tEcrPrgSharp750FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
@@ -164,11 +202,7 @@ void tEcrPrgSharp750FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
 void tEcrPrgSharp750FuncKeys::BufToRec(TDataSet& dataSet, const tEcrBuf&, int index, int& off) {
     const int keyNumber = index + 1;
     const int length = Sharp750FuncKeyLength(keyNumber);
-    std::string options(kSharp750FuncKeyOptionsSize, '\0');
-    const int available = std::max(0, std::min<int>(length, static_cast<int>(work_.size()) - readPos_));
-    std::copy_n(work_.begin() + readPos_, available, options.begin());
-    dataSet.FieldByName("Key Number").SetAsInteger(keyNumber);
-    dataSet.FieldByName("Options").SetAsBytes(options);
+    SetSharpFuncKeyRow(dataSet, keyNumber, work_, readPos_, length, kSharp750FuncKeyOptionsSize, '\0');
     readPos_ += length;
     off = readPos_;
 }

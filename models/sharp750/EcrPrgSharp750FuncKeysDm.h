@@ -1,9 +1,60 @@
 #pragma once
 #include "models/sharp750/EcrPrgSharp750.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace ecr {
+
+// ---- function-key tables of the Sharp models built on the 750 ----------------
+
+// The run of `runs` (rows with `first` and `last` key numbers) holding key n; null for none.
+template <class Run, std::size_t N> const Run* FindFuncKeyRun(const Run (&runs)[N], int keyNumber) {
+    for (const Run& r : runs)
+        if (keyNumber >= r.first && keyNumber <= r.last)
+            return &r;
+    return nullptr;
+}
+
+// Characters of keys 1 .. n - 1 by the model's `length` of a key: where key n
+// starts in the register file.
+int FuncKeyStart(int keyNumber, int (*length)(int));
+
+// The table of one row a key: "Key Number" and "Options" of `optionsSize` bytes.
+TTableDef SharpFuncKeysTable(int optionsSize);
+// Rows for keys 1 .. count, "Options" all zero bytes.
+void InitSharpFuncKeyRows(TTable& table, int count, int optionsSize);
+// Character `index` of the row's "Options" to send: "0" past its end and for a
+// zero byte (a key never stored); EConvertError naming key `keyNumber` for a
+// character that is no hexadecimal digit.
+char SharpFuncKeyOptionChar(TDataSet& row, int index, int keyNumber);
+// Fills the row of key `keyNumber` from its `length` characters of `work` at
+// `pos` (as many as `work` holds), "Options" of `optionsSize` padded with `fill`.
+void SetSharpFuncKeyRow(TDataSet& row, int keyNumber, const std::string& work, int pos, int length,
+                        int optionsSize, char fill);
+
+// A send of function keys: the shape of its blocks and the position in the
+// stream of the rows' option characters.
+struct TFuncKeySend {
+    int prefix = 8;               // characters ahead of the data: byte offset, byte count, last mark
+    int countBytes = 2;           // of the byte count (the last mark follows it)
+    int blockChars = 0;           // data characters a block holds at most
+    int (*length)(int) = nullptr; // characters the row of key n sends
+    int lastKey = 0;              // the stream ends after this key; 0: after the last row
+    const char* abortMessage = "";
+    int charIndex = 0; // of the current row
+    int key = 1;       // of the current row
+    int sent = 0;      // data characters of the earlier blocks
+    bool ended = false;
+};
+// Block 0 the header `header` writes; then blocks of the prefix ("oooo" byte
+// offset, the byte count, "01" on the last block) and the rows' option
+// characters; 0 after the last. A character that is no hexadecimal digit
+// shows the abort message and gives a block of 0 and false: the send is to be aborted.
+[[nodiscard]] bool SendFuncKeyBlock(TFuncKeySend& send, tEcrPrgSharp& prg,
+                                    const std::function<int(tEcrBuf&)>& header, tEcrBuf& buf, int& blkNo,
+                                    int& blkLen, TDataSet& rows);
 
 // The kinds of key form of the 750's function keys.
 enum class TSharp750FuncKeyKind {
@@ -69,11 +120,12 @@ public:
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
 
 private:
-    // Send position: character of the current key, the key counter, the
-    // characters sent in earlier blocks.
-    int charIndex_ = 0;
-    int keyCounter_ = 1;
-    int sentChars_ = 0;
+    TFuncKeySend send_{.prefix = 8,
+                       .countBytes = 2,
+                       .blockChars = kBlockData,
+                       .length = Sharp750FuncKeyLength,
+                       .lastKey = 0,
+                       .abortMessage = kConvertAbortMessage};
     // Receive: the option characters of the two data blocks and the read position.
     std::string work_;
     int readPos_ = 0;

@@ -44,26 +44,6 @@ double SalePriceFromText(const std::string& text) {
     return value;
 }
 
-std::vector<std::string> SaleListLines(const std::string& items) {
-    std::vector<std::string> lines;
-    if (items.empty())
-        return {"0"};
-    size_t start = 0;
-    while (true) {
-        const size_t at = items.find("\r\n", start);
-        if (at == std::string::npos) {
-            lines.push_back(items.substr(start));
-            break;
-        }
-        lines.push_back(items.substr(start, at - start));
-        start = at + 2;
-    }
-    // A final line break ends the last line rather than starting another.
-    if (lines.size() > 1 && lines.back().empty())
-        lines.pop_back();
-    return lines;
-}
-
 TTableDef tEcrPrgSharp750PLUSale::TableDefinition() const {
     return {{},
             {{"List Num", pxLongInt},
@@ -72,6 +52,97 @@ TTableDef tEcrPrgSharp750PLUSale::TableDefinition() const {
              {"List End Date", pxTimestamp},
              {"List Items", pxBinary, 1}},
             {PrimaryIndex(1)}};
+}
+
+std::optional<double> SalePriceInForce(TTable& lists, const std::string& pluNum, TDateTime now) {
+    for (lists.First(); !lists.Eof(); lists.Next()) {
+        if (lists.FieldByName("List Begin Date").AsDateTime() > now ||
+            now > lists.FieldByName("List End Date").AsDateTime())
+            continue;
+        const std::vector<std::string> lines = SaleListLines(lists.FieldByName("List Items").AsBytes());
+        std::optional<double> price;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            if (i % 4 != 1 || lines[i] != pluNum)
+                continue;
+            if (i + 3 >= lines.size())
+                throw EConvertError("Sale list " + lists.FieldByName("List Num").AsString() +
+                                    " lacks the prices of PLU " + pluNum);
+            price = SalePriceFromText(lines[i + 3]);
+        }
+        if (price)
+            return price;
+    }
+    return std::nullopt;
+}
+
+// ---- PLU record areas ------------------------------------------------------
+
+namespace {
+
+std::string Numbered(const char* stem, int k) {
+    return stem + std::to_string(k);
+}
+
+} // namespace
+
+int PluNameWidth(int area) {
+    return area > 32 ? area / 5 : area;
+}
+
+void EncodePluPrices(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, int area, int count,
+                     std::optional<double> sale, bool firstAlways) {
+    for (int k = 1; k <= count && (6 * k <= area || (k == 1 && firstAlways)); ++k) {
+        const std::int64_t units = k == 1 && sale
+                                       ? ToScaled(*sale, 2, TRounding::Truncate)
+                                       : ToScaled(ds.FieldByName(Numbered("Price ", k)).AsFloat(), 2);
+        prg.BcdNumToBuf(buf, at + 6 * (k - 1), 6, false, units);
+    }
+}
+
+void DecodePluPrices(tEcrPrgSharp& prg, TDataSet& ds, const tEcrBuf& buf, int at, int area, int count) {
+    for (int k = 1; k <= count; ++k) {
+        TField& f = ds.FieldByName(Numbered("Price ", k));
+        if (6 * k <= area)
+            f.SetAsFloat(FromScaled(prg.BcdNumFromBuf(buf, at + 6 * (k - 1), 6, false), 2));
+        else
+            f.SetAsFloat(0);
+    }
+}
+
+void EncodePluTexts(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, int area, int width, int count,
+                    const char* stem) {
+    for (int k = 1; width > 0 && k <= count && width * k <= area; ++k)
+        prg.StrToBuf(buf, at + width * (k - 1), width, ds.FieldByName(Numbered(stem, k)).AsString());
+}
+
+void DecodePluTexts(tEcrPrgSharp& prg, TDataSet& ds, const tEcrBuf& buf, int at, int area, int width,
+                    int count, const char* stem) {
+    for (int k = 1; k <= count; ++k) {
+        TField& f = ds.FieldByName(Numbered(stem, k));
+        if (width > 0 && width * k <= area)
+            f.SetAsString(TextBeforeNul(prg.StrFromBuf(buf, at + width * (k - 1), width)));
+        else
+            f.SetAsString({});
+    }
+}
+
+void EncodePluStock(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, bool fractional, int minDecimals) {
+    const double units = ds.FieldByName("Stock").AsFloat();
+    prg.BcdNumToBuf(buf, at, 8, true, ToScaled(units, fractional ? 3 : 0));
+    prg.BcdNumToBuf(buf, at + 8, 8, false, ToScaled(ds.FieldByName("Minimum Stock").AsFloat(), minDecimals));
+}
+
+void DecodePluStock(tEcrPrgSharp& prg, TDataSet& ds, const tEcrBuf& buf, int at, bool fractional,
+                    int minDecimals) {
+    const std::int64_t units = prg.BcdNumFromBuf(buf, at, 8, true);
+    ds.FieldByName("Stock").SetAsFloat(fractional ? FromScaled(units, 3) : static_cast<double>(units));
+    ds.FieldByName("Minimum Stock")
+        .SetAsFloat(FromScaled(prg.BcdNumFromBuf(buf, at + 8, 8, false), minDecimals));
+}
+
+void ClearPluStock(TDataSet& ds) {
+    ds.FieldByName("Stock").SetAsFloat(0);
+    ds.FieldByName("Minimum Stock").SetAsFloat(0);
 }
 
 // ---- PLU -------------------------------------------------------------------
@@ -167,21 +238,6 @@ const TRecordLayout* tEcrPrgSharp750PLU::RecordLayout() const {
     return &layout;
 }
 
-namespace {
-
-std::string PriceField(int k) {
-    return "Price " + std::to_string(k);
-}
-std::string NameField(int k) {
-    return "Price Name " + std::to_string(k);
-}
-// Characters of one price name: a fifth of the name area when it exceeds 32.
-int NameWidth(int area) {
-    return area > 32 ? area / 5 : area;
-}
-
-} // namespace
-
 bool tEcrPrgSharp750PLU::FractionalQty() {
     TTable* t = srv_.Open(Owner());
     if (!t || t->IsEmpty())
@@ -194,27 +250,7 @@ std::optional<double> tEcrPrgSharp750PLU::SalePrice(std::int64_t pluNum) {
     TTable* t = sale_.Open(Owner());
     if (!t)
         return std::nullopt;
-    const TDateTime now = Now();
-    const std::string key = std::to_string(pluNum);
-    for (t->First(); !t->Eof(); t->Next()) {
-        const TField& begin = t->FieldByName("List Begin Date");
-        const TField& end = t->FieldByName("List End Date");
-        if (begin.AsDateTime() > now || now > end.AsDateTime())
-            continue;
-        const std::vector<std::string> lines = SaleListLines(t->FieldByName("List Items").AsBytes());
-        std::optional<double> price;
-        for (size_t i = 1; i < lines.size(); ++i) {
-            if (i % 4 != 1 || lines[i] != key)
-                continue;
-            if (i + 3 >= lines.size())
-                throw EConvertError("Sale list " + t->FieldByName("List Num").AsString() +
-                                    " lacks the prices of PLU " + key);
-            price = SalePriceFromText(lines[i + 3]);
-        }
-        if (price)
-            return price;
-    }
-    return std::nullopt;
+    return SalePriceInForce(*t, std::to_string(pluNum), Now());
 }
 
 TDateTime tEcrPrgSharp750PLU::SaleMarkStamp(TDateTime now) {
@@ -250,22 +286,10 @@ void tEcrPrgSharp750PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& 
 
     const std::int64_t pluNum = ds.FieldByName("PLU Num").AsLargeInt();
     const std::optional<double> sale = SalePrice(pluNum);
-    const std::int64_t price1 =
-        sale ? ToScaled(*sale, 2, TRounding::Truncate) : ToScaled(ds.FieldByName("Price 1").AsFloat(), 2);
-    BcdNumToBuf(buf, rec + kFixedPart, 6, false, price1);
-    for (int k = 2; k <= kMaxPrices && 6 * k <= s3; ++k)
-        BcdNumToBuf(buf, rec + kFixedPart + 6 * (k - 1), 6, false,
-                    ToScaled(ds.FieldByName(PriceField(k)).AsFloat(), 2));
-    const int n = NameWidth(s4);
-    for (int k = 1; n > 0 && k <= kMaxPrices && n * k <= s4; ++k)
-        StrToBuf(buf, rec + kFixedPart + s3 + n * (k - 1), n, ds.FieldByName(NameField(k)).AsString());
-    if (stock) {
-        const double units = ds.FieldByName("Stock").AsFloat();
-        BcdNumToBuf(buf, rec + kFixedPart + s3 + s4, 8, true,
-                    fractional ? ToScaled(units, 3) : ToScaled(units, 0));
-        BcdNumToBuf(buf, rec + kFixedPart + 8 + s3 + s4, 8, false,
-                    ToScaled(ds.FieldByName("Minimum Stock").AsFloat(), 4));
-    }
+    EncodePluPrices(*this, buf, ds, rec + kFixedPart, s3, kMaxPrices, sale, true);
+    EncodePluTexts(*this, buf, ds, rec + kFixedPart + s3, s4, PluNameWidth(s4), kMaxPrices, "Price Name ");
+    if (stock)
+        EncodePluStock(*this, buf, ds, rec + kFixedPart + s3 + s4, fractional, 4);
     // A row sent at its sale price stays changed, so that the next changes-only
     // send brings the register back to the regular price once the list ends.
     if (sale)
@@ -280,30 +304,12 @@ void tEcrPrgSharp750PLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, i
     const bool stock = FieldWidth[kStockSlot] == kStockWidth;
     const bool fractional = FractionalQty();
     RecordLayout()->Decode(buf, rec, ds, LayoutContext(index));
-    for (int k = 1; k <= kMaxPrices; ++k) {
-        TField& f = ds.FieldByName(PriceField(k));
-        if (6 * k <= s3)
-            f.SetAsFloat(FromScaled(BcdNumFromBuf(buf, rec + kFixedPart + 6 * (k - 1), 6, false), 2));
-        else
-            f.SetAsFloat(0);
-    }
-    const int n = NameWidth(s4);
-    for (int k = 1; k <= kMaxPrices; ++k) {
-        TField& f = ds.FieldByName(NameField(k));
-        if (n > 0 && n * k <= s4)
-            f.SetAsString(TextBeforeNul(StrFromBuf(buf, rec + kFixedPart + s3 + n * (k - 1), n)));
-        else
-            f.SetAsString({});
-    }
-    if (stock) {
-        const std::int64_t units = BcdNumFromBuf(buf, rec + kFixedPart + s3 + s4, 8, true);
-        ds.FieldByName("Stock").SetAsFloat(fractional ? FromScaled(units, 3) : static_cast<double>(units));
-        ds.FieldByName("Minimum Stock")
-            .SetAsFloat(FromScaled(BcdNumFromBuf(buf, rec + kFixedPart + 8 + s3 + s4, 8, false), 4));
-    } else {
-        ds.FieldByName("Stock").SetAsFloat(0);
-        ds.FieldByName("Minimum Stock").SetAsFloat(0);
-    }
+    DecodePluPrices(*this, ds, buf, rec + kFixedPart, s3, kMaxPrices);
+    DecodePluTexts(*this, ds, buf, rec + kFixedPart + s3, s4, PluNameWidth(s4), kMaxPrices, "Price Name ");
+    if (stock)
+        DecodePluStock(*this, ds, buf, rec + kFixedPart + s3 + s4, fractional, 4);
+    else
+        ClearPluStock(ds);
     // A received row counts as changed now: the next changes-only send sends it.
     const TDateTime now = Now();
     ds.FieldByName("DtModified").SetAsDateTime(now);

@@ -1,8 +1,11 @@
 #pragma once
 // The 750's PLU tables (whole, append, changes only), the timed sale lists
 // kept on the workstation, and the recipe table.
+#include "core/framework/sharp/SharpCodecs.h"
 #include "models/sharp750/EcrPrgSharp750.h"
 #include "models/sharp750/EcrRptSharp750.h"
+
+#include "platform/base/DateTime.h"
 
 #include <optional>
 #include <string>
@@ -17,8 +20,37 @@ std::string SalePriceText(double amount);
 // The amount of a stored price text: the first character (the currency sign)
 // dropped, thousands separators ignored. EConvertError when it is no amount.
 double SalePriceFromText(const std::string& text);
-// The lines of a "List Items" value (CR LF separated); an empty value is "0".
-std::vector<std::string> SaleListLines(const std::string& items);
+// The sale price in force at `now` for a PLU number: the first list of
+// `lists` in force that names it, its last entry for the PLU. EConvertError
+// for an entry without its prices.
+std::optional<double> SalePriceInForce(TTable& lists, const std::string& pluNum, TDateTime now);
+
+// ---- the areas of a PLU record after its fixed part ------------------------
+// The 750 family's PLU records follow the fixed part with prices ("Price n",
+// six digits each), texts of a width each ("Price Name n" and the like), and
+// stock; an area holds as many of its `count` items as its characters allow.
+
+// Characters of one price name: a fifth of the name area when it exceeds 32.
+int PluNameWidth(int area);
+// The prices at `at`: the first `firstAlways` even when the area is narrower
+// (then `sale`, when given, in its place, cut to hundredths).
+void EncodePluPrices(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, int area, int count,
+                     std::optional<double> sale, bool firstAlways);
+// The prices from `at`; those the area does not hold 0.
+void DecodePluPrices(tEcrPrgSharp& prg, TDataSet& ds, const tEcrBuf& buf, int at, int area, int count);
+// The texts `stem` 1.. of `width` characters at `at` (none for width 0).
+void EncodePluTexts(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, int area, int width, int count,
+                    const char* stem);
+// The texts from `at`, cut at a NUL; those the area does not hold empty.
+void DecodePluTexts(tEcrPrgSharp& prg, TDataSet& ds, const tEcrBuf& buf, int at, int area, int width,
+                    int count, const char* stem);
+// "Stock" (signed; thousandths when `fractional`, else units) and "Minimum
+// Stock" (`minDecimals` decimals), eight digits each at `at`.
+void EncodePluStock(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, bool fractional, int minDecimals);
+void DecodePluStock(tEcrPrgSharp& prg, TDataSet& ds, const tEcrBuf& buf, int at, bool fractional,
+                    int minDecimals);
+// A record without the stock area: both 0.
+void ClearPluStock(TDataSet& ds);
 
 // Timed sale lists: a list in force when a PLU row is sent replaces the row's
 // first price. Kept here only: no record image, never sent or received.

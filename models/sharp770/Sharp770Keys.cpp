@@ -4,6 +4,7 @@
 #include "core/framework/EcrForms.h"
 #include "core/framework/WorkFile.h"
 #include "core/framework/sharp/SharpKeyLooks.h"
+#include "models/sharp750/EcrPrgSharp750FuncKeysDm.h"
 #include "models/sharp770/Sharp770Families.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Exception.h"
@@ -56,38 +57,24 @@ constexpr TKeyRun kKeyRuns[] = {
     {69, 69, 10, K::Gratuity, "Gratuity"},
 };
 
-const TKeyRun* RunOf(int keyNumber) {
-    for (const TKeyRun& r : kKeyRuns)
-        if (keyNumber >= r.first && keyNumber <= r.last)
-            return &r;
-    return nullptr;
-}
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
-
 } // namespace
 
 int Sharp770FuncKeyLength(int keyNumber) {
-    const TKeyRun* r = RunOf(keyNumber);
+    const TKeyRun* r = FindFuncKeyRun(kKeyRuns, keyNumber);
     return r ? r->length : 0;
 }
 
 int Sharp770FuncKeyStart(int keyNumber) {
-    int start = 0;
-    for (int n = 1; n < keyNumber; ++n)
-        start += Sharp770FuncKeyLength(n);
-    return start;
+    return FuncKeyStart(keyNumber, Sharp770FuncKeyLength);
 }
 
 TSharp770FuncKeyKind Sharp770FuncKeyKind(int keyNumber) {
-    const TKeyRun* r = RunOf(keyNumber);
+    const TKeyRun* r = FindFuncKeyRun(kKeyRuns, keyNumber);
     return r ? r->kind : K::None;
 }
 
 std::string Sharp770FuncKeyTitle(int keyNumber) {
-    const TKeyRun* r = RunOf(keyNumber);
+    const TKeyRun* r = FindFuncKeyRun(kKeyRuns, keyNumber);
     if (!r || r->kind == K::None)
         return {};
     if (!std::strchr(r->title, '%'))
@@ -98,67 +85,23 @@ std::string Sharp770FuncKeyTitle(int keyNumber) {
 }
 
 TTableDef tEcrPrgSharp770FuncKeys::TableDefinition() const {
-    TTableDef def;
-    def.fields = {{"Key Number", pxShort}, {"Options", pxBytes, kSharp770FuncKeyOptionsSize}};
-    def.indexes = {PrimaryIndex(1)};
-    return def;
+    return SharpFuncKeysTable(kSharp770FuncKeyOptionsSize);
 }
 
 void tEcrPrgSharp770FuncKeys::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    const TField& options = dataSet.FieldByName("Options");
-    const std::string bytes = options.IsNull() ? std::string() : options.AsBytes();
-    char c = charIndex_ < static_cast<int>(bytes.size()) ? bytes[static_cast<std::size_t>(charIndex_)] : '0';
-    if (c == '\0')
-        c = '0';
-    if (!IsHexDigit(c))
-        throw EConvertError("Key " + std::to_string(keyRow_) + ": option character " +
-                            std::to_string(charIndex_) + " is not a hexadecimal digit");
-    buf[static_cast<std::size_t>(off)] = c;
+    buf[static_cast<std::size_t>(off)] = SharpFuncKeyOptionChar(dataSet, send_.charIndex, send_.key);
     ++off;
-    ++charIndex_;
+    ++send_.charIndex;
+}
+
+int tEcrPrgSharp770FuncKeys::SentLength(int keyNumber) {
+    return std::max(1, Sharp770FuncKeyLength(keyNumber));
 }
 
 void tEcrPrgSharp770FuncKeys::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
-    if (blkNo == 0) {
-        blkLen = WriteHeaderBlock(buf);
-        ++blkNo;
-        return;
-    }
-    if (blkNo == 1) {
-        dataSet.First();
-        charIndex_ = 0;
-        keyRow_ = 1;
-        sentChars_ = 0;
-    }
-    if (dataSet.Eof()) {
-        blkLen = 0;
-        return;
-    }
-    constexpr int kPrefix = 10;
-    int off = kPrefix;
-    try {
-        while (!dataSet.Eof() && off < kPrefix + kBlockData) {
-            BufFromRec(buf, dataSet, keyRow_ - 1, off);
-            // A row beyond the 69 keys counts as a key of one character.
-            const int length = std::max(1, Sharp770FuncKeyLength(keyRow_));
-            if (charIndex_ >= length) {
-                dataSet.Next();
-                charIndex_ = 0;
-                ++keyRow_;
-            }
-        }
-        ++blkNo;
-        const int data = off - kPrefix;
-        BinNumToBuf(buf, 0, 4, sentChars_ / 2);
-        BinNumToBuf(buf, 4, 4, data / 2);
-        sentChars_ += data;
-        BinNumToBuf(buf, 8, 2, dataSet.Eof() ? 1 : 0);
-        blkLen = off;
-    } catch (const std::exception&) {
-        ShowMessage(kSharp770ConvertAbort);
+    const auto header = [this](tEcrBuf& b) { return WriteHeaderBlock(b); };
+    if (!SendFuncKeyBlock(send_, *this, header, buf, blkNo, blkLen, dataSet))
         AbortSend();
-        blkLen = 0;
-    }
 }
 
 void tEcrPrgSharp770FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
@@ -190,11 +133,7 @@ void tEcrPrgSharp770FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
 void tEcrPrgSharp770FuncKeys::BufToRec(TDataSet& dataSet, const tEcrBuf&, int index, int& off) {
     const int keyNumber = index + 1;
     const int length = Sharp770FuncKeyLength(keyNumber);
-    std::string options(kSharp770FuncKeyOptionsSize, '0');
-    const int available = std::clamp<int>(static_cast<int>(work_.size()) - off, 0, length);
-    std::copy_n(work_.begin() + off, available, options.begin());
-    dataSet.FieldByName("Key Number").SetAsInteger(keyNumber);
-    dataSet.FieldByName("Options").SetAsBytes(options);
+    SetSharpFuncKeyRow(dataSet, keyNumber, work_, off, length, kSharp770FuncKeyOptionsSize, '0');
     off += length;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The 770's function keys (one option string a key) and its keyboard (one
 // function code a key position).
+#include "models/sharp750/EcrPrgSharp750FuncKeysDm.h"
 #include "models/sharp770/EcrPrgSharp770.h"
 
 #include <string>
@@ -70,9 +71,15 @@ public:
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
 
 private:
-    int charIndex_ = 0;
-    int keyRow_ = 1;
-    int sentChars_ = 0;
+    // A row beyond the 69 keys sends one character.
+    static int SentLength(int keyNumber);
+
+    TFuncKeySend send_{.prefix = 10,
+                       .countBytes = 4,
+                       .blockChars = kBlockData,
+                       .length = SentLength,
+                       .lastKey = 0,
+                       .abortMessage = kSharp770ConvertAbort};
     std::string work_;
 };
 

@@ -60,7 +60,7 @@ int tEcrPrgSharp770PLU::MaxRecsInBlk() const {
 }
 
 int tEcrPrgSharp770PLU::NameWidth(int slot4) {
-    return slot4 > 32 ? slot4 / 5 : slot4;
+    return PluNameWidth(slot4);
 }
 
 TTableDef tEcrPrgSharp770PLU::TableDefinition() const {
@@ -157,25 +157,7 @@ std::optional<double> tEcrPrgSharp770PLU::SalePrice(const std::string& pluNum) {
     TTable* t = sale_.Open(Owner());
     if (!t)
         return std::nullopt;
-    const TDateTime now = Now();
-    for (t->First(); !t->Eof(); t->Next()) {
-        if (t->FieldByName("List Begin Date").AsDateTime() > now ||
-            t->FieldByName("List End Date").AsDateTime() < now)
-            continue;
-        const std::vector<std::string> lines = SaleListLines(t->FieldByName("List Items").AsBytes());
-        std::optional<double> price;
-        for (size_t j = 1; j < lines.size(); ++j) {
-            if (j % 4 != 1 || lines[j] != pluNum)
-                continue;
-            if (j + 3 >= lines.size())
-                throw EConvertError("Sale list " + t->FieldByName("List Num").AsString() +
-                                    " lacks the prices of PLU " + pluNum);
-            price = SalePriceFromText(lines[j + 3]);
-        }
-        if (price)
-            return price;
-    }
-    return std::nullopt;
+    return SalePriceInForce(*t, pluNum, Now());
 }
 
 void tEcrPrgSharp770PLU::MarkSaleSent(std::int64_t pluNum) {
@@ -193,42 +175,17 @@ void tEcrPrgSharp770PLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, i
     const int s36 = FieldWidth[kKpTextSlot];
     RecordLayout()->Decode(buf, off, ds, LayoutContext(index));
     int at = off + kFixedPart;
-    for (int k = 1; k <= kMaxItems; ++k) {
-        TField& f = ds.FieldByName(Numbered("Price ", k));
-        if (6 * k <= s3)
-            f.SetAsFloat(FromScaled(BcdNumFromBuf(buf, at + 6 * (k - 1), 6, false), 2));
-        else
-            f.SetAsFloat(0);
-    }
+    DecodePluPrices(*this, ds, buf, at, s3, kMaxItems);
     at += s3;
-    const int n = NameWidth(s4);
-    for (int k = 1; k <= kMaxItems; ++k) {
-        TField& f = ds.FieldByName(Numbered("Price Name ", k));
-        if (n > 0 && k * n <= s4)
-            f.SetAsString(TextBeforeNul(StrFromBuf(buf, at + n * (k - 1), n)));
-        else
-            f.SetAsString({});
-    }
+    DecodePluTexts(*this, ds, buf, at, s4, NameWidth(s4), kMaxItems, "Price Name ");
     at += s4;
     if (FieldWidth[kStockSlot] == kStockWidth) {
-        const bool fractional = FractionalQty(false, true);
-        const std::int64_t units = BcdNumFromBuf(buf, at, 8, true);
-        ds.FieldByName("Stock").SetAsFloat(fractional ? FromScaled(units, 3) : static_cast<double>(units));
-        ds.FieldByName("Minimum Stock").SetAsFloat(FromScaled(BcdNumFromBuf(buf, at + 8, 8, false), 1));
+        DecodePluStock(*this, ds, buf, at, FractionalQty(false, true), 1);
         at += kStockWidth;
     } else {
-        ds.FieldByName("Stock").SetAsFloat(0);
-        ds.FieldByName("Minimum Stock").SetAsFloat(0);
+        ClearPluStock(ds);
     }
-    for (int k = 1; k <= kMaxItems; ++k) {
-        TField& f = ds.FieldByName(Numbered("KP Text", k));
-        if (kKpTextWidth * k <= s36) {
-            f.SetAsString(TextBeforeNul(StrFromBuf(buf, at, kKpTextWidth)));
-            at += kKpTextWidth;
-        } else {
-            f.SetAsString({});
-        }
-    }
+    DecodePluTexts(*this, ds, buf, at, s36, kKpTextWidth, kMaxItems, "KP Text");
     const TDateTime now = Now();
     ds.FieldByName("DtModified").SetAsDateTime(now);
     ds.FieldByName("DtDeleted").SetAsDateTime(0);
@@ -256,28 +213,15 @@ void tEcrPrgSharp770PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& 
     const std::int64_t pluNum = ds.FieldByName("PLU Num").AsLargeInt();
     const std::optional<double> sale = SalePrice(std::to_string(pluNum));
     int at = rec + kFixedPart;
-    for (int k = 1; k <= kMaxItems && 6 * k <= s3; ++k) {
-        const std::int64_t units = k == 1 && sale
-                                       ? ToScaled(*sale, 2, TRounding::Truncate)
-                                       : ToScaled(ds.FieldByName(Numbered("Price ", k)).AsFloat(), 2);
-        BcdNumToBuf(buf, at + 6 * (k - 1), 6, false, units);
-    }
+    EncodePluPrices(*this, buf, ds, at, s3, kMaxItems, sale, false);
     at += s3;
-    const int n = NameWidth(s4);
-    for (int k = 1; n > 0 && k <= kMaxItems && k * n <= s4; ++k)
-        StrToBuf(buf, at + n * (k - 1), n, ds.FieldByName(Numbered("Price Name ", k)).AsString());
+    EncodePluTexts(*this, buf, ds, at, s4, NameWidth(s4), kMaxItems, "Price Name ");
     at += s4;
     if (stock) {
-        const bool fractional = FractionalQty(true, false);
-        const double units = ds.FieldByName("Stock").AsFloat();
-        BcdNumToBuf(buf, at, 8, true, ToScaled(units, fractional ? 3 : 0));
-        BcdNumToBuf(buf, at + 8, 8, false, ToScaled(ds.FieldByName("Minimum Stock").AsFloat(), 1));
+        EncodePluStock(*this, buf, ds, at, FractionalQty(true, false), 1);
         at += kStockWidth;
     }
-    for (int k = 1; k <= kMaxItems && kKpTextWidth * k <= s36; ++k) {
-        StrToBuf(buf, at, kKpTextWidth, ds.FieldByName(Numbered("KP Text", k)).AsString());
-        at += kKpTextWidth;
-    }
+    EncodePluTexts(*this, buf, ds, at, s36, kKpTextWidth, kMaxItems, "KP Text");
     // A row sent at its sale price stays changed, so that the next changes-only
     // send brings the register back to the price then in force.
     if (sale)

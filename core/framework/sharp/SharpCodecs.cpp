@@ -216,6 +216,26 @@ std::string TextBeforeNul(const std::string& text) {
     return text.substr(0, text.find('\0'));
 }
 
+std::vector<std::string> SaleListLines(const std::string& items) {
+    if (items.empty())
+        return {"0"};
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = items.find("\r\n", start);
+        if (at == std::string::npos) {
+            lines.push_back(items.substr(start));
+            break;
+        }
+        lines.push_back(items.substr(start, at - start));
+        start = at + 2;
+    }
+    // A final line break ends the last line rather than starting another.
+    if (lines.size() > 1 && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
 TDateTime DateFromDigits(std::int64_t n, int order) {
     if (n == 0)
         return 0;

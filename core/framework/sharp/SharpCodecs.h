@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ecr {
 
@@ -71,6 +72,10 @@ void TextToHexStr(tEcrBuf& buf, int off, int len, const std::string& value);
 // A text read from the image as a table field keeps the characters before the
 // first code-0 character.
 std::string TextBeforeNul(const std::string& text);
+
+// The lines of a sale list's "List Items" value (CR LF separated); an empty
+// value is "0".
+std::vector<std::string> SaleListLines(const std::string& items);
 
 // The six-digit number of a date and back (order as below); a bad order gives
 // year, month and day 0, and DateToDigits -1 (nothing is written).

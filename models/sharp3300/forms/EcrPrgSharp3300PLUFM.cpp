@@ -7,8 +7,6 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Guard.h"
 
-#include <QScopeGuard>
-
 namespace ecr {
 
 namespace {
@@ -96,19 +94,13 @@ int IndexOf(const TField& field) {
 
 } // namespace
 
-TFrmEcrPrgSharp3300Plu::TFrmEcrPrgSharp3300Plu(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+TFrmEcrPrgSharp3300Plu::TFrmEcrPrgSharp3300Plu(QWidget* owner) : TFrmEcrPrgSharpPluRecord(owner, "PLU Num") {
     setObjectName("FrmEcrPrgSharp3300Plu");
     setWindowTitle("PLU");
     resize(800, Top(21) + 70);
 
     AddFormLabel(*this, "PLU Number", kColumns[0], Top(0), kLabelWidth);
-    edtPLUCode = new TZentryEdit(this);
-    edtPLUCode->setObjectName("edtPLUCode");
-    edtPLUCode->Configure("000000", "999999.", "0", TDataType::DTDouble);
-    edtPLUCode->setMaxLength(7);
-    edtPLUCode->setGeometry(kColumns[0] + kLabelWidth, Top(0), 80, kRowHeight - 2);
-    edtPLUCode->installEventFilter(this);
-    ui::ConnectGuarded(edtPLUCode, &TZentryEdit::Exit, this, [this] { edtPLUCodeExit(); });
+    MakePluCodeEdit("000000", "999999.", 7, kColumns[0] + kLabelWidth, Top(0), kRowHeight - 2);
 
     for (const TEditSpec& spec : EditSpecs())
         edits[spec.name] =
@@ -140,11 +132,7 @@ TFrmEcrPrgSharp3300Plu::TFrmEcrPrgSharp3300Plu(QWidget* owner) : TFrmEcrPrgMntCt
                        [this](int) { cbKeyColorChange(); });
 }
 
-TFrmEcrPrgSharp3300Plu::~TFrmEcrPrgSharp3300Plu() {
-    BindDataChange(false);
-}
-
-std::vector<std::pair<QComboBox*, const char*>> TFrmEcrPrgSharp3300Plu::Lists() const {
+TFrmEcrPrgSharp3300Plu::TLists TFrmEcrPrgSharp3300Plu::Lists() const {
     return {{cbxSign, "Sign"},
             {cbxAmtEntryType, "Amt Entry Type"},
             {cbxPriceShift, "Price Shift"},
@@ -155,16 +143,7 @@ std::vector<std::pair<QComboBox*, const char*>> TFrmEcrPrgSharp3300Plu::Lists() 
             {cbKeyColor, "Key Attrib"}};
 }
 
-void TFrmEcrPrgSharp3300Plu::BindDataChange(bool on) {
-    if (!dtsToUse)
-        return;
-    if (on)
-        dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
-    else
-        dtsToUse->OnDataChange = nullptr;
-}
-
-void TFrmEcrPrgSharp3300Plu::ShowPluNum() {
+void TFrmEcrPrgSharp3300Plu::ShowPluCode() {
     if (tblToUse && tblToUse->Active())
         if (const TField* f = tblToUse->FindField("PLU Num"))
             edtPLUCode->SetFloatValue(f->IsNull() ? 0.0 : f->AsFloat());
@@ -185,7 +164,7 @@ void TFrmEcrPrgSharp3300Plu::FormActivate() {
     if (const TField* attrib = tblToUse->FindField("Key Attrib"))
         ConvertToColor(IndexOf(*attrib));
     BindDataChange(true);
-    ShowPluNum();
+    ShowPluCode();
 }
 
 void TFrmEcrPrgSharp3300Plu::btnOKClick(QObject* sender) {
@@ -212,16 +191,8 @@ void TFrmEcrPrgSharp3300Plu::tblToUseNewRecord(TDataSet& dataSet) {
     SetSharp3300PluDefaults(dataSet);
 }
 
-void TFrmEcrPrgSharp3300Plu::dtsToUseDataChange() {
-    ShowPluNum();
-}
-
-void TFrmEcrPrgSharp3300Plu::edtPLUCodeExit() {
-    if (!tblToUse || !tblToUse->Active())
-        return;
-    BindDataChange(false);
-    const auto rebind = qScopeGuard([this] { BindDataChange(true); });
-    GoToSharp3300Plu(*tblToUse, static_cast<std::int64_t>(edtPLUCode->GetFloatValue()), true);
+void TFrmEcrPrgSharp3300Plu::GoToPlu(std::int64_t code) {
+    GoToSharp3300Plu(*tblToUse, code, true);
 }
 
 void TFrmEcrPrgSharp3300Plu::cbKeyColorChange() {
@@ -230,10 +201,6 @@ void TFrmEcrPrgSharp3300Plu::cbKeyColorChange() {
 
 void TFrmEcrPrgSharp3300Plu::ConvertToColor(int attribute) {
     PaintSharp3300KeySwatch(*ColorPanel, attribute);
-}
-
-bool TFrmEcrPrgSharp3300Plu::eventFilter(QObject* watched, QEvent* event) {
-    return ExitOnEnter(edtPLUCode, watched, event) || TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
 }
 
 } // namespace ecr

@@ -1,7 +1,6 @@
 #pragma once
 // The record form of one 3300 PLU.
-#include "core/forms/EcrPrgMntCtrl.h"
-#include "core/forms/ZentryEdit.h"
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "platform/ui/DBControls.h"
 
 #include <QComboBox>
@@ -19,13 +18,11 @@ namespace ecr {
 // swatch. The PLU number edit is not data-aware: leaving it (or Enter) posts
 // the shown row when its number is above 0 (cancels it otherwise) and moves to
 // the row of the typed number, appending one when there is none.
-class TFrmEcrPrgSharp3300Plu : public TFrmEcrPrgMntCtrlDtl {
+class TFrmEcrPrgSharp3300Plu : public TFrmEcrPrgSharpPluRecord {
     Q_OBJECT
 public:
     explicit TFrmEcrPrgSharp3300Plu(QWidget* owner = nullptr);
-    ~TFrmEcrPrgSharp3300Plu() override;
 
-    TZentryEdit* edtPLUCode;
     // Every data-aware edit and check box by object name ("edtName1", "chkZeroPrice1", ...).
     std::map<std::string, ui::TDBEdit*> edits;
     std::map<std::string, ui::TDBCheckBox*> checks;
@@ -36,20 +33,18 @@ public:
     void FormActivate() override;
     void btnOKClick(QObject* sender) override;
     void tblToUseNewRecord(TDataSet& dataSet) override;
-    virtual void dtsToUseDataChange();
-    virtual void edtPLUCodeExit();
     virtual void cbKeyColorChange();
     // Paints the swatch in the colour of a key attribute (0 to 15; others leave it).
     void ConvertToColor(int attribute);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A null or missing code shows 0 / nothing.
+    void ShowPluCode() override;
+    void GoToPlu(std::int64_t code) override;
 
 private:
-    void BindDataChange(bool on);
-    void ShowPluNum();
     // Each list with its field; a Logical field stands for index 1.
-    std::vector<std::pair<QComboBox*, const char*>> Lists() const;
+    TLists Lists() const;
 };
 
 } // namespace ecr

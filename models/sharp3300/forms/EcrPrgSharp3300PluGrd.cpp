@@ -4,6 +4,7 @@
 #include "models/sharp3300/forms/EcrPrgSharp3300PLUFM.h"
 #include "models/sharp3300/forms/EcrPrgSharp3300PLUQr.h"
 #include "models/sharp3300/forms/Sharp3300FormTools.h"
+#include "models/sharp750/forms/EcrPrgSharp750PluGrd.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -17,75 +18,39 @@ namespace ecr {
 
 namespace {
 
-std::vector<std::string> Numbered(const std::string& stem, int from, int to) {
-    std::vector<std::string> names;
-    for (int k = from; k <= to; ++k)
-        names.push_back(stem + std::to_string(k));
-    return names;
-}
-
-struct TChecked {
-    std::string field;
-    std::string fill; // what Fill Blanks puts in ("Price Name 1" is filled from the number)
-};
-
-// The fields Verify checks, in its order, with what Fill Blanks gives them.
-const std::vector<TChecked>& CheckedFields() {
-    static const std::vector<TChecked> fields = [] {
-        std::vector<TChecked> f;
-        auto add = [&f](const std::vector<std::string>& names, const std::string& fill) {
-            for (const std::string& name : names)
-                f.push_back({name, fill});
-        };
-        add({"Price Name 1"}, "");
-        add({"Price 1"}, "0");
-        add({"Department"}, "1");
-        add({"Amt Entry Type"}, "2");
-        add(Numbered("Taxable", 1, 4), "False");
-        add({"Commission", "Scale", "Tare Tbl Num"}, "0");
-        add({"Sign"}, "False");
-        add({"Price Shift", "Coupon PLU"}, "0");
-        add({"Condiment Type", "Condiment Entry"}, "False");
-        add({"Condiment Tbl Num", "Menu Type", "Set Link Tbl Num", "Mix Match Tbl Num", "Base Qty"}, "0");
-        add(Numbered("Recipe Tbl ", 1, 5), "0");
-        add(Numbered("Hourly Grp ", 1, 3), "0");
-        add(Numbered("Group ", 1, 3), "0");
-        add({"Priority Grp"}, "0");
-        add({"Modified Output"}, "False");
-        add({"Key Attrib"}, "14");
-        add({"Zero Price 1"}, "True");
-        add(Numbered("Zero Price ", 2, 5), "False");
-        add({"CHIT Receipt"}, "False");
-        add({"Output KP Num 1", "Output KP Num 2", "CVM CTRL CHAR"}, "0");
-        add(Numbered("Price ", 2, 5), "0");
-        add({"Minimum Stock", "Stock"}, "0");
-        return f;
-    }();
+// The fields Verify checks, in its order, with what Fill Blanks gives them
+// ("Price Name 1" is filled from the number).
+const TSharpCheckedFields& CheckedFields() {
+    static const TSharpCheckedFields fields = CheckedFieldsOf({
+        {{"Price Name 1"}, ""},
+        {{"Price 1"}, "0"},
+        {{"Department"}, "1"},
+        {{"Amt Entry Type"}, "2"},
+        {NumberedNames("Taxable", 1, 4), "False"},
+        {{"Commission", "Scale", "Tare Tbl Num"}, "0"},
+        {{"Sign"}, "False"},
+        {{"Price Shift", "Coupon PLU"}, "0"},
+        {{"Condiment Type", "Condiment Entry"}, "False"},
+        {{"Condiment Tbl Num", "Menu Type", "Set Link Tbl Num", "Mix Match Tbl Num", "Base Qty"}, "0"},
+        {NumberedNames("Recipe Tbl ", 1, 5), "0"},
+        {NumberedNames("Hourly Grp ", 1, 3), "0"},
+        {NumberedNames("Group ", 1, 3), "0"},
+        {{"Priority Grp"}, "0"},
+        {{"Modified Output"}, "False"},
+        {{"Key Attrib"}, "14"},
+        {{"Zero Price 1"}, "True"},
+        {NumberedNames("Zero Price ", 2, 5), "False"},
+        {{"CHIT Receipt"}, "False"},
+        {{"Output KP Num 1", "Output KP Num 2", "CVM CTRL CHAR"}, "0"},
+        {NumberedNames("Price ", 2, 5), "0"},
+        {{"Minimum Stock", "Stock"}, "0"},
+    });
     return fields;
 }
 
 // The checked fields the record's table has, as blank rules.
 std::vector<TSharpBlankRule> BlankRules(const TDataSet& record) {
-    std::vector<TSharpBlankRule> rules;
-    for (const TChecked& c : CheckedFields())
-        if (record.FindField(c.field))
-            rules.push_back({c.field.c_str(), TSharpBlankRule::Text,
-                             c.field == "Price Name 1" ? nullptr : c.fill.c_str()});
-    return rules;
-}
-
-TSharpPluGrdLook Sharp3300PluLook() {
-    TSharpPluGrdLook look;
-    look.listingButton = "btnInvtExp";
-    look.pluCaption = "PLU Num";
-    look.pluMask = "000000";
-    look.pluHigh = "999999.";
-    look.pluLow = "0";
-    look.pluMaxLength = 7;
-    look.codeField = "PLU Num";
-    look.nameField = "Price Name 1";
-    look.nameCaption = "Price Name 1";
-    return look;
+    return CheckedBlankRules(CheckedFields(), "Price Name 1", &record);
 }
 
 std::int64_t PluNumOf(const TDataSet& row) {
@@ -115,7 +80,7 @@ std::string Sharp3300DefaultKeyText(std::int64_t pluNum) {
 
 void SetSharp3300PluDefaults(TDataSet& row) {
     const std::int64_t number = PluNumOf(row);
-    for (const std::string& field : Numbered("Key Text", 1, 5))
+    for (const std::string& field : NumberedNames("Key Text", 1, 5))
         SetIfPresent(row, field, Sharp3300DefaultKeyText(number));
     SetIfPresent(row, "Price Name 1", SharpDefaultPluName(number));
     SetIfPresent(row, "Department", "1");
@@ -160,7 +125,7 @@ TSharpListingFields Sharp3300ListingFields() {
 // ---- the grid --------------------------------------------------------------------------------
 
 TfrmEcrPrgSharp3300PluGrd::TfrmEcrPrgSharp3300PluGrd(QWidget* owner)
-    : TFrmEcrPrgSharpPluGrd(owner, Sharp3300PluLook()), btnInvtExp(btnListingExport) {
+    : TFrmEcrPrgSharpPluGrd(owner, Sharp750PluLook()), btnInvtExp(btnListingExport) {
     setObjectName("frmEcrPrgSharp3300PluGrd");
     edtPLU->installEventFilter(this);
     ui::ConnectGuarded(edtPLU, &TZentryEdit::Exit, this, [this] { edtPLUExit(); });
@@ -204,19 +169,11 @@ bool TfrmEcrPrgSharp3300PluGrd::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::string TfrmEcrPrgSharp3300PluGrd::VerifyRecord(TDataSet& record) {
-    if (PluNumOf(record) < 1)
-        return "Field PLU Num must be greater than 0";
-    const std::string blank = FirstBlankField(record, BlankRules(record));
-    return blank.empty() ? std::string() : "Field " + blank + " is blank";
+    return VerifySharpPluRecord(record, "PLU Num", PluNumOf(record), BlankRules(record));
 }
 
 bool TfrmEcrPrgSharp3300PluGrd::FillRecord(TDataSet& record, int) {
-    bool filled = false;
-    if (TField* name = record.FindField("Price Name 1"); name && name->AsString().empty()) {
-        name->SetAsString(SharpDefaultPluName(PluNumOf(record)));
-        filled = true;
-    }
-    return FillBlankFields(record, BlankRules(record)) || filled;
+    return FillSharpPluRecord(record, record.FindField("Price Name 1"), PluNumOf(record), BlankRules(record));
 }
 
 // ---- registration ------------------------------------------------------------------------------

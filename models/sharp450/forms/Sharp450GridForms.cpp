@@ -1,6 +1,7 @@
 #include "models/sharp450/forms/Sharp450GridForms.h"
 
 #include "core/forms/EcrPrgMnt.h"
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Field.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QTimer>
 
@@ -111,49 +111,18 @@ TfrmEcrPrgSharp450ItemGrd::TfrmEcrPrgSharp450ItemGrd(QWidget* owner, const TShar
                                                      const char* verifyNote, const char* fillNote)
     : TFrmEcrPrgMntGrd(owner), spec_(spec) {
     resize(804, 560);
-    btnInvtExp = new QPushButton("Listing Export", PnlCtrl);
-    btnInvtExp->setObjectName("btnInvtExp");
-    btnInvtExp->setAutoDefault(false);
-    if (auto* top = qobject_cast<QHBoxLayout*>(PnlCtrl->layout()))
-        top->insertWidget(top->indexOf(btnImport) + 1, btnInvtExp);
-
-    PnlBtm->setFixedHeight(117);
-    auto* right = new QWidget(PnlBtm);
-    right->setObjectName("pnlItemTools");
-    auto* grid = new QGridLayout(right);
-    grid->setContentsMargins(0, 0, 0, 0);
-    lblCode = new QLabel(codeCaption, right);
-    lblCode->setObjectName("lblCode");
-    edtCode = new TZentryEdit(right);
-    edtCode->setObjectName(codeName);
-    edtCode->Configure(codeMask, codeHigh, "0", TDataType::DTDouble);
-    edtCode->setEnabled(false);
-    lblDesc = new QLabel("Descriptor", right);
-    lblDesc->setObjectName("lblDesc");
-    edtDescriptor = new ui::TDBEdit(right);
-    edtDescriptor->setObjectName("edtDescriptor");
-    edtDescriptor->SetDataField("Descriptor");
-    edtDescriptor->setEnabled(false);
-    btnVerify = new QPushButton("Verify", right);
-    btnVerify->setObjectName("btnVerify");
-    btnVerify->setAutoDefault(false);
-    lblVerify = new QLabel(verifyNote, right);
-    lblVerify->setObjectName("lblVerify");
-    btnFillBlanks = new QPushButton("Fill Blanks", right);
-    btnFillBlanks->setObjectName("btnFillBlanks");
-    btnFillBlanks->setAutoDefault(false);
-    lblFillBlanks = new QLabel(fillNote, right);
-    lblFillBlanks->setObjectName("lblFillBlanks");
-    grid->addWidget(lblCode, 0, 0);
-    grid->addWidget(edtCode, 0, 1);
-    grid->addWidget(lblDesc, 0, 2);
-    grid->addWidget(edtDescriptor, 0, 3);
-    grid->addWidget(btnVerify, 1, 0);
-    grid->addWidget(lblVerify, 1, 1, 1, 3);
-    grid->addWidget(btnFillBlanks, 2, 0);
-    grid->addWidget(lblFillBlanks, 2, 1, 1, 3);
-    if (auto* bottom = qobject_cast<QHBoxLayout*>(PnlBtm->layout()))
-        bottom->addWidget(right, 2);
+    AddSharpGridTools(*this,
+                      {.listingButton = "btnInvtExp",
+                       .panel = "pnlItemTools",
+                       .codeLabel = "lblCode",
+                       .codeEdit = codeName,
+                       .codeCaption = codeCaption,
+                       .codeMask = codeMask,
+                       .codeHigh = codeHigh,
+                       .verifyNote = verifyNote,
+                       .fillNote = fillNote},
+                      {btnInvtExp, lblCode, edtCode, lblDesc, edtDescriptor, btnVerify, lblVerify,
+                       btnFillBlanks, lblFillBlanks});
 
     ui::ConnectGuarded(btnInvtExp, &QPushButton::clicked, this, [this] { btnInvtExpClick(); });
     ui::ConnectGuarded(btnVerify, &QPushButton::clicked, this, [this] { btnVerifyClick(); });

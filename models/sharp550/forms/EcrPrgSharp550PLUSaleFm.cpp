@@ -1,5 +1,7 @@
 #include "models/sharp550/forms/EcrPrgSharp550PLUSaleFm.h"
 
+#include "core/framework/sharp/SharpCodecs.h"
+
 #include "models/sharp550/Sharp550Plu.h"
 
 namespace ecr {
@@ -18,7 +20,7 @@ TfrmEcrPrgSharp550PLUSale::TfrmEcrPrgSharp550PLUSale(QWidget* owner)
 }
 
 std::vector<std::string> TfrmEcrPrgSharp550PLUSale::ListLines(const std::string& items) const {
-    return Sharp550SaleListLines(items);
+    return SaleListLines(items);
 }
 
 } // namespace ecr

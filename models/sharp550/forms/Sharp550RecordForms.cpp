@@ -10,7 +10,6 @@
 #include "platform/ui/QtText.h"
 
 #include <QLabel>
-#include <QScopeGuard>
 
 #include <string>
 #include <utility>
@@ -148,20 +147,14 @@ void TfrmEcrPrgSharp550Dept::btnOKClick(QObject* sender) {
 
 // ---- PLU -------------------------------------------------------------------------------------
 
-TFrmEcrPrgSharp550Plu::TFrmEcrPrgSharp550Plu(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+TFrmEcrPrgSharp550Plu::TFrmEcrPrgSharp550Plu(QWidget* owner) : TFrmEcrPrgSharpPluRecord(owner, "PLU Code") {
     setObjectName("FrmEcrPrgSharp550Plu");
     setWindowTitle("PLU");
     resize(560, 430);
     const int c1 = 10, c2 = 290;
     int y = 50;
     AddLabel(this, "PLU Code", c1, y);
-    edtPLUCode = new TZentryEdit(this);
-    edtPLUCode->setObjectName("edtPLUCode");
-    edtPLUCode->Configure("0000", "9999.", "0", TDataType::DTDouble);
-    edtPLUCode->setMaxLength(5);
-    edtPLUCode->setGeometry(c1 + kLabelWidth, y, 80, kRowHeight - 2);
-    edtPLUCode->installEventFilter(this);
-    ui::ConnectGuarded(edtPLUCode, &TZentryEdit::Exit, this, [this] { edtPLUCodeExit(); });
+    MakePluCodeEdit("0000", "9999.", 5, c1 + kLabelWidth, y, kRowHeight - 2);
     y += kRowHeight;
     edtDescriptor = AddEdit(this, "edtDescriptor", "Descriptor", "Descriptor", 16, c1, y, 160);
     y += kRowHeight;
@@ -190,24 +183,6 @@ TFrmEcrPrgSharp550Plu::TFrmEcrPrgSharp550Plu(QWidget* owner) : TFrmEcrPrgMntCtrl
         AddGroup(this, "rgpScale", "Scale Entry", {"Inhibit", "Allow", "Compulsory"}, c1 + 270, y, 150);
 }
 
-TFrmEcrPrgSharp550Plu::~TFrmEcrPrgSharp550Plu() {
-    BindDataChange(false);
-}
-
-void TFrmEcrPrgSharp550Plu::BindDataChange(bool on) {
-    if (!dtsToUse)
-        return;
-    if (on)
-        dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
-    else
-        dtsToUse->OnDataChange = nullptr;
-}
-
-void TFrmEcrPrgSharp550Plu::ShowPluCode() {
-    if (tblToUse && tblToUse->Active())
-        edtPLUCode->SetFloatValue(tblToUse->FieldByName("PLU Code").AsFloat());
-}
-
 void TFrmEcrPrgSharp550Plu::FormActivate() {
     TFrmEcrPrgMntCtrlDtl::FormActivate();
     ShowGroup(tblToUse, rgpPLUType, "PLU Type");
@@ -224,24 +199,6 @@ void TFrmEcrPrgSharp550Plu::btnOKClick(QObject* sender) {
     StoreGroup(tblToUse, rgpPLUType, "PLU Type");
     StoreGroup(tblToUse, rgpScale, "Scale Entry");
     TFrmEcrPrgMntCtrlDtl::btnOKClick(sender);
-}
-
-void TFrmEcrPrgSharp550Plu::dtsToUseDataChange() {
-    ShowPluCode();
-}
-
-void TFrmEcrPrgSharp550Plu::edtPLUCodeExit() {
-    if (!tblToUse || !tblToUse->Active())
-        return;
-    // The typed code, before the moves below show another row's.
-    const auto code = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
-    BindDataChange(false);
-    const auto rebind = qScopeGuard([this] { BindDataChange(true); });
-    GoToSharpPluRow(*tblToUse, "PLU Code", code);
-}
-
-bool TFrmEcrPrgSharp550Plu::eventFilter(QObject* watched, QEvent* event) {
-    return ExitOnEnter(edtPLUCode, watched, event) || TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
 }
 
 void RegisterSharp550RecordForms() {

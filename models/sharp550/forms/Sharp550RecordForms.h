@@ -5,6 +5,7 @@
 #include "core/forms/EcrPrgMntCtrl.h"
 #include "core/forms/RadioGroup.h"
 #include "core/forms/ZentryEdit.h"
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "platform/ui/DBControls.h"
 
 #include <array>
@@ -33,13 +34,13 @@ private:
     void ShowGroups();
 };
 
-class TFrmEcrPrgSharp550Plu : public TFrmEcrPrgMntCtrlDtl {
+// The PLU code edit posts the shown PLU (cancels it when its code is 0) and
+// goes to the typed code's row, appending one when there is none.
+class TFrmEcrPrgSharp550Plu : public TFrmEcrPrgSharpPluRecord {
     Q_OBJECT
 public:
     explicit TFrmEcrPrgSharp550Plu(QWidget* owner = nullptr);
-    ~TFrmEcrPrgSharp550Plu() override;
 
-    TZentryEdit* edtPLUCode;
     ui::TDBEdit *edtDescriptor, *edtPrice, *edtDeptNum, *edtTareTblNum, *edtBaseQty, *edtPrintStation;
     ui::TDBCheckBox *chkIsLinkPLU, *chkSetPLU, *chkFoodStampable, *chkNegative;
     std::array<ui::TDBCheckBox*, 4> chkTaxable{};
@@ -48,17 +49,6 @@ public:
     void FormActivate() override;
     void btnOKClick(QObject* sender) override;
     void tblToUseNewRecord(TDataSet& dataSet) override;
-    virtual void dtsToUseDataChange();
-    // Posts the shown PLU (cancels it when its code is 0) and goes to the typed
-    // code's row, appending one when there is none.
-    virtual void edtPLUCodeExit();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void BindDataChange(bool on);
-    void ShowPluCode();
 };
 
 // Registers the department, PLU and sale-list record forms by class name.

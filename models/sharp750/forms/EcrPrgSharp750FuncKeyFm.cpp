@@ -70,31 +70,7 @@ TFrmEcrPrgSharp750FuncKey::TFrmEcrPrgSharp750FuncKey(QWidget* owner, std::vector
     btnImport->hide();
     int y = 12;
     for (const TFuncKeyOption& o : options_) {
-        QWidget* control = nullptr;
-        if (o.kind == TFuncKeyOption::Check) {
-            auto* c = new QCheckBox(QString::fromLatin1(o.caption), this);
-            c->setGeometry(12, y, 300, 20);
-            control = c;
-        } else {
-            auto* l = new QLabel(QString::fromLatin1(o.caption), this);
-            l->setObjectName(QString("lbl") + QString::fromLatin1(o.name).mid(3));
-            l->setGeometry(12, y + 3, 150, 16);
-            if (o.kind == TFuncKeyOption::Choice) {
-                auto* c = new QComboBox(this);
-                for (const char* item : o.items)
-                    c->addItem(QString::fromLatin1(item));
-                c->setGeometry(170, y, 160, 22);
-                control = c;
-            } else {
-                auto* e = new QLineEdit(this);
-                if (o.maxLength > 0)
-                    e->setMaxLength(o.maxLength);
-                e->setGeometry(170, y, 120, 22);
-                control = e;
-            }
-        }
-        control->setObjectName(QString::fromLatin1(o.name));
-        controls_.push_back(control);
+        controls_.push_back(funckey::AddControl(this, o, 12, y, {}));
         y += kRowHeight;
     }
     resize(360, y + 60);
@@ -116,7 +92,8 @@ void TFrmEcrPrgSharp750FuncKey::Load() {
             static_cast<QLineEdit*>(controls_[i])->setText(QString::number(image.Bits(o.off, o.bit, o.len)));
             break;
         case TFuncKeyOption::Check:
-            static_cast<QCheckBox*>(controls_[i])->setChecked((image.Bits(o.off, o.bit, 1) != 0) != o.inverted);
+            static_cast<QCheckBox*>(controls_[i])
+                ->setChecked((image.Bits(o.off, o.bit, 1) != 0) != o.inverted);
             break;
         case TFuncKeyOption::Choice: {
             auto* c = static_cast<QComboBox*>(controls_[i]);
@@ -124,6 +101,9 @@ void TFrmEcrPrgSharp750FuncKey::Load() {
             c->setCurrentIndex(v < c->count() ? v : -1);
             break;
         }
+        case TFuncKeyOption::Text:
+        case TFuncKeyOption::ZeroByte:
+            break; // the 750's forms have no such rows
         }
     }
 }
@@ -137,14 +117,20 @@ void TFrmEcrPrgSharp750FuncKey::Store() {
             image.SetBcd(o.off, o.len, NumberFromText(static_cast<QLineEdit*>(controls_[i])->text(), o));
             break;
         case TFuncKeyOption::BitsNumber:
-            image.SetBits(o.off, o.bit, o.len,
-                          static_cast<int>(StrToInt64(FromQ(static_cast<QLineEdit*>(controls_[i])->text().trimmed()))));
+            image.SetBits(
+                o.off, o.bit, o.len,
+                static_cast<int>(StrToInt64(FromQ(static_cast<QLineEdit*>(controls_[i])->text().trimmed()))));
             break;
         case TFuncKeyOption::Check:
-            image.SetBits(o.off, o.bit, 1, static_cast<QCheckBox*>(controls_[i])->isChecked() != o.inverted ? 1 : 0);
+            image.SetBits(o.off, o.bit, 1,
+                          static_cast<QCheckBox*>(controls_[i])->isChecked() != o.inverted ? 1 : 0);
             break;
         case TFuncKeyOption::Choice:
-            image.SetBits(o.off, o.bit, o.len, std::max(0, static_cast<QComboBox*>(controls_[i])->currentIndex()));
+            image.SetBits(o.off, o.bit, o.len,
+                          std::max(0, static_cast<QComboBox*>(controls_[i])->currentIndex()));
+            break;
+        case TFuncKeyOption::Text:
+        case TFuncKeyOption::ZeroByte:
             break;
         }
     }
@@ -183,12 +169,21 @@ namespace funckey {
 
 using O = TFuncKeyOption;
 
-O Num(const char* name, const char* caption, int off, int len, int decimals, int maxLength) {
+namespace {
+
+O Row(O::Kind kind, const char* name, const char* caption, int off) {
     O o;
-    o.kind = O::Number;
+    o.kind = kind;
     o.name = name;
     o.caption = caption;
     o.off = off;
+    return o;
+}
+
+} // namespace
+
+O Num(const char* name, const char* caption, int off, int len, int decimals, int maxLength) {
+    O o = Row(O::Number, name, caption, off);
     o.len = len;
     o.decimals = decimals;
     o.maxLength = maxLength;
@@ -202,22 +197,14 @@ O Whole(const char* name, const char* caption, int off, int len, int maxLength) 
 }
 
 O Chk(const char* name, const char* caption, int off, int bit, bool inverted) {
-    O o;
-    o.kind = O::Check;
-    o.name = name;
-    o.caption = caption;
-    o.off = off;
+    O o = Row(O::Check, name, caption, off);
     o.bit = bit;
     o.inverted = inverted;
     return o;
 }
 
 O Pick(const char* name, const char* caption, int off, int bit, int count, std::vector<const char*> items) {
-    O o;
-    o.kind = O::Choice;
-    o.name = name;
-    o.caption = caption;
-    o.off = off;
+    O o = Row(O::Choice, name, caption, off);
     o.bit = bit;
     o.len = count;
     o.items = std::move(items);
@@ -225,24 +212,62 @@ O Pick(const char* name, const char* caption, int off, int bit, int count, std::
 }
 
 O Kp(const char* name, const char* caption, int off, int bit) {
-    O o;
-    o.kind = O::BitsNumber;
-    o.name = name;
-    o.caption = caption;
-    o.off = off;
+    O o = Row(O::BitsNumber, name, caption, off);
     o.bit = bit;
     o.len = 4;
     o.maxLength = 1;
     return o;
 }
 
-void AddTaxDeletes(std::vector<O>& v, int off) {
+O Txt(const char* name, const char* caption, int off, int len, int maxLength) {
+    O o = Row(O::Text, name, caption, off);
+    o.len = len;
+    o.maxLength = maxLength;
+    return o;
+}
+
+O Zero(int off) {
+    return Row(O::ZeroByte, "", "", off);
+}
+
+void AddTaxDeletes(std::vector<O>& v, int off, const char* const* names) {
     static constexpr const char* kNames[] = {"chkTaxable1Delete", "chkTaxable2Delete", "chkTaxable3Delete",
                                              "chkTaxable4Delete"};
     static constexpr const char* kCaptions[] = {"Taxable 1 Delete", "Taxable 2 Delete", "Taxable 3 Delete",
                                                 "Taxable 4 Delete"};
     for (int i = 0; i < 4; ++i)
-        v.push_back(Chk(kNames[i], kCaptions[i], off, i));
+        v.push_back(Chk((names ? names : kNames)[i], kCaptions[i], off, i));
+}
+
+QWidget* AddControl(QWidget* form, const O& o, int left, int y, const TRowLook& look) {
+    QWidget* control = nullptr;
+    if (o.kind == O::ZeroByte)
+        return nullptr;
+    if (o.kind == O::Check) {
+        auto* c = new QCheckBox(QString::fromLatin1(o.caption), form);
+        c->setGeometry(left, y, 300, 20);
+        control = c;
+    } else {
+        auto* l = new QLabel(QString::fromLatin1(o.caption), form);
+        if (look.namedLabels)
+            l->setObjectName(QString("lbl") + QString::fromLatin1(o.name).mid(3));
+        l->setGeometry(left, y + 3, look.labelWidth, 16);
+        if (o.kind == O::Choice) {
+            auto* c = new QComboBox(form);
+            for (const char* item : o.items)
+                c->addItem(QString::fromLatin1(item));
+            c->setGeometry(left + look.fieldLeft, y, look.listWidth, 22);
+            control = c;
+        } else {
+            auto* e = new QLineEdit(form);
+            if (o.maxLength > 0)
+                e->setMaxLength(o.maxLength);
+            e->setGeometry(left + look.fieldLeft, y, 120, 22);
+            control = e;
+        }
+    }
+    control->setObjectName(QString::fromLatin1(o.name));
+    return control;
 }
 
 void AddEntryTypeAndSign(std::vector<O>& v, int off) {

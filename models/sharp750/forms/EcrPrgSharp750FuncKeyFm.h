@@ -16,12 +16,19 @@ namespace ecr {
 // One control of a key form and where it lives in the key's option string
 // (offsets in characters; a byte is two hexadecimal characters).
 struct TFuncKeyOption {
-    enum Kind { Number, BitsNumber, Check, Choice };
+    enum Kind {
+        Number,     // decimal digits shown divided by 10^decimals
+        BitsNumber, // a bit group typed as a number (KP numbers)
+        Check,      // one bit
+        Choice,     // a bit group as a list index
+        Text,       // two characters a character
+        ZeroByte,   // a byte written 0, shown nowhere
+    };
     Kind kind = Number;
     const char* name = "";    // objectName of the control
     const char* caption = ""; // label or check box text
     int off = 0;
-    int len = 0;      // Number: digits; BitsNumber and Choice: bit count
+    int len = 0;      // Number and Text: characters; BitsNumber and Choice: bit count
     int bit = 0;      // first bit (BitsNumber, Check, Choice)
     int decimals = 0; // Number: shown divided by 10^decimals
     int maxLength = 0;
@@ -41,8 +48,22 @@ TFuncKeyOption Pick(const char* name, const char* caption, int off, int bit, int
                     std::vector<const char*> items);
 // A KP number: four bits typed as one digit.
 TFuncKeyOption Kp(const char* name, const char* caption, int off, int bit);
-// "Taxable 1 Delete" .. "Taxable 4 Delete": bits 0-3 at `off`.
-void AddTaxDeletes(std::vector<TFuncKeyOption>& v, int off);
+TFuncKeyOption Txt(const char* name, const char* caption, int off, int len, int maxLength);
+TFuncKeyOption Zero(int off);
+// "Taxable 1 Delete" .. "Taxable 4 Delete": bits 0-3 at `off`, the check boxes
+// named `names` ("chkTaxable1Delete" .. when none are given).
+void AddTaxDeletes(std::vector<TFuncKeyOption>& v, int off, const char* const* names = nullptr);
+
+// Where a key form puts a row's controls.
+struct TRowLook {
+    int labelWidth = 150;
+    int fieldLeft = 158;     // of the edit or list, from the label's left
+    int listWidth = 160;     // of a Choice's list
+    bool namedLabels = true; // labels named "lbl" + the control's name past its prefix
+};
+// The control of a row at (left, y), with its label beside an edit or a list;
+// null for a row shown nowhere.
+QWidget* AddControl(QWidget* form, const TFuncKeyOption& o, int left, int y, const TRowLook& look);
 // "Entry Type" (bit 0) and "Sign" (bit 7) at `off`.
 void AddEntryTypeAndSign(std::vector<TFuncKeyOption>& v, int off);
 // "KP #1" and "KP #2" at `off`, "Chit Receipt" two characters on.
@@ -109,10 +130,10 @@ private:
 };
 
 // The key forms differ only in their option rows (no signals of their own).
-#define ECR_FUNC_KEY_FORM(Name)                                                                                \
-    class Name : public TFrmEcrPrgSharp750FuncKey {                                                            \
-    public:                                                                                                    \
-        explicit Name(QWidget* owner = nullptr);                                                               \
+#define ECR_FUNC_KEY_FORM(Name)                                                                              \
+    class Name : public TFrmEcrPrgSharp750FuncKey {                                                          \
+    public:                                                                                                  \
+        explicit Name(QWidget* owner = nullptr);                                                             \
     }
 
 ECR_FUNC_KEY_FORM(TFrmEcrPrgSharp750FuncKeyPercent);

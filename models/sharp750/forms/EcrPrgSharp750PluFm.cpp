@@ -7,7 +7,6 @@
 #include "platform/ui/QtText.h"
 
 #include <QLabel>
-#include <QScopeGuard>
 
 #include <string>
 #include <utility>
@@ -24,7 +23,6 @@ void AddLabel(QWidget* parent, const std::string& caption, int left, int top) {
     auto* label = new QLabel(ToQ(caption), parent);
     label->setGeometry(left, top + 3, kLabelWidth, kRowHeight - 4);
 }
-
 
 ui::TDBEdit* AddEdit(QWidget* parent, const std::string& name, const std::string& caption,
                      const std::string& field, int maxLength, int left, int top, int width = 80) {
@@ -47,8 +45,8 @@ ui::TDBCheckBox* AddCheck(QWidget* parent, const std::string& name, const std::s
     return check;
 }
 
-QComboBox* AddList(QWidget* parent, const char* name, const char* caption, const std::vector<std::string>& items,
-                   int left, int top) {
+QComboBox* AddList(QWidget* parent, const char* name, const char* caption,
+                   const std::vector<std::string>& items, int left, int top) {
     AddLabel(parent, caption, left, top);
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
@@ -60,7 +58,7 @@ QComboBox* AddList(QWidget* parent, const char* name, const char* caption, const
 
 } // namespace
 
-TFrmEcrPrgSharp750Plu::TFrmEcrPrgSharp750Plu(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+TFrmEcrPrgSharp750Plu::TFrmEcrPrgSharp750Plu(QWidget* owner) : TFrmEcrPrgSharpPluRecord(owner, "PLU Num") {
     setObjectName("FrmEcrPrgSharp750Plu");
     setWindowTitle("PLU");
     resize(780, 560);
@@ -68,20 +66,15 @@ TFrmEcrPrgSharp750Plu::TFrmEcrPrgSharp750Plu(QWidget* owner) : TFrmEcrPrgMntCtrl
     int y = 50;
 
     AddLabel(this, "PLU Number", c1, y);
-    edtPLUCode = new TZentryEdit(this);
-    edtPLUCode->setObjectName("edtPLUCode");
-    edtPLUCode->Configure("000000", "999999.", "0", TDataType::DTDouble);
-    edtPLUCode->setMaxLength(7);
-    edtPLUCode->setGeometry(c1 + kLabelWidth, y, 80, kRowHeight - 2);
-    edtPLUCode->installEventFilter(this);
-    ui::ConnectGuarded(edtPLUCode, &TZentryEdit::Exit, this, [this] { edtPLUCodeExit(); });
+    MakePluCodeEdit("000000", "999999.", 7, c1 + kLabelWidth, y, kRowHeight - 2);
 
     int y1 = y + kRowHeight;
     for (int k = 1; k <= 5; ++k) {
         const std::string n = std::to_string(k);
         edtName[static_cast<size_t>(k - 1)] =
             AddEdit(this, "edtName" + n, "Name " + n, "Price Name " + n, 16, c1, y1, 130);
-        edtPrice[static_cast<size_t>(k - 1)] = AddEdit(this, "edtPrice" + n, "Price " + n, "Price " + n, 7, c2, y1);
+        edtPrice[static_cast<size_t>(k - 1)] =
+            AddEdit(this, "edtPrice" + n, "Price " + n, "Price " + n, 7, c2, y1);
         y1 += kRowHeight;
     }
     edtCPObjectPLU = AddEdit(this, "edtCPObjectPLU", "CP Object PLU", "Coupon PLU", 6, c1, y1);
@@ -95,7 +88,8 @@ TFrmEcrPrgSharp750Plu::TFrmEcrPrgSharp750Plu(QWidget* owner) : TFrmEcrPrgMntCtrl
         edtRecipeTbl[static_cast<size_t>(k - 1)] =
             AddEdit(this, "edtRecipeTbl" + n, "Recipe Table " + n, "Recipe Tbl " + n, 3, c1, y1);
         if (k <= 3) {
-            edtGroup[static_cast<size_t>(k - 1)] = AddEdit(this, "edtGroup" + n, "Group " + n, "Group " + n, 2, c2, y1);
+            edtGroup[static_cast<size_t>(k - 1)] =
+                AddEdit(this, "edtGroup" + n, "Group " + n, "Group " + n, 2, c2, y1);
             edtHourlyNo[static_cast<size_t>(k - 1)] =
                 AddEdit(this, "edtHourlyNo" + n, "Hourly No " + n, "Hourly Grp " + n, 1, c3, y1);
         }
@@ -118,10 +112,11 @@ TFrmEcrPrgSharp750Plu::TFrmEcrPrgSharp750Plu(QWidget* owner) : TFrmEcrPrgMntCtrl
     int y3 = y;
     cbxSign = AddList(this, "cbxSign", "Sign", {"Positive", "Negative"}, c3, y3);
     y3 += kRowHeight;
-    cbxAmtEntryType =
-        AddList(this, "cbxAmtEntryType", "Amt Entry Type", {"Inhibit", "Open", "Preset", "Open And Preset"}, c3, y3);
+    cbxAmtEntryType = AddList(this, "cbxAmtEntryType", "Amt Entry Type",
+                              {"Inhibit", "Open", "Preset", "Open And Preset"}, c3, y3);
     y3 += kRowHeight;
-    cbxPriceShift = AddList(this, "cbxPriceShift", "Price Shift", {"Enable", "Inhibit", "Compulsory"}, c3, y3);
+    cbxPriceShift =
+        AddList(this, "cbxPriceShift", "Price Shift", {"Enable", "Inhibit", "Compulsory"}, c3, y3);
     y3 += kRowHeight;
     cbxMenuType = AddList(this, "cbxMenuType", "Menu Type", {"Normal", "Link"}, c3, y3);
     y3 += kRowHeight;
@@ -134,96 +129,42 @@ TFrmEcrPrgSharp750Plu::TFrmEcrPrgSharp750Plu(QWidget* owner) : TFrmEcrPrgMntCtrl
 
     int yc = y1 + kRowHeight + 6;
     for (int k = 1; k <= 4; ++k)
-        chkTaxable[static_cast<size_t>(k - 1)] = AddCheck(this, "chkTaxable" + std::to_string(k),
-                                                          "Taxable " + std::to_string(k), "Taxable" + std::to_string(k),
-                                                          c1 + (k - 1) * 135, yc);
-    chkModifiedOutput = AddCheck(this, "chkModifiedOutput", "Modified Output", "Modified Output", c1 + 4 * 135, yc);
+        chkTaxable[static_cast<size_t>(k - 1)] =
+            AddCheck(this, "chkTaxable" + std::to_string(k), "Taxable " + std::to_string(k),
+                     "Taxable" + std::to_string(k), c1 + (k - 1) * 135, yc);
+    chkModifiedOutput =
+        AddCheck(this, "chkModifiedOutput", "Modified Output", "Modified Output", c1 + 4 * 135, yc);
     yc += kRowHeight;
     for (int k = 1; k <= 9; ++k)
-        chkEnableItem[static_cast<size_t>(k - 1)] =
-            AddCheck(this, "chkEnableItem" + std::to_string(k), "Enable Item " + std::to_string(k),
-                     "Enabled Item" + std::to_string(k), c1 + ((k - 1) % 5) * 135, yc + ((k - 1) / 5) * kRowHeight);
-    chkEnableItemPercent =
-        AddCheck(this, "chkEnableItemPercent", "Enable Item %", "Enabled Item Percent", c1 + 4 * 135, yc + kRowHeight);
-    chkCHITReceipt = AddCheck(this, "chkCHITReceipt", "CHIT Receipt", "CHIT Receipt", c1 + 5 * 135, yc + kRowHeight);
+        chkEnableItem[static_cast<size_t>(k - 1)] = AddCheck(
+            this, "chkEnableItem" + std::to_string(k), "Enable Item " + std::to_string(k),
+            "Enabled Item" + std::to_string(k), c1 + ((k - 1) % 5) * 135, yc + ((k - 1) / 5) * kRowHeight);
+    chkEnableItemPercent = AddCheck(this, "chkEnableItemPercent", "Enable Item %", "Enabled Item Percent",
+                                    c1 + 4 * 135, yc + kRowHeight);
+    chkCHITReceipt =
+        AddCheck(this, "chkCHITReceipt", "CHIT Receipt", "CHIT Receipt", c1 + 5 * 135, yc + kRowHeight);
 }
 
-TFrmEcrPrgSharp750Plu::~TFrmEcrPrgSharp750Plu() {
-    BindDataChange(false);
-}
-
-void TFrmEcrPrgSharp750Plu::BindDataChange(bool on) {
-    if (!dtsToUse)
-        return;
-    if (on)
-        dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
-    else
-        dtsToUse->OnDataChange = nullptr;
-}
-
-void TFrmEcrPrgSharp750Plu::ShowPluNum() {
-    if (tblToUse && tblToUse->Active())
-        edtPLUCode->SetFloatValue(tblToUse->FieldByName("PLU Num").AsFloat());
-}
-
-void TFrmEcrPrgSharp750Plu::ShowLists() {
-    if (!tblToUse || !tblToUse->Active())
-        return;
-    const std::pair<QComboBox*, const char*> lists[] = {
-        {cbxSign, "Sign"},         {cbxAmtEntryType, "Amt Entry Type"},   {cbxPriceShift, "Price Shift"},
-        {cbxMenuType, "Menu Type"}, {cbxCondimentEntry, "Condiment Entry"}, {cbxScale, "Scale"},
-        {cbxCondimentType, "Condiment Type"}};
-    for (const auto& [combo, field] : lists) {
-        const TField& f = tblToUse->FieldByName(field);
-        const int value = f.DataType() == ftBoolean ? (f.AsBoolean() ? 1 : 0) : f.AsInteger();
-        combo->setCurrentIndex(value >= 0 && value < combo->count() ? value : -1);
-    }
+TFrmEcrPrgSharp750Plu::TLists TFrmEcrPrgSharp750Plu::Lists() const {
+    return {{cbxSign, "Sign"},
+            {cbxAmtEntryType, "Amt Entry Type"},
+            {cbxPriceShift, "Price Shift"},
+            {cbxMenuType, "Menu Type"},
+            {cbxCondimentEntry, "Condiment Entry"},
+            {cbxScale, "Scale"},
+            {cbxCondimentType, "Condiment Type"}};
 }
 
 void TFrmEcrPrgSharp750Plu::FormActivate() {
     TFrmEcrPrgMntCtrlDtl::FormActivate();
-    ShowLists();
+    ShowLists(Lists());
     BindDataChange(true);
-    ShowPluNum();
+    ShowPluCode();
 }
 
 void TFrmEcrPrgSharp750Plu::btnOKClick(QObject* sender) {
-    if (tblToUse && tblToUse->Active()) {
-        const std::pair<QComboBox*, const char*> lists[] = {
-            {cbxSign, "Sign"},         {cbxAmtEntryType, "Amt Entry Type"},   {cbxPriceShift, "Price Shift"},
-            {cbxMenuType, "Menu Type"}, {cbxCondimentEntry, "Condiment Entry"}, {cbxScale, "Scale"},
-            {cbxCondimentType, "Condiment Type"}};
-        for (const auto& [combo, field] : lists) {
-            if (combo->currentIndex() < 0)
-                continue;
-            if (tblToUse->State() == dsBrowse)
-                tblToUse->Edit();
-            TField& f = tblToUse->FieldByName(field);
-            if (f.DataType() == ftBoolean)
-                f.SetAsBoolean(combo->currentIndex() == 1);
-            else
-                f.SetAsInteger(combo->currentIndex());
-        }
-    }
+    StoreLists(Lists());
     TFrmEcrPrgMntCtrlDtl::btnOKClick(sender);
-}
-
-void TFrmEcrPrgSharp750Plu::dtsToUseDataChange() {
-    ShowPluNum();
-}
-
-void TFrmEcrPrgSharp750Plu::edtPLUCodeExit() {
-    if (!tblToUse || !tblToUse->Active())
-        return;
-    // The typed code, before the moves below show another row's.
-    const auto code = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
-    BindDataChange(false);
-    const auto rebind = qScopeGuard([this] { BindDataChange(true); });
-    GoToSharpPluRow(*tblToUse, "PLU Num", code);
-}
-
-bool TFrmEcrPrgSharp750Plu::eventFilter(QObject* watched, QEvent* event) {
-    return ExitOnEnter(edtPLUCode, watched, event) || TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
 }
 
 } // namespace ecr

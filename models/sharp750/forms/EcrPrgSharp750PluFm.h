@@ -1,7 +1,6 @@
 #pragma once
 // The record form of one 750 PLU.
-#include "core/forms/EcrPrgMntCtrl.h"
-#include "core/forms/ZentryEdit.h"
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "platform/ui/DBControls.h"
 
 #include <QComboBox>
@@ -15,13 +14,10 @@ namespace ecr {
 // the row of the typed number, appending one when there is none. The seven
 // plain drop-down lists show their field's value on activation and write it
 // back on OK.
-class TFrmEcrPrgSharp750Plu : public TFrmEcrPrgMntCtrlDtl {
+class TFrmEcrPrgSharp750Plu : public TFrmEcrPrgSharpPluRecord {
     Q_OBJECT
 public:
     explicit TFrmEcrPrgSharp750Plu(QWidget* owner = nullptr);
-    ~TFrmEcrPrgSharp750Plu() override;
-
-    TZentryEdit* edtPLUCode;
     std::array<ui::TDBEdit*, 5> edtName{};
     std::array<ui::TDBEdit*, 5> edtPrice{};
     ui::TDBEdit *edtCPObjectPLU, *edtCouponPLU, *edtDept;
@@ -38,16 +34,9 @@ public:
 
     void FormActivate() override;
     void btnOKClick(QObject* sender) override;
-    virtual void dtsToUseDataChange();
-    virtual void edtPLUCodeExit();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BindDataChange(bool on);
-    void ShowPluNum();
-    void ShowLists();
+    TLists Lists() const;
 };
 
 } // namespace ecr

@@ -13,61 +13,40 @@ namespace ecr {
 
 namespace {
 
-std::vector<std::string> Numbered(const std::string& stem, int from, int to) {
-    std::vector<std::string> names;
-    for (int k = from; k <= to; ++k)
-        names.push_back(stem + std::to_string(k));
-    return names;
-}
-
-void Append(std::vector<std::pair<std::string, std::string>>& to, const std::vector<std::string>& names,
-            const std::string& value) {
-    for (const auto& n : names)
-        to.emplace_back(n, value);
-}
-
 // The fields Fill Blanks sets when empty, with their defaults, in the order
 // Verify checks them ("Price Name 1" is filled from the PLU number).
-const std::vector<std::pair<std::string, std::string>>& CheckedFields() {
-    static const auto fields = [] {
-        std::vector<std::pair<std::string, std::string>> f;
-        f.emplace_back("Price Name 1", "");
-        f.emplace_back("Price 1", "0");
-        f.emplace_back("Department", "1");
-        f.emplace_back("Amt Entry Type", "2");
-        Append(f, Numbered("Taxable", 1, 4), "False");
-        Append(f, {"Commission", "Scale", "Tare Tbl Num"}, "0");
-        Append(f, Numbered("Enabled Item", 1, 9), "True");
-        f.emplace_back("Enabled Item Percent", "True");
-        f.emplace_back("Sign", "False");
-        Append(f, {"Price Shift", "Coupon PLU"}, "0");
-        Append(f, {"Condiment Type", "Condiment Entry"}, "False");
-        Append(f, {"Condiment Tbl Num", "Menu Type", "Set Link Tbl Num", "Mix Match Tbl Num", "Base Qty"},
-               "0");
-        Append(f, Numbered("Recipe Tbl ", 1, 5), "0");
-        Append(f, Numbered("Hourly Grp ", 1, 3), "0");
-        Append(f, Numbered("Group ", 1, 3), "0");
-        f.emplace_back("Priority Grp", "0");
-        Append(f, {"Modified Output", "CHIT Receipt"}, "False");
-        Append(f, {"Output KP Num 1", "Output KP Num 2", "CVM CTRL CHAR"}, "0");
-        Append(f, Numbered("Price ", 2, 5), "0");
-        Append(f, {"Minimum Stock", "Stock"}, "0");
-        return f;
-    }();
+const TSharpCheckedFields& CheckedFields() {
+    static const TSharpCheckedFields fields = CheckedFieldsOf({
+        {{"Price Name 1"}, ""},
+        {{"Price 1"}, "0"},
+        {{"Department"}, "1"},
+        {{"Amt Entry Type"}, "2"},
+        {NumberedNames("Taxable", 1, 4), "False"},
+        {{"Commission", "Scale", "Tare Tbl Num"}, "0"},
+        {NumberedNames("Enabled Item", 1, 9), "True"},
+        {{"Enabled Item Percent"}, "True"},
+        {{"Sign"}, "False"},
+        {{"Price Shift", "Coupon PLU"}, "0"},
+        {{"Condiment Type", "Condiment Entry"}, "False"},
+        {{"Condiment Tbl Num", "Menu Type", "Set Link Tbl Num", "Mix Match Tbl Num", "Base Qty"}, "0"},
+        {NumberedNames("Recipe Tbl ", 1, 5), "0"},
+        {NumberedNames("Hourly Grp ", 1, 3), "0"},
+        {NumberedNames("Group ", 1, 3), "0"},
+        {{"Priority Grp"}, "0"},
+        {{"Modified Output", "CHIT Receipt"}, "False"},
+        {{"Output KP Num 1", "Output KP Num 2", "CVM CTRL CHAR"}, "0"},
+        {NumberedNames("Price ", 2, 5), "0"},
+        {{"Minimum Stock", "Stock"}, "0"},
+    });
     return fields;
 }
 
-// The checked fields as blank rules ("Price Name 1" is filled from the PLU number).
 const std::vector<TSharpBlankRule>& BlankRules() {
-    static const std::vector<TSharpBlankRule> rules = [] {
-        std::vector<TSharpBlankRule> r;
-        for (const auto& [name, value] : CheckedFields())
-            r.push_back(
-                {name.c_str(), TSharpBlankRule::Text, name == "Price Name 1" ? nullptr : value.c_str()});
-        return r;
-    }();
+    static const std::vector<TSharpBlankRule> rules = CheckedBlankRules(CheckedFields(), "Price Name 1");
     return rules;
 }
+
+} // namespace
 
 TSharpPluGrdLook Sharp750PluLook() {
     TSharpPluGrdLook look;
@@ -82,8 +61,6 @@ TSharpPluGrdLook Sharp750PluLook() {
     look.nameCaption = "Price Name 1";
     return look;
 }
-
-} // namespace
 
 std::string DefaultPluName(std::int64_t pluNum) {
     return SharpDefaultPluName(pluNum);
@@ -160,7 +137,7 @@ void TfrmEcrPrgSharp750PluGrd::tblToUseNewRecord(TDataSet& dataSet) {
         .SetAsString(DefaultPluName(dataSet.FieldByName("PLU Num").AsLargeInt()));
     dataSet.FieldByName("Department").SetAsInteger(1);
     dataSet.FieldByName("Amt Entry Type").SetAsInteger(2);
-    for (const auto& name : Numbered("Enabled Item", 1, 9))
+    for (const auto& name : NumberedNames("Enabled Item", 1, 9))
         dataSet.FieldByName(name).SetAsBoolean(true);
     dataSet.FieldByName("Enabled Item Percent").SetAsBoolean(true);
 }
@@ -171,20 +148,12 @@ void TfrmEcrPrgSharp750PluGrd::btnCopyClick() {
 }
 
 std::string TfrmEcrPrgSharp750PluGrd::VerifyRecord(TDataSet& record) {
-    if (record.FieldByName("PLU Num").AsLargeInt() < 1)
-        return "Field PLU Num must be greater than 0";
-    const std::string blank = FirstBlankField(record, BlankRules());
-    return blank.empty() ? std::string() : "Field " + blank + " is blank";
+    return VerifySharpPluRecord(record, "PLU Num", record.FieldByName("PLU Num").AsLargeInt(), BlankRules());
 }
 
 bool TfrmEcrPrgSharp750PluGrd::FillRecord(TDataSet& record, int) {
-    bool filled = false;
-    TField& name = record.FieldByName("Price Name 1");
-    if (name.IsNull() || name.AsString().empty()) {
-        name.SetAsString(DefaultPluName(record.FieldByName("PLU Num").AsLargeInt()));
-        filled = true;
-    }
-    return FillBlankFields(record, BlankRules()) || filled;
+    return FillSharpPluRecord(record, &record.FieldByName("Price Name 1"),
+                              record.FieldByName("PLU Num").AsLargeInt(), BlankRules());
 }
 
 } // namespace ecr

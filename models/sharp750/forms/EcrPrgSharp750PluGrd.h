@@ -12,6 +12,9 @@ namespace ecr {
 // "PLU" and the number zero-filled to five digits, cut to eight characters
 // (PLU00012 for 12, PLU12345 for 1234567).
 std::string DefaultPluName(std::int64_t pluNum);
+// The look of the 750 family's PLU grids: "PLU Num" and "Price Name 1" under
+// the grid, the listing button "btnInvtExp".
+TSharpPluGrdLook Sharp750PluLook();
 
 // The listing layouts of the settings section "SharpExport" ("ListingIndex"):
 // 0 running number, PLU, name, price; 1 PLU, name, price; 2 with department;

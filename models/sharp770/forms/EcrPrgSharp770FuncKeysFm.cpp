@@ -28,7 +28,7 @@ namespace ecr {
 namespace {
 
 constexpr int kRowHeight = 26;
-using F = TSharp770KeyField;
+using F = TFuncKeyOption;
 
 int Mask(int bits) {
     return (1 << bits) - 1;
@@ -36,7 +36,7 @@ int Mask(int bits) {
 
 } // namespace
 
-TFrmEcrPrgSharp770FuncKey::TFrmEcrPrgSharp770FuncKey(QWidget* owner, std::vector<TSharp770KeyField> fields,
+TFrmEcrPrgSharp770FuncKey::TFrmEcrPrgSharp770FuncKey(QWidget* owner, std::vector<TFuncKeyOption> fields,
                                                      TLoadAt loadAt, char fill)
     : TFrmEcrPrgMntCtrlDtl(owner), fields_(std::move(fields)), loadAt_(loadAt), fill_(fill) {
     btnExport->hide();
@@ -45,35 +45,12 @@ TFrmEcrPrgSharp770FuncKey::TFrmEcrPrgSharp770FuncKey(QWidget* owner, std::vector
     const int perColumn = fields_.size() > 14 ? static_cast<int>((fields_.size() + 1) / 2) : 1000;
     int y = 50, column = 0, row = 0;
     for (const F& f : fields_) {
-        QWidget* control = nullptr;
-        const int left = 12 + 360 * column;
-        if (f.kind == F::ZeroByte) {
-            controls_.push_back(nullptr);
-            continue;
-        }
-        if (f.kind == F::Check) {
-            auto* c = new QCheckBox(ToQ(f.caption), this);
-            c->setGeometry(left, y, 300, 20);
-            control = c;
-        } else {
-            auto* l = new QLabel(ToQ(f.caption), this);
-            l->setGeometry(left, y + 3, 160, 16);
-            if (f.kind == F::Choice) {
-                auto* c = new QComboBox(this);
-                for (const char* item : f.items)
-                    c->addItem(ToQ(item));
-                c->setGeometry(left + 170, y, 170, 22);
-                control = c;
-            } else {
-                auto* e = new QLineEdit(this);
-                if (f.maxLength > 0)
-                    e->setMaxLength(f.maxLength);
-                e->setGeometry(left + 170, y, 120, 22);
-                control = e;
-            }
-        }
-        control->setObjectName(QString::fromLatin1(f.name));
+        QWidget* control = funckey::AddControl(
+            this, f, 12 + 360 * column, y,
+            {.labelWidth = 160, .fieldLeft = 170, .listWidth = 170, .namedLabels = false});
         controls_.push_back(control);
+        if (!control)
+            continue;
         y += kRowHeight;
         if (++row == perColumn) {
             row = 0;
@@ -97,7 +74,6 @@ void TFrmEcrPrgSharp770FuncKey::Load() {
         const F& f = fields_[i];
         switch (f.kind) {
         case F::Number:
-        case F::Integer:
             static_cast<QLineEdit*>(controls_[i])
                 ->setText(ToQ(FloatToStr(FromScaled(BcdStrToNum(image, f.off, f.len, false), f.decimals))));
             break;
@@ -133,13 +109,9 @@ void TFrmEcrPrgSharp770FuncKey::Save() {
         switch (f.kind) {
         case F::Number: {
             const std::string s = FromQ(static_cast<QLineEdit*>(controls_[i])->text().trimmed());
-            NumToBcdStr(image, f.off, f.len, false,
-                        KeepLowDigits(ToScaled(StrToFloat(s), f.decimals, TRounding::Truncate), f.len));
-            break;
-        }
-        case F::Integer: {
-            const std::string s = FromQ(static_cast<QLineEdit*>(controls_[i])->text().trimmed());
-            NumToBcdStr(image, f.off, f.len, false, KeepLowDigits(StrToInt64(s), f.len));
+            const std::int64_t value =
+                f.integerText ? StrToInt64(s) : ToScaled(StrToFloat(s), f.decimals, TRounding::Truncate);
+            NumToBcdStr(image, f.off, f.len, false, KeepLowDigits(value, f.len));
             break;
         }
         case F::Text:
@@ -197,76 +169,11 @@ void TFrmEcrPrgSharp770FuncKey::btnOKClick(QObject* sender) {
 
 namespace {
 
-F Num(const char* name, const char* caption, int off, int len, int decimals, int maxLength = 0) {
-    F f;
-    f.kind = F::Number;
-    f.name = name;
-    f.caption = caption;
-    f.off = off;
-    f.len = len;
-    f.decimals = decimals;
-    f.maxLength = maxLength;
-    return f;
-}
-F Int(const char* name, const char* caption, int off, int len, int maxLength) {
-    F f = Num(name, caption, off, len, 0, maxLength);
-    f.kind = F::Integer;
-    return f;
-}
-F Chk(const char* name, const char* caption, int off, int bit) {
-    F f;
-    f.kind = F::Check;
-    f.name = name;
-    f.caption = caption;
-    f.off = off;
-    f.bit = bit;
-    return f;
-}
-F Pick(const char* name, const char* caption, int off, int bit, int count, std::vector<const char*> items) {
-    F f;
-    f.kind = F::Choice;
-    f.name = name;
-    f.caption = caption;
-    f.off = off;
-    f.bit = bit;
-    f.len = count;
-    f.items = std::move(items);
-    return f;
-}
-F Kp(const char* name, const char* caption, int off, int bit) {
-    F f;
-    f.kind = F::BitsNumber;
-    f.name = name;
-    f.caption = caption;
-    f.off = off;
-    f.bit = bit;
-    f.len = 4;
-    f.maxLength = 1;
-    return f;
-}
-F Txt(const char* name, const char* caption, int off, int len, int maxLength) {
-    F f;
-    f.kind = F::Text;
-    f.name = name;
-    f.caption = caption;
-    f.off = off;
-    f.len = len;
-    f.maxLength = maxLength;
-    return f;
-}
-F Zero(int off) {
-    F f;
-    f.kind = F::ZeroByte;
-    f.off = off;
-    return f;
-}
+using namespace funckey;
 
 void Taxes(std::vector<F>& fields, int off) {
-    static const char* names[] = {"chkTax1", "chkTax2", "chkTax3", "chkTax4"};
-    static const char* captions[] = {"Taxable 1 Delete", "Taxable 2 Delete", "Taxable 3 Delete",
-                                     "Taxable 4 Delete"};
-    for (int b = 0; b < 4; ++b)
-        fields.push_back(Chk(names[b], captions[b], off, b));
+    static const char* const names[] = {"chkTax1", "chkTax2", "chkTax3", "chkTax4"};
+    AddTaxDeletes(fields, off, names);
 }
 
 // Percent and discount: rate, HALO, entry type and sign, taxes, twenty associated PLUs.
@@ -293,7 +200,7 @@ std::vector<F> ItemKey(bool percent) {
 // Cash, tender and employee charge: all rows, less those a kind lacks.
 std::vector<F> TenderKey(bool changeDue, bool closedAndGlu) {
     const std::vector<const char*> cat = {"Not Transmit", "Dial", "Pre-Approval"};
-    std::vector<F> f = {Int("edtHalo", "HALO", 0, 2, 2), Chk("cbxAmount", "Amount Entry Compulsory", 2, 0),
+    std::vector<F> f = {Whole("edtHalo", "HALO", 0, 2, 2), Chk("cbxAmount", "Amount Entry Compulsory", 2, 0),
                         Chk("cbxDrawer", "Open Drawer", 2, 1)};
     if (changeDue)
         f.push_back(Chk("cbxChangeDue", "Change Due", 2, 4));
@@ -480,8 +387,9 @@ void TdmEcrPrgSharp770FuncKeys::FunctionKey1Maintain(TFunctionKey* sender) {
 // ---- list form --------------------------------------------------------------------------------
 
 TfrmEcrPrgSharp770FuncKeys::TfrmEcrPrgSharp770FuncKeys(QWidget* owner)
-    : TFrmEcrPrgSharpFuncKeys(owner, {.width = 320, .height = 440, .top = 50, .listWidth = 190, .listHeight = 370,
-                                      .buttonWidth = 90}) {
+    : TFrmEcrPrgSharpFuncKeys(
+          owner,
+          {.width = 320, .height = 440, .top = 50, .listWidth = 190, .listHeight = 370, .buttonWidth = 90}) {
     setObjectName("frmEcrPrgSharp770FuncKeys");
     SetDataModule(std::make_unique<TdmEcrPrgSharp770FuncKeys>(this));
 }

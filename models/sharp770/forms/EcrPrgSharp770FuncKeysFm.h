@@ -3,6 +3,7 @@
 // form, and the sixteen kind forms, each declared as rows of option fields.
 #include "core/forms/EcrPrgMntCtrl.h"
 #include "core/framework/sharp/forms/SharpFuncKeysFm.h"
+#include "models/sharp750/forms/EcrPrgSharp750FuncKeyFm.h"
 
 #include <memory>
 #include <string>
@@ -13,39 +14,16 @@ namespace ecr {
 class TDataSource;
 class TTable;
 
-// One control of a kind form and where it lives in the key's option characters
-// (offsets in characters; a byte is two hexadecimal characters).
-struct TSharp770KeyField {
-    enum Kind {
-        Number,     // decimal digits shown divided by 10^decimals (whole: 0)
-        Integer,    // decimal digits typed as a whole number
-        BitsNumber, // a bit group typed as a number (KP numbers)
-        Check,      // one bit
-        Choice,     // a bit group as a list index; no selection writes all ones
-        Text,       // two characters a character
-        ZeroByte,   // a byte written 0, shown nowhere
-    };
-    Kind kind = Number;
-    const char* name = "";
-    const char* caption = "";
-    int off = 0;
-    int len = 0; // Number, Integer, Text: characters; BitsNumber, Choice: bits
-    int bit = 0;
-    int decimals = 0;
-    int maxLength = 0;
-    std::vector<const char*> items = {};
-};
-
 // The base of the kind forms: load reads "Options" into the controls, save
-// writes a new value over an area filled with the form's fill character.
+// writes a new value over an area filled with the form's fill character. A
+// Choice without a selection writes all ones.
 class TFrmEcrPrgSharp770FuncKey : public TFrmEcrPrgMntCtrlDtl {
     Q_OBJECT
 public:
     static constexpr int kOptionsSize = 136;
     enum class TLoadAt { Activate, Show };
 
-    TFrmEcrPrgSharp770FuncKey(QWidget* owner, std::vector<TSharp770KeyField> fields, TLoadAt loadAt,
-                              char fill);
+    TFrmEcrPrgSharp770FuncKey(QWidget* owner, std::vector<TFuncKeyOption> fields, TLoadAt loadAt, char fill);
 
     void Load();
     // EConvertError for a number edit that holds no number ("Options" keeps its value).
@@ -60,7 +38,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::vector<TSharp770KeyField> fields_;
+    std::vector<TFuncKeyOption> fields_;
     std::vector<QWidget*> controls_;
     TLoadAt loadAt_;
     char fill_;

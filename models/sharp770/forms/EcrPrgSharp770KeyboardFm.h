@@ -3,9 +3,7 @@
 // keyboard layout editor over the keyboard table.
 #include "core/forms/FuncKeys.h"
 #include "core/framework/sharp/forms/SharpKeyboardFm.h"
-
-#include <memory>
-#include <vector>
+#include "models/sharp750/forms/EcrPrgSharp750KeyboardFm.h"
 
 namespace ecr {
 
@@ -13,10 +11,9 @@ class TDataSet;
 
 // The 240 functions that can lie on a 770 key; KeyNumber is the register's
 // code (function number × 256 + sub-index, 65535 "INHIBIT").
-class TdmEcrPrgSharp770Keyboard {
+class TdmEcrPrgSharp770Keyboard : public TSharpKeyFunctionList {
 public:
     TdmEcrPrgSharp770Keyboard();
-    std::vector<std::unique_ptr<TFunctionKey>> Components;
 };
 
 // The editor's view of the keyboard table and back.

@@ -1,5 +1,7 @@
 #include "models/sharp770/forms/EcrPrgSharp770PluGrd.h"
 
+#include "models/sharp750/forms/EcrPrgSharp750PluGrd.h"
+
 #include "core/framework/Globals.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
@@ -10,7 +12,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
-#include <QScopeGuard>
 #include <QTimer>
 
 #include <cmath>
@@ -21,60 +22,40 @@ namespace ecr {
 
 namespace {
 
-std::vector<std::string> Numbered(const std::string& stem, int from, int to) {
-    std::vector<std::string> names;
-    for (int k = from; k <= to; ++k)
-        names.push_back(stem + std::to_string(k));
-    return names;
-}
-
 // The fields Verify checks, in its order, with the value Fill Blanks gives an
 // empty one ("Price Name 1" comes from the PLU number).
-const std::vector<std::pair<std::string, std::string>>& CheckedFields() {
-    static const auto fields = [] {
-        std::vector<std::pair<std::string, std::string>> f;
-        auto add = [&f](const std::vector<std::string>& names, const std::string& value) {
-            for (const auto& n : names)
-                f.emplace_back(n, value);
-        };
-        add({"Price Name 1"}, "");
-        add({"Price 1"}, ".01");
-        add({"Department"}, "1");
-        add({"Amt Entry Type"}, "2");
-        add({"Repeat Round"}, "False");
-        add(Numbered("Taxable", 1, 4), "False");
-        add({"Commission", "Scale", "Tare Tbl Num"}, "0");
-        add({"Sign"}, "False");
-        add({"Price Shift", "Coupon PLU"}, "0");
-        add({"Condiment Type", "Condiment Entry"}, "False");
-        add({"Condiment Tbl Num", "Menu Type", "Set Link Tbl Num", "Mix Match Tbl Num", "Base Qty"}, "0");
-        add(Numbered("Recipe Tbl ", 1, 5), "0");
-        add(Numbered("Hourly Grp ", 1, 3), "0");
-        add(Numbered("Group ", 1, 3), "0");
-        add({"Priority Grp"}, "0");
-        add({"Modified Output"}, "False");
-        add({"Key Attrib"}, "0");
-        add({"Zero Price 1"}, "True");
-        add(Numbered("Zero Price ", 2, 5), "False");
-        add({"CHIT Receipt"}, "False");
-        add({"Output KP Num 3", "Output KP Num 1", "Output KP Num 2", "CVM CTRL CHAR"}, "0");
-        add(Numbered("Price ", 2, 5), ".01");
-        add({"Minimum Stock", "Stock"}, "0");
-        return f;
-    }();
+const TSharpCheckedFields& CheckedFields() {
+    static const TSharpCheckedFields fields = CheckedFieldsOf({
+        {{"Price Name 1"}, ""},
+        {{"Price 1"}, ".01"},
+        {{"Department"}, "1"},
+        {{"Amt Entry Type"}, "2"},
+        {{"Repeat Round"}, "False"},
+        {NumberedNames("Taxable", 1, 4), "False"},
+        {{"Commission", "Scale", "Tare Tbl Num"}, "0"},
+        {{"Sign"}, "False"},
+        {{"Price Shift", "Coupon PLU"}, "0"},
+        {{"Condiment Type", "Condiment Entry"}, "False"},
+        {{"Condiment Tbl Num", "Menu Type", "Set Link Tbl Num", "Mix Match Tbl Num", "Base Qty"}, "0"},
+        {NumberedNames("Recipe Tbl ", 1, 5), "0"},
+        {NumberedNames("Hourly Grp ", 1, 3), "0"},
+        {NumberedNames("Group ", 1, 3), "0"},
+        {{"Priority Grp"}, "0"},
+        {{"Modified Output"}, "False"},
+        {{"Key Attrib"}, "0"},
+        {{"Zero Price 1"}, "True"},
+        {NumberedNames("Zero Price ", 2, 5), "False"},
+        {{"CHIT Receipt"}, "False"},
+        {{"Output KP Num 3", "Output KP Num 1", "Output KP Num 2", "CVM CTRL CHAR"}, "0"},
+        {NumberedNames("Price ", 2, 5), ".01"},
+        {{"Minimum Stock", "Stock"}, "0"},
+    });
     return fields;
 }
 
-bool Blank(const TField& field) {
-    return field.IsNull() || field.AsString().empty();
-}
-
-// "PLU" and the number zero-filled to five digits, cut to eight characters.
-std::string DefaultName(std::int64_t pluNum) {
-    std::string s = std::to_string(pluNum);
-    while (s.size() < 5)
-        s = "0" + s;
-    return ("PLU" + s).substr(0, 8);
+const std::vector<TSharpBlankRule>& BlankRules() {
+    static const std::vector<TSharpBlankRule> rules = CheckedBlankRules(CheckedFields(), "Price Name 1");
+    return rules;
 }
 
 class TListingFile {
@@ -150,10 +131,10 @@ void WriteSharp770PluListing(TDataSet& table, const std::filesystem::path& path,
 }
 
 void SetSharp770PluDefaults(TDataSet& row) {
-    row.FieldByName("Price Name 1").SetAsString(DefaultName(row.FieldByName("PLU Num").AsLargeInt()));
+    row.FieldByName("Price Name 1").SetAsString(SharpDefaultPluName(row.FieldByName("PLU Num").AsLargeInt()));
     row.FieldByName("Department").SetAsInteger(1);
     row.FieldByName("Amt Entry Type").SetAsInteger(2);
-    for (const auto& name : Numbered("Price ", 1, 5))
+    for (const auto& name : NumberedNames("Price ", 1, 5))
         row.FieldByName(name).SetAsFloat(0);
     row.FieldByName("Zero Price 1").SetAsBoolean(true);
 }
@@ -162,17 +143,11 @@ void SetSharp770PluDefaults(TDataSet& row) {
 
 namespace {
 
+// The 750's look, the code without a decimal point and with the edit's own length.
 TSharpPluGrdLook Sharp770PluLook() {
-    TSharpPluGrdLook look;
-    look.listingButton = "btnInvtExp";
-    look.pluCaption = "PLU Num";
-    look.pluMask = "000000";
+    TSharpPluGrdLook look = Sharp750PluLook();
     look.pluHigh = "999999";
-    look.pluLow = "0";
     look.pluMaxLength = 0;
-    look.codeField = "PLU Num";
-    look.nameField = "Price Name 1";
-    look.nameCaption = "Price Name 1";
     return look;
 }
 
@@ -232,24 +207,12 @@ void TfrmEcrPrgSharp770PluGrd::LeaveEdit() {
 }
 
 std::string TfrmEcrPrgSharp770PluGrd::VerifyRecord(TDataSet& record) {
-    if (record.FieldByName("PLU Num").AsLargeInt() < 1)
-        return "Field PLU Num must be greater than 0";
-    for (const auto& [name, value] : CheckedFields())
-        if (Blank(record.FieldByName(name)))
-            return "Field " + name + " is blank";
-    return {};
+    return VerifySharpPluRecord(record, "PLU Num", record.FieldByName("PLU Num").AsLargeInt(), BlankRules());
 }
 
 bool TfrmEcrPrgSharp770PluGrd::FillRecord(TDataSet& record, int) {
-    bool changed = false;
-    for (const auto& [name, value] : CheckedFields()) {
-        TField& field = record.FieldByName(name);
-        if (!Blank(field))
-            continue;
-        field.SetAsString(name == "Price Name 1" ? DefaultName(record.FieldByName("PLU Num").AsLargeInt()) : value);
-        changed = true;
-    }
-    return changed;
+    return FillSharpPluRecord(record, &record.FieldByName("Price Name 1"),
+                              record.FieldByName("PLU Num").AsLargeInt(), BlankRules());
 }
 
 void TfrmEcrPrgSharp770PluGrd::WriteListing(const std::filesystem::path& path) {
@@ -338,20 +301,14 @@ QComboBox* AddList(QWidget* parent, const char* name, const char* caption,
 
 } // namespace
 
-TFrmEcrPrgSharp770Plu::TFrmEcrPrgSharp770Plu(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {
+TFrmEcrPrgSharp770Plu::TFrmEcrPrgSharp770Plu(QWidget* owner) : TFrmEcrPrgSharpPluRecord(owner, "PLU Num") {
     setObjectName("FrmEcrPrgSharp770Plu");
     setWindowTitle("PLU");
     resize(1000, 620);
     const int columns[] = {10, 260, 510};
     int y = 50;
     AddLabel(this, "PLU Number", columns[0], y);
-    edtPLUCode = new TZentryEdit(this);
-    edtPLUCode->setObjectName("edtPLUCode");
-    edtPLUCode->Configure("000000", "999999", "0", TDataType::DTDouble);
-    edtPLUCode->setMaxLength(7);
-    edtPLUCode->setGeometry(columns[0] + kLabelWidth, y, 80, kRowHeight - 2);
-    edtPLUCode->installEventFilter(this);
-    ui::ConnectGuarded(edtPLUCode, &TZentryEdit::Exit, this, [this] { edtPLUCodeExit(); });
+    MakePluCodeEdit("000000", "999999", 7, columns[0] + kLabelWidth, y, kRowHeight - 2);
 
     // The edits fill three columns from the top, then the check boxes follow.
     const std::vector<TEditDef> edits = EditDefs();
@@ -394,11 +351,7 @@ TFrmEcrPrgSharp770Plu::TFrmEcrPrgSharp770Plu(QWidget* owner) : TFrmEcrPrgMntCtrl
     cbxPriceShift = list("cbxPriceShift", "Price Shift", {"Enable", "Inhibit", "Compulsory"});
 }
 
-TFrmEcrPrgSharp770Plu::~TFrmEcrPrgSharp770Plu() {
-    BindDataChange(false);
-}
-
-std::vector<std::pair<QComboBox*, const char*>> TFrmEcrPrgSharp770Plu::Lists() const {
+TFrmEcrPrgSharp770Plu::TLists TFrmEcrPrgSharp770Plu::Lists() const {
     return {{cbxMenuType, "Menu Type"},
             {cbxSign, "Sign"},
             {cbxCondimentEntry, "Condiment Entry"},
@@ -408,30 +361,11 @@ std::vector<std::pair<QComboBox*, const char*>> TFrmEcrPrgSharp770Plu::Lists() c
             {cbxPriceShift, "Price Shift"}};
 }
 
-void TFrmEcrPrgSharp770Plu::BindDataChange(bool on) {
-    if (!dtsToUse)
-        return;
-    if (on)
-        dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
-    else
-        dtsToUse->OnDataChange = nullptr;
-}
-
-void TFrmEcrPrgSharp770Plu::ShowPluNum() {
-    if (tblToUse && tblToUse->Active())
-        edtPLUCode->SetFloatValue(tblToUse->FieldByName("PLU Num").AsFloat());
-}
-
 void TFrmEcrPrgSharp770Plu::FormActivate() {
     TFrmEcrPrgMntCtrlDtl::FormActivate();
-    if (tblToUse && tblToUse->Active())
-        for (const auto& [combo, field] : Lists()) {
-            const TField& f = tblToUse->FieldByName(field);
-            const int value = f.DataType() == ftBoolean ? (f.AsBoolean() ? 1 : 0) : f.AsInteger();
-            combo->setCurrentIndex(value >= 0 && value < combo->count() ? value : -1);
-        }
+    ShowLists(Lists());
     BindDataChange(true);
-    ShowPluNum();
+    ShowPluCode();
 }
 
 void TFrmEcrPrgSharp770Plu::tblToUseNewRecord(TDataSet& dataSet) {
@@ -443,38 +377,13 @@ void TFrmEcrPrgSharp770Plu::tblToUseNewRecord(TDataSet& dataSet) {
 }
 
 void TFrmEcrPrgSharp770Plu::btnOKClick(QObject* sender) {
-    if (tblToUse && tblToUse->Active())
-        for (const auto& [combo, field] : Lists()) {
-            if (combo->currentIndex() < 0)
-                continue;
-            if (tblToUse->State() == dsBrowse)
-                tblToUse->Edit();
-            TField& f = tblToUse->FieldByName(field);
-            if (f.DataType() == ftBoolean)
-                f.SetAsBoolean(combo->currentIndex() != 0);
-            else
-                f.SetAsInteger(combo->currentIndex());
-        }
+    StoreLists(Lists());
     TFrmEcrPrgMntCtrlDtl::btnOKClick(sender);
 }
 
-void TFrmEcrPrgSharp770Plu::dtsToUseDataChange() {
-    ShowPluNum();
-}
-
-void TFrmEcrPrgSharp770Plu::edtPLUCodeExit() {
-    if (!tblToUse || !tblToUse->Active())
-        return;
-    // The typed code, before the moves below show another row's.
-    const auto code = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
-    BindDataChange(false);
-    const auto rebind = qScopeGuard([this] { BindDataChange(true); });
+void TFrmEcrPrgSharp770Plu::GoToPlu(std::int64_t code) {
     if (GoToSharpPluRow(*tblToUse, "PLU Num", code))
-        tblToUse->FieldByName("Price Name 1").SetAsString(DefaultName(code));
-}
-
-bool TFrmEcrPrgSharp770Plu::eventFilter(QObject* watched, QEvent* event) {
-    return ExitOnEnter(edtPLUCode, watched, event) || TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
+        tblToUse->FieldByName("Price Name 1").SetAsString(SharpDefaultPluName(code));
 }
 
 } // namespace ecr

@@ -62,29 +62,24 @@ private:
 // when its number is above 0 (cancels it otherwise) and moves to the row of the
 // typed number, appending one with its default name when there is none. The
 // seven drop-down lists show their field on activation and write it on OK.
-class TFrmEcrPrgSharp770Plu : public TFrmEcrPrgMntCtrlDtl {
+class TFrmEcrPrgSharp770Plu : public TFrmEcrPrgSharpPluRecord {
     Q_OBJECT
 public:
     explicit TFrmEcrPrgSharp770Plu(QWidget* owner = nullptr);
-    ~TFrmEcrPrgSharp770Plu() override;
 
-    TZentryEdit* edtPLUCode;
     QComboBox *cbxMenuType, *cbxSign, *cbxCondimentEntry, *cbxScale, *cbxCondimentType, *cbxAmtEntryType,
         *cbxPriceShift;
 
     void FormActivate() override;
     void btnOKClick(QObject* sender) override;
     void tblToUseNewRecord(TDataSet& dataSet) override;
-    virtual void dtsToUseDataChange();
-    virtual void edtPLUCodeExit();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // An appended row gets the default name of its code.
+    void GoToPlu(std::int64_t code) override;
 
 private:
-    void BindDataChange(bool on);
-    void ShowPluNum();
-    std::vector<std::pair<QComboBox*, const char*>> Lists() const;
+    TLists Lists() const;
 };
 
 } // namespace ecr

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <cstdio>
@@ -141,6 +142,49 @@ std::string SharpDefaultPluName(std::int64_t code) {
     return ("PLU" + s).substr(0, 8);
 }
 
+TSharpCheckedFields CheckedFieldsOf(const std::vector<TSharpFillRun>& runs) {
+    TSharpCheckedFields fields;
+    for (const TSharpFillRun& run : runs)
+        for (const std::string& field : run.fields)
+            fields.emplace_back(field, run.fill);
+    return fields;
+}
+
+std::vector<std::string> NumberedNames(const std::string& stem, int from, int to) {
+    std::vector<std::string> names;
+    for (int k = from; k <= to; ++k)
+        names.push_back(stem + std::to_string(k));
+    return names;
+}
+
+std::vector<TSharpBlankRule> CheckedBlankRules(const TSharpCheckedFields& fields,
+                                               const std::string& filledElsewhere, const TDataSet* record) {
+    std::vector<TSharpBlankRule> rules;
+    for (const auto& [field, fill] : fields)
+        if (!record || record->FindField(field))
+            rules.push_back(
+                {field.c_str(), TSharpBlankRule::Text, field == filledElsewhere ? nullptr : fill.c_str()});
+    return rules;
+}
+
+std::string VerifySharpPluRecord(const TDataSet& record, const std::string& codeField, std::int64_t code,
+                                 const std::vector<TSharpBlankRule>& rules) {
+    if (code < 1)
+        return "Field " + codeField + " must be greater than 0";
+    const std::string blank = FirstBlankField(record, rules);
+    return blank.empty() ? std::string() : "Field " + blank + " is blank";
+}
+
+bool FillSharpPluRecord(TDataSet& record, TField* name, std::int64_t code,
+                        const std::vector<TSharpBlankRule>& rules) {
+    bool filled = false;
+    if (name && name->AsString().empty()) {
+        name->SetAsString(SharpDefaultPluName(code));
+        filled = true;
+    }
+    return FillBlankFields(record, rules) || filled;
+}
+
 std::string FirstBlankField(const TDataSet& record, const std::vector<TSharpBlankRule>& rules) {
     for (const TSharpBlankRule& rule : rules)
         if (IsBlank(record.FieldByName(rule.field), rule.test))
@@ -192,57 +236,158 @@ bool ExitOnEnter(TZentryEdit* edit, QObject* watched, QEvent* event) {
     return true;
 }
 
+// ---- the record form -----------------------------------------------------------------------
+
+TFrmEcrPrgSharpPluRecord::TFrmEcrPrgSharpPluRecord(QWidget* owner, const char* codeField)
+    : TFrmEcrPrgMntCtrlDtl(owner), codeField_(codeField) {}
+
+TFrmEcrPrgSharpPluRecord::~TFrmEcrPrgSharpPluRecord() {
+    BindDataChange(false);
+}
+
+void TFrmEcrPrgSharpPluRecord::MakePluCodeEdit(const char* mask, const char* high, int maxLength, int x,
+                                               int y, int height) {
+    edtPLUCode = new TZentryEdit(this);
+    edtPLUCode->setObjectName("edtPLUCode");
+    edtPLUCode->Configure(mask, high, "0", TDataType::DTDouble);
+    edtPLUCode->setMaxLength(maxLength);
+    edtPLUCode->setGeometry(x, y, 80, height);
+    edtPLUCode->installEventFilter(this);
+    ui::ConnectGuarded(edtPLUCode, &TZentryEdit::Exit, this, [this] { edtPLUCodeExit(); });
+}
+
+void TFrmEcrPrgSharpPluRecord::BindDataChange(bool on) {
+    if (!dtsToUse)
+        return;
+    if (on)
+        dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
+    else
+        dtsToUse->OnDataChange = nullptr;
+}
+
+void TFrmEcrPrgSharpPluRecord::ShowPluCode() {
+    if (tblToUse && tblToUse->Active())
+        edtPLUCode->SetFloatValue(tblToUse->FieldByName(codeField_).AsFloat());
+}
+
+void TFrmEcrPrgSharpPluRecord::dtsToUseDataChange() {
+    ShowPluCode();
+}
+
+void TFrmEcrPrgSharpPluRecord::GoToPlu(std::int64_t code) {
+    GoToSharpPluRow(*tblToUse, codeField_, code);
+}
+
+void TFrmEcrPrgSharpPluRecord::edtPLUCodeExit() {
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    // The typed code, before the moves below show another row's.
+    const auto code = static_cast<std::int64_t>(edtPLUCode->GetFloatValue());
+    BindDataChange(false);
+    const auto rebind = qScopeGuard([this] { BindDataChange(true); });
+    GoToPlu(code);
+}
+
+bool TFrmEcrPrgSharpPluRecord::eventFilter(QObject* watched, QEvent* event) {
+    return ExitOnEnter(edtPLUCode, watched, event) || TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
+}
+
+void TFrmEcrPrgSharpPluRecord::ShowLists(const TLists& lists) {
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    for (const auto& [combo, field] : lists) {
+        const TField& f = tblToUse->FieldByName(field);
+        const int value = f.DataType() == ftBoolean ? (f.AsBoolean() ? 1 : 0) : f.AsInteger();
+        combo->setCurrentIndex(value >= 0 && value < combo->count() ? value : -1);
+    }
+}
+
+void TFrmEcrPrgSharpPluRecord::StoreLists(const TLists& lists) {
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    for (const auto& [combo, field] : lists) {
+        if (combo->currentIndex() < 0)
+            continue;
+        if (tblToUse->State() == dsBrowse)
+            tblToUse->Edit();
+        TField& f = tblToUse->FieldByName(field);
+        if (f.DataType() == ftBoolean)
+            f.SetAsBoolean(combo->currentIndex() == 1);
+        else
+            f.SetAsInteger(combo->currentIndex());
+    }
+}
+
 // ---- the grid ------------------------------------------------------------------------------
+
+void AddSharpGridTools(TFrmEcrPrgMntGrd& form, const TSharpGridToolsLook& look, const TSharpGridTools& t) {
+    t.listing = new QPushButton("Listing Export", form.PnlCtrl);
+    t.listing->setObjectName(look.listingButton);
+    t.listing->setAutoDefault(false);
+    if (auto* top = qobject_cast<QHBoxLayout*>(form.PnlCtrl->layout()))
+        top->insertWidget(top->indexOf(form.btnImport) + 1, t.listing);
+
+    form.PnlBtm->setFixedHeight(117);
+    auto* right = new QWidget(form.PnlBtm);
+    right->setObjectName(look.panel);
+    auto* grid = new QGridLayout(right);
+    grid->setContentsMargins(0, 0, 0, 0);
+    t.codeLabel = new QLabel(look.codeCaption, right);
+    t.codeLabel->setObjectName(look.codeLabel);
+    t.code = new TZentryEdit(right);
+    t.code->setObjectName(look.codeEdit);
+    t.code->Configure(look.codeMask, look.codeHigh, look.codeLow, TDataType::DTDouble);
+    if (look.codeMaxLength > 0)
+        t.code->setMaxLength(look.codeMaxLength);
+    t.code->setEnabled(false);
+    t.nameLabel = new QLabel(look.nameCaption, right);
+    t.nameLabel->setObjectName("lblDesc");
+    t.name = new ui::TDBEdit(right);
+    t.name->setObjectName("edtDescriptor");
+    t.name->SetDataField(look.nameField);
+    t.name->setEnabled(false);
+    t.verify = new QPushButton("Verify", right);
+    t.verify->setObjectName("btnVerify");
+    t.verify->setAutoDefault(false);
+    t.verifyNote = new QLabel(look.verifyNote, right);
+    t.verifyNote->setObjectName("lblVerify");
+    t.fillBlanks = new QPushButton("Fill Blanks", right);
+    t.fillBlanks->setObjectName("btnFillBlanks");
+    t.fillBlanks->setAutoDefault(false);
+    t.fillNote = new QLabel(look.fillNote, right);
+    t.fillNote->setObjectName("lblFillBlanks");
+    grid->addWidget(t.codeLabel, 0, 0);
+    grid->addWidget(t.code, 0, 1);
+    grid->addWidget(t.nameLabel, 0, 2);
+    grid->addWidget(t.name, 0, 3);
+    grid->addWidget(t.verify, 1, 0);
+    grid->addWidget(t.verifyNote, 1, 1, 1, 3);
+    grid->addWidget(t.fillBlanks, 2, 0);
+    grid->addWidget(t.fillNote, 2, 1, 1, 3);
+    if (auto* bottom = qobject_cast<QHBoxLayout*>(form.PnlBtm->layout()))
+        bottom->addWidget(right, 2);
+}
 
 TFrmEcrPrgSharpPluGrd::TFrmEcrPrgSharpPluGrd(QWidget* owner, const TSharpPluGrdLook& look)
     : TFrmEcrPrgMntGrd(owner), codeField_(look.codeField) {
     resize(804, 560);
 
-    btnListingExport = new QPushButton("Listing Export", PnlCtrl);
-    btnListingExport->setObjectName(look.listingButton);
-    btnListingExport->setAutoDefault(false);
-    if (auto* top = qobject_cast<QHBoxLayout*>(PnlCtrl->layout()))
-        top->insertWidget(top->indexOf(btnImport) + 1, btnListingExport);
-
-    PnlBtm->setFixedHeight(117);
-    auto* right = new QWidget(PnlBtm);
-    right->setObjectName("pnlPluTools");
-    auto* grid = new QGridLayout(right);
-    grid->setContentsMargins(0, 0, 0, 0);
-    lblPLUNum = new QLabel(look.pluCaption, right);
-    lblPLUNum->setObjectName("lblPLUNum");
-    edtPLU = new TZentryEdit(right);
-    edtPLU->setObjectName("edtPLU");
-    edtPLU->Configure(look.pluMask, look.pluHigh, look.pluLow, TDataType::DTDouble);
-    if (look.pluMaxLength > 0)
-        edtPLU->setMaxLength(look.pluMaxLength);
-    edtPLU->setEnabled(false);
-    lblDesc = new QLabel(look.nameCaption, right);
-    lblDesc->setObjectName("lblDesc");
-    edtDescriptor = new ui::TDBEdit(right);
-    edtDescriptor->setObjectName("edtDescriptor");
-    edtDescriptor->SetDataField(look.nameField);
-    edtDescriptor->setEnabled(false);
-    btnVerify = new QPushButton("Verify", right);
-    btnVerify->setObjectName("btnVerify");
-    btnVerify->setAutoDefault(false);
-    lblVerify = new QLabel("This button checks for incorrect PLU Fields", right);
-    lblVerify->setObjectName("lblVerify");
-    btnFillBlanks = new QPushButton("Fill Blanks", right);
-    btnFillBlanks->setObjectName("btnFillBlanks");
-    btnFillBlanks->setAutoDefault(false);
-    lblFillBlanks = new QLabel("This button fills in blank PLU Fields with default values", right);
-    lblFillBlanks->setObjectName("lblFillBlanks");
-    grid->addWidget(lblPLUNum, 0, 0);
-    grid->addWidget(edtPLU, 0, 1);
-    grid->addWidget(lblDesc, 0, 2);
-    grid->addWidget(edtDescriptor, 0, 3);
-    grid->addWidget(btnVerify, 1, 0);
-    grid->addWidget(lblVerify, 1, 1, 1, 3);
-    grid->addWidget(btnFillBlanks, 2, 0);
-    grid->addWidget(lblFillBlanks, 2, 1, 1, 3);
-    if (auto* bottom = qobject_cast<QHBoxLayout*>(PnlBtm->layout()))
-        bottom->addWidget(right, 2);
+    AddSharpGridTools(*this,
+                      {.listingButton = look.listingButton,
+                       .panel = "pnlPluTools",
+                       .codeLabel = "lblPLUNum",
+                       .codeEdit = "edtPLU",
+                       .codeCaption = look.pluCaption,
+                       .codeMask = look.pluMask,
+                       .codeHigh = look.pluHigh,
+                       .codeLow = look.pluLow,
+                       .codeMaxLength = look.pluMaxLength,
+                       .nameField = look.nameField,
+                       .nameCaption = look.nameCaption,
+                       .verifyNote = "This button checks for incorrect PLU Fields",
+                       .fillNote = "This button fills in blank PLU Fields with default values"},
+                      {btnListingExport, lblPLUNum, edtPLU, lblDesc, edtDescriptor, btnVerify, lblVerify,
+                       btnFillBlanks, lblFillBlanks});
 
     ui::ConnectGuarded(btnListingExport, &QPushButton::clicked, this, [this] { btnListingExportClick(); });
     ui::ConnectGuarded(btnVerify, &QPushButton::clicked, this, [this] { btnVerifyClick(); });

@@ -3,16 +3,19 @@
 // the grid, the modified stamp on every post, a check of the whole table for
 // blank fields, filling blank fields with defaults, and the PLU listing export
 // shaped by settings section "SharpExport".
+#include "core/forms/EcrPrgMntCtrl.h"
 #include "core/forms/EcrPrgMntGrd.h"
 #include "core/forms/ZentryEdit.h"
 #include "platform/ui/DBControls.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ecr {
@@ -59,6 +62,33 @@ std::string FirstBlankField(const TDataSet& record, const std::vector<TSharpBlan
 // TrimmedText field counts as filled when it holds blanks). True when any was filled.
 bool FillBlankFields(TDataSet& record, const std::vector<TSharpBlankRule>& rules);
 
+// Fields a grid's Verify checks, in its order, each with what Fill Blanks
+// gives it when blank.
+using TSharpCheckedFields = std::vector<std::pair<std::string, std::string>>;
+// A run of checked fields of one fill.
+struct TSharpFillRun {
+    std::vector<std::string> fields;
+    std::string fill;
+};
+// The runs one field a row, in order.
+TSharpCheckedFields CheckedFieldsOf(const std::vector<TSharpFillRun>& runs);
+// The names stem + from .. stem + to.
+std::vector<std::string> NumberedNames(const std::string& stem, int from, int to);
+// The checked fields as Text rules (they refer to `fields`, which must outlive
+// them); `filledElsewhere` gets no fill. With `record`, only the fields it has.
+std::vector<TSharpBlankRule> CheckedBlankRules(const TSharpCheckedFields& fields,
+                                               const std::string& filledElsewhere,
+                                               const TDataSet* record = nullptr);
+// A PLU grid's Verify of a record: "Field <codeField> must be greater than 0"
+// for a `code` below 1, else "Field <f> is blank" for the first blank field of
+// the rules; "" when it passes.
+std::string VerifySharpPluRecord(const TDataSet& record, const std::string& codeField, std::int64_t code,
+                                 const std::vector<TSharpBlankRule>& rules);
+// A PLU grid's Fill Blanks of a record: an empty `name` (null: none) gets the
+// default name of `code`, then the rules' fields theirs. True when it filled any.
+bool FillSharpPluRecord(TDataSet& record, TField* name, std::int64_t code,
+                        const std::vector<TSharpBlankRule>& rules);
+
 // The look of a model's PLU grid.
 struct TSharpPluGrdLook {
     const char* listingButton = "btnListingExport"; // objectName of the listing button
@@ -66,11 +96,44 @@ struct TSharpPluGrdLook {
     const char* pluMask = "0000";
     const char* pluHigh = "9999";
     const char* pluLow = "0";
-    int pluMaxLength = 5; // 0: the edit's own
+    int pluMaxLength = 5;                 // 0: the edit's own
     const char* codeField = "PLU Code";   // shown in edtPLU
     const char* nameField = "Descriptor"; // edtDescriptor's field
     const char* nameCaption = "Descriptor";
 };
+
+// The tools of a Sharp item grid, by object name and caption.
+struct TSharpGridToolsLook {
+    const char* listingButton; // "Listing Export"
+    const char* panel;         // the tools under the grid
+    const char* codeLabel;
+    const char* codeEdit;
+    const char* codeCaption;
+    const char* codeMask;
+    const char* codeHigh;
+    const char* codeLow = "0";
+    int codeMaxLength = 0; // 0: the edit's own
+    const char* nameField = "Descriptor";
+    const char* nameCaption = "Descriptor";
+    const char* verifyNote;
+    const char* fillNote;
+};
+// The grid's members the tools are made into.
+struct TSharpGridTools {
+    QPushButton*& listing;
+    QLabel*& codeLabel;
+    TZentryEdit*& code;
+    QLabel*& nameLabel;
+    ui::TDBEdit*& name;
+    QPushButton*& verify;
+    QLabel*& verifyNote;
+    QPushButton*& fillBlanks;
+    QLabel*& fillNote;
+};
+// "Listing Export" after Import on the control panel; under the grid (117
+// high) the current row's code and name (both read-only), then Verify and
+// Fill Blanks, each with its note. The buttons are left unconnected.
+void AddSharpGridTools(TFrmEcrPrgMntGrd& grid, const TSharpGridToolsLook& look, const TSharpGridTools& t);
 
 // "PLU" and the code zero-filled to eight characters in all, cut to eight
 // (PLU00042 for 42, PLU12345 for 123456): the name Fill Blanks and new rows give.
@@ -85,6 +148,43 @@ bool GoToSharpPluRow(TTable& table, const char* codeField, std::int64_t code);
 // Enter in a PLU code edit: the edit's leaving checks run as on a focus change
 // (guarded), and an accepted code raises Exit. True when `event` was that key.
 bool ExitOnEnter(TZentryEdit* edit, QObject* watched, QEvent* event);
+
+// The record form of a Sharp PLU: its code edit edtPLUCode shows the current
+// row's code, and leaving it (or Enter) moves to the row of the typed code.
+class TFrmEcrPrgSharpPluRecord : public TFrmEcrPrgMntCtrlDtl {
+    Q_OBJECT
+public:
+    ~TFrmEcrPrgSharpPluRecord() override;
+
+    TZentryEdit* edtPLUCode = nullptr;
+
+    virtual void dtsToUseDataChange();
+    // The typed code, then GoToPlu with the data change unbound meanwhile.
+    virtual void edtPLUCodeExit();
+
+protected:
+    // `codeField` holds the PLU's code.
+    TFrmEcrPrgSharpPluRecord(QWidget* owner, const char* codeField);
+
+    // Makes edtPLUCode: mask and high limit of its code, its length, where it stands.
+    void MakePluCodeEdit(const char* mask, const char* high, int maxLength, int x, int y, int height);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The data source's change calls dtsToUseDataChange while bound.
+    void BindDataChange(bool on);
+    // The current row's code into edtPLUCode.
+    virtual void ShowPluCode();
+    // The move to the row of a typed code: GoToSharpPluRow.
+    virtual void GoToPlu(std::int64_t code);
+
+    // A list and the field it shows: a Logical field stands for index 1.
+    using TLists = std::vector<std::pair<QComboBox*, const char*>>;
+    // Each list at its field's value; none for a value it has no item of.
+    void ShowLists(const TLists& lists);
+    // Each list with a selection into its field, the row put into editing first.
+    void StoreLists(const TLists& lists);
+
+    const char* codeField_;
+};
 
 class TFrmEcrPrgSharpPluGrd : public TFrmEcrPrgMntGrd {
     Q_OBJECT
