@@ -38,34 +38,8 @@ void tEcrRptSharp600::ReadHeader600(const tEcrBuf& buf, int blockLen) {
     }
 }
 
-void tEcrRptSharp600::RptBufToTbl(TTable& table, const tEcrBuf& buf) {
-    if (BlkCnt == 1) {
-        ReadHeader600(buf, BlkLen);
-        BufToAllPoll();
-        table.Append();
-        table.FieldByName("Poll Id").SetAsInteger(PollId);
-        table.Post();
-        return;
-    }
-    if (BlkLen > 2 && buf[2] == '/') {
-        ReadHeader600(buf, BlkLen);
-        return;
-    }
-    const std::vector<int> records = DataBlockRecords(BlkLen);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (BlkCnt == 2 && i == 0)
-            table.Edit();
-        else
-            table.Append();
-        try {
-            int off = records[i];
-            BufToRec(table, buf, static_cast<int>(i), off);
-            table.Post();
-        } catch (...) {
-            table.Cancel();
-            throw;
-        }
-    }
+void tEcrRptSharp600::ReadHeaderBlock(const tEcrBuf& buf, int blockLen) {
+    ReadHeader600(buf, blockLen);
 }
 
 bool tEcrRptSharp600::RegisterMarked(int entry) const {

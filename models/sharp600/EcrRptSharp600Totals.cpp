@@ -124,25 +124,6 @@ void tEcrRptSharp600Hourly::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index
     ds.FieldByName("Hour").SetAsDateTime((period - 1) * 0.5 / 24.0);
 }
 
-namespace {
-std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*> names) {
-    auto list = std::make_unique<std::vector<std::string>>();
-    for (const char* n : names)
-        list->emplace_back(n);
-    return list;
-}
-} // namespace
-
-void tEcrRptSharp600Hourly::SetSQLGroupList() {
-    sqlGroupList_ = List({"Period", "Hour"});
-}
-void tEcrRptSharp600Hourly::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Period", "Hour", "Amount", "Quantity", "Guest Count"});
-}
-void tEcrRptSharp600Hourly::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity", "Guest Count"});
-}
-
 // ---- Hourly Group --------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp600HourlyGrp::TableDefinition() const {

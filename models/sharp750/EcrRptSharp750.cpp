@@ -162,33 +162,4 @@ std::string tEcrRptSharp750Plu::GetCode3() const {
     return Opts[1] != 0 ? "008000000000" : "010000000000";
 }
 
-namespace {
-std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*> names) {
-    auto list = std::make_unique<std::vector<std::string>>();
-    for (const char* n : names)
-        list->emplace_back(n);
-    return list;
-}
-} // namespace
-
-void tEcrRptSharp750DrvThruClsd::SetSQLGroupList() {
-    sqlGroupList_ = List({"Server", "Data Num", "Rec Num"});
-}
-void tEcrRptSharp750DrvThruClsd::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Server", "Data Num", "Amount", "Quantity", "Rec Num"});
-}
-void tEcrRptSharp750DrvThruClsd::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
-}
-
-void tEcrRptSharp750Srvr::SetSQLGroupList() {
-    sqlGroupList_ = List({"Clerk", "Func No", "Desc"});
-}
-void tEcrRptSharp750Srvr::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Clerk", "Func No", "Desc", "Amount", "Quantity"});
-}
-void tEcrRptSharp750Srvr::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
-}
-
 } // namespace ecr

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/framework/sharp/EcrRptSharp.h"
+#include "core/framework/sharp/SharpRptSpec.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,13 +43,13 @@ bool FirstRowFlag(TRptPrgTable& prg, const tEcr* model, const char* field, bool 
 // The base of every Sharp 750 report: 13 characters of a data block are not
 // records, and the poll's row of all polls carries the Z counter from the
 // model's Z-counter table and the register selection as text.
-class tEcrRptSharp750 : public tEcrRptSharp {
+inline constexpr TSharpRptSpec kEcrRptSharp750Spec{.optFrmClass = "TfmEcrRptOptSharp750"};
+class tEcrRptSharp750 : public TSharpRpt<tEcrRptSharp, kEcrRptSharp750Spec> {
 public:
     // Characters of a received data block that are not records: 10 before, 3 after.
     static constexpr int kBlockOverhead = 13;
 
     int RecsInThisBlock(int bytes, int recSize, int maxRecs) override;
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp750"; }
     // The base values, then "Z Counter", "Misc Data 1" to "Misc Data 3" and, for a
     // transaction report polled from more than the stand-alone register, "Misc Info 2" -13.
     TAllPollsRowValues AllPollsValues() override;
@@ -70,14 +71,14 @@ public:
 // ---- The reports of the 750 ---------------------------------------------------------------
 
 // "Daily Net": one record a day, its date as text.
-class tEcrRptSharp750Daily : public tEcrRptSharp750 {
+inline constexpr TSharpRptSpec kEcrRptSharp750DailySpec{.rptName = "Daily Net",
+                                                        .rptCode = 113,
+                                                        .rjeCode = "70",
+                                                        .optFrmClass = "TfrmEcrRptOptSharp750NoArea1NoZero",
+                                                        .qrClass = "TQrEcrRptSharp750Daily"};
+class tEcrRptSharp750Daily : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750DailySpec> {
 public:
-    std::string GetRptName() const override { return "Daily Net"; }
-    uint8_t RptCode() const override { return 113; }
-    std::string GetRjeCode() const override { return "70"; }
     std::string GetCode3() const override;
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea1NoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750Daily"; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -85,12 +86,10 @@ public:
 
 // "Transactions": one record a financial totaliser, named from the function
 // texts; the poll's first record brings the three grand totals before it.
-class tEcrRptSharp750Trans : public tEcrRptSharp750 {
+inline constexpr TSharpRptSpec kEcrRptSharp750TransSpec{
+    .rptName = "Transactions", .rptCode = 49, .rjeCode = "30", .qrClass = "TQrEcrRptSharp750Trans"};
+class tEcrRptSharp750Trans : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750TransSpec> {
 public:
-    std::string GetRptName() const override { return "Transactions"; }
-    uint8_t RptCode() const override { return 49; }
-    std::string GetRjeCode() const override { return "30"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750Trans"; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -103,12 +102,10 @@ private:
 };
 
 // "Department": one record a department, its text over width slot 4.
-class tEcrRptSharp750Dept : public tEcrRptSharp750 {
+inline constexpr TSharpRptSpec kEcrRptSharp750DeptSpec{
+    .rptName = "Department", .rptCode = 1, .rjeCode = "10", .qrClass = "TQrEcrRptSharp750Dept"};
+class tEcrRptSharp750Dept : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750DeptSpec> {
 public:
-    std::string GetRptName() const override { return "Department"; }
-    uint8_t RptCode() const override { return 1; }
-    std::string GetRjeCode() const override { return "10"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750Dept"; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -121,14 +118,14 @@ private:
 
 // "Dept. Markdown": the department lines of each of the 18 markdowns, one data
 // block a markdown; the record is as long as all the widths together.
-class tEcrRptSharp750DeptMrkDwn : public tEcrRptSharp750 {
+inline constexpr TSharpRptSpec kEcrRptSharp750DeptMrkDwnSpec{.rptName = "Dept. Markdown",
+                                                             .rptCode = 2,
+                                                             .rjeCode = "19",
+                                                             .tableName = "tEcrRptSharp750DptMdn",
+                                                             .optFrmClass = "TfrmEcrRptOptSharp750NoZNoZero",
+                                                             .qrClass = "TQrEcrRptSharp750DeptMrkDwn"};
+class tEcrRptSharp750DeptMrkDwn : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750DeptMrkDwnSpec> {
 public:
-    std::string GetRptName() const override { return "Dept. Markdown"; }
-    uint8_t RptCode() const override { return 2; }
-    std::string GetRjeCode() const override { return "19"; }
-    std::string TableName() const override { return "tEcrRptSharp750DptMdn"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoZNoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750DeptMrkDwn"; }
     int GetPrgRecSize() const override;
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -137,13 +134,13 @@ public:
 };
 
 // "Hourly": one record a half hour of the day.
-class tEcrRptSharp750Hourly : public tEcrRptSharp750 {
+inline constexpr TSharpRptSpec kEcrRptSharp750HourlySpec{.rptName = "Hourly",
+                                                         .rptCode = 97,
+                                                         .rjeCode = "60",
+                                                         .optFrmClass = "TfrmEcrRptOptSharp750NoArea2",
+                                                         .qrClass = "TQrEcrRptSharp750Hourly"};
+class tEcrRptSharp750Hourly : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750HourlySpec> {
 public:
-    std::string GetRptName() const override { return "Hourly"; }
-    uint8_t RptCode() const override { return 97; }
-    std::string GetRjeCode() const override { return "60"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea2"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750Hourly"; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -151,14 +148,14 @@ public:
 
 // "Hourly Group": the hourly totals of each PLU hourly group; the group number
 // is the first-block value of the header block before the records.
-class tEcrRptSharp750HourlyGrp : public tEcrRptSharp750 {
+inline constexpr TSharpRptSpec kEcrRptSharp750HourlyGrpSpec{.rptName = "Hourly Group",
+                                                            .rptCode = 98,
+                                                            .rjeCode = "29",
+                                                            .tableName = "tEcrRptSharp750HrGp",
+                                                            .optFrmClass = "TfrmEcrRptOptSharp750NoArea2",
+                                                            .qrClass = "TQrEcrRptSharp750HourlyGrp"};
+class tEcrRptSharp750HourlyGrp : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750HourlyGrpSpec> {
 public:
-    std::string GetRptName() const override { return "Hourly Group"; }
-    uint8_t RptCode() const override { return 98; }
-    std::string GetRjeCode() const override { return "29"; }
-    std::string TableName() const override { return "tEcrRptSharp750HrGp"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea2"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750HourlyGrp"; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -171,15 +168,15 @@ private:
 
 // "Drive Thru": the drive-thru orders, 94-character records whose data number
 // says what they hold: the opening (1), the totals (6) or an item line (200).
-class tEcrRptSharp750DrvThru : public tEcrRptSharp750 {
+inline constexpr TSharpRptSpec kEcrRptSharp750DrvThruSpec{.rptName = "Drive Thru",
+                                                          .rptCode = 147,
+                                                          .rjeCode = "85",
+                                                          .code3 = "800000000000",
+                                                          .optFrmClass = "TfrmEcrRptOptSharp750NoArea2NoZero",
+                                                          .qrClass = "TQrEcrRptSharp750DrvThru",
+                                                          .recSize = 94};
+class tEcrRptSharp750DrvThru : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750DrvThruSpec> {
 public:
-    std::string GetRptName() const override { return "Drive Thru"; }
-    uint8_t RptCode() const override { return 147; }
-    std::string GetRjeCode() const override { return "85"; }
-    std::string GetCode3() const override { return "800000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea2NoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750DrvThru"; }
-    int GetPrgRecSize() const override { return 94; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // Prints through its own printout, titled with the report's name.
@@ -192,22 +189,21 @@ public:
 // "Drive Thru Closed": the check code is read at offset 54; the totals and item
 // lines of a check carry the code and server of the opening record before them,
 // kept from one poll to the next on the same object.
-class tEcrRptSharp750DrvThruClsd : public tEcrRptSharp750DrvThru {
+inline constexpr TSharpRptSpec kEcrRptSharp750DrvThruClsdSpec{.rptName = "Drive Thru Closed",
+                                                              .rptCode = 148,
+                                                              .rjeCode = "87",
+                                                              .tableName = "tEcrRptSharp750DrvCld",
+                                                              .qrClass = "TQrEcrRptSharp750DrvThruClsd",
+                                                              .sqlGroup = "Server;Data Num;Rec Num",
+                                                              .sqlFields =
+                                                                  "Server;Data Num;Amount;Quantity;Rec Num",
+                                                              .sqlSumFields = "Amount;Quantity"};
+class tEcrRptSharp750DrvThruClsd : public TSharpRpt<tEcrRptSharp750DrvThru, kEcrRptSharp750DrvThruClsdSpec> {
 public:
-    std::string GetRptName() const override { return "Drive Thru Closed"; }
-    uint8_t RptCode() const override { return 148; }
-    std::string GetRjeCode() const override { return "87"; }
-    std::string TableName() const override { return "tEcrRptSharp750DrvCld"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750DrvThruClsd"; }
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 
     int64_t CurrentCheck() const { return check_; }
     int64_t CurrentServer() const { return server_; }
-
-protected:
-    void SetSQLGroupList() override;
-    void SetSQLFieldsList() override;
-    void SetSQLSumFieldsList() override;
 
 private:
     int64_t check_ = 0;
@@ -215,15 +211,16 @@ private:
 };
 
 // "Employee Sales": two records an employee; the second of each pair gives the row.
-class tEcrRptSharp750EmplSls : public tEcrRptSharp750 {
+inline constexpr TSharpRptSpec kEcrRptSharp750EmplSlsSpec{.rptName = "Employee Sales",
+                                                          .rptCode = 92,
+                                                          .code3 = "800000000000",
+                                                          .optFrmClass =
+                                                              "TfrmEcrRptOptSharp750NoArea1NoZNoZero",
+                                                          .qrClass = "TQrEcrRptSharp750EmplSls",
+                                                          .recSize = 40};
+class tEcrRptSharp750EmplSls : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750EmplSlsSpec> {
 public:
-    std::string GetRptName() const override { return "Employee Sales"; }
-    uint8_t RptCode() const override { return 92; }
     std::string GetRjeCode() const override { return Opts[5] == 0 ? "58" : "59"; }
-    std::string GetCode3() const override { return "800000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea1NoZNoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750EmplSls"; }
-    int GetPrgRecSize() const override { return 40; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -231,15 +228,15 @@ public:
 
 // "Employee Time": the punches of each employee, numbered from 0 per employee,
 // named from the employee and job-location tables.
-class tEcrRptSharp750EmplTim : public tEcrRptSharp750 {
+inline constexpr TSharpRptSpec kEcrRptSharp750EmplTimSpec{.rptName = "Employee Time",
+                                                          .rptCode = 93,
+                                                          .rjeCode = "55",
+                                                          .code3 = "800000000000",
+                                                          .optFrmClass = "TfrmEcrRptOptSharp750EmplTime",
+                                                          .qrClass = "TQrEcrRptSharp750EmplTim",
+                                                          .recSize = 38};
+class tEcrRptSharp750EmplTim : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750EmplTimSpec> {
 public:
-    std::string GetRptName() const override { return "Employee Time"; }
-    uint8_t RptCode() const override { return 93; }
-    std::string GetRjeCode() const override { return "55"; }
-    std::string GetCode3() const override { return "800000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750EmplTime"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750EmplTim"; }
-    int GetPrgRecSize() const override { return 38; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -254,43 +251,40 @@ private:
 };
 
 // "GLU": the guest look-up checks; its date is a date value written as short-date text.
-class tEcrRptSharp750Glu : public tEcrRptSharp750 {
+inline constexpr TSharpRptSpec kEcrRptSharp750GluSpec{.rptName = "GLU",
+                                                      .rptCode = 145,
+                                                      .rjeCode = "80",
+                                                      .code3 = "800000000000",
+                                                      .optFrmClass = "TfrmEcrRptOptSharp750NoArea2NoZero",
+                                                      .qrClass = "TQrEcrRptSharp600GLU",
+                                                      .recSize = 94};
+class tEcrRptSharp750Glu : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750GluSpec> {
 public:
-    std::string GetRptName() const override { return "GLU"; }
-    uint8_t RptCode() const override { return 145; }
-    std::string GetRjeCode() const override { return "80"; }
-    std::string GetCode3() const override { return "800000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea2NoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp600GLU"; }
-    int GetPrgRecSize() const override { return 94; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // Prints through its own printout, titled with the report's name.
     void Present(bool preview, int pollId) override;
 };
 
-class tEcrRptSharp750GluClsd : public tEcrRptSharp750Glu {
-public:
-    std::string GetRptName() const override { return "Glu Closed"; }
-    uint8_t RptCode() const override { return 146; }
-    std::string GetRjeCode() const override { return "82"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750GLU"; }
-};
+inline constexpr TSharpRptSpec kEcrRptSharp750GluClsdSpec{
+    .rptName = "Glu Closed", .rptCode = 146, .rjeCode = "82", .qrClass = "TQrEcrRptSharp750GLU"};
+class tEcrRptSharp750GluClsd : public TSharpRpt<tEcrRptSharp750Glu, kEcrRptSharp750GluClsdSpec> {};
 
 // Known to the object stream only; no model lists it.
 class tEcrRptSharp750Ingrdnt : public tEcrRptSharp750 {};
 
 // "Ingredient Stock": the stock of each recipe ingredient.
-class tEcrRptSharp750IngrdntStck : public tEcrRptSharp750 {
+inline constexpr TSharpRptSpec kEcrRptSharp750IngrdntStckSpec{.rptName = "Ingredient Stock",
+                                                              .rptCode = 23,
+                                                              .rjeCode = "75",
+                                                              .tableName = "tEcrRptSharp750IgdStk",
+                                                              .optFrmClass =
+                                                                  "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
+                                                              .qrClass = "TQrEcrRptSharp750IngrdntStck",
+                                                              .recSize = 28};
+class tEcrRptSharp750IngrdntStck : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750IngrdntStckSpec> {
 public:
-    std::string GetRptName() const override { return "Ingredient Stock"; }
-    uint8_t RptCode() const override { return 23; }
-    std::string GetRjeCode() const override { return "75"; }
     std::string GetCode3() const override { return StandAlone() ? "140000000000" : "101000000000"; }
-    std::string TableName() const override { return "tEcrRptSharp750IgdStk"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea2NoZNoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750IngrdntStck"; }
-    int GetPrgRecSize() const override { return 28; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -298,14 +292,12 @@ public:
 
 // "PLU": the sales of each PLU at each price level; the register lists the PLUs
 // of each level in ascending order, so a number not above the last starts the next level.
-class tEcrRptSharp750Plu : public tEcrRptSharp750 {
+inline constexpr TSharpRptSpec kEcrRptSharp750PluSpec{
+    .rptName = "PLU", .rptCode = 17, .rjeCode = "20", .qrClass = "TQrEcrRptSharp750PLU"};
+class tEcrRptSharp750Plu : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750PluSpec> {
 public:
     tEcrRptSharp750Plu(); // option 8 is 1: the link's PLU-type report
-    std::string GetRptName() const override { return "PLU"; }
-    uint8_t RptCode() const override { return 17; }
-    std::string GetRjeCode() const override { return "20"; }
     std::string GetCode3() const override;
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750PLU"; }
     int GetPrgRecSize() const override { return FieldWidth[4] + 24; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
@@ -327,16 +319,17 @@ private:
 
 // "PLU Stock": the stock of each PLU; stand-alone or register 1 brings the
 // minimum stock as well.
-class tEcrRptSharp750PluStck : public tEcrRptSharp750 {
+inline constexpr TSharpRptSpec kEcrRptSharp750PluStckSpec{.rptName = "PLU Stock",
+                                                          .rptCode = 17,
+                                                          .rjeCode = "24",
+                                                          .optFrmClass =
+                                                              "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
+                                                          .qrClass = "TQrEcrRptSharp750PLUStck"};
+class tEcrRptSharp750PluStck : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750PluStckSpec> {
 public:
-    std::string GetRptName() const override { return "PLU Stock"; }
-    uint8_t RptCode() const override { return 17; }
-    std::string GetRjeCode() const override { return "24"; }
     std::string GetCode3() const override {
         return StandAloneOrRegister1() ? "140000000000" : "101000000000";
     }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea2NoZNoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750PLUStck"; }
     int GetPrgRecSize() const override { return FieldWidth[4] + (StandAloneOrRegister1() ? 22 : 24); }
     bool StandAloneOrRegister1() const { return StandAlone() || (Opts[7] & 4) != 0; }
     TTableDef TableDefinition() const override;
@@ -346,24 +339,22 @@ public:
 
 // "Server": the financial totalisers of each server; the n-th server's block
 // (opened by function 4097) belongs to the n-th row of the Server table.
-class tEcrRptSharp750Srvr : public tEcrRptSharp750 {
+inline constexpr TSharpRptSpec kEcrRptSharp750SrvrSpec{.rptName = "Server",
+                                                       .rptCode = 82,
+                                                       .rjeCode = "40",
+                                                       .optFrmClass = "TfmEcrRptOptSharp750Srvr",
+                                                       .qrClass = "TQrEcrRptSharp750Srvr",
+                                                       .recSize = 20,
+                                                       .sqlGroup = "Clerk;Func No;Desc",
+                                                       .sqlFields = "Clerk;Func No;Desc;Amount;Quantity",
+                                                       .sqlSumFields = "Amount;Quantity"};
+class tEcrRptSharp750Srvr : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750SrvrSpec> {
 public:
-    std::string GetRptName() const override { return "Server"; }
-    uint8_t RptCode() const override { return 82; }
-    std::string GetRjeCode() const override { return "40"; }
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp750Srvr"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750Srvr"; }
-    int GetPrgRecSize() const override { return 20; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // The function number that opens a server's totals.
     static constexpr int kServerStart = 0x1001;
-
-protected:
-    void SetSQLGroupList() override;
-    void SetSQLFieldsList() override;
-    void SetSQLSumFieldsList() override;
 
 private:
     TRptPrgTable functionText_{"tEcrPrgSharp750FunctionText"};
@@ -386,15 +377,16 @@ public:
 // "T-LOG": the register's electronic journal, one 52-character record a journal
 // line whose first four digits give its record type; every type becomes one row
 // of a single wide table, named from the model's PLU and department tables.
-class tEcrRptSharp750TLog : public tEcrRptSharp750, public TTLogNameSource {
+inline constexpr TSharpRptSpec kEcrRptSharp750TLogSpec{.rptName = "T-LOG",
+                                                       .rptCode = 136,
+                                                       .optFrmClass = "TfrmEcrRptOptSharp750TLog",
+                                                       .qrClass = "TQrEcrRptSharp750TLog",
+                                                       .recSize = 52};
+class tEcrRptSharp750TLog : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750TLogSpec>,
+                            public TTLogNameSource {
 public:
-    std::string GetRptName() const override { return "T-LOG"; }
-    uint8_t RptCode() const override { return 136; }
     // The remote job runs only after a reset.
     std::string GetRjeCode() const override { return Opts[5] == 1 ? "5999" : ""; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750TLog"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750TLog"; }
-    int GetPrgRecSize() const override { return 52; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // Prints through its own printout, titled with the report's name.

@@ -17,13 +17,6 @@ using namespace ecr::layout;
 
 namespace {
 
-std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*> names) {
-    auto list = std::make_unique<std::vector<std::string>>();
-    for (const char* n : names)
-        list->emplace_back(n);
-    return list;
-}
-
 TTable& AsTable(TDataSet& ds) {
     auto* t = dynamic_cast<TTable*>(&ds);
     if (!t)
@@ -182,16 +175,6 @@ void tEcrRptSharp770Srvr::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, 
     ds.FieldByName("Amount").SetAsFloat(FromScaled(BcdNumFromBuf(buf, off + 4, 10, true), 2));
     ds.FieldByName("Quantity").SetAsFloat(static_cast<double>(BcdNumFromBuf(buf, off + 14, 8, true)));
     off += PrgRecSize();
-}
-
-void tEcrRptSharp770Srvr::SetSQLGroupList() {
-    sqlGroupList_ = List({"Clerk", "Func No", "Desc"});
-}
-void tEcrRptSharp770Srvr::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Clerk", "Func No", "Desc", "Amount", "Quantity"});
-}
-void tEcrRptSharp770Srvr::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
 }
 
 // ---- Transactions -------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "core/framework/sharp/SharpErrors.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 
 namespace ecr {
@@ -142,9 +143,17 @@ std::vector<int> tEcrRptSharp::DataBlockRecords(int blockLen) {
     return offsets;
 }
 
+void tEcrRptSharp::ReadHeaderBlock(const tEcrBuf& buf, int blockLen) {
+    ReadHeader(buf, blockLen);
+}
+
+bool tEcrRptSharp::DropsDuplicateRow(const TDataSet&) {
+    return false;
+}
+
 void tEcrRptSharp::RptBufToTbl(TTable& table, const tEcrBuf& buf) {
     if (BlkCnt == 1) {
-        ReadHeader(buf, BlkLen);
+        ReadHeaderBlock(buf, BlkLen);
         BufToAllPoll();
         table.Append();
         table.FieldByName("Poll Id").SetAsInteger(PollId);
@@ -152,12 +161,16 @@ void tEcrRptSharp::RptBufToTbl(TTable& table, const tEcrBuf& buf) {
         return;
     }
     if (BlkLen > 2 && buf[2] == '/') {
-        ReadHeader(buf, BlkLen);
+        ReadHeaderBlock(buf, BlkLen);
         return;
     }
+    RecordsToTbl(table, buf);
+}
+
+void tEcrRptSharp::RecordsToTbl(TTable& table, const tEcrBuf& buf) {
     const std::vector<int> records = DataBlockRecords(BlkLen);
     for (std::size_t i = 0; i < records.size(); ++i) {
-        if (BlkCnt == 2 && i == 0)
+        if (BlkCnt == 2 && i == 0 && FirstRecordCompletesHeaderRow())
             table.Edit();
         else
             table.Append();
@@ -165,6 +178,11 @@ void tEcrRptSharp::RptBufToTbl(TTable& table, const tEcrBuf& buf) {
             int off = records[i];
             BufToRec(table, buf, static_cast<int>(i), off);
             table.Post();
+        } catch (const EDBKeyViolation&) {
+            const bool dropped = DropsDuplicateRow(table);
+            table.Cancel();
+            if (!dropped)
+                throw;
         } catch (...) {
             table.Cancel();
             throw;

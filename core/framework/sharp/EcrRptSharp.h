@@ -42,11 +42,14 @@ public:
 
     std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp"; }
 
-    // Block 1: the header, the All Polls row and the report row holding only
-    // "Poll Id". A later block with "/" at 2: the header again. Any other block:
-    // its records, the first record of block 2 completing the header's row.
-    // Widths and record counts are checked against the block before a field is read.
+    // Block 1: the header (ReadHeaderBlock), the All Polls row and the report row
+    // holding only "Poll Id". A later block with "/" at 2: the header again. Any
+    // other block: its records (RecordsToTbl).
     void RptBufToTbl(TTable& table, const tEcrBuf& buf) override;
+    // The records of a data block, a row each; the first record of block 2
+    // completes the header's row unless FirstRecordCompletesHeaderRow says no.
+    // Widths and record counts are checked against the block before a field is read.
+    void RecordsToTbl(TTable& table, const tEcrBuf& buf);
     // The poll's All Polls row: appended (AddAllPollsRec), then given the values
     // of AllPollsValues.
     virtual void BufToAllPoll();
@@ -77,6 +80,17 @@ public:
     // Offsets of the records of a data block of `blockLen` characters; ERecMismatch
     // when the block is not a whole number of records or they would run past it.
     std::vector<int> DataBlockRecords(int blockLen);
+
+protected:
+    // Reads a header block (block 1 or a later one); the base: ReadHeader.
+    virtual void ReadHeaderBlock(const tEcrBuf& buf, int blockLen);
+    // Whether the first record of block 2 goes into the row the header block
+    // made (the base) or into a row of its own.
+    virtual bool FirstRecordCompletesHeaderRow() const { return true; }
+    // A record whose row the table refused for its key, `row` still holding its
+    // values: false (the base) ends the poll with the error; true drops the row
+    // and goes on with the next record.
+    virtual bool DropsDuplicateRow(const TDataSet& row);
 
 private:
     std::unique_ptr<TImageCodecs> codecs_;

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ecr {
+
+// What a Sharp report class answers about itself, as one row of data. An entry
+// left unset (null, -1, 0) keeps the answer of the class the report builds on.
+// The consolidation lists name their fields separated by ";".
+struct TSharpRptSpec {
+    const char* rptName = nullptr;
+    int rptCode = -1;
+    const char* rjeCode = nullptr;
+    const char* code3 = nullptr;
+    const char* tableName = nullptr;
+    const char* optFrmClass = nullptr;
+    const char* qrClass = nullptr;
+    int recSize = 0;
+    const char* sqlGroup = nullptr;
+    const char* sqlFields = nullptr;
+    const char* sqlSumFields = nullptr;
+};
+
+// The field names of a ";"-separated list.
+std::unique_ptr<std::vector<std::string>> SharpFieldList(const char* names);
+
+// A report class `Base` answering from `Spec`: name, code, remote-job code,
+// third link code, table, option form, printout, record size and consolidation lists.
+template <class Base, const TSharpRptSpec& Spec> class TSharpRpt : public Base {
+public:
+    std::string GetRptName() const override { return Spec.rptName ? Spec.rptName : Base::GetRptName(); }
+    uint8_t RptCode() const override {
+        return Spec.rptCode >= 0 ? static_cast<uint8_t>(Spec.rptCode) : Base::RptCode();
+    }
+    std::string GetRjeCode() const override { return Spec.rjeCode ? Spec.rjeCode : Base::GetRjeCode(); }
+    std::string GetCode3() const override { return Spec.code3 ? Spec.code3 : Base::GetCode3(); }
+    std::string TableName() const override { return Spec.tableName ? Spec.tableName : Base::TableName(); }
+    std::string GetOptFrmClass() const override {
+        return Spec.optFrmClass ? Spec.optFrmClass : Base::GetOptFrmClass();
+    }
+    std::string GetQrClass() const override { return Spec.qrClass ? Spec.qrClass : Base::GetQrClass(); }
+    int GetPrgRecSize() const override { return Spec.recSize > 0 ? Spec.recSize : Base::GetPrgRecSize(); }
+
+protected:
+    void SetSQLGroupList() override {
+        if (Spec.sqlGroup)
+            this->sqlGroupList_ = SharpFieldList(Spec.sqlGroup);
+        else
+            Base::SetSQLGroupList();
+    }
+    void SetSQLFieldsList() override {
+        if (Spec.sqlFields)
+            this->sqlFieldsList_ = SharpFieldList(Spec.sqlFields);
+        else
+            Base::SetSQLFieldsList();
+    }
+    void SetSQLSumFieldsList() override {
+        if (Spec.sqlSumFields)
+            this->sqlSumFieldsList_ = SharpFieldList(Spec.sqlSumFields);
+        else
+            Base::SetSQLSumFieldsList();
+    }
+};
+
+} // namespace ecr
