@@ -118,8 +118,8 @@ public:
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
-// "Transactions": a record a financial totaliser, named from the 750 function
-// texts; the poll's first record brings the three grand totals before it.
+// "Transactions": the 750's transactions records, the inline system read from
+// the 3300's system options.
 inline constexpr TSharpRptSpec kEcrRptSharp3300TransSpec{.rptName = "Transactions",
                                                          .rptCode = 49,
                                                          .rjeCode = "30",
@@ -127,14 +127,12 @@ inline constexpr TSharpRptSpec kEcrRptSharp3300TransSpec{.rptName = "Transaction
                                                          .recSize = 20};
 class tEcrRptSharp3300Trans : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300TransSpec> {
 public:
-    TTableDef TableDefinition() const override;
-    const TRecordLayout* RecordLayout() const override;
+    TTableDef TableDefinition() const override { return TSharp750TransRecords::TableDefinition(); }
+    const TRecordLayout* RecordLayout() const override { return TSharp750TransRecords::RecordLayout(); }
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 
 private:
-    void AddGrandTotals(TDataSet& ds);
-    TRptPrgTable functionText_{"tEcrPrgSharp750FunctionText"};
-    TRptPrgTable srv_{"tEcrPrgSharp3300Srv"};
+    TSharp750TransRecords records_{"tEcrPrgSharp3300Srv"};
 };
 
 } // namespace ecr

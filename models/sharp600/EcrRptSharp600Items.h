@@ -18,15 +18,15 @@ bool SplitSharp600ItemCode(int64_t code, std::string& type, int64_t& number);
 // each level in ascending order, so a code not above the last starts the next
 // level. The record is as long as all 80 widths together; its amounts follow
 // the item code or the item name, as the file allocation of file 17 says.
-inline constexpr TSharpRptSpec kEcrRptSharp600PluSpec{
-    .rptName = "PLU/UPC",
-    .rptCode = 17,
-    .rjeCode = "20",
-    .optFrmClass = "TfrmEcrRptOptSharp600NoInline",
-    .qrClass = "TQrEcrRptSharp600PLU",
-    .sqlGroup = "Level;PLU NUM;Type",
-    .sqlFields = "PLU NUM;Level;Type;Amount;Quantity;Combo Amt;Combo Qty;Waste",
-    .sqlSumFields = "Amount;Quantity;Combo Amt;Combo Qty;Waste"};
+inline constexpr TSharpSqlLists kEcrRptSharp600PluSql{
+    "Level;PLU NUM;Type", "PLU NUM;Level;Type;Amount;Quantity;Combo Amt;Combo Qty;Waste",
+    "Amount;Quantity;Combo Amt;Combo Qty;Waste"};
+inline constexpr TSharpRptSpec kEcrRptSharp600PluSpec{.rptName = "PLU/UPC",
+                                                      .rptCode = 17,
+                                                      .rjeCode = "20",
+                                                      .optFrmClass = "TfrmEcrRptOptSharp600NoInline",
+                                                      .qrClass = "TQrEcrRptSharp600PLU",
+                                                      .sql = &kEcrRptSharp600PluSql};
 class tEcrRptSharp600Plu : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600PluSpec> {
 public:
     tEcrRptSharp600Plu(); // option 8 is 1

@@ -50,9 +50,7 @@ inline constexpr TSharpRptSpec kEcrRptSharp600SrvrSpec{.rptName = "Server",
                                                        .rjeCode = "40",
                                                        .optFrmClass = "TfrmEcrRptOptSharp600NoInlineNoZero",
                                                        .qrClass = "TQrEcrRptSharp750Srvr",
-                                                       .sqlGroup = "Clerk;Func No;Desc",
-                                                       .sqlFields = "Clerk;Func No;Desc;Amount;Quantity",
-                                                       .sqlSumFields = "Amount;Quantity"};
+                                                       .sql = &kSharpServerSqlLists};
 class tEcrRptSharp600Srvr : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600SrvrSpec> {
 public:
     TTableDef TableDefinition() const override;

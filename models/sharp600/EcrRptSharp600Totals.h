@@ -43,15 +43,14 @@ private:
 };
 
 // "Hourly": one record a half hour of the day.
+inline constexpr TSharpSqlLists kEcrRptSharp600HourlySql{
+    "Period;Hour", "Period;Hour;Amount;Quantity;Guest Count", "Amount;Quantity;Guest Count"};
 inline constexpr TSharpRptSpec kEcrRptSharp600HourlySpec{.rptName = "Hourly",
                                                          .rptCode = 97,
                                                          .rjeCode = "60",
                                                          .optFrmClass = "TfrmEcrRptOptSharp600NoArea2",
                                                          .qrClass = "TQrEcrRptSharp750Hourly",
-                                                         .sqlGroup = "Period;Hour",
-                                                         .sqlFields =
-                                                             "Period;Hour;Amount;Quantity;Guest Count",
-                                                         .sqlSumFields = "Amount;Quantity;Guest Count"};
+                                                         .sql = &kEcrRptSharp600HourlySql};
 class tEcrRptSharp600Hourly : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600HourlySpec> {
 public:
     TTableDef TableDefinition() const override;

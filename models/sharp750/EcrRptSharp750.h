@@ -35,6 +35,10 @@ private:
     std::unique_ptr<TTable> table_;
 };
 
+// The text field of the row of `table` keyed by `key`; "Undefined" without
+// the table, the row or the field.
+std::string LookUpText(TTable* table, const TVariant& key, const char* field);
+
 // The logical field of the first row of a model's program ("Fractional
 // Quantity" of the system options); `dflt` when the program, its table or the
 // field is missing.
@@ -84,21 +88,36 @@ public:
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
-// "Transactions": one record a financial totaliser, named from the function
-// texts; the poll's first record brings the three grand totals before it.
+// The transactions records of the 750 and the 3300: one a financial totaliser,
+// named from the 750 function texts; the poll's first record brings the three
+// grand totals before it, current or (on an inline system by the model's system
+// options `srvClass`) consolidated.
+class TSharp750TransRecords {
+public:
+    explicit TSharp750TransRecords(const char* srvClass) : srv_(srvClass) {}
+    static TTableDef TableDefinition();
+    static const TRecordLayout* RecordLayout();
+    // Decodes through the report's layout (its RecordLayout is this one's).
+    void BufToRec(tEcrRptSharp750& rpt, TDataSet& ds, const tEcrBuf& buf, int index, int& off);
+
+private:
+    // The three grand-total rows, the first in the row the report prepared.
+    void AddGrandTotals(tEcrRptSharp750& rpt, TDataSet& ds);
+    TRptPrgTable functionText_{"tEcrPrgSharp750FunctionText"};
+    TRptPrgTable srv_;
+};
+
+// "Transactions": the 750's transactions records.
 inline constexpr TSharpRptSpec kEcrRptSharp750TransSpec{
     .rptName = "Transactions", .rptCode = 49, .rjeCode = "30", .qrClass = "TQrEcrRptSharp750Trans"};
 class tEcrRptSharp750Trans : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750TransSpec> {
 public:
-    TTableDef TableDefinition() const override;
-    const TRecordLayout* RecordLayout() const override;
+    TTableDef TableDefinition() const override { return TSharp750TransRecords::TableDefinition(); }
+    const TRecordLayout* RecordLayout() const override { return TSharp750TransRecords::RecordLayout(); }
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 
 private:
-    // The three grand-total rows, the first in the row the base prepared.
-    void AddGrandTotals(TDataSet& ds);
-    TRptPrgTable functionText_{"tEcrPrgSharp750FunctionText"};
-    TRptPrgTable srv_{"tEcrPrgSharp750Srv"};
+    TSharp750TransRecords records_{"tEcrPrgSharp750Srv"};
 };
 
 // "Department": one record a department, its text over width slot 4.
@@ -189,15 +208,14 @@ public:
 // "Drive Thru Closed": the check code is read at offset 54; the totals and item
 // lines of a check carry the code and server of the opening record before them,
 // kept from one poll to the next on the same object.
+inline constexpr TSharpSqlLists kEcrRptSharp750DrvThruClsdSql{
+    "Server;Data Num;Rec Num", "Server;Data Num;Amount;Quantity;Rec Num", "Amount;Quantity"};
 inline constexpr TSharpRptSpec kEcrRptSharp750DrvThruClsdSpec{.rptName = "Drive Thru Closed",
                                                               .rptCode = 148,
                                                               .rjeCode = "87",
                                                               .tableName = "tEcrRptSharp750DrvCld",
                                                               .qrClass = "TQrEcrRptSharp750DrvThruClsd",
-                                                              .sqlGroup = "Server;Data Num;Rec Num",
-                                                              .sqlFields =
-                                                                  "Server;Data Num;Amount;Quantity;Rec Num",
-                                                              .sqlSumFields = "Amount;Quantity"};
+                                                              .sql = &kEcrRptSharp750DrvThruClsdSql};
 class tEcrRptSharp750DrvThruClsd : public TSharpRpt<tEcrRptSharp750DrvThru, kEcrRptSharp750DrvThruClsdSpec> {
 public:
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -209,6 +227,13 @@ private:
     int64_t check_ = 0;
     int64_t server_ = 0;
 };
+
+// The employee-sales record of the 750, 3300 and 770, named `name`: the number,
+// the quantity in tenths and the amount in thousandths.
+TRecordLayout Sharp750EmplSlsLayout(const std::string& name);
+// The employee-sales table of the 3300 and 770: the 750's fields with the
+// record number, data code and date.
+TTableDef SharpEmplSlsRecNumTable();
 
 // "Employee Sales": two records an employee; the second of each pair gives the row.
 inline constexpr TSharpRptSpec kEcrRptSharp750EmplSlsSpec{.rptName = "Employee Sales",
@@ -242,6 +267,11 @@ public:
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // "Time-Out", "Time-In", "Brk-In", "Brk-Out" for punch kinds 0 to 3, else empty.
     static std::string PunchText(int64_t kind);
+    // The numeric fields of a punch (750 and 3300); the employee's first record carries none of them.
+    static const TRecordLayout* PunchLayout();
+    // The rest of a punch of the 750 or the 3300 at `rec`, after PunchLayout: its
+    // kind, date, time and edited time, and the job's name from `jobs`.
+    static void PunchToRec(tEcrRptSharp750& rpt, TDataSet& ds, const tEcrBuf& buf, int rec, TTable* jobs);
 
     TRptPrgTable EmployeePrg{"tEcrPrgSharp750Employee"};
     TRptPrgTable JobPrg{"tEcrPrgSharp750JobLocTbl"};
@@ -337,6 +367,10 @@ public:
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
+// The consolidation lists of the server reports (600, 750, 770).
+inline constexpr TSharpSqlLists kSharpServerSqlLists{"Clerk;Func No;Desc",
+                                                     "Clerk;Func No;Desc;Amount;Quantity", "Amount;Quantity"};
+
 // "Server": the financial totalisers of each server; the n-th server's block
 // (opened by function 4097) belongs to the n-th row of the Server table.
 inline constexpr TSharpRptSpec kEcrRptSharp750SrvrSpec{.rptName = "Server",
@@ -345,9 +379,7 @@ inline constexpr TSharpRptSpec kEcrRptSharp750SrvrSpec{.rptName = "Server",
                                                        .optFrmClass = "TfmEcrRptOptSharp750Srvr",
                                                        .qrClass = "TQrEcrRptSharp750Srvr",
                                                        .recSize = 20,
-                                                       .sqlGroup = "Clerk;Func No;Desc",
-                                                       .sqlFields = "Clerk;Func No;Desc;Amount;Quantity",
-                                                       .sqlSumFields = "Amount;Quantity"};
+                                                       .sql = &kSharpServerSqlLists};
 class tEcrRptSharp750Srvr : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750SrvrSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -373,6 +405,16 @@ public:
     virtual TTable* EmployeeNames(const std::string& ecrClass) = 0;
     virtual TTable* ServerNames() = 0;
 };
+
+// The record layouts of the transaction-log kinds, each named `name` and its
+// kind ("T-LOG PLU"); the one without fields is named `name` alone.
+struct TSharp750TLogLayouts {
+    explicit TSharp750TLogLayouts(const std::string& name);
+    TRecordLayout header, dept, plu, itemRate, itemDisc, amountF2F3, amountF2, amount, nonAdd, raEmpl, none;
+};
+
+// The table of the 750's transaction log: one row a journal record.
+TTableDef Sharp750TLogTableDef();
 
 // "T-LOG": the register's electronic journal, one 52-character record a journal
 // line whose first four digits give its record type; every type becomes one row

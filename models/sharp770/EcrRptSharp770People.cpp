@@ -29,22 +29,11 @@ TTable& AsTable(TDataSet& ds) {
 // ---- Employee Sales -----------------------------------------------------------------------
 
 TTableDef tEcrRptSharp770EmplSls::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Rec Num", pxLongInt},
-             {"Number", pxLongInt},
-             {"Data Code", pxLongInt},
-             {"Name", pxAlpha, 20},
-             {"Date", pxAlpha, 10},
-             {"Quantity", pxNumber},
-             {"Amount", pxMoney}},
-            {PrimaryIndex(2)}};
+    return SharpEmplSlsRecNumTable();
 }
 
 const TRecordLayout* tEcrRptSharp770EmplSls::RecordLayout() const {
-    static const TRecordLayout layout(
-        "Employee Sales 770",
-        {Bcd(0, 10, "Number"), Bcd(10, 10, "Quantity").Scaled(1), Bcd(20, 10, "Amount").Scaled(3)});
+    static const TRecordLayout layout = Sharp750EmplSlsLayout("Employee Sales 770");
     return &layout;
 }
 

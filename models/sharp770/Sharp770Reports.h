@@ -45,16 +45,16 @@ public:
 };
 
 // "Drive Thru Closed": 480-character records of the closed checks.
-inline constexpr TSharpRptSpec kEcrRptSharp770DrvThruClsdSpec{
-    .rptName = "Drive Thru Closed",
-    .rptCode = 148,
-    .rjeCode = "87",
-    .tableName = "tEcrRptSharp770DrvCld",
-    .qrClass = "TQrEcrRptSharp770ClsdDrvThru",
-    .recSize = 480,
-    .sqlGroup = "Rec Num;Bill Code;Car Code;Data Num;Server",
-    .sqlFields = "Rec Num;Bill Code;Car Code;Data Num;Server;Amount;Quantity",
-    .sqlSumFields = "Amount;Quantity"};
+inline constexpr TSharpSqlLists kEcrRptSharp770DrvThruClsdSql{
+    "Rec Num;Bill Code;Car Code;Data Num;Server",
+    "Rec Num;Bill Code;Car Code;Data Num;Server;Amount;Quantity", "Amount;Quantity"};
+inline constexpr TSharpRptSpec kEcrRptSharp770DrvThruClsdSpec{.rptName = "Drive Thru Closed",
+                                                              .rptCode = 148,
+                                                              .rjeCode = "87",
+                                                              .tableName = "tEcrRptSharp770DrvCld",
+                                                              .qrClass = "TQrEcrRptSharp770ClsdDrvThru",
+                                                              .recSize = 480,
+                                                              .sql = &kEcrRptSharp770DrvThruClsdSql};
 class tEcrRptSharp770DrvThruClsd : public TSharpRpt<tEcrRptSharp770DrvThru, kEcrRptSharp770DrvThruClsdSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -98,17 +98,17 @@ private:
 };
 
 // "GLU": the guest look-up checks.
-inline constexpr TSharpRptSpec kEcrRptSharp770GluSpec{
-    .rptName = "GLU",
-    .rptCode = 145,
-    .rjeCode = "80",
-    .code3 = "800000000000",
-    .optFrmClass = "TfrmEcrRptOptSharp750NoArea2NoZero",
-    .qrClass = "TQrEcrRptSharp770GLU",
-    .recSize = 94,
-    .sqlGroup = "Rec Num;Data Num;GLU Code;Server;Date;Time;PLU Num;Machine;Table",
-    .sqlFields = "Rec Num;GLU Code;Data Num;Date;Time;Server;PLU Num;Amount;Quantity;Machine;Table",
-    .sqlSumFields = "Amount;Quantity"};
+inline constexpr TSharpSqlLists kEcrRptSharp770GluSql{
+    "Rec Num;Data Num;GLU Code;Server;Date;Time;PLU Num;Machine;Table",
+    "Rec Num;GLU Code;Data Num;Date;Time;Server;PLU Num;Amount;Quantity;Machine;Table", "Amount;Quantity"};
+inline constexpr TSharpRptSpec kEcrRptSharp770GluSpec{.rptName = "GLU",
+                                                      .rptCode = 145,
+                                                      .rjeCode = "80",
+                                                      .code3 = "800000000000",
+                                                      .optFrmClass = "TfrmEcrRptOptSharp750NoArea2NoZero",
+                                                      .qrClass = "TQrEcrRptSharp770GLU",
+                                                      .recSize = 94,
+                                                      .sql = &kEcrRptSharp770GluSql};
 class tEcrRptSharp770Glu : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770GluSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -218,9 +218,7 @@ inline constexpr TSharpRptSpec kEcrRptSharp770SrvrSpec{.rptName = "Server",
                                                        .optFrmClass = "TfmEcrRptOptSharp770Srvr",
                                                        .qrClass = "TQrEcrRptSharp750Srvr",
                                                        .recSize = 22,
-                                                       .sqlGroup = "Clerk;Func No;Desc",
-                                                       .sqlFields = "Clerk;Func No;Desc;Amount;Quantity",
-                                                       .sqlSumFields = "Amount;Quantity"};
+                                                       .sql = &kSharpServerSqlLists};
 class tEcrRptSharp770Srvr : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770SrvrSpec> {
 public:
     static constexpr int kServerStart = 0x1001;

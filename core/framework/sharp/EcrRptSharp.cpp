@@ -1,5 +1,7 @@
 #include "core/framework/sharp/EcrRptSharp.h"
 
+#include "core/framework/Ecr.h"
+#include "core/framework/EcrPrg.h"
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/framework/sharp/SharpCodecs.h"
 #include "core/framework/sharp/SharpErrors.h"
@@ -198,6 +200,50 @@ TAllPollsRowValues tEcrRptSharp::AllPollsValues() {
     values.Set("Poll Type", Opts[5] == 0 ? "X" : "Z");
     values.Set("Polled Area", Opts[1] == 0 ? "AREA 1" : "AREA 2");
     values.Set("Z Counter", 0);
+    return values;
+}
+
+std::string tEcrRptSharp::ZCounterFieldIn(std::span<const TZCounterRow> rows) const {
+    const std::string name = RptName();
+    for (const TZCounterRow& r : rows)
+        if (name == r.rptName && (r.area < 0 || r.area == Opts[1]))
+            return r.field;
+    return {};
+}
+
+int tEcrRptSharp::ZCounterIn(const char* prgClass, const std::string& field, bool emptyReadsZero) const {
+    if (Opts[5] != 1)
+        return 0;
+    const tEcr* model = Owner();
+    if (field.empty() || !model)
+        return 0;
+    try {
+        tEcrPrg* prg = model->FindPrgByClass(prgClass);
+        if (!prg)
+            return 0;
+        TTable& t = prg->OpenPrgTable();
+        if (emptyReadsZero && t.IsEmpty())
+            return 0;
+        return t.FieldByName(field).AsInteger() + 1;
+    } catch (const std::exception&) {
+        return 0; // no Z-counter table to read: the counter stays 0
+    }
+}
+
+TAllPollsRowValues tEcrRptSharp::RegisterPollValues(int zCounter, const std::string& registerText) {
+    TAllPollsRowValues values = tEcrRptSharp::AllPollsValues();
+    values.Set("Z Counter", zCounter);
+    auto part = [&registerText](std::size_t from) {
+        return from < registerText.size() ? registerText.substr(from, 32) : std::string();
+    };
+    const std::string misc1 = part(0);
+    values.Set("Misc Data 1", misc1);
+    values.Set("Misc Data 2", part(32));
+    values.Set("Misc Data 3", part(64));
+    // The consolidated grand-total table looks for this mark.
+    if (misc1.find("Stand Alone Register") == std::string::npos &&
+        RptName().find("Transaction") != std::string::npos)
+        values.Set("Misc Info 2", -13);
     return values;
 }
 

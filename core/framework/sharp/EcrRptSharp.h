@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,14 @@ struct TAllPollsRowValues {
 // Installed by the table of all polls; until then a Sharp poll cannot be stored.
 using TAllPollsRowWriter = std::function<void(tEcrRpt& report, const TAllPollsRowValues& values)>;
 TAllPollsRowWriter SetAllPollsRowWriter(TAllPollsRowWriter writer); // returns the previous one
+
+// A report's counter in a model's Z-counter table: the report's name, its area
+// (Opts[1]; -1 any area) and the table's field.
+struct TZCounterRow {
+    const char* rptName;
+    int area;
+    const char* field;
+};
 
 // The base of every Sharp report: the header block, the All Polls row, and data
 // blocks decoded record by record into report rows (through RecordLayout).
@@ -56,6 +65,17 @@ public:
     // The base values: "Poll Date" and "Ecr Date" now, "Poll Type" "X" or "Z" by
     // Opts[5], "Polled Area" "AREA 1" or "AREA 2" by Opts[1], "Z Counter" 0.
     virtual TAllPollsRowValues AllPollsValues();
+
+    // The field of the first of `rows` naming this report and its area; empty for none.
+    std::string ZCounterFieldIn(std::span<const TZCounterRow> rows) const;
+    // The Z counter of a reset: `field` of the model's program `prgClass` plus 1;
+    // 0 for a read, without the field, the program or its table, and (when
+    // `emptyReadsZero`) for an empty table.
+    int ZCounterIn(const char* prgClass, const std::string& field, bool emptyReadsZero) const;
+    // The base values, then "Z Counter", "Misc Data 1" to "Misc Data 3" (the
+    // register text in pieces of 32) and, for a transaction report polled from
+    // more than the stand-alone register, "Misc Info 2" -13.
+    TAllPollsRowValues RegisterPollValues(int zCounter, const std::string& registerText);
 
     // Characters of a data block that are not records, and between the fixed
     // ten-character prefix and the first record.

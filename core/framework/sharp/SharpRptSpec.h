@@ -6,9 +6,16 @@
 
 namespace ecr {
 
+// A report's consolidation lists: the fields grouped by, the fields selected and
+// the fields summed, each list naming its fields separated by ";".
+struct TSharpSqlLists {
+    const char* group;
+    const char* fields;
+    const char* sums;
+};
+
 // What a Sharp report class answers about itself, as one row of data. An entry
 // left unset (null, -1, 0) keeps the answer of the class the report builds on.
-// The consolidation lists name their fields separated by ";".
 struct TSharpRptSpec {
     const char* rptName = nullptr;
     int rptCode = -1;
@@ -18,9 +25,7 @@ struct TSharpRptSpec {
     const char* optFrmClass = nullptr;
     const char* qrClass = nullptr;
     int recSize = 0;
-    const char* sqlGroup = nullptr;
-    const char* sqlFields = nullptr;
-    const char* sqlSumFields = nullptr;
+    const TSharpSqlLists* sql = nullptr;
 };
 
 // The field names of a ";"-separated list.
@@ -45,20 +50,20 @@ public:
 
 protected:
     void SetSQLGroupList() override {
-        if (Spec.sqlGroup)
-            this->sqlGroupList_ = SharpFieldList(Spec.sqlGroup);
+        if (Spec.sql)
+            this->sqlGroupList_ = SharpFieldList(Spec.sql->group);
         else
             Base::SetSQLGroupList();
     }
     void SetSQLFieldsList() override {
-        if (Spec.sqlFields)
-            this->sqlFieldsList_ = SharpFieldList(Spec.sqlFields);
+        if (Spec.sql)
+            this->sqlFieldsList_ = SharpFieldList(Spec.sql->fields);
         else
             Base::SetSQLFieldsList();
     }
     void SetSQLSumFieldsList() override {
-        if (Spec.sqlSumFields)
-            this->sqlSumFieldsList_ = SharpFieldList(Spec.sqlSumFields);
+        if (Spec.sql)
+            this->sqlSumFieldsList_ = SharpFieldList(Spec.sql->sums);
         else
             Base::SetSQLSumFieldsList();
     }
