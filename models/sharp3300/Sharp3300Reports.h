@@ -11,8 +11,8 @@
 namespace ecr {
 
 // "Department": a record a department, its text over width slot 4.
-inline constexpr TSharpRptSpec kEcrRptSharp3300DeptSpec{
-    .rptName = "Department", .rptCode = 1, .rjeCode = "10", .qrClass = "TQrEcrRptSharp3300Dept"};
+inline constexpr TSharpRptSpec kEcrRptSharp3300DeptSpec("Department", 1, "10", kBase, kBase, kBase,
+                                                        "TQrEcrRptSharp3300Dept");
 class tEcrRptSharp3300Dept : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300DeptSpec> {
 public:
     int GetPrgRecSize() const override { return FieldWidth[4] + 20; }
@@ -26,12 +26,8 @@ public:
 
 // "Drive Thru": 94-character records whose data number says what they hold:
 // a car's opening (1), its totals (6) or an item line (200).
-inline constexpr TSharpRptSpec kEcrRptSharp3300DrvThruSpec{.rptName = "Drive Thru",
-                                                           .rptCode = 147,
-                                                           .rjeCode = "85",
-                                                           .code3 = "800000000000",
-                                                           .qrClass = "TQrEcrRptSharp3300DrvThru",
-                                                           .recSize = 94};
+inline constexpr TSharpRptSpec kEcrRptSharp3300DrvThruSpec("Drive Thru", 147, "85", "800000000000", kBase,
+                                                           kBase, "TQrEcrRptSharp3300DrvThru", 94);
 class tEcrRptSharp3300DrvThru : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300DrvThruSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -43,13 +39,9 @@ public:
 };
 
 // "Employee Sales": two records an employee; the second of each pair gives the row.
-inline constexpr TSharpRptSpec kEcrRptSharp3300EmplSlsSpec{.rptName = "Employee Sales",
-                                                           .rptCode = 92,
-                                                           .rjeCode = "",
-                                                           .code3 = "800000000000",
-                                                           .optFrmClass = "TfmEcrRptOptSharp3300EmpSales",
-                                                           .qrClass = "TQrEcrRptSharp3300EmplSls",
-                                                           .recSize = 40};
+inline constexpr TSharpRptSpec kEcrRptSharp3300EmplSlsSpec("Employee Sales", 92, "", "800000000000", kBase,
+                                                           "TfmEcrRptOptSharp3300EmpSales",
+                                                           "TQrEcrRptSharp3300EmplSls", 40);
 class tEcrRptSharp3300EmplSls : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300EmplSlsSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -60,12 +52,9 @@ public:
 // "Employee Time": each employee's first record (entry 0) gives the count of
 // clock events that follow; each later one is a clock event, named from the
 // employee and job-location tables.
-inline constexpr TSharpRptSpec kEcrRptSharp3300EmplTimSpec{.rptName = "Employee Time",
-                                                           .rptCode = 93,
-                                                           .code3 = "800000000000",
-                                                           .optFrmClass = "TfrmEcrRptOptSharp3300EmplTime",
-                                                           .qrClass = "TQrEcrRptSharp3300EmplTim",
-                                                           .recSize = 48};
+inline constexpr TSharpRptSpec kEcrRptSharp3300EmplTimSpec("Employee Time", 93, kBase, "800000000000", kBase,
+                                                           "TfrmEcrRptOptSharp3300EmplTime",
+                                                           "TQrEcrRptSharp3300EmplTim", 48);
 class tEcrRptSharp3300EmplTim : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300EmplTimSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -81,8 +70,8 @@ private:
 
 // "PLU": the sales of each PLU at each price level; a number not above the one
 // before starts the next level. The record is as long as all widths together.
-inline constexpr TSharpRptSpec kEcrRptSharp3300PluSpec{
-    .rptCode = 17, .rjeCode = "20", .qrClass = "TQrEcrRptSharp3300PLU"};
+inline constexpr TSharpRptSpec kEcrRptSharp3300PluSpec(kBase, 17, "20", kBase, kBase, kBase,
+                                                       "TQrEcrRptSharp3300PLU");
 class tEcrRptSharp3300Plu : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300PluSpec> {
 public:
     tEcrRptSharp3300Plu();
@@ -105,12 +94,9 @@ private:
 
 // "PLU Stock": the stock and minimum stock of each PLU, with the first fifth
 // of the name area as its name.
-inline constexpr TSharpRptSpec kEcrRptSharp3300PluStckSpec{.rptName = "PLU Stock",
-                                                           .rptCode = 17,
-                                                           .code3 = "140000000000",
-                                                           .optFrmClass =
-                                                               "TfrmEcrRptOptSharp3300NoArea2NoZNoZero",
-                                                           .qrClass = "TQrEcrRptSharp3300PLUStck"};
+inline constexpr TSharpRptSpec kEcrRptSharp3300PluStckSpec("PLU Stock", 17, kBase, "140000000000", kBase,
+                                                           "TfrmEcrRptOptSharp3300NoArea2NoZNoZero",
+                                                           "TQrEcrRptSharp3300PLUStck");
 class tEcrRptSharp3300PluStck : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300PluStckSpec> {
 public:
     int GetPrgRecSize() const override { return FieldWidth[0] + FieldWidth[4] + FieldWidth[6]; }
@@ -120,11 +106,8 @@ public:
 
 // "Transactions": the 750's transactions records, the inline system read from
 // the 3300's system options.
-inline constexpr TSharpRptSpec kEcrRptSharp3300TransSpec{.rptName = "Transactions",
-                                                         .rptCode = 49,
-                                                         .rjeCode = "30",
-                                                         .qrClass = "TQrEcrRptSharp750Trans",
-                                                         .recSize = 20};
+inline constexpr TSharpRptSpec kEcrRptSharp3300TransSpec("Transactions", 49, "30", kBase, kBase, kBase,
+                                                         "TQrEcrRptSharp750Trans", 20);
 class tEcrRptSharp3300Trans : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300TransSpec> {
 public:
     TTableDef TableDefinition() const override { return TSharp750TransRecords::TableDefinition(); }

@@ -9,12 +9,9 @@ namespace ecr {
 
 // "GLU": the open checks kept under GLU codes: a header record (date, time,
 // machine, server), item records (200) and a check total (6) a check.
-inline constexpr TSharpRptSpec kEcrRptSharp600GluSpec{.rptName = "GLU",
-                                                      .rptCode = 145,
-                                                      .rjeCode = "80",
-                                                      .optFrmClass = "TfrmEcrRptOptSharp600NoArea2NoZero",
-                                                      .qrClass = "TQrEcrRptSharp600GLU",
-                                                      .recSize = 118};
+inline constexpr TSharpRptSpec kEcrRptSharp600GluSpec("GLU", 145, "80", kBase, kBase,
+                                                      "TfrmEcrRptOptSharp600NoArea2NoZero",
+                                                      "TQrEcrRptSharp600GLU", 118);
 class tEcrRptSharp600Glu : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600GluSpec> {
 public:
     // The stand-alone register, or all or chosen registers.
@@ -29,11 +26,8 @@ protected:
 };
 
 // "GLU Closed": the closed checks, one 292-character record a check.
-inline constexpr TSharpRptSpec kEcrRptSharp600GluClsdSpec{.rptName = "GLU Closed",
-                                                          .rptCode = 146,
-                                                          .rjeCode = "82",
-                                                          .qrClass = "TQrEcrRptSharp600GLUClsd",
-                                                          .recSize = 292};
+inline constexpr TSharpRptSpec kEcrRptSharp600GluClsdSpec("GLU Closed", 146, "82", kBase, kBase, kBase,
+                                                          "TQrEcrRptSharp600GLUClsd", 292);
 class tEcrRptSharp600GluClsd : public TSharpRpt<tEcrRptSharp600Glu, kEcrRptSharp600GluClsdSpec> {
 public:
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -41,14 +35,10 @@ public:
 
 // "Key Capture": what the capture keys collected: a header record (entry 0:
 // table, date, time, consecutive number, clerk) and one record an entry.
-inline constexpr TSharpRptSpec kEcrRptSharp600KeyCaptureSpec{.rptName = "Key Capture",
-                                                             .rptCode = 169,
-                                                             .code3 = "800000000000",
-                                                             .tableName = "tEcrRptSharp600KeyCapture",
-                                                             .optFrmClass =
-                                                                 "TfrmEcrRptOptSharp600NoArea1_2NoZNoZero",
-                                                             .qrClass = "TQrEcrRptSharp600KeyCapture",
-                                                             .recSize = 60};
+inline constexpr TSharpRptSpec kEcrRptSharp600KeyCaptureSpec("Key Capture", 169, kBase, "800000000000",
+                                                             "tEcrRptSharp600KeyCapture",
+                                                             "TfrmEcrRptOptSharp600NoArea1_2NoZNoZero",
+                                                             "TQrEcrRptSharp600KeyCapture", 60);
 class tEcrRptSharp600KeyCapture : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600KeyCaptureSpec> {
 public:
     TTableDef TableDefinition() const override;

@@ -9,8 +9,8 @@ namespace ecr {
 
 // "Department": one record a department; the description takes width slot 4,
 // the quantity is in thousandths when the register keeps fractional quantities.
-inline constexpr TSharpRptSpec kEcrRptSharp600DeptSpec{
-    .rptName = "Department", .rptCode = 1, .rjeCode = "10", .qrClass = "TQrEcrRptSharp750Dept"};
+inline constexpr TSharpRptSpec kEcrRptSharp600DeptSpec("Department", 1, "10", kBase, kBase, kBase,
+                                                       "TQrEcrRptSharp750Dept");
 class tEcrRptSharp600Dept : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600DeptSpec> {
 public:
     int GetPrgRecSize() const override { return FieldWidths[4] + 28; }
@@ -34,10 +34,9 @@ public:
 // department group of the machine's programming. The group rows are written
 // before the first data block's records; each record adds to the row of its
 // department's group.
-inline constexpr TSharpRptSpec kEcrRptSharp600DeptGrpSpec{.rptName = "Department Group",
-                                                          .rjeCode = "13",
-                                                          .optFrmClass = "TfrmEcrRptOptSharp600NoZNoZero",
-                                                          .qrClass = "TQrEcrRptSharp600DeptGroup"};
+inline constexpr TSharpRptSpec kEcrRptSharp600DeptGrpSpec("Department Group", kBaseCode, "13", kBase, kBase,
+                                                          "TfrmEcrRptOptSharp600NoZNoZero",
+                                                          "TQrEcrRptSharp600DeptGroup");
 class tEcrRptSharp600DeptGrp : public TSharpRpt<tEcrRptSharp600Dept, kEcrRptSharp600DeptGrpSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -53,12 +52,10 @@ private:
 
 // "Dept. Markdown": the department lines of each item markdown; two blocks
 // (a header and a data block) a markdown.
-inline constexpr TSharpRptSpec kEcrRptSharp600DeptMrkDwnSpec{.rptName = "Dept. Markdown",
-                                                             .rptCode = 2,
-                                                             .rjeCode = "19",
-                                                             .tableName = "tEcrRptSharp600DptMdn",
-                                                             .optFrmClass = "TfrmEcrRptOptSharp600NoZNoZero",
-                                                             .qrClass = "TQrEcrRptSharp750DeptMrkDwn"};
+inline constexpr TSharpRptSpec kEcrRptSharp600DeptMrkDwnSpec("Dept. Markdown", 2, "19", kBase,
+                                                             "tEcrRptSharp600DptMdn",
+                                                             "TfrmEcrRptOptSharp600NoZNoZero",
+                                                             "TQrEcrRptSharp750DeptMrkDwn");
 class tEcrRptSharp600DeptMrkDwn : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600DeptMrkDwnSpec> {
 public:
     int GetPrgRecSize() const override { return FieldWidths[0] + 16; }

@@ -21,12 +21,9 @@ bool SplitSharp600ItemCode(int64_t code, std::string& type, int64_t& number);
 inline constexpr TSharpSqlLists kEcrRptSharp600PluSql{
     "Level;PLU NUM;Type", "PLU NUM;Level;Type;Amount;Quantity;Combo Amt;Combo Qty;Waste",
     "Amount;Quantity;Combo Amt;Combo Qty;Waste"};
-inline constexpr TSharpRptSpec kEcrRptSharp600PluSpec{.rptName = "PLU/UPC",
-                                                      .rptCode = 17,
-                                                      .rjeCode = "20",
-                                                      .optFrmClass = "TfrmEcrRptOptSharp600NoInline",
-                                                      .qrClass = "TQrEcrRptSharp600PLU",
-                                                      .sql = &kEcrRptSharp600PluSql};
+inline constexpr TSharpRptSpec kEcrRptSharp600PluSpec("PLU/UPC", 17, "20", kBase, kBase,
+                                                      "TfrmEcrRptOptSharp600NoInline", "TQrEcrRptSharp600PLU",
+                                                      0, &kEcrRptSharp600PluSql);
 class tEcrRptSharp600Plu : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600PluSpec> {
 public:
     tEcrRptSharp600Plu(); // option 8 is 1
@@ -65,8 +62,8 @@ private:
 
 // "PLU/UPC By Dept": the PLU/UPC records with the item's department from the
 // PLU table, ordered by department; a level starts at a code below the last.
-inline constexpr TSharpRptSpec kEcrRptSharp600PluByDeptSpec{.rptName = "PLU/UPC By Dept",
-                                                            .qrClass = "TQrEcrRptSharp600PLUByDept"};
+inline constexpr TSharpRptSpec kEcrRptSharp600PluByDeptSpec("PLU/UPC By Dept", kBaseCode, kBase, kBase, kBase,
+                                                            kBase, "TQrEcrRptSharp600PLUByDept");
 class tEcrRptSharp600PluByDept : public TSharpRpt<tEcrRptSharp600Plu, kEcrRptSharp600PluByDeptSpec> {
 public:
     tEcrRptSharp600PluByDept();
@@ -82,11 +79,9 @@ protected:
 
 // "Dynamic UPC": one row an item number and level with its sales, waste,
 // refund and coupon counts and amounts; named at print time.
-inline constexpr TSharpRptSpec kEcrRptSharp600DynUpcSpec{.rptName = "Dynamic UPC",
-                                                         .rptCode = 50,
-                                                         .rjeCode = "69",
-                                                         .tableName = "tEcrRptSharp600DynUPC",
-                                                         .qrClass = "TQrEcrRptSharp600UPC"};
+inline constexpr TSharpRptSpec kEcrRptSharp600DynUpcSpec("Dynamic UPC", 50, "69", kBase,
+                                                         "tEcrRptSharp600DynUPC", kBase,
+                                                         "TQrEcrRptSharp600UPC");
 class tEcrRptSharp600DynUpc : public TSharpRpt<tEcrRptSharp600Plu, kEcrRptSharp600DynUpcSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -110,11 +105,9 @@ void ReadSharp600DynUpcAmounts(tEcrRptSharp600& rpt, TDataSet& ds, const tEcrBuf
                                bool fractional);
 
 // "Dynamic UPC By Dept": the dynamic UPC records with the item's department.
-inline constexpr TSharpRptSpec kEcrRptSharp600DynUpcByDeptSpec{.rptName = "Dynamic UPC By Dept",
-                                                               .rptCode = 50,
-                                                               .rjeCode = "69",
-                                                               .optFrmClass = "TfrmEcrRptOptSharp600NoInline",
-                                                               .qrClass = "TQrEcrRptSharp600UPCByDept"};
+inline constexpr TSharpRptSpec kEcrRptSharp600DynUpcByDeptSpec("Dynamic UPC By Dept", 50, "69", kBase, kBase,
+                                                               "TfrmEcrRptOptSharp600NoInline",
+                                                               "TQrEcrRptSharp600UPCByDept");
 class tEcrRptSharp600DynUpcByDept : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600DynUpcByDeptSpec> {
 public:
     int GetPrgRecSize() const override;
@@ -135,13 +128,9 @@ private:
 
 // "PLU/UPC Stock": one row an item with its stock, minimum stock and the
 // stock's value at the item's first price.
-inline constexpr TSharpRptSpec kEcrRptSharp600PluStckSpec{.rptName = "PLU/UPC Stock",
-                                                          .rptCode = 17,
-                                                          .rjeCode = "24",
-                                                          .code3 = "140000000000",
-                                                          .optFrmClass =
-                                                              "TfrmEcrRptOptSharp600NoInlineNoArea2NoZ",
-                                                          .qrClass = "TQrEcrRptSharp600PLUstk"};
+inline constexpr TSharpRptSpec kEcrRptSharp600PluStckSpec("PLU/UPC Stock", 17, "24", "140000000000", kBase,
+                                                          "TfrmEcrRptOptSharp600NoInlineNoArea2NoZ",
+                                                          "TQrEcrRptSharp600PLUstk");
 class tEcrRptSharp600PluStck : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600PluStckSpec> {
 public:
     int GetPrgRecSize() const override { return FieldWidths[4] + 30; }

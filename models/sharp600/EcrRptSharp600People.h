@@ -10,14 +10,9 @@ namespace ecr {
 // "Customer Sales 2": the customer sales file: for each customer a header
 // record, a totals record and the customer's item records (dates,
 // departments, PLU or UPC items); names from the customer, department and PLU tables.
-inline constexpr TSharpRptSpec kEcrRptSharp600CustSalesSpec{.rptName = "Customer Sales 2",
-                                                            .rptCode = 175,
-                                                            .rjeCode = "89",
-                                                            .code3 = "800000000000",
-                                                            .optFrmClass =
-                                                                "TfrmEcrRptOptSharp600NoArea1NoZero",
-                                                            .qrClass = "TQrEcrRptSharp600CustomerSales",
-                                                            .recSize = 50};
+inline constexpr TSharpRptSpec kEcrRptSharp600CustSalesSpec("Customer Sales 2", 175, "89", "800000000000",
+                                                            kBase, "TfrmEcrRptOptSharp600NoArea1NoZero",
+                                                            "TQrEcrRptSharp600CustomerSales", 50);
 class tEcrRptSharp600CustSales : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600CustSalesSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -39,18 +34,15 @@ private:
 };
 
 // "Customer Sales 1": the same file, polled with its own remote job into a table of its own.
-inline constexpr TSharpRptSpec kEcrRptSharp600CustSales1Spec{.rptName = "Customer Sales 1", .rjeCode = "85"};
+inline constexpr TSharpRptSpec kEcrRptSharp600CustSales1Spec("Customer Sales 1", kBaseCode, "85");
 class tEcrRptSharp600CustSales1 : public TSharpRpt<tEcrRptSharp600CustSales, kEcrRptSharp600CustSales1Spec> {
 };
 
 // "Server": the function totals of each server; function 0x1001 opens the
 // next server's run, the n-th server being the n-th row of the Server table.
-inline constexpr TSharpRptSpec kEcrRptSharp600SrvrSpec{.rptName = "Server",
-                                                       .rptCode = 82,
-                                                       .rjeCode = "40",
-                                                       .optFrmClass = "TfrmEcrRptOptSharp600NoInlineNoZero",
-                                                       .qrClass = "TQrEcrRptSharp750Srvr",
-                                                       .sql = &kSharpServerSqlLists};
+inline constexpr TSharpRptSpec kEcrRptSharp600SrvrSpec("Server", 82, "40", kBase, kBase,
+                                                       "TfrmEcrRptOptSharp600NoInlineNoZero",
+                                                       "TQrEcrRptSharp750Srvr", 0, &kSharpServerSqlLists);
 class tEcrRptSharp600Srvr : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600SrvrSpec> {
 public:
     TTableDef TableDefinition() const override;

@@ -15,11 +15,9 @@ ECR_DECLARE_EXCEPTION(ETLogRecordError, Exception);
 // transaction whose first four digits give its record type; every type becomes
 // one row of a single wide table, departments and PLUs named from the 600's
 // tables. Prints with the 750's transaction-log printout.
-inline constexpr TSharpRptSpec kEcrRptSharp600TLogSpec{.rptName = "T-LOG",
-                                                       .rptCode = 136,
-                                                       .optFrmClass = "TfrmEcrRptOptSharp600TLog",
-                                                       .qrClass = "TQrEcrRptSharp750TLog",
-                                                       .recSize = 66};
+inline constexpr TSharpRptSpec kEcrRptSharp600TLogSpec("T-LOG", 136, kBase, kBase, kBase,
+                                                       "TfrmEcrRptOptSharp600TLog", "TQrEcrRptSharp750TLog",
+                                                       66);
 class tEcrRptSharp600TLog : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600TLogSpec>,
                             public TTLogNameSource {
 public:

@@ -10,10 +10,9 @@ namespace ecr {
 // "Daily Net": one record a day, its date as the text mm/dd/yyyy. A
 // stand-alone poll reads the register's own file (113), any other the
 // consolidated one (121).
-inline constexpr TSharpRptSpec kEcrRptSharp600DailySpec{.rptName = "Daily Net",
-                                                        .rjeCode = "70",
-                                                        .optFrmClass = "TfrmEcrRptOptSharp600NoArea1NoZero",
-                                                        .qrClass = "TQrEcrRptSharp750Daily"};
+inline constexpr TSharpRptSpec kEcrRptSharp600DailySpec("Daily Net", kBaseCode, "70", kBase, kBase,
+                                                        "TfrmEcrRptOptSharp600NoArea1NoZero",
+                                                        "TQrEcrRptSharp750Daily");
 class tEcrRptSharp600Daily : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600DailySpec> {
 public:
     uint8_t RptCode() const override { return StandAlonePoll() ? 113 : 121; }
@@ -26,8 +25,8 @@ public:
 // "Transactions": one record a financial totaliser, named from the 750
 // function texts; the poll's first record brings the four grand totals
 // (current, or consolidated on an inline system) before it.
-inline constexpr TSharpRptSpec kEcrRptSharp600TransSpec{
-    .rptName = "Transactions", .rptCode = 49, .rjeCode = "30", .qrClass = "TQrEcrRptSharp600Trans"};
+inline constexpr TSharpRptSpec kEcrRptSharp600TransSpec("Transactions", 49, "30", kBase, kBase, kBase,
+                                                        "TQrEcrRptSharp600Trans");
 class tEcrRptSharp600Trans : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600TransSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -45,12 +44,10 @@ private:
 // "Hourly": one record a half hour of the day.
 inline constexpr TSharpSqlLists kEcrRptSharp600HourlySql{
     "Period;Hour", "Period;Hour;Amount;Quantity;Guest Count", "Amount;Quantity;Guest Count"};
-inline constexpr TSharpRptSpec kEcrRptSharp600HourlySpec{.rptName = "Hourly",
-                                                         .rptCode = 97,
-                                                         .rjeCode = "60",
-                                                         .optFrmClass = "TfrmEcrRptOptSharp600NoArea2",
-                                                         .qrClass = "TQrEcrRptSharp750Hourly",
-                                                         .sql = &kEcrRptSharp600HourlySql};
+inline constexpr TSharpRptSpec kEcrRptSharp600HourlySpec("Hourly", 97, "60", kBase, kBase,
+                                                         "TfrmEcrRptOptSharp600NoArea2",
+                                                         "TQrEcrRptSharp750Hourly", 0,
+                                                         &kEcrRptSharp600HourlySql);
 class tEcrRptSharp600Hourly : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600HourlySpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -61,11 +58,10 @@ public:
 // "Hourly Group": the hourly lines of one PLU group a header block, the group
 // number being the header's first block; named from the 750 hourly groups.
 // No descriptor creates it: it comes back only from stored objects.
-inline constexpr TSharpRptSpec kEcrRptSharp600HourlyGrpSpec{.rptName = "Hourly Group",
-                                                            .rptCode = 98,
-                                                            .tableName = "tEcrRptSharp600HlyGp",
-                                                            .optFrmClass = "TfrmEcrRptOptSharp600NoArea2",
-                                                            .qrClass = "TQrEcrRptSharp750HourlyGrp"};
+inline constexpr TSharpRptSpec kEcrRptSharp600HourlyGrpSpec("Hourly Group", 98, kBase, kBase,
+                                                            "tEcrRptSharp600HlyGp",
+                                                            "TfrmEcrRptOptSharp600NoArea2",
+                                                            "TQrEcrRptSharp750HourlyGrp");
 class tEcrRptSharp600HourlyGrp : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600HourlyGrpSpec> {
 public:
     TTableDef TableDefinition() const override;

@@ -47,7 +47,8 @@ bool FirstRowFlag(TRptPrgTable& prg, const tEcr* model, const char* field, bool 
 // The base of every Sharp 750 report: 13 characters of a data block are not
 // records, and the poll's row of all polls carries the Z counter from the
 // model's Z-counter table and the register selection as text.
-inline constexpr TSharpRptSpec kEcrRptSharp750Spec{.optFrmClass = "TfmEcrRptOptSharp750"};
+inline constexpr TSharpRptSpec kEcrRptSharp750Spec(kBase, kBaseCode, kBase, kBase, kBase,
+                                                   "TfmEcrRptOptSharp750");
 class tEcrRptSharp750 : public TSharpRpt<tEcrRptSharp, kEcrRptSharp750Spec> {
 public:
     // Characters of a received data block that are not records: 10 before, 3 after.
@@ -75,11 +76,9 @@ public:
 // ---- The reports of the 750 ---------------------------------------------------------------
 
 // "Daily Net": one record a day, its date as text.
-inline constexpr TSharpRptSpec kEcrRptSharp750DailySpec{.rptName = "Daily Net",
-                                                        .rptCode = 113,
-                                                        .rjeCode = "70",
-                                                        .optFrmClass = "TfrmEcrRptOptSharp750NoArea1NoZero",
-                                                        .qrClass = "TQrEcrRptSharp750Daily"};
+inline constexpr TSharpRptSpec kEcrRptSharp750DailySpec("Daily Net", 113, "70", kBase, kBase,
+                                                        "TfrmEcrRptOptSharp750NoArea1NoZero",
+                                                        "TQrEcrRptSharp750Daily");
 class tEcrRptSharp750Daily : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750DailySpec> {
 public:
     std::string GetCode3() const override;
@@ -108,8 +107,8 @@ private:
 };
 
 // "Transactions": the 750's transactions records.
-inline constexpr TSharpRptSpec kEcrRptSharp750TransSpec{
-    .rptName = "Transactions", .rptCode = 49, .rjeCode = "30", .qrClass = "TQrEcrRptSharp750Trans"};
+inline constexpr TSharpRptSpec kEcrRptSharp750TransSpec("Transactions", 49, "30", kBase, kBase, kBase,
+                                                        "TQrEcrRptSharp750Trans");
 class tEcrRptSharp750Trans : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750TransSpec> {
 public:
     TTableDef TableDefinition() const override { return TSharp750TransRecords::TableDefinition(); }
@@ -121,8 +120,8 @@ private:
 };
 
 // "Department": one record a department, its text over width slot 4.
-inline constexpr TSharpRptSpec kEcrRptSharp750DeptSpec{
-    .rptName = "Department", .rptCode = 1, .rjeCode = "10", .qrClass = "TQrEcrRptSharp750Dept"};
+inline constexpr TSharpRptSpec kEcrRptSharp750DeptSpec("Department", 1, "10", kBase, kBase, kBase,
+                                                       "TQrEcrRptSharp750Dept");
 class tEcrRptSharp750Dept : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750DeptSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -137,12 +136,10 @@ private:
 
 // "Dept. Markdown": the department lines of each of the 18 markdowns, one data
 // block a markdown; the record is as long as all the widths together.
-inline constexpr TSharpRptSpec kEcrRptSharp750DeptMrkDwnSpec{.rptName = "Dept. Markdown",
-                                                             .rptCode = 2,
-                                                             .rjeCode = "19",
-                                                             .tableName = "tEcrRptSharp750DptMdn",
-                                                             .optFrmClass = "TfrmEcrRptOptSharp750NoZNoZero",
-                                                             .qrClass = "TQrEcrRptSharp750DeptMrkDwn"};
+inline constexpr TSharpRptSpec kEcrRptSharp750DeptMrkDwnSpec("Dept. Markdown", 2, "19", kBase,
+                                                             "tEcrRptSharp750DptMdn",
+                                                             "TfrmEcrRptOptSharp750NoZNoZero",
+                                                             "TQrEcrRptSharp750DeptMrkDwn");
 class tEcrRptSharp750DeptMrkDwn : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750DeptMrkDwnSpec> {
 public:
     int GetPrgRecSize() const override;
@@ -153,11 +150,9 @@ public:
 };
 
 // "Hourly": one record a half hour of the day.
-inline constexpr TSharpRptSpec kEcrRptSharp750HourlySpec{.rptName = "Hourly",
-                                                         .rptCode = 97,
-                                                         .rjeCode = "60",
-                                                         .optFrmClass = "TfrmEcrRptOptSharp750NoArea2",
-                                                         .qrClass = "TQrEcrRptSharp750Hourly"};
+inline constexpr TSharpRptSpec kEcrRptSharp750HourlySpec("Hourly", 97, "60", kBase, kBase,
+                                                         "TfrmEcrRptOptSharp750NoArea2",
+                                                         "TQrEcrRptSharp750Hourly");
 class tEcrRptSharp750Hourly : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750HourlySpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -167,12 +162,10 @@ public:
 
 // "Hourly Group": the hourly totals of each PLU hourly group; the group number
 // is the first-block value of the header block before the records.
-inline constexpr TSharpRptSpec kEcrRptSharp750HourlyGrpSpec{.rptName = "Hourly Group",
-                                                            .rptCode = 98,
-                                                            .rjeCode = "29",
-                                                            .tableName = "tEcrRptSharp750HrGp",
-                                                            .optFrmClass = "TfrmEcrRptOptSharp750NoArea2",
-                                                            .qrClass = "TQrEcrRptSharp750HourlyGrp"};
+inline constexpr TSharpRptSpec kEcrRptSharp750HourlyGrpSpec("Hourly Group", 98, "29", kBase,
+                                                            "tEcrRptSharp750HrGp",
+                                                            "TfrmEcrRptOptSharp750NoArea2",
+                                                            "TQrEcrRptSharp750HourlyGrp");
 class tEcrRptSharp750HourlyGrp : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750HourlyGrpSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -187,13 +180,9 @@ private:
 
 // "Drive Thru": the drive-thru orders, 94-character records whose data number
 // says what they hold: the opening (1), the totals (6) or an item line (200).
-inline constexpr TSharpRptSpec kEcrRptSharp750DrvThruSpec{.rptName = "Drive Thru",
-                                                          .rptCode = 147,
-                                                          .rjeCode = "85",
-                                                          .code3 = "800000000000",
-                                                          .optFrmClass = "TfrmEcrRptOptSharp750NoArea2NoZero",
-                                                          .qrClass = "TQrEcrRptSharp750DrvThru",
-                                                          .recSize = 94};
+inline constexpr TSharpRptSpec kEcrRptSharp750DrvThruSpec("Drive Thru", 147, "85", "800000000000", kBase,
+                                                          "TfrmEcrRptOptSharp750NoArea2NoZero",
+                                                          "TQrEcrRptSharp750DrvThru", 94);
 class tEcrRptSharp750DrvThru : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750DrvThruSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -210,12 +199,10 @@ public:
 // kept from one poll to the next on the same object.
 inline constexpr TSharpSqlLists kEcrRptSharp750DrvThruClsdSql{
     "Server;Data Num;Rec Num", "Server;Data Num;Amount;Quantity;Rec Num", "Amount;Quantity"};
-inline constexpr TSharpRptSpec kEcrRptSharp750DrvThruClsdSpec{.rptName = "Drive Thru Closed",
-                                                              .rptCode = 148,
-                                                              .rjeCode = "87",
-                                                              .tableName = "tEcrRptSharp750DrvCld",
-                                                              .qrClass = "TQrEcrRptSharp750DrvThruClsd",
-                                                              .sql = &kEcrRptSharp750DrvThruClsdSql};
+inline constexpr TSharpRptSpec kEcrRptSharp750DrvThruClsdSpec("Drive Thru Closed", 148, "87", kBase,
+                                                              "tEcrRptSharp750DrvCld", kBase,
+                                                              "TQrEcrRptSharp750DrvThruClsd", 0,
+                                                              &kEcrRptSharp750DrvThruClsdSql);
 class tEcrRptSharp750DrvThruClsd : public TSharpRpt<tEcrRptSharp750DrvThru, kEcrRptSharp750DrvThruClsdSpec> {
 public:
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -236,13 +223,9 @@ TRecordLayout Sharp750EmplSlsLayout(const std::string& name);
 TTableDef SharpEmplSlsRecNumTable();
 
 // "Employee Sales": two records an employee; the second of each pair gives the row.
-inline constexpr TSharpRptSpec kEcrRptSharp750EmplSlsSpec{.rptName = "Employee Sales",
-                                                          .rptCode = 92,
-                                                          .code3 = "800000000000",
-                                                          .optFrmClass =
-                                                              "TfrmEcrRptOptSharp750NoArea1NoZNoZero",
-                                                          .qrClass = "TQrEcrRptSharp750EmplSls",
-                                                          .recSize = 40};
+inline constexpr TSharpRptSpec kEcrRptSharp750EmplSlsSpec("Employee Sales", 92, kBase, "800000000000", kBase,
+                                                          "TfrmEcrRptOptSharp750NoArea1NoZNoZero",
+                                                          "TQrEcrRptSharp750EmplSls", 40);
 class tEcrRptSharp750EmplSls : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750EmplSlsSpec> {
 public:
     std::string GetRjeCode() const override { return Opts[5] == 0 ? "58" : "59"; }
@@ -253,13 +236,9 @@ public:
 
 // "Employee Time": the punches of each employee, numbered from 0 per employee,
 // named from the employee and job-location tables.
-inline constexpr TSharpRptSpec kEcrRptSharp750EmplTimSpec{.rptName = "Employee Time",
-                                                          .rptCode = 93,
-                                                          .rjeCode = "55",
-                                                          .code3 = "800000000000",
-                                                          .optFrmClass = "TfrmEcrRptOptSharp750EmplTime",
-                                                          .qrClass = "TQrEcrRptSharp750EmplTim",
-                                                          .recSize = 38};
+inline constexpr TSharpRptSpec kEcrRptSharp750EmplTimSpec("Employee Time", 93, "55", "800000000000", kBase,
+                                                          "TfrmEcrRptOptSharp750EmplTime",
+                                                          "TQrEcrRptSharp750EmplTim", 38);
 class tEcrRptSharp750EmplTim : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750EmplTimSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -281,13 +260,9 @@ private:
 };
 
 // "GLU": the guest look-up checks; its date is a date value written as short-date text.
-inline constexpr TSharpRptSpec kEcrRptSharp750GluSpec{.rptName = "GLU",
-                                                      .rptCode = 145,
-                                                      .rjeCode = "80",
-                                                      .code3 = "800000000000",
-                                                      .optFrmClass = "TfrmEcrRptOptSharp750NoArea2NoZero",
-                                                      .qrClass = "TQrEcrRptSharp600GLU",
-                                                      .recSize = 94};
+inline constexpr TSharpRptSpec kEcrRptSharp750GluSpec("GLU", 145, "80", "800000000000", kBase,
+                                                      "TfrmEcrRptOptSharp750NoArea2NoZero",
+                                                      "TQrEcrRptSharp600GLU", 94);
 class tEcrRptSharp750Glu : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750GluSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -296,22 +271,18 @@ public:
     void Present(bool preview, int pollId) override;
 };
 
-inline constexpr TSharpRptSpec kEcrRptSharp750GluClsdSpec{
-    .rptName = "Glu Closed", .rptCode = 146, .rjeCode = "82", .qrClass = "TQrEcrRptSharp750GLU"};
+inline constexpr TSharpRptSpec kEcrRptSharp750GluClsdSpec("Glu Closed", 146, "82", kBase, kBase, kBase,
+                                                          "TQrEcrRptSharp750GLU");
 class tEcrRptSharp750GluClsd : public TSharpRpt<tEcrRptSharp750Glu, kEcrRptSharp750GluClsdSpec> {};
 
 // Known to the object stream only; no model lists it.
 class tEcrRptSharp750Ingrdnt : public tEcrRptSharp750 {};
 
 // "Ingredient Stock": the stock of each recipe ingredient.
-inline constexpr TSharpRptSpec kEcrRptSharp750IngrdntStckSpec{.rptName = "Ingredient Stock",
-                                                              .rptCode = 23,
-                                                              .rjeCode = "75",
-                                                              .tableName = "tEcrRptSharp750IgdStk",
-                                                              .optFrmClass =
-                                                                  "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
-                                                              .qrClass = "TQrEcrRptSharp750IngrdntStck",
-                                                              .recSize = 28};
+inline constexpr TSharpRptSpec kEcrRptSharp750IngrdntStckSpec("Ingredient Stock", 23, "75", kBase,
+                                                              "tEcrRptSharp750IgdStk",
+                                                              "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
+                                                              "TQrEcrRptSharp750IngrdntStck", 28);
 class tEcrRptSharp750IngrdntStck : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750IngrdntStckSpec> {
 public:
     std::string GetCode3() const override { return StandAlone() ? "140000000000" : "101000000000"; }
@@ -322,8 +293,8 @@ public:
 
 // "PLU": the sales of each PLU at each price level; the register lists the PLUs
 // of each level in ascending order, so a number not above the last starts the next level.
-inline constexpr TSharpRptSpec kEcrRptSharp750PluSpec{
-    .rptName = "PLU", .rptCode = 17, .rjeCode = "20", .qrClass = "TQrEcrRptSharp750PLU"};
+inline constexpr TSharpRptSpec kEcrRptSharp750PluSpec("PLU", 17, "20", kBase, kBase, kBase,
+                                                      "TQrEcrRptSharp750PLU");
 class tEcrRptSharp750Plu : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750PluSpec> {
 public:
     tEcrRptSharp750Plu(); // option 8 is 1: the link's PLU-type report
@@ -349,12 +320,9 @@ private:
 
 // "PLU Stock": the stock of each PLU; stand-alone or register 1 brings the
 // minimum stock as well.
-inline constexpr TSharpRptSpec kEcrRptSharp750PluStckSpec{.rptName = "PLU Stock",
-                                                          .rptCode = 17,
-                                                          .rjeCode = "24",
-                                                          .optFrmClass =
-                                                              "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
-                                                          .qrClass = "TQrEcrRptSharp750PLUStck"};
+inline constexpr TSharpRptSpec kEcrRptSharp750PluStckSpec("PLU Stock", 17, "24", kBase, kBase,
+                                                          "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
+                                                          "TQrEcrRptSharp750PLUStck");
 class tEcrRptSharp750PluStck : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750PluStckSpec> {
 public:
     std::string GetCode3() const override {
@@ -373,13 +341,9 @@ inline constexpr TSharpSqlLists kSharpServerSqlLists{"Clerk;Func No;Desc",
 
 // "Server": the financial totalisers of each server; the n-th server's block
 // (opened by function 4097) belongs to the n-th row of the Server table.
-inline constexpr TSharpRptSpec kEcrRptSharp750SrvrSpec{.rptName = "Server",
-                                                       .rptCode = 82,
-                                                       .rjeCode = "40",
-                                                       .optFrmClass = "TfmEcrRptOptSharp750Srvr",
-                                                       .qrClass = "TQrEcrRptSharp750Srvr",
-                                                       .recSize = 20,
-                                                       .sql = &kSharpServerSqlLists};
+inline constexpr TSharpRptSpec kEcrRptSharp750SrvrSpec("Server", 82, "40", kBase, kBase,
+                                                       "TfmEcrRptOptSharp750Srvr", "TQrEcrRptSharp750Srvr",
+                                                       20, &kSharpServerSqlLists);
 class tEcrRptSharp750Srvr : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750SrvrSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -419,11 +383,9 @@ TTableDef Sharp750TLogTableDef();
 // "T-LOG": the register's electronic journal, one 52-character record a journal
 // line whose first four digits give its record type; every type becomes one row
 // of a single wide table, named from the model's PLU and department tables.
-inline constexpr TSharpRptSpec kEcrRptSharp750TLogSpec{.rptName = "T-LOG",
-                                                       .rptCode = 136,
-                                                       .optFrmClass = "TfrmEcrRptOptSharp750TLog",
-                                                       .qrClass = "TQrEcrRptSharp750TLog",
-                                                       .recSize = 52};
+inline constexpr TSharpRptSpec kEcrRptSharp750TLogSpec("T-LOG", 136, kBase, kBase, kBase,
+                                                       "TfrmEcrRptOptSharp750TLog", "TQrEcrRptSharp750TLog",
+                                                       52);
 class tEcrRptSharp750TLog : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750TLogSpec>,
                             public TTLogNameSource {
 public:

@@ -14,11 +14,10 @@ std::string Sharp770DateText(int64_t year, int64_t month, int64_t day);
 std::string Sharp770TimeText(int64_t hours, int64_t minutes);
 
 // "Dept. Markdown": the department lines of each markdown, two data blocks a markdown.
-inline constexpr TSharpRptSpec kEcrRptSharp770DeptMrkDwnSpec{.rptName = "Dept. Markdown",
-                                                             .rptCode = 2,
-                                                             .tableName = "tEcrRptSharp770DptMdn",
-                                                             .optFrmClass = "TfrmEcrRptOptSharp750NoZNoZero",
-                                                             .qrClass = "TQrEcrRptSharp750DeptMrkDwn"};
+inline constexpr TSharpRptSpec kEcrRptSharp770DeptMrkDwnSpec("Dept. Markdown", 2, kBase, kBase,
+                                                             "tEcrRptSharp770DptMdn",
+                                                             "TfrmEcrRptOptSharp750NoZNoZero",
+                                                             "TQrEcrRptSharp750DeptMrkDwn");
 class tEcrRptSharp770DeptMrkDwn : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770DeptMrkDwnSpec> {
 public:
     int GetPrgRecSize() const override { return FieldWidth[4] + 18; }
@@ -29,13 +28,9 @@ public:
 
 // "Drive Thru": 94-character records whose data number says what they hold:
 // the opening (1), the totals (6) or anything else (the code and number only).
-inline constexpr TSharpRptSpec kEcrRptSharp770DrvThruSpec{.rptName = "Drive Thru",
-                                                          .rptCode = 147,
-                                                          .rjeCode = "85",
-                                                          .code3 = "800000000000",
-                                                          .optFrmClass = "TfrmEcrRptOptSharp750NoArea2NoZero",
-                                                          .qrClass = "TQrEcrRptSharp750DrvThru",
-                                                          .recSize = 94};
+inline constexpr TSharpRptSpec kEcrRptSharp770DrvThruSpec("Drive Thru", 147, "85", "800000000000", kBase,
+                                                          "TfrmEcrRptOptSharp750NoArea2NoZero",
+                                                          "TQrEcrRptSharp750DrvThru", 94);
 class tEcrRptSharp770DrvThru : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770DrvThruSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -48,13 +43,10 @@ public:
 inline constexpr TSharpSqlLists kEcrRptSharp770DrvThruClsdSql{
     "Rec Num;Bill Code;Car Code;Data Num;Server",
     "Rec Num;Bill Code;Car Code;Data Num;Server;Amount;Quantity", "Amount;Quantity"};
-inline constexpr TSharpRptSpec kEcrRptSharp770DrvThruClsdSpec{.rptName = "Drive Thru Closed",
-                                                              .rptCode = 148,
-                                                              .rjeCode = "87",
-                                                              .tableName = "tEcrRptSharp770DrvCld",
-                                                              .qrClass = "TQrEcrRptSharp770ClsdDrvThru",
-                                                              .recSize = 480,
-                                                              .sql = &kEcrRptSharp770DrvThruClsdSql};
+inline constexpr TSharpRptSpec kEcrRptSharp770DrvThruClsdSpec("Drive Thru Closed", 148, "87", kBase,
+                                                              "tEcrRptSharp770DrvCld", kBase,
+                                                              "TQrEcrRptSharp770ClsdDrvThru", 480,
+                                                              &kEcrRptSharp770DrvThruClsdSql);
 class tEcrRptSharp770DrvThruClsd : public TSharpRpt<tEcrRptSharp770DrvThru, kEcrRptSharp770DrvThruClsdSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -63,13 +55,9 @@ public:
 };
 
 // "Employee Sales": two records an employee; the second of each pair gives the row.
-inline constexpr TSharpRptSpec kEcrRptSharp770EmplSlsSpec{.rptName = "Employee Sales",
-                                                          .rptCode = 92,
-                                                          .rjeCode = "58",
-                                                          .code3 = "800000000000",
-                                                          .optFrmClass = "TfrmEcrRptOptSharp750NoArea1",
-                                                          .qrClass = "TQrEcrRptSharp3300EmplSls",
-                                                          .recSize = 40};
+inline constexpr TSharpRptSpec kEcrRptSharp770EmplSlsSpec("Employee Sales", 92, "58", "800000000000", kBase,
+                                                          "TfrmEcrRptOptSharp750NoArea1",
+                                                          "TQrEcrRptSharp3300EmplSls", 40);
 class tEcrRptSharp770EmplSls : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770EmplSlsSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -79,12 +67,9 @@ public:
 
 // "Employee Time": each employee's summary (entry 0), then its clock entries,
 // named from the 770 employee and job-location tables.
-inline constexpr TSharpRptSpec kEcrRptSharp770EmplTimSpec{.rptName = "Employee Time",
-                                                          .rptCode = 93,
-                                                          .code3 = "800000000000",
-                                                          .optFrmClass = "TfrmEcrRptOptSharp3300EmplTime",
-                                                          .qrClass = "TQrEcrRptSharp770EmplTim",
-                                                          .recSize = 56};
+inline constexpr TSharpRptSpec kEcrRptSharp770EmplTimSpec("Employee Time", 93, kBase, "800000000000", kBase,
+                                                          "TfrmEcrRptOptSharp3300EmplTime",
+                                                          "TQrEcrRptSharp770EmplTim", 56);
 class tEcrRptSharp770EmplTim : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770EmplTimSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -101,14 +86,9 @@ private:
 inline constexpr TSharpSqlLists kEcrRptSharp770GluSql{
     "Rec Num;Data Num;GLU Code;Server;Date;Time;PLU Num;Machine;Table",
     "Rec Num;GLU Code;Data Num;Date;Time;Server;PLU Num;Amount;Quantity;Machine;Table", "Amount;Quantity"};
-inline constexpr TSharpRptSpec kEcrRptSharp770GluSpec{.rptName = "GLU",
-                                                      .rptCode = 145,
-                                                      .rjeCode = "80",
-                                                      .code3 = "800000000000",
-                                                      .optFrmClass = "TfrmEcrRptOptSharp750NoArea2NoZero",
-                                                      .qrClass = "TQrEcrRptSharp770GLU",
-                                                      .recSize = 94,
-                                                      .sql = &kEcrRptSharp770GluSql};
+inline constexpr TSharpRptSpec kEcrRptSharp770GluSpec("GLU", 145, "80", "800000000000", kBase,
+                                                      "TfrmEcrRptOptSharp750NoArea2NoZero",
+                                                      "TQrEcrRptSharp770GLU", 94, &kEcrRptSharp770GluSql);
 class tEcrRptSharp770Glu : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770GluSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -121,8 +101,8 @@ protected:
 };
 
 // "GLU Closed": 160-character records; item lines (200) carry a PLU, a quantity and a unit amount.
-inline constexpr TSharpRptSpec kEcrRptSharp770GluClsdSpec{
-    .rptName = "GLU Closed", .rptCode = 146, .qrClass = "TQrEcrRptSharp750GLU", .recSize = 160};
+inline constexpr TSharpRptSpec kEcrRptSharp770GluClsdSpec("GLU Closed", 146, kBase, kBase, kBase, kBase,
+                                                          "TQrEcrRptSharp750GLU", 160);
 class tEcrRptSharp770GluClsd : public TSharpRpt<tEcrRptSharp770Glu, kEcrRptSharp770GluClsdSpec> {
 public:
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -130,13 +110,10 @@ public:
 
 // "Hourly Group": the hourly totals of each PLU hourly group; the group number
 // is the first-block value of the header block before the records.
-inline constexpr TSharpRptSpec kEcrRptSharp770HourlyGrpSpec{.rptName = "Hourly Group",
-                                                            .rptCode = 98,
-                                                            .rjeCode = "29",
-                                                            .tableName = "tEcrRptSharp770HlyGp",
-                                                            .optFrmClass = "TfrmEcrRptOptSharp750NoArea2",
-                                                            .qrClass = "TQrEcrRptSharp750HourlyGrp",
-                                                            .recSize = 20};
+inline constexpr TSharpRptSpec kEcrRptSharp770HourlyGrpSpec("Hourly Group", 98, "29", kBase,
+                                                            "tEcrRptSharp770HlyGp",
+                                                            "TfrmEcrRptOptSharp750NoArea2",
+                                                            "TQrEcrRptSharp750HourlyGrp", 20);
 class tEcrRptSharp770HourlyGrp : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770HourlyGrpSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -148,15 +125,10 @@ private:
 };
 
 // "Ingredient Stock": the stock of each recipe ingredient.
-inline constexpr TSharpRptSpec kEcrRptSharp770IngrdntStckSpec{.rptName = "Ingredient Stock",
-                                                              .rptCode = 23,
-                                                              .rjeCode = "75",
-                                                              .code3 = "140000000000",
-                                                              .tableName = "tEcrRptSharp770IgtStk",
-                                                              .optFrmClass =
-                                                                  "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
-                                                              .qrClass = "TQrEcrRptSharp750IngrdntStck",
-                                                              .recSize = 28};
+inline constexpr TSharpRptSpec kEcrRptSharp770IngrdntStckSpec("Ingredient Stock", 23, "75", "140000000000",
+                                                              "tEcrRptSharp770IgtStk",
+                                                              "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
+                                                              "TQrEcrRptSharp750IngrdntStck", 28);
 class tEcrRptSharp770IngrdntStck : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770IngrdntStckSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -166,11 +138,8 @@ public:
 
 // "PLU": the sales of each PLU at each price level; a PLU number not above the
 // previous one starts the next level (at most 5).
-inline constexpr TSharpRptSpec kEcrRptSharp770PluSpec{.rptName = "PLU",
-                                                      .rptCode = 17,
-                                                      .rjeCode = "20",
-                                                      .optFrmClass = "TfmEcrRptOptSharp750",
-                                                      .qrClass = "TQrEcrRptSharp770PLU"};
+inline constexpr TSharpRptSpec kEcrRptSharp770PluSpec("PLU", 17, "20", kBase, kBase, "TfmEcrRptOptSharp750",
+                                                      "TQrEcrRptSharp770PLU");
 class tEcrRptSharp770Plu : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770PluSpec> {
 public:
     tEcrRptSharp770Plu(); // option 8 is 1: the link's PLU-type report
@@ -197,12 +166,9 @@ private:
 };
 
 // "PLU Stock": the stock of each PLU, its name over width slot 4.
-inline constexpr TSharpRptSpec kEcrRptSharp770PluStckSpec{.rptName = "PLU Stock",
-                                                          .rptCode = 17,
-                                                          .code3 = "140000000000",
-                                                          .optFrmClass =
-                                                              "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
-                                                          .qrClass = "TQrEcrRptSharp750PLUStck"};
+inline constexpr TSharpRptSpec kEcrRptSharp770PluStckSpec("PLU Stock", 17, kBase, "140000000000", kBase,
+                                                          "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
+                                                          "TQrEcrRptSharp750PLUStck");
 class tEcrRptSharp770PluStck : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770PluStckSpec> {
 public:
     int GetPrgRecSize() const override { return FieldWidth[0] + FieldWidth[4]; }
@@ -212,13 +178,9 @@ public:
 
 // "Server": the financial totalisers of each server; function 4097 opens the
 // next server, which is the n-th row of the 770 Server table.
-inline constexpr TSharpRptSpec kEcrRptSharp770SrvrSpec{.rptName = "Server",
-                                                       .rptCode = 82,
-                                                       .rjeCode = "40",
-                                                       .optFrmClass = "TfmEcrRptOptSharp770Srvr",
-                                                       .qrClass = "TQrEcrRptSharp750Srvr",
-                                                       .recSize = 22,
-                                                       .sql = &kSharpServerSqlLists};
+inline constexpr TSharpRptSpec kEcrRptSharp770SrvrSpec("Server", 82, "40", kBase, kBase,
+                                                       "TfmEcrRptOptSharp770Srvr", "TQrEcrRptSharp750Srvr",
+                                                       22, &kSharpServerSqlLists);
 class tEcrRptSharp770Srvr : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770SrvrSpec> {
 public:
     static constexpr int kServerStart = 0x1001;
@@ -233,12 +195,8 @@ private:
 
 // "Transactions": one record a financial totaliser, named from the function
 // texts; the poll's first data record brings the four grand totals before it.
-inline constexpr TSharpRptSpec kEcrRptSharp770TransSpec{.rptName = "Transactions",
-                                                        .rptCode = 49,
-                                                        .rjeCode = "30",
-                                                        .optFrmClass = "TfmEcrRptOptSharp750",
-                                                        .qrClass = "TQrEcrRptSharp750Trans",
-                                                        .recSize = 22};
+inline constexpr TSharpRptSpec kEcrRptSharp770TransSpec("Transactions", 49, "30", kBase, kBase,
+                                                        "TfmEcrRptOptSharp750", "TQrEcrRptSharp750Trans", 22);
 class tEcrRptSharp770Trans : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770TransSpec> {
 public:
     TTableDef TableDefinition() const override;
@@ -252,11 +210,9 @@ private:
 // "T-LOG": the journal lines, one 52-character record each, told apart by the
 // record type in their first four characters (A to F counting 10 to 15, so
 // A001 is 10001). Each row keeps the record's raw characters in "Label".
-inline constexpr TSharpRptSpec kEcrRptSharp770TLogSpec{.rptName = "T-LOG",
-                                                       .rptCode = 136,
-                                                       .optFrmClass = "TfrmEcrRptOptSharp750TLog",
-                                                       .qrClass = "TQrEcrRptSharp750TLog",
-                                                       .recSize = 52};
+inline constexpr TSharpRptSpec kEcrRptSharp770TLogSpec("T-LOG", 136, kBase, kBase, kBase,
+                                                       "TfrmEcrRptOptSharp750TLog", "TQrEcrRptSharp750TLog",
+                                                       52);
 class tEcrRptSharp770TLog : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770TLogSpec>,
                             public TTLogNameSource {
 public:

@@ -14,16 +14,23 @@ struct TSharpSqlLists {
     const char* sums;
 };
 
-// What a Sharp report class answers about itself, as one row of data. An entry
-// left unset (null, -1, 0) keeps the answer of the class the report builds on.
+// An entry of a TSharpRptSpec the class the report builds on answers.
+inline constexpr const char* kBase = nullptr;
+inline constexpr int kBaseCode = -1;
+
+// What a Sharp report class answers about itself, as one row of data (declared
+// with its entries in order, the trailing ones left out when they keep the
+// answer of the class below): name, code, remote-job code, third link code,
+// table, option form, printout, record size (0: the class below's) and
+// consolidation lists (null: the class below's).
 struct TSharpRptSpec {
-    const char* rptName = nullptr;
-    int rptCode = -1;
-    const char* rjeCode = nullptr;
-    const char* code3 = nullptr;
-    const char* tableName = nullptr;
-    const char* optFrmClass = nullptr;
-    const char* qrClass = nullptr;
+    const char* rptName = kBase;
+    int rptCode = kBaseCode;
+    const char* rjeCode = kBase;
+    const char* code3 = kBase;
+    const char* tableName = kBase;
+    const char* optFrmClass = kBase;
+    const char* qrClass = kBase;
     int recSize = 0;
     const TSharpSqlLists* sql = nullptr;
 };
