@@ -20,15 +20,6 @@ std::string DateText(tEcrRptSharp3300& rpt, const tEcrBuf& buf, int year, int mo
            std::to_string(rpt.BcdNumFromBuf(buf, year, 2, false) + 2000);
 }
 
-// A whole number of hundredths rounded to a whole number, a half to the even neighbour.
-int64_t HundredthsRoundedHalfEven(int64_t value) {
-    int64_t q = value / 100;
-    const int64_t r = value % 100;
-    if (r > 50 || (r == 50 && q % 2 != 0))
-        ++q;
-    return q;
-}
-
 } // namespace
 
 // ---- Department ------------------------------------------------------------
@@ -64,19 +55,7 @@ void tEcrRptSharp3300Dept::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index,
 // ---- Drive Thru ------------------------------------------------------------
 
 TTableDef tEcrRptSharp3300DrvThru::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Rec Num", pxLongInt},
-             {"Car Code", pxLongInt},
-             {"Data Num", pxLongInt},
-             {"Date", pxAlpha, 10},
-             {"Time", pxAlpha, 5},
-             {"Server", pxLongInt},
-             {"PLU Num", pxLongInt},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber},
-             {"PLU Desc", pxAlpha, 30}},
-            {PrimaryIndex(2)}};
+    return tEcrRptSharp750DrvThru::DrvThruTable();
 }
 
 void tEcrRptSharp3300DrvThru::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
@@ -107,7 +86,7 @@ void tEcrRptSharp3300DrvThru::BufToRec(TDataSet& ds, const tEcrBuf& buf, int ind
         const int64_t plu = BcdNumFromBuf(buf, rec + 14, 6, false);
         ds.FieldByName("PLU Num").SetAsLargeInt(plu);
         ds.FieldByName("PLU Desc").SetAsString(LookUpText(plus, TVariant(plu), "Price Name 1"));
-        const int64_t qty = HundredthsRoundedHalfEven(BcdNumFromBuf(buf, rec + 20, 6, false));
+        const int64_t qty = tEcrRptSharp750DrvThru::RoundHundredths(BcdNumFromBuf(buf, rec + 20, 6, false));
         const double unit = static_cast<double>(BcdNumFromBuf(buf, rec + 26, 12, false)) / 1000.0;
         ds.FieldByName("Quantity").SetAsFloat(static_cast<double>(qty));
         ds.FieldByName("Amount").SetAsFloat(static_cast<double>(qty) * unit);

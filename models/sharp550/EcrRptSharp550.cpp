@@ -99,22 +99,6 @@ void tEcrRptSharp550::RptBufToTbl(TTable& table, const tEcrBuf& buf) {
     }
 }
 
-bool tEcrRptSharp550::StandAlone() const {
-    return Opts[7] == 0 || (Opts[7] & 1) != 0;
-}
-
-std::string tEcrRptSharp550::RegisterText() const {
-    if (StandAlone())
-        return "Stand Alone Register";
-    if (Opts[7] & 2)
-        return "All Registers";
-    std::string text;
-    for (int r = 1; r <= 16; ++r)
-        if ((Opts[7] >> (r + 1)) & 1)
-            text += std::to_string(r) + "   ";
-    return text;
-}
-
 std::string tEcrRptSharp550::ZCounterField() const {
     struct Row {
         const char* rptName;
@@ -161,7 +145,7 @@ int tEcrRptSharp550::RecordOrdinal(int index) const {
 }
 
 TAllPollsRowValues tEcrRptSharp550::AllPollsValues() {
-    return RegisterPollValues(ZCounter(), RegisterText());
+    return RegisterPollValues(ZCounter());
 }
 
 void tEcrRptSharp550::SetPollId(TDataSet& ds) const {

@@ -98,7 +98,7 @@ int tEcrRptSharp600::PollRecordNo(int index) const {
 }
 
 TAllPollsRowValues tEcrRptSharp600::AllPollsValues() {
-    return RegisterPollValues(ZCounter(), RegisterText());
+    return RegisterPollValues(ZCounter());
 }
 
 } // namespace ecr

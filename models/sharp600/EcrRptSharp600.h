@@ -40,13 +40,13 @@ public:
     void SetRegisterMarked(int entry, bool marked);
     // "Stand Alone Register", "All Registers" or the marked satellites' numbers,
     // each followed by three blanks.
-    std::string RegisterText() const;
+    std::string RegisterText() const override;
     // The field of the Z-counter table this report counts in; empty for none.
     std::string ZCounterField() const;
     // The Z counter of a reset: the model's count plus 1; 0 for a read or without the table.
     int ZCounter() const;
     // Whether the poll is a stand-alone one by Opts[7] (0 or odd).
-    bool StandAlonePoll() const { return Opts[7] == 0 || (Opts[7] & 1) != 0; }
+    bool StandAlonePoll() const { return StandAlone(); }
     // The running number (from 1) of record `index` of the current data block.
     int PollRecordNo(int index) const;
 

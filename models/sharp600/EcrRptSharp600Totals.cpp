@@ -98,30 +98,9 @@ void tEcrRptSharp600Trans::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index,
 
 // ---- Hourly --------------------------------------------------------------------------------
 
-TTableDef tEcrRptSharp600Hourly::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Period", pxShort},
-             {"Hour", pxTime},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber},
-             {"Guest Count", pxNumber}},
-            {PrimaryIndex(3)}};
-}
-
-const TRecordLayout* tEcrRptSharp600Hourly::RecordLayout() const {
-    static const TRecordLayout layout("Hourly",
-                                      {Bcd(0, 2, "Period"), Bcd(2, 10, "Amount").Signed().Scaled(2),
-                                       Bcd(12, 6, "Quantity").Signed(), Bcd(18, 6, "Guest Count").Signed()});
-    return &layout;
-}
-
 void tEcrRptSharp600Hourly::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
-    ds.FieldByName("Poll Id").SetAsInteger(PollId);
     tEcrRptSharp600::BufToRec(ds, buf, index, off);
-    // Period 1 starts at midnight, each period half an hour.
-    const int period = ds.FieldByName("Period").AsInteger();
-    ds.FieldByName("Hour").SetAsDateTime((period - 1) * 0.5 / 24.0);
+    tEcrRptSharp750Hourly::SetPollAndHour(*this, ds);
 }
 
 // ---- Hourly Group --------------------------------------------------------------------------

@@ -50,8 +50,8 @@ inline constexpr TSharpRptSpec kEcrRptSharp600HourlySpec("Hourly", 97, "60", kBa
                                                          &kEcrRptSharp600HourlySql);
 class tEcrRptSharp600Hourly : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600HourlySpec> {
 public:
-    TTableDef TableDefinition() const override;
-    const TRecordLayout* RecordLayout() const override;
+    TTableDef TableDefinition() const override { return tEcrRptSharp750Hourly::HourlyTable(); }
+    const TRecordLayout* RecordLayout() const override { return tEcrRptSharp750Hourly::HourlyLayout(); }
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 

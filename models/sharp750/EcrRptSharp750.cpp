@@ -68,22 +68,6 @@ int tEcrRptSharp750::RecsInThisBlock(int bytes, int recSize, int maxRecs) {
     return tEcrRptSharp::RecsInThisBlock(bytes - kBlockOverhead, recSize, maxRecs);
 }
 
-bool tEcrRptSharp750::StandAlone() const {
-    return Opts[7] == 0 || (Opts[7] & 1) != 0;
-}
-
-std::string tEcrRptSharp750::RegisterText() const {
-    if (StandAlone())
-        return "Stand Alone Register";
-    if (Opts[7] & 2)
-        return "All Registers";
-    std::string text;
-    for (int r = 1; r <= 16; ++r)
-        if ((Opts[7] >> (r + 1)) & 1)
-            text += std::to_string(r) + "   ";
-    return text;
-}
-
 std::string tEcrRptSharp750::ZCounterField() const {
     static const TZCounterRow rows[] = {
         {"Department", 0, "Department Z1"},
@@ -111,7 +95,7 @@ int tEcrRptSharp750::PollRecordNo(int index) const {
 }
 
 TAllPollsRowValues tEcrRptSharp750::AllPollsValues() {
-    return RegisterPollValues(ZCounter(), RegisterText());
+    return RegisterPollValues(ZCounter());
 }
 
 // ---- Identity of the reports decoded elsewhere ----------------------------------------------

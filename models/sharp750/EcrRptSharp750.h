@@ -59,11 +59,6 @@ public:
     // transaction report polled from more than the stand-alone register, "Misc Info 2" -13.
     TAllPollsRowValues AllPollsValues() override;
 
-    // Opts[7] bit 0 (stand-alone register) set, or no register bit at all.
-    bool StandAlone() const;
-    // "Stand Alone Register", "All Registers" or the selected register numbers,
-    // each followed by three blanks.
-    std::string RegisterText() const;
     // The field of the Z-counter table this report counts in; empty for none.
     std::string ZCounterField() const;
     // The Z counter of a reset: the model's count plus 1; 0 for a read or without the table.
@@ -155,9 +150,16 @@ inline constexpr TSharpRptSpec kEcrRptSharp750HourlySpec("Hourly", 97, "60", kBa
                                                          "TQrEcrRptSharp750Hourly");
 class tEcrRptSharp750Hourly : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750HourlySpec> {
 public:
-    TTableDef TableDefinition() const override;
-    const TRecordLayout* RecordLayout() const override;
+    TTableDef TableDefinition() const override { return HourlyTable(); }
+    const TRecordLayout* RecordLayout() const override { return HourlyLayout(); }
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
+
+    // The table and record of the hourly reports of the 750 and the 600.
+    static TTableDef HourlyTable();
+    static const TRecordLayout* HourlyLayout();
+    // "Poll Id", and "Hour" from the decoded "Period": period 1 starts at
+    // midnight, each period half an hour.
+    static void SetPollAndHour(tEcrRpt& rpt, TDataSet& ds);
 };
 
 // "Hourly Group": the hourly totals of each PLU hourly group; the group number
@@ -185,7 +187,11 @@ inline constexpr TSharpRptSpec kEcrRptSharp750DrvThruSpec("Drive Thru", 147, "85
                                                           "TQrEcrRptSharp750DrvThru", 94);
 class tEcrRptSharp750DrvThru : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750DrvThruSpec> {
 public:
-    TTableDef TableDefinition() const override;
+    TTableDef TableDefinition() const override { return DrvThruTable(); }
+    // The table of the drive-thru reports of the 750 and the 3300.
+    static TTableDef DrvThruTable();
+    // A whole number of hundredths rounded to a whole number, a half to the even neighbour.
+    static int64_t RoundHundredths(int64_t hundredths);
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // Prints through its own printout, titled with the report's name.
     void Present(bool preview, int pollId) override;
@@ -351,6 +357,9 @@ public:
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // The function number that opens a server's totals.
     static constexpr int kServerStart = 0x1001;
+    // The server of the n-th server's totals (750 and 770): the "Server Code" of
+    // the n-th row of `servers`; without that row, n itself.
+    static int ServerOfRun(TTable* servers, int n);
 
 private:
     TRptPrgTable functionText_{"tEcrPrgSharp750FunctionText"};

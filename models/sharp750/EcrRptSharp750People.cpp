@@ -165,6 +165,15 @@ const TRecordLayout* tEcrRptSharp750Srvr::RecordLayout() const {
     return &layout;
 }
 
+int tEcrRptSharp750Srvr::ServerOfRun(TTable* servers, int n) {
+    if (servers && n >= 1 && n <= servers->RecordCount()) {
+        servers->SetRecNo(n);
+        if (TField* code = servers->FindField("Server Code"))
+            return code->AsInteger();
+    }
+    return n;
+}
+
 void tEcrRptSharp750Srvr::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
     TTable* texts = functionText_.Open(Owner(), "Label");
     TTable* servers = server_.Open(Owner());
@@ -175,15 +184,7 @@ void tEcrRptSharp750Srvr::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, 
     const int function = ds.FieldByName("Func No").AsInteger();
     if (function == kServerStart)
         ++counter_;
-    // The n-th server's totals belong to the n-th row of the Server table; without
-    // that row the counter itself stands for the server.
-    int clerk = counter_;
-    if (servers && counter_ >= 1 && counter_ <= servers->RecordCount()) {
-        servers->SetRecNo(counter_);
-        if (TField* code = servers->FindField("Server Code"))
-            clerk = code->AsInteger();
-    }
-    ds.FieldByName("Clerk").SetAsInteger(clerk);
+    ds.FieldByName("Clerk").SetAsInteger(ServerOfRun(servers, counter_));
     // A function without a text leaves "Desc" empty.
     if (texts && texts->FindKey({TVariant(function)}))
         ds.FieldByName("Desc").SetAsString(texts->FieldByName("Text").AsString());

@@ -146,15 +146,7 @@ void tEcrRptSharp770Srvr::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, 
     if (function == kServerStart)
         ++counter_;
     ds.FieldByName("Poll Id").SetAsInteger(PollId);
-    // The n-th server's totals belong to the n-th row of the Server table;
-    // without that row the counter stands for the server.
-    int clerk = counter_;
-    if (servers && counter_ >= 1 && counter_ <= servers->RecordCount()) {
-        servers->SetRecNo(counter_);
-        if (TField* code = servers->FindField("Server Code"))
-            clerk = code->AsInteger();
-    }
-    ds.FieldByName("Clerk").SetAsInteger(clerk);
+    ds.FieldByName("Clerk").SetAsInteger(tEcrRptSharp750Srvr::ServerOfRun(servers, counter_));
     ds.FieldByName("Func No").SetAsInteger(function);
     // A function without a text leaves "Desc" empty.
     std::string desc;

@@ -230,8 +230,25 @@ int tEcrRptSharp::ZCounterIn(const char* prgClass, const std::string& field, boo
     }
 }
 
-TAllPollsRowValues tEcrRptSharp::RegisterPollValues(int zCounter, const std::string& registerText) {
+bool tEcrRptSharp::StandAlone() const {
+    return Opts[7] == 0 || (Opts[7] & 1) != 0;
+}
+
+std::string tEcrRptSharp::RegisterText() const {
+    if (StandAlone())
+        return "Stand Alone Register";
+    if (Opts[7] & 2)
+        return "All Registers";
+    std::string text;
+    for (int r = 1; r <= 16; ++r)
+        if ((Opts[7] >> (r + 1)) & 1)
+            text += std::to_string(r) + "   ";
+    return text;
+}
+
+TAllPollsRowValues tEcrRptSharp::RegisterPollValues(int zCounter) {
     TAllPollsRowValues values = tEcrRptSharp::AllPollsValues();
+    const std::string registerText = RegisterText();
     values.Set("Z Counter", zCounter);
     auto part = [&registerText](std::size_t from) {
         return from < registerText.size() ? registerText.substr(from, 32) : std::string();

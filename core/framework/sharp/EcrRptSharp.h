@@ -72,10 +72,16 @@ public:
     // 0 for a read, without the field, the program or its table, and (when
     // `emptyReadsZero`) for an empty table.
     int ZCounterIn(const char* prgClass, const std::string& field, bool emptyReadsZero) const;
+    // The stand-alone register chosen in Opts[7]: bit 0 set, or no bit at all.
+    bool StandAlone() const;
+    // The registers polled: "Stand Alone Register", "All Registers" (Opts[7]
+    // bit 1) or the chosen register numbers (bit r + 1 for register r, 1 to 16),
+    // each followed by three blanks.
+    virtual std::string RegisterText() const;
     // The base values, then "Z Counter", "Misc Data 1" to "Misc Data 3" (the
     // register text in pieces of 32) and, for a transaction report polled from
     // more than the stand-alone register, "Misc Info 2" -13.
-    TAllPollsRowValues RegisterPollValues(int zCounter, const std::string& registerText);
+    TAllPollsRowValues RegisterPollValues(int zCounter);
 
     // Characters of a data block that are not records, and between the fixed
     // ten-character prefix and the first record.

@@ -26,8 +26,13 @@ inline constexpr TSharpRptSpec kNameOnly("Named", kBaseCode, kBase);
 
 template <const TSharpRptSpec& Spec> class TSpecRpt : public TSharpRpt<TBelow, Spec> {
 public:
-    std::vector<std::string> Lists() {
-        std::vector<std::string> out;
+    // Name, code, remote-job code, third code, table, option form, printout,
+    // record size, then the three consolidation lists ("-" for none).
+    std::vector<std::string> Answers() {
+        std::vector<std::string> out = {this->GetRptName(), std::to_string(this->RptCode()),
+                                        this->GetRjeCode(), this->GetCode3(),
+                                        this->TableName(),  this->GetOptFrmClass(),
+                                        this->GetQrClass(), std::to_string(this->PrgRecSize())};
         this->SetSQLGroupList();
         this->SetSQLFieldsList();
         this->SetSQLSumFieldsList();
@@ -42,29 +47,17 @@ public:
 };
 
 TEST(SharpRptSpec, SetEntriesAnswerForTheClass) {
-    TSpecRpt<kFull> rpt;
-    EXPECT_EQ(rpt.GetRptName(), "Full");
-    EXPECT_EQ(rpt.RptCode(), 49);
-    EXPECT_EQ(rpt.GetRjeCode(), "30");
-    EXPECT_EQ(rpt.GetCode3(), "800000000000");
-    EXPECT_EQ(rpt.TableName(), "tFullTable");
-    EXPECT_EQ(rpt.GetOptFrmClass(), "TfmFull");
-    EXPECT_EQ(rpt.GetQrClass(), "TQrFull");
-    EXPECT_EQ(rpt.PrgRecSize(), 20);
-    EXPECT_EQ(rpt.Lists(),
-              (std::vector<std::string>{"[Clerk][Func No]", "[Clerk][Func No][Amount]", "[Amount]"}));
+    EXPECT_EQ(
+        TSpecRpt<kFull>().Answers(),
+        (std::vector<std::string>{"Full", "49", "30", "800000000000", "tFullTable", "TfmFull", "TQrFull",
+                                  "20", "[Clerk][Func No]", "[Clerk][Func No][Amount]", "[Amount]"}));
 }
 
 TEST(SharpRptSpec, UnsetEntriesKeepTheAnswersOfTheClassBelow) {
     TSpecRpt<kNameOnly> rpt;
-    EXPECT_EQ(rpt.GetRptName(), "Named");
-    EXPECT_EQ(rpt.RptCode(), 7);
-    EXPECT_EQ(rpt.GetRjeCode(), "11");
-    EXPECT_EQ(rpt.GetCode3(), "");
-    EXPECT_EQ(rpt.GetOptFrmClass(), "TfmEcrRptOptSharp");
-    EXPECT_EQ(rpt.GetQrClass(), "TQrBelow");
-    EXPECT_EQ(rpt.PrgRecSize(), 0);
-    EXPECT_EQ(rpt.Lists(), (std::vector<std::string>{"[Below]", "-", "-"}));
+    EXPECT_EQ(rpt.Answers(),
+              (std::vector<std::string>{"Named", "7", "11", "", rpt.ClassName(), "TfmEcrRptOptSharp",
+                                        "TQrBelow", "0", "[Below]", "-", "-"}));
 }
 
 } // namespace
