@@ -142,6 +142,10 @@ public:
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // "Item (-) 1" .. "Item (-) 9" for 1..9, "Item % 1" .. "Item % 9" for 10..18, else empty.
     static std::string MarkdownDesc(int id);
+    // The same for `perKind` markdowns of each kind (600: 5).
+    static std::string MarkdownDesc(int id, int perKind);
+    // The table of the markdown reports of the 600, 750 and 770.
+    static TTableDef MarkdownTable();
 };
 
 // "Hourly": one record a half hour of the day.

@@ -18,14 +18,7 @@ constexpr int kPluFile = 17;
 // ---- Dept. Markdown -----------------------------------------------------------------------
 
 TTableDef tEcrRptSharp770DeptMrkDwn::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Markdown ID", pxLongInt},
-             {"Department", pxLongInt},
-             {"Markdown Desc", pxAlpha, 20},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
-            {PrimaryIndex(3)}};
+    return tEcrRptSharp750DeptMrkDwn::MarkdownTable();
 }
 
 const TRecordLayout* tEcrRptSharp770DeptMrkDwn::RecordLayout() const {
