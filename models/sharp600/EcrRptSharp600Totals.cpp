@@ -106,14 +106,7 @@ void tEcrRptSharp600Hourly::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index
 // ---- Hourly Group --------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp600HourlyGrp::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Group Number", pxShort},
-             {"Hourly Label", pxLongInt},
-             {"Group Name", pxAlpha, 16},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
-            {PrimaryIndex(3)}};
+    return tEcrRptSharp750HourlyGrp::HourlyGroupTable(3);
 }
 
 const TRecordLayout* tEcrRptSharp600HourlyGrp::RecordLayout() const {

@@ -174,7 +174,10 @@ inline constexpr TSharpRptSpec kEcrRptSharp750HourlyGrpSpec("Hourly Group", 98, 
                                                             "TQrEcrRptSharp750HourlyGrp");
 class tEcrRptSharp750HourlyGrp : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750HourlyGrpSpec> {
 public:
-    TTableDef TableDefinition() const override;
+    TTableDef TableDefinition() const override { return HourlyGroupTable(4); }
+    // The table of the hourly-group reports of the 600, 750 and 770, its primary
+    // key over the first `keyFields` fields.
+    static TTableDef HourlyGroupTable(int keyFields);
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 

@@ -41,7 +41,7 @@ void tEcrRptSharp750Hourly::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index
 
 // ---- Hourly Group --------------------------------------------------------------------------
 
-TTableDef tEcrRptSharp750HourlyGrp::TableDefinition() const {
+TTableDef tEcrRptSharp750HourlyGrp::HourlyGroupTable(int keyFields) {
     return {{},
             {{"Poll Id", pxLongInt},
              {"Group Number", pxShort},
@@ -49,7 +49,7 @@ TTableDef tEcrRptSharp750HourlyGrp::TableDefinition() const {
              {"Group Name", pxAlpha, 16},
              {"Amount", pxMoney},
              {"Quantity", pxNumber}},
-            {PrimaryIndex(4)}};
+            {PrimaryIndex(keyFields)}};
 }
 
 const TRecordLayout* tEcrRptSharp750HourlyGrp::RecordLayout() const {

@@ -40,14 +40,7 @@ void tEcrRptSharp770DeptMrkDwn::BufToRec(TDataSet& ds, const tEcrBuf& buf, int i
 // ---- Hourly Group -------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp770HourlyGrp::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Group Number", pxShort},
-             {"Hourly Label", pxLongInt},
-             {"Group Name", pxAlpha, 16},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
-            {PrimaryIndex(4)}};
+    return tEcrRptSharp750HourlyGrp::HourlyGroupTable(4);
 }
 
 const TRecordLayout* tEcrRptSharp770HourlyGrp::RecordLayout() const {
