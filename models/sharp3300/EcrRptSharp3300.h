@@ -15,7 +15,9 @@ class tEcrRptSharp3300 : public tEcrRptSharp750 {
 public:
     std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp3300"; }
     std::string StrFromBuf(const tEcrBuf& buf, int off, int len) override;
-    void RptBufToTbl(TTable& table, const tEcrBuf& buf) override;
+
+protected:
+    bool FirstRecordCompletesHeaderRow() const override { return false; }
 };
 
 } // namespace ecr

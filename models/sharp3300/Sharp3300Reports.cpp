@@ -13,28 +13,11 @@ using namespace ecr::layout;
 
 namespace {
 
-// The text field of the look-up row whose key is `key`; "Undefined" when there is none.
-std::string LookUp(TTable* table, const TVariant& key, const char* field) {
-    if (table && table->FindKey({key}))
-        if (TField* f = table->FindField(field))
-            return f->AsString();
-    return "Undefined";
-}
-
 // Month "/" day "/" year + 2000 from the two-digit fields at year, month and day.
 std::string DateText(tEcrRptSharp3300& rpt, const tEcrBuf& buf, int year, int month, int day) {
     return std::to_string(rpt.BcdNumFromBuf(buf, month, 2, false)) + "/" +
            std::to_string(rpt.BcdNumFromBuf(buf, day, 2, false)) + "/" +
            std::to_string(rpt.BcdNumFromBuf(buf, year, 2, false) + 2000);
-}
-
-// A whole number of hundredths rounded to a whole number, a half to the even neighbour.
-int64_t HundredthsRoundedHalfEven(int64_t value) {
-    int64_t q = value / 100;
-    const int64_t r = value % 100;
-    if (r > 50 || (r == 50 && q % 2 != 0))
-        ++q;
-    return q;
 }
 
 } // namespace
@@ -72,19 +55,7 @@ void tEcrRptSharp3300Dept::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index,
 // ---- Drive Thru ------------------------------------------------------------
 
 TTableDef tEcrRptSharp3300DrvThru::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Rec Num", pxLongInt},
-             {"Car Code", pxLongInt},
-             {"Data Num", pxLongInt},
-             {"Date", pxAlpha, 10},
-             {"Time", pxAlpha, 5},
-             {"Server", pxLongInt},
-             {"PLU Num", pxLongInt},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber},
-             {"PLU Desc", pxAlpha, 30}},
-            {PrimaryIndex(2)}};
+    return tEcrRptSharp750DrvThru::DrvThruTable();
 }
 
 void tEcrRptSharp3300DrvThru::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
@@ -114,8 +85,8 @@ void tEcrRptSharp3300DrvThru::BufToRec(TDataSet& ds, const tEcrBuf& buf, int ind
     case 200: {
         const int64_t plu = BcdNumFromBuf(buf, rec + 14, 6, false);
         ds.FieldByName("PLU Num").SetAsLargeInt(plu);
-        ds.FieldByName("PLU Desc").SetAsString(LookUp(plus, TVariant(plu), "Price Name 1"));
-        const int64_t qty = HundredthsRoundedHalfEven(BcdNumFromBuf(buf, rec + 20, 6, false));
+        ds.FieldByName("PLU Desc").SetAsString(LookUpText(plus, TVariant(plu), "Price Name 1"));
+        const int64_t qty = tEcrRptSharp750DrvThru::RoundHundredths(BcdNumFromBuf(buf, rec + 20, 6, false));
         const double unit = static_cast<double>(BcdNumFromBuf(buf, rec + 26, 12, false)) / 1000.0;
         ds.FieldByName("Quantity").SetAsFloat(static_cast<double>(qty));
         ds.FieldByName("Amount").SetAsFloat(static_cast<double>(qty) * unit);
@@ -133,22 +104,11 @@ void tEcrRptSharp3300DrvThru::Present(bool preview, int pollId) {
 // ---- Employee Sales --------------------------------------------------------
 
 TTableDef tEcrRptSharp3300EmplSls::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Rec Num", pxLongInt},
-             {"Number", pxLongInt},
-             {"Data Code", pxLongInt},
-             {"Name", pxAlpha, 20},
-             {"Date", pxAlpha, 10},
-             {"Quantity", pxNumber},
-             {"Amount", pxMoney}},
-            {PrimaryIndex(2)}};
+    return SharpEmplSlsRecNumTable();
 }
 
 const TRecordLayout* tEcrRptSharp3300EmplSls::RecordLayout() const {
-    static const TRecordLayout layout(
-        "Employee Sales",
-        {Bcd(0, 10, "Number"), Bcd(10, 10, "Quantity").Scaled(1), Bcd(20, 10, "Amount").Scaled(3)});
+    static const TRecordLayout layout = Sharp750EmplSlsLayout("Employee Sales");
     return &layout;
 }
 
@@ -190,12 +150,8 @@ TTableDef tEcrRptSharp3300EmplTim::TableDefinition() const {
             {PrimaryIndex(3)}};
 }
 
-// The numeric fields of a clock event; an employee's first record carries none of them.
 const TRecordLayout* tEcrRptSharp3300EmplTim::RecordLayout() const {
-    static const TRecordLayout layout("Employee Time",
-                                      {Bcd(18, 2, "Hrs"), Bcd(20, 2, "Min"), Bcd(22, 2, "EditHrs"),
-                                       Bcd(24, 2, "EditMin"), Bcd(28, 2, "Location")});
-    return &layout;
+    return tEcrRptSharp750EmplTim::PunchLayout();
 }
 
 void tEcrRptSharp3300EmplTim::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
@@ -212,7 +168,7 @@ void tEcrRptSharp3300EmplTim::BufToRec(TDataSet& ds, const tEcrBuf& buf, int ind
     ds.FieldByName("Number").SetAsFloat(static_cast<double>(number));
     ds.FieldByName("Entry").SetAsInteger(entry_);
     ds.FieldByName("Employee Name")
-        .SetAsString(LookUp(employees, TVariant(static_cast<double>(number)), "Name"));
+        .SetAsString(LookUpText(employees, TVariant(static_cast<double>(number)), "Name"));
     if (entry_ == 0) {
         ds.FieldByName("DataType").SetAsString({});
         ds.FieldByName("Date").SetAsString({});
@@ -220,19 +176,7 @@ void tEcrRptSharp3300EmplTim::BufToRec(TDataSet& ds, const tEcrBuf& buf, int ind
         ds.FieldByName("Data count").SetAsLargeInt(BcdNumFromBuf(buf, rec + 12, 4, false));
     } else {
         tEcrRptSharp3300::BufToRec(ds, buf, index, off);
-        static const char* const kinds[] = {"Time-Out", "Time-In", "Brk-In", "Brk-Out"};
-        const int64_t kind = BcdNumFromBuf(buf, rec + 10, 2, false);
-        if (kind >= 0 && kind < 4)
-            ds.FieldByName("DataType").SetAsString(kinds[kind]);
-        ds.FieldByName("Date").SetAsString(DateText(*this, buf, rec + 12, rec + 14, rec + 16));
-        // An hour above 23 or a minute above 59 fails the conversion.
-        auto timeText = [&ds](const char* hrs, const char* min) {
-            return TimeToStr(EncodeTime(ds.FieldByName(hrs).AsInteger(), ds.FieldByName(min).AsInteger(), 0));
-        };
-        ds.FieldByName("Time").SetAsString(timeText("Hrs", "Min"));
-        ds.FieldByName("Edit Time").SetAsString(timeText("EditHrs", "EditMin"));
-        ds.FieldByName("Job Name")
-            .SetAsString(LookUp(jobs, TVariant(ds.FieldByName("Location").AsInteger()), "Text"));
+        tEcrRptSharp750EmplTim::PunchToRec(*this, ds, buf, rec, jobs);
     }
     off = rec + PrgRecSize();
     ++entry_;
@@ -336,59 +280,8 @@ void tEcrRptSharp3300PluStck::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, in
 
 // ---- Transactions ----------------------------------------------------------
 
-TTableDef tEcrRptSharp3300Trans::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Label", pxLongInt},
-             {"Function", pxLongInt},
-             {"Desc", pxAlpha, 30},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
-            {PrimaryIndex(2)}};
-}
-
-const TRecordLayout* tEcrRptSharp3300Trans::RecordLayout() const {
-    static const TRecordLayout layout(
-        "Transactions",
-        {Bin(0, 4, "Label"), Bcd(4, 10, "Amount").Signed().Scaled(2), Bcd(14, 6, "Quantity").Signed()});
-    return &layout;
-}
-
-void tEcrRptSharp3300Trans::AddGrandTotals(TDataSet& ds) {
-    TTable* srv = srv_.Open(Owner());
-    if (!srv)
-        return;
-    const TField* inlineField = srv->IsEmpty() ? nullptr : srv->FindField("InLine System");
-    const bool inlineSystem = inlineField && inlineField->AsBoolean();
-    TRptPrgTable source(inlineSystem ? "tEcrPrgSharp750GTCnsldt" : "tEcrPrgSharp750GTCurnt");
-    TTable* gt = source.Open(Owner());
-    if (!gt)
-        return;
-    const std::string word = inlineSystem ? "Consolidated" : "Current";
-    const bool hasRow = !gt->IsEmpty();
-    for (int n = 1; n <= 3; ++n) {
-        if (n > 1)
-            ds.Append();
-        const std::string total = "GT " + std::to_string(n);
-        ds.FieldByName("Poll Id").SetAsInteger(PollId);
-        ds.FieldByName("Function").SetAsInteger(995 + n);
-        ds.FieldByName("Label").SetAsInteger(n);
-        ds.FieldByName("Desc").SetAsString(word + " " + total);
-        if (hasRow)
-            ds.FieldByName("Amount").SetAsVariant(gt->FieldByName(total).AsVariant());
-        ds.Post();
-    }
-    ds.Append(); // the record's own row
-}
-
 void tEcrRptSharp3300Trans::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
-    TTable* texts = functionText_.Open(Owner(), "Label");
-    if (BlkCnt == 2 && index == 0)
-        AddGrandTotals(ds);
-    tEcrRptSharp3300::BufToRec(ds, buf, index, off);
-    ds.FieldByName("Poll Id").SetAsInteger(PollId);
-    ds.FieldByName("Function").SetAsInteger(PollRecordNo(index) + 1);
-    ds.FieldByName("Desc").SetAsString(LookUp(texts, TVariant(ds.FieldByName("Label").AsInteger()), "Text"));
+    records_.BufToRec(*this, ds, buf, index, off);
 }
 
 // ---- registration ----------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/framework/sharp/SharpRptSpec.h"
 // The 3300's own reports: departments, drive-thru, employee sales and time,
 // PLU sales and stock, and the financial totals. The 3300 also lists ten 750
 // reports unchanged.
@@ -10,12 +11,10 @@
 namespace ecr {
 
 // "Department": a record a department, its text over width slot 4.
-class tEcrRptSharp3300Dept : public tEcrRptSharp3300 {
+inline constexpr TSharpRptSpec kEcrRptSharp3300DeptSpec("Department", 1, "10", kBase, kBase, kBase,
+                                                        "TQrEcrRptSharp3300Dept");
+class tEcrRptSharp3300Dept : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300DeptSpec> {
 public:
-    std::string GetRptName() const override { return "Department"; }
-    uint8_t RptCode() const override { return 1; }
-    std::string GetRjeCode() const override { return "10"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp3300Dept"; }
     int GetPrgRecSize() const override { return FieldWidth[4] + 20; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
@@ -27,14 +26,10 @@ public:
 
 // "Drive Thru": 94-character records whose data number says what they hold:
 // a car's opening (1), its totals (6) or an item line (200).
-class tEcrRptSharp3300DrvThru : public tEcrRptSharp3300 {
+inline constexpr TSharpRptSpec kEcrRptSharp3300DrvThruSpec("Drive Thru", 147, "85", "800000000000", kBase,
+                                                           kBase, "TQrEcrRptSharp3300DrvThru", 94);
+class tEcrRptSharp3300DrvThru : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300DrvThruSpec> {
 public:
-    std::string GetRptName() const override { return "Drive Thru"; }
-    uint8_t RptCode() const override { return 147; }
-    std::string GetRjeCode() const override { return "85"; }
-    std::string GetCode3() const override { return "800000000000"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp3300DrvThru"; }
-    int GetPrgRecSize() const override { return 94; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // Prints through its own printout, titled with the report's name.
@@ -44,15 +39,11 @@ public:
 };
 
 // "Employee Sales": two records an employee; the second of each pair gives the row.
-class tEcrRptSharp3300EmplSls : public tEcrRptSharp3300 {
+inline constexpr TSharpRptSpec kEcrRptSharp3300EmplSlsSpec("Employee Sales", 92, "", "800000000000", kBase,
+                                                           "TfmEcrRptOptSharp3300EmpSales",
+                                                           "TQrEcrRptSharp3300EmplSls", 40);
+class tEcrRptSharp3300EmplSls : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300EmplSlsSpec> {
 public:
-    std::string GetRptName() const override { return "Employee Sales"; }
-    uint8_t RptCode() const override { return 92; }
-    std::string GetRjeCode() const override { return {}; }
-    std::string GetCode3() const override { return "800000000000"; }
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp3300EmpSales"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp3300EmplSls"; }
-    int GetPrgRecSize() const override { return 40; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -61,14 +52,11 @@ public:
 // "Employee Time": each employee's first record (entry 0) gives the count of
 // clock events that follow; each later one is a clock event, named from the
 // employee and job-location tables.
-class tEcrRptSharp3300EmplTim : public tEcrRptSharp3300 {
+inline constexpr TSharpRptSpec kEcrRptSharp3300EmplTimSpec("Employee Time", 93, kBase, "800000000000", kBase,
+                                                           "TfrmEcrRptOptSharp3300EmplTime",
+                                                           "TQrEcrRptSharp3300EmplTim", 48);
+class tEcrRptSharp3300EmplTim : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300EmplTimSpec> {
 public:
-    std::string GetRptName() const override { return "Employee Time"; }
-    uint8_t RptCode() const override { return 93; }
-    std::string GetCode3() const override { return "800000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp3300EmplTime"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp3300EmplTim"; }
-    int GetPrgRecSize() const override { return 48; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -82,15 +70,14 @@ private:
 
 // "PLU": the sales of each PLU at each price level; a number not above the one
 // before starts the next level. The record is as long as all widths together.
-class tEcrRptSharp3300Plu : public tEcrRptSharp3300 {
+inline constexpr TSharpRptSpec kEcrRptSharp3300PluSpec(kBase, 17, "20", kBase, kBase, kBase,
+                                                       "TQrEcrRptSharp3300PLU");
+class tEcrRptSharp3300Plu : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300PluSpec> {
 public:
     tEcrRptSharp3300Plu();
     std::string GetRptName() const override;
-    uint8_t RptCode() const override { return 17; }
-    std::string GetRjeCode() const override { return "20"; }
     // Stand-alone: "010000000000" (area 1) or "008000000000"; otherwise "001000000000".
     std::string GetCode3() const override;
-    std::string GetQrClass() const override { return "TQrEcrRptSharp3300PLU"; }
     int GetPrgRecSize() const override;
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -107,35 +94,28 @@ private:
 
 // "PLU Stock": the stock and minimum stock of each PLU, with the first fifth
 // of the name area as its name.
-class tEcrRptSharp3300PluStck : public tEcrRptSharp3300 {
+inline constexpr TSharpRptSpec kEcrRptSharp3300PluStckSpec("PLU Stock", 17, kBase, "140000000000", kBase,
+                                                           "TfrmEcrRptOptSharp3300NoArea2NoZNoZero",
+                                                           "TQrEcrRptSharp3300PLUStck");
+class tEcrRptSharp3300PluStck : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300PluStckSpec> {
 public:
-    std::string GetRptName() const override { return "PLU Stock"; }
-    uint8_t RptCode() const override { return 17; }
-    std::string GetCode3() const override { return "140000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp3300NoArea2NoZNoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp3300PLUStck"; }
     int GetPrgRecSize() const override { return FieldWidth[0] + FieldWidth[4] + FieldWidth[6]; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
-// "Transactions": a record a financial totaliser, named from the 750 function
-// texts; the poll's first record brings the three grand totals before it.
-class tEcrRptSharp3300Trans : public tEcrRptSharp3300 {
+// "Transactions": the 750's transactions records, the inline system read from
+// the 3300's system options.
+inline constexpr TSharpRptSpec kEcrRptSharp3300TransSpec("Transactions", 49, "30", kBase, kBase, kBase,
+                                                         "TQrEcrRptSharp750Trans", 20);
+class tEcrRptSharp3300Trans : public TSharpRpt<tEcrRptSharp3300, kEcrRptSharp3300TransSpec> {
 public:
-    std::string GetRptName() const override { return "Transactions"; }
-    uint8_t RptCode() const override { return 49; }
-    std::string GetRjeCode() const override { return "30"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750Trans"; }
-    int GetPrgRecSize() const override { return 20; }
-    TTableDef TableDefinition() const override;
-    const TRecordLayout* RecordLayout() const override;
+    TTableDef TableDefinition() const override { return TSharp750TransRecords::TableDefinition(); }
+    const TRecordLayout* RecordLayout() const override { return TSharp750TransRecords::RecordLayout(); }
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 
 private:
-    void AddGrandTotals(TDataSet& ds);
-    TRptPrgTable functionText_{"tEcrPrgSharp750FunctionText"};
-    TRptPrgTable srv_{"tEcrPrgSharp3300Srv"};
+    TSharp750TransRecords records_{"tEcrPrgSharp3300Srv"};
 };
 
 } // namespace ecr

@@ -99,22 +99,6 @@ void tEcrRptSharp550::RptBufToTbl(TTable& table, const tEcrBuf& buf) {
     }
 }
 
-bool tEcrRptSharp550::StandAlone() const {
-    return Opts[7] == 0 || (Opts[7] & 1) != 0;
-}
-
-std::string tEcrRptSharp550::RegisterText() const {
-    if (StandAlone())
-        return "Stand Alone Register";
-    if (Opts[7] & 2)
-        return "All Registers";
-    std::string text;
-    for (int r = 1; r <= 16; ++r)
-        if ((Opts[7] >> (r + 1)) & 1)
-            text += std::to_string(r) + "   ";
-    return text;
-}
-
 std::string tEcrRptSharp550::ZCounterField() const {
     struct Row {
         const char* rptName;
@@ -161,21 +145,7 @@ int tEcrRptSharp550::RecordOrdinal(int index) const {
 }
 
 TAllPollsRowValues tEcrRptSharp550::AllPollsValues() {
-    TAllPollsRowValues values = tEcrRptSharp::AllPollsValues();
-    values.Set("Z Counter", ZCounter());
-    const std::string text = RegisterText();
-    auto part = [&text](std::size_t from) {
-        return from < text.size() ? text.substr(from, 32) : std::string();
-    };
-    const std::string misc1 = part(0);
-    values.Set("Misc Data 1", misc1);
-    values.Set("Misc Data 2", part(32));
-    values.Set("Misc Data 3", part(64));
-    // The next consolidation grand-total receive looks for this mark.
-    if (misc1.find("Stand Alone Register") == std::string::npos &&
-        RptName().find("Transaction") != std::string::npos)
-        values.Set("Misc Info 2", -13);
-    return values;
+    return RegisterPollValues(ZCounter());
 }
 
 void tEcrRptSharp550::SetPollId(TDataSet& ds) const {

@@ -45,11 +45,6 @@ public:
     // an inline Transaction poll, "Misc Info 2" -13.
     TAllPollsRowValues AllPollsValues() override;
 
-    // The Opts[7] register set: element 0 (value 1) stand-alone, or an empty set.
-    bool StandAlone() const;
-    // "Stand Alone Register", "All Registers" or each selected register number
-    // followed by three blanks.
-    std::string RegisterText() const;
     // The column of the current Z counters this reading counts in; empty for none.
     std::string ZCounterField() const;
     // The Z counter of a reset: the model's count plus 1; 0 for a read or without the table.

@@ -38,34 +38,8 @@ void tEcrRptSharp600::ReadHeader600(const tEcrBuf& buf, int blockLen) {
     }
 }
 
-void tEcrRptSharp600::RptBufToTbl(TTable& table, const tEcrBuf& buf) {
-    if (BlkCnt == 1) {
-        ReadHeader600(buf, BlkLen);
-        BufToAllPoll();
-        table.Append();
-        table.FieldByName("Poll Id").SetAsInteger(PollId);
-        table.Post();
-        return;
-    }
-    if (BlkLen > 2 && buf[2] == '/') {
-        ReadHeader600(buf, BlkLen);
-        return;
-    }
-    const std::vector<int> records = DataBlockRecords(BlkLen);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (BlkCnt == 2 && i == 0)
-            table.Edit();
-        else
-            table.Append();
-        try {
-            int off = records[i];
-            BufToRec(table, buf, static_cast<int>(i), off);
-            table.Post();
-        } catch (...) {
-            table.Cancel();
-            throw;
-        }
-    }
+void tEcrRptSharp600::ReadHeaderBlock(const tEcrBuf& buf, int blockLen) {
+    ReadHeader600(buf, blockLen);
 }
 
 bool tEcrRptSharp600::RegisterMarked(int entry) const {
@@ -100,13 +74,7 @@ std::string tEcrRptSharp600::RegisterText() const {
 }
 
 std::string tEcrRptSharp600::ZCounterField() const {
-    const std::string name = RptName();
-    struct Row {
-        const char* rptName;
-        int area; // Opts[1]; -1 any
-        const char* field;
-    };
-    static const Row rows[] = {
+    static const TZCounterRow rows[] = {
         {"Department", 0, "Department Z1"},
         {"Department", 1, "Department Z2"},
         {"Daily Net", -1, "Daily"},
@@ -118,30 +86,11 @@ std::string tEcrRptSharp600::ZCounterField() const {
         {"Transactions", 0, "Transaction Z1"},
         {"Transactions", 1, "Transaction Z2"},
     };
-    for (const Row& r : rows)
-        if (name == r.rptName && (r.area < 0 || r.area == Opts[1]))
-            return r.field;
-    return {};
+    return ZCounterFieldIn(rows);
 }
 
 int tEcrRptSharp600::ZCounter() const {
-    if (Opts[5] != 1)
-        return 0;
-    const std::string field = ZCounterField();
-    const tEcr* model = Owner();
-    if (field.empty() || !model)
-        return 0;
-    try {
-        tEcrPrg* prg = model->FindPrgByClass("tEcrPrgSharp600ZCounts");
-        if (!prg)
-            return 0;
-        TTable& t = prg->OpenPrgTable();
-        if (t.IsEmpty())
-            return 0;
-        return t.FieldByName(field).AsInteger() + 1;
-    } catch (const std::exception&) {
-        return 0; // no Z-counter table to read: the counter stays 0
-    }
+    return ZCounterIn("tEcrPrgSharp600ZCounts", ZCounterField(), true);
 }
 
 int tEcrRptSharp600::PollRecordNo(int index) const {
@@ -149,21 +98,7 @@ int tEcrRptSharp600::PollRecordNo(int index) const {
 }
 
 TAllPollsRowValues tEcrRptSharp600::AllPollsValues() {
-    TAllPollsRowValues values = tEcrRptSharp::AllPollsValues();
-    values.Set("Z Counter", ZCounter());
-    const std::string text = RegisterText();
-    auto part = [&text](std::size_t from) {
-        return from < text.size() ? text.substr(from, 32) : std::string();
-    };
-    const std::string misc1 = part(0);
-    values.Set("Misc Data 1", misc1);
-    values.Set("Misc Data 2", part(32));
-    values.Set("Misc Data 3", part(64));
-    // The consolidated grand-total table looks for this mark.
-    if (misc1.find("Stand Alone Register") == std::string::npos &&
-        RptName().find("Transaction") != std::string::npos)
-        values.Set("Misc Info 2", -13);
-    return values;
+    return RegisterPollValues(ZCounter());
 }
 
 } // namespace ecr

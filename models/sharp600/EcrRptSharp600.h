@@ -26,10 +26,6 @@ public:
     std::string StrFromBuf(const tEcrBuf& buf, int off, int len) override;
     std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp600"; }
 
-    // Block 1: the header, the All Polls row and the report row holding only
-    // "Poll Id". A later block with "/" at 2: the header again. Any other block:
-    // its records, the first record of block 2 completing the header's row.
-    void RptBufToTbl(TTable& table, const tEcrBuf& buf) override;
     // The base values, then "Z Counter", "Misc Data 1" to "Misc Data 3" and, for a
     // transaction report polled from more than the stand-alone register, "Misc Info 2" -13.
     TAllPollsRowValues AllPollsValues() override;
@@ -44,15 +40,19 @@ public:
     void SetRegisterMarked(int entry, bool marked);
     // "Stand Alone Register", "All Registers" or the marked satellites' numbers,
     // each followed by three blanks.
-    std::string RegisterText() const;
+    std::string RegisterText() const override;
     // The field of the Z-counter table this report counts in; empty for none.
     std::string ZCounterField() const;
     // The Z counter of a reset: the model's count plus 1; 0 for a read or without the table.
     int ZCounter() const;
     // Whether the poll is a stand-alone one by Opts[7] (0 or odd).
-    bool StandAlonePoll() const { return Opts[7] == 0 || (Opts[7] & 1) != 0; }
+    bool StandAlonePoll() const { return StandAlone(); }
     // The running number (from 1) of record `index` of the current data block.
     int PollRecordNo(int index) const;
+
+protected:
+    // Header blocks carry the 80 widths: ReadHeader600.
+    void ReadHeaderBlock(const tEcrBuf& buf, int blockLen) override;
 };
 
 } // namespace ecr

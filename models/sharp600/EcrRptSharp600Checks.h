@@ -1,4 +1,5 @@
 #pragma once
+#include "core/framework/sharp/SharpRptSpec.h"
 #include "models/sharp600/EcrRptSharp600.h"
 #include "models/sharp750/EcrRptSharp750.h"
 
@@ -8,16 +9,13 @@ namespace ecr {
 
 // "GLU": the open checks kept under GLU codes: a header record (date, time,
 // machine, server), item records (200) and a check total (6) a check.
-class tEcrRptSharp600Glu : public tEcrRptSharp600 {
+inline constexpr TSharpRptSpec kEcrRptSharp600GluSpec("GLU", 145, "80", kBase, kBase,
+                                                      "TfrmEcrRptOptSharp600NoArea2NoZero",
+                                                      "TQrEcrRptSharp600GLU", 118);
+class tEcrRptSharp600Glu : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600GluSpec> {
 public:
-    std::string GetRptName() const override { return "GLU"; }
-    uint8_t RptCode() const override { return 145; }
-    std::string GetRjeCode() const override { return "80"; }
     // The stand-alone register, or all or chosen registers.
     std::string GetCode3() const override { return StandAlonePoll() ? "800000000000" : "801000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600NoArea2NoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp600GLU"; }
-    int GetPrgRecSize() const override { return 118; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     void Present(bool preview, int pollId) override;
@@ -28,27 +26,21 @@ protected:
 };
 
 // "GLU Closed": the closed checks, one 292-character record a check.
-class tEcrRptSharp600GluClsd : public tEcrRptSharp600Glu {
+inline constexpr TSharpRptSpec kEcrRptSharp600GluClsdSpec("GLU Closed", 146, "82", kBase, kBase, kBase,
+                                                          "TQrEcrRptSharp600GLUClsd", 292);
+class tEcrRptSharp600GluClsd : public TSharpRpt<tEcrRptSharp600Glu, kEcrRptSharp600GluClsdSpec> {
 public:
-    std::string GetRptName() const override { return "GLU Closed"; }
-    uint8_t RptCode() const override { return 146; }
-    std::string GetRjeCode() const override { return "82"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp600GLUClsd"; }
-    int GetPrgRecSize() const override { return 292; }
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
 // "Key Capture": what the capture keys collected: a header record (entry 0:
 // table, date, time, consecutive number, clerk) and one record an entry.
-class tEcrRptSharp600KeyCapture : public tEcrRptSharp600 {
+inline constexpr TSharpRptSpec kEcrRptSharp600KeyCaptureSpec("Key Capture", 169, kBase, "800000000000",
+                                                             "tEcrRptSharp600KeyCapture",
+                                                             "TfrmEcrRptOptSharp600NoArea1_2NoZNoZero",
+                                                             "TQrEcrRptSharp600KeyCapture", 60);
+class tEcrRptSharp600KeyCapture : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600KeyCaptureSpec> {
 public:
-    std::string GetRptName() const override { return "Key Capture"; }
-    uint8_t RptCode() const override { return 169; }
-    std::string GetCode3() const override { return "800000000000"; }
-    std::string TableName() const override { return "tEcrRptSharp600KeyCapture"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600NoArea1_2NoZNoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp600KeyCapture"; }
-    int GetPrgRecSize() const override { return 60; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     void Present(bool preview, int pollId) override;

@@ -140,22 +140,11 @@ void tEcrRptSharp600DeptGrp::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int
 // ---- Dept. Markdown ------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp600DeptMrkDwn::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Markdown ID", pxLongInt},
-             {"Department", pxLongInt},
-             {"Markdown Desc", pxAlpha, 20},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
-            {PrimaryIndex(3)}};
+    return tEcrRptSharp750DeptMrkDwn::MarkdownTable();
 }
 
 std::string tEcrRptSharp600DeptMrkDwn::MarkdownDesc(int id) {
-    if (id >= 1 && id <= 5)
-        return "Item (-) " + std::to_string(id);
-    if (id >= 6 && id <= 10)
-        return "Item % " + std::to_string(id - 5);
-    return {};
+    return tEcrRptSharp750DeptMrkDwn::MarkdownDesc(id, 5);
 }
 
 void tEcrRptSharp600DeptMrkDwn::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& off) {

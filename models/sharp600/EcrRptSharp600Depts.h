@@ -1,4 +1,5 @@
 #pragma once
+#include "core/framework/sharp/SharpRptSpec.h"
 #include "models/sharp600/EcrRptSharp600.h"
 #include "models/sharp750/EcrRptSharp750.h"
 
@@ -8,12 +9,10 @@ namespace ecr {
 
 // "Department": one record a department; the description takes width slot 4,
 // the quantity is in thousandths when the register keeps fractional quantities.
-class tEcrRptSharp600Dept : public tEcrRptSharp600 {
+inline constexpr TSharpRptSpec kEcrRptSharp600DeptSpec("Department", 1, "10", kBase, kBase, kBase,
+                                                       "TQrEcrRptSharp750Dept");
+class tEcrRptSharp600Dept : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600DeptSpec> {
 public:
-    std::string GetRptName() const override { return "Department"; }
-    uint8_t RptCode() const override { return 1; }
-    std::string GetRjeCode() const override { return "10"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750Dept"; }
     int GetPrgRecSize() const override { return FieldWidths[4] + 28; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -35,12 +34,11 @@ public:
 // department group of the machine's programming. The group rows are written
 // before the first data block's records; each record adds to the row of its
 // department's group.
-class tEcrRptSharp600DeptGrp : public tEcrRptSharp600Dept {
+inline constexpr TSharpRptSpec kEcrRptSharp600DeptGrpSpec("Department Group", kBaseCode, "13", kBase, kBase,
+                                                          "TfrmEcrRptOptSharp600NoZNoZero",
+                                                          "TQrEcrRptSharp600DeptGroup");
+class tEcrRptSharp600DeptGrp : public TSharpRpt<tEcrRptSharp600Dept, kEcrRptSharp600DeptGrpSpec> {
 public:
-    std::string GetRptName() const override { return "Department Group"; }
-    std::string GetRjeCode() const override { return "13"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600NoZNoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp600DeptGroup"; }
     TTableDef TableDefinition() const override;
     void RptBufToTbl(TTable& table, const tEcrBuf& buf) override;
     // Adds the record to its group row (left in edit mode); a record without one adds nothing.
@@ -54,14 +52,12 @@ private:
 
 // "Dept. Markdown": the department lines of each item markdown; two blocks
 // (a header and a data block) a markdown.
-class tEcrRptSharp600DeptMrkDwn : public tEcrRptSharp600 {
+inline constexpr TSharpRptSpec kEcrRptSharp600DeptMrkDwnSpec("Dept. Markdown", 2, "19", kBase,
+                                                             "tEcrRptSharp600DptMdn",
+                                                             "TfrmEcrRptOptSharp600NoZNoZero",
+                                                             "TQrEcrRptSharp750DeptMrkDwn");
+class tEcrRptSharp600DeptMrkDwn : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600DeptMrkDwnSpec> {
 public:
-    std::string GetRptName() const override { return "Dept. Markdown"; }
-    uint8_t RptCode() const override { return 2; }
-    std::string GetRjeCode() const override { return "19"; }
-    std::string TableName() const override { return "tEcrRptSharp600DptMdn"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600NoZNoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750DeptMrkDwn"; }
     int GetPrgRecSize() const override { return FieldWidths[0] + 16; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;

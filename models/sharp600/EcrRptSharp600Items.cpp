@@ -23,13 +23,6 @@ constexpr TItemPrefix kItemPrefixes[] = {
     {"00000000", "PLU"}, {"1", "EAN_13"}, {"200000", "EAN_8"}, {"50", "UPC_A"}, {"60000000", "UPC_E"},
 };
 
-std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*> names) {
-    auto list = std::make_unique<std::vector<std::string>>();
-    for (const char* n : names)
-        list->emplace_back(n);
-    return list;
-}
-
 // The amount fields shared by the PLU/UPC tables; the by-department tables
 // insert "Dept" after "Poll Id" and key on it.
 std::vector<TTableFieldDef> ItemFields(bool byDept, std::initializer_list<TTableFieldDef> rest) {
@@ -176,17 +169,6 @@ void tEcrRptSharp600Plu::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, i
 
 TTable* tEcrRptSharp600Plu::PluNames() {
     return printNames_.Open(Owner());
-}
-
-void tEcrRptSharp600Plu::SetSQLGroupList() {
-    sqlGroupList_ = List({"Level", "PLU NUM", "Type"});
-}
-void tEcrRptSharp600Plu::SetSQLFieldsList() {
-    sqlFieldsList_ =
-        List({"PLU NUM", "Level", "Type", "Amount", "Quantity", "Combo Amt", "Combo Qty", "Waste"});
-}
-void tEcrRptSharp600Plu::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity", "Combo Amt", "Combo Qty", "Waste"});
 }
 
 // ---- PLU/UPC By Dept -----------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/framework/sharp/SharpRptSpec.h"
 #include "models/sharp600/EcrRptSharp600.h"
 #include "models/sharp750/EcrRptSharp750.h"
 
@@ -17,17 +18,18 @@ bool SplitSharp600ItemCode(int64_t code, std::string& type, int64_t& number);
 // each level in ascending order, so a code not above the last starts the next
 // level. The record is as long as all 80 widths together; its amounts follow
 // the item code or the item name, as the file allocation of file 17 says.
-class tEcrRptSharp600Plu : public tEcrRptSharp600 {
+inline constexpr TSharpSqlLists kEcrRptSharp600PluSql{
+    "Level;PLU NUM;Type", "PLU NUM;Level;Type;Amount;Quantity;Combo Amt;Combo Qty;Waste",
+    "Amount;Quantity;Combo Amt;Combo Qty;Waste"};
+inline constexpr TSharpRptSpec kEcrRptSharp600PluSpec("PLU/UPC", 17, "20", kBase, kBase,
+                                                      "TfrmEcrRptOptSharp600NoInline", "TQrEcrRptSharp600PLU",
+                                                      0, &kEcrRptSharp600PluSql);
+class tEcrRptSharp600Plu : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600PluSpec> {
 public:
     tEcrRptSharp600Plu(); // option 8 is 1
-    std::string GetRptName() const override { return "PLU/UPC"; }
-    uint8_t RptCode() const override { return 17; }
-    std::string GetRjeCode() const override { return "20"; }
     // Reads the file allocation of file 17 (AmtAfterCode, NamePerLevel) and
     // answers the range pattern; the area option asks for area 2.
     std::string GetCode3() const override;
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600NoInline"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp600PLU"; }
     int GetPrgRecSize() const override;
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -51,9 +53,6 @@ public:
     mutable bool NamePerLevel = false;
 
 protected:
-    void SetSQLGroupList() override;
-    void SetSQLFieldsList() override;
-    void SetSQLSumFieldsList() override;
     // The PLU row of an item: the first one of (number, type) in key order.
     TTable* FindPlu(int64_t number, const std::string& type);
 
@@ -63,11 +62,11 @@ private:
 
 // "PLU/UPC By Dept": the PLU/UPC records with the item's department from the
 // PLU table, ordered by department; a level starts at a code below the last.
-class tEcrRptSharp600PluByDept : public tEcrRptSharp600Plu {
+inline constexpr TSharpRptSpec kEcrRptSharp600PluByDeptSpec("PLU/UPC By Dept", kBaseCode, kBase, kBase, kBase,
+                                                            kBase, "TQrEcrRptSharp600PLUByDept");
+class tEcrRptSharp600PluByDept : public TSharpRpt<tEcrRptSharp600Plu, kEcrRptSharp600PluByDeptSpec> {
 public:
     tEcrRptSharp600PluByDept();
-    std::string GetRptName() const override { return "PLU/UPC By Dept"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp600PLUByDept"; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     void Present(bool preview, int pollId) override;
@@ -80,13 +79,11 @@ protected:
 
 // "Dynamic UPC": one row an item number and level with its sales, waste,
 // refund and coupon counts and amounts; named at print time.
-class tEcrRptSharp600DynUpc : public tEcrRptSharp600Plu {
+inline constexpr TSharpRptSpec kEcrRptSharp600DynUpcSpec("Dynamic UPC", 50, "69", kBase,
+                                                         "tEcrRptSharp600DynUPC", kBase,
+                                                         "TQrEcrRptSharp600UPC");
+class tEcrRptSharp600DynUpc : public TSharpRpt<tEcrRptSharp600Plu, kEcrRptSharp600DynUpcSpec> {
 public:
-    std::string GetRptName() const override { return "Dynamic UPC"; }
-    uint8_t RptCode() const override { return 50; }
-    std::string GetRjeCode() const override { return "69"; }
-    std::string TableName() const override { return "tEcrRptSharp600DynUPC"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp600UPC"; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     void Present(bool preview, int pollId) override;
@@ -108,13 +105,11 @@ void ReadSharp600DynUpcAmounts(tEcrRptSharp600& rpt, TDataSet& ds, const tEcrBuf
                                bool fractional);
 
 // "Dynamic UPC By Dept": the dynamic UPC records with the item's department.
-class tEcrRptSharp600DynUpcByDept : public tEcrRptSharp600 {
+inline constexpr TSharpRptSpec kEcrRptSharp600DynUpcByDeptSpec("Dynamic UPC By Dept", 50, "69", kBase, kBase,
+                                                               "TfrmEcrRptOptSharp600NoInline",
+                                                               "TQrEcrRptSharp600UPCByDept");
+class tEcrRptSharp600DynUpcByDept : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600DynUpcByDeptSpec> {
 public:
-    std::string GetRptName() const override { return "Dynamic UPC By Dept"; }
-    uint8_t RptCode() const override { return 50; }
-    std::string GetRjeCode() const override { return "69"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600NoInline"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp600UPCByDept"; }
     int GetPrgRecSize() const override;
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -133,14 +128,11 @@ private:
 
 // "PLU/UPC Stock": one row an item with its stock, minimum stock and the
 // stock's value at the item's first price.
-class tEcrRptSharp600PluStck : public tEcrRptSharp600 {
+inline constexpr TSharpRptSpec kEcrRptSharp600PluStckSpec("PLU/UPC Stock", 17, "24", "140000000000", kBase,
+                                                          "TfrmEcrRptOptSharp600NoInlineNoArea2NoZ",
+                                                          "TQrEcrRptSharp600PLUstk");
+class tEcrRptSharp600PluStck : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600PluStckSpec> {
 public:
-    std::string GetRptName() const override { return "PLU/UPC Stock"; }
-    uint8_t RptCode() const override { return 17; }
-    std::string GetRjeCode() const override { return "24"; }
-    std::string GetCode3() const override { return "140000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600NoInlineNoArea2NoZ"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp600PLUstk"; }
     int GetPrgRecSize() const override { return FieldWidths[4] + 30; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;

@@ -14,17 +14,6 @@ namespace ecr {
 
 using namespace ecr::layout;
 
-namespace {
-
-std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*> names) {
-    auto list = std::make_unique<std::vector<std::string>>();
-    for (const char* n : names)
-        list->emplace_back(n);
-    return list;
-}
-
-} // namespace
-
 // ---- Customer Sales ------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp600CustSales::TableDefinition() const {
@@ -187,16 +176,6 @@ void tEcrRptSharp600Srvr::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, 
     } catch (const std::exception&) {
     }
     ds.FieldByName("Desc").SetAsString(desc);
-}
-
-void tEcrRptSharp600Srvr::SetSQLGroupList() {
-    sqlGroupList_ = List({"Clerk", "Func No", "Desc"});
-}
-void tEcrRptSharp600Srvr::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Clerk", "Func No", "Desc", "Amount", "Quantity"});
-}
-void tEcrRptSharp600Srvr::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
 }
 
 } // namespace ecr

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/framework/sharp/SharpRptSpec.h"
 #include "models/sharp600/EcrRptSharp600.h"
 #include "models/sharp750/EcrRptSharp750.h"
 
@@ -9,15 +10,11 @@ namespace ecr {
 // "Customer Sales 2": the customer sales file: for each customer a header
 // record, a totals record and the customer's item records (dates,
 // departments, PLU or UPC items); names from the customer, department and PLU tables.
-class tEcrRptSharp600CustSales : public tEcrRptSharp600 {
+inline constexpr TSharpRptSpec kEcrRptSharp600CustSalesSpec("Customer Sales 2", 175, "89", "800000000000",
+                                                            kBase, "TfrmEcrRptOptSharp600NoArea1NoZero",
+                                                            "TQrEcrRptSharp600CustomerSales", 50);
+class tEcrRptSharp600CustSales : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600CustSalesSpec> {
 public:
-    std::string GetRptName() const override { return "Customer Sales 2"; }
-    uint8_t RptCode() const override { return 175; }
-    std::string GetRjeCode() const override { return "89"; }
-    std::string GetCode3() const override { return "800000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600NoArea1NoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp600CustomerSales"; }
-    int GetPrgRecSize() const override { return 50; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 
@@ -37,30 +34,21 @@ private:
 };
 
 // "Customer Sales 1": the same file, polled with its own remote job into a table of its own.
-class tEcrRptSharp600CustSales1 : public tEcrRptSharp600CustSales {
-public:
-    std::string GetRptName() const override { return "Customer Sales 1"; }
-    std::string GetRjeCode() const override { return "85"; }
+inline constexpr TSharpRptSpec kEcrRptSharp600CustSales1Spec("Customer Sales 1", kBaseCode, "85");
+class tEcrRptSharp600CustSales1 : public TSharpRpt<tEcrRptSharp600CustSales, kEcrRptSharp600CustSales1Spec> {
 };
 
 // "Server": the function totals of each server; function 0x1001 opens the
 // next server's run, the n-th server being the n-th row of the Server table.
-class tEcrRptSharp600Srvr : public tEcrRptSharp600 {
+inline constexpr TSharpRptSpec kEcrRptSharp600SrvrSpec("Server", 82, "40", kBase, kBase,
+                                                       "TfrmEcrRptOptSharp600NoInlineNoZero",
+                                                       "TQrEcrRptSharp750Srvr", 0, &kSharpServerSqlLists);
+class tEcrRptSharp600Srvr : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600SrvrSpec> {
 public:
-    std::string GetRptName() const override { return "Server"; }
-    uint8_t RptCode() const override { return 82; }
-    std::string GetRjeCode() const override { return "40"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600NoInlineNoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750Srvr"; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     static constexpr int kServerStart = 0x1001;
-
-protected:
-    void SetSQLGroupList() override;
-    void SetSQLFieldsList() override;
-    void SetSQLSumFieldsList() override;
 
 private:
     TRptPrgTable functionText_{"tEcrPrgSharp750FunctionText"};

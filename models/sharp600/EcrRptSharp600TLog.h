@@ -1,4 +1,5 @@
 #pragma once
+#include "core/framework/sharp/SharpRptSpec.h"
 #include "models/sharp600/EcrRptSharp600.h"
 #include "models/sharp750/EcrRptSharp750.h"
 
@@ -14,15 +15,14 @@ ECR_DECLARE_EXCEPTION(ETLogRecordError, Exception);
 // transaction whose first four digits give its record type; every type becomes
 // one row of a single wide table, departments and PLUs named from the 600's
 // tables. Prints with the 750's transaction-log printout.
-class tEcrRptSharp600TLog : public tEcrRptSharp600, public TTLogNameSource {
+inline constexpr TSharpRptSpec kEcrRptSharp600TLogSpec("T-LOG", 136, kBase, kBase, kBase,
+                                                       "TfrmEcrRptOptSharp600TLog", "TQrEcrRptSharp750TLog",
+                                                       66);
+class tEcrRptSharp600TLog : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600TLogSpec>,
+                            public TTLogNameSource {
 public:
-    std::string GetRptName() const override { return "T-LOG"; }
-    uint8_t RptCode() const override { return 136; }
     // The remote job runs only after a reset.
     std::string GetRjeCode() const override { return Opts[5] == 1 ? "5999" : ""; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600TLog"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750TLog"; }
-    int GetPrgRecSize() const override { return 66; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // Prints through the transaction-log printout titled with the report's name.

@@ -98,62 +98,15 @@ void tEcrRptSharp600Trans::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index,
 
 // ---- Hourly --------------------------------------------------------------------------------
 
-TTableDef tEcrRptSharp600Hourly::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Period", pxShort},
-             {"Hour", pxTime},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber},
-             {"Guest Count", pxNumber}},
-            {PrimaryIndex(3)}};
-}
-
-const TRecordLayout* tEcrRptSharp600Hourly::RecordLayout() const {
-    static const TRecordLayout layout("Hourly",
-                                      {Bcd(0, 2, "Period"), Bcd(2, 10, "Amount").Signed().Scaled(2),
-                                       Bcd(12, 6, "Quantity").Signed(), Bcd(18, 6, "Guest Count").Signed()});
-    return &layout;
-}
-
 void tEcrRptSharp600Hourly::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
-    ds.FieldByName("Poll Id").SetAsInteger(PollId);
     tEcrRptSharp600::BufToRec(ds, buf, index, off);
-    // Period 1 starts at midnight, each period half an hour.
-    const int period = ds.FieldByName("Period").AsInteger();
-    ds.FieldByName("Hour").SetAsDateTime((period - 1) * 0.5 / 24.0);
-}
-
-namespace {
-std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*> names) {
-    auto list = std::make_unique<std::vector<std::string>>();
-    for (const char* n : names)
-        list->emplace_back(n);
-    return list;
-}
-} // namespace
-
-void tEcrRptSharp600Hourly::SetSQLGroupList() {
-    sqlGroupList_ = List({"Period", "Hour"});
-}
-void tEcrRptSharp600Hourly::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Period", "Hour", "Amount", "Quantity", "Guest Count"});
-}
-void tEcrRptSharp600Hourly::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity", "Guest Count"});
+    tEcrRptSharp750Hourly::SetPollAndHour(*this, ds);
 }
 
 // ---- Hourly Group --------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp600HourlyGrp::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Group Number", pxShort},
-             {"Hourly Label", pxLongInt},
-             {"Group Name", pxAlpha, 16},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
-            {PrimaryIndex(3)}};
+    return tEcrRptSharp750HourlyGrp::HourlyGroupTable(3);
 }
 
 const TRecordLayout* tEcrRptSharp600HourlyGrp::RecordLayout() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/framework/sharp/SharpRptSpec.h"
 #include "models/sharp600/EcrRptSharp600.h"
 #include "models/sharp750/EcrRptSharp750.h"
 
@@ -9,14 +10,13 @@ namespace ecr {
 // "Daily Net": one record a day, its date as the text mm/dd/yyyy. A
 // stand-alone poll reads the register's own file (113), any other the
 // consolidated one (121).
-class tEcrRptSharp600Daily : public tEcrRptSharp600 {
+inline constexpr TSharpRptSpec kEcrRptSharp600DailySpec("Daily Net", kBaseCode, "70", kBase, kBase,
+                                                        "TfrmEcrRptOptSharp600NoArea1NoZero",
+                                                        "TQrEcrRptSharp750Daily");
+class tEcrRptSharp600Daily : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600DailySpec> {
 public:
-    std::string GetRptName() const override { return "Daily Net"; }
     uint8_t RptCode() const override { return StandAlonePoll() ? 113 : 121; }
-    std::string GetRjeCode() const override { return "70"; }
     std::string GetCode3() const override { return StandAlonePoll() ? "010000000000" : "001000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600NoArea1NoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750Daily"; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -25,12 +25,10 @@ public:
 // "Transactions": one record a financial totaliser, named from the 750
 // function texts; the poll's first record brings the four grand totals
 // (current, or consolidated on an inline system) before it.
-class tEcrRptSharp600Trans : public tEcrRptSharp600 {
+inline constexpr TSharpRptSpec kEcrRptSharp600TransSpec("Transactions", 49, "30", kBase, kBase, kBase,
+                                                        "TQrEcrRptSharp600Trans");
+class tEcrRptSharp600Trans : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600TransSpec> {
 public:
-    std::string GetRptName() const override { return "Transactions"; }
-    uint8_t RptCode() const override { return 49; }
-    std::string GetRjeCode() const override { return "30"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp600Trans"; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -44,33 +42,28 @@ private:
 };
 
 // "Hourly": one record a half hour of the day.
-class tEcrRptSharp600Hourly : public tEcrRptSharp600 {
+inline constexpr TSharpSqlLists kEcrRptSharp600HourlySql{
+    "Period;Hour", "Period;Hour;Amount;Quantity;Guest Count", "Amount;Quantity;Guest Count"};
+inline constexpr TSharpRptSpec kEcrRptSharp600HourlySpec("Hourly", 97, "60", kBase, kBase,
+                                                         "TfrmEcrRptOptSharp600NoArea2",
+                                                         "TQrEcrRptSharp750Hourly", 0,
+                                                         &kEcrRptSharp600HourlySql);
+class tEcrRptSharp600Hourly : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600HourlySpec> {
 public:
-    std::string GetRptName() const override { return "Hourly"; }
-    uint8_t RptCode() const override { return 97; }
-    std::string GetRjeCode() const override { return "60"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600NoArea2"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750Hourly"; }
-    TTableDef TableDefinition() const override;
-    const TRecordLayout* RecordLayout() const override;
+    TTableDef TableDefinition() const override { return tEcrRptSharp750Hourly::HourlyTable(); }
+    const TRecordLayout* RecordLayout() const override { return tEcrRptSharp750Hourly::HourlyLayout(); }
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
-
-protected:
-    void SetSQLGroupList() override;
-    void SetSQLFieldsList() override;
-    void SetSQLSumFieldsList() override;
 };
 
 // "Hourly Group": the hourly lines of one PLU group a header block, the group
 // number being the header's first block; named from the 750 hourly groups.
 // No descriptor creates it: it comes back only from stored objects.
-class tEcrRptSharp600HourlyGrp : public tEcrRptSharp600 {
+inline constexpr TSharpRptSpec kEcrRptSharp600HourlyGrpSpec("Hourly Group", 98, kBase, kBase,
+                                                            "tEcrRptSharp600HlyGp",
+                                                            "TfrmEcrRptOptSharp600NoArea2",
+                                                            "TQrEcrRptSharp750HourlyGrp");
+class tEcrRptSharp600HourlyGrp : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600HourlyGrpSpec> {
 public:
-    std::string GetRptName() const override { return "Hourly Group"; }
-    uint8_t RptCode() const override { return 98; }
-    std::string TableName() const override { return "tEcrRptSharp600HlyGp"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp600NoArea2"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750HourlyGrp"; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;

@@ -68,30 +68,8 @@ int tEcrRptSharp750::RecsInThisBlock(int bytes, int recSize, int maxRecs) {
     return tEcrRptSharp::RecsInThisBlock(bytes - kBlockOverhead, recSize, maxRecs);
 }
 
-bool tEcrRptSharp750::StandAlone() const {
-    return Opts[7] == 0 || (Opts[7] & 1) != 0;
-}
-
-std::string tEcrRptSharp750::RegisterText() const {
-    if (StandAlone())
-        return "Stand Alone Register";
-    if (Opts[7] & 2)
-        return "All Registers";
-    std::string text;
-    for (int r = 1; r <= 16; ++r)
-        if ((Opts[7] >> (r + 1)) & 1)
-            text += std::to_string(r) + "   ";
-    return text;
-}
-
 std::string tEcrRptSharp750::ZCounterField() const {
-    const std::string name = RptName();
-    struct Row {
-        const char* rptName;
-        int area; // Opts[1]; -1 any
-        const char* field;
-    };
-    static const Row rows[] = {
+    static const TZCounterRow rows[] = {
         {"Department", 0, "Department Z1"},
         {"Department", 1, "Department Z2"},
         {"Drive Thru", -1, "Drive Thru"},
@@ -103,29 +81,13 @@ std::string tEcrRptSharp750::ZCounterField() const {
         {"Transactions", 0, "Transaction Z1"},
         {"Transactions", 1, "Transaction Z2"},
     };
-    for (const Row& r : rows)
-        if (name == r.rptName && (r.area < 0 || r.area == Opts[1]))
-            return r.field;
-    return {};
+    return ZCounterFieldIn(rows);
 }
 
 int tEcrRptSharp750::ZCounter() const {
-    if (Opts[5] != 1)
-        return 0;
-    const std::string field = ZCounterField();
     const tEcr* model = Owner();
-    if (field.empty() || !model)
-        return 0;
-    try {
-        const char* cls = model->ModelName() == "770" ? "tEcrPrgSharp770ZCounts" : "tEcrPrgSharp750ZCounts";
-        tEcrPrg* prg = model->FindPrgByClass(cls);
-        if (!prg)
-            return 0;
-        TTable& t = prg->OpenPrgTable();
-        return t.FieldByName(field).AsInteger() + 1;
-    } catch (const std::exception&) {
-        return 0; // no Z-counter table to read: the counter stays 0
-    }
+    const bool is770 = model && model->ModelName() == "770";
+    return ZCounterIn(is770 ? "tEcrPrgSharp770ZCounts" : "tEcrPrgSharp750ZCounts", ZCounterField(), false);
 }
 
 int tEcrRptSharp750::PollRecordNo(int index) const {
@@ -133,21 +95,7 @@ int tEcrRptSharp750::PollRecordNo(int index) const {
 }
 
 TAllPollsRowValues tEcrRptSharp750::AllPollsValues() {
-    TAllPollsRowValues values = tEcrRptSharp::AllPollsValues();
-    values.Set("Z Counter", ZCounter());
-    const std::string text = RegisterText();
-    auto part = [&text](std::size_t from) {
-        return from < text.size() ? text.substr(from, 32) : std::string();
-    };
-    const std::string misc1 = part(0);
-    values.Set("Misc Data 1", misc1);
-    values.Set("Misc Data 2", part(32));
-    values.Set("Misc Data 3", part(64));
-    // The consolidated grand-total table looks for this mark.
-    if (misc1.find("Stand Alone Register") == std::string::npos &&
-        RptName().find("Transaction") != std::string::npos)
-        values.Set("Misc Info 2", -13);
-    return values;
+    return RegisterPollValues(ZCounter());
 }
 
 // ---- Identity of the reports decoded elsewhere ----------------------------------------------
@@ -160,35 +108,6 @@ std::string tEcrRptSharp750Plu::GetCode3() const {
     if (!StandAlone())
         return "001000000000";
     return Opts[1] != 0 ? "008000000000" : "010000000000";
-}
-
-namespace {
-std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*> names) {
-    auto list = std::make_unique<std::vector<std::string>>();
-    for (const char* n : names)
-        list->emplace_back(n);
-    return list;
-}
-} // namespace
-
-void tEcrRptSharp750DrvThruClsd::SetSQLGroupList() {
-    sqlGroupList_ = List({"Server", "Data Num", "Rec Num"});
-}
-void tEcrRptSharp750DrvThruClsd::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Server", "Data Num", "Amount", "Quantity", "Rec Num"});
-}
-void tEcrRptSharp750DrvThruClsd::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
-}
-
-void tEcrRptSharp750Srvr::SetSQLGroupList() {
-    sqlGroupList_ = List({"Clerk", "Func No", "Desc"});
-}
-void tEcrRptSharp750Srvr::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Clerk", "Func No", "Desc", "Amount", "Quantity"});
-}
-void tEcrRptSharp750Srvr::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
 }
 
 } // namespace ecr

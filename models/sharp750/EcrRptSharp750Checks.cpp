@@ -22,27 +22,27 @@ const TRecordLayout kDrvThruClsdCommon("Drive Thru Closed", {Bcd(54, 8, "Car Cod
 const TRecordLayout kGluCommon("GLU", {Bcd(0, 8, "GLU Code"), Bcd(8, 4, "Data Num")});
 // The fields of the opening, the totals and the item line.
 const TRecordLayout kOpeningFields("Check Opening", {Bcd(38, 4, "Server")});
-const TRecordLayout kTotalsFields("Check Totals", {Bcd(12, 10, "Amount").Scaled(3), Bcd(22, 10, "Quantity").Scaled(1)});
+const TRecordLayout kTotalsFields("Check Totals",
+                                  {Bcd(12, 10, "Amount").Scaled(3), Bcd(22, 10, "Quantity").Scaled(1)});
 const TRecordLayout kItemFields("Check Item", {Bcd(14, 6, "PLU Num")});
 
 // Offsets of the opening's date and time (two digits each) and of the item's
 // quantity (hundredths) and unit price (thousandths).
 constexpr int kYear = 14, kMonth = 16, kDay = 18, kHour = 22, kMinute = 24;
 constexpr int kItemQty = 20, kItemQtyLen = 6, kItemPrice = 26, kItemPriceLen = 12;
+} // namespace
 
-// A whole number of hundredths rounded to an integer, a tie to the even one.
-int64_t RoundHundredths(int64_t hundredths) {
+// ---- Drive Thru ----------------------------------------------------------------------------
+
+int64_t tEcrRptSharp750DrvThru::RoundHundredths(int64_t hundredths) {
     int64_t q = hundredths / 100;
     const int64_t rem = hundredths % 100;
     if (rem > 50 || (rem == 50 && q % 2 != 0))
         ++q;
     return q;
 }
-} // namespace
 
-// ---- Drive Thru ----------------------------------------------------------------------------
-
-TTableDef tEcrRptSharp750DrvThru::TableDefinition() const {
+TTableDef tEcrRptSharp750DrvThru::DrvThruTable() {
     return {{},
             {{"Poll Id", pxLongInt},
              {"Rec Num", pxLongInt},
@@ -81,7 +81,8 @@ std::string DrvThruDate(tEcrRptSharp750& rpt, const tEcrBuf& buf, int rec) {
 
 // The item line's quantity, rounded to a whole number, and its amount: quantity x unit price.
 void SetItemQtyAmount(tEcrRptSharp750& rpt, TDataSet& ds, const tEcrBuf& buf, int rec) {
-    const int64_t q = RoundHundredths(rpt.BcdNumFromBuf(buf, rec + kItemQty, kItemQtyLen, false));
+    const int64_t q =
+        tEcrRptSharp750DrvThru::RoundHundredths(rpt.BcdNumFromBuf(buf, rec + kItemQty, kItemQtyLen, false));
     const double price = static_cast<double>(rpt.BcdNumFromBuf(buf, rec + kItemPrice, kItemPriceLen, false));
     ds.FieldByName("Quantity").SetAsFloat(static_cast<double>(q));
     ds.FieldByName("Amount").SetAsFloat(static_cast<double>(q) * price / 1000.0);

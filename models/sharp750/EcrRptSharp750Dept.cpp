@@ -56,7 +56,7 @@ int tEcrRptSharp750DeptMrkDwn::GetPrgRecSize() const {
     return size;
 }
 
-TTableDef tEcrRptSharp750DeptMrkDwn::TableDefinition() const {
+TTableDef tEcrRptSharp750DeptMrkDwn::MarkdownTable() {
     return {{},
             {{"Poll Id", pxLongInt},
              {"Markdown ID", pxLongInt},
@@ -67,11 +67,19 @@ TTableDef tEcrRptSharp750DeptMrkDwn::TableDefinition() const {
             {PrimaryIndex(3)}};
 }
 
+TTableDef tEcrRptSharp750DeptMrkDwn::TableDefinition() const {
+    return MarkdownTable();
+}
+
 std::string tEcrRptSharp750DeptMrkDwn::MarkdownDesc(int id) {
-    if (id >= 1 && id <= 9)
+    return MarkdownDesc(id, 9);
+}
+
+std::string tEcrRptSharp750DeptMrkDwn::MarkdownDesc(int id, int perKind) {
+    if (id >= 1 && id <= perKind)
         return "Item (-) " + std::to_string(id);
-    if (id >= 10 && id <= 18)
-        return "Item % " + std::to_string(id - 9);
+    if (id > perKind && id <= 2 * perKind)
+        return "Item % " + std::to_string(id - perKind);
     return {};
 }
 

@@ -41,7 +41,7 @@ void tEcrRptSharp750Daily::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index,
 
 // ---- Transactions --------------------------------------------------------------------------
 
-TTableDef tEcrRptSharp750Trans::TableDefinition() const {
+TTableDef TSharp750TransRecords::TableDefinition() {
     return {{},
             {{"Poll Id", pxLongInt},
              {"Label", pxLongInt},
@@ -52,21 +52,21 @@ TTableDef tEcrRptSharp750Trans::TableDefinition() const {
             {PrimaryIndex(2)}};
 }
 
-const TRecordLayout* tEcrRptSharp750Trans::RecordLayout() const {
+const TRecordLayout* TSharp750TransRecords::RecordLayout() {
     static const TRecordLayout layout(
         "Transactions",
         {Bin(0, 4, "Label"), Bcd(4, 10, "Amount").Signed().Scaled(2), Bcd(14, 6, "Quantity").Signed()});
     return &layout;
 }
 
-void tEcrRptSharp750Trans::AddGrandTotals(TDataSet& ds) {
-    TTable* srv = srv_.Open(Owner());
+void TSharp750TransRecords::AddGrandTotals(tEcrRptSharp750& rpt, TDataSet& ds) {
+    TTable* srv = srv_.Open(rpt.Owner());
     if (!srv)
         return;
     const TField* inlineField = srv->IsEmpty() ? nullptr : srv->FindField("InLine System");
     const bool inlineSystem = inlineField && inlineField->AsBoolean();
     TRptPrgTable source(inlineSystem ? "tEcrPrgSharp750GTCnsldt" : "tEcrPrgSharp750GTCurnt");
-    TTable* gt = source.Open(Owner());
+    TTable* gt = source.Open(rpt.Owner());
     if (!gt)
         return;
     const std::string word = inlineSystem ? "Consolidated" : "Current";
@@ -75,7 +75,7 @@ void tEcrRptSharp750Trans::AddGrandTotals(TDataSet& ds) {
         if (n > 1)
             ds.Append();
         const std::string total = "GT " + std::to_string(n);
-        ds.FieldByName("Poll Id").SetAsInteger(PollId);
+        ds.FieldByName("Poll Id").SetAsInteger(rpt.PollId);
         ds.FieldByName("Function").SetAsInteger(995 + n);
         ds.FieldByName("Label").SetAsInteger(n);
         ds.FieldByName("Desc").SetAsString(word + " " + total);
@@ -86,17 +86,24 @@ void tEcrRptSharp750Trans::AddGrandTotals(TDataSet& ds) {
     ds.Append(); // the record's own row
 }
 
-void tEcrRptSharp750Trans::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
-    TTable* texts = functionText_.Open(Owner(), "Label");
-    if (BlkCnt == 2 && index == 0)
-        AddGrandTotals(ds);
-    tEcrRptSharp750::BufToRec(ds, buf, index, off);
-    ds.FieldByName("Poll Id").SetAsInteger(PollId);
-    ds.FieldByName("Function").SetAsInteger(PollRecordNo(index) + 1);
+void TSharp750TransRecords::BufToRec(tEcrRptSharp750& rpt, TDataSet& ds, const tEcrBuf& buf, int index,
+                                     int& off) {
+    TTable* texts = functionText_.Open(rpt.Owner(), "Label");
+    if (rpt.BlkCnt == 2 && index == 0)
+        AddGrandTotals(rpt, ds);
+    rpt.tEcrRptSharp::BufToRec(ds, buf, index, off);
+    ds.FieldByName("Poll Id").SetAsInteger(rpt.PollId);
+    ds.FieldByName("Function").SetAsInteger(rpt.PollRecordNo(index) + 1);
+    // A function without a text, or a text table without "Text", reads "Undefined".
     std::string desc = "Undefined";
     if (texts && texts->FindKey({TVariant(ds.FieldByName("Label").AsInteger())}))
-        desc = texts->FieldByName("Text").AsString();
+        if (TField* f = texts->FindField("Text"))
+            desc = f->AsString();
     ds.FieldByName("Desc").SetAsString(desc);
+}
+
+void tEcrRptSharp750Trans::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
+    records_.BufToRec(*this, ds, buf, index, off);
 }
 
 } // namespace ecr

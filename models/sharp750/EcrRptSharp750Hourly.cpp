@@ -10,7 +10,7 @@ using namespace ecr::layout;
 
 // ---- Hourly --------------------------------------------------------------------------------
 
-TTableDef tEcrRptSharp750Hourly::TableDefinition() const {
+TTableDef tEcrRptSharp750Hourly::HourlyTable() {
     return {{},
             {{"Poll Id", pxLongInt},
              {"Period", pxShort},
@@ -21,24 +21,27 @@ TTableDef tEcrRptSharp750Hourly::TableDefinition() const {
             {PrimaryIndex(3)}};
 }
 
-const TRecordLayout* tEcrRptSharp750Hourly::RecordLayout() const {
+const TRecordLayout* tEcrRptSharp750Hourly::HourlyLayout() {
     static const TRecordLayout layout("Hourly",
                                       {Bcd(0, 2, "Period"), Bcd(2, 10, "Amount").Signed().Scaled(2),
                                        Bcd(12, 6, "Quantity").Signed(), Bcd(18, 6, "Guest Count").Signed()});
     return &layout;
 }
 
-void tEcrRptSharp750Hourly::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
-    tEcrRptSharp750::BufToRec(ds, buf, index, off);
-    ds.FieldByName("Poll Id").SetAsInteger(PollId);
-    // Period 1 starts at midnight, each period half an hour.
+void tEcrRptSharp750Hourly::SetPollAndHour(tEcrRpt& rpt, TDataSet& ds) {
+    ds.FieldByName("Poll Id").SetAsInteger(rpt.PollId);
     const int period = ds.FieldByName("Period").AsInteger();
     ds.FieldByName("Hour").SetAsDateTime((period - 1) * 0.5 / 24.0);
 }
 
+void tEcrRptSharp750Hourly::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
+    tEcrRptSharp750::BufToRec(ds, buf, index, off);
+    SetPollAndHour(*this, ds);
+}
+
 // ---- Hourly Group --------------------------------------------------------------------------
 
-TTableDef tEcrRptSharp750HourlyGrp::TableDefinition() const {
+TTableDef tEcrRptSharp750HourlyGrp::HourlyGroupTable(int keyFields) {
     return {{},
             {{"Poll Id", pxLongInt},
              {"Group Number", pxShort},
@@ -46,7 +49,7 @@ TTableDef tEcrRptSharp750HourlyGrp::TableDefinition() const {
              {"Group Name", pxAlpha, 16},
              {"Amount", pxMoney},
              {"Quantity", pxNumber}},
-            {PrimaryIndex(4)}};
+            {PrimaryIndex(keyFields)}};
 }
 
 const TRecordLayout* tEcrRptSharp750HourlyGrp::RecordLayout() const {

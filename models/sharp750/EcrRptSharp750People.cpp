@@ -9,15 +9,12 @@ namespace ecr {
 
 using namespace ecr::layout;
 
-namespace {
-// The text field of the look-up row whose key is `key`; "Undefined" when there is none.
-std::string LookUp(TTable* table, const TVariant& key, const char* field) {
+std::string LookUpText(TTable* table, const TVariant& key, const char* field) {
     if (table && table->FindKey({key}))
         if (TField* f = table->FindField(field))
             return f->AsString();
     return "Undefined";
 }
-} // namespace
 
 // ---- Employee Sales ------------------------------------------------------------------------
 
@@ -31,9 +28,26 @@ TTableDef tEcrRptSharp750EmplSls::TableDefinition() const {
             {PrimaryIndex(2)}};
 }
 
+TRecordLayout Sharp750EmplSlsLayout(const std::string& name) {
+    return TRecordLayout(
+        name, {Bcd(0, 10, "Number"), Bcd(10, 10, "Quantity").Scaled(1), Bcd(20, 10, "Amount").Scaled(3)});
+}
+
+TTableDef SharpEmplSlsRecNumTable() {
+    return {{},
+            {{"Poll Id", pxLongInt},
+             {"Rec Num", pxLongInt},
+             {"Number", pxLongInt},
+             {"Data Code", pxLongInt},
+             {"Name", pxAlpha, 20},
+             {"Date", pxAlpha, 10},
+             {"Quantity", pxNumber},
+             {"Amount", pxMoney}},
+            {PrimaryIndex(2)}};
+}
+
 const TRecordLayout* tEcrRptSharp750EmplSls::RecordLayout() const {
-    static const TRecordLayout layout("Employee Sales", {Bcd(0, 10, "Number"), Bcd(10, 10, "Quantity").Scaled(1),
-                                                         Bcd(20, 10, "Amount").Scaled(3)});
+    static const TRecordLayout layout = Sharp750EmplSlsLayout("Employee Sales");
     return &layout;
 }
 
@@ -71,10 +85,14 @@ TTableDef tEcrRptSharp750EmplTim::TableDefinition() const {
             {PrimaryIndex(3)}};
 }
 
-// The numeric fields of a punch; the employee's first record carries none of them.
 const TRecordLayout* tEcrRptSharp750EmplTim::RecordLayout() const {
-    static const TRecordLayout layout("Employee Time", {Bcd(18, 2, "Hrs"), Bcd(20, 2, "Min"), Bcd(22, 2, "EditHrs"),
-                                                        Bcd(24, 2, "EditMin"), Bcd(28, 2, "Location")});
+    return PunchLayout();
+}
+
+const TRecordLayout* tEcrRptSharp750EmplTim::PunchLayout() {
+    static const TRecordLayout layout("Employee Time",
+                                      {Bcd(18, 2, "Hrs"), Bcd(20, 2, "Min"), Bcd(22, 2, "EditHrs"),
+                                       Bcd(24, 2, "EditMin"), Bcd(28, 2, "Location")});
     return &layout;
 }
 
@@ -97,29 +115,33 @@ void tEcrRptSharp750EmplTim::BufToRec(TDataSet& ds, const tEcrBuf& buf, int inde
     ds.Append();
     ds.FieldByName("Poll Id").SetAsInteger(PollId);
     ds.FieldByName("Number").SetAsFloat(static_cast<double>(number));
-    ds.FieldByName("Employee Name").SetAsString(LookUp(employees, TVariant(static_cast<double>(number)), "Name"));
+    ds.FieldByName("Employee Name")
+        .SetAsString(LookUpText(employees, TVariant(static_cast<double>(number)), "Name"));
     ds.FieldByName("Entry").SetAsInteger(entry_);
     if (entry_ != 0) {
         tEcrRptSharp750::BufToRec(ds, buf, index, off);
-        const std::string punch = PunchText(BcdNumFromBuf(buf, rec + 10, 2, false));
-        if (!punch.empty())
-            ds.FieldByName("DataType").SetAsString(punch);
-        const int64_t year = BcdNumFromBuf(buf, rec + 12, 2, false);
-        const int64_t month = BcdNumFromBuf(buf, rec + 14, 2, false);
-        const int64_t day = BcdNumFromBuf(buf, rec + 16, 2, false);
-        ds.FieldByName("Date").SetAsString(std::to_string(month) + "/" + std::to_string(day) + "/" +
-                                           std::to_string(year + 2000));
-        // An hour above 23 or a minute above 59 fails the conversion.
-        auto timeText = [&ds](const char* hrs, const char* min) {
-            return TimeToStr(EncodeTime(ds.FieldByName(hrs).AsInteger(), ds.FieldByName(min).AsInteger(), 0));
-        };
-        ds.FieldByName("Time").SetAsString(timeText("Hrs", "Min"));
-        ds.FieldByName("Edit Time").SetAsString(timeText("EditHrs", "EditMin"));
-        const int location = ds.FieldByName("Location").AsInteger();
-        ds.FieldByName("Job Name").SetAsString(LookUp(jobs, TVariant(location), "Text"));
+        PunchToRec(*this, ds, buf, rec, jobs);
     }
     off = rec + PrgRecSize();
     ++entry_;
+}
+
+void tEcrRptSharp750EmplTim::PunchToRec(tEcrRptSharp750& rpt, TDataSet& ds, const tEcrBuf& buf, int rec,
+                                        TTable* jobs) {
+    auto digits = [&](int at) { return rpt.BcdNumFromBuf(buf, rec + at, 2, false); };
+    const std::string punch = PunchText(digits(10));
+    if (!punch.empty())
+        ds.FieldByName("DataType").SetAsString(punch);
+    ds.FieldByName("Date").SetAsString(std::to_string(digits(14)) + "/" + std::to_string(digits(16)) + "/" +
+                                       std::to_string(digits(12) + 2000));
+    // An hour above 23 or a minute above 59 fails the conversion.
+    auto timeText = [&ds](const char* hrs, const char* min) {
+        return TimeToStr(EncodeTime(ds.FieldByName(hrs).AsInteger(), ds.FieldByName(min).AsInteger(), 0));
+    };
+    ds.FieldByName("Time").SetAsString(timeText("Hrs", "Min"));
+    ds.FieldByName("Edit Time").SetAsString(timeText("EditHrs", "EditMin"));
+    const int location = ds.FieldByName("Location").AsInteger();
+    ds.FieldByName("Job Name").SetAsString(LookUpText(jobs, TVariant(location), "Text"));
 }
 
 // ---- Server --------------------------------------------------------------------------------
@@ -137,9 +159,19 @@ TTableDef tEcrRptSharp750Srvr::TableDefinition() const {
 }
 
 const TRecordLayout* tEcrRptSharp750Srvr::RecordLayout() const {
-    static const TRecordLayout layout("Server", {Bin(0, 4, "Func No"), Bcd(4, 10, "Amount").Signed().Scaled(2),
-                                                 Bcd(14, 6, "Quantity").Signed()});
+    static const TRecordLayout layout(
+        "Server",
+        {Bin(0, 4, "Func No"), Bcd(4, 10, "Amount").Signed().Scaled(2), Bcd(14, 6, "Quantity").Signed()});
     return &layout;
+}
+
+int tEcrRptSharp750Srvr::ServerOfRun(TTable* servers, int n) {
+    if (servers && n >= 1 && n <= servers->RecordCount()) {
+        servers->SetRecNo(n);
+        if (TField* code = servers->FindField("Server Code"))
+            return code->AsInteger();
+    }
+    return n;
 }
 
 void tEcrRptSharp750Srvr::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
@@ -152,15 +184,7 @@ void tEcrRptSharp750Srvr::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, 
     const int function = ds.FieldByName("Func No").AsInteger();
     if (function == kServerStart)
         ++counter_;
-    // The n-th server's totals belong to the n-th row of the Server table; without
-    // that row the counter itself stands for the server.
-    int clerk = counter_;
-    if (servers && counter_ >= 1 && counter_ <= servers->RecordCount()) {
-        servers->SetRecNo(counter_);
-        if (TField* code = servers->FindField("Server Code"))
-            clerk = code->AsInteger();
-    }
-    ds.FieldByName("Clerk").SetAsInteger(clerk);
+    ds.FieldByName("Clerk").SetAsInteger(ServerOfRun(servers, counter_));
     // A function without a text leaves "Desc" empty.
     if (texts && texts->FindKey({TVariant(function)}))
         ds.FieldByName("Desc").SetAsString(texts->FieldByName("Text").AsString());

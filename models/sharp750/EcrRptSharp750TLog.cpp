@@ -17,43 +17,7 @@ namespace {
 
 constexpr int kChangeKindOff = 48;
 
-// The fields each kind of record carries beside "Rec Type" and "Label".
-#define TLOG_AMOUNT Bcd(38, 10, "Amount").Signed().Scaled(2)
-#define TLOG_F2 Bcd(48, 2, "F2")
-#define TLOG_F3 Bcd(50, 2, "F3")
-#define TLOG_QTY Bcd(20, 8, "Quantity").Signed().Scaled(3)
-#define TLOG_PRICE Bcd(28, 10, "Price").Signed().Scaled(2)
-#define TLOG_RATE Bcd(28, 10, "Rate").Signed().Scaled(2)
-#define TLOG_ITEM Bcd(4, 2, "Dept Code"), Bcd(6, 6, "PLU Code")
-
-const TRecordLayout kHeader("T-LOG Record Header",
-                            {Bcd(4, 2, "FMode"), Bcd(12, 2, "Week"), Bcd(18, 6, "MNo"), Bcd(24, 4, "CCNo"),
-                             Bcd(28, 4, "Clerk Num"), Flag(32, 0, "Reorder"), Flag(32, 1, "Item On"),
-                             Flag(32, 2, "Final Key"), Flag(32, 3, "Print Tax Exists"),
-                             Flag(34, 1, "Trans In"), Flag(34, 2, "Trans Out"), Flag(34, 3, "BT"),
-                             Flag(34, 4, "GC Rcpt"), Flag(34, 5, "Copy Rcpt"), Flag(34, 6, "Train Mode"),
-                             Bcd(36, 12, "Employee Num"), Flag(48, 0, "Not Calc")});
-const TRecordLayout kDept("T-LOG Department",
-                          {Bcd(4, 2, "Dept Code"), TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
-const TRecordLayout kPlu("T-LOG PLU", {TLOG_ITEM, Bcd(12, 2, "Combo Num"), Bcd(18, 2, "Price Shift"),
-                                       TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
-const TRecordLayout kItemRate("T-LOG Percent", {TLOG_ITEM, TLOG_RATE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
-const TRecordLayout kItemDisc("T-LOG Discount",
-                              {TLOG_ITEM, TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
-const TRecordLayout kAmountF2F3("T-LOG Subtotal Discount", {TLOG_AMOUNT, TLOG_F2, TLOG_F3});
-const TRecordLayout kAmountF2("T-LOG Manual Tax", {TLOG_AMOUNT, TLOG_F2});
-const TRecordLayout kAmount("T-LOG Amount", {TLOG_AMOUNT});
-const TRecordLayout kNonAdd("T-LOG Non-Add", {Bcd(4, 16, "Non Add Code"), TLOG_AMOUNT});
-const TRecordLayout kRAEmpl("T-LOG RA Employee", {Bcd(6, 10, "Employee Code"), TLOG_AMOUNT});
-const TRecordLayout kNone("T-LOG", {});
-
-#undef TLOG_AMOUNT
-#undef TLOG_F2
-#undef TLOG_F3
-#undef TLOG_QTY
-#undef TLOG_PRICE
-#undef TLOG_RATE
-#undef TLOG_ITEM
+const TSharp750TLogLayouts kLayouts("T-LOG");
 
 enum class TLookup { None, Plu, Dept };
 
@@ -71,37 +35,37 @@ struct TLogKind {
 constexpr int kNoNumber = -1;
 
 const TLogKind kKinds[] = {
-    {1, 1, "Record Header", kNoNumber, "", &kHeader, TLookup::None},
-    {100, 100, "Department", kNoNumber, "", &kDept, TLookup::Dept},
-    {200, 200, "PLU/SUB Dept", kNoNumber, "", &kPlu, TLookup::Plu},
-    {211, 211, "Link PLU Original", kNoNumber, "", &kPlu, TLookup::Plu},
-    {212, 212, "Link PLU Tide", kNoNumber, "", &kPlu, TLookup::Plu},
-    {250, 250, "Combo PLU Original", kNoNumber, "", &kPlu, TLookup::Plu},
-    {251, 251, "Combo PLU Tide", kNoNumber, "", &kPlu, TLookup::Plu},
-    {301, 309, "% ", 300, "", &kItemRate, TLookup::Plu},
-    {401, 409, "(-) ", 400, "", &kItemDisc, TLookup::Plu},
-    {501, 509, "Subtotal % ", 500, "", &kItemRate, TLookup::Plu},
-    {601, 609, "Subtotal (-) ", 600, "", &kAmountF2F3, TLookup::None},
-    {1201, 1202, "Cash ", 1200, "", &kAmount, TLookup::None},
-    {1301, 1304, "Check ", 1300, "", &kAmount, TLookup::None},
-    {1311, 1314, "Tax ", 1310, "", &kAmount, TLookup::None},
-    {1401, 1408, "Charge ", 1400, "", &kAmount, TLookup::None},
-    {1411, 1418, "Charge ", 1410, " Refund", &kAmount, TLookup::None},
-    {1420, 1420, "Max Tax Gross (+)", kNoNumber, "", &kAmountF2, TLookup::None},
-    {1430, 1430, "Man Tax Refund (-)", kNoNumber, "", &kAmountF2, TLookup::None},
-    {1501, 1508, "", 1500, "", &kAmount, TLookup::None}, // the prefix follows the change kind
-    {1911, 1914, "Cash 1 Conversion ", 1910, "", &kAmount, TLookup::None},
-    {1921, 1924, "Cash 2 Conversion ", 1920, "", &kAmount, TLookup::None},
-    {2100, 2100, "Non-Add Non Compulsory", kNoNumber, "", &kNonAdd, TLookup::None},
-    {2101, 2101, "Non-Add Compulsory", kNoNumber, "", &kNonAdd, TLookup::None},
-    {2200, 2200, "No Sale", kNoNumber, "", &kNone, TLookup::None},
-    {10001, 10002, "RA ", 10000, " (Direct)", &kAmount, TLookup::None},
-    {10101, 10102, "RA ", 10100, " (Tend Total)", &kAmount, TLookup::None},
-    {10301, 10302, "PO ", 10300, " (Direct)", &kAmount, TLookup::None},
-    {10401, 10402, "PO ", 10400, " (Tend Total)", &kAmount, TLookup::None},
-    {11800, 11800, "RA Empl Sales", kNoNumber, "", &kRAEmpl, TLookup::None},
-    {11801, 11801, "RA 1 Empl Sales", kNoNumber, "", &kRAEmpl, TLookup::None},
-    {11802, 11802, "RA 2 Empl Sales", kNoNumber, "", &kRAEmpl, TLookup::None},
+    {1, 1, "Record Header", kNoNumber, "", &kLayouts.header, TLookup::None},
+    {100, 100, "Department", kNoNumber, "", &kLayouts.dept, TLookup::Dept},
+    {200, 200, "PLU/SUB Dept", kNoNumber, "", &kLayouts.plu, TLookup::Plu},
+    {211, 211, "Link PLU Original", kNoNumber, "", &kLayouts.plu, TLookup::Plu},
+    {212, 212, "Link PLU Tide", kNoNumber, "", &kLayouts.plu, TLookup::Plu},
+    {250, 250, "Combo PLU Original", kNoNumber, "", &kLayouts.plu, TLookup::Plu},
+    {251, 251, "Combo PLU Tide", kNoNumber, "", &kLayouts.plu, TLookup::Plu},
+    {301, 309, "% ", 300, "", &kLayouts.itemRate, TLookup::Plu},
+    {401, 409, "(-) ", 400, "", &kLayouts.itemDisc, TLookup::Plu},
+    {501, 509, "Subtotal % ", 500, "", &kLayouts.itemRate, TLookup::Plu},
+    {601, 609, "Subtotal (-) ", 600, "", &kLayouts.amountF2F3, TLookup::None},
+    {1201, 1202, "Cash ", 1200, "", &kLayouts.amount, TLookup::None},
+    {1301, 1304, "Check ", 1300, "", &kLayouts.amount, TLookup::None},
+    {1311, 1314, "Tax ", 1310, "", &kLayouts.amount, TLookup::None},
+    {1401, 1408, "Charge ", 1400, "", &kLayouts.amount, TLookup::None},
+    {1411, 1418, "Charge ", 1410, " Refund", &kLayouts.amount, TLookup::None},
+    {1420, 1420, "Max Tax Gross (+)", kNoNumber, "", &kLayouts.amountF2, TLookup::None},
+    {1430, 1430, "Man Tax Refund (-)", kNoNumber, "", &kLayouts.amountF2, TLookup::None},
+    {1501, 1508, "", 1500, "", &kLayouts.amount, TLookup::None}, // the prefix follows the change kind
+    {1911, 1914, "Cash 1 Conversion ", 1910, "", &kLayouts.amount, TLookup::None},
+    {1921, 1924, "Cash 2 Conversion ", 1920, "", &kLayouts.amount, TLookup::None},
+    {2100, 2100, "Non-Add Non Compulsory", kNoNumber, "", &kLayouts.nonAdd, TLookup::None},
+    {2101, 2101, "Non-Add Compulsory", kNoNumber, "", &kLayouts.nonAdd, TLookup::None},
+    {2200, 2200, "No Sale", kNoNumber, "", &kLayouts.none, TLookup::None},
+    {10001, 10002, "RA ", 10000, " (Direct)", &kLayouts.amount, TLookup::None},
+    {10101, 10102, "RA ", 10100, " (Tend Total)", &kLayouts.amount, TLookup::None},
+    {10301, 10302, "PO ", 10300, " (Direct)", &kLayouts.amount, TLookup::None},
+    {10401, 10402, "PO ", 10400, " (Tend Total)", &kLayouts.amount, TLookup::None},
+    {11800, 11800, "RA Empl Sales", kNoNumber, "", &kLayouts.raEmpl, TLookup::None},
+    {11801, 11801, "RA 1 Empl Sales", kNoNumber, "", &kLayouts.raEmpl, TLookup::None},
+    {11802, 11802, "RA 2 Empl Sales", kNoNumber, "", &kLayouts.raEmpl, TLookup::None},
 };
 
 const TLogKind* FindKind(int recType) {
@@ -132,7 +96,42 @@ int64_t Digits(tEcrRptSharp750& rpt, const tEcrBuf& buf, int at) {
 
 } // namespace
 
-TTableDef tEcrRptSharp750TLog::TableDefinition() const {
+// The fields each kind of record carries beside "Rec Type" and "Label".
+#define TLOG_AMOUNT Bcd(38, 10, "Amount").Signed().Scaled(2)
+#define TLOG_F2 Bcd(48, 2, "F2")
+#define TLOG_F3 Bcd(50, 2, "F3")
+#define TLOG_QTY Bcd(20, 8, "Quantity").Signed().Scaled(3)
+#define TLOG_PRICE Bcd(28, 10, "Price").Signed().Scaled(2)
+#define TLOG_RATE Bcd(28, 10, "Rate").Signed().Scaled(2)
+#define TLOG_ITEM Bcd(4, 2, "Dept Code"), Bcd(6, 6, "PLU Code")
+
+TSharp750TLogLayouts::TSharp750TLogLayouts(const std::string& name)
+    : header(name + " Record Header",
+             {Bcd(4, 2, "FMode"), Bcd(12, 2, "Week"), Bcd(18, 6, "MNo"), Bcd(24, 4, "CCNo"),
+              Bcd(28, 4, "Clerk Num"), Flag(32, 0, "Reorder"), Flag(32, 1, "Item On"),
+              Flag(32, 2, "Final Key"), Flag(32, 3, "Print Tax Exists"), Flag(34, 1, "Trans In"),
+              Flag(34, 2, "Trans Out"), Flag(34, 3, "BT"), Flag(34, 4, "GC Rcpt"), Flag(34, 5, "Copy Rcpt"),
+              Flag(34, 6, "Train Mode"), Bcd(36, 12, "Employee Num"), Flag(48, 0, "Not Calc")}),
+      dept(name + " Department",
+           {Bcd(4, 2, "Dept Code"), TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3}),
+      plu(name + " PLU", {TLOG_ITEM, Bcd(12, 2, "Combo Num"), Bcd(18, 2, "Price Shift"), TLOG_QTY, TLOG_PRICE,
+                          TLOG_AMOUNT, TLOG_F2, TLOG_F3}),
+      itemRate(name + " Percent", {TLOG_ITEM, TLOG_RATE, TLOG_AMOUNT, TLOG_F2, TLOG_F3}),
+      itemDisc(name + " Discount", {TLOG_ITEM, TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3}),
+      amountF2F3(name + " Subtotal Discount", {TLOG_AMOUNT, TLOG_F2, TLOG_F3}),
+      amountF2(name + " Manual Tax", {TLOG_AMOUNT, TLOG_F2}), amount(name + " Amount", {TLOG_AMOUNT}),
+      nonAdd(name + " Non-Add", {Bcd(4, 16, "Non Add Code"), TLOG_AMOUNT}),
+      raEmpl(name + " RA Employee", {Bcd(6, 10, "Employee Code"), TLOG_AMOUNT}), none(name, {}) {}
+
+#undef TLOG_AMOUNT
+#undef TLOG_F2
+#undef TLOG_F3
+#undef TLOG_QTY
+#undef TLOG_PRICE
+#undef TLOG_RATE
+#undef TLOG_ITEM
+
+TTableDef Sharp750TLogTableDef() {
     return {{},
             {{"Poll Id", pxLongInt},     {"Recor Counter", pxAutoInc},
              {"Rec Type", pxLongInt},    {"Descriptor", pxAlpha, 30},
@@ -154,6 +153,10 @@ TTableDef tEcrRptSharp750TLog::TableDefinition() const {
              {"F2", pxLongInt},          {"F3", pxLongInt},
              {"Rate", pxNumber},         {"Label", pxBytes, 52}},
             {PrimaryIndex(2)}};
+}
+
+TTableDef tEcrRptSharp750TLog::TableDefinition() const {
+    return Sharp750TLogTableDef();
 }
 
 std::string tEcrRptSharp750TLog::Descriptor(int recType, int64_t changeKind) {

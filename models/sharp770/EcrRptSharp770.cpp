@@ -1,7 +1,6 @@
 #include "models/sharp770/EcrRptSharp770.h"
 
 #include "platform/base/Paths.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 
@@ -54,31 +53,13 @@ std::string tEcrRptSharp770::RowLine(const TDataSet& row) {
 }
 
 void tEcrRptSharp770::RptBufToTbl(TTable& table, const tEcrBuf& buf) {
-    if (BlkCnt == 1) {
-        tEcrRptSharp750::RptBufToTbl(table, buf); // header, All Polls row, the poll's first row
-    } else if (BlkLen > 2 && buf[2] == '/') {
-        ReadHeader(buf, BlkLen);
-    } else {
-        const std::vector<int> records = DataBlockRecords(BlkLen);
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            if (BlkCnt == 2 && i == 0)
-                table.Edit();
-            else
-                table.Append();
-            try {
-                int off = records[i];
-                BufToRec(table, buf, static_cast<int>(i), off);
-                table.Post();
-            } catch (const EDBKeyViolation&) {
-                errors_.push_back(RowLine(table));
-                table.Cancel();
-            } catch (...) {
-                table.Cancel();
-                throw;
-            }
-        }
-    }
+    tEcrRptSharp750::RptBufToTbl(table, buf);
     FlushErrors();
+}
+
+bool tEcrRptSharp770::DropsDuplicateRow(const TDataSet& row) {
+    errors_.push_back(RowLine(row));
+    return true;
 }
 
 void tEcrRptSharp770::FlushErrors() {

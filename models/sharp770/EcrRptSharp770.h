@@ -40,6 +40,10 @@ public:
     // One log line: every field's name, four blanks and its value.
     static std::string RowLine(const TDataSet& row);
 
+protected:
+    // Keeps the row's log line for the block's log.
+    bool DropsDuplicateRow(const TDataSet& row) override;
+
 private:
     void FlushErrors();
     std::vector<std::string> errors_;

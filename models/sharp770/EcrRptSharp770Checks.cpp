@@ -18,13 +18,6 @@ constexpr int kOpening = 1;
 constexpr int kTotals = 6;
 constexpr int kItem = 200;
 
-std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*> names) {
-    auto list = std::make_unique<std::vector<std::string>>();
-    for (const char* n : names)
-        list->emplace_back(n);
-    return list;
-}
-
 } // namespace
 
 std::string Sharp770DateText(int64_t year, int64_t month, int64_t day) {
@@ -106,16 +99,6 @@ void tEcrRptSharp770DrvThruClsd::BufToRec(TDataSet& ds, const tEcrBuf& buf, int 
     tEcrRptSharp770::BufToRec(ds, buf, index, off);
 }
 
-void tEcrRptSharp770DrvThruClsd::SetSQLGroupList() {
-    sqlGroupList_ = List({"Rec Num", "Bill Code", "Car Code", "Data Num", "Server"});
-}
-void tEcrRptSharp770DrvThruClsd::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Rec Num", "Bill Code", "Car Code", "Data Num", "Server", "Amount", "Quantity"});
-}
-void tEcrRptSharp770DrvThruClsd::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
-}
-
 // ---- GLU ----------------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp770Glu::TableDefinition() const {
@@ -162,18 +145,6 @@ void tEcrRptSharp770Glu::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, i
 
 void tEcrRptSharp770Glu::Present(bool preview, int pollId) {
     PresentTitledPrintout(*this, preview, pollId);
-}
-
-void tEcrRptSharp770Glu::SetSQLGroupList() {
-    sqlGroupList_ =
-        List({"Rec Num", "Data Num", "GLU Code", "Server", "Date", "Time", "PLU Num", "Machine", "Table"});
-}
-void tEcrRptSharp770Glu::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Rec Num", "GLU Code", "Data Num", "Date", "Time", "Server", "PLU Num", "Amount",
-                           "Quantity", "Machine", "Table"});
-}
-void tEcrRptSharp770Glu::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
 }
 
 // ---- GLU Closed ---------------------------------------------------------------------------

@@ -18,14 +18,7 @@ constexpr int kPluFile = 17;
 // ---- Dept. Markdown -----------------------------------------------------------------------
 
 TTableDef tEcrRptSharp770DeptMrkDwn::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Markdown ID", pxLongInt},
-             {"Department", pxLongInt},
-             {"Markdown Desc", pxAlpha, 20},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
-            {PrimaryIndex(3)}};
+    return tEcrRptSharp750DeptMrkDwn::MarkdownTable();
 }
 
 const TRecordLayout* tEcrRptSharp770DeptMrkDwn::RecordLayout() const {
@@ -47,14 +40,7 @@ void tEcrRptSharp770DeptMrkDwn::BufToRec(TDataSet& ds, const tEcrBuf& buf, int i
 // ---- Hourly Group -------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp770HourlyGrp::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Group Number", pxShort},
-             {"Hourly Label", pxLongInt},
-             {"Group Name", pxAlpha, 16},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
-            {PrimaryIndex(4)}};
+    return tEcrRptSharp750HourlyGrp::HourlyGroupTable(4);
 }
 
 const TRecordLayout* tEcrRptSharp770HourlyGrp::RecordLayout() const {

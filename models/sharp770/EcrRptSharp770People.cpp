@@ -17,13 +17,6 @@ using namespace ecr::layout;
 
 namespace {
 
-std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*> names) {
-    auto list = std::make_unique<std::vector<std::string>>();
-    for (const char* n : names)
-        list->emplace_back(n);
-    return list;
-}
-
 TTable& AsTable(TDataSet& ds) {
     auto* t = dynamic_cast<TTable*>(&ds);
     if (!t)
@@ -36,22 +29,11 @@ TTable& AsTable(TDataSet& ds) {
 // ---- Employee Sales -----------------------------------------------------------------------
 
 TTableDef tEcrRptSharp770EmplSls::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Rec Num", pxLongInt},
-             {"Number", pxLongInt},
-             {"Data Code", pxLongInt},
-             {"Name", pxAlpha, 20},
-             {"Date", pxAlpha, 10},
-             {"Quantity", pxNumber},
-             {"Amount", pxMoney}},
-            {PrimaryIndex(2)}};
+    return SharpEmplSlsRecNumTable();
 }
 
 const TRecordLayout* tEcrRptSharp770EmplSls::RecordLayout() const {
-    static const TRecordLayout layout(
-        "Employee Sales 770",
-        {Bcd(0, 10, "Number"), Bcd(10, 10, "Quantity").Scaled(1), Bcd(20, 10, "Amount").Scaled(3)});
+    static const TRecordLayout layout = Sharp750EmplSlsLayout("Employee Sales 770");
     return &layout;
 }
 
@@ -164,15 +146,7 @@ void tEcrRptSharp770Srvr::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, 
     if (function == kServerStart)
         ++counter_;
     ds.FieldByName("Poll Id").SetAsInteger(PollId);
-    // The n-th server's totals belong to the n-th row of the Server table;
-    // without that row the counter stands for the server.
-    int clerk = counter_;
-    if (servers && counter_ >= 1 && counter_ <= servers->RecordCount()) {
-        servers->SetRecNo(counter_);
-        if (TField* code = servers->FindField("Server Code"))
-            clerk = code->AsInteger();
-    }
-    ds.FieldByName("Clerk").SetAsInteger(clerk);
+    ds.FieldByName("Clerk").SetAsInteger(tEcrRptSharp750Srvr::ServerOfRun(servers, counter_));
     ds.FieldByName("Func No").SetAsInteger(function);
     // A function without a text leaves "Desc" empty.
     std::string desc;
@@ -182,16 +156,6 @@ void tEcrRptSharp770Srvr::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, 
     ds.FieldByName("Amount").SetAsFloat(FromScaled(BcdNumFromBuf(buf, off + 4, 10, true), 2));
     ds.FieldByName("Quantity").SetAsFloat(static_cast<double>(BcdNumFromBuf(buf, off + 14, 8, true)));
     off += PrgRecSize();
-}
-
-void tEcrRptSharp770Srvr::SetSQLGroupList() {
-    sqlGroupList_ = List({"Clerk", "Func No", "Desc"});
-}
-void tEcrRptSharp770Srvr::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Clerk", "Func No", "Desc", "Amount", "Quantity"});
-}
-void tEcrRptSharp770Srvr::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
 }
 
 // ---- Transactions -------------------------------------------------------------------------

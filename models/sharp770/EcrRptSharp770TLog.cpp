@@ -18,40 +18,7 @@ namespace {
 
 constexpr int kChangeKindOff = 48;
 
-#define TLOG_AMOUNT Bcd(38, 10, "Amount").Signed().Scaled(2)
-#define TLOG_F2 Bcd(48, 2, "F2")
-#define TLOG_F3 Bcd(50, 2, "F3")
-#define TLOG_QTY Bcd(20, 8, "Quantity").Signed().Scaled(3)
-#define TLOG_PRICE Bcd(28, 10, "Price").Signed().Scaled(2)
-#define TLOG_ITEM Bcd(4, 2, "Dept Code"), Bcd(6, 6, "PLU Code")
-
-const TRecordLayout kHeader("T-LOG 770 Record Header",
-                            {Bcd(4, 2, "FMode"), Bcd(12, 2, "Week"), Bcd(18, 6, "MNo"), Bcd(24, 4, "CCNo"),
-                             Bcd(28, 4, "Clerk Num"), Flag(32, 0, "Reorder"), Flag(32, 1, "Item On"),
-                             Flag(32, 2, "Final Key"), Flag(32, 3, "Print Tax Exists"),
-                             Flag(34, 1, "Trans In"), Flag(34, 2, "Trans Out"), Flag(34, 3, "BT"),
-                             Flag(34, 4, "GC Rcpt"), Flag(34, 5, "Copy Rcpt"), Flag(34, 6, "Train Mode"),
-                             Bcd(36, 12, "Employee Num"), Flag(48, 0, "Not Calc")});
-const TRecordLayout kDept("T-LOG 770 Department",
-                          {Bcd(4, 2, "Dept Code"), TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
-const TRecordLayout kPlu("T-LOG 770 PLU", {TLOG_ITEM, Bcd(12, 2, "Combo Num"), Bcd(18, 2, "Price Shift"),
-                                           TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
-const TRecordLayout kItemRate("T-LOG 770 Percent", {TLOG_ITEM, Bcd(28, 10, "Rate").Signed().Scaled(2),
-                                                    TLOG_AMOUNT, TLOG_F2, TLOG_F3});
-const TRecordLayout kItemDisc("T-LOG 770 Discount",
-                              {TLOG_ITEM, TLOG_QTY, TLOG_PRICE, TLOG_AMOUNT, TLOG_F2, TLOG_F3});
-const TRecordLayout kAmountF2F3("T-LOG 770 Subtotal Discount", {TLOG_AMOUNT, TLOG_F2, TLOG_F3});
-const TRecordLayout kAmountF2("T-LOG 770 Manual Tax", {TLOG_AMOUNT, TLOG_F2});
-const TRecordLayout kAmount("T-LOG 770 Amount", {TLOG_AMOUNT});
-const TRecordLayout kRAEmpl("T-LOG 770 RA Employee", {Bcd(6, 10, "Employee Code"), TLOG_AMOUNT});
-const TRecordLayout kNone("T-LOG 770", {});
-
-#undef TLOG_AMOUNT
-#undef TLOG_F2
-#undef TLOG_F3
-#undef TLOG_QTY
-#undef TLOG_PRICE
-#undef TLOG_ITEM
+const TSharp750TLogLayouts kLayouts("T-LOG 770");
 
 enum class TExtra { None, PluName, Header, NonAdd };
 
@@ -63,19 +30,19 @@ struct TLogKind {
 };
 
 const TLogKind kKinds[] = {
-    {1, 1, &kHeader, TExtra::Header},        {100, 100, &kDept, TExtra::None},
-    {200, 200, &kPlu, TExtra::PluName},      {211, 212, &kPlu, TExtra::PluName},
-    {250, 251, &kPlu, TExtra::PluName},      {301, 309, &kItemRate, TExtra::PluName},
-    {401, 409, &kItemDisc, TExtra::PluName}, {501, 509, &kItemRate, TExtra::PluName},
-    {601, 609, &kAmountF2F3, TExtra::None},  {1201, 1202, &kAmount, TExtra::None},
-    {1301, 1304, &kAmount, TExtra::None},    {1311, 1314, &kAmount, TExtra::None},
-    {1401, 1408, &kAmount, TExtra::None},    {1411, 1418, &kAmount, TExtra::None},
-    {1420, 1420, &kAmountF2, TExtra::None},  {1430, 1430, &kAmountF2, TExtra::None},
-    {1501, 1508, &kAmount, TExtra::None},    {1911, 1914, &kAmount, TExtra::None},
-    {1921, 1924, &kAmount, TExtra::None},    {2100, 2101, &kAmount, TExtra::NonAdd},
-    {2200, 2200, &kNone, TExtra::None},      {10001, 10002, &kAmount, TExtra::None},
-    {10101, 10102, &kAmount, TExtra::None},  {10301, 10302, &kAmount, TExtra::None},
-    {10401, 10402, &kAmount, TExtra::None},  {11800, 11802, &kRAEmpl, TExtra::None},
+    {1, 1, &kLayouts.header, TExtra::Header},        {100, 100, &kLayouts.dept, TExtra::None},
+    {200, 200, &kLayouts.plu, TExtra::PluName},      {211, 212, &kLayouts.plu, TExtra::PluName},
+    {250, 251, &kLayouts.plu, TExtra::PluName},      {301, 309, &kLayouts.itemRate, TExtra::PluName},
+    {401, 409, &kLayouts.itemDisc, TExtra::PluName}, {501, 509, &kLayouts.itemRate, TExtra::PluName},
+    {601, 609, &kLayouts.amountF2F3, TExtra::None},  {1201, 1202, &kLayouts.amount, TExtra::None},
+    {1301, 1304, &kLayouts.amount, TExtra::None},    {1311, 1314, &kLayouts.amount, TExtra::None},
+    {1401, 1408, &kLayouts.amount, TExtra::None},    {1411, 1418, &kLayouts.amount, TExtra::None},
+    {1420, 1420, &kLayouts.amountF2, TExtra::None},  {1430, 1430, &kLayouts.amountF2, TExtra::None},
+    {1501, 1508, &kLayouts.amount, TExtra::None},    {1911, 1914, &kLayouts.amount, TExtra::None},
+    {1921, 1924, &kLayouts.amount, TExtra::None},    {2100, 2101, &kLayouts.amount, TExtra::NonAdd},
+    {2200, 2200, &kLayouts.none, TExtra::None},      {10001, 10002, &kLayouts.amount, TExtra::None},
+    {10101, 10102, &kLayouts.amount, TExtra::None},  {10301, 10302, &kLayouts.amount, TExtra::None},
+    {10401, 10402, &kLayouts.amount, TExtra::None},  {11800, 11802, &kLayouts.raEmpl, TExtra::None},
 };
 
 const TLogKind* FindKind(int recType) {
@@ -94,28 +61,15 @@ std::string PadLast(std::string text, char sep) {
 
 } // namespace
 
+// The 750's table, counting its rows in "Rec Num" and keeping "Non Add Code" as a whole number.
 TTableDef tEcrRptSharp770TLog::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},      {"Rec Num", pxLongInt},
-             {"Rec Type", pxLongInt},     {"Descriptor", pxAlpha, 30},
-             {"PLU Desc", pxAlpha, 30},   {"FMode", pxShort},
-             {"Date", pxAlpha, 8},        {"Week", pxShort},
-             {"Time", pxAlpha, 5},        {"MNo", pxLongInt},
-             {"CCNo", pxLongInt},         {"Clerk Num", pxLongInt},
-             {"Reorder", pxLogical},      {"Item On", pxLogical},
-             {"Final Key", pxLogical},    {"Print Tax Exists", pxLogical},
-             {"Mode", pxShort},           {"Trans In", pxLogical},
-             {"Trans Out", pxLogical},    {"BT", pxLogical},
-             {"GC Rcpt", pxLogical},      {"Copy Rcpt", pxLogical},
-             {"Train Mode", pxLogical},   {"Employee Num", pxNumber},
-             {"Not Calc", pxLogical},     {"Dept Code", pxLongInt},
-             {"PLU Code", pxLongInt},     {"Employee Code", pxLongInt},
-             {"Non Add Code", pxLongInt}, {"Price Shift", pxShort},
-             {"Quantity", pxNumber},      {"Price", pxMoney},
-             {"Amount", pxMoney},         {"Combo Num", pxLongInt},
-             {"F2", pxLongInt},           {"F3", pxLongInt},
-             {"Rate", pxNumber},          {"Label", pxBytes, 52}},
-            {PrimaryIndex(2)}};
+    TTableDef def = Sharp750TLogTableDef();
+    for (TTableFieldDef& f : def.fields)
+        if (f.name == "Recor Counter")
+            f = {"Rec Num", pxLongInt};
+        else if (f.name == "Non Add Code")
+            f.type = pxLongInt;
+    return def;
 }
 
 void tEcrRptSharp770TLog::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/framework/sharp/SharpRptSpec.h"
 // The 770's own reports (the transaction log aside).
 #include "models/sharp750/EcrRptSharp750.h"
 #include "models/sharp770/EcrRptSharp770.h"
@@ -13,13 +14,12 @@ std::string Sharp770DateText(int64_t year, int64_t month, int64_t day);
 std::string Sharp770TimeText(int64_t hours, int64_t minutes);
 
 // "Dept. Markdown": the department lines of each markdown, two data blocks a markdown.
-class tEcrRptSharp770DeptMrkDwn : public tEcrRptSharp770 {
+inline constexpr TSharpRptSpec kEcrRptSharp770DeptMrkDwnSpec("Dept. Markdown", 2, kBase, kBase,
+                                                             "tEcrRptSharp770DptMdn",
+                                                             "TfrmEcrRptOptSharp750NoZNoZero",
+                                                             "TQrEcrRptSharp750DeptMrkDwn");
+class tEcrRptSharp770DeptMrkDwn : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770DeptMrkDwnSpec> {
 public:
-    std::string GetRptName() const override { return "Dept. Markdown"; }
-    uint8_t RptCode() const override { return 2; }
-    std::string TableName() const override { return "tEcrRptSharp770DptMdn"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoZNoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750DeptMrkDwn"; }
     int GetPrgRecSize() const override { return FieldWidth[4] + 18; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
@@ -28,15 +28,11 @@ public:
 
 // "Drive Thru": 94-character records whose data number says what they hold:
 // the opening (1), the totals (6) or anything else (the code and number only).
-class tEcrRptSharp770DrvThru : public tEcrRptSharp770 {
+inline constexpr TSharpRptSpec kEcrRptSharp770DrvThruSpec("Drive Thru", 147, "85", "800000000000", kBase,
+                                                          "TfrmEcrRptOptSharp750NoArea2NoZero",
+                                                          "TQrEcrRptSharp750DrvThru", 94);
+class tEcrRptSharp770DrvThru : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770DrvThruSpec> {
 public:
-    std::string GetRptName() const override { return "Drive Thru"; }
-    uint8_t RptCode() const override { return 147; }
-    std::string GetRjeCode() const override { return "85"; }
-    std::string GetCode3() const override { return "800000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea2NoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750DrvThru"; }
-    int GetPrgRecSize() const override { return 94; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // Printed titled with the report's name.
@@ -44,34 +40,26 @@ public:
 };
 
 // "Drive Thru Closed": 480-character records of the closed checks.
-class tEcrRptSharp770DrvThruClsd : public tEcrRptSharp770DrvThru {
+inline constexpr TSharpSqlLists kEcrRptSharp770DrvThruClsdSql{
+    "Rec Num;Bill Code;Car Code;Data Num;Server",
+    "Rec Num;Bill Code;Car Code;Data Num;Server;Amount;Quantity", "Amount;Quantity"};
+inline constexpr TSharpRptSpec kEcrRptSharp770DrvThruClsdSpec("Drive Thru Closed", 148, "87", kBase,
+                                                              "tEcrRptSharp770DrvCld", kBase,
+                                                              "TQrEcrRptSharp770ClsdDrvThru", 480,
+                                                              &kEcrRptSharp770DrvThruClsdSql);
+class tEcrRptSharp770DrvThruClsd : public TSharpRpt<tEcrRptSharp770DrvThru, kEcrRptSharp770DrvThruClsdSpec> {
 public:
-    std::string GetRptName() const override { return "Drive Thru Closed"; }
-    uint8_t RptCode() const override { return 148; }
-    std::string GetRjeCode() const override { return "87"; }
-    std::string TableName() const override { return "tEcrRptSharp770DrvCld"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp770ClsdDrvThru"; }
-    int GetPrgRecSize() const override { return 480; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
-
-protected:
-    void SetSQLGroupList() override;
-    void SetSQLFieldsList() override;
-    void SetSQLSumFieldsList() override;
 };
 
 // "Employee Sales": two records an employee; the second of each pair gives the row.
-class tEcrRptSharp770EmplSls : public tEcrRptSharp770 {
+inline constexpr TSharpRptSpec kEcrRptSharp770EmplSlsSpec("Employee Sales", 92, "58", "800000000000", kBase,
+                                                          "TfrmEcrRptOptSharp750NoArea1",
+                                                          "TQrEcrRptSharp3300EmplSls", 40);
+class tEcrRptSharp770EmplSls : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770EmplSlsSpec> {
 public:
-    std::string GetRptName() const override { return "Employee Sales"; }
-    uint8_t RptCode() const override { return 92; }
-    std::string GetRjeCode() const override { return "58"; }
-    std::string GetCode3() const override { return "800000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea1"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp3300EmplSls"; }
-    int GetPrgRecSize() const override { return 40; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -79,14 +67,11 @@ public:
 
 // "Employee Time": each employee's summary (entry 0), then its clock entries,
 // named from the 770 employee and job-location tables.
-class tEcrRptSharp770EmplTim : public tEcrRptSharp770 {
+inline constexpr TSharpRptSpec kEcrRptSharp770EmplTimSpec("Employee Time", 93, kBase, "800000000000", kBase,
+                                                          "TfrmEcrRptOptSharp3300EmplTime",
+                                                          "TQrEcrRptSharp770EmplTim", 56);
+class tEcrRptSharp770EmplTim : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770EmplTimSpec> {
 public:
-    std::string GetRptName() const override { return "Employee Time"; }
-    uint8_t RptCode() const override { return 93; }
-    std::string GetCode3() const override { return "800000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp3300EmplTime"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp770EmplTim"; }
-    int GetPrgRecSize() const override { return 56; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 
@@ -98,15 +83,14 @@ private:
 };
 
 // "GLU": the guest look-up checks.
-class tEcrRptSharp770Glu : public tEcrRptSharp770 {
+inline constexpr TSharpSqlLists kEcrRptSharp770GluSql{
+    "Rec Num;Data Num;GLU Code;Server;Date;Time;PLU Num;Machine;Table",
+    "Rec Num;GLU Code;Data Num;Date;Time;Server;PLU Num;Amount;Quantity;Machine;Table", "Amount;Quantity"};
+inline constexpr TSharpRptSpec kEcrRptSharp770GluSpec("GLU", 145, "80", "800000000000", kBase,
+                                                      "TfrmEcrRptOptSharp750NoArea2NoZero",
+                                                      "TQrEcrRptSharp770GLU", 94, &kEcrRptSharp770GluSql);
+class tEcrRptSharp770Glu : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770GluSpec> {
 public:
-    std::string GetRptName() const override { return "GLU"; }
-    uint8_t RptCode() const override { return 145; }
-    std::string GetRjeCode() const override { return "80"; }
-    std::string GetCode3() const override { return "800000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea2NoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp770GLU"; }
-    int GetPrgRecSize() const override { return 94; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     void Present(bool preview, int pollId) override;
@@ -114,32 +98,24 @@ public:
 protected:
     // The fields common to both kinds; answers "Data Num".
     int64_t DecodeHead(TDataSet& ds, const tEcrBuf& buf, int index, int off);
-    void SetSQLGroupList() override;
-    void SetSQLFieldsList() override;
-    void SetSQLSumFieldsList() override;
 };
 
 // "GLU Closed": 160-character records; item lines (200) carry a PLU, a quantity and a unit amount.
-class tEcrRptSharp770GluClsd : public tEcrRptSharp770Glu {
+inline constexpr TSharpRptSpec kEcrRptSharp770GluClsdSpec("GLU Closed", 146, kBase, kBase, kBase, kBase,
+                                                          "TQrEcrRptSharp750GLU", 160);
+class tEcrRptSharp770GluClsd : public TSharpRpt<tEcrRptSharp770Glu, kEcrRptSharp770GluClsdSpec> {
 public:
-    std::string GetRptName() const override { return "GLU Closed"; }
-    uint8_t RptCode() const override { return 146; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750GLU"; }
-    int GetPrgRecSize() const override { return 160; }
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
 // "Hourly Group": the hourly totals of each PLU hourly group; the group number
 // is the first-block value of the header block before the records.
-class tEcrRptSharp770HourlyGrp : public tEcrRptSharp770 {
+inline constexpr TSharpRptSpec kEcrRptSharp770HourlyGrpSpec("Hourly Group", 98, "29", kBase,
+                                                            "tEcrRptSharp770HlyGp",
+                                                            "TfrmEcrRptOptSharp750NoArea2",
+                                                            "TQrEcrRptSharp750HourlyGrp", 20);
+class tEcrRptSharp770HourlyGrp : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770HourlyGrpSpec> {
 public:
-    std::string GetRptName() const override { return "Hourly Group"; }
-    uint8_t RptCode() const override { return 98; }
-    std::string GetRjeCode() const override { return "29"; }
-    std::string TableName() const override { return "tEcrRptSharp770HlyGp"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea2"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750HourlyGrp"; }
-    int GetPrgRecSize() const override { return 20; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -149,16 +125,12 @@ private:
 };
 
 // "Ingredient Stock": the stock of each recipe ingredient.
-class tEcrRptSharp770IngrdntStck : public tEcrRptSharp770 {
+inline constexpr TSharpRptSpec kEcrRptSharp770IngrdntStckSpec("Ingredient Stock", 23, "75", "140000000000",
+                                                              "tEcrRptSharp770IgtStk",
+                                                              "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
+                                                              "TQrEcrRptSharp750IngrdntStck", 28);
+class tEcrRptSharp770IngrdntStck : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770IngrdntStckSpec> {
 public:
-    std::string GetRptName() const override { return "Ingredient Stock"; }
-    uint8_t RptCode() const override { return 23; }
-    std::string GetRjeCode() const override { return "75"; }
-    std::string GetCode3() const override { return "140000000000"; }
-    std::string TableName() const override { return "tEcrRptSharp770IgtStk"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea2NoZNoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750IngrdntStck"; }
-    int GetPrgRecSize() const override { return 28; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -166,18 +138,15 @@ public:
 
 // "PLU": the sales of each PLU at each price level; a PLU number not above the
 // previous one starts the next level (at most 5).
-class tEcrRptSharp770Plu : public tEcrRptSharp770 {
+inline constexpr TSharpRptSpec kEcrRptSharp770PluSpec("PLU", 17, "20", kBase, kBase, "TfmEcrRptOptSharp750",
+                                                      "TQrEcrRptSharp770PLU");
+class tEcrRptSharp770Plu : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770PluSpec> {
 public:
     tEcrRptSharp770Plu(); // option 8 is 1: the link's PLU-type report
-    std::string GetRptName() const override { return "PLU"; }
-    uint8_t RptCode() const override { return 17; }
-    std::string GetRjeCode() const override { return "20"; }
     // Reads the PLU file's allocation: the amounts follow the PLU number when
     // "Field 03" is at least 4 (pattern "010001000100", else none); several price
     // names when "Field 04" is above 16.
     std::string GetCode3() const override;
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp750"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp770PLU"; }
     int GetPrgRecSize() const override { return FieldWidth[4] + 24; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -197,13 +166,11 @@ private:
 };
 
 // "PLU Stock": the stock of each PLU, its name over width slot 4.
-class tEcrRptSharp770PluStck : public tEcrRptSharp770 {
+inline constexpr TSharpRptSpec kEcrRptSharp770PluStckSpec("PLU Stock", 17, kBase, "140000000000", kBase,
+                                                          "TfrmEcrRptOptSharp750NoArea2NoZNoZero",
+                                                          "TQrEcrRptSharp750PLUStck");
+class tEcrRptSharp770PluStck : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770PluStckSpec> {
 public:
-    std::string GetRptName() const override { return "PLU Stock"; }
-    uint8_t RptCode() const override { return 17; }
-    std::string GetCode3() const override { return "140000000000"; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750NoArea2NoZNoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750PLUStck"; }
     int GetPrgRecSize() const override { return FieldWidth[0] + FieldWidth[4]; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -211,22 +178,14 @@ public:
 
 // "Server": the financial totalisers of each server; function 4097 opens the
 // next server, which is the n-th row of the 770 Server table.
-class tEcrRptSharp770Srvr : public tEcrRptSharp770 {
+inline constexpr TSharpRptSpec kEcrRptSharp770SrvrSpec("Server", 82, "40", kBase, kBase,
+                                                       "TfmEcrRptOptSharp770Srvr", "TQrEcrRptSharp750Srvr",
+                                                       22, &kSharpServerSqlLists);
+class tEcrRptSharp770Srvr : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770SrvrSpec> {
 public:
     static constexpr int kServerStart = 0x1001;
-    std::string GetRptName() const override { return "Server"; }
-    uint8_t RptCode() const override { return 82; }
-    std::string GetRjeCode() const override { return "40"; }
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp770Srvr"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750Srvr"; }
-    int GetPrgRecSize() const override { return 22; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
-
-protected:
-    void SetSQLGroupList() override;
-    void SetSQLFieldsList() override;
-    void SetSQLSumFieldsList() override;
 
 private:
     TRptPrgTable functionText_{"tEcrPrgSharp750FunctionText"};
@@ -236,14 +195,10 @@ private:
 
 // "Transactions": one record a financial totaliser, named from the function
 // texts; the poll's first data record brings the four grand totals before it.
-class tEcrRptSharp770Trans : public tEcrRptSharp770 {
+inline constexpr TSharpRptSpec kEcrRptSharp770TransSpec("Transactions", 49, "30", kBase, kBase,
+                                                        "TfmEcrRptOptSharp750", "TQrEcrRptSharp750Trans", 22);
+class tEcrRptSharp770Trans : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770TransSpec> {
 public:
-    std::string GetRptName() const override { return "Transactions"; }
-    uint8_t RptCode() const override { return 49; }
-    std::string GetRjeCode() const override { return "30"; }
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp750"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750Trans"; }
-    int GetPrgRecSize() const override { return 22; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 
@@ -255,15 +210,14 @@ private:
 // "T-LOG": the journal lines, one 52-character record each, told apart by the
 // record type in their first four characters (A to F counting 10 to 15, so
 // A001 is 10001). Each row keeps the record's raw characters in "Label".
-class tEcrRptSharp770TLog : public tEcrRptSharp770, public TTLogNameSource {
+inline constexpr TSharpRptSpec kEcrRptSharp770TLogSpec("T-LOG", 136, kBase, kBase, kBase,
+                                                       "TfrmEcrRptOptSharp750TLog", "TQrEcrRptSharp750TLog",
+                                                       52);
+class tEcrRptSharp770TLog : public TSharpRpt<tEcrRptSharp770, kEcrRptSharp770TLogSpec>,
+                            public TTLogNameSource {
 public:
-    std::string GetRptName() const override { return "T-LOG"; }
-    uint8_t RptCode() const override { return 136; }
     // The remote job runs only after a reset.
     std::string GetRjeCode() const override { return Opts[5] == 1 ? "5999" : ""; }
-    std::string GetOptFrmClass() const override { return "TfrmEcrRptOptSharp750TLog"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp750TLog"; }
-    int GetPrgRecSize() const override { return 52; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // Prints through the 750's T-LOG printout, titled with the report's name.

@@ -1,10 +1,13 @@
 #include "core/framework/sharp/EcrRptSharp.h"
 
+#include "core/framework/Ecr.h"
+#include "core/framework/EcrPrg.h"
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/framework/sharp/SharpCodecs.h"
 #include "core/framework/sharp/SharpErrors.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 
 namespace ecr {
@@ -142,9 +145,17 @@ std::vector<int> tEcrRptSharp::DataBlockRecords(int blockLen) {
     return offsets;
 }
 
+void tEcrRptSharp::ReadHeaderBlock(const tEcrBuf& buf, int blockLen) {
+    ReadHeader(buf, blockLen);
+}
+
+bool tEcrRptSharp::DropsDuplicateRow(const TDataSet&) {
+    return false;
+}
+
 void tEcrRptSharp::RptBufToTbl(TTable& table, const tEcrBuf& buf) {
     if (BlkCnt == 1) {
-        ReadHeader(buf, BlkLen);
+        ReadHeaderBlock(buf, BlkLen);
         BufToAllPoll();
         table.Append();
         table.FieldByName("Poll Id").SetAsInteger(PollId);
@@ -152,12 +163,16 @@ void tEcrRptSharp::RptBufToTbl(TTable& table, const tEcrBuf& buf) {
         return;
     }
     if (BlkLen > 2 && buf[2] == '/') {
-        ReadHeader(buf, BlkLen);
+        ReadHeaderBlock(buf, BlkLen);
         return;
     }
+    RecordsToTbl(table, buf);
+}
+
+void tEcrRptSharp::RecordsToTbl(TTable& table, const tEcrBuf& buf) {
     const std::vector<int> records = DataBlockRecords(BlkLen);
     for (std::size_t i = 0; i < records.size(); ++i) {
-        if (BlkCnt == 2 && i == 0)
+        if (BlkCnt == 2 && i == 0 && FirstRecordCompletesHeaderRow())
             table.Edit();
         else
             table.Append();
@@ -165,6 +180,11 @@ void tEcrRptSharp::RptBufToTbl(TTable& table, const tEcrBuf& buf) {
             int off = records[i];
             BufToRec(table, buf, static_cast<int>(i), off);
             table.Post();
+        } catch (const EDBKeyViolation&) {
+            const bool dropped = DropsDuplicateRow(table);
+            table.Cancel();
+            if (!dropped)
+                throw;
         } catch (...) {
             table.Cancel();
             throw;
@@ -180,6 +200,67 @@ TAllPollsRowValues tEcrRptSharp::AllPollsValues() {
     values.Set("Poll Type", Opts[5] == 0 ? "X" : "Z");
     values.Set("Polled Area", Opts[1] == 0 ? "AREA 1" : "AREA 2");
     values.Set("Z Counter", 0);
+    return values;
+}
+
+std::string tEcrRptSharp::ZCounterFieldIn(std::span<const TZCounterRow> rows) const {
+    const std::string name = RptName();
+    for (const TZCounterRow& r : rows)
+        if (name == r.rptName && (r.area < 0 || r.area == Opts[1]))
+            return r.field;
+    return {};
+}
+
+int tEcrRptSharp::ZCounterIn(const char* prgClass, const std::string& field, bool emptyReadsZero) const {
+    if (Opts[5] != 1)
+        return 0;
+    const tEcr* model = Owner();
+    if (field.empty() || !model)
+        return 0;
+    try {
+        tEcrPrg* prg = model->FindPrgByClass(prgClass);
+        if (!prg)
+            return 0;
+        TTable& t = prg->OpenPrgTable();
+        if (emptyReadsZero && t.IsEmpty())
+            return 0;
+        return t.FieldByName(field).AsInteger() + 1;
+    } catch (const std::exception&) {
+        return 0; // no Z-counter table to read: the counter stays 0
+    }
+}
+
+bool tEcrRptSharp::StandAlone() const {
+    return Opts[7] == 0 || (Opts[7] & 1) != 0;
+}
+
+std::string tEcrRptSharp::RegisterText() const {
+    if (StandAlone())
+        return "Stand Alone Register";
+    if (Opts[7] & 2)
+        return "All Registers";
+    std::string text;
+    for (int r = 1; r <= 16; ++r)
+        if ((Opts[7] >> (r + 1)) & 1)
+            text += std::to_string(r) + "   ";
+    return text;
+}
+
+TAllPollsRowValues tEcrRptSharp::RegisterPollValues(int zCounter) {
+    TAllPollsRowValues values = tEcrRptSharp::AllPollsValues();
+    const std::string registerText = RegisterText();
+    values.Set("Z Counter", zCounter);
+    auto part = [&registerText](std::size_t from) {
+        return from < registerText.size() ? registerText.substr(from, 32) : std::string();
+    };
+    const std::string misc1 = part(0);
+    values.Set("Misc Data 1", misc1);
+    values.Set("Misc Data 2", part(32));
+    values.Set("Misc Data 3", part(64));
+    // The consolidated grand-total table looks for this mark.
+    if (misc1.find("Stand Alone Register") == std::string::npos &&
+        RptName().find("Transaction") != std::string::npos)
+        values.Set("Misc Info 2", -13);
     return values;
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,14 @@ struct TAllPollsRowValues {
 using TAllPollsRowWriter = std::function<void(tEcrRpt& report, const TAllPollsRowValues& values)>;
 TAllPollsRowWriter SetAllPollsRowWriter(TAllPollsRowWriter writer); // returns the previous one
 
+// A report's counter in a model's Z-counter table: the report's name, its area
+// (Opts[1]; -1 any area) and the table's field.
+struct TZCounterRow {
+    const char* rptName;
+    int area;
+    const char* field;
+};
+
 // The base of every Sharp report: the header block, the All Polls row, and data
 // blocks decoded record by record into report rows (through RecordLayout).
 class tEcrRptSharp : public tEcrRpt, public TSharpFileHeader {
@@ -42,17 +51,37 @@ public:
 
     std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp"; }
 
-    // Block 1: the header, the All Polls row and the report row holding only
-    // "Poll Id". A later block with "/" at 2: the header again. Any other block:
-    // its records, the first record of block 2 completing the header's row.
-    // Widths and record counts are checked against the block before a field is read.
+    // Block 1: the header (ReadHeaderBlock), the All Polls row and the report row
+    // holding only "Poll Id". A later block with "/" at 2: the header again. Any
+    // other block: its records (RecordsToTbl).
     void RptBufToTbl(TTable& table, const tEcrBuf& buf) override;
+    // The records of a data block, a row each; the first record of block 2
+    // completes the header's row unless FirstRecordCompletesHeaderRow says no.
+    // Widths and record counts are checked against the block before a field is read.
+    void RecordsToTbl(TTable& table, const tEcrBuf& buf);
     // The poll's All Polls row: appended (AddAllPollsRec), then given the values
     // of AllPollsValues.
     virtual void BufToAllPoll();
     // The base values: "Poll Date" and "Ecr Date" now, "Poll Type" "X" or "Z" by
     // Opts[5], "Polled Area" "AREA 1" or "AREA 2" by Opts[1], "Z Counter" 0.
     virtual TAllPollsRowValues AllPollsValues();
+
+    // The field of the first of `rows` naming this report and its area; empty for none.
+    std::string ZCounterFieldIn(std::span<const TZCounterRow> rows) const;
+    // The Z counter of a reset: `field` of the model's program `prgClass` plus 1;
+    // 0 for a read, without the field, the program or its table, and (when
+    // `emptyReadsZero`) for an empty table.
+    int ZCounterIn(const char* prgClass, const std::string& field, bool emptyReadsZero) const;
+    // The stand-alone register chosen in Opts[7]: bit 0 set, or no bit at all.
+    bool StandAlone() const;
+    // The registers polled: "Stand Alone Register", "All Registers" (Opts[7]
+    // bit 1) or the chosen register numbers (bit r + 1 for register r, 1 to 16),
+    // each followed by three blanks.
+    virtual std::string RegisterText() const;
+    // The base values, then "Z Counter", "Misc Data 1" to "Misc Data 3" (the
+    // register text in pieces of 32) and, for a transaction report polled from
+    // more than the stand-alone register, "Misc Info 2" -13.
+    TAllPollsRowValues RegisterPollValues(int zCounter);
 
     // Characters of a data block that are not records, and between the fixed
     // ten-character prefix and the first record.
@@ -77,6 +106,17 @@ public:
     // Offsets of the records of a data block of `blockLen` characters; ERecMismatch
     // when the block is not a whole number of records or they would run past it.
     std::vector<int> DataBlockRecords(int blockLen);
+
+protected:
+    // Reads a header block (block 1 or a later one); the base: ReadHeader.
+    virtual void ReadHeaderBlock(const tEcrBuf& buf, int blockLen);
+    // Whether the first record of block 2 goes into the row the header block
+    // made (the base) or into a row of its own.
+    virtual bool FirstRecordCompletesHeaderRow() const { return true; }
+    // A record whose row the table refused for its key, `row` still holding its
+    // values: false (the base) ends the poll with the error; true drops the row
+    // and goes on with the next record.
+    virtual bool DropsDuplicateRow(const TDataSet& row);
 
 private:
     std::unique_ptr<TImageCodecs> codecs_;
