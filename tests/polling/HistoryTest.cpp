@@ -2,7 +2,7 @@
 // deferral rounds, the retry rules and their bound, moving to the history,
 // callbacks reported once, a vanished machine, start-up clean-up, and queue
 // operations entered from inside the session hook.
-#include "tests/core/framework/FrameworkFixture.h"
+#include "tests/polling/QueueFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include "core/framework/Machine.h"
@@ -22,20 +22,10 @@ using namespace ecr::test;
 
 namespace {
 
-class TestClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = 45000.5;
-};
-
-class HistoryTest : public FrameworkTest {
+class HistoryTest : public QueueTest {
 protected:
     void SetUp() override {
-        FrameworkTest::SetUp();
-        RegisterPollingLibrary();
-        RegisterHistoryUnit();
-        Clock::Install(&clock);
-        model = std::make_unique<tEcrTest100>();
+        QueueTest::SetUp();
         Store("REG1", "PORT1");
         Store("REG2", "PORT1");
         Store("REG3", "PORT2");
@@ -47,21 +37,7 @@ protected:
     }
     void TearDown() override {
         SetStartSessionHook(previousHook);
-        DoneHistory();
-        DoneMachineUnit();
-        CurrentActnMachineId().clear();
-        Clock::Install(nullptr);
-        FrameworkTest::TearDown();
-    }
-
-    void Store(const std::string& id, const std::string& port) {
-        tMachine m;
-        m.MachineId = id;
-        m.CommPort = port;
-        m.SetEcr(std::make_unique<tEcrTest100>());
-        tMachineFile& file = OpenMachineFile();
-        file.SetCurObject(&m);
-        file.Insert();
+        QueueTest::TearDown();
     }
 
     // Queues a report poll of `machine` on `port`; its callback records every code.
@@ -95,8 +71,6 @@ protected:
         return ids;
     }
 
-    TestClock clock;
-    std::unique_ptr<tEcr> model;
     TStartSessionHook previousHook;
     std::vector<std::string> started; // "<event id>/<machine id>" per session started
     std::function<void(const tHistoryEvent&)> onStart;

@@ -2,7 +2,7 @@
 // and link answer from a script: log-on and transfers to the history, the
 // retry rules, cancels, the machine's next event on the open line, slots, the
 // one-more-operation offer, a model without a link and unexpected messages.
-#include "tests/core/framework/FrameworkFixture.h"
+#include "tests/polling/QueueFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include "core/framework/Machine.h"
@@ -27,12 +27,6 @@ using namespace ecr::test;
 
 namespace {
 
-class TestClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = 45000.5;
-};
-
 // What the fake line does when it is opened.
 enum class OpenResult { Answer, AlreadyOpen, NoLink };
 
@@ -44,7 +38,7 @@ struct Script {
     std::vector<std::string> actions; // machine id per DoActn
     std::vector<int> closed;          // CloseLink messages
     int loggedOn = 0;
-    TestClock* clock = nullptr;
+    QueueClock* clock = nullptr;
 };
 
 class FakeWindow : public TCommunicateWindow {
@@ -99,15 +93,11 @@ private:
 constexpr int S = MpmSuccessfull;
 constexpr int F = MpmFailed;
 
-class PollSessionTest : public FrameworkTest {
+class PollSessionTest : public QueueTest {
 protected:
     void SetUp() override {
-        FrameworkTest::SetUp();
-        RegisterPollingLibrary();
-        RegisterHistoryUnit();
-        Clock::Install(&clock);
+        QueueTest::SetUp();
         script.clock = &clock;
-        model = std::make_unique<tEcrTest100>();
         for (const char* id : {"REG1", "REG2"})
             Store(id, "PORT1");
         Store("REG3", "PORT2");
@@ -126,21 +116,7 @@ protected:
         ctrl.reset();
         SetCommunicateFactory(previousFactory);
         SetSessionWait(previousWait);
-        DoneHistory();
-        DoneMachineUnit();
-        CurrentActnMachineId().clear();
-        Clock::Install(nullptr);
-        FrameworkTest::TearDown();
-    }
-
-    void Store(const std::string& id, const std::string& port) {
-        tMachine m;
-        m.MachineId = id;
-        m.CommPort = port;
-        m.SetEcr(std::make_unique<tEcrTest100>());
-        tMachineFile& file = OpenMachineFile();
-        file.SetCurObject(&m);
-        file.Insert();
+        QueueTest::TearDown();
     }
 
     // Queues a report poll; its callback records "<machine>:<code>".
@@ -178,9 +154,7 @@ protected:
         return std::find(script.lines.begin(), script.lines.end(), line) != script.lines.end();
     }
 
-    TestClock clock;
     Script script;
-    std::unique_ptr<tEcr> model;
     std::unique_ptr<TfmComCtrl> ctrl;
     TCommunicateFactory previousFactory;
     TSessionWait previousWait;

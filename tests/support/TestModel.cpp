@@ -1,6 +1,7 @@
 #include "tests/support/TestModel.h"
 
 #include "core/framework/EcrPrg.h"
+#include "core/framework/Machine.h"
 
 #include <cmath>
 
@@ -262,6 +263,16 @@ FakeAllPolls::FakeAllPolls() {
 
 FakeAllPolls::~FakeAllPolls() {
     SetEcrRptHooks(previous_);
+}
+
+void StoreTestMachine(const std::string& id, const std::string& port) {
+    tMachine m;
+    m.MachineId = id;
+    m.CommPort = port;
+    m.SetEcr(std::make_unique<tEcrTest100>());
+    tMachineFile& file = OpenMachineFile();
+    file.SetCurObject(&m);
+    file.Insert();
 }
 
 } // namespace ecr::test

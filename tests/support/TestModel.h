@@ -124,6 +124,9 @@ public:
 const TEcrModelTable& TestModelTable();
 void RegisterTestModels();
 
+// Stores the machine `id` of the model tEcrTest100 on `port` in the machine file.
+void StoreTestMachine(const std::string& id, const std::string& port);
+
 // A stand-in for the table of all polls: numbers the polls from 1 and records
 // each report that asked; installed for the object's lifetime.
 class FakeAllPolls {

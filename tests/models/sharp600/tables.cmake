@@ -6,12 +6,12 @@ add_project_test(NAME test_models_sharp600_tables
 
 add_project_test(NAME test_models_sharp600_tables_forms
   SOURCES Sharp600TestSupport.h Sharp600TestSupport.cpp tables/TablesTestSupport.h tables/FormsTest.cpp
-  LIBS models_sharp600_forms test_sharp_model
+  LIBS models_sharp600_forms test_sharp_forms
   GUI)
 
 add_project_test(NAME test_models_sharp600_tables_plu_forms
   SOURCES Sharp600TestSupport.h Sharp600TestSupport.cpp tables/TablesTestSupport.h tables/PluFormsTest.cpp
-  LIBS models_sharp600_forms platform_ui_testing test_sharp_model
+  LIBS models_sharp600_forms platform_ui_testing test_sharp_forms
   GUI)
 
 add_project_test(NAME test_models_sharp600_tables_key_forms

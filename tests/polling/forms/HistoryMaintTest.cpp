@@ -1,8 +1,8 @@
 // The event windows: rows coloured by status, retry refused for events still in
 // the queue, retry back to the queue, delete, properties, and a port window's
 // cancel, all driven through the named controls.
-#include "tests/core/framework/FrameworkFixture.h"
 #include "tests/core/framework/forms/ModalDriver.h"
+#include "tests/polling/QueueFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include "core/framework/Machine.h"
@@ -27,21 +27,11 @@ using namespace ecr::test;
 
 namespace {
 
-class TestClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = 45000.5;
-};
-
-class HistoryMaintTest : public FrameworkTest {
+class HistoryMaintTest : public QueueTest {
 protected:
     void SetUp() override {
-        FrameworkTest::SetUp();
-        RegisterPollingLibrary();
-        RegisterHistoryUnit();
+        QueueTest::SetUp();
         RegisterPollingForms();
-        Clock::Install(&clock);
-        model = std::make_unique<tEcrTest100>();
         Store("REG1", "PORT1");
         Store("REG2", "PORT2");
         previousHook = SetStartSessionHook([this](const tMachine& m, const tHistoryEvent& e) {
@@ -51,21 +41,7 @@ protected:
     void TearDown() override {
         window.reset();
         SetStartSessionHook(previousHook);
-        DoneHistory();
-        DoneMachineUnit();
-        CurrentActnMachineId().clear();
-        Clock::Install(nullptr);
-        FrameworkTest::TearDown();
-    }
-
-    void Store(const std::string& id, const std::string& port) {
-        tMachine m;
-        m.MachineId = id;
-        m.CommPort = port;
-        m.SetEcr(std::make_unique<tEcrTest100>());
-        tMachineFile& file = OpenMachineFile();
-        file.SetCurObject(&m);
-        file.Insert();
+        QueueTest::TearDown();
     }
 
     // Queues a report poll; its callback records each code.
@@ -115,8 +91,6 @@ protected:
         return ids;
     }
 
-    TestClock clock;
-    std::unique_ptr<tEcr> model;
     TStartSessionHook previousHook;
     std::vector<std::string> started;
     std::vector<int> codes;

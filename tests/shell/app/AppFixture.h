@@ -67,13 +67,7 @@ protected:
     }
 
     void StoreMachine(const std::string& id, const std::string& port = "PORT1") {
-        tMachine m;
-        m.MachineId = id;
-        m.CommPort = port;
-        m.SetEcr(std::make_unique<tEcrTest100>());
-        tMachineFile& file = OpenMachineFile();
-        file.SetCurObject(&m);
-        file.Insert();
+        StoreTestMachine(id, port);
     }
 
     // "Machine List" answers the machine `id` (empty: cancel) and counts its showings.

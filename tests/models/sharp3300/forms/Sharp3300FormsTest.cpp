@@ -9,7 +9,7 @@
 #include "models/sharp3300/forms/Sharp3300ListsForms.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
-#include "tests/models/sharp3300/Sharp3300TestSupport.h"
+#include "tests/models/sharp3300/forms/Sharp3300FormsFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -28,20 +28,8 @@ namespace {
 
 using test::TRow;
 
-class Sharp3300FormsTest : public test::Sharp3300Test {
+class Sharp3300FormsTest : public test::Sharp3300FormsFixture {
 protected:
-    void SetUp() override {
-        Sharp3300Test::SetUp();
-        RegisterMntForms();
-        RegisterSharp3300Forms();
-        model = std::make_unique<tEcrSharp33002A>();
-    }
-    void TearDown() override {
-        handle.reset();
-        source.reset();
-        model.reset();
-        Sharp3300Test::TearDown();
-    }
     // Opens the form named `formName` of the table of `cls` holding one row.
     template <class F> F& Open(const std::string& cls, const std::string& formName, const TRow& row) {
         handle.reset();
@@ -50,24 +38,8 @@ protected:
         FillRows(*prg, {row});
         table = &prg->OpenPrgTable();
         source = std::make_unique<TDataSource>(table);
-        TEcrPrgMntContext context;
-        context.Prg = prg;
-        context.Table = table;
-        context.Source = source.get();
-        handle = ui::FormRegistry::Instance().Create(formName, &context, nullptr);
-        auto* form = dynamic_cast<F*>(handle->Object());
-        if (!form)
-            throw std::runtime_error(formName + " is not the expected form");
-        form->show();
-        form->FormActivate();
-        QApplication::processEvents();
-        return *form;
+        return ShowForm<F>(formName);
     }
-    std::unique_ptr<tEcrSharp3300> model;
-    tEcrPrg* prg = nullptr;
-    TTable* table = nullptr;
-    std::unique_ptr<TDataSource> source;
-    std::unique_ptr<ui::FormHandle> handle;
 };
 
 TEST_F(Sharp3300FormsTest, EveryFormAndListingTheTablesNameExists) {

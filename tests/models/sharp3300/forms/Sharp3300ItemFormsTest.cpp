@@ -14,7 +14,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
-#include "tests/models/sharp3300/Sharp3300TestSupport.h"
+#include "tests/models/sharp3300/forms/Sharp3300FormsFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -44,20 +44,8 @@ void CloseCellEditor(ui::TDBGrid& grid) {
 }
 constexpr const char* kDept = "tEcrPrgSharp3300Dept";
 
-class Sharp3300ItemFormsTest : public test::Sharp3300Test {
+class Sharp3300ItemFormsTest : public test::Sharp3300FormsFixture {
 protected:
-    void SetUp() override {
-        Sharp3300Test::SetUp();
-        RegisterMntForms();
-        RegisterSharp3300Forms();
-        model = std::make_unique<tEcrSharp33002A>();
-    }
-    void TearDown() override {
-        handle.reset();
-        source.reset();
-        model.reset();
-        Sharp3300Test::TearDown();
-    }
     // A row Verify passes: its number and name, every checked field 0 or false.
     static TRow Complete(int plu, const std::string& name, TRow more = {}) {
         more.insert(more.begin(), {{"PLU Num", std::to_string(plu)}, {"Price Name 1", name}});
@@ -73,18 +61,7 @@ protected:
         table = &prg->OpenPrgTable();
         table->First();
         source = std::make_unique<TDataSource>(table);
-        TEcrPrgMntContext context;
-        context.Prg = prg;
-        context.Table = table;
-        context.Source = source.get();
-        handle = ui::FormRegistry::Instance().Create(formName, &context, nullptr);
-        auto* form = dynamic_cast<F*>(handle->Object());
-        if (!form)
-            throw std::runtime_error(formName + " is not the expected form");
-        form->show();
-        form->FormActivate();
-        QApplication::processEvents();
-        return *form;
+        return ShowForm<F>(formName);
     }
     // The listing `cls` names over its table, as text lines.
     std::vector<std::string> Listing(const std::string& cls, const std::vector<TRow>& rows) {
@@ -108,11 +85,6 @@ protected:
     }
 
     test::FixedClock clock{EncodeDate(2024, 5, 6) + EncodeTime(10, 0, 0)};
-    std::unique_ptr<tEcrSharp3300> model;
-    tEcrPrg* prg = nullptr;
-    TTable* table = nullptr;
-    std::unique_ptr<TDataSource> source;
-    std::unique_ptr<ui::FormHandle> handle;
 };
 
 TEST_F(Sharp3300ItemFormsTest, EveryTableOfThePluAndDepartmentFamiliesFindsItsForms) {

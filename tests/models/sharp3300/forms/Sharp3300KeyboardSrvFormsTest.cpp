@@ -14,7 +14,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/FormRegistry.h"
 #include "tests/models/KeyboardTestSupport.h"
-#include "tests/models/sharp3300/Sharp3300TestSupport.h"
+#include "tests/models/sharp3300/forms/Sharp3300FormsFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -35,49 +35,25 @@ using test::WhenEditorOpens;
 
 using test::TRow;
 
-class Sharp3300FormFixture : public test::Sharp3300Test {
+class Sharp3300FormFixture : public test::Sharp3300FormsFixture {
 protected:
-    void SetUp() override {
-        Sharp3300Test::SetUp();
-        RegisterMntForms();
-        RegisterSharp3300Forms();
-        model = std::make_unique<tEcrSharp33002A>();
-    }
-    void TearDown() override {
-        handle.reset();
-        source.reset();
-        model.reset();
-        Sharp3300Test::TearDown();
-    }
     // Opens the form the table of `cls` names, shown and activated.
     template <class F> F& Open(const std::string& cls) {
         handle.reset();
         prg = &Prg(*model, cls);
         table = &prg->OpenPrgTable();
         source = std::make_unique<TDataSource>(table);
-        TEcrPrgMntContext context;
-        context.Prg = prg;
-        context.Table = table;
-        context.Source = source.get();
-        handle = ui::FormRegistry::Instance().Create(prg->GetFormClass(), &context, nullptr);
-        auto* form = dynamic_cast<F*>(handle->Object());
-        if (!form)
-            throw std::runtime_error(prg->GetFormClass() + " is not the expected form");
-        form->show();
+        F& form = CreateForm<F>(prg->GetFormClass());
+        form.show();
         QApplication::processEvents();
-        form->FormActivate();
-        return *form;
+        form.FormActivate();
+        return form;
     }
     template <class W> W* Child(QWidget& form, const QString& name) {
         W* w = form.findChild<W*>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
-    std::unique_ptr<tEcrSharp3300> model;
-    tEcrPrg* prg = nullptr;
-    TTable* table = nullptr;
-    std::unique_ptr<TDataSource> source;
-    std::unique_ptr<ui::FormHandle> handle;
 };
 
 // ---- system parameters -----------------------------------------------------

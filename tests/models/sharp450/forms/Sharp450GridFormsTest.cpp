@@ -5,7 +5,7 @@
 #include "core/forms/MntForms.h"
 #include "models/sharp450/forms/Sharp450Forms.h"
 #include "platform/base/DateTime.h"
-#include "tests/models/sharp450/Sharp450TestSupport.h"
+#include "tests/models/sharp450/forms/Sharp450FormsFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -15,36 +15,14 @@
 namespace ecr::test {
 namespace {
 
-class Sharp450GridForms : public Sharp450Test {
+class Sharp450GridForms : public Sharp450FormsTest {
 protected:
-    void SetUp() override {
-        Sharp450Test::SetUp();
-        RegisterMntForms();
-        RegisterSharp450Forms();
-    }
-    void TearDown() override {
-        delete form.data();
-        source.reset();
-        Sharp450Test::TearDown();
-    }
+    // The form, then once more the events its activation posted.
     template <class F> F* Open(const char* cls) {
-        prg = &Prg(cls);
-        table = &prg->OpenPrgTable();
-        table->First();
-        source = std::make_unique<TDataSource>(table);
-        F* f = TFrmEcrPrgMnt::CreateMnt<F>(nullptr, prg, table, source.get());
-        form = f;
-        f->show();
-        QApplication::processEvents();
-        f->FormActivate();
+        F* f = Sharp450FormsTest::Open<F>(cls);
         QApplication::processEvents();
         return f;
     }
-
-    tEcrPrg* prg = nullptr;
-    TTable* table = nullptr;
-    std::unique_ptr<TDataSource> source;
-    QPointer<QWidget> form;
 };
 
 TEST_F(Sharp450GridForms, TablesNameTheirGrids) {

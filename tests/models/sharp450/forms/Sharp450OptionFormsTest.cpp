@@ -11,7 +11,7 @@
 #include "models/sharp450/forms/Sharp450KeyForms.h"
 #include "models/sharp450/forms/Sharp450SaleForms.h"
 #include "models/sharp450/forms/Sharp450TaxStackForms.h"
-#include "tests/models/sharp450/Sharp450TestSupport.h"
+#include "tests/models/sharp450/forms/Sharp450FormsFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -21,36 +21,7 @@
 namespace ecr::test {
 namespace {
 
-class Sharp450OptionForms : public Sharp450Test {
-protected:
-    void SetUp() override {
-        Sharp450Test::SetUp();
-        RegisterMntForms();
-        RegisterSharp450Forms();
-    }
-    void TearDown() override {
-        delete form.data();
-        source.reset();
-        Sharp450Test::TearDown();
-    }
-    template <class F> F* Open(const char* cls) {
-        prg = &Prg(cls);
-        table = &prg->OpenPrgTable();
-        table->First();
-        source = std::make_unique<TDataSource>(table);
-        F* f = TFrmEcrPrgMnt::CreateMnt<F>(nullptr, prg, table, source.get());
-        form = f;
-        f->show();
-        QApplication::processEvents();
-        f->FormActivate();
-        return f;
-    }
-
-    tEcrPrg* prg = nullptr;
-    TTable* table = nullptr;
-    std::unique_ptr<TDataSource> source;
-    QPointer<QWidget> form;
-};
+class Sharp450OptionForms : public Sharp450FormsTest {};
 
 TEST_F(Sharp450OptionForms, SrvFormStoresItsListsAndCheckBoxes) {
     SetRows(Prg("tEcrPrgSharp450SRVParameter"), {{{"IR Baud Rate", "4"}}});

@@ -9,7 +9,7 @@
 #include "models/sharp450/forms/Sharp450SettingsForms.h"
 #include "platform/base/DateTime.h"
 #include "platform/ui/FormRegistry.h"
-#include "tests/models/sharp450/Sharp450TestSupport.h"
+#include "tests/models/sharp450/forms/Sharp450FormsFixture.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -19,30 +19,8 @@
 namespace ecr::test {
 namespace {
 
-class Sharp450TableForms : public Sharp450Test {
+class Sharp450TableForms : public Sharp450FormsTest {
 protected:
-    void SetUp() override {
-        Sharp450Test::SetUp();
-        RegisterMntForms();
-        RegisterSharp450Forms();
-    }
-    void TearDown() override {
-        delete form.data();
-        source.reset();
-        Sharp450Test::TearDown();
-    }
-    template <class F> F* Open(const char* cls) {
-        prg = &Prg(cls);
-        table = &prg->OpenPrgTable();
-        table->First();
-        source = std::make_unique<TDataSource>(table);
-        F* f = TFrmEcrPrgMnt::CreateMnt<F>(nullptr, prg, table, source.get());
-        form = f;
-        f->show();
-        QApplication::processEvents();
-        f->FormActivate();
-        return f;
-    }
     std::vector<std::string> Listing(const std::string& name, TTable& t) {
         auto handle = ui::FormRegistry::Instance().Create(name, nullptr, nullptr);
         auto* qr = qobject_cast<TFrmEcrPrgMntGrdQr*>(handle->Object());
@@ -54,11 +32,6 @@ protected:
         qr->ReportTable.Open();
         return qr->QuickRep.TextLines();
     }
-
-    tEcrPrg* prg = nullptr;
-    TTable* table = nullptr;
-    std::unique_ptr<TDataSource> source;
-    QPointer<QWidget> form;
 };
 
 TEST_F(Sharp450TableForms, EveryFormATableNamesIsRegistered) {

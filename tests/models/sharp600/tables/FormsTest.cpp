@@ -12,6 +12,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/QtText.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp600/tables/TablesTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -25,7 +26,7 @@
 namespace ecr {
 namespace {
 
-using TRow = std::vector<std::pair<std::string, std::string>>;
+using TRow = test::TFieldRow;
 
 class Sharp600FormsTest : public test::Sharp600TablesTest {
 protected:
@@ -46,14 +47,7 @@ protected:
         source.reset();
         prg = model->FindPrgByClass(cls);
         TTable& t = prg->OpenPrgTable();
-        t.EmptyTable();
-        for (const TRow& row : rows) {
-            t.Append();
-            for (const auto& [field, value] : row)
-                t.FieldByName(field).SetAsString(value);
-            t.Post();
-        }
-        t.First();
+        test::FillTable(t, rows);
         // A form closed earlier may still be deleted later: its controls
         // leave the source they were bound to, which must outlive them.
         if (source)
@@ -62,18 +56,7 @@ protected:
         return t;
     }
     template <class F> F* Form(const std::string& name) {
-        TEcrPrgMntContext context;
-        context.Prg = prg;
-        context.Table = &prg->OpenPrgTable();
-        context.Source = source.get();
-        forms.push_back(ui::FormRegistry::Instance().Create(name, &context, nullptr));
-        F* form = qobject_cast<F*>(forms.back()->Object());
-        if (form) {
-            form->show();
-            form->FormActivate();
-            QApplication::processEvents();
-        }
-        return form;
+        return test::ShowBoundForm<F>(forms, *prg, source.get(), name);
     }
     template <class T> static T* Child(QWidget* form, const char* name) {
         T* w = form->findChild<T*>(name);

@@ -10,6 +10,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp600/tables/TablesTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -20,7 +21,7 @@
 namespace ecr {
 namespace {
 
-using TRow = std::vector<std::pair<std::string, std::string>>;
+using TRow = test::TFieldRow;
 
 class Sharp600PluGridTest : public test::Sharp600TablesTest {
 protected:
@@ -56,30 +57,12 @@ protected:
     TTable& Open(const std::string& cls, const std::vector<TRow>& rows) {
         prg = model->FindPrgByClass(cls);
         TTable& t = prg->OpenPrgTable();
-        t.EmptyTable();
-        for (const TRow& row : rows) {
-            t.Append();
-            for (const auto& [field, value] : row)
-                t.FieldByName(field).SetAsString(value);
-            t.Post();
-        }
-        t.First();
+        test::FillTable(t, rows);
         source = std::make_unique<TDataSource>(&t);
         return t;
     }
     template <class F> F* Form(const std::string& name) {
-        TEcrPrgMntContext context;
-        context.Prg = prg;
-        context.Table = &prg->OpenPrgTable();
-        context.Source = source.get();
-        forms.push_back(ui::FormRegistry::Instance().Create(name, &context, nullptr));
-        F* form = qobject_cast<F*>(forms.back()->Object());
-        if (form) {
-            form->show();
-            form->FormActivate();
-            QApplication::processEvents();
-        }
-        return form;
+        return test::ShowBoundForm<F>(forms, *prg, source.get(), name);
     }
     TfrmEcrPrgSharp600PluGrd* Grid(const std::vector<TRow>& rows) {
         Open("tEcrPrgSharp600PLU", rows);

@@ -10,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/QtText.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp750/Sharp750TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@
 namespace ecr {
 namespace {
 
-using TRow = std::vector<std::pair<std::string, std::string>>;
+using TRow = test::TFieldRow;
 
 class FixedClock : public Clock {
 public:
@@ -56,31 +57,13 @@ protected:
     TTable& Open(const std::string& cls, const std::vector<TRow>& rows) {
         prg = model->FindPrgByClass(cls);
         TTable& t = prg->OpenPrgTable();
-        t.EmptyTable();
-        for (const TRow& row : rows) {
-            t.Append();
-            for (const auto& [field, value] : row)
-                t.FieldByName(field).SetAsString(value);
-            t.Post();
-        }
-        t.First();
+        test::FillTable(t, rows);
         source = std::make_unique<TDataSource>(&t);
         return t;
     }
     // A form of the registry, as the grid or Maintain opens it, shown and activated.
     template <class F> F* Form(const std::string& name) {
-        TEcrPrgMntContext context;
-        context.Prg = prg;
-        context.Table = &prg->OpenPrgTable();
-        context.Source = source.get();
-        forms.push_back(ui::FormRegistry::Instance().Create(name, &context, nullptr));
-        F* form = qobject_cast<F*>(forms.back()->Object());
-        if (form) {
-            form->show();
-            form->FormActivate();
-            QApplication::processEvents();
-        }
-        return form;
+        return test::ShowBoundForm<F>(forms, *prg, source.get(), name);
     }
     // The listing the table names, over its table.
     std::vector<std::string> ListingLines() {
