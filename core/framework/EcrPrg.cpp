@@ -4,6 +4,7 @@
 #include "core/framework/EcrForms.h"
 #include "core/framework/Globals.h"
 #include "core/framework/WorkFile.h"
+#include "core/framework/WorkFileBlocks.h"
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Database.h"
@@ -203,23 +204,11 @@ void tEcrPrg::AfterTblToWorkFile(TWorkFile&) {}
 
 void tEcrPrg::DecodeWorkFile(TWorkFile& workFile, TTable& table, int32_t count) {
     std::unique_ptr<TProgressView> progress = count > 1 ? ShowSaveProgress(*this) : nullptr;
-    tEcrBuf buf{};
-    std::string block;
-    for (;;) {
-        ProcessMessages();
-        if (!workFile.ReadBlock(block)) {
-            BlkLen = 0;
-            break;
-        }
-        buf.fill('\0');
-        std::copy(block.begin(), block.end(), buf.begin());
-        BlkLen = static_cast<int32_t>(block.size());
-        ++BlkCnt;
+    DecodeWorkFileBlocks(*this, workFile, [&](const tEcrBuf& buf) {
         if (progress)
             progress->SetPercent(BlkCnt * 100 / count);
         BufToTbl(table, buf);
-        ProcessMessages();
-    }
+    });
 }
 
 void tEcrPrg::WorkFileToTbl(TWorkFile& workFile) {

@@ -4,6 +4,7 @@
 #include "core/framework/EcrForms.h"
 #include "core/framework/Globals.h"
 #include "core/framework/WorkFile.h"
+#include "core/framework/WorkFileBlocks.h"
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Messages.h"
 
@@ -158,21 +159,7 @@ void tEcrRpt::RptWorkFileToTbl(TWorkFile& workFile) {
         workFile.Reset();
         OpenRptTable(*table);
         BlkCnt = 0;
-        tEcrBuf buf{};
-        std::string block;
-        for (;;) {
-            ProcessMessages();
-            if (!workFile.ReadBlock(block)) {
-                BlkLen = 0;
-                break;
-            }
-            buf.fill('\0');
-            std::copy(block.begin(), block.end(), buf.begin());
-            BlkLen = static_cast<int32_t>(block.size());
-            ++BlkCnt;
-            RptBufToTbl(*table, buf);
-            ProcessMessages();
-        }
+        DecodeWorkFileBlocks(*this, workFile, [&](const tEcrBuf& buf) { RptBufToTbl(*table, buf); });
     } catch (...) {
         error = std::current_exception();
     }

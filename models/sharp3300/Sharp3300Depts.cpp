@@ -1,6 +1,7 @@
 #include "models/sharp3300/Sharp3300Depts.h"
 
 #include "core/framework/Ecr.h"
+#include "core/framework/PrgChanges.h"
 #include "core/objects/Streamable.h"
 #include "models/sharp3300/EcrSharp3300.h"
 #include "models/sharp3300/Sharp3300Families.h"
@@ -103,14 +104,7 @@ void tEcrPrgSharp3300DeptCO::FindPrograms() {
 }
 
 TDateTime tEcrPrgSharp3300DeptCO::ChangedSince() const {
-    TDateTime since = LastSnt();
-    if (dept_)
-        since = std::max({since, dept_->LastSnt(), dept_->LastSvd()});
-    if (co_)
-        since = std::max(since, co_->LastSnt());
-    if (append_)
-        since = std::max(since, append_->LastSnt());
-    return since;
+    return ChangesOnlySince(LastSnt(), dept_, co_, append_);
 }
 
 void tEcrPrgSharp3300DeptCO::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {

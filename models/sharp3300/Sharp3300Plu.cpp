@@ -1,6 +1,7 @@
 #include "models/sharp3300/Sharp3300Plu.h"
 
 #include "core/framework/Ecr.h"
+#include "core/framework/PrgChanges.h"
 #include "core/framework/sharp/SharpCodecs.h"
 #include "models/sharp3300/EcrSharp3300.h"
 #include "models/sharp3300/Sharp3300Families.h"
@@ -216,14 +217,7 @@ TClassRef tEcrPrgSharp3300PluAppend::GetNextSendClass() const {
 }
 
 TDateTime tEcrPrgSharp3300PluCO::ChangedSince() const {
-    TDateTime since = LastSnt();
-    if (plu_)
-        since = std::max({since, plu_->LastSnt(), plu_->LastSvd()});
-    if (co_)
-        since = std::max(since, co_->LastSnt());
-    if (append_)
-        since = std::max(since, append_->LastSnt());
-    return since;
+    return ChangesOnlySince(LastSnt(), plu_, co_, append_);
 }
 
 bool tEcrPrgSharp3300PluCO::OnSaleToday(std::int64_t pluNum) {

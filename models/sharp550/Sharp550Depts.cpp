@@ -1,6 +1,7 @@
 #include "models/sharp550/Sharp550Depts.h"
 
 #include "core/framework/Ecr.h"
+#include "core/framework/PrgChanges.h"
 #include "core/framework/sharp/SharpCodecs.h"
 #include "models/sharp550/Sharp550Families.h"
 #include "platform/base/DateTime.h"
@@ -93,14 +94,7 @@ void tEcrPrgSharp550DeptCO::LookUpCompanions() {
 }
 
 TDateTime tEcrPrgSharp550DeptCO::ChangedSince() const {
-    TDateTime since = LastSnt();
-    if (dept_)
-        since = std::max({since, dept_->LastSnt(), dept_->LastSvd()});
-    if (co_)
-        since = std::max(since, co_->LastSnt());
-    if (append_)
-        since = std::max(since, append_->LastSnt());
-    return since;
+    return ChangesOnlySince(LastSnt(), dept_, co_, append_);
 }
 
 void tEcrPrgSharp550DeptCO::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {

@@ -1,6 +1,7 @@
 #include "models/sharp550/Sharp550Plu.h"
 
 #include "core/framework/Ecr.h"
+#include "core/framework/PrgChanges.h"
 #include "core/framework/sharp/ScaledNumbers.h"
 #include "core/framework/sharp/SharpCodecs.h"
 #include "models/sharp550/Sharp550Families.h"
@@ -174,14 +175,7 @@ void tEcrPrgSharp550PLU::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int ind
 // ---- changes only ------------------------------------------------------------------
 
 TDateTime tEcrPrgSharp550PluCO::ChangedSince() const {
-    TDateTime since = LastSnt();
-    if (plu_)
-        since = std::max({since, plu_->LastSnt(), plu_->LastSvd()});
-    if (co_)
-        since = std::max(since, co_->LastSnt());
-    if (append_)
-        since = std::max(since, append_->LastSnt());
-    return since;
+    return ChangesOnlySince(LastSnt(), plu_, co_, append_);
 }
 
 void tEcrPrgSharp550PluCO::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {

@@ -1,5 +1,6 @@
 #include "models/sharp750/EcrPrgSharp750.h"
 
+#include "core/framework/BlockRecords.h"
 #include "core/framework/sharp/EcrSharp.h"
 #include "models/sharp750/EcrSharp750.h"
 #include "platform/base/Messages.h"
@@ -84,14 +85,7 @@ void tEcrPrgSharp750::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
         ReadReceivedHeader(buf, BlkLen);
     if (BlkCnt < GetFirstBlkNo() || BlkCnt > GetLastBlkNo())
         return;
-    const int n = RecsInThisBlock(BlkLen - GetBlkAdnlBytes(), PrgRecSize(), MaxRecsInBlk());
-    const int first = 10 + ExtraBytes();
-    for (int m = 0; m < n; ++m) {
-        dataSet.Append();
-        int off = first + m * PrgRecSize();
-        BufToRec(dataSet, buf, m, off);
-        dataSet.Post();
-    }
+    AppendBlockRecords(*this, dataSet, buf, 10 + ExtraBytes());
 }
 
 void tEcrPrgSharp750::InitTable(TTable& table) {

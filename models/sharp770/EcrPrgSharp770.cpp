@@ -1,5 +1,6 @@
 #include "models/sharp770/EcrPrgSharp770.h"
 
+#include "core/framework/BlockRecords.h"
 #include "core/framework/sharp/EcrSharp.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
@@ -114,15 +115,7 @@ void tEcrPrgSharp770::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
         ReadReceivedHeader(buf, BlkLen);
     if (BlkCnt < GetFirstBlkNo() || BlkCnt > GetLastBlkNo())
         return;
-    const int recSize = PrgRecSize();
-    const int n = RecsInThisBlock(BlkLen - GetBlkAdnlBytes(), recSize, MaxRecsInBlk());
-    const int first = ReceivedRecordsStart();
-    for (int m = 0; m < n; ++m) {
-        dataSet.Append();
-        int off = first + m * recSize;
-        BufToRec(dataSet, buf, m, off);
-        dataSet.Post();
-    }
+    AppendBlockRecords(*this, dataSet, buf, ReceivedRecordsStart());
 }
 
 void tEcrPrgSharp770::InitTable(TTable& table) {
