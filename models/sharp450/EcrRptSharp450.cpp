@@ -110,13 +110,6 @@ TAllPollsRowValues tEcrRptSharp450::AllPollsValues() {
 
 namespace {
 
-std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*> names) {
-    auto list = std::make_unique<std::vector<std::string>>();
-    for (const char* n : names)
-        list->emplace_back(n);
-    return list;
-}
-
 double Amount(tEcrRptSharp& rpt, const tEcrBuf& buf, int off, int len) {
     return FromScaled(rpt.BcdNumFromBuf(buf, off, len, true), 2);
 }
@@ -147,16 +140,6 @@ void tEcrRptSharp450Daily::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index,
     ds.FieldByName("Amount").SetAsFloat(Amount(*this, buf, base + 6, 10));
     ds.FieldByName("Quantity").SetAsFloat(static_cast<double>(BcdNumFromBuf(buf, base + 16, 6, true)));
     off = base + PrgRecSize();
-}
-
-void tEcrRptSharp450Daily::SetSQLGroupList() {
-    sqlGroupList_ = List({"Day", "Date"});
-}
-void tEcrRptSharp450Daily::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Day", "Date", "Amount", "Quantity"});
-}
-void tEcrRptSharp450Daily::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
 }
 
 // ---- Transaction ---------------------------------------------------------------------------

@@ -14,13 +14,6 @@ namespace ecr {
 
 namespace {
 
-std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*> names) {
-    auto list = std::make_unique<std::vector<std::string>>();
-    for (const char* n : names)
-        list->emplace_back(n);
-    return list;
-}
-
 bool Usable(TTable* t) {
     return t && t->Active() && !t->IsEmpty();
 }
@@ -114,16 +107,6 @@ void tEcrRptSharp450Cashier::BufToRec(TDataSet& ds, const tEcrBuf& buf, int inde
     ds.FieldByName("Amount").SetAsFloat(FromScaled(BcdNumFromBuf(buf, base + 4, 10, true), 2));
     ds.FieldByName("Quantity").SetAsFloat(static_cast<double>(BcdNumFromBuf(buf, base + 14, 6, true)));
     off = base + PrgRecSize();
-}
-
-void tEcrRptSharp450Cashier::SetSQLGroupList() {
-    sqlGroupList_ = List({"Cashier", "Cashier Name", "Label", "Descriptor"});
-}
-void tEcrRptSharp450Cashier::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Cashier", "Label", "Descriptor", "Cashier Name", "Amount", "Quantity"});
-}
-void tEcrRptSharp450Cashier::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
 }
 
 // ---- PBLU ----------------------------------------------------------------------------------
@@ -359,16 +342,6 @@ void tEcrRptSharp450UPCByDept::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, i
     DecodeItem(ds, buf, base, true);
     AmountAndQuantity(ds, buf, base + 14 + FieldWidth[4]);
     off = base + PrgRecSize();
-}
-
-void tEcrRptSharp450UPCByDept::SetSQLGroupList() {
-    sqlGroupList_ = List({"Dept", "UPCType", "UPCEAN", "Descriptor", "Level"});
-}
-void tEcrRptSharp450UPCByDept::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Dept", "UPCType", "UPCEAN", "Descriptor", "Amount", "Level", "Quantity"});
-}
-void tEcrRptSharp450UPCByDept::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
 }
 
 void RegisterSharp450ItemReports() {
