@@ -98,23 +98,7 @@ void tEcrRptSharp410Cashier::SetSQLSumFieldsList() {
 // ---- PBLU --------------------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp410PBLU::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"PBLU", pxLongInt},
-             {"Number", pxLongInt},
-             {"Cashier Code", pxLongInt},
-             {"Cashier Name", pxAlpha, 8},
-             {"Discount Flag", pxLongInt},
-             {"Slip Print Line", pxLongInt},
-             {"Train Mode", pxLogical},
-             {"Print Tax", pxLogical},
-             {"Final", pxLogical},
-             {"Item Entry", pxLogical},
-             {"Reorder", pxLogical},
-             {"Descriptor", pxAlpha, 16},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
-            {PrimaryIndex(3)}};
+    return Sharp450PBLUTableDefinition(3);
 }
 
 std::string tEcrRptSharp410PBLU::LineLabel(int n) {
@@ -158,13 +142,7 @@ void tEcrRptSharp410PBLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& o
 // ---- Transaction -------------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp410Transaction::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Label", pxLongInt},
-             {"Descriptor", pxAlpha, 16},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
-            {PrimaryIndex(2)}};
+    return Sharp450TransactionTableDefinition();
 }
 
 const TRecordLayout* tEcrRptSharp410Transaction::RecordLayout() const {
@@ -177,31 +155,10 @@ const TRecordLayout* tEcrRptSharp410Transaction::RecordLayout() const {
 }
 
 void tEcrRptSharp410Transaction::AddGrandTotals(TDataSet& ds) {
-    struct Row {
-        int label;
-        const char* descriptor;
-        const char* field;
-    };
-    static const Row rows[] = {
-        {1, "Current GT 1", "GT 1"},
-        {2, "Current GT 2", "GT 2"},
-        {3, "Current GT 3", "GT 3"},
-        {4, "Current Training GT", "Train GT"},
-    };
     TTable* gt = grandTotals_.Table(*this);
     if (Usable(gt))
         gt->First();
-    const bool haveRow = Usable(gt) && !gt->IsEmpty();
-    for (const Row& r : rows) {
-        ds.FieldByName("Poll Id").SetAsInteger(PollId);
-        ds.FieldByName("Label").SetAsInteger(r.label);
-        ds.FieldByName("Descriptor").SetAsString(r.descriptor);
-        const TField* f = haveRow ? gt->FindField(r.field) : nullptr;
-        if (f && !f->IsNull())
-            ds.FieldByName("Amount").SetAsFloat(f->AsFloat());
-        ds.Post();
-        ds.Append();
-    }
+    Sharp450AppendGrandTotals(ds, PollId, Usable(gt) && !gt->IsEmpty() ? gt : nullptr);
 }
 
 void tEcrRptSharp410Transaction::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {

@@ -67,6 +67,14 @@ public:
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
+// The table of the Transaction reports of the 450 and the 410: "Poll Id", "Label",
+// "Descriptor", "Amount" and "Quantity", the primary index on the first two.
+TTableDef Sharp450TransactionTableDefinition();
+// Appends the four grand-total rows opening a Transaction poll, labels 1 to 4,
+// their amounts from the fields "GT 1" to "GT 3" and "Train GT" of the current
+// row of `gt` (none without it); each row is posted and another appended.
+void Sharp450AppendGrandTotals(TDataSet& ds, int pollId, const TTable* gt);
+
 // "Transaction": four rows of the current grand totals, then one row a
 // totaliser, named from the register's transaction texts or the code table.
 inline constexpr TSharpRptSpec kEcrRptSharp450TransactionSpec("Transaction", 33, "30", kBase,
@@ -75,7 +83,7 @@ inline constexpr TSharpRptSpec kEcrRptSharp450TransactionSpec("Transaction", 33,
                                                               "TQrEcrRptSharp450Transaction", 20);
 class tEcrRptSharp450Transaction : public TSharpRpt<tEcrRptSharp450, kEcrRptSharp450TransactionSpec> {
 public:
-    TTableDef TableDefinition() const override;
+    TTableDef TableDefinition() const override { return Sharp450TransactionTableDefinition(); }
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 
 private:

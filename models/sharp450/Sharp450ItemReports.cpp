@@ -145,7 +145,7 @@ void tEcrRptSharp450PBLU::AppendTotalRows(tEcrRptSharp& codec, TDataSet& ds, con
     }
 }
 
-TTableDef tEcrRptSharp450PBLU::TableDefinition() const {
+TTableDef Sharp450PBLUTableDefinition(int keyFields) {
     return {{},
             {{"Poll Id", pxLongInt},
              {"PBLU", pxLongInt},
@@ -162,7 +162,11 @@ TTableDef tEcrRptSharp450PBLU::TableDefinition() const {
              {"Descriptor", pxAlpha, 16},
              {"Amount", pxMoney},
              {"Quantity", pxNumber}},
-            {PrimaryIndex(4)}};
+            {PrimaryIndex(keyFields)}};
+}
+
+TTableDef tEcrRptSharp450PBLU::TableDefinition() const {
+    return Sharp450PBLUTableDefinition(4);
 }
 
 void tEcrRptSharp450PBLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& off) {

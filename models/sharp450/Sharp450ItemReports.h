@@ -54,6 +54,10 @@ private:
     TSharp450PrgRef cashiers_{"tEcrPrgSharp450Cashier"};
 };
 
+// The table of the PBLU reports of the 450 and the 410: a row a PBLU line, the
+// primary index on its first `keyFields` fields.
+TTableDef Sharp450PBLUTableDefinition(int keyFields);
+
 // "PBLU": a PBLU code a record, stored as its row 0 (cashier and flags) and
 // rows 8 to 47 (its balances and tax totals).
 inline constexpr TSharpRptSpec kEcrRptSharp450PBLUSpec("PBLU", 149, "80", "8000", kBase,
