@@ -33,16 +33,7 @@ constexpr std::int64_t kSectionCode = 1201;
 // ---- Cashier -----------------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp410Cashier::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Rec Num", pxAutoInc},
-             {"Cashier", pxLongInt},
-             {"Label", pxLongInt},
-             {"Cashier Name", pxAlpha, 8},
-             {"Descriptor", pxAlpha, 16},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
-            {PrimaryIndex(4)}};
+    return Sharp450CashierTableDefinition(4);
 }
 
 const TRecordLayout* tEcrRptSharp410Cashier::RecordLayout() const {

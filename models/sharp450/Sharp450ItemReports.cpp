@@ -60,7 +60,7 @@ void tEcrRptSharp450Department::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, 
 
 // ---- Cashier -------------------------------------------------------------------------------
 
-TTableDef tEcrRptSharp450Cashier::TableDefinition() const {
+TTableDef Sharp450CashierTableDefinition(int keyFields) {
     return {{},
             {{"Poll Id", pxLongInt},
              {"Rec Num", pxAutoInc},
@@ -70,7 +70,11 @@ TTableDef tEcrRptSharp450Cashier::TableDefinition() const {
              {"Descriptor", pxAlpha, 16},
              {"Amount", pxMoney},
              {"Quantity", pxNumber}},
-            {PrimaryIndex(2)}};
+            {PrimaryIndex(keyFields)}};
+}
+
+TTableDef tEcrRptSharp450Cashier::TableDefinition() const {
+    return Sharp450CashierTableDefinition(2);
 }
 
 void tEcrRptSharp450Cashier::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {

@@ -33,6 +33,10 @@ public:
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
+// The table of the Cashier reports of the 450 and the 410: a row a totaliser of
+// a cashier, the primary index on its first `keyFields` fields.
+TTableDef Sharp450CashierTableDefinition(int keyFields);
+
 // "Cashier": runs of totaliser records, a run a cashier (0x1001 opens the
 // next), named from the Cashier table and labelled as the Transaction report.
 inline constexpr TSharpSqlLists kEcrRptSharp450CashierSql{
