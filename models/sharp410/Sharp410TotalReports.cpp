@@ -100,33 +100,7 @@ void tEcrRptSharp410PBLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& o
     const int rec = off;
     const bool fractional = FractionalQuantity(srv_);
     TTable* cashiers = cashiers_.Table(*this);
-    const std::int64_t pblu = BcdNumFromBuf(buf, rec, 4, false);
-    auto key = [&](int number) {
-        ds.FieldByName("Poll Id").SetAsInteger(PollId);
-        ds.FieldByName("PBLU").SetAsLargeInt(pblu);
-        ds.FieldByName("Number").SetAsInteger(number);
-    };
-    key(0);
-    const std::int64_t code = BcdNumFromBuf(buf, rec + 8, 2, false);
-    ds.FieldByName("Cashier Code").SetAsLargeInt(code);
-    if (Usable(cashiers)) {
-        std::string name = "Undefined"; // also for a code the cashier table does not hold
-        try {
-            if (cashiers->Locate("Cashier Num", {static_cast<long long>(code)}))
-                name = cashiers->FieldByName("Descriptor").AsString();
-        } catch (const std::exception&) {
-        }
-        ds.FieldByName("Cashier Name").SetAsString(name);
-    }
-    ds.FieldByName("Discount Flag").SetAsLargeInt(BinNumFromBuf(buf, rec + 10, 2));
-    ds.FieldByName("Slip Print Line").SetAsLargeInt(BinNumFromBuf(buf, rec + 12, 2));
-    ds.FieldByName("Print Tax").SetAsBoolean(BoolFromBuf(buf, rec + 16, 3));
-    ds.FieldByName("Final").SetAsBoolean(BoolFromBuf(buf, rec + 16, 2));
-    ds.FieldByName("Item Entry").SetAsBoolean(BoolFromBuf(buf, rec + 16, 1));
-    ds.FieldByName("Reorder").SetAsBoolean(BoolFromBuf(buf, rec + 16, 0));
-    ds.FieldByName("Train Mode").SetAsBoolean(BoolFromBuf(buf, rec + 18, 6));
-    ds.Post();
-    tEcrRptSharp450PBLU::AppendTotalRows(*this, ds, buf, rec, PollId, pblu, fractional);
+    tEcrRptSharp450PBLU::DecodeRecord(*this, ds, buf, rec, PollId, cashiers, fractional);
     off = rec + PrgRecSize();
 }
 

@@ -176,10 +176,15 @@ TTableDef tEcrRptSharp450PBLU::TableDefinition() const {
 void tEcrRptSharp450PBLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& off) {
     const int base = off;
     TTable* cashiers = cashiers_.Table(Owner());
-    const bool fractional = FractionalQuantity();
-    const std::int64_t pblu = BcdNumFromBuf(buf, base, 4, false);
-    const std::int64_t cashier = BcdNumFromBuf(buf, base + 8, 2, false);
-    ds.FieldByName("Poll Id").SetAsInteger(PollId);
+    DecodeRecord(*this, ds, buf, base, PollId, cashiers, FractionalQuantity());
+    off = base + PrgRecSize();
+}
+
+void tEcrRptSharp450PBLU::DecodeRecord(tEcrRptSharp& codec, TDataSet& ds, const tEcrBuf& buf, int base,
+                                       int pollId, TTable* cashiers, bool fractional) {
+    const std::int64_t pblu = codec.BcdNumFromBuf(buf, base, 4, false);
+    const std::int64_t cashier = codec.BcdNumFromBuf(buf, base + 8, 2, false);
+    ds.FieldByName("Poll Id").SetAsInteger(pollId);
     ds.FieldByName("PBLU").SetAsLargeInt(pblu);
     ds.FieldByName("Number").SetAsInteger(0);
     ds.FieldByName("Cashier Code").SetAsLargeInt(cashier);
@@ -193,16 +198,15 @@ void tEcrRptSharp450PBLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& o
         }
         ds.FieldByName("Cashier Name").SetAsString(name);
     }
-    ds.FieldByName("Discount Flag").SetAsLargeInt(BinNumFromBuf(buf, base + 10, 2));
-    ds.FieldByName("Slip Print Line").SetAsLargeInt(BinNumFromBuf(buf, base + 12, 2));
-    ds.FieldByName("Print Tax").SetAsBoolean(BoolFromBuf(buf, base + 16, 3));
-    ds.FieldByName("Final").SetAsBoolean(BoolFromBuf(buf, base + 16, 2));
-    ds.FieldByName("Item Entry").SetAsBoolean(BoolFromBuf(buf, base + 16, 1));
-    ds.FieldByName("Reorder").SetAsBoolean(BoolFromBuf(buf, base + 16, 0));
-    ds.FieldByName("Train Mode").SetAsBoolean(BoolFromBuf(buf, base + 18, 6));
+    ds.FieldByName("Discount Flag").SetAsLargeInt(codec.BinNumFromBuf(buf, base + 10, 2));
+    ds.FieldByName("Slip Print Line").SetAsLargeInt(codec.BinNumFromBuf(buf, base + 12, 2));
+    ds.FieldByName("Print Tax").SetAsBoolean(codec.BoolFromBuf(buf, base + 16, 3));
+    ds.FieldByName("Final").SetAsBoolean(codec.BoolFromBuf(buf, base + 16, 2));
+    ds.FieldByName("Item Entry").SetAsBoolean(codec.BoolFromBuf(buf, base + 16, 1));
+    ds.FieldByName("Reorder").SetAsBoolean(codec.BoolFromBuf(buf, base + 16, 0));
+    ds.FieldByName("Train Mode").SetAsBoolean(codec.BoolFromBuf(buf, base + 18, 6));
     ds.Post();
-    AppendTotalRows(*this, ds, buf, base, PollId, pblu, fractional);
-    off = base + PrgRecSize();
+    AppendTotalRows(codec, ds, buf, base, pollId, pblu, fractional);
 }
 
 // ---- PLU -----------------------------------------------------------------------------------

@@ -73,13 +73,16 @@ public:
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // The descriptor of row k (8..47).
     static const char* TotalLabel(int k);
-    // Appends rows 8 to 47 of the record at `base` (its balances and tax totals,
-    // rows 44 and 45 quantities, whole or in tenths); the last row is left unposted.
-    // `codec` reads the numbers, as the calling report does.
-    static void AppendTotalRows(tEcrRptSharp& codec, TDataSet& ds, const tEcrBuf& buf, int base, int pollId,
-                                std::int64_t pblu, bool fractional);
+    // Decodes the record at `base`: its row 0 (cashier, named from `cashiers`
+    // while that table is open, and flags), posted, then rows 8 to 47 (its
+    // balances and tax totals, rows 44 and 45 quantities, whole or in tenths),
+    // the last left unposted. `codec` reads the numbers, as the calling report does.
+    static void DecodeRecord(tEcrRptSharp& codec, TDataSet& ds, const tEcrBuf& buf, int base, int pollId,
+                             TTable* cashiers, bool fractional);
 
 private:
+    static void AppendTotalRows(tEcrRptSharp& codec, TDataSet& ds, const tEcrBuf& buf, int base, int pollId,
+                                std::int64_t pblu, bool fractional);
     TSharp450PrgRef cashiers_{"tEcrPrgSharp450Cashier"};
 };
 
