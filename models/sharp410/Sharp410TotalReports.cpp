@@ -33,16 +33,7 @@ constexpr std::int64_t kSectionCode = 1201;
 // ---- Cashier -----------------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp410Cashier::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Rec Num", pxAutoInc},
-             {"Cashier", pxLongInt},
-             {"Label", pxLongInt},
-             {"Cashier Name", pxAlpha, 8},
-             {"Descriptor", pxAlpha, 16},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
-            {PrimaryIndex(4)}};
+    return Sharp450CashierTableDefinition(4);
 }
 
 const TRecordLayout* tEcrRptSharp410Cashier::RecordLayout() const {
@@ -98,23 +89,7 @@ void tEcrRptSharp410Cashier::SetSQLSumFieldsList() {
 // ---- PBLU --------------------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp410PBLU::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"PBLU", pxLongInt},
-             {"Number", pxLongInt},
-             {"Cashier Code", pxLongInt},
-             {"Cashier Name", pxAlpha, 8},
-             {"Discount Flag", pxLongInt},
-             {"Slip Print Line", pxLongInt},
-             {"Train Mode", pxLogical},
-             {"Print Tax", pxLogical},
-             {"Final", pxLogical},
-             {"Item Entry", pxLogical},
-             {"Reorder", pxLogical},
-             {"Descriptor", pxAlpha, 16},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
-            {PrimaryIndex(3)}};
+    return Sharp450PBLUTableDefinition(3);
 }
 
 std::string tEcrRptSharp410PBLU::LineLabel(int n) {
@@ -125,46 +100,14 @@ void tEcrRptSharp410PBLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& o
     const int rec = off;
     const bool fractional = FractionalQuantity(srv_);
     TTable* cashiers = cashiers_.Table(*this);
-    const std::int64_t pblu = BcdNumFromBuf(buf, rec, 4, false);
-    auto key = [&](int number) {
-        ds.FieldByName("Poll Id").SetAsInteger(PollId);
-        ds.FieldByName("PBLU").SetAsLargeInt(pblu);
-        ds.FieldByName("Number").SetAsInteger(number);
-    };
-    key(0);
-    const std::int64_t code = BcdNumFromBuf(buf, rec + 8, 2, false);
-    ds.FieldByName("Cashier Code").SetAsLargeInt(code);
-    if (Usable(cashiers)) {
-        std::string name = "Undefined"; // also for a code the cashier table does not hold
-        try {
-            if (cashiers->Locate("Cashier Num", {static_cast<long long>(code)}))
-                name = cashiers->FieldByName("Descriptor").AsString();
-        } catch (const std::exception&) {
-        }
-        ds.FieldByName("Cashier Name").SetAsString(name);
-    }
-    ds.FieldByName("Discount Flag").SetAsLargeInt(BinNumFromBuf(buf, rec + 10, 2));
-    ds.FieldByName("Slip Print Line").SetAsLargeInt(BinNumFromBuf(buf, rec + 12, 2));
-    ds.FieldByName("Print Tax").SetAsBoolean(BoolFromBuf(buf, rec + 16, 3));
-    ds.FieldByName("Final").SetAsBoolean(BoolFromBuf(buf, rec + 16, 2));
-    ds.FieldByName("Item Entry").SetAsBoolean(BoolFromBuf(buf, rec + 16, 1));
-    ds.FieldByName("Reorder").SetAsBoolean(BoolFromBuf(buf, rec + 16, 0));
-    ds.FieldByName("Train Mode").SetAsBoolean(BoolFromBuf(buf, rec + 18, 6));
-    ds.Post();
-    tEcrRptSharp450PBLU::AppendTotalRows(*this, ds, buf, rec, PollId, pblu, fractional);
+    tEcrRptSharp450PBLU::DecodeRecord(*this, ds, buf, rec, PollId, cashiers, fractional);
     off = rec + PrgRecSize();
 }
 
 // ---- Transaction -------------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp410Transaction::TableDefinition() const {
-    return {{},
-            {{"Poll Id", pxLongInt},
-             {"Label", pxLongInt},
-             {"Descriptor", pxAlpha, 16},
-             {"Amount", pxMoney},
-             {"Quantity", pxNumber}},
-            {PrimaryIndex(2)}};
+    return Sharp450TransactionTableDefinition();
 }
 
 const TRecordLayout* tEcrRptSharp410Transaction::RecordLayout() const {
@@ -177,31 +120,10 @@ const TRecordLayout* tEcrRptSharp410Transaction::RecordLayout() const {
 }
 
 void tEcrRptSharp410Transaction::AddGrandTotals(TDataSet& ds) {
-    struct Row {
-        int label;
-        const char* descriptor;
-        const char* field;
-    };
-    static const Row rows[] = {
-        {1, "Current GT 1", "GT 1"},
-        {2, "Current GT 2", "GT 2"},
-        {3, "Current GT 3", "GT 3"},
-        {4, "Current Training GT", "Train GT"},
-    };
     TTable* gt = grandTotals_.Table(*this);
     if (Usable(gt))
         gt->First();
-    const bool haveRow = Usable(gt) && !gt->IsEmpty();
-    for (const Row& r : rows) {
-        ds.FieldByName("Poll Id").SetAsInteger(PollId);
-        ds.FieldByName("Label").SetAsInteger(r.label);
-        ds.FieldByName("Descriptor").SetAsString(r.descriptor);
-        const TField* f = haveRow ? gt->FindField(r.field) : nullptr;
-        if (f && !f->IsNull())
-            ds.FieldByName("Amount").SetAsFloat(f->AsFloat());
-        ds.Post();
-        ds.Append();
-    }
+    Sharp450AppendGrandTotals(ds, PollId, Usable(gt) && !gt->IsEmpty() ? gt : nullptr);
 }
 
 void tEcrRptSharp410Transaction::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {

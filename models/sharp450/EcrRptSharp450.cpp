@@ -110,13 +110,6 @@ TAllPollsRowValues tEcrRptSharp450::AllPollsValues() {
 
 namespace {
 
-std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*> names) {
-    auto list = std::make_unique<std::vector<std::string>>();
-    for (const char* n : names)
-        list->emplace_back(n);
-    return list;
-}
-
 double Amount(tEcrRptSharp& rpt, const tEcrBuf& buf, int off, int len) {
     return FromScaled(rpt.BcdNumFromBuf(buf, off, len, true), 2);
 }
@@ -149,19 +142,9 @@ void tEcrRptSharp450Daily::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index,
     off = base + PrgRecSize();
 }
 
-void tEcrRptSharp450Daily::SetSQLGroupList() {
-    sqlGroupList_ = List({"Day", "Date"});
-}
-void tEcrRptSharp450Daily::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Day", "Date", "Amount", "Quantity"});
-}
-void tEcrRptSharp450Daily::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
-}
-
 // ---- Transaction ---------------------------------------------------------------------------
 
-TTableDef tEcrRptSharp450Transaction::TableDefinition() const {
+TTableDef Sharp450TransactionTableDefinition() {
     return {{},
             {{"Poll Id", pxLongInt},
              {"Label", pxLongInt},
@@ -171,7 +154,7 @@ TTableDef tEcrRptSharp450Transaction::TableDefinition() const {
             {PrimaryIndex(2)}};
 }
 
-void tEcrRptSharp450Transaction::AddGrandTotals(TDataSet& ds) {
+void Sharp450AppendGrandTotals(TDataSet& ds, int pollId, const TTable* gt) {
     struct Row {
         int label;
         const char* descriptor;
@@ -183,18 +166,22 @@ void tEcrRptSharp450Transaction::AddGrandTotals(TDataSet& ds) {
         {3, "Current GT 3", "GT 3"},
         {4, "Current Training GT", "Train GT"},
     };
-    TTable* gt = grandTotals_.Table(Owner());
-    const bool haveRow = gt && gt->Active() && !gt->IsEmpty();
     for (const Row& r : rows) {
-        ds.FieldByName("Poll Id").SetAsInteger(PollId);
+        ds.FieldByName("Poll Id").SetAsInteger(pollId);
         ds.FieldByName("Label").SetAsInteger(r.label);
         ds.FieldByName("Descriptor").SetAsString(r.descriptor);
-        const TField* f = haveRow ? gt->FindField(r.field) : nullptr;
+        const TField* f = gt ? gt->FindField(r.field) : nullptr;
         if (f && !f->IsNull())
             ds.FieldByName("Amount").SetAsFloat(f->AsFloat());
         ds.Post();
         ds.Append();
     }
+}
+
+void tEcrRptSharp450Transaction::AddGrandTotals(TDataSet& ds) {
+    TTable* gt = grandTotals_.Table(Owner());
+    const bool haveRow = gt && gt->Active() && !gt->IsEmpty();
+    Sharp450AppendGrandTotals(ds, PollId, haveRow ? gt : nullptr);
     if (gt)
         gt->Close();
 }

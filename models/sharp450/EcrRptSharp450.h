@@ -1,6 +1,7 @@
 #pragma once
 #include "core/framework/TableScan.h"
 #include "core/framework/sharp/EcrRptSharp.h"
+#include "core/framework/sharp/SharpRptSpec.h"
 
 #include <string>
 
@@ -31,12 +32,13 @@ private:
 // records, a block holds at most 1000 div the record size, and the poll's row
 // of all polls carries the Z counter of a reset from the model's current Z
 // counters and the register text "Stand Alone Register".
-class tEcrRptSharp450 : public tEcrRptSharp {
+inline constexpr TSharpRptSpec kEcrRptSharp450Spec(kBase, kBaseCode, kBase, kBase, kBase,
+                                                   "TfmEcrRptOptSharp450");
+class tEcrRptSharp450 : public TSharpRpt<tEcrRptSharp, kEcrRptSharp450Spec> {
 public:
     static constexpr int kBlockOverhead = 13;
 
     int RecsInThisBlock(int bytes, int recSize, int maxRecs) override;
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp450"; }
     int GetMaxRecsInBlk() const override;
     TAllPollsRowValues AllPollsValues() override;
 
@@ -53,37 +55,35 @@ public:
 // ---- The reports -------------------------------------------------------------------------------
 
 // "Daily": one row a day of the daily net file.
-class tEcrRptSharp450Daily : public tEcrRptSharp450 {
+inline constexpr TSharpSqlLists kEcrRptSharp450DailySql{"Day;Date", "Day;Date;Amount;Quantity",
+                                                        "Amount;Quantity"};
+inline constexpr TSharpRptSpec kEcrRptSharp450DailySpec("Daily", 113, "70", "2100", "tEcrRptSharp450Dly",
+                                                        "TfmEcrRptOptSharp450NoArea1",
+                                                        "TQrEcrRptSharp450Daily", 22,
+                                                        &kEcrRptSharp450DailySql);
+class tEcrRptSharp450Daily : public TSharpRpt<tEcrRptSharp450, kEcrRptSharp450DailySpec> {
 public:
-    std::string GetRptName() const override { return "Daily"; }
-    uint8_t RptCode() const override { return 113; }
-    std::string GetRjeCode() const override { return "70"; }
-    std::string GetCode3() const override { return "2100"; }
-    std::string TableName() const override { return "tEcrRptSharp450Dly"; }
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp450NoArea1"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp450Daily"; }
-    int GetPrgRecSize() const override { return 22; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
-
-protected:
-    void SetSQLGroupList() override;
-    void SetSQLFieldsList() override;
-    void SetSQLSumFieldsList() override;
 };
+
+// The table of the Transaction reports of the 450 and the 410: "Poll Id", "Label",
+// "Descriptor", "Amount" and "Quantity", the primary index on the first two.
+TTableDef Sharp450TransactionTableDefinition();
+// Appends the four grand-total rows opening a Transaction poll, labels 1 to 4,
+// their amounts from the fields "GT 1" to "GT 3" and "Train GT" of the current
+// row of `gt` (none without it); each row is posted and another appended.
+void Sharp450AppendGrandTotals(TDataSet& ds, int pollId, const TTable* gt);
 
 // "Transaction": four rows of the current grand totals, then one row a
 // totaliser, named from the register's transaction texts or the code table.
-class tEcrRptSharp450Transaction : public tEcrRptSharp450 {
+inline constexpr TSharpRptSpec kEcrRptSharp450TransactionSpec("Transaction", 33, "30", kBase,
+                                                              "tEcrRptSharp450Tran",
+                                                              "TfmEcrRptOptSharp450NoZ",
+                                                              "TQrEcrRptSharp450Transaction", 20);
+class tEcrRptSharp450Transaction : public TSharpRpt<tEcrRptSharp450, kEcrRptSharp450TransactionSpec> {
 public:
-    std::string GetRptName() const override { return "Transaction"; }
-    uint8_t RptCode() const override { return 33; }
-    std::string GetRjeCode() const override { return "30"; }
-    std::string TableName() const override { return "tEcrRptSharp450Tran"; }
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp450NoZ"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp450Transaction"; }
-    int GetPrgRecSize() const override { return 20; }
-    TTableDef TableDefinition() const override;
+    TTableDef TableDefinition() const override { return Sharp450TransactionTableDefinition(); }
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 
 private:
@@ -94,14 +94,11 @@ private:
 
 // "Hourly": one row a half hour, described in the 24-hour or the 12-hour form
 // as the preset options choose.
-class tEcrRptSharp450Hourly : public tEcrRptSharp450 {
+inline constexpr TSharpRptSpec kEcrRptSharp450HourlySpec("Hourly", 97, "60", kBase, kBase,
+                                                         "TfmEcrRptOptSharp450NoArea2",
+                                                         "TQrEcrRptSharp450Hourly", 18);
+class tEcrRptSharp450Hourly : public TSharpRpt<tEcrRptSharp450, kEcrRptSharp450HourlySpec> {
 public:
-    std::string GetRptName() const override { return "Hourly"; }
-    uint8_t RptCode() const override { return 97; }
-    std::string GetRjeCode() const override { return "60"; }
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp450NoArea2"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp450Hourly"; }
-    int GetPrgRecSize() const override { return 18; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // The text of half hour h (1..48): "13:00 - 13:30", or "1:00 - 1:30 PM" in the 12-hour form.
@@ -119,15 +116,13 @@ TTableDef Sharp450DptZTableDefinition();
 // "Department/Trans Z Out": a reset-only poll that stores no data, only the
 // poll (its row here and its row of all polls); the remote job then resets the
 // register's department and transaction totals.
-class tEcrRptSharp450DepartmentTransZ : public tEcrRptSharp450 {
+inline constexpr TSharpRptSpec kEcrRptSharp450DepartmentTransZSpec("Department/Trans Z Out", 1, "00", kBase,
+                                                                   kSharp450DptZTableName,
+                                                                   "TfmEcrRptOptSharp450NoX",
+                                                                   "TQrEcrRptSharp450Department", 1);
+class tEcrRptSharp450DepartmentTransZ
+    : public TSharpRpt<tEcrRptSharp450, kEcrRptSharp450DepartmentTransZSpec> {
 public:
-    std::string GetRptName() const override { return "Department/Trans Z Out"; }
-    uint8_t RptCode() const override { return 1; }
-    std::string GetRjeCode() const override { return "00"; }
-    std::string TableName() const override { return kSharp450DptZTableName; }
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp450NoX"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp450Department"; }
-    int GetPrgRecSize() const override { return 1; }
     int GetMaxRecsInBlk() const override { return 1000; }
     TTableDef TableDefinition() const override { return Sharp450DptZTableDefinition(); }
     void BufToRec(TDataSet&, const tEcrBuf&, int, int&) override {}

@@ -14,13 +14,6 @@ namespace ecr {
 
 namespace {
 
-std::unique_ptr<std::vector<std::string>> List(std::initializer_list<const char*> names) {
-    auto list = std::make_unique<std::vector<std::string>>();
-    for (const char* n : names)
-        list->emplace_back(n);
-    return list;
-}
-
 bool Usable(TTable* t) {
     return t && t->Active() && !t->IsEmpty();
 }
@@ -67,7 +60,7 @@ void tEcrRptSharp450Department::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, 
 
 // ---- Cashier -------------------------------------------------------------------------------
 
-TTableDef tEcrRptSharp450Cashier::TableDefinition() const {
+TTableDef Sharp450CashierTableDefinition(int keyFields) {
     return {{},
             {{"Poll Id", pxLongInt},
              {"Rec Num", pxAutoInc},
@@ -77,7 +70,11 @@ TTableDef tEcrRptSharp450Cashier::TableDefinition() const {
              {"Descriptor", pxAlpha, 16},
              {"Amount", pxMoney},
              {"Quantity", pxNumber}},
-            {PrimaryIndex(2)}};
+            {PrimaryIndex(keyFields)}};
+}
+
+TTableDef tEcrRptSharp450Cashier::TableDefinition() const {
+    return Sharp450CashierTableDefinition(2);
 }
 
 void tEcrRptSharp450Cashier::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
@@ -116,16 +113,6 @@ void tEcrRptSharp450Cashier::BufToRec(TDataSet& ds, const tEcrBuf& buf, int inde
     off = base + PrgRecSize();
 }
 
-void tEcrRptSharp450Cashier::SetSQLGroupList() {
-    sqlGroupList_ = List({"Cashier", "Cashier Name", "Label", "Descriptor"});
-}
-void tEcrRptSharp450Cashier::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Cashier", "Label", "Descriptor", "Cashier Name", "Amount", "Quantity"});
-}
-void tEcrRptSharp450Cashier::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
-}
-
 // ---- PBLU ----------------------------------------------------------------------------------
 
 const char* tEcrRptSharp450PBLU::TotalLabel(int k) {
@@ -162,7 +149,7 @@ void tEcrRptSharp450PBLU::AppendTotalRows(tEcrRptSharp& codec, TDataSet& ds, con
     }
 }
 
-TTableDef tEcrRptSharp450PBLU::TableDefinition() const {
+TTableDef Sharp450PBLUTableDefinition(int keyFields) {
     return {{},
             {{"Poll Id", pxLongInt},
              {"PBLU", pxLongInt},
@@ -179,16 +166,25 @@ TTableDef tEcrRptSharp450PBLU::TableDefinition() const {
              {"Descriptor", pxAlpha, 16},
              {"Amount", pxMoney},
              {"Quantity", pxNumber}},
-            {PrimaryIndex(4)}};
+            {PrimaryIndex(keyFields)}};
+}
+
+TTableDef tEcrRptSharp450PBLU::TableDefinition() const {
+    return Sharp450PBLUTableDefinition(4);
 }
 
 void tEcrRptSharp450PBLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& off) {
     const int base = off;
     TTable* cashiers = cashiers_.Table(Owner());
-    const bool fractional = FractionalQuantity();
-    const std::int64_t pblu = BcdNumFromBuf(buf, base, 4, false);
-    const std::int64_t cashier = BcdNumFromBuf(buf, base + 8, 2, false);
-    ds.FieldByName("Poll Id").SetAsInteger(PollId);
+    DecodeRecord(*this, ds, buf, base, PollId, cashiers, FractionalQuantity());
+    off = base + PrgRecSize();
+}
+
+void tEcrRptSharp450PBLU::DecodeRecord(tEcrRptSharp& codec, TDataSet& ds, const tEcrBuf& buf, int base,
+                                       int pollId, TTable* cashiers, bool fractional) {
+    const std::int64_t pblu = codec.BcdNumFromBuf(buf, base, 4, false);
+    const std::int64_t cashier = codec.BcdNumFromBuf(buf, base + 8, 2, false);
+    ds.FieldByName("Poll Id").SetAsInteger(pollId);
     ds.FieldByName("PBLU").SetAsLargeInt(pblu);
     ds.FieldByName("Number").SetAsInteger(0);
     ds.FieldByName("Cashier Code").SetAsLargeInt(cashier);
@@ -202,16 +198,15 @@ void tEcrRptSharp450PBLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& o
         }
         ds.FieldByName("Cashier Name").SetAsString(name);
     }
-    ds.FieldByName("Discount Flag").SetAsLargeInt(BinNumFromBuf(buf, base + 10, 2));
-    ds.FieldByName("Slip Print Line").SetAsLargeInt(BinNumFromBuf(buf, base + 12, 2));
-    ds.FieldByName("Print Tax").SetAsBoolean(BoolFromBuf(buf, base + 16, 3));
-    ds.FieldByName("Final").SetAsBoolean(BoolFromBuf(buf, base + 16, 2));
-    ds.FieldByName("Item Entry").SetAsBoolean(BoolFromBuf(buf, base + 16, 1));
-    ds.FieldByName("Reorder").SetAsBoolean(BoolFromBuf(buf, base + 16, 0));
-    ds.FieldByName("Train Mode").SetAsBoolean(BoolFromBuf(buf, base + 18, 6));
+    ds.FieldByName("Discount Flag").SetAsLargeInt(codec.BinNumFromBuf(buf, base + 10, 2));
+    ds.FieldByName("Slip Print Line").SetAsLargeInt(codec.BinNumFromBuf(buf, base + 12, 2));
+    ds.FieldByName("Print Tax").SetAsBoolean(codec.BoolFromBuf(buf, base + 16, 3));
+    ds.FieldByName("Final").SetAsBoolean(codec.BoolFromBuf(buf, base + 16, 2));
+    ds.FieldByName("Item Entry").SetAsBoolean(codec.BoolFromBuf(buf, base + 16, 1));
+    ds.FieldByName("Reorder").SetAsBoolean(codec.BoolFromBuf(buf, base + 16, 0));
+    ds.FieldByName("Train Mode").SetAsBoolean(codec.BoolFromBuf(buf, base + 18, 6));
     ds.Post();
-    AppendTotalRows(*this, ds, buf, base, PollId, pblu, fractional);
-    off = base + PrgRecSize();
+    AppendTotalRows(codec, ds, buf, base, pollId, pblu, fractional);
 }
 
 // ---- PLU -----------------------------------------------------------------------------------
@@ -359,16 +354,6 @@ void tEcrRptSharp450UPCByDept::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, i
     DecodeItem(ds, buf, base, true);
     AmountAndQuantity(ds, buf, base + 14 + FieldWidth[4]);
     off = base + PrgRecSize();
-}
-
-void tEcrRptSharp450UPCByDept::SetSQLGroupList() {
-    sqlGroupList_ = List({"Dept", "UPCType", "UPCEAN", "Descriptor", "Level"});
-}
-void tEcrRptSharp450UPCByDept::SetSQLFieldsList() {
-    sqlFieldsList_ = List({"Dept", "UPCType", "UPCEAN", "Descriptor", "Amount", "Level", "Quantity"});
-}
-void tEcrRptSharp450UPCByDept::SetSQLSumFieldsList() {
-    sqlSumFieldsList_ = List({"Amount", "Quantity"});
 }
 
 void RegisterSharp450ItemReports() {

@@ -23,87 +23,84 @@ private:
 };
 
 // "Department": one row a department, its descriptor as wide as field width 4.
-class tEcrRptSharp450Department : public tEcrRptSharp450Counted {
+inline constexpr TSharpRptSpec kEcrRptSharp450DepartmentSpec("Department", 1, "10", kBase,
+                                                             "tEcrRptSharp450Dpt", "TfmEcrRptOptSharp450NoZ",
+                                                             "TQrEcrRptSharp450Department");
+class tEcrRptSharp450Department : public TSharpRpt<tEcrRptSharp450Counted, kEcrRptSharp450DepartmentSpec> {
 public:
-    std::string GetRptName() const override { return "Department"; }
-    uint8_t RptCode() const override { return 1; }
-    std::string GetRjeCode() const override { return "10"; }
-    std::string TableName() const override { return "tEcrRptSharp450Dpt"; }
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp450NoZ"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp450Department"; }
     int GetPrgRecSize() const override { return FieldWidth[4] + 20; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
+// The table of the Cashier reports of the 450 and the 410: a row a totaliser of
+// a cashier, the primary index on its first `keyFields` fields.
+TTableDef Sharp450CashierTableDefinition(int keyFields);
+
 // "Cashier": runs of totaliser records, a run a cashier (0x1001 opens the
 // next), named from the Cashier table and labelled as the Transaction report.
-class tEcrRptSharp450Cashier : public tEcrRptSharp450 {
+inline constexpr TSharpSqlLists kEcrRptSharp450CashierSql{
+    "Cashier;Cashier Name;Label;Descriptor", "Cashier;Label;Descriptor;Cashier Name;Amount;Quantity",
+    "Amount;Quantity"};
+inline constexpr TSharpRptSpec kEcrRptSharp450CashierSpec("Cashier", 66, "50", kBase, kBase,
+                                                          "TfmEcrRptOptSharp450NoZero",
+                                                          "TQrEcrRptSharp450Cashier", 20,
+                                                          &kEcrRptSharp450CashierSql);
+class tEcrRptSharp450Cashier : public TSharpRpt<tEcrRptSharp450, kEcrRptSharp450CashierSpec> {
 public:
-    std::string GetRptName() const override { return "Cashier"; }
-    uint8_t RptCode() const override { return 66; }
-    std::string GetRjeCode() const override { return "50"; }
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp450NoZero"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp450Cashier"; }
-    int GetPrgRecSize() const override { return 20; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 
     int CashierCount = 0;
-
-protected:
-    void SetSQLGroupList() override;
-    void SetSQLFieldsList() override;
-    void SetSQLSumFieldsList() override;
 
 private:
     TSharp450PrgRef texts_{"tEcrPrgSharp450TransactionText"};
     TSharp450PrgRef cashiers_{"tEcrPrgSharp450Cashier"};
 };
 
+// The table of the PBLU reports of the 450 and the 410: a row a PBLU line, the
+// primary index on its first `keyFields` fields.
+TTableDef Sharp450PBLUTableDefinition(int keyFields);
+
 // "PBLU": a PBLU code a record, stored as its row 0 (cashier and flags) and
 // rows 8 to 47 (its balances and tax totals).
-class tEcrRptSharp450PBLU : public tEcrRptSharp450Counted {
+inline constexpr TSharpRptSpec kEcrRptSharp450PBLUSpec("PBLU", 149, "80", "8000", kBase,
+                                                       "TfmEcrRptOptSharp450NoArea2", "TQrEcrRptSharp450PBLU",
+                                                       420);
+class tEcrRptSharp450PBLU : public TSharpRpt<tEcrRptSharp450Counted, kEcrRptSharp450PBLUSpec> {
 public:
-    std::string GetRptName() const override { return "PBLU"; }
-    uint8_t RptCode() const override { return 149; }
-    std::string GetRjeCode() const override { return "80"; }
-    std::string GetCode3() const override { return "8000"; }
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp450NoArea2"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp450PBLU"; }
-    int GetPrgRecSize() const override { return 420; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     // The descriptor of row k (8..47).
     static const char* TotalLabel(int k);
-    // Appends rows 8 to 47 of the record at `base` (its balances and tax totals,
-    // rows 44 and 45 quantities, whole or in tenths); the last row is left unposted.
-    // `codec` reads the numbers, as the calling report does.
-    static void AppendTotalRows(tEcrRptSharp& codec, TDataSet& ds, const tEcrBuf& buf, int base, int pollId,
-                                std::int64_t pblu, bool fractional);
+    // Decodes the record at `base`: its row 0 (cashier, named from `cashiers`
+    // while that table is open, and flags), posted, then rows 8 to 47 (its
+    // balances and tax totals, rows 44 and 45 quantities, whole or in tenths),
+    // the last left unposted. `codec` reads the numbers, as the calling report does.
+    static void DecodeRecord(tEcrRptSharp& codec, TDataSet& ds, const tEcrBuf& buf, int base, int pollId,
+                             TTable* cashiers, bool fractional);
 
 private:
+    static void AppendTotalRows(tEcrRptSharp& codec, TDataSet& ds, const tEcrBuf& buf, int base, int pollId,
+                                std::int64_t pblu, bool fractional);
     TSharp450PrgRef cashiers_{"tEcrPrgSharp450Cashier"};
 };
 
 // "PLU": a PLU a record, W4 + 24 characters.
-class tEcrRptSharp450PLU : public tEcrRptSharp450Counted {
+inline constexpr TSharpRptSpec kEcrRptSharp450PLUSpec("PLU", 17, "20", kBase, kBase, kBase,
+                                                      "TQrEcrRptSharp450PLU");
+class tEcrRptSharp450PLU : public TSharpRpt<tEcrRptSharp450Counted, kEcrRptSharp450PLUSpec> {
 public:
-    std::string GetRptName() const override { return "PLU"; }
-    uint8_t RptCode() const override { return 17; }
-    std::string GetRjeCode() const override { return "20"; }
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp450"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp450PLU"; }
     int GetPrgRecSize() const override { return FieldWidth[4] + 24; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 };
 
 // "PLU By Dept": the PLU records with their department from the PLU table.
-class tEcrRptSharp450PLUByDept : public tEcrRptSharp450PLU {
+inline constexpr TSharpRptSpec kEcrRptSharp450PLUByDeptSpec("PLU By Dept", kBaseCode, kBase, kBase, kBase,
+                                                            kBase, "TQrEcrRptSharp450PLUByDept");
+class tEcrRptSharp450PLUByDept : public TSharpRpt<tEcrRptSharp450PLU, kEcrRptSharp450PLUByDeptSpec> {
 public:
-    std::string GetRptName() const override { return "PLU By Dept"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp450PLUByDept"; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
 
@@ -118,16 +115,13 @@ void Sharp450SplitItemCode(std::int64_t digits, double& code, int& type);
 // "UPCEAN": an item a record; in the price-level mode (more than three fields
 // in the file's allocation) the register sends no descriptors, the items are
 // named from the UPC/EAN table and each row carries its price level.
-class tEcrRptSharp450UPCEAN : public tEcrRptSharp450Counted {
+inline constexpr TSharpRptSpec kEcrRptSharp450UPCEANSpec("UPCEAN", 49, "09", kBase, kBase, kBase,
+                                                         "TQrEcrRptSharp450UPCEAN");
+class tEcrRptSharp450UPCEAN : public TSharpRpt<tEcrRptSharp450Counted, kEcrRptSharp450UPCEANSpec> {
 public:
-    std::string GetRptName() const override { return "UPCEAN"; }
-    uint8_t RptCode() const override { return 49; }
-    std::string GetRjeCode() const override { return "09"; }
     // Decides the price-level mode from file 49's allocation and starts the
     // levels again: "0100" in that mode, else empty.
     std::string GetCode3() const override;
-    std::string GetOptFrmClass() const override { return "TfmEcrRptOptSharp450"; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp450UPCEAN"; }
     int GetPrgRecSize() const override { return 14 + FieldWidth[4] + FieldWidth[8] + FieldWidth[9]; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -146,19 +140,18 @@ private:
     mutable TSharp450PrgRef fileAlloc_{"tEcrPrgSharp450FileAlloc"};
 };
 
-// "UPC By Department": the UPC/EAN records with the item's department, level 1.
-class tEcrRptSharp450UPCByDept : public tEcrRptSharp450UPCEAN {
+// "UPC By Department": the UPC/EAN records with the item's department, level 1
+// (no third link code).
+inline constexpr TSharpSqlLists kEcrRptSharp450UPCByDeptSql{
+    "Dept;UPCType;UPCEAN;Descriptor;Level", "Dept;UPCType;UPCEAN;Descriptor;Amount;Level;Quantity",
+    "Amount;Quantity"};
+inline constexpr TSharpRptSpec kEcrRptSharp450UPCByDeptSpec("UPC By Department", kBaseCode, kBase, "", kBase,
+                                                            kBase, "TQrEcrRptSharp450UPCByDept", 0,
+                                                            &kEcrRptSharp450UPCByDeptSql);
+class tEcrRptSharp450UPCByDept : public TSharpRpt<tEcrRptSharp450UPCEAN, kEcrRptSharp450UPCByDeptSpec> {
 public:
-    std::string GetRptName() const override { return "UPC By Department"; }
-    std::string GetCode3() const override { return {}; }
-    std::string GetQrClass() const override { return "TQrEcrRptSharp450UPCByDept"; }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
-
-protected:
-    void SetSQLGroupList() override;
-    void SetSQLFieldsList() override;
-    void SetSQLSumFieldsList() override;
 };
 
 } // namespace ecr
