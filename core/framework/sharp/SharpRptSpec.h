@@ -40,6 +40,12 @@ std::unique_ptr<std::vector<std::string>> SharpFieldList(const char* names);
 
 // A report class `Base` answering from `Spec`: name, code, remote-job code,
 // third link code, table, option form, printout, record size and consolidation lists.
+// Read through a call: a row's lists are often a constant's address, which the
+// compiler would otherwise call never null in the template's tests.
+inline const TSharpSqlLists* SqlListsOf(const TSharpRptSpec& spec) {
+    return spec.sql;
+}
+
 template <class Base, const TSharpRptSpec& Spec> class TSharpRpt : public Base {
 public:
     std::string GetRptName() const override { return Spec.rptName ? Spec.rptName : Base::GetRptName(); }
@@ -57,20 +63,20 @@ public:
 
 protected:
     void SetSQLGroupList() override {
-        if (Spec.sql)
-            this->sqlGroupList_ = SharpFieldList(Spec.sql->group);
+        if (const TSharpSqlLists* lists = SqlListsOf(Spec))
+            this->sqlGroupList_ = SharpFieldList(lists->group);
         else
             Base::SetSQLGroupList();
     }
     void SetSQLFieldsList() override {
-        if (Spec.sql)
-            this->sqlFieldsList_ = SharpFieldList(Spec.sql->fields);
+        if (const TSharpSqlLists* lists = SqlListsOf(Spec))
+            this->sqlFieldsList_ = SharpFieldList(lists->fields);
         else
             Base::SetSQLFieldsList();
     }
     void SetSQLSumFieldsList() override {
-        if (Spec.sql)
-            this->sqlSumFieldsList_ = SharpFieldList(Spec.sql->sums);
+        if (const TSharpSqlLists* lists = SqlListsOf(Spec))
+            this->sqlSumFieldsList_ = SharpFieldList(lists->sums);
         else
             Base::SetSQLSumFieldsList();
     }
