@@ -7,6 +7,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/FormTestSupport.h"
 #include "platform/ui/QtText.h"
 #include "tests/models/sharp750/Sharp750TestSupport.h"
 
@@ -57,18 +58,7 @@ protected:
         Sharp750Test::TearDown();
     }
     template <class F> F* Form(const std::string& name) {
-        TEcrPrgMntContext context;
-        context.Prg = prg;
-        context.Table = &prg->OpenPrgTable();
-        context.Source = source.get();
-        forms.push_back(ui::FormRegistry::Instance().Create(name, &context, nullptr));
-        F* form = qobject_cast<F*>(forms.back()->Object());
-        if (form) {
-            form->show();
-            form->FormActivate();
-            QApplication::processEvents();
-        }
-        return form;
+        return test::ShowBoundForm<F>(forms, *prg, source.get(), name);
     }
 
     FixedClock clock{EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 0)};

@@ -6,6 +6,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp770/forms/Sharp770PrintFixture.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
@@ -35,18 +36,7 @@ protected:
         Sharp770FormsTest::TearDown();
     }
     template <class F> F* Form(const std::string& name) {
-        TEcrPrgMntContext context;
-        context.Prg = prg;
-        context.Table = &prg->OpenPrgTable();
-        context.Source = source.get();
-        forms.push_back(ui::FormRegistry::Instance().Create(name, &context, nullptr));
-        F* form = qobject_cast<F*>(forms.back()->Object());
-        if (form) {
-            form->show();
-            form->FormActivate();
-            QApplication::processEvents();
-        }
-        return form;
+        return test::ShowBoundForm<F>(forms, *prg, source.get(), name);
     }
     // The open table as the form sees it (OpenPrgTable would move it to its first row).
     TTable& Table() { return *prg->Table(); }
