@@ -85,13 +85,6 @@ QComboBox* AddList(QWidget* parent, const char* name, const char* caption,
     return AddLabelledList(*parent, name, caption, items, kColumns[2], Top(row), kLabelWidth, 130);
 }
 
-// The list's index of the field's value: a Logical field 0 or 1, others their number.
-int IndexOf(const TField& field) {
-    if (field.IsNull())
-        return 0;
-    return field.DataType() == ftBoolean ? (field.AsBoolean() ? 1 : 0) : field.AsInteger();
-}
-
 } // namespace
 
 TFrmEcrPrgSharp3300Plu::TFrmEcrPrgSharp3300Plu(QWidget* owner) : TFrmEcrPrgSharpPluRecord(owner, "PLU Num") {
@@ -158,11 +151,11 @@ void TFrmEcrPrgSharp3300Plu::FormActivate() {
     tblToUse->OnNewRecord = [this](TDataSet& ds) { tblToUseNewRecord(ds); };
     for (const auto& [list, field] : Lists()) {
         const TField* f = tblToUse->FindField(field);
-        const int index = f ? IndexOf(*f) : -1;
+        const int index = f ? SharpListIndex(*f) : -1;
         list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
     }
     if (const TField* attrib = tblToUse->FindField("Key Attrib"))
-        ConvertToColor(IndexOf(*attrib));
+        ConvertToColor(SharpListIndex(*attrib));
     BindDataChange(true);
     ShowPluCode();
 }

@@ -20,13 +20,6 @@ namespace {
 constexpr int kRowHeight = 26;
 constexpr int kLabelWidth = 120;
 
-// The list's index of the field's value (a Logical field 0 or 1).
-int IndexOf(const TField& field) {
-    if (field.IsNull())
-        return 0;
-    return field.DataType() == ftBoolean ? (field.AsBoolean() ? 1 : 0) : field.AsInteger();
-}
-
 bool OnA770(const tEcrPrg* prg) {
     return prg && prg->Owner() && prg->Owner()->ModelName() == "770";
 }
@@ -138,7 +131,7 @@ TfrmEcrPrgSharp3300Dept::TfrmEcrPrgSharp3300Dept(QWidget* owner) : TFrmEcrPrgMnt
     ui::ConnectGuarded(cbxColor, &QComboBox::currentIndexChanged, this, [this](int) { cbxColorChange(); });
 }
 
-std::vector<std::pair<QComboBox*, const char*>> TfrmEcrPrgSharp3300Dept::Lists() const {
+TSharpListFields TfrmEcrPrgSharp3300Dept::Lists() const {
     return {{cbxSign, "Sign"},
             {cbxScale, "Scale Entry"},
             {cbxDepartment, "Dept Type"},
@@ -155,27 +148,12 @@ void TfrmEcrPrgSharp3300Dept::FormActivate() {
     lblColor->setText(on770 ? "Output KP 3" : "Color");
     if (!tblToUse || !tblToUse->Active())
         return;
-    for (const auto& [list, field] : Lists()) {
-        const int index = IndexOf(tblToUse->FieldByName(field));
-        list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
-    }
-    PaintSharp3300KeySwatch(*shpColor, IndexOf(tblToUse->FieldByName("Key Attribute")));
+    ShowSharpListFields(tblToUse, Lists());
+    PaintSharp3300KeySwatch(*shpColor, SharpListIndex(tblToUse->FieldByName("Key Attribute")));
 }
 
 void TfrmEcrPrgSharp3300Dept::btnOKClick(QObject* sender) {
-    if (tblToUse && tblToUse->Active()) {
-        for (const auto& [list, field] : Lists()) {
-            if (list->currentIndex() < 0)
-                continue;
-            if (tblToUse->State() == dsBrowse)
-                tblToUse->Edit();
-            TField& f = tblToUse->FieldByName(field);
-            if (f.DataType() == ftBoolean)
-                f.SetAsBoolean(list->currentIndex() == 1);
-            else
-                f.SetAsInteger(list->currentIndex());
-        }
-    }
+    StoreSharpListFields(tblToUse, Lists());
     TFrmEcrPrgMntCtrlDtl::btnOKClick(sender);
 }
 

@@ -4,6 +4,7 @@
 #include "core/forms/EcrPrgMntCtrl.h"
 #include "core/forms/EcrPrgMntGrd.h"
 #include "core/forms/EcrPrgMntGrdQr.h"
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "platform/ui/DBControls.h"
 
 #include <QComboBox>
@@ -53,7 +54,7 @@ public:
 
 private:
     // Each list with its field; a Logical field stands for index 1.
-    std::vector<std::pair<QComboBox*, const char*>> Lists() const;
+    TSharpListFields Lists() const;
 };
 
 // The departments: one band a department of bold captions beside their

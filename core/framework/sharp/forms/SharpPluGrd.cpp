@@ -292,25 +292,30 @@ bool TFrmEcrPrgSharpPluRecord::eventFilter(QObject* watched, QEvent* event) {
     return ExitOnEnter(edtPLUCode, watched, event) || TFrmEcrPrgMntCtrlDtl::eventFilter(watched, event);
 }
 
-void TFrmEcrPrgSharpPluRecord::ShowLists(const TLists& lists) {
-    if (!tblToUse || !tblToUse->Active())
+int SharpListIndex(const TField& field) {
+    if (field.IsNull())
+        return 0;
+    return field.DataType() == ftBoolean ? (field.AsBoolean() ? 1 : 0) : field.AsInteger();
+}
+
+void ShowSharpListFields(TTable* table, const TSharpListFields& lists) {
+    if (!table || !table->Active())
         return;
     for (const auto& [combo, field] : lists) {
-        const TField& f = tblToUse->FieldByName(field);
-        const int value = f.DataType() == ftBoolean ? (f.AsBoolean() ? 1 : 0) : f.AsInteger();
+        const int value = SharpListIndex(table->FieldByName(field));
         combo->setCurrentIndex(value >= 0 && value < combo->count() ? value : -1);
     }
 }
 
-void TFrmEcrPrgSharpPluRecord::StoreLists(const TLists& lists) {
-    if (!tblToUse || !tblToUse->Active())
+void StoreSharpListFields(TTable* table, const TSharpListFields& lists) {
+    if (!table || !table->Active())
         return;
     for (const auto& [combo, field] : lists) {
         if (combo->currentIndex() < 0)
             continue;
-        if (tblToUse->State() == dsBrowse)
-            tblToUse->Edit();
-        TField& f = tblToUse->FieldByName(field);
+        if (table->State() == dsBrowse)
+            table->Edit();
+        TField& f = table->FieldByName(field);
         if (f.DataType() == ftBoolean)
             f.SetAsBoolean(combo->currentIndex() == 1);
         else

@@ -149,6 +149,15 @@ bool GoToSharpPluRow(TTable& table, const char* codeField, std::int64_t code);
 // (guarded), and an accepted code raises Exit. True when `event` was that key.
 bool ExitOnEnter(TZentryEdit* edit, QObject* watched, QEvent* event);
 
+// A record form's drop-down list and the field it shows: a Logical field stands for index 1.
+using TSharpListFields = std::vector<std::pair<QComboBox*, const char*>>;
+// The list index of a field's value: a Logical field 0 or 1, others their number (empty 0).
+int SharpListIndex(const TField& field);
+// Each list at its field's value, none for a value it has no item of; nothing on a closed table.
+void ShowSharpListFields(TTable* table, const TSharpListFields& lists);
+// Each list with a selection into its field, the row put into editing first.
+void StoreSharpListFields(TTable* table, const TSharpListFields& lists);
+
 // The record form of a Sharp PLU: its code edit edtPLUCode shows the current
 // row's code, and leaving it (or Enter) moves to the row of the typed code.
 class TFrmEcrPrgSharpPluRecord : public TFrmEcrPrgMntCtrlDtl {
@@ -176,12 +185,9 @@ protected:
     // The move to the row of a typed code: GoToSharpPluRow.
     virtual void GoToPlu(std::int64_t code);
 
-    // A list and the field it shows: a Logical field stands for index 1.
-    using TLists = std::vector<std::pair<QComboBox*, const char*>>;
-    // Each list at its field's value; none for a value it has no item of.
-    void ShowLists(const TLists& lists);
-    // Each list with a selection into its field, the row put into editing first.
-    void StoreLists(const TLists& lists);
+    using TLists = TSharpListFields;
+    void ShowLists(const TLists& lists) { ShowSharpListFields(tblToUse, lists); }
+    void StoreLists(const TLists& lists) { StoreSharpListFields(tblToUse, lists); }
 
     const char* codeField_;
 };
