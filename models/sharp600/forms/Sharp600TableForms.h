@@ -5,7 +5,7 @@
 // the tax quantity.
 #include "core/forms/EcrPrgMntGrd.h"
 #include "models/sharp600/forms/Sharp600RecordForm.h"
-#include "models/sharp750/forms/Sharp750DeptsForms.h"
+#include "models/sharp750/forms/Sharp750StampedGrd.h"
 
 #include <QDateEdit>
 #include <QFrame>

@@ -1,12 +1,8 @@
 #include "models/sharp750/forms/EcrPrgSharp750PluGrd.h"
 
-#include "platform/base/DateTime.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 
-#include <QTimer>
-
-#include <utility>
 #include <vector>
 
 namespace ecr {
@@ -87,52 +83,25 @@ void WritePluListing(TDataSet& table, const std::filesystem::path& path, const T
 }
 
 TfrmEcrPrgSharp750PluGrd::TfrmEcrPrgSharp750PluGrd(QWidget* owner)
-    : TFrmEcrPrgSharpPluGrd(owner, Sharp750PluLook()), btnInvtExp(btnListingExport) {
+    : TFrmEcrPrgSharpPluGrd(owner, Sharp750PluLook()), btnInvtExp(btnListingExport),
+      stamps_(*DBGrid1, kFirstStampColumn) {
     setObjectName("frmEcrPrgSharp750PluGrd");
-}
-
-bool TfrmEcrPrgSharp750PluGrd::StampColumnsReadOnly() const {
-    const auto& columns = DBGrid1->Columns();
-    if (static_cast<int>(columns.size()) < kFirstStampColumn + kStampColumns)
-        return false;
-    for (int i = kFirstStampColumn; i < kFirstStampColumn + kStampColumns; ++i)
-        if (!columns[static_cast<size_t>(i)].readOnly)
-            return false;
-    return true;
-}
-
-void TfrmEcrPrgSharp750PluGrd::MarkStampColumns(bool readOnly) {
-    wantReadOnly_ = readOnly;
-    // Rebuilding the columns resets the grid: never inside a post or a new record.
-    QTimer::singleShot(0, this, [this] {
-        std::vector<ui::TGridColumn> columns = DBGrid1->Columns();
-        if (static_cast<int>(columns.size()) < kFirstStampColumn + kStampColumns ||
-            StampColumnsReadOnly() == wantReadOnly_)
-            return;
-        for (int i = kFirstStampColumn; i < kFirstStampColumn + kStampColumns; ++i)
-            columns[static_cast<size_t>(i)].readOnly = wantReadOnly_;
-        DBGrid1->SetColumns(std::move(columns));
-    });
 }
 
 void TfrmEcrPrgSharp750PluGrd::FormActivate() {
     TFrmEcrPrgSharpPluGrd::FormActivate();
     if (tblToUse)
-        MarkStampColumns(true);
+        stamps_.Mark(true);
 }
 
 void TfrmEcrPrgSharp750PluGrd::tblToUseBeforePost(TDataSet& dataSet) {
-    MarkStampColumns(false);
+    stamps_.Mark(false);
     TFrmEcrPrgSharpPluGrd::tblToUseBeforePost(dataSet);
 }
 
 void TfrmEcrPrgSharp750PluGrd::tblToUseNewRecord(TDataSet& dataSet) {
-    MarkStampColumns(false);
-    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
-    TFrmEcrPrgMntGrd::tblToUseNewRecord(dataSet);
-    dataSet.FieldByName("DtDeleted").SetAsDateTime(0);
-    dataSet.FieldByName("DtAdded").SetAsDateTime(Now());
-    MarkStampColumns(true);
+    StampSharpNewRow(dataSet, [this](TDataSet& row) { TFrmEcrPrgMntGrd::tblToUseNewRecord(row); });
+    stamps_.Mark(true);
     dataSet.FieldByName("Price Name 1")
         .SetAsString(DefaultPluName(dataSet.FieldByName("PLU Num").AsLargeInt()));
     dataSet.FieldByName("Department").SetAsInteger(1);
@@ -144,7 +113,7 @@ void TfrmEcrPrgSharp750PluGrd::tblToUseNewRecord(TDataSet& dataSet) {
 
 void TfrmEcrPrgSharp750PluGrd::btnCopyClick() {
     TFrmEcrPrgMntGrd::btnCopyClick();
-    MarkStampColumns(true);
+    stamps_.Mark(true);
 }
 
 std::string TfrmEcrPrgSharp750PluGrd::VerifyRecord(TDataSet& record) {

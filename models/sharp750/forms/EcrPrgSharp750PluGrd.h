@@ -2,6 +2,7 @@
 // The grid of the 750 PLU tables: change stamps, PLU defaults, the whole-table
 // check for blank fields, filling blanks with defaults and the CSV listing.
 #include "core/framework/sharp/forms/SharpPluGrd.h"
+#include "models/sharp750/forms/Sharp750StampedGrd.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,7 +38,7 @@ class TfrmEcrPrgSharp750PluGrd : public TFrmEcrPrgSharpPluGrd {
     Q_OBJECT
 public:
     static constexpr int kFirstStampColumn = 59;
-    static constexpr int kStampColumns = 3;
+    static constexpr int kStampColumns = TSharp750StampColumns::kCount;
 
     explicit TfrmEcrPrgSharp750PluGrd(QWidget* owner = nullptr);
 
@@ -50,7 +51,7 @@ public:
 
     // Whether the operator can type into the stamp columns now (the mark
     // follows once the event loop has run: the grid is not rebuilt inside a post).
-    bool StampColumnsReadOnly() const;
+    bool StampColumnsReadOnly() const { return stamps_.ReadOnly(); }
 
 protected:
     std::string VerifyRecord(TDataSet& record) override;
@@ -60,8 +61,7 @@ protected:
     TSharpListingFields ListingFields() const override { return Sharp750ListingFields(); }
 
 private:
-    void MarkStampColumns(bool readOnly);
-    bool wantReadOnly_ = true;
+    TSharp750StampColumns stamps_;
 };
 
 } // namespace ecr

@@ -7,8 +7,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
-#include <QTimer>
-
 #include <string>
 #include <vector>
 
@@ -93,63 +91,6 @@ void ShowIndex(QComboBox* combo, TTable* table, const char* field) {
 } // namespace
 
 // ---- department grid -------------------------------------------------------
-
-TSharp750StampedGrd::TSharp750StampedGrd(QWidget* owner, const char* objectName, int firstStampColumn,
-                                         bool unlockOnPost)
-    : TFrmEcrPrgMntGrd(owner), firstStampColumn_(firstStampColumn), unlockOnPost_(unlockOnPost) {
-    setObjectName(objectName);
-}
-
-TSharp750StampedGrd::~TSharp750StampedGrd() {
-    if (tblToUse)
-        tblToUse->BeforePost = nullptr;
-}
-
-bool TSharp750StampedGrd::StampColumnsReadOnly() const {
-    const auto& columns = DBGrid1->Columns();
-    if (static_cast<int>(columns.size()) < firstStampColumn_ + kStampColumns)
-        return false;
-    for (int i = firstStampColumn_; i < firstStampColumn_ + kStampColumns; ++i)
-        if (!columns[static_cast<size_t>(i)].readOnly)
-            return false;
-    return true;
-}
-
-void TSharp750StampedGrd::MarkStampColumns(bool readOnly) {
-    wantReadOnly_ = readOnly;
-    // Rebuilding the columns resets the grid: never inside a post or a new record.
-    QTimer::singleShot(0, this, [this] {
-        std::vector<ui::TGridColumn> columns = DBGrid1->Columns();
-        if (static_cast<int>(columns.size()) < firstStampColumn_ + kStampColumns ||
-            StampColumnsReadOnly() == wantReadOnly_)
-            return;
-        for (int i = firstStampColumn_; i < firstStampColumn_ + kStampColumns; ++i)
-            columns[static_cast<size_t>(i)].readOnly = wantReadOnly_;
-        DBGrid1->SetColumns(std::move(columns));
-    });
-}
-
-void TSharp750StampedGrd::FormActivate() {
-    TFrmEcrPrgMntGrd::FormActivate();
-    if (!tblToUse)
-        return;
-    tblToUse->BeforePost = [this](TDataSet& ds) { tblToUseBeforePost(ds); };
-    MarkStampColumns(true);
-}
-
-void TSharp750StampedGrd::tblToUseNewRecord(TDataSet& dataSet) {
-    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
-    TFrmEcrPrgMntGrd::tblToUseNewRecord(dataSet);
-    dataSet.FieldByName("DtDeleted").SetAsDateTime(0);
-    dataSet.FieldByName("DtAdded").SetAsDateTime(Now());
-    MarkStampColumns(true);
-}
-
-void TSharp750StampedGrd::tblToUseBeforePost(TDataSet& dataSet) {
-    if (unlockOnPost_)
-        MarkStampColumns(false);
-    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
-}
 
 TFrmEcrPrgSharp750DeptGrd::TFrmEcrPrgSharp750DeptGrd(QWidget* owner)
     : TSharp750StampedGrd(owner, "FrmEcrPrgSharp750DeptGrd", kFirstStampColumn, true) {}

@@ -2,7 +2,7 @@
 // Maintenance forms of the 750's departments, direct keys, employees, printers
 // and servers.
 #include "core/forms/EcrPrgMntCtrl.h"
-#include "core/forms/EcrPrgMntGrd.h"
+#include "models/sharp750/forms/Sharp750StampedGrd.h"
 #include "platform/ui/DBControls.h"
 
 #include <QComboBox>
@@ -12,33 +12,6 @@
 #include <array>
 
 namespace ecr {
-
-// A grid whose change stamps (three columns from `firstStampColumn`) cannot be
-// typed into: every post stamps "DtModified", a new row also "DtAdded" (and
-// "DtDeleted" 0). With `unlockOnPost` the stamp columns stay editable after a
-// post until the form is activated again.
-class TSharp750StampedGrd : public TFrmEcrPrgMntGrd {
-    Q_OBJECT
-public:
-    static constexpr int kStampColumns = 3;
-
-    TSharp750StampedGrd(QWidget* owner, const char* objectName, int firstStampColumn, bool unlockOnPost);
-    ~TSharp750StampedGrd() override;
-
-    void FormActivate() override;
-    void tblToUseNewRecord(TDataSet& dataSet) override;
-    virtual void tblToUseBeforePost(TDataSet& dataSet);
-
-    // Whether the operator can type into the stamp columns now (the mark
-    // follows once the event loop has run: the grid is not rebuilt inside a post).
-    bool StampColumnsReadOnly() const;
-
-private:
-    void MarkStampColumns(bool readOnly);
-    int firstStampColumn_;
-    bool unlockOnPost_;
-    bool wantReadOnly_ = true;
-};
 
 // The department grid: one column a field, the change stamps in columns 33 to
 // 35, editable after a post until the form is activated again.

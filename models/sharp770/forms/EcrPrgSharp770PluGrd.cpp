@@ -1,10 +1,10 @@
 #include "models/sharp770/forms/EcrPrgSharp770PluGrd.h"
 
+#include "models/sharp3300/forms/Sharp3300FormTools.h"
 #include "models/sharp750/forms/EcrPrgSharp750PluGrd.h"
+#include "models/sharp750/forms/Sharp750StampedGrd.h"
 
 #include "core/framework/Globals.h"
-#include "platform/base/Ansi.h"
-#include "platform/base/DateTime.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Field.h"
@@ -16,7 +16,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <utility>
 
 namespace ecr {
 
@@ -159,29 +158,12 @@ TfrmEcrPrgSharp770PluGrd::TfrmEcrPrgSharp770PluGrd(QWidget* owner)
 }
 
 bool TfrmEcrPrgSharp770PluGrd::StampColumnsReadOnly() const {
-    int stamps = 0;
-    for (const ui::TGridColumn& c : DBGrid1->Columns())
-        if (SameText(c.fieldName, "DtModified") || SameText(c.fieldName, "DtDeleted") ||
-            SameText(c.fieldName, "DtAdded")) {
-            if (!c.readOnly)
-                return false;
-            ++stamps;
-        }
-    return stamps == 3;
+    return ecr::StampColumnsReadOnly(*DBGrid1);
 }
 
 void TfrmEcrPrgSharp770PluGrd::MarkStampColumns() {
     // Rebuilding the columns resets the grid: not inside the activation's own events.
-    QTimer::singleShot(0, this, [this] {
-        if (StampColumnsReadOnly())
-            return;
-        std::vector<ui::TGridColumn> columns = DBGrid1->Columns();
-        for (ui::TGridColumn& c : columns)
-            if (SameText(c.fieldName, "DtModified") || SameText(c.fieldName, "DtDeleted") ||
-                SameText(c.fieldName, "DtAdded"))
-                c.readOnly = true;
-        DBGrid1->SetColumns(std::move(columns));
-    });
+    QTimer::singleShot(0, this, [this] { SetStampColumnsReadOnly(*DBGrid1); });
 }
 
 void TfrmEcrPrgSharp770PluGrd::FormActivate() {
@@ -191,10 +173,7 @@ void TfrmEcrPrgSharp770PluGrd::FormActivate() {
 }
 
 void TfrmEcrPrgSharp770PluGrd::tblToUseNewRecord(TDataSet& dataSet) {
-    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
-    TFrmEcrPrgMntGrd::tblToUseNewRecord(dataSet);
-    dataSet.FieldByName("DtDeleted").SetAsDateTime(0);
-    dataSet.FieldByName("DtAdded").SetAsDateTime(Now());
+    StampSharpNewRow(dataSet, [this](TDataSet& row) { TFrmEcrPrgMntGrd::tblToUseNewRecord(row); });
     SetSharp770PluDefaults(dataSet);
 }
 
@@ -369,10 +348,7 @@ void TFrmEcrPrgSharp770Plu::FormActivate() {
 }
 
 void TFrmEcrPrgSharp770Plu::tblToUseNewRecord(TDataSet& dataSet) {
-    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
-    TFrmEcrPrgMntCtrlDtl::tblToUseNewRecord(dataSet);
-    dataSet.FieldByName("DtDeleted").SetAsDateTime(0);
-    dataSet.FieldByName("DtAdded").SetAsDateTime(Now());
+    StampSharpNewRow(dataSet, [this](TDataSet& row) { TFrmEcrPrgMntCtrlDtl::tblToUseNewRecord(row); });
     SetSharp770PluDefaults(dataSet);
 }
 
