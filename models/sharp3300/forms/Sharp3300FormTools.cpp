@@ -1,5 +1,6 @@
 #include "models/sharp3300/forms/Sharp3300FormTools.h"
 
+#include "core/forms/FormControls.h"
 #include "platform/base/Ansi.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
@@ -29,48 +30,28 @@ bool IsStampColumn(const ui::TGridColumn& column) {
 
 } // namespace
 
-constexpr int kControlHeight = 22;
+constexpr TFormMetrics kMetrics{.labelDrop = 2, .labelHeight = 20, .controlHeight = 22, .checkHeight = 22,
+                                .buddies = true};
 
 QLabel* AddFormLabel(QWidget& parent, const std::string& caption, int left, int top, int width) {
-    auto* label = new QLabel(ToQ(caption), &parent);
-    label->setGeometry(left, top + 2, width, kControlHeight - 2);
-    return label;
+    return FormLabel(&parent, kMetrics, caption, left, top, width);
 }
 
 ui::TDBEdit* AddLabelledEdit(QWidget& parent, const std::string& name, const std::string& caption,
                              const std::string& field, int maxLength, int left, int top, int labelWidth,
                              int width) {
-    QLabel* label = AddFormLabel(parent, caption, left, top, labelWidth);
-    auto* edit = new ui::TDBEdit(&parent);
-    edit->setObjectName(QString::fromStdString(name));
-    edit->SetDataField(field);
-    edit->SetOwnMaxLength(maxLength);
-    edit->setGeometry(left + labelWidth, top, width, kControlHeight);
-    label->setBuddy(edit);
-    return edit;
+    return LabelledEdit(&parent, kMetrics, name, caption, field, maxLength, left, top, width, labelWidth);
 }
 
 QComboBox* AddLabelledList(QWidget& parent, const std::string& name, const std::string& caption,
                            const std::vector<std::string>& items, int left, int top, int labelWidth,
                            int width) {
-    QLabel* label = AddFormLabel(parent, caption, left, top, labelWidth);
-    auto* list = new QComboBox(&parent);
-    list->setObjectName(QString::fromStdString(name));
-    for (const std::string& item : items)
-        list->addItem(ToQ(item));
-    list->setGeometry(left + labelWidth, top, width, kControlHeight);
-    label->setBuddy(list);
-    return list;
+    return LabelledList(&parent, kMetrics, name, caption, items, left, top, width, labelWidth);
 }
 
 ui::TDBCheckBox* AddFormCheck(QWidget& parent, const std::string& name, const std::string& caption,
                               const std::string& field, int left, int top, int width) {
-    auto* check = new ui::TDBCheckBox(&parent);
-    check->setObjectName(QString::fromStdString(name));
-    check->setText(ToQ(caption));
-    check->SetDataField(field);
-    check->setGeometry(left, top, width, kControlHeight);
-    return check;
+    return FormCheck(&parent, kMetrics, name, caption, field, left, top, width);
 }
 
 const std::array<TSharp3300KeyColour, 16>& Sharp3300KeyColours() {

@@ -1,5 +1,6 @@
 #include "models/sharp3300/forms/Sharp3300ListsForms.h"
 
+#include "core/forms/FormControls.h"
 #include "models/sharp3300/Sharp3300Keys.h"
 #include "models/sharp3300/Sharp3300Lists.h"
 #include "models/sharp3300/forms/Sharp3300FormTools.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr int kRowHeight = 28;
 constexpr int kLabelWidth = 130;
 constexpr int kEditWidth = 90;
+constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth, .labelDrop = 0, .labelHeight = 22, .controlHeight = 22,
+                                .editWidth = kEditWidth, .listWidth = 140, .buddies = true};
 
 std::string TwoDigits(int n) {
     char s[8];
@@ -25,37 +28,20 @@ std::string TwoDigits(int n) {
     return s;
 }
 
-QLabel* AddLabel(QWidget* parent, const std::string& name, const std::string& caption, int x, int y,
-                 int width = kLabelWidth) {
-    auto* label = new QLabel(QString::fromStdString(caption), parent);
-    label->setObjectName(QString::fromStdString(name));
-    label->setGeometry(x, y, width, 22);
-    return label;
-}
-
 // A data-aware edit "edt<name>" with its label "lbl<name>" to the left.
 ui::TDBEdit* AddEdit(QWidget* parent, const std::string& name, const std::string& caption, const char* field,
                      int maxLength, int x, int y, int labelWidth = kLabelWidth, int editWidth = kEditWidth) {
-    QLabel* label = AddLabel(parent, "lbl" + name, caption, x, y, labelWidth);
-    auto* edit = new ui::TDBEdit(parent);
-    edit->setObjectName(QString::fromStdString("edt" + name));
-    edit->SetDataField(field);
-    edit->SetOwnMaxLength(maxLength);
-    edit->setGeometry(x + labelWidth, y, editWidth, 22);
-    label->setBuddy(edit);
-    return edit;
+    const TLabelled<ui::TDBEdit> made =
+        LabelledEdit(parent, kMetrics, "edt" + name, caption, field, maxLength, x, y, editWidth, labelWidth);
+    made.label->setObjectName(QString::fromStdString("lbl" + name));
+    return made;
 }
 
 QComboBox* AddList(QWidget* parent, const std::string& name, const std::string& caption,
-                   const std::vector<const char*>& items, int x, int y, int labelWidth = kLabelWidth) {
-    QLabel* label = AddLabel(parent, "lbl" + name, caption, x, y, labelWidth);
-    auto* list = new QComboBox(parent);
-    list->setObjectName(QString::fromStdString(name));
-    for (const char* item : items)
-        list->addItem(QString::fromUtf8(item));
-    list->setGeometry(x + labelWidth, y, 140, 22);
-    label->setBuddy(list);
-    return list;
+                   const std::vector<std::string>& items, int x, int y, int labelWidth = kLabelWidth) {
+    const TLabelled<QComboBox> made = LabelledList(parent, kMetrics, name, caption, items, x, y, 0, labelWidth);
+    made.label->setObjectName(QString::fromStdString("lbl" + name));
+    return made;
 }
 
 // Index 0 for a false (or empty) Logical field, 1 for true.

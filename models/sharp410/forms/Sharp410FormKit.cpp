@@ -1,5 +1,6 @@
 #include "models/sharp410/forms/Sharp410FormKit.h"
 
+#include "core/forms/FormControls.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Guard.h"
@@ -39,43 +40,28 @@ private:
 
 } // namespace
 
+constexpr TFormMetrics kMetrics{.labelWidth = 110, .labelDrop = 3, .labelHeight = kRowHeight - 4,
+                                .controlHeight = kRowHeight - 2, .checkHeight = kRowHeight - 2};
+
 QLabel* AddLabel(QWidget* parent, const std::string& caption, int left, int top, int width) {
-    auto* label = new QLabel(ToQ(caption), parent);
-    label->setGeometry(left, top + 3, width, kRowHeight - 4);
-    return label;
+    return FormLabel(parent, kMetrics, caption, left, top, width);
 }
 
 ui::TDBEdit* AddEdit(QWidget* parent, const std::string& name, const std::string& caption,
                      const std::string& field, int maxLength, int left, int top, int width, int labelWidth) {
-    AddLabel(parent, caption, left, top, labelWidth);
-    auto* edit = new ui::TDBEdit(parent);
-    edit->setObjectName(ToQ(name));
-    edit->SetDataField(field);
-    edit->SetOwnMaxLength(maxLength);
-    edit->setGeometry(left + labelWidth, top, width, kRowHeight - 2);
-    return edit;
+    return LabelledEdit(parent, kMetrics, name, caption, field, maxLength, left, top, width, labelWidth);
 }
 
 ui::TDBCheckBox* AddCheck(QWidget* parent, const std::string& name, const std::string& caption,
                           const std::string& field, int left, int top, int width) {
-    auto* check = new ui::TDBCheckBox(parent);
-    check->setObjectName(ToQ(name));
-    check->setText(ToQ(caption));
-    check->SetDataField(field);
-    check->setGeometry(left, top, width, kRowHeight - 2);
-    return check;
+    return FormCheck(parent, kMetrics, name, caption, field, left, top, width);
 }
 
 QComboBox* AddCombo(QWidget* parent, const std::string& name, const std::string& caption,
                     const std::vector<std::string>& entries, int left, int top, int width, int labelWidth) {
-    if (!caption.empty())
-        AddLabel(parent, caption, left, top, labelWidth);
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(ToQ(name));
-    for (const std::string& entry : entries)
-        combo->addItem(ToQ(entry));
-    combo->setGeometry(left + (caption.empty() ? 0 : labelWidth), top, width, kRowHeight - 2);
-    return combo;
+    if (caption.empty())
+        return FormList(parent, kMetrics, name, entries, left, top, width);
+    return LabelledList(parent, kMetrics, name, caption, entries, left, top, width, labelWidth);
 }
 
 void ShowCombo(QComboBox* combo, const TDataSet& table, const std::string& field) {

@@ -1,6 +1,7 @@
 #include "models/sharp450/forms/Sharp450DeptsForms.h"
 
 #include "core/forms/EcrPrgMnt.h"
+#include "core/forms/FormControls.h"
 #include "models/sharp450/Sharp450Settings.h"
 #include "models/sharp450/forms/Sharp450SettingsForms.h"
 #include "platform/base/DateTime.h"
@@ -19,27 +20,18 @@ namespace {
 
 constexpr double kLine = 16;
 
+constexpr TFormMetrics kMetrics{.labelWidth = 110, .labelGap = 10, .labelDrop = 3, .labelHeight = 16,
+                                .controlHeight = 22, .checkHeight = 20, .listWidth = 150, .checkWidth = 160,
+                                .buddies = true};
+
 QComboBox* List(QWidget* form, const char* name, const char* label, std::initializer_list<const char*> items,
                 int y) {
-    auto* l = new QLabel(label, form);
-    l->setGeometry(330, y + 3, 110, 16);
-    auto* box = new QComboBox(form);
-    box->setObjectName(name);
-    for (const char* item : items)
-        box->addItem(item);
-    box->setGeometry(450, y, 150, 22);
-    l->setBuddy(box);
-    return box;
+    return LabelledList(form, kMetrics, name, label, {items.begin(), items.end()}, 330, y);
 }
 
 ui::TDBCheckBox* Check(QWidget* form, const char* name, const char* caption, const char* field, int x,
                        int y) {
-    auto* box = new ui::TDBCheckBox(form);
-    box->setObjectName(name);
-    box->setText(caption);
-    box->SetDataField(field);
-    box->setGeometry(x, y, 160, 20);
-    return box;
+    return FormCheck(form, kMetrics, name, caption, field, x, y);
 }
 
 TQrBand* PageHeader(TFrmEcrPrgMntGrdQr& listing, const std::string& title) {

@@ -1,6 +1,7 @@
 #include "models/sharp450/forms/Sharp450KeyForms.h"
 
 #include "core/forms/EcrPrgMnt.h"
+#include "core/forms/FormControls.h"
 #include "models/sharp450/Sharp450Keys.h"
 #include "platform/base/Ansi.h"
 #include "platform/db/Field.h"
@@ -12,17 +13,12 @@ namespace ecr {
 
 namespace {
 
+constexpr TFormMetrics kMetrics{.labelWidth = 110, .labelGap = 5, .labelDrop = 3, .labelHeight = 16,
+                                .controlHeight = 22, .listWidth = 150, .buddies = true};
+
 QComboBox* List(QWidget* form, const char* name, const char* label, std::initializer_list<const char*> items,
                 int x, int y) {
-    auto* l = new QLabel(label, form);
-    l->setGeometry(x, y + 3, 110, 16);
-    auto* box = new QComboBox(form);
-    box->setObjectName(name);
-    for (const char* item : items)
-        box->addItem(item);
-    box->setGeometry(x + 115, y, 150, 22);
-    l->setBuddy(box);
-    return box;
+    return LabelledList(form, kMetrics, name, label, {items.begin(), items.end()}, x, y);
 }
 
 int IntOf(TTable* t, const char* field) {

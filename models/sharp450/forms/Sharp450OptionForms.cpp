@@ -1,6 +1,7 @@
 #include "models/sharp450/forms/Sharp450OptionForms.h"
 
 #include "core/forms/EcrPrgMnt.h"
+#include "core/forms/FormControls.h"
 #include "models/sharp450/forms/Sharp450SettingsForms.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -248,6 +249,12 @@ const std::vector<TSharp450PresetControl>& Sharp450PresetControls() {
 
 namespace {
 
+// Check boxes two a row; labelled lists and edits one a row of 28.
+constexpr TFormMetrics kMetrics{.labelWidth = 110, .labelGap = 5, .labelDrop = 2, .labelHeight = 16,
+                                .controlHeight = 22, .checkHeight = 20, .editWidth = 70, .listWidth = 150,
+                                .checkWidth = 225, .buddies = true};
+constexpr int kPresetLabelWidth = 150;
+
 int IndexOf(TTable* table, const char* field) {
     if (!table || !table->Active())
         return 0;
@@ -290,24 +297,13 @@ TFrmEcrPrgSharp450SrvParameter::TFrmEcrPrgSharp450SrvParameter(QWidget* owner) :
         QWidget* page = pages[c.page];
         if (c.items.empty()) {
             const int n = checks[c.page]++;
-            auto* box = new ui::TDBCheckBox(page);
-            box->setObjectName(c.control);
-            box->setText(c.caption);
-            box->SetDataField(c.field);
-            box->setGeometry(8 + (n % 2) * 230, 8 + (n / 2) * 22, 225, 20);
-            CheckBoxes.push_back(box);
+            CheckBoxes.push_back(
+                FormCheck(page, kMetrics, c.control, c.caption, c.field, 8 + (n % 2) * 230, 8 + (n / 2) * 22));
             continue;
         }
         const int n = lists[c.page]++;
-        auto* label = new QLabel(c.caption, page);
-        label->setGeometry(470, 10 + n * 28, 110, 16);
-        auto* list = new QComboBox(page);
-        list->setObjectName(c.control);
-        for (const char* item : c.items)
-            list->addItem(item);
-        list->setGeometry(585, 8 + n * 28, 150, 22);
-        label->setBuddy(list);
-        Lists.push_back(list);
+        Lists.push_back(LabelledList(page, kMetrics, c.control, c.caption, {c.items.begin(), c.items.end()}, 470,
+                                     8 + n * 28));
         listFields_.push_back(c.field);
     }
 }
@@ -338,35 +334,17 @@ TFrmEcrPrgSharp450Preset::TFrmEcrPrgSharp450Preset(QWidget* owner) : TFrmEcrPrgM
     int edits = 0;
     for (const TSharp450PresetControl& c : Sharp450PresetControls()) {
         if (c.checkBox) {
-            auto* box = new ui::TDBCheckBox(this);
-            box->setObjectName(c.control);
-            box->setText(c.caption);
-            box->SetDataField(c.field);
-            box->setGeometry(8 + (checks % 2) * 230, 8 + (checks / 2) * 22, 225, 20);
-            CheckBoxes.push_back(box);
+            CheckBoxes.push_back(FormCheck(this, kMetrics, c.control, c.caption, c.field, 8 + (checks % 2) * 230,
+                                           8 + (checks / 2) * 22));
             ++checks;
             continue;
         }
-        auto* label = new QLabel(c.caption, this);
-        label->setGeometry(475, 10 + edits * 28, 150, 16);
-        auto* edit = new ui::TDBEdit(this);
-        edit->setObjectName(c.control);
-        edit->SetDataField(c.field);
-        if (c.maxLength > 0)
-            edit->SetOwnMaxLength(c.maxLength);
-        edit->setGeometry(630, 8 + edits * 28, 70, 22);
-        label->setBuddy(edit);
-        Edits.push_back(edit);
+        Edits.push_back(LabelledEdit(this, kMetrics, c.control, c.caption, c.field, c.maxLength, 475,
+                                     8 + edits * 28, 0, kPresetLabelWidth));
         ++edits;
     }
-    auto* label = new QLabel("Hourly Report Mem Type", this);
-    label->setGeometry(475, 10 + edits * 28, 150, 16);
-    cbxHourlyReportMemType = new QComboBox(this);
-    cbxHourlyReportMemType->setObjectName("cbxHourlyReportMemType");
-    cbxHourlyReportMemType->addItem("30 Min");
-    cbxHourlyReportMemType->addItem("60 Min");
-    cbxHourlyReportMemType->setGeometry(630, 8 + edits * 28, 80, 22);
-    label->setBuddy(cbxHourlyReportMemType);
+    cbxHourlyReportMemType = LabelledList(this, kMetrics, "cbxHourlyReportMemType", "Hourly Report Mem Type",
+                                          {"30 Min", "60 Min"}, 475, 8 + edits * 28, 80, kPresetLabelWidth);
 }
 
 void TFrmEcrPrgSharp450Preset::FormActivate() {

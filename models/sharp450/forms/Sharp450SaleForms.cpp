@@ -1,6 +1,7 @@
 #include "models/sharp450/forms/Sharp450SaleForms.h"
 
 #include "core/forms/EcrPrgMnt.h"
+#include "core/forms/FormControls.h"
 #include "core/framework/Ecr.h"
 #include "models/sharp450/Sharp450Sales.h"
 #include "platform/base/Ansi.h"
@@ -57,10 +58,10 @@ TDateTime DateTimeOf(const QDate& d, const QTime& t) {
     return EncodeDate(d.year(), d.month(), d.day()) + EncodeTime(t.hour(), t.minute(), t.second());
 }
 
+constexpr TFormMetrics kMetrics{.labelWidth = 110, .labelDrop = 3, .labelHeight = 16};
+
 QLabel* Label(QWidget* form, const char* text, int x, int y) {
-    auto* l = new QLabel(text, form);
-    l->setGeometry(x, y + 3, 110, 16);
-    return l;
+    return FormLabel(form, kMetrics, text, x, y);
 }
 
 } // namespace

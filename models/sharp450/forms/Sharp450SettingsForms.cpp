@@ -1,10 +1,15 @@
 #include "models/sharp450/forms/Sharp450SettingsForms.h"
 
 #include "core/forms/EcrPrgMnt.h"
+#include "core/forms/FormControls.h"
 
 namespace ecr {
 
 namespace {
+
+// Edit rows: the label at 12, the edit at 150.
+constexpr TFormMetrics kMetrics{.labelWidth = 130, .labelGap = 8, .labelDrop = 3, .labelHeight = 16,
+                                .controlHeight = 22, .editWidth = 150, .buddies = true};
 
 QString NameOf(const char* field) {
     QString s = QString::fromLatin1(field);
@@ -27,21 +32,14 @@ std::vector<ui::TDBEdit*> AddSharp450Edits(QWidget& form, const std::vector<TSha
     std::vector<ui::TDBEdit*> edits;
     int y = 12;
     for (const TSharp450EditSpec& s : specs) {
-        auto* label = new QLabel(s.label, &form);
-        label->setObjectName("lbl" + NameOf(s.field));
-        label->setGeometry(12, y + 3, 130, 16);
-        auto* edit = new ui::TDBEdit(&form);
-        edit->setObjectName("edt" + NameOf(s.field));
-        edit->SetDataField(s.field);
-        edit->setGeometry(150, y, 150, 22);
-        if (s.maxLength > 0)
-            edit->SetOwnMaxLength(s.maxLength);
+        const TLabelled<ui::TDBEdit> made = LabelledEdit(&form, kMetrics, ("edt" + NameOf(s.field)).toStdString(),
+                                                         s.label, s.field, s.maxLength, 12, y);
+        made.label->setObjectName("lbl" + NameOf(s.field));
         if (s.readOnly) {
-            edit->SetOwnReadOnly(true);
-            edit->setEnabled(false);
+            made.control->SetOwnReadOnly(true);
+            made.control->setEnabled(false);
         }
-        label->setBuddy(edit);
-        edits.push_back(edit);
+        edits.push_back(made.control);
         y += 28;
     }
     return edits;

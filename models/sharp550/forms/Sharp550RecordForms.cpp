@@ -1,5 +1,6 @@
 #include "models/sharp550/forms/Sharp550RecordForms.h"
 
+#include "core/forms/FormControls.h"
 #include "core/forms/MntForms.h"
 #include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "models/sharp550/forms/EcrPrgSharp550PLUSaleFm.h"
@@ -20,43 +21,27 @@ namespace {
 
 constexpr int kRowHeight = 24;
 constexpr int kLabelWidth = 100;
+constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth, .labelDrop = 3, .labelHeight = kRowHeight - 4,
+                                .controlHeight = kRowHeight - 2, .checkHeight = kRowHeight - 2, .editWidth = 80,
+                                .checkWidth = 150};
 
 void AddLabel(QWidget* parent, const std::string& caption, int left, int top) {
-    auto* label = new QLabel(ToQ(caption), parent);
-    label->setGeometry(left, top + 3, kLabelWidth, kRowHeight - 4);
+    FormLabel(parent, kMetrics, caption, left, top);
 }
 
 ui::TDBEdit* AddEdit(QWidget* parent, const char* name, const char* caption, const char* field, int maxLength,
-                     int left, int top, int width = 80) {
-    AddLabel(parent, caption, left, top);
-    auto* edit = new ui::TDBEdit(parent);
-    edit->setObjectName(name);
-    edit->SetDataField(field);
-    edit->SetOwnMaxLength(maxLength);
-    edit->setGeometry(left + kLabelWidth, top, width, kRowHeight - 2);
-    return edit;
+                     int left, int top, int width = 0) {
+    return LabelledEdit(parent, kMetrics, name, caption, field, maxLength, left, top, width);
 }
 
 ui::TDBCheckBox* AddCheck(QWidget* parent, const std::string& name, const std::string& caption,
                           const std::string& field, int left, int top) {
-    auto* check = new ui::TDBCheckBox(parent);
-    check->setObjectName(ToQ(name));
-    check->setText(ToQ(caption));
-    check->SetDataField(field);
-    check->setGeometry(left, top, 150, kRowHeight - 2);
-    return check;
+    return FormCheck(parent, kMetrics, name, caption, field, left, top);
 }
 
 TRadioGroup* AddGroup(QWidget* parent, const char* name, const char* caption, std::vector<std::string> items,
                       int left, int top, int width, int columns = 1) {
-    auto* group = new TRadioGroup(parent);
-    group->setObjectName(name);
-    group->setTitle(caption);
-    group->SetItems(items);
-    group->SetColumns(columns);
-    const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
-    group->setGeometry(left, top, width, 24 + rows * 22);
-    return group;
+    return FormGroup(parent, name, caption, items, left, top, width, columns);
 }
 
 // A radio group shows its integer column (an item outside the group: none).

@@ -1,5 +1,6 @@
 #include "models/sharp550/forms/Sharp550SmallForms.h"
 
+#include "core/forms/FormControls.h"
 #include "core/forms/MntForms.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Field.h"
@@ -21,6 +22,9 @@ constexpr int kRowHeight = 24;
 constexpr int kLabelWidth = 150;
 constexpr int kEditWidth = 90;
 constexpr int kColumnWidth = kLabelWidth + kEditWidth + 20;
+constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth, .labelDrop = 3, .labelHeight = kRowHeight - 4,
+                                .controlHeight = kRowHeight - 2, .checkHeight = kRowHeight - 2,
+                                .editWidth = kEditWidth, .listWidth = 120};
 
 using TControls = std::vector<TSharp550BoundControl>;
 
@@ -126,16 +130,10 @@ const std::vector<std::string> kBauds = {"300", "1200", "2400", "4800", "9600"};
 
 QComboBox* AddList(QWidget* parent, const char* name, const std::vector<std::string>& items, int left,
                    int top) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    for (const std::string& item : items)
-        list->addItem(ToQ(item));
-    list->setGeometry(left, top, 120, kRowHeight - 2);
-    return list;
+    return FormList(parent, kMetrics, name, items, left, top);
 }
 void AddLabel(QWidget* parent, const std::string& caption, int left, int top, int width = kLabelWidth) {
-    auto* label = new QLabel(ToQ(caption), parent);
-    label->setGeometry(left, top + 3, width, kRowHeight - 4);
+    FormLabel(parent, kMetrics, caption, left, top, width);
 }
 // 1 Sunday .. 7 Saturday, less one: the weekday list's index.
 int WeekdayIndex(const QDate& date) {
@@ -176,19 +174,10 @@ void BuildSharp550BoundControls(QWidget* form, const std::vector<TSharp550BoundS
             const int col = static_cast<int>(i) / rows, row = static_cast<int>(i) % rows;
             const int x = left + col * columnWidth, cy = y0 + row * kRowHeight;
             if (c.kind == TSharp550BoundControl::Check) {
-                auto* check = new ui::TDBCheckBox(parent);
-                check->setObjectName(ToQ(Sharp550ControlName(c)));
-                check->setText(ToQ(c.caption));
-                check->SetDataField(c.field);
-                check->setGeometry(x, cy, columnWidth - 10, kRowHeight - 2);
+                FormCheck(parent, kMetrics, Sharp550ControlName(c), c.caption, c.field, x, cy, columnWidth - 10);
             } else {
-                AddLabel(parent, c.caption, x, cy, labelWidth);
-                auto* edit = new ui::TDBEdit(parent);
-                edit->setObjectName(ToQ(Sharp550ControlName(c)));
-                edit->SetDataField(c.field);
-                if (c.maxLength > 0)
-                    edit->SetOwnMaxLength(c.maxLength);
-                edit->setGeometry(x + labelWidth, cy, kEditWidth, kRowHeight - 2);
+                LabelledEdit(parent, kMetrics, Sharp550ControlName(c), c.caption, c.field, c.maxLength, x, cy,
+                             kEditWidth, labelWidth);
             }
         }
         y += rows * kRowHeight + (grouped ? 40 : 10);

@@ -1,5 +1,6 @@
 #include "models/sharp600/forms/Sharp600RecordForm.h"
 
+#include "core/forms/FormControls.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/QtText.h"
@@ -16,6 +17,9 @@ constexpr int kRowHeight = 24;
 constexpr int kLabelWidth = 130;
 constexpr int kColumnWidth = 290;
 constexpr int kRowsAColumn = 22;
+constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth, .labelDrop = 3, .labelHeight = kRowHeight - 4,
+                                .controlHeight = kRowHeight - 2, .checkHeight = kRowHeight - 2, .editWidth = 130,
+                                .listWidth = 140};
 
 } // namespace
 
@@ -64,10 +68,6 @@ std::map<std::string, QWidget*> BuildSharp600Controls(QWidget* form, const std::
         }
         const int y = parent == form ? top : top - panelTop;
         const int x = parent == form ? left : 4;
-        auto label = [&](QWidget* p) {
-            auto* l = new QLabel(ToQ(c.caption), p);
-            l->setGeometry(x, y + 3, kLabelWidth, kRowHeight - 4);
-        };
         QWidget* w = nullptr;
         switch (c.kind) {
         case TSharp600Control::Column:
@@ -88,46 +88,28 @@ std::map<std::string, QWidget*> BuildSharp600Controls(QWidget* form, const std::
         case TSharp600Control::Edit:
         case TSharp600Control::ReadOnly:
         case TSharp600Control::Secret: {
-            label(parent);
-            auto* edit = new ui::TDBEdit(parent);
-            edit->SetDataField(c.field);
-            edit->SetOwnMaxLength(c.maxLength);
+            ui::TDBEdit* edit = LabelledEdit(parent, kMetrics, c.name, c.caption, c.field, c.maxLength, x, y);
             edit->SetOwnReadOnly(c.kind == TSharp600Control::ReadOnly);
             if (c.kind == TSharp600Control::Secret)
                 edit->setEchoMode(QLineEdit::Password);
-            edit->setGeometry(x + kLabelWidth, y, 130, kRowHeight - 2);
             w = edit;
             break;
         }
         case TSharp600Control::Check: {
-            auto* check = new ui::TDBCheckBox(parent);
-            check->setText(ToQ(c.caption));
-            check->SetDataField(c.field);
-            check->setGeometry(x, y, kColumnWidth - 20, kRowHeight - 2);
-            w = check;
+            w = FormCheck(parent, kMetrics, c.name, c.caption, c.field, x, y, kColumnWidth - 20);
             break;
         }
         case TSharp600Control::List:
         case TSharp600Control::Flag:
         case TSharp600Control::FlagAny: {
-            label(parent);
-            auto* combo = new QComboBox(parent);
-            for (const std::string& item : c.items)
-                combo->addItem(ToQ(item));
-            combo->setGeometry(x + kLabelWidth, y, 140, kRowHeight - 2);
+            QComboBox* combo = LabelledList(parent, kMetrics, c.name, c.caption, c.items, x, y);
             if (lists)
                 lists->Add(combo, c.field, c.kind);
             w = combo;
             break;
         }
         case TSharp600Control::DBList: {
-            label(parent);
-            auto* combo = new ui::TDBComboBox(parent);
-            combo->SetDataField(c.field);
-            combo->setEditable(false);
-            combo->SetItems(c.items);
-            combo->setGeometry(x + kLabelWidth, y, 140, kRowHeight - 2);
-            w = combo;
+            w = LabelledDBList(parent, kMetrics, c.name, c.caption, c.field, c.items, x, y);
             break;
         }
         }

@@ -1,5 +1,6 @@
 #include "models/sharp750/forms/EcrPrgSharp750PluFm.h"
 
+#include "core/forms/FormControls.h"
 #include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -18,42 +19,27 @@ namespace {
 
 constexpr int kRowHeight = 24;
 constexpr int kLabelWidth = 110;
+constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth, .labelDrop = 3, .labelHeight = kRowHeight - 4,
+                                .controlHeight = kRowHeight - 2, .checkHeight = kRowHeight - 2, .editWidth = 80,
+                                .listWidth = 130, .checkWidth = 130};
 
 void AddLabel(QWidget* parent, const std::string& caption, int left, int top) {
-    auto* label = new QLabel(ToQ(caption), parent);
-    label->setGeometry(left, top + 3, kLabelWidth, kRowHeight - 4);
+    FormLabel(parent, kMetrics, caption, left, top);
 }
 
 ui::TDBEdit* AddEdit(QWidget* parent, const std::string& name, const std::string& caption,
-                     const std::string& field, int maxLength, int left, int top, int width = 80) {
-    AddLabel(parent, caption, left, top);
-    auto* edit = new ui::TDBEdit(parent);
-    edit->setObjectName(QString::fromStdString(name));
-    edit->SetDataField(field);
-    edit->SetOwnMaxLength(maxLength);
-    edit->setGeometry(left + kLabelWidth, top, width, kRowHeight - 2);
-    return edit;
+                     const std::string& field, int maxLength, int left, int top, int width = 0) {
+    return LabelledEdit(parent, kMetrics, name, caption, field, maxLength, left, top, width);
 }
 
 ui::TDBCheckBox* AddCheck(QWidget* parent, const std::string& name, const std::string& caption,
                           const std::string& field, int left, int top) {
-    auto* check = new ui::TDBCheckBox(parent);
-    check->setObjectName(QString::fromStdString(name));
-    check->setText(ToQ(caption));
-    check->SetDataField(field);
-    check->setGeometry(left, top, 130, kRowHeight - 2);
-    return check;
+    return FormCheck(parent, kMetrics, name, caption, field, left, top);
 }
 
 QComboBox* AddList(QWidget* parent, const char* name, const char* caption,
                    const std::vector<std::string>& items, int left, int top) {
-    AddLabel(parent, caption, left, top);
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    for (const auto& item : items)
-        combo->addItem(ToQ(item));
-    combo->setGeometry(left + kLabelWidth, top, 130, kRowHeight - 2);
-    return combo;
+    return LabelledList(parent, kMetrics, name, caption, items, left, top);
 }
 
 } // namespace

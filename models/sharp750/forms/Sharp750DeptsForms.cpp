@@ -1,5 +1,6 @@
 #include "models/sharp750/forms/Sharp750DeptsForms.h"
 
+#include "core/forms/FormControls.h"
 #include "core/forms/MntForms.h"
 #include "models/sharp750/forms/Sharp750DeptsListings.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
@@ -15,13 +16,9 @@ namespace ecr {
 namespace {
 
 constexpr int kRowHeight = 24;
-constexpr int kLabelWidth = 120;
-
-QLabel* AddLabel(QWidget* parent, const char* caption, int left, int top, int width = kLabelWidth) {
-    auto* label = new QLabel(ToQ(caption), parent);
-    label->setGeometry(left, top + 3, width, kRowHeight - 4);
-    return label;
-}
+constexpr TFormMetrics kMetrics{.labelWidth = 120, .labelDrop = 3, .labelHeight = kRowHeight - 4,
+                                .controlHeight = kRowHeight - 2, .checkHeight = kRowHeight - 2, .editWidth = 90,
+                                .listWidth = 140, .checkWidth = 150};
 
 // Keeps an edit's own limit and read-only mark over the ones its data link
 // sets from the field each time the record changes.
@@ -32,47 +29,23 @@ void KeepEditLimits(ui::TDBEdit* edit, int maxLength, bool readOnly) {
 
 // A labelled data edit of at most `maxLength` characters (0: the field's size).
 ui::TDBEdit* AddEdit(QWidget* parent, const char* name, const char* caption, const char* field, int maxLength,
-                     int left, int top, int width = 90) {
-    AddLabel(parent, caption, left, top);
-    auto* edit = new ui::TDBEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->SetDataField(field);
-    KeepEditLimits(edit, maxLength, false);
-    edit->setGeometry(left + kLabelWidth, top, width, kRowHeight - 2);
-    return edit;
+                     int left, int top, int width = 0) {
+    return LabelledEdit(parent, kMetrics, name, caption, field, maxLength, left, top, width);
 }
 
 ui::TDBCheckBox* AddCheck(QWidget* parent, const std::string& name, const std::string& caption,
-                          const std::string& field, int left, int top, int width = 150) {
-    auto* check = new ui::TDBCheckBox(parent);
-    check->setObjectName(QString::fromStdString(name));
-    check->setText(ToQ(caption));
-    check->SetDataField(field);
-    check->setGeometry(left, top, width, kRowHeight - 2);
-    return check;
+                          const std::string& field, int left, int top, int width = 0) {
+    return FormCheck(parent, kMetrics, name, caption, field, left, top, width);
 }
 
 QComboBox* AddList(QWidget* parent, const char* name, const char* caption,
-                   const std::vector<std::string>& items, int left, int top, int width = 140) {
-    AddLabel(parent, caption, left, top);
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    for (const std::string& item : items)
-        combo->addItem(ToQ(item));
-    combo->setGeometry(left + kLabelWidth, top, width, kRowHeight - 2);
-    return combo;
+                   const std::vector<std::string>& items, int left, int top, int width = 0) {
+    return LabelledList(parent, kMetrics, name, caption, items, left, top, width);
 }
 
 ui::TDBComboBox* AddDBList(QWidget* parent, const char* name, const char* caption, const char* field,
                            const std::vector<std::string>& items, int left, int top, int width = 160) {
-    AddLabel(parent, caption, left, top);
-    auto* combo = new ui::TDBComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->SetDataField(field);
-    combo->setEditable(false);
-    combo->SetItems(items);
-    combo->setGeometry(left + kLabelWidth, top, width, kRowHeight - 2);
-    return combo;
+    return LabelledDBList(parent, kMetrics, name, caption, field, items, left, top, width);
 }
 
 // A field of the form's table for writing: the record is put into edit mode first.
@@ -188,15 +161,8 @@ TFrmEcrPrgSharp750DirectKey::TFrmEcrPrgSharp750DirectKey(QWidget* owner) : TFrmE
     pnlPLU->setGeometry(10, 10 + 2 * kRowHeight + 4, 260, 5 * kRowHeight + 8);
     for (int k = 0; k < 5; ++k) {
         const std::string n = std::to_string(k + 1);
-        const std::string name = "edtLevel" + n, caption = "Level " + n, field = "Level" + n;
-        auto* label = new QLabel(ToQ(caption), pnlPLU);
-        label->setGeometry(0, 4 + k * kRowHeight + 3, kLabelWidth, kRowHeight - 4);
-        auto* edit = new ui::TDBEdit(pnlPLU);
-        edit->setObjectName(QString::fromStdString(name));
-        edit->SetDataField(field);
-        KeepEditLimits(edit, 6, false);
-        edit->setGeometry(kLabelWidth, 4 + k * kRowHeight, 90, kRowHeight - 2);
-        edtLevel[static_cast<size_t>(k)] = edit;
+        edtLevel[static_cast<size_t>(k)] = LabelledEdit(pnlPLU, kMetrics, "edtLevel" + n, "Level " + n, "Level" + n,
+                                                        6, 0, 4 + k * kRowHeight);
     }
     pnlDept = new QFrame(this);
     pnlDept->setObjectName("pnlDept");

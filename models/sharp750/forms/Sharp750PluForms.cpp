@@ -1,5 +1,6 @@
 #include "models/sharp750/forms/Sharp750PluForms.h"
 
+#include "core/forms/FormControls.h"
 #include "core/forms/MntForms.h"
 #include "models/sharp750/forms/EcrPrgSharp750PLUSaleFm.h"
 #include "models/sharp750/forms/EcrPrgSharp750PluFm.h"
@@ -25,32 +26,14 @@ std::string TwoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
+constexpr TFormMetrics kMetrics{.labelWidth = 100, .labelDrop = 3, .labelHeight = kRowHeight - 4,
+                                .controlHeight = kRowHeight - 2, .editWidth = 80};
+
 // A labelled data edit that keeps its own character limit over the one its
 // data link sets from the field on every record change.
 ui::TDBEdit* AddEdit(QWidget* parent, const std::string& name, const std::string& caption,
-                     const std::string& field, int maxLength, int left, int top, int labelWidth = 100) {
-    auto* label = new QLabel(ToQ(caption), parent);
-    label->setGeometry(left, top + 3, labelWidth, kRowHeight - 4);
-    auto* edit = new ui::TDBEdit(parent);
-    edit->setObjectName(QString::fromStdString(name));
-    edit->SetDataField(field);
-    edit->setGeometry(left + labelWidth, top, 80, kRowHeight - 2);
-    auto limit = [edit, maxLength] { edit->setMaxLength(maxLength); };
-    ui::TFieldDataLink& link = edit->DataLink();
-    auto dataChange = link.OnDataChange;
-    link.OnDataChange = [dataChange, limit] {
-        if (dataChange)
-            dataChange();
-        limit();
-    };
-    auto editingChange = link.OnEditingChange;
-    link.OnEditingChange = [editingChange, limit] {
-        if (editingChange)
-            editingChange();
-        limit();
-    };
-    limit();
-    return edit;
+                     const std::string& field, int maxLength, int left, int top, int labelWidth = 0) {
+    return LabelledEdit(parent, kMetrics, name, caption, field, maxLength, left, top, 0, labelWidth);
 }
 
 } // namespace

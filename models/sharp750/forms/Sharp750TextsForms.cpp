@@ -1,6 +1,7 @@
 #include "models/sharp750/forms/Sharp750TextsForms.h"
 
 #include "core/forms/EcrPrgMntGrd.h"
+#include "core/forms/FormControls.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
 #include "models/sharp750/forms/Sharp750TaxForms.h"
 #include "models/sharp750/forms/Sharp750TextsListings.h"
@@ -14,23 +15,19 @@ namespace {
 constexpr int kRowHeight = 30;
 constexpr int kLabelWidth = 190;
 constexpr int kEditWidth = 140;
+constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth, .labelDrop = 0, .labelHeight = 22, .controlHeight = 22,
+                                .editWidth = kEditWidth, .buddies = true};
 
 } // namespace
 
 ui::TDBEdit* AddLabelledEdit(QWidget* parent, const TDBEditSpec& spec, int row) {
-    auto* label = new QLabel(QString::fromUtf8(spec.label), parent);
-    label->setObjectName(QStringLiteral("lbl") + QString::fromUtf8(spec.name));
-    label->setGeometry(12, 16 + row * kRowHeight, kLabelWidth, 22);
-    auto* edit = new ui::TDBEdit(parent);
-    edit->setObjectName(QStringLiteral("edt") + QString::fromUtf8(spec.name));
-    edit->SetDataField(spec.field);
-    // The edit's own maximum length and read-only setting stand over what
-    // loading the field sets (its size, its modifiability).
-    edit->SetOwnMaxLength(spec.maxLength);
-    edit->SetOwnReadOnly(spec.readOnly);
-    edit->setGeometry(12 + kLabelWidth, 16 + row * kRowHeight, kEditWidth, 22);
-    label->setBuddy(edit);
-    return edit;
+    const std::string name = spec.name;
+    const TLabelled<ui::TDBEdit> made = LabelledEdit(parent, kMetrics, "edt" + name, spec.label, spec.field,
+                                                     spec.maxLength, 12, 16 + row * kRowHeight);
+    made.label->setObjectName(ToQ("lbl" + name));
+    // The edit's own read-only setting stands over the field's modifiability.
+    made.control->SetOwnReadOnly(spec.readOnly);
+    return made;
 }
 
 namespace {

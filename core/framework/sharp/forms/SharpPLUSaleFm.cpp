@@ -1,5 +1,6 @@
 #include "core/framework/sharp/forms/SharpPLUSaleFm.h"
 
+#include "core/forms/FormControls.h"
 #include "core/framework/Ecr.h"
 #include "core/framework/EcrPrg.h"
 #include "platform/base/Ansi.h"
@@ -24,10 +25,10 @@ namespace {
 
 constexpr int kRowHeight = 24;
 
-QLabel* AddLabel(QWidget* parent, const char* caption, int left, int top, int width = 100) {
-    auto* label = new QLabel(ToQ(caption), parent);
-    label->setGeometry(left, top + 3, width, kRowHeight - 4);
-    return label;
+constexpr TFormMetrics kMetrics{.labelWidth = 100, .labelDrop = 3, .labelHeight = kRowHeight - 4};
+
+QLabel* AddLabel(QWidget* parent, const char* caption, int left, int top, int width = 0) {
+    return FormLabel(parent, kMetrics, caption, left, top, width);
 }
 
 void ShowDateTime(QDateEdit* date, QTimeEdit* time, TDateTime value) {
