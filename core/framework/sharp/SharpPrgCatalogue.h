@@ -54,6 +54,23 @@ const Row* FindSharpClassRow(const std::string& className, TClassRef root,
     return nullptr;
 }
 
+// The catalogue row of an object's class, looked up by FindSharpClassRow on
+// first use (the class of an object never changes) and kept.
+template <class Row, const Row* (*Find)(const std::string&)> class TSharpClassRow {
+public:
+    const Row* Of(const std::string& className, TClassRef root) const {
+        if (!looked_) {
+            looked_ = true;
+            row_ = FindSharpClassRow<Row>(className, root, Find);
+        }
+        return row_;
+    }
+
+private:
+    mutable const Row* row_ = nullptr;
+    mutable bool looked_ = false;
+};
+
 // A Sharp programming table whose constants come from its row of a model's
 // catalogue: `Find` answers a model's row by class name, looked up for the class,
 // then for its registered parent classes below `Root` (the model's table base).
@@ -83,17 +100,10 @@ public:
     }
 
     // The class's catalogue row (looked up once); null when it has none.
-    const Row* Spec() const {
-        if (!specLooked_) {
-            specLooked_ = true;
-            spec_ = FindSharpClassRow<Row>(this->ClassName(), ClassOf<Root>(), Find);
-        }
-        return spec_;
-    }
+    const Row* Spec() const { return row_.Of(this->ClassName(), ClassOf<Root>()); }
 
 private:
-    mutable const Row* spec_ = nullptr;
-    mutable bool specLooked_ = false;
+    TSharpClassRow<Row, Find> row_;
 };
 
 // A catalogued table of a TSharpPrgSpec row, which also gives MaxRecsInBlk
