@@ -30,11 +30,13 @@ struct TSharpPrgSpec {
     const char* printLayout; // listing of the grid ("" none)
 };
 
-// The row of `rows` whose className is `className`; null when there is none.
+// The row of `rows` whose `key` (its className unless told) is `name`; null
+// when there is none.
 template <class Row>
-const Row* FindSharpRowByClass(const std::vector<Row>& rows, const std::string& className) {
+const Row* FindSharpRowByClass(const std::vector<Row>& rows, const std::string& name,
+                               const char* Row::*key = &Row::className) {
     for (const Row& row : rows)
-        if (className == row.className)
+        if (name == row.*key)
             return &row;
     return nullptr;
 }
