@@ -11,6 +11,19 @@ constexpr tEcrPrgCapSet kReadOnly = {EcrPrgReceive, EcrPrgMaint};
 constexpr int kWidths = TSharp410PrgSpec::kRecSizeByWidths;
 constexpr const char* kGrid = "TFrmEcrPrgMntGrd";
 
+// The row of a class of either model, by the suffix after its model's prefix
+// (the two prefixes are of one length); null when the name has neither prefix
+// or the catalogue no row.
+template <class Row>
+const Row* FindRowBySuffix(const std::vector<Row>& rows, const std::string& className, const char* prefix410,
+                           const char* prefix420) {
+    const std::size_t n = std::strlen(prefix410);
+    if (className.size() <= n ||
+        (className.compare(0, n, prefix410) != 0 && className.compare(0, n, prefix420) != 0))
+        return nullptr;
+    return FindSharpRowByClass(rows, className.substr(n), &Row::suffix);
+}
+
 } // namespace
 
 const std::vector<TSharp410PrgSpec>& Sharp410Catalogue() {
@@ -53,15 +66,7 @@ const std::vector<TSharp410PrgSpec>& Sharp410Catalogue() {
 }
 
 const TSharp410PrgSpec* FindSharp410PrgSpec(const std::string& className) {
-    const std::size_t n = std::strlen(kSharp410PrgPrefix);
-    if (className.size() <= n || (className.compare(0, n, kSharp410PrgPrefix) != 0 &&
-                                  className.compare(0, n, kSharp420PrgPrefix) != 0))
-        return nullptr;
-    const std::string suffix = className.substr(n);
-    for (const TSharp410PrgSpec& row : Sharp410Catalogue())
-        if (suffix == row.suffix)
-            return &row;
-    return nullptr;
+    return FindRowBySuffix(Sharp410Catalogue(), className, kSharp410PrgPrefix, kSharp420PrgPrefix);
 }
 
 const std::vector<TSharp410RptSpec>& Sharp410Reports() {
@@ -86,15 +91,7 @@ const std::vector<TSharp410RptSpec>& Sharp410Reports() {
 }
 
 const TSharp410RptSpec* FindSharp410RptSpec(const std::string& className) {
-    const std::size_t n = std::strlen(kSharp410RptPrefix);
-    if (className.size() <= n || (className.compare(0, n, kSharp410RptPrefix) != 0 &&
-                                  className.compare(0, n, kSharp420RptPrefix) != 0))
-        return nullptr;
-    const std::string suffix = className.substr(n);
-    for (const TSharp410RptSpec& row : Sharp410Reports())
-        if (suffix == row.suffix)
-            return &row;
-    return nullptr;
+    return FindRowBySuffix(Sharp410Reports(), className, kSharp410RptPrefix, kSharp420RptPrefix);
 }
 
 const std::vector<std::string>& Sharp410ReportSuffixes() {

@@ -22,17 +22,7 @@ constexpr int next = TLayoutField::FollowPrevious;
 // ---- base ---------------------------------------------------------------------------
 
 const TSharp550RptSpec* tEcrRptSharp550::Spec() const {
-    if (!specLooked_) {
-        specLooked_ = true;
-        spec_ = FindSharp550RptSpec(ClassName());
-        for (TClassRef cls = FindStreamableClass(ClassName()); !spec_ && cls && cls->Parent();) {
-            cls = cls->Parent();
-            if (cls == ClassOf<tEcrRptSharp550>())
-                break;
-            spec_ = FindSharp550RptSpec(cls->Name());
-        }
-    }
-    return spec_;
+    return row_.Of(ClassName(), ClassOf<tEcrRptSharp550>());
 }
 
 std::string tEcrRptSharp550::GetRptName() const {

@@ -52,6 +52,8 @@ public:
     // The ordinal of record `index` of the current data block, from 1 over the reading.
     int RecordOrdinal(int index) const;
 
+    // The row of the class, or of its nearest parent class below this one that
+    // has one; null when none has.
     const TSharp550RptSpec* Spec() const;
 
 protected:
@@ -59,8 +61,7 @@ protected:
     void SetPollId(TDataSet& ds) const;
 
 private:
-    mutable const TSharp550RptSpec* spec_ = nullptr;
-    mutable bool specLooked_ = false;
+    TSharpClassRow<TSharp550RptSpec, FindSharp550RptSpec> row_;
 };
 
 // "Department": number, name over width slot 4, amount and quantity.

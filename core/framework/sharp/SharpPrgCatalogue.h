@@ -30,11 +30,13 @@ struct TSharpPrgSpec {
     const char* printLayout; // listing of the grid ("" none)
 };
 
-// The row of `rows` whose className is `className`; null when there is none.
+// The row of `rows` whose `key` (its className unless told) is `name`; null
+// when there is none.
 template <class Row>
-const Row* FindSharpRowByClass(const std::vector<Row>& rows, const std::string& className) {
+const Row* FindSharpRowByClass(const std::vector<Row>& rows, const std::string& name,
+                               const char* Row::*key = &Row::className) {
     for (const Row& row : rows)
-        if (className == row.className)
+        if (name == row.*key)
             return &row;
     return nullptr;
 }
@@ -53,6 +55,23 @@ const Row* FindSharpClassRow(const std::string& className, TClassRef root,
             return row;
     return nullptr;
 }
+
+// The catalogue row of an object's class, looked up by FindSharpClassRow on
+// first use (the class of an object never changes) and kept.
+template <class Row, const Row* (*Find)(const std::string&)> class TSharpClassRow {
+public:
+    const Row* Of(const std::string& className, TClassRef root) const {
+        if (!looked_) {
+            looked_ = true;
+            row_ = FindSharpClassRow<Row>(className, root, Find);
+        }
+        return row_;
+    }
+
+private:
+    mutable const Row* row_ = nullptr;
+    mutable bool looked_ = false;
+};
 
 // A Sharp programming table whose constants come from its row of a model's
 // catalogue: `Find` answers a model's row by class name, looked up for the class,
@@ -83,17 +102,10 @@ public:
     }
 
     // The class's catalogue row (looked up once); null when it has none.
-    const Row* Spec() const {
-        if (!specLooked_) {
-            specLooked_ = true;
-            spec_ = FindSharpClassRow<Row>(this->ClassName(), ClassOf<Root>(), Find);
-        }
-        return spec_;
-    }
+    const Row* Spec() const { return row_.Of(this->ClassName(), ClassOf<Root>()); }
 
 private:
-    mutable const Row* spec_ = nullptr;
-    mutable bool specLooked_ = false;
+    TSharpClassRow<Row, Find> row_;
 };
 
 // A catalogued table of a TSharpPrgSpec row, which also gives MaxRecsInBlk
