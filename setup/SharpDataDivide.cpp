@@ -1,10 +1,9 @@
 #include "setup/SharpDataDivide.h"
 
 #include "setup/DataDivide.h"
+#include "setup/PageButtons.h"
 #include "setup/SaveProgress.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -68,31 +67,14 @@ TDataDivide::TDataDivide(install::TInstallWizard& kit) : install::TInstallPage(k
     HelpMemo->setStyleSheet("color: red; font-weight: bold; background: #c0c0c0");
     HelpMemo->setPlainText(HelpText());
     layout->addWidget(HelpMemo, 1);
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    layout->addWidget(rule);
-    auto* buttons = new QHBoxLayout;
-    BackBtn = new QPushButton("< Previous", this);
-    BackBtn->setObjectName("BackBtn");
-    ProceedBtn = new QPushButton("Next >", this);
-    ProceedBtn->setObjectName("ProceedBtn");
-    ProceedBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
-    CancelBtn->setObjectName("CancelBtn");
-    buttons->addStretch();
-    buttons->addWidget(BackBtn);
-    buttons->addWidget(ProceedBtn);
-    buttons->addWidget(CancelBtn);
-    layout->addLayout(buttons);
+    AddPageButtons(*this, *layout, BackBtn, ProceedBtn, CancelBtn);
     connect(BackBtn, &QPushButton::clicked, this, &TDataDivide::BackBtnClick);
     connect(ProceedBtn, &QPushButton::clicked, this, [this] { BDE(); });
     connect(CancelBtn, &QPushButton::clicked, this, &TDataDivide::CancelBtnClick);
 }
 
 void TDataDivide::Shown() {
-    BackBtn->setVisible(!Kit().IsFirstPage(this));
-    if (ProceedBtn->isVisible() && isVisible())
-        ProceedBtn->setFocus();
+    ShowPageButtons(*this, BackBtn, ProceedBtn);
 }
 
 int TDataDivide::BDE() {

@@ -1,5 +1,6 @@
 #include "setup/SharpcstmDialog.h"
 
+#include "setup/PageButtons.h"
 #include "setup/SharpDataDivide.h"
 
 #include <QFrame>
@@ -47,22 +48,7 @@ TfrmBeforeInstallDialog::TfrmBeforeInstallDialog(install::TInstallWizard& kit)
     panelLayout->addStretch();
     top->addWidget(panel, 1);
     layout->addLayout(top, 1);
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    layout->addWidget(rule);
-    auto* buttons = new QHBoxLayout;
-    BackBtn = new QPushButton("< Previous", this);
-    BackBtn->setObjectName("BackBtn");
-    ProceedBtn = new QPushButton("Next >", this);
-    ProceedBtn->setObjectName("ProceedBtn");
-    ProceedBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
-    CancelBtn->setObjectName("CancelBtn");
-    buttons->addStretch();
-    buttons->addWidget(BackBtn);
-    buttons->addWidget(ProceedBtn);
-    buttons->addWidget(CancelBtn);
-    layout->addLayout(buttons);
+    AddPageButtons(*this, *layout, BackBtn, ProceedBtn, CancelBtn);
     connect(BackBtn, &QPushButton::clicked, this, &TfrmBeforeInstallDialog::BackBtnClick);
     connect(ProceedBtn, &QPushButton::clicked, this, &TfrmBeforeInstallDialog::ProceedBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TfrmBeforeInstallDialog::CancelBtnClick);
@@ -75,9 +61,7 @@ void TfrmBeforeInstallDialog::FormCreate() {
 }
 
 void TfrmBeforeInstallDialog::Shown() {
-    BackBtn->setVisible(!Kit().IsFirstPage(this));
-    if (ProceedBtn->isVisible() && isVisible())
-        ProceedBtn->setFocus();
+    ShowPageButtons(*this, BackBtn, ProceedBtn);
 }
 
 void TfrmBeforeInstallDialog::BackBtnClick() {

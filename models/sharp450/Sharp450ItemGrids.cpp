@@ -110,31 +110,44 @@ bool Blank(const TField& f) {
 }
 } // namespace
 
-std::string Sharp450VerifyItems(TDataSet& table, const TSharp450ItemGridSpec& spec) {
-    for (table.First(); !table.Eof(); table.Next()) {
-        const TField& code = table.FieldByName(spec.codeField);
-        if (code.IsNull() || code.AsFloat() <= 0)
-            return std::string("Field ") + spec.codeField + " must be greater than 0";
-        for (const char* name : spec.verifyFields)
-            if (Blank(table.FieldByName(name)))
-                return std::string("Field ") + name + " is blank";
-    }
+std::string Sharp450VerifyItem(const TDataSet& row, const TSharp450ItemGridSpec& spec) {
+    const TField& code = row.FieldByName(spec.codeField);
+    if (code.IsNull() || code.AsFloat() <= 0)
+        return std::string("Field ") + spec.codeField + " must be greater than 0";
+    for (const char* name : spec.verifyFields)
+        if (Blank(row.FieldByName(name)))
+            return std::string("Field ") + name + " is blank";
+    return {};
+}
+
+std::string Sharp450VerifiedMessage(const TSharp450ItemGridSpec& spec) {
     return std::string(spec.tableWord) + " Table Verified";
+}
+
+bool Sharp450FillItem(TDataSet& row, const TSharp450ItemGridSpec& spec) {
+    bool filled = false;
+    for (const auto& [name, value] : spec.blanks) {
+        TField& f = row.FieldByName(name);
+        if (!Blank(f))
+            continue;
+        f.SetAsString(*value ? std::string(value)
+                             : Sharp450DefaultDescriptor(spec.prefix, Sharp450ItemCodeText(row, spec)));
+        filled = true;
+    }
+    return filled;
+}
+
+std::string Sharp450VerifyItems(TDataSet& table, const TSharp450ItemGridSpec& spec) {
+    for (table.First(); !table.Eof(); table.Next())
+        if (std::string fault = Sharp450VerifyItem(table, spec); !fault.empty())
+            return fault;
+    return Sharp450VerifiedMessage(spec);
 }
 
 void Sharp450FillBlanks(TDataSet& table, const TSharp450ItemGridSpec& spec) {
     for (table.First(); !table.Eof(); table.Next()) {
         table.Edit();
-        bool filled = false;
-        for (const auto& [name, value] : spec.blanks) {
-            TField& f = table.FieldByName(name);
-            if (!Blank(f))
-                continue;
-            f.SetAsString(*value ? std::string(value)
-                                 : Sharp450DefaultDescriptor(spec.prefix, Sharp450ItemCodeText(table, spec)));
-            filled = true;
-        }
-        if (filled)
+        if (Sharp450FillItem(table, spec))
             table.Post();
         else
             table.Cancel();

@@ -32,11 +32,18 @@ std::string Sharp450DefaultDescriptor(const std::string& prefix, const std::stri
 // The code of the current row as plain decimal text.
 std::string Sharp450ItemCodeText(TDataSet& table, const TSharp450ItemGridSpec& spec);
 
+// The check of the current row: "Field <code> must be greater than 0", else
+// "Field <f> is blank" for the first blank field of the list; "" when it passes.
+std::string Sharp450VerifyItem(const TDataSet& row, const TSharp450ItemGridSpec& spec);
+// "<word> Table Verified": the answer for a table whose rows all pass.
+std::string Sharp450VerifiedMessage(const TSharp450ItemGridSpec& spec);
+// Gives every blank field of the list of the current row (in edit) its default; true when it filled any.
+bool Sharp450FillItem(TDataSet& row, const TSharp450ItemGridSpec& spec);
+
 // Checks every row from the first; stops on the first faulty row (left current)
-// and answers its message, else "<word> Table Verified".
+// and answers its message, else the verified message.
 std::string Sharp450VerifyItems(TDataSet& table, const TSharp450ItemGridSpec& spec);
-// Gives every blank field of the list its default, row by row (a row with
-// nothing to fill is left as it was).
+// Sharp450FillItem row by row (a row with nothing to fill is left as it was).
 void Sharp450FillBlanks(TDataSet& table, const TSharp450ItemGridSpec& spec);
 
 // The settings section "SharpExport": "ListingIndex" (3 written as 1, 4 as 2)

@@ -6,11 +6,8 @@
 #include "platform/base/Messages.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "platform/ui/FileDialogs.h"
-#include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
-#include <QHBoxLayout>
 #include <QTimer>
 
 #include <cstdlib>
@@ -109,50 +106,22 @@ TfrmEcrPrgSharp450ItemGrd::TfrmEcrPrgSharp450ItemGrd(QWidget* owner, const TShar
                                                      const char* codeName, const char* codeCaption,
                                                      const char* codeMask, const char* codeHigh,
                                                      const char* verifyNote, const char* fillNote)
-    : TFrmEcrPrgMntGrd(owner), spec_(spec) {
-    resize(804, 560);
-    AddSharpGridTools(*this,
-                      {.listingButton = "btnInvtExp",
-                       .panel = "pnlItemTools",
-                       .codeLabel = "lblCode",
-                       .codeEdit = codeName,
-                       .codeCaption = codeCaption,
-                       .codeMask = codeMask,
-                       .codeHigh = codeHigh,
-                       .verifyNote = verifyNote,
-                       .fillNote = fillNote},
-                      {btnInvtExp, lblCode, edtCode, lblDesc, edtDescriptor, btnVerify, lblVerify,
-                       btnFillBlanks, lblFillBlanks});
+    : TFrmEcrPrgSharpPluGrd(owner, {.listingButton = "btnInvtExp",
+                                    .pluCaption = codeCaption,
+                                    .pluMask = codeMask,
+                                    .pluHigh = codeHigh,
+                                    .pluMaxLength = 0,
+                                    .codeField = spec.codeField,
+                                    .panel = "pnlItemTools",
+                                    .pluLabel = "lblCode",
+                                    .pluEdit = codeName,
+                                    .verifyNote = verifyNote,
+                                    .fillNote = fillNote}),
+      btnInvtExp(btnListingExport), lblCode(lblPLUNum), edtCode(edtPLU), spec_(spec) {}
 
-    ui::ConnectGuarded(btnInvtExp, &QPushButton::clicked, this, [this] { btnInvtExpClick(); });
-    ui::ConnectGuarded(btnVerify, &QPushButton::clicked, this, [this] { btnVerifyClick(); });
-    ui::ConnectGuarded(btnFillBlanks, &QPushButton::clicked, this, [this] { btnFillBlanksClick(); });
-}
-
-TfrmEcrPrgSharp450ItemGrd::~TfrmEcrPrgSharp450ItemGrd() {
-    if (tblToUse)
-        tblToUse->BeforePost = nullptr;
-    if (dtsToUse)
-        dtsToUse->OnDataChange = nullptr;
-}
-
-void TfrmEcrPrgSharp450ItemGrd::FormActivate() {
-    TFrmEcrPrgMntGrd::FormActivate();
-    if (!tblToUse)
-        return;
-    tblToUse->BeforePost = [this](TDataSet& ds) { tblToUseBeforePost(ds); };
-    if (dtsToUse)
-        dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
-    dtsToUseDataChange();
-}
-
-void TfrmEcrPrgSharp450ItemGrd::dtsToUseDataChange() {
+void TfrmEcrPrgSharp450ItemGrd::ShowPluCode() {
     if (tblToUse && tblToUse->Active() && !tblToUse->IsEmpty())
         edtCode->SetFloatValue(tblToUse->FieldByName(spec_.codeField).AsFloat());
-}
-
-void TfrmEcrPrgSharp450ItemGrd::tblToUseBeforePost(TDataSet& dataSet) {
-    dataSet.FieldByName("DtModified").SetAsDateTime(Now());
 }
 
 void TfrmEcrPrgSharp450ItemGrd::StampNewRow(TDataSet& dataSet) {
@@ -162,33 +131,28 @@ void TfrmEcrPrgSharp450ItemGrd::StampNewRow(TDataSet& dataSet) {
         descriptor.SetAsString(Sharp450DefaultDescriptor(spec_.prefix, Sharp450ItemCodeText(dataSet, spec_)));
 }
 
-void TfrmEcrPrgSharp450ItemGrd::btnVerifyClick() {
-    if (!tblToUse)
-        return;
-    PostPending();
-    ShowMessage(Sharp450VerifyItems(*tblToUse, spec_));
+std::string TfrmEcrPrgSharp450ItemGrd::VerifyRecord(TDataSet& record) {
+    return Sharp450VerifyItem(record, spec_);
 }
 
-void TfrmEcrPrgSharp450ItemGrd::btnFillBlanksClick() {
-    if (!tblToUse)
-        return;
-    PostPending();
-    Sharp450FillBlanks(*tblToUse, spec_);
-    ShowMessage("Fill Blanks has completed");
+bool TfrmEcrPrgSharp450ItemGrd::FillRecord(TDataSet& record, int) {
+    return Sharp450FillItem(record, spec_);
 }
 
-void TfrmEcrPrgSharp450ItemGrd::btnInvtExpClick() {
-    if (!tblToUse)
-        return;
-    ui::FileDialogRequest request;
-    request.kind = ui::FileDialogKind::Save;
-    request.filter = "Text File|*.txt|All Files|*.*";
-    request.defaultExt = "txt";
-    const auto chosen = ui::ChooseFile(request);
-    if (!chosen)
-        return;
+std::string TfrmEcrPrgSharp450ItemGrd::VerifiedMessage() const {
+    return Sharp450VerifiedMessage(spec_);
+}
+
+std::string TfrmEcrPrgSharp450ItemGrd::FilledMessage() const {
+    return "Fill Blanks has completed";
+}
+
+void TfrmEcrPrgSharp450ItemGrd::WriteListing(const std::filesystem::path& path) {
+    WriteSharp450Listing(*tblToUse, path, ReadSharp450ListingOptions(), spec_);
+}
+
+void TfrmEcrPrgSharp450ItemGrd::LeaveEdit() {
     PostPending();
-    WriteSharp450Listing(*tblToUse, *chosen, ReadSharp450ListingOptions(), spec_);
 }
 
 // ---- PLU -----------------------------------------------------------------------------------

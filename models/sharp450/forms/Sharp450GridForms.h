@@ -4,12 +4,9 @@
 // tables the field check, blank filling, the code and descriptor display and
 // the item listing.
 #include "core/forms/EcrPrgMntGrd.h"
-#include "core/forms/ZentryEdit.h"
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "models/sharp450/Sharp450ItemGrids.h"
 #include "platform/ui/DBControls.h"
-
-#include <QLabel>
-#include <QPushButton>
 
 namespace ecr {
 
@@ -31,35 +28,31 @@ public:
     virtual void tblToUseBeforePost(TDataSet& dataSet);
 };
 
-// The part the PLU and UPC/EAN grids share, over the table's grid spec.
-class TfrmEcrPrgSharp450ItemGrd : public TFrmEcrPrgMntGrd {
+// The part the PLU and UPC/EAN grids share: the Sharp PLU grid over the
+// table's grid spec, with the 450's names, checks, fills and listing.
+class TfrmEcrPrgSharp450ItemGrd : public TFrmEcrPrgSharpPluGrd {
     Q_OBJECT
 public:
     TfrmEcrPrgSharp450ItemGrd(QWidget* owner, const TSharp450ItemGridSpec& spec, const char* codeName,
                               const char* codeCaption, const char* codeMask, const char* codeHigh,
                               const char* verifyNote, const char* fillNote);
-    ~TfrmEcrPrgSharp450ItemGrd() override;
 
-    QPushButton* btnInvtExp;
-    QLabel* lblCode;
-    TZentryEdit* edtCode; // "edtPLU" or "edtUPCEAN"
-    QLabel* lblDesc;
-    ui::TDBEdit* edtDescriptor;
-    QPushButton* btnVerify;
-    QLabel* lblVerify;
-    QPushButton* btnFillBlanks;
-    QLabel* lblFillBlanks;
-
-    void FormActivate() override;
-    virtual void tblToUseBeforePost(TDataSet& dataSet);
-    virtual void dtsToUseDataChange();
-    virtual void btnVerifyClick();
-    virtual void btnFillBlanksClick();
-    virtual void btnInvtExpClick();
+    QPushButton*& btnInvtExp; // btnListingExport
+    QLabel*& lblCode;         // lblPLUNum
+    TZentryEdit*& edtCode;    // edtPLU: "edtPLU" or "edtUPCEAN"
 
 protected:
     // New rows: the three stamps and the default descriptor from the code.
     void StampNewRow(TDataSet& dataSet);
+    // Only a row's code: an empty table leaves the edit as it was.
+    void ShowPluCode() override;
+    std::string VerifyRecord(TDataSet& record) override;
+    bool FillRecord(TDataSet& record, int position) override;
+    std::string VerifiedMessage() const override;
+    std::string FilledMessage() const override;
+    void WriteListing(const std::filesystem::path& path) override;
+    // A pending edit is posted (so stamped) even when unchanged.
+    void LeaveEdit() override;
     const TSharp450ItemGridSpec& spec_;
 };
 

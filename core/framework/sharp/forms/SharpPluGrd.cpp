@@ -325,74 +325,55 @@ void StoreSharpListFields(TTable* table, const TSharpListFields& lists) {
 
 // ---- the grid ------------------------------------------------------------------------------
 
-void AddSharpGridTools(TFrmEcrPrgMntGrd& form, const TSharpGridToolsLook& look, const TSharpGridTools& t) {
-    t.listing = new QPushButton("Listing Export", form.PnlCtrl);
-    t.listing->setObjectName(look.listingButton);
-    t.listing->setAutoDefault(false);
-    if (auto* top = qobject_cast<QHBoxLayout*>(form.PnlCtrl->layout()))
-        top->insertWidget(top->indexOf(form.btnImport) + 1, t.listing);
-
-    form.PnlBtm->setFixedHeight(117);
-    auto* right = new QWidget(form.PnlBtm);
-    right->setObjectName(look.panel);
-    auto* grid = new QGridLayout(right);
-    grid->setContentsMargins(0, 0, 0, 0);
-    t.codeLabel = new QLabel(look.codeCaption, right);
-    t.codeLabel->setObjectName(look.codeLabel);
-    t.code = new TZentryEdit(right);
-    t.code->setObjectName(look.codeEdit);
-    t.code->Configure(look.codeMask, look.codeHigh, look.codeLow, TDataType::DTDouble);
-    if (look.codeMaxLength > 0)
-        t.code->setMaxLength(look.codeMaxLength);
-    t.code->setEnabled(false);
-    t.nameLabel = new QLabel(look.nameCaption, right);
-    t.nameLabel->setObjectName("lblDesc");
-    t.name = new ui::TDBEdit(right);
-    t.name->setObjectName("edtDescriptor");
-    t.name->SetDataField(look.nameField);
-    t.name->setEnabled(false);
-    t.verify = new QPushButton("Verify", right);
-    t.verify->setObjectName("btnVerify");
-    t.verify->setAutoDefault(false);
-    t.verifyNote = new QLabel(look.verifyNote, right);
-    t.verifyNote->setObjectName("lblVerify");
-    t.fillBlanks = new QPushButton("Fill Blanks", right);
-    t.fillBlanks->setObjectName("btnFillBlanks");
-    t.fillBlanks->setAutoDefault(false);
-    t.fillNote = new QLabel(look.fillNote, right);
-    t.fillNote->setObjectName("lblFillBlanks");
-    grid->addWidget(t.codeLabel, 0, 0);
-    grid->addWidget(t.code, 0, 1);
-    grid->addWidget(t.nameLabel, 0, 2);
-    grid->addWidget(t.name, 0, 3);
-    grid->addWidget(t.verify, 1, 0);
-    grid->addWidget(t.verifyNote, 1, 1, 1, 3);
-    grid->addWidget(t.fillBlanks, 2, 0);
-    grid->addWidget(t.fillNote, 2, 1, 1, 3);
-    if (auto* bottom = qobject_cast<QHBoxLayout*>(form.PnlBtm->layout()))
-        bottom->addWidget(right, 2);
-}
-
 TFrmEcrPrgSharpPluGrd::TFrmEcrPrgSharpPluGrd(QWidget* owner, const TSharpPluGrdLook& look)
     : TFrmEcrPrgMntGrd(owner), codeField_(look.codeField) {
     resize(804, 560);
 
-    AddSharpGridTools(*this,
-                      {.listingButton = look.listingButton,
-                       .panel = "pnlPluTools",
-                       .codeLabel = "lblPLUNum",
-                       .codeEdit = "edtPLU",
-                       .codeCaption = look.pluCaption,
-                       .codeMask = look.pluMask,
-                       .codeHigh = look.pluHigh,
-                       .codeLow = look.pluLow,
-                       .codeMaxLength = look.pluMaxLength,
-                       .nameField = look.nameField,
-                       .nameCaption = look.nameCaption,
-                       .verifyNote = "This button checks for incorrect PLU Fields",
-                       .fillNote = "This button fills in blank PLU Fields with default values"},
-                      {btnListingExport, lblPLUNum, edtPLU, lblDesc, edtDescriptor, btnVerify, lblVerify,
-                       btnFillBlanks, lblFillBlanks});
+    btnListingExport = new QPushButton("Listing Export", PnlCtrl);
+    btnListingExport->setObjectName(look.listingButton);
+    btnListingExport->setAutoDefault(false);
+    if (auto* top = qobject_cast<QHBoxLayout*>(PnlCtrl->layout()))
+        top->insertWidget(top->indexOf(btnImport) + 1, btnListingExport);
+
+    PnlBtm->setFixedHeight(117);
+    auto* right = new QWidget(PnlBtm);
+    right->setObjectName(look.panel);
+    auto* grid = new QGridLayout(right);
+    grid->setContentsMargins(0, 0, 0, 0);
+    lblPLUNum = new QLabel(look.pluCaption, right);
+    lblPLUNum->setObjectName(look.pluLabel);
+    edtPLU = new TZentryEdit(right);
+    edtPLU->setObjectName(look.pluEdit);
+    edtPLU->Configure(look.pluMask, look.pluHigh, look.pluLow, TDataType::DTDouble);
+    if (look.pluMaxLength > 0)
+        edtPLU->setMaxLength(look.pluMaxLength);
+    edtPLU->setEnabled(false);
+    lblDesc = new QLabel(look.nameCaption, right);
+    lblDesc->setObjectName("lblDesc");
+    edtDescriptor = new ui::TDBEdit(right);
+    edtDescriptor->setObjectName("edtDescriptor");
+    edtDescriptor->SetDataField(look.nameField);
+    edtDescriptor->setEnabled(false);
+    btnVerify = new QPushButton("Verify", right);
+    btnVerify->setObjectName("btnVerify");
+    btnVerify->setAutoDefault(false);
+    lblVerify = new QLabel(look.verifyNote, right);
+    lblVerify->setObjectName("lblVerify");
+    btnFillBlanks = new QPushButton("Fill Blanks", right);
+    btnFillBlanks->setObjectName("btnFillBlanks");
+    btnFillBlanks->setAutoDefault(false);
+    lblFillBlanks = new QLabel(look.fillNote, right);
+    lblFillBlanks->setObjectName("lblFillBlanks");
+    grid->addWidget(lblPLUNum, 0, 0);
+    grid->addWidget(edtPLU, 0, 1);
+    grid->addWidget(lblDesc, 0, 2);
+    grid->addWidget(edtDescriptor, 0, 3);
+    grid->addWidget(btnVerify, 1, 0);
+    grid->addWidget(lblVerify, 1, 1, 1, 3);
+    grid->addWidget(btnFillBlanks, 2, 0);
+    grid->addWidget(lblFillBlanks, 2, 1, 1, 3);
+    if (auto* bottom = qobject_cast<QHBoxLayout*>(PnlBtm->layout()))
+        bottom->addWidget(right, 2);
 
     ui::ConnectGuarded(btnListingExport, &QPushButton::clicked, this, [this] { btnListingExportClick(); });
     ui::ConnectGuarded(btnVerify, &QPushButton::clicked, this, [this] { btnVerifyClick(); });

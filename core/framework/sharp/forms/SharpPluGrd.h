@@ -100,40 +100,12 @@ struct TSharpPluGrdLook {
     const char* codeField = "PLU Code";   // shown in edtPLU
     const char* nameField = "Descriptor"; // edtDescriptor's field
     const char* nameCaption = "Descriptor";
+    const char* panel = "pnlPluTools";  // objectName of the tools under the grid
+    const char* pluLabel = "lblPLUNum"; // objectNames of lblPLUNum and edtPLU
+    const char* pluEdit = "edtPLU";
+    const char* verifyNote = "This button checks for incorrect PLU Fields";
+    const char* fillNote = "This button fills in blank PLU Fields with default values";
 };
-
-// The tools of a Sharp item grid, by object name and caption.
-struct TSharpGridToolsLook {
-    const char* listingButton; // "Listing Export"
-    const char* panel;         // the tools under the grid
-    const char* codeLabel;
-    const char* codeEdit;
-    const char* codeCaption;
-    const char* codeMask;
-    const char* codeHigh;
-    const char* codeLow = "0";
-    int codeMaxLength = 0; // 0: the edit's own
-    const char* nameField = "Descriptor";
-    const char* nameCaption = "Descriptor";
-    const char* verifyNote;
-    const char* fillNote;
-};
-// The grid's members the tools are made into.
-struct TSharpGridTools {
-    QPushButton*& listing;
-    QLabel*& codeLabel;
-    TZentryEdit*& code;
-    QLabel*& nameLabel;
-    ui::TDBEdit*& name;
-    QPushButton*& verify;
-    QLabel*& verifyNote;
-    QPushButton*& fillBlanks;
-    QLabel*& fillNote;
-};
-// "Listing Export" after Import on the control panel; under the grid (117
-// high) the current row's code and name (both read-only), then Verify and
-// Fill Blanks, each with its note. The buttons are left unconnected.
-void AddSharpGridTools(TFrmEcrPrgMntGrd& grid, const TSharpGridToolsLook& look, const TSharpGridTools& t);
 
 // "PLU" and the code zero-filled to eight characters in all, cut to eight
 // (PLU00042 for 42, PLU12345 for 123456): the name Fill Blanks and new rows give.
@@ -192,6 +164,9 @@ protected:
     const char* codeField_;
 };
 
+// "Listing Export" after Import on the control panel; under the grid (117
+// high) the current row's code and name (both read-only), then Verify and
+// Fill Blanks, each with its note.
 class TFrmEcrPrgSharpPluGrd : public TFrmEcrPrgMntGrd {
     Q_OBJECT
 public:
@@ -237,8 +212,10 @@ protected:
     // unchanged record is not posted (so not stamped).
     virtual void LeaveEdit();
 
+    // The current row's code into edtPLU.
+    virtual void ShowPluCode();
+
 private:
-    void ShowPluCode();
     std::string codeField_;
 };
 
