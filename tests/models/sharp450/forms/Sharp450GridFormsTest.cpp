@@ -69,6 +69,32 @@ TEST_F(Sharp450GridForms, DepartmentAndUpcGridsKeepTheStampsReadOnlyAndStampPost
     table->Cancel();
 }
 
+TEST_F(Sharp450GridForms, VerifyNamesAFaultAndFillBlanksGivesTheDefaults) {
+    SetRows(Prg("tEcrPrgSharp450PLU"), {{{"PLU Code", "7"}}});
+    auto* f = Open<TfrmEcrPrgSharp450PluGrd>("tEcrPrgSharp450PLU");
+    ScriptedMessages boxes;
+    boxes.Expect("Field Descriptor is blank");
+    boxes.Expect("Fill Blanks has completed");
+    boxes.Expect("PLU Table Verified");
+    f->btnVerify->click();
+    f->btnFillBlanks->click();
+    f->btnVerify->click();
+    EXPECT_TRUE(boxes.AllAnswered());
+    table->First();
+    EXPECT_EQ(table->FieldByName("Descriptor").AsString(), "PLU00007");
+    EXPECT_EQ(table->FieldByName("Dept Num").AsInteger(), 1);
+    EXPECT_FALSE(table->FieldByName("Taxable 1").AsBoolean());
+    EXPECT_GT(table->FieldByName("DtModified").AsDateTime(), 0); // a filled row is posted, so stamped
+
+    table->Append();
+    table->FieldByName("PLU Code").SetAsInteger(0);
+    table->Post();
+    ScriptedMessages zero;
+    zero.Expect("Field PLU Code must be greater than 0");
+    f->btnVerify->click();
+    EXPECT_TRUE(zero.AllAnswered());
+}
+
 TEST_F(Sharp450GridForms, UpcSearchByCodeAndType) {
     SetRows(Prg("tEcrPrgSharp450UPCEAN"), {{{"UPCEAN Code", "1234"}, {"Type", "0"}, {"Descriptor", "A"}},
                                            {{"UPCEAN Code", "1234"}, {"Type", "3"}, {"Descriptor", "B"}},
