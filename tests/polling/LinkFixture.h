@@ -12,8 +12,8 @@
 #include "polling/PollingLibrary.h"
 #include "polling/ProgressLines.h"
 #include "tests/platform/comm/TestPty.h"
-#include "tests/support/TempEnv.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/TempEnv.h"
 
 #include <QObject>
 

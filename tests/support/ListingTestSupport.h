@@ -16,7 +16,8 @@ void BindListing(TFrmEcrPrgMntGrdQr& qr, TTable& t, bool useTable);
 // The registered listing `formClass` (kept in `handle`) as a Qr, bound to `t`;
 // null when it is no Qr.
 template <class Qr = TFrmEcrPrgMntGrdQr>
-Qr* OpenListing(std::unique_ptr<ui::FormHandle>& handle, const std::string& formClass, TTable& t, bool useTable) {
+Qr* OpenListing(std::unique_ptr<ui::FormHandle>& handle, const std::string& formClass, TTable& t,
+                bool useTable) {
     handle = ui::FormRegistry::Instance().Create(formClass);
     auto* qr = qobject_cast<Qr*>(handle->Object());
     if (qr)

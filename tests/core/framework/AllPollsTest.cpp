@@ -10,8 +10,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
-#include "tests/support/ScriptedMessages.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -68,7 +68,9 @@ protected:
             row.emplace_back("Register " + std::to_string(n + 1), numbers[n]);
         FillRows(Prg(*model, kInlinePresetClass), {row});
     }
-    static std::set<std::string> Disabled(TfmEcrRptOptSharp3300& dlg) { return test::DisabledWithRegisters(dlg); }
+    static std::set<std::string> Disabled(TfmEcrRptOptSharp3300& dlg) {
+        return test::DisabledWithRegisters(dlg);
+    }
 
     // ---- Printouts ----
     // Appends the poll's row of all polls and answers its poll id.

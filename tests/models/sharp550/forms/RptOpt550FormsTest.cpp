@@ -70,7 +70,8 @@ TEST_P(RptOpt550VariantTest, FixesItsChoice) {
     for (auto [index, value] : c.stored)
         rpt.SetOpt(index, value);
     TfmEcrRptOptSharp550& dlg = Open(rpt, c.form);
-    EXPECT_EQ(DisabledNames({dlg.rgArea, dlg.rgPrntAtEcr, dlg.rgMode, dlg.RgZeroSkip, dlg.cbAll}), c.disabled);
+    EXPECT_EQ(DisabledNames({dlg.rgArea, dlg.rgPrntAtEcr, dlg.rgMode, dlg.RgZeroSkip, dlg.cbAll}),
+              c.disabled);
     dlg.btnAccept->click();
     EXPECT_EQ(dlg.result(), mrOk);
     for (auto [index, value] : c.accepted)

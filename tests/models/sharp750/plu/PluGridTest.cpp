@@ -12,8 +12,8 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
 #include "tests/models/sharp750/Sharp750TestSupport.h"
-#include "tests/support/ScriptedMessages.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 #include "core/framework/sharp/SharpCodecs.h"
 #include "platform/db/DataSet.h"
 
-
 namespace ecr::test {
 
 void PluListsTest::SetRows(tEcrPrg& prg, const std::vector<TFieldTexts>& rows) {

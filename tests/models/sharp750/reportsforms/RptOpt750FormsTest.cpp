@@ -55,7 +55,9 @@ protected:
         for (auto [index, value] : opts)
             rpt.SetOpt(index, value);
     }
-    static std::set<std::string> Disabled(TfmEcrRptOptSharp750& dlg) { return ecr::test::DisabledWithRegisters(dlg); }
+    static std::set<std::string> Disabled(TfmEcrRptOptSharp750& dlg) {
+        return ecr::test::DisabledWithRegisters(dlg);
+    }
 };
 
 struct VariantCase {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace ecr::test {
 
 void TextsTest::SetOneRow(tEcrPrg& prg, const TFieldTexts& fields) {
