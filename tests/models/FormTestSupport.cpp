@@ -2,6 +2,7 @@
 
 #include "core/framework/EcrForms.h"
 #include "platform/db/Table.h"
+#include "platform/ui/FormClass.h"
 
 namespace ecr::test {
 
@@ -39,6 +40,21 @@ QObject* TMntFormsOpener::CreateMntForm(tEcrPrg& prg, const std::string& formCla
 void TMntFormsOpener::CloseForms() {
     forms.clear();
     sources.clear();
+}
+
+QWidget* TRptOptOpener::CreateRptOpt(tEcrRpt& rpt, const std::string& formClass) {
+    handle.reset();
+    context = std::make_unique<TEcrFnctFormContext>(&rpt);
+    handle = CreateEcrForm(formClass, context.get());
+    return dynamic_cast<ui::WidgetFormHandle&>(*handle).Widget();
+}
+
+std::set<std::string> DisabledNames(std::initializer_list<QWidget*> controls) {
+    std::set<std::string> names;
+    for (QWidget* w : controls)
+        if (!w->isEnabled())
+            names.insert(w->objectName().toStdString());
+    return names;
 }
 
 } // namespace ecr::test

@@ -75,6 +75,28 @@ std::vector<std::string> PrintoutBody(const std::vector<std::string>& lines) {
                             : std::vector<std::string>{};
 }
 
+void TPrintoutCapture::StartPrinting(const std::filesystem::path& folder,
+                                     std::function<void(TQrEcrRpt&)>& observer) {
+    printing.Start(folder);
+    observer_ = &observer;
+    observer = [this](TQrEcrRpt& qr) {
+        qr.AfterPrint = [this](TQrReport& r) { lines = r.Document().TextLines(); };
+    };
+}
+
+void TPrintoutCapture::StopPrinting() {
+    if (observer_)
+        *observer_ = {};
+    observer_ = nullptr;
+    printing.Stop();
+}
+
+std::vector<std::string> TPrintoutCapture::Print(tEcrRpt& rpt, int pollId) {
+    lines.clear();
+    rpt.Present(false, pollId);
+    return lines;
+}
+
 std::vector<std::string> PrintedLines(TQrEcrRpt& qr, int pollId) {
     std::vector<std::string> lines;
     qr.AfterPrint = [&lines](TQrReport& r) { lines = r.Document().TextLines(); };

@@ -8,6 +8,7 @@
 #include "tests/models/SharpModelTest.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -40,6 +41,24 @@ public:
 private:
     TQrPrintService* previous_ = nullptr;
     bool zeroSkip_ = true;
+};
+
+// A fixture's printing of report printouts: to PDF as TPdfPrinting does, the
+// text lines of each printed run kept through the family's printout observer.
+class TPrintoutCapture {
+protected:
+    // Printing to "printed.pdf" in `folder`; `observer` gets each printout made.
+    void StartPrinting(const std::filesystem::path& folder, std::function<void(TQrEcrRpt&)>& observer);
+    // Empties the observer and puts the printing back.
+    void StopPrinting();
+    // Presents the poll through the report's printing, without a preview; answers the lines printed.
+    std::vector<std::string> Print(tEcrRpt& rpt, int pollId);
+
+    TPdfPrinting printing;
+    std::vector<std::string> lines;
+
+private:
+    std::function<void(TQrEcrRpt&)>* observer_ = nullptr;
 };
 
 // Appends the poll's row of all polls (opened as the report opens it) and

@@ -29,18 +29,6 @@ std::string Joined(TDataSet& t, const std::vector<std::string>& fields) {
 
 } // namespace
 
-FixedClock::FixedClock(TDateTime t) : now(t) {
-    Clock::Install(this);
-}
-
-FixedClock::~FixedClock() {
-    Clock::Install(nullptr);
-}
-
-TDateTime FixedClock::Now() const {
-    return now;
-}
-
 std::string Zeros(int n) {
     return std::string(static_cast<size_t>(n), '0');
 }

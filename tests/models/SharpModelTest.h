@@ -7,6 +7,7 @@
 #include "core/framework/sharp/EcrSharp.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Table.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/TempEnv.h"
 
 #include <memory>
@@ -17,16 +18,6 @@
 namespace ecr::test {
 
 using TFieldValues = std::vector<std::pair<std::string, std::string>>;
-
-// The process's clock standing at `now` while it lives.
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(TDateTime t);
-    ~FixedClock() override;
-    TDateTime Now() const override;
-
-    TDateTime now;
-};
 
 // `n` characters "0".
 std::string Zeros(int n);

@@ -12,6 +12,7 @@
 #include "polling/PollingLibrary.h"
 #include "polling/ProgressLines.h"
 #include "tests/platform/comm/TestPty.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/TempEnv.h"
 
 #include <QObject>
@@ -44,15 +45,7 @@ protected:
     }
 };
 
-class TFixedClock : public Clock {
-public:
-    explicit TFixedClock(TDateTime t) : t_(t) { Clock::Install(this); }
-    ~TFixedClock() override { Clock::Install(nullptr); }
-    TDateTime Now() const override { return t_; }
-
-private:
-    TDateTime t_;
-};
+using TFixedClock = ecr::test::FixedClock;
 
 // A link module of type L on a port opened on `devicePath` (a pty of the test or
 // of the simulator), machine number 1, 9600 baud, ticks of 5 ms, a block timer of

@@ -15,6 +15,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Guard.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestModel.h"
@@ -29,15 +30,6 @@
 #include <vector>
 
 namespace ecr::test {
-
-// A clock that stands still.
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(TDateTime t) : now(t) { Clock::Install(this); }
-    ~FixedClock() override { Clock::Install(nullptr); }
-    TDateTime Now() const override { return now; }
-    TDateTime now;
-};
 
 // A department table with a field of every defaulted kind, two secondary
 // indexes (one composite), a record form and a listing.

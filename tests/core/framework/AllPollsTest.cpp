@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +32,7 @@ std::string Dump(TTsValueList& l) {
 }
 
 // A clock that stands still, installed for its lifetime.
-class TFixedClock : public Clock {
-public:
-    explicit TFixedClock(TDateTime t) : t_(t) { Clock::Install(this); }
-    ~TFixedClock() override { Clock::Install(nullptr); }
-    TDateTime Now() const override { return t_; }
-
-private:
-    TDateTime t_;
-};
+using TFixedClock = ecr::test::FixedClock;
 
 TEST(AllPollsDefinition, RecordsHandedToTheLibrary) {
     auto recs = DefinitionRecords(AllPollsTableDef());

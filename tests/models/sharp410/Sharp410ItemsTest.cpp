@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp410/Sharp410TestSupport.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +35,7 @@ std::string Chars(int n, char c = '0') {
     return std::string(static_cast<size_t>(n), c);
 }
 
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(TDateTime t) : t_(t) { Clock::Install(this); }
-    ~FixedClock() override { Clock::Install(nullptr); }
-    TDateTime Now() const override { return t_; }
-
-private:
-    TDateTime t_;
-};
+using ecr::test::FixedClock;
 
 class Sharp410ItemsTest : public test::Sharp410Test {
 protected:

@@ -8,6 +8,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp410/Sharp410TestSupport.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +36,7 @@ std::string Rep(const std::string& s, int n) {
     return out;
 }
 
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(TDateTime t) : t_(t) { Clock::Install(this); }
-    ~FixedClock() override { Clock::Install(nullptr); }
-    TDateTime Now() const override { return t_; }
-
-private:
-    TDateTime t_;
-};
+using ecr::test::FixedClock;
 
 class Sharp410SmallTablesTest : public test::Sharp410Test {
 protected:

@@ -38,15 +38,24 @@ tEcrPrgSharp750& Sharp750Test::Prg750(tEcr& model, const std::string& cls) {
 }
 
 void Sharp750Test::ReceiveRecords(tEcrPrgSharp750& prg, const std::string& records, int blkCnt, bool empty) {
+    DecodeBlock(prg, "S100000101" + records + "4AC", blkCnt, empty);
+}
+
+void DecodeBlock(tEcrPrg& prg, const std::string& block, int blkCnt, bool empty) {
     TTable& t = prg.OpenPrgTable();
     if (empty)
         t.EmptyTable();
-    const std::string block = "S100000101" + records + "4AC";
     tEcrBuf buf = MakeEcrBuf(block);
     prg.BlkCnt = blkCnt;
     prg.BlkLen = static_cast<int>(block.size());
     prg.BufToTbl(t, buf);
     t.First();
+}
+
+std::vector<std::string> Sharp750BlocksTest::Receive(tEcrPrg& prg, int blkCnt, const std::string& records,
+                                                     const std::vector<std::string>& fields, bool empty) {
+    DecodeBlock(prg, "0000000000" + records + "\r\r\r", blkCnt, empty);
+    return Rows(prg, fields);
 }
 
 } // namespace ecr::test

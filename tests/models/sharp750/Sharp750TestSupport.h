@@ -14,10 +14,15 @@
 #include "tests/models/SharpTestPair.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace ecr::test {
+
+// Decodes the whole `block` as received block `blkCnt` into the program's table,
+// emptied first unless `empty` is false; the table left on its first row.
+void DecodeBlock(tEcrPrg& prg, const std::string& block, int blkCnt, bool empty);
 
 class tEcrPrgSharp750TestPair : public tTestPairOn<tEcrPrgSharp750> {
 public:
@@ -56,6 +61,38 @@ protected:
     static void ReceiveRecords(tEcrPrgSharp750& prg, const std::string& records, int blkCnt = 2,
                                bool empty = true);
 };
+
+// The fixture of the 750 record-layout tests: a model's tables by class, and
+// blocks received into them read back as rows.
+class Sharp750BlocksTest : public Sharp750Test {
+protected:
+    // The model's table object of that class (throws when missing).
+    tEcrPrgSharp750& Prg(tEcr& model, const std::string& className) { return Prg750(model, className); }
+    // Decodes `records` (whole records; 10 characters "0" ahead, three CRs after) as
+    // received block `blkCnt` into the table, emptied first unless `empty` is false;
+    // answers the rows in key order as "a|b|c" of `fields`.
+    std::vector<std::string> Receive(tEcrPrg& prg, int blkCnt, const std::string& records,
+                                     const std::vector<std::string>& fields, bool empty = true);
+    // The rows of the table in its order, as "a|b|c" of `fields`.
+    std::vector<std::string> Rows(tEcrPrg& prg, const std::vector<std::string>& fields) {
+        return PrgRows(prg, fields);
+    }
+};
+
+// A record layout case of those tests: a row set from field texts, the exact
+// image it is sent as, and the fields compared after decoding that image.
+struct TLayoutCase {
+    const char* label;
+    const char* className;
+    TFieldValues fields;
+    std::string image;
+    std::vector<std::string> readBack; // fields compared after decoding
+    std::string decoded;               // their values, "|"-separated
+};
+
+inline void PrintTo(const TLayoutCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 // The fixture of the 750 table tests: besides the machine's, a model of class `Model` of their own.
 template <class Model> class Sharp750ModelTest : public Sharp750Test {

@@ -6,7 +6,7 @@ target_compile_definitions(test_models_sharp750_plu PRIVATE TBLSCN_DIR="$<TARGET
 add_dependencies(test_models_sharp750_plu tblscn)
 
 add_project_test(NAME test_models_sharp750_plu_forms
-  SOURCES Sharp750TestSupport.h Sharp750TestSupport.cpp plu/PluFormsTest.cpp plu/PluGridTest.cpp plu/PluRecordFormTest.cpp plu/PluListingTest.cpp plu/PluSaleFormTest.cpp
+  SOURCES Sharp750TestSupport.h Sharp750TestSupport.cpp plu/PluFormsFixture.h plu/PluFormsTest.cpp plu/PluGridTest.cpp plu/PluRecordFormTest.cpp plu/PluListingTest.cpp plu/PluSaleFormTest.cpp
   LIBS models_sharp750_forms platform_ui_testing test_sharp_forms
   GUI)
 target_compile_definitions(test_models_sharp750_plu_forms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")

@@ -19,7 +19,7 @@ add_project_test(NAME test_models_sharp750_reportsforms
   SOURCES Sharp750TestSupport.h Sharp750TestSupport.cpp
           reports/Rpt750TestSupport.h reports/Rpt750TestSupport.cpp
           reportsforms/RptOpt750FormsTest.cpp
-  LIBS models_sharp750_forms core_framework_allpolls_sharp ecr_sim test_sharp_model
+  LIBS models_sharp750_forms core_framework_allpolls_sharp ecr_sim test_sharp_forms
   GUI)
 target_compile_definitions(test_models_sharp750_reportsforms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp750_reportsforms tblscn)

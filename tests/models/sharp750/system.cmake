@@ -9,7 +9,7 @@ add_dependencies(test_models_sharp750_system tblscn)
 add_project_test(NAME test_models_sharp750_system_forms
   SOURCES Sharp750TestSupport.h Sharp750TestSupport.cpp system/SystemTestSupport.h system/FormsTest.cpp
           system/FileAllocQrTest.cpp
-  LIBS models_sharp750_forms test_sharp_model
+  LIBS models_sharp750_forms test_sharp_model test_file_alloc test_listings
   GUI)
 target_compile_definitions(test_models_sharp750_system_forms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp750_system_forms tblscn)

@@ -9,6 +9,6 @@ add_dependencies(test_models_sharp750_texts tblscn)
 add_project_test(NAME test_models_sharp750_texts_forms
   SOURCES Sharp750TestSupport.h Sharp750TestSupport.cpp
           texts/TextsFixture.h texts/TextsFixture.cpp texts/TextsFormsTest.cpp texts/TaxFormTest.cpp
-  LIBS models_sharp750_forms test_sharp_model GUI)
+  LIBS models_sharp750_forms test_sharp_forms GUI)
 target_compile_definitions(test_models_sharp750_texts_forms PRIVATE TBLSCN_DIR="$<TARGET_FILE_DIR:tblscn>")
 add_dependencies(test_models_sharp750_texts_forms tblscn)

@@ -9,6 +9,7 @@
 #include "models/sharp3300/forms/Sharp3300ListsForms.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp3300/forms/Sharp3300FormsFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -302,13 +303,9 @@ TEST_F(Sharp3300FormsTest, ListingsPrintTheirRecords) {
         SCOPED_TRACE(c.cls);
         tEcrPrg& p = Prg(*model, c.cls);
         FillRows(p, {c.row});
-        TTable& t = p.OpenPrgTable();
-        std::unique_ptr<ui::FormHandle> listing = ui::FormRegistry::Instance().Create(p.GetGrdRptForm());
-        auto* qr = qobject_cast<TFrmEcrPrgMntGrdQr*>(listing->Object());
+        std::unique_ptr<ui::FormHandle> listing;
+        auto* qr = test::OpenListing(listing, p.GetGrdRptForm(), p.OpenPrgTable(), false);
         ASSERT_NE(qr, nullptr);
-        qr->ReportTable.SetDatabaseName(t.DatabaseName());
-        qr->ReportTable.SetTableName(t.TableName());
-        qr->ReportTable.Open();
         const std::vector<std::string> lines = qr->QuickRep.TextLines();
         ASSERT_GE(lines.size(), 2u);
         EXPECT_NE(lines[0].find(c.title), std::string::npos) << lines[0];

@@ -14,6 +14,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp3300/forms/Sharp3300FormsFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -67,14 +68,10 @@ protected:
     std::vector<std::string> Listing(const std::string& cls, const std::vector<TRow>& rows) {
         tEcrPrg& p = Prg(*model, cls);
         FillRows(p, rows);
-        TTable& t = p.OpenPrgTable();
-        std::unique_ptr<ui::FormHandle> listing = ui::FormRegistry::Instance().Create(p.GetGrdRptForm());
-        auto* qr = qobject_cast<TFrmEcrPrgMntGrdQr*>(listing->Object());
+        std::unique_ptr<ui::FormHandle> listing;
+        auto* qr = test::OpenListing(listing, p.GetGrdRptForm(), p.OpenPrgTable(), false);
         if (!qr)
             throw std::runtime_error(p.GetGrdRptForm() + " is no listing");
-        qr->ReportTable.SetDatabaseName(t.DatabaseName());
-        qr->ReportTable.SetTableName(t.TableName());
-        qr->ReportTable.Open();
         for (const auto& control : qr->QuickRep.Bands().back()->Controls())
             EXPECT_LE(control->Left + control->Width, qr->QuickRep.AvailableWidth()) << control->Name();
         return qr->QuickRep.TextLines();

@@ -13,6 +13,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
 #include "tests/models/EmplTimeCases.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/PrintoutTestSupport.h"
 #include "tests/models/sharp3300/Sharp3300TestSupport.h"
 
@@ -34,22 +35,20 @@ using test::TPdfPrinting;
 using test::TRow;
 using TOpts = std::map<int, int32_t>; // option index -> value
 
-class Sharp3300ReportsFormsTest : public test::Sharp3300Test {
+class Sharp3300ReportsFormsTest : public test::Sharp3300Test,
+                                  protected test::TRptOptOpener,
+                                  protected test::TPrintoutCapture {
 protected:
     void SetUp() override {
         Sharp3300Test::SetUp();
         RegisterMntForms();
         RegisterSharp3300Forms();
         model = machine.FEcr();
-        printing.Start(root);
-        Sharp750PrintoutObserver() = [this](TQrEcrRpt& qr) {
-            qr.AfterPrint = [this](TQrReport& r) { lines = r.Document().TextLines(); };
-        };
+        StartPrinting(root, Sharp750PrintoutObserver());
     }
     void TearDown() override {
-        handle.reset();
-        Sharp750PrintoutObserver() = {};
-        printing.Stop();
+        CloseRptOpt();
+        StopPrinting();
         Sharp3300Test::TearDown();
     }
     tEcrRpt& Report(const std::string& className) {
@@ -61,14 +60,7 @@ protected:
 
     // ---- Option dialogs ----
     TfmEcrRptOptSharp3300& Open(tEcrRpt& rpt) {
-        handle.reset();
-        context = std::make_unique<TEcrFnctFormContext>(&rpt);
-        handle = CreateEcrForm(rpt.GetOptFrmClass(), context.get());
-        auto* dlg =
-            qobject_cast<TfmEcrRptOptSharp3300*>(dynamic_cast<ui::WidgetFormHandle&>(*handle).Widget());
-        if (!dlg)
-            throw std::runtime_error("not a 3300 option dialog");
-        return *dlg;
+        return OpenRptOpt<TfmEcrRptOptSharp3300>(rpt, rpt.GetOptFrmClass(), "3300 option dialog");
     }
     void SetInlineRegisters(const std::vector<std::string>& numbers) {
         TRow row;
@@ -77,39 +69,17 @@ protected:
         FillRows(Prg(*model, kInlinePresetClass), {row});
     }
     static std::set<std::string> Disabled(TfmEcrRptOptSharp3300& dlg) {
-        std::set<std::string> names;
-        QWidget* controls[] = {dlg.rgArea,          dlg.rgPrntAtEcr,  dlg.rgMode, dlg.RgZeroSkip,
-                               dlg.gbConsolidation, dlg.cbStandAlone, dlg.cbAll};
-        for (QWidget* w : controls)
-            if (!w->isEnabled())
-                names.insert(w->objectName().toStdString());
-        int regsDisabled = 0;
-        for (QCheckBox* box : dlg.gbConsolidation->cbRegs)
-            regsDisabled += box->isEnabled() ? 0 : 1;
-        if (regsDisabled == 16)
-            names.insert("cb01..cb16");
-        else if (regsDisabled > 0)
-            names.insert("some of cb01..cb16");
-        return names;
+        return test::DisabledWithRegisters(dlg);
     }
 
     // ---- Printouts ----
     // Appends the poll's row of all polls and answers its poll id.
     int AddPoll(tEcrRpt& rpt) { return AddPrintoutPoll(rpt, std::nullopt, "tEcrSharp33002A"); }
-    std::vector<std::string> Print(tEcrRpt& rpt, int pollId) {
-        lines.clear();
-        rpt.Present(false, pollId);
-        return lines;
-    }
     static std::vector<std::string> Body(const std::vector<std::string>& lines) {
         return PrintoutBody(lines);
     }
 
     tEcr* model = nullptr;
-    std::unique_ptr<TEcrFnctFormContext> context;
-    std::unique_ptr<ui::FormHandle> handle;
-    TPdfPrinting printing;
-    std::vector<std::string> lines;
 };
 
 // ---- Option dialogs ----------------------------------------------------------------------

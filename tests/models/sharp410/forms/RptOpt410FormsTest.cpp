@@ -2,11 +2,10 @@
 // give and driven offscreen: what each fixes and disables, and what Accept and
 // Cancel leave in the report's options.
 #include "core/forms/EcrRptOpt.h"
-#include "core/framework/EcrForms.h"
 #include "models/sharp410/forms/EcrRptSharp410OptFm.h"
 #include "models/sharp410/forms/Sharp410Forms.h"
 #include "platform/base/Messages.h"
-#include "platform/ui/FormClass.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp410/Sharp410ReportSupport.h"
 
 #include <QAbstractButton>
@@ -21,36 +20,22 @@ namespace {
 
 using TOpts = std::map<int, int32_t>;
 
-class RptOpt410Test : public Sharp410ReportTest {
+class RptOpt410Test : public Sharp410ReportTest, protected TRptOptOpener {
 protected:
     void SetUp() override {
         Sharp410ReportTest::SetUp();
         RegisterSharp410Forms();
     }
     void TearDown() override {
-        handle.reset();
+        CloseRptOpt();
         Sharp410ReportTest::TearDown();
     }
     TfmEcrRptOptSharp& Open(tEcrRpt& rpt) {
-        handle.reset();
-        context = std::make_unique<TEcrFnctFormContext>(&rpt);
-        handle = CreateEcrForm(rpt.GetOptFrmClass(), context.get());
-        auto* dlg = qobject_cast<TfmEcrRptOptSharp*>(dynamic_cast<ui::WidgetFormHandle&>(*handle).Widget());
-        if (!dlg)
-            throw std::runtime_error("not a Sharp option dialog");
-        return *dlg;
+        return OpenRptOpt<TfmEcrRptOptSharp>(rpt, rpt.GetOptFrmClass(), "Sharp option dialog");
     }
     static std::set<std::string> Disabled(TfmEcrRptOptSharp& dlg) {
-        std::set<std::string> names;
-        for (QWidget* w : {static_cast<QWidget*>(dlg.rgArea), static_cast<QWidget*>(dlg.rgPrntAtEcr),
-                           static_cast<QWidget*>(dlg.rgMode), static_cast<QWidget*>(dlg.RgZeroSkip)})
-            if (!w->isEnabled())
-                names.insert(w->objectName().toStdString());
-        return names;
+        return DisabledNames({dlg.rgArea, dlg.rgPrntAtEcr, dlg.rgMode, dlg.RgZeroSkip});
     }
-
-    std::unique_ptr<TEcrFnctFormContext> context;
-    std::unique_ptr<ui::FormHandle> handle;
 };
 
 struct TVariantCase {

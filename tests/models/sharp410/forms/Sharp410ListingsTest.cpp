@@ -2,6 +2,7 @@
 #include "models/sharp410/forms/Sharp410Listings.h"
 #include "platform/db/Field.h"
 #include "platform/print/QrReport.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp410/forms/Sharp410FormsSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,10 @@ class Sharp410ListingsTest : public Sharp410Forms {
 protected:
     // The listing the table names, over its table, as text lines.
     std::vector<std::string> Lines(tEcrPrg& prg, TQrOrientation& orientation) {
-        TTable& t = prg.OpenPrgTable();
-        auto handle = ui::FormRegistry::Instance().Create(prg.GetGrdRptForm(), nullptr, nullptr);
-        auto* qr = qobject_cast<TSharp410Listing*>(handle->Object());
+        std::unique_ptr<ui::FormHandle> handle;
+        auto* qr = OpenListing<TSharp410Listing>(handle, prg.GetGrdRptForm(), prg.OpenPrgTable(), true);
         if (!qr)
             throw std::runtime_error("no listing " + prg.GetGrdRptForm());
-        qr->tblToUse = &t;
-        qr->ReportTable.SetDatabaseName(t.DatabaseName());
-        qr->ReportTable.SetTableName(t.TableName());
-        qr->ReportTable.Open();
         orientation = qr->QuickRep.Page.Orientation;
         for (const auto& control : qr->DetailBand1->Controls())
             EXPECT_LE(control->Left + control->Width, qr->QuickRep.AvailableWidth() + 0.5) << control->Name();

@@ -2,12 +2,11 @@
 // and driven offscreen: what each fixes and disables, and what Accept and
 // Cancel leave in the report's options.
 #include "core/forms/EcrRptOpt.h"
-#include "core/framework/EcrForms.h"
 #include "core/framework/EcrRpt.h"
 #include "models/sharp450/forms/EcrRptSharp450OptFm.h"
 #include "models/sharp450/forms/Sharp450Forms.h"
 #include "platform/base/Messages.h"
-#include "platform/ui/FormClass.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp450/Sharp450TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,37 +19,22 @@ namespace {
 
 using TOpts = std::map<int, int32_t>;
 
-class RptOpt450Test : public Sharp450Test {
+class RptOpt450Test : public Sharp450Test, protected TRptOptOpener {
 protected:
     void SetUp() override {
         Sharp450Test::SetUp();
         RegisterSharp450Forms();
     }
     void TearDown() override {
-        handle.reset();
+        CloseRptOpt();
         Sharp450Test::TearDown();
     }
     TfmEcrRptOptSharp450& Open(tEcrRpt& rpt, const std::string& formClass) {
-        handle.reset();
-        context = std::make_unique<TEcrFnctFormContext>(&rpt);
-        handle = CreateEcrForm(formClass, context.get());
-        auto* dlg =
-            qobject_cast<TfmEcrRptOptSharp450*>(dynamic_cast<ui::WidgetFormHandle&>(*handle).Widget());
-        if (!dlg)
-            throw std::runtime_error("not a 450 option dialog");
-        return *dlg;
+        return OpenRptOpt<TfmEcrRptOptSharp450>(rpt, formClass, "450 option dialog");
     }
     static std::set<std::string> Disabled(TfmEcrRptOptSharp450& dlg) {
-        std::set<std::string> names;
-        for (QWidget* w : {static_cast<QWidget*>(dlg.rgArea), static_cast<QWidget*>(dlg.rgPrntAtEcr),
-                           static_cast<QWidget*>(dlg.rgMode), static_cast<QWidget*>(dlg.RgZeroSkip)})
-            if (!w->isEnabled())
-                names.insert(w->objectName().toStdString());
-        return names;
+        return DisabledNames({dlg.rgArea, dlg.rgPrntAtEcr, dlg.rgMode, dlg.RgZeroSkip});
     }
-
-    std::unique_ptr<TEcrFnctFormContext> context;
-    std::unique_ptr<ui::FormHandle> handle;
 };
 
 struct TVariantCase {

@@ -9,6 +9,7 @@
 #include "models/sharp450/forms/Sharp450SettingsForms.h"
 #include "platform/base/DateTime.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp450/forms/Sharp450FormsFixture.h"
 
 #include <QApplication>
@@ -22,14 +23,10 @@ namespace {
 class Sharp450TableForms : public Sharp450FormsTest {
 protected:
     std::vector<std::string> Listing(const std::string& name, TTable& t) {
-        auto handle = ui::FormRegistry::Instance().Create(name, nullptr, nullptr);
-        auto* qr = qobject_cast<TFrmEcrPrgMntGrdQr*>(handle->Object());
+        std::unique_ptr<ui::FormHandle> handle;
+        auto* qr = OpenListing(handle, name, t, true);
         if (!qr)
             throw std::runtime_error("no listing " + name);
-        qr->tblToUse = &t;
-        qr->ReportTable.SetDatabaseName(t.DatabaseName());
-        qr->ReportTable.SetTableName(t.TableName());
-        qr->ReportTable.Open();
         return qr->QuickRep.TextLines();
     }
 };

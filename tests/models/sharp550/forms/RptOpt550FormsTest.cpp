@@ -1,13 +1,12 @@
 // The 550 report option dialogs, opened by the class names the reports give
 // and driven offscreen: what each variant fixes, the register boxes and their
 // captions, and the one-box-at-a-time cashier dialog.
-#include "core/framework/EcrForms.h"
 #include "core/framework/EcrRpt.h"
 #include "models/sharp550/Sharp550TransRpts.h"
 #include "models/sharp550/forms/EcrRptOptSharp550.h"
 #include "models/sharp550/forms/Sharp550Forms.h"
 #include "platform/base/Messages.h"
-#include "platform/ui/FormClass.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp550/Sharp550TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,25 +19,18 @@ namespace {
 
 using TOpts = std::map<int, int32_t>;
 
-class RptOpt550Test : public Sharp550Test {
+class RptOpt550Test : public Sharp550Test, protected TRptOptOpener {
 protected:
     void SetUp() override {
         Sharp550Test::SetUp();
         RegisterSharp550Forms();
     }
     void TearDown() override {
-        handle.reset();
+        CloseRptOpt();
         Sharp550Test::TearDown();
     }
     TfmEcrRptOptSharp550& Open(tEcrRpt& rpt, const std::string& formClass) {
-        handle.reset();
-        context = std::make_unique<TEcrFnctFormContext>(&rpt);
-        handle = CreateEcrForm(formClass, context.get());
-        auto* dlg =
-            qobject_cast<TfmEcrRptOptSharp550*>(dynamic_cast<ui::WidgetFormHandle&>(*handle).Widget());
-        if (!dlg)
-            throw std::runtime_error("not a 550 option dialog");
-        return *dlg;
+        return OpenRptOpt<TfmEcrRptOptSharp550>(rpt, formClass, "550 option dialog");
     }
     tEcrRpt& Dept() { return Rpt<tEcrRptSharp550Dept>(); }
     static QCheckBox& Box(TfmEcrRptOptSharp550& dlg, const char* name) {
@@ -61,9 +53,6 @@ protected:
             row.push_back({"Register " + std::to_string(i + 1), numbers[i]});
         SetRows(Prg("tEcrPrgSharp550InlinePreset"), {row});
     }
-
-    std::unique_ptr<TEcrFnctFormContext> context;
-    std::unique_ptr<ui::FormHandle> handle;
 };
 
 struct TVariantCase {
@@ -81,13 +70,8 @@ TEST_P(RptOpt550VariantTest, FixesItsChoice) {
     for (auto [index, value] : c.stored)
         rpt.SetOpt(index, value);
     TfmEcrRptOptSharp550& dlg = Open(rpt, c.form);
-    std::set<std::string> disabled;
-    for (QWidget* w : {static_cast<QWidget*>(dlg.rgArea), static_cast<QWidget*>(dlg.rgPrntAtEcr),
-                       static_cast<QWidget*>(dlg.rgMode), static_cast<QWidget*>(dlg.RgZeroSkip),
-                       static_cast<QWidget*>(dlg.cbAll)})
-        if (!w->isEnabled())
-            disabled.insert(w->objectName().toStdString());
-    EXPECT_EQ(disabled, c.disabled);
+    EXPECT_EQ(DisabledNames({dlg.rgArea, dlg.rgPrntAtEcr, dlg.rgMode, dlg.RgZeroSkip, dlg.cbAll}),
+              c.disabled);
     dlg.btnAccept->click();
     EXPECT_EQ(dlg.result(), mrOk);
     for (auto [index, value] : c.accepted)

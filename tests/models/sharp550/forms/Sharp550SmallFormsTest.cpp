@@ -305,14 +305,9 @@ protected:
     std::vector<std::string> Lines(const char* prgClass, const std::vector<TFieldValues>& rows) {
         tEcrPrg& prg = Prg(prgClass);
         SetRows(prg, rows);
-        listing = ui::FormRegistry::Instance().Create(prg.GetGrdRptForm());
-        qr = qobject_cast<TSharp550ListingQr*>(listing->Object());
+        qr = OpenListing<TSharp550ListingQr>(listing, prg.GetGrdRptForm(), prg.OpenPrgTable(), false);
         if (!qr)
             return {"no listing " + prg.GetGrdRptForm()};
-        TTable& t = prg.OpenPrgTable();
-        qr->ReportTable.SetDatabaseName(t.DatabaseName());
-        qr->ReportTable.SetTableName(t.TableName());
-        qr->ReportTable.Open();
         return qr->QuickRep.TextLines();
     }
     std::unique_ptr<ui::FormHandle> listing;

@@ -23,19 +23,15 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class Printout600Test : public Rpt600MoreTest {
+class Printout600Test : public Rpt600MoreTest, protected TPrintoutCapture {
 protected:
     void SetUp() override {
         Rpt600MoreTest::SetUp();
         RegisterSharp600Forms();
-        printing.Start(root);
-        Sharp750PrintoutObserver() = [this](TQrEcrRpt& qr) {
-            qr.AfterPrint = [this](TQrReport& r) { lines = r.Document().TextLines(); };
-        };
+        StartPrinting(root, Sharp750PrintoutObserver());
     }
     void TearDown() override {
-        Sharp750PrintoutObserver() = {};
-        printing.Stop();
+        StopPrinting();
         Rpt600MoreTest::TearDown();
     }
     // A poll of the report with its rows (field texts by name); answers its poll id.
@@ -46,16 +42,12 @@ protected:
     }
     // The printed lines after the page header and the "Polled Register:" line.
     Lines Print(tEcrRpt& rpt, int pollId) {
-        lines.clear();
-        rpt.Present(false, pollId);
+        TPrintoutCapture::Print(rpt, pollId);
         auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
             return l.find("Polled Register:") != std::string::npos;
         });
         return at == lines.end() ? lines : Lines(at + 1, lines.end());
     }
-
-    TPdfPrinting printing;
-    Lines lines;
 };
 
 TEST_F(Printout600Test, DepartmentGroupTotalsAndZeroSkip) {

@@ -257,15 +257,10 @@ TEST_F(Sharp600FormsTest, PresetNotebook) {
 class Sharp600ListingsTest : public Sharp600FormsTest {
 protected:
     std::vector<std::string> Lines() {
-        auto handle = ui::FormRegistry::Instance().Create(prg->GetGrdRptForm(), nullptr, nullptr);
-        auto* qr = qobject_cast<TFrmEcrPrgMntGrdQr*>(handle->Object());
+        std::unique_ptr<ui::FormHandle> handle;
+        auto* qr = test::OpenListing(handle, prg->GetGrdRptForm(), prg->OpenPrgTable(), true);
         if (!qr)
             return {"no listing " + prg->GetGrdRptForm()};
-        TTable& t = prg->OpenPrgTable();
-        qr->tblToUse = &t;
-        qr->ReportTable.SetDatabaseName(t.DatabaseName());
-        qr->ReportTable.SetTableName(t.TableName());
-        qr->ReportTable.Open();
         landscape = qr->QuickRep.Page.Orientation == TQrOrientation::poLandscape;
         return qr->QuickRep.TextLines();
     }

@@ -12,6 +12,7 @@
 #include "platform/ui/QtText.h"
 #include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp750/Sharp750TestSupport.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,7 @@ namespace {
 
 using TRow = test::TFieldRow;
 
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(TDateTime t) : now(t) { Clock::Install(this); }
-    ~FixedClock() override { Clock::Install(nullptr); }
-    TDateTime Now() const override { return now; }
-    TDateTime now;
-};
+using ecr::test::FixedClock;
 
 const TDateTime kStart = EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 0);
 const std::string kPrinted = "2/29/2024 1:05:00 PM";
@@ -67,15 +62,10 @@ protected:
     }
     // The listing the table names, over its table.
     std::vector<std::string> ListingLines() {
-        auto handle = ui::FormRegistry::Instance().Create(prg->GetGrdRptForm(), nullptr, nullptr);
-        auto* qr = qobject_cast<TFrmEcrPrgMntGrdQr*>(handle->Object());
+        std::unique_ptr<ui::FormHandle> handle;
+        auto* qr = test::OpenListing(handle, prg->GetGrdRptForm(), prg->OpenPrgTable(), true);
         if (!qr)
             return {"no listing " + prg->GetGrdRptForm()};
-        TTable& t = prg->OpenPrgTable();
-        qr->tblToUse = &t;
-        qr->ReportTable.SetDatabaseName(t.DatabaseName());
-        qr->ReportTable.SetTableName(t.TableName());
-        qr->ReportTable.Open();
         orientation = qr->QuickRep.Page.Orientation;
         return qr->QuickRep.TextLines();
     }

@@ -7,9 +7,9 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
-#include "tests/models/FormTestSupport.h"
 #include "platform/ui/QtText.h"
-#include "tests/models/sharp750/Sharp750TestSupport.h"
+#include "tests/models/sharp750/plu/PluFormsFixture.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +23,12 @@
 namespace ecr {
 namespace {
 
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(TDateTime t) : now(t) { Clock::Install(this); }
-    ~FixedClock() override { Clock::Install(nullptr); }
-    TDateTime Now() const override { return now; }
-    TDateTime now;
-};
+using ecr::test::FixedClock;
 
-class RecipeFormsTest : public test::Sharp750Test {
+class RecipeFormsTest : public test::PluFormsTestOn<tEcrSharp750RAC1A> {
 protected:
     void SetUp() override {
-        Sharp750Test::SetUp();
-        RegisterSharp750PluForms();
-        model = std::make_unique<tEcrSharp750RAC1A>();
+        PluFormsTestOn::SetUp();
         prg = model->FindPrgByClass("tEcrPrgSharp750RecipeTbl");
         ASSERT_NE(prg, nullptr);
         TTable& t = prg->OpenPrgTable();
@@ -48,24 +40,11 @@ protected:
         t.FieldByName("Ingredient 20").SetAsInteger(9);
         t.FieldByName("Quantity 20").SetAsFloat(0.125);
         t.Post();
-        t.First();
-        source = std::make_unique<TDataSource>(&t);
+        BindSource();
     }
-    void TearDown() override {
-        forms.clear();
-        source.reset();
-        model.reset();
-        Sharp750Test::TearDown();
-    }
-    template <class F> F* Form(const std::string& name) {
-        return test::ShowBoundForm<F>(forms, *prg, source.get(), name);
-    }
+    template <class F> F* Form(const std::string& name) { return ShowForm<F>(name); }
 
     FixedClock clock{EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 0)};
-    std::unique_ptr<tEcrSharp750RAC1A> model;
-    tEcrPrg* prg = nullptr;
-    std::unique_ptr<TDataSource> source;
-    std::vector<std::unique_ptr<ui::FormHandle>> forms;
 };
 
 TEST_F(RecipeFormsTest, RecordFormShowsAndPostsTheRecipe) {
@@ -109,14 +88,9 @@ TEST_F(RecipeFormsTest, RecordFormShowsAndPostsTheRecipe) {
 }
 
 TEST_F(RecipeFormsTest, ListingTextLines) {
-    auto handle = ui::FormRegistry::Instance().Create(prg->GetGrdRptForm(), nullptr, nullptr);
-    auto* qr = qobject_cast<TFrmEcrPrgMntGrdQr*>(handle->Object());
+    std::unique_ptr<ui::FormHandle> handle;
+    auto* qr = test::OpenListing(handle, prg->GetGrdRptForm(), prg->OpenPrgTable(), true);
     ASSERT_NE(qr, nullptr);
-    TTable& t = prg->OpenPrgTable();
-    qr->tblToUse = &t;
-    qr->ReportTable.SetDatabaseName(t.DatabaseName());
-    qr->ReportTable.SetTableName(t.TableName());
-    qr->ReportTable.Open();
     EXPECT_EQ(qr->QuickRep.Page.Orientation, TQrOrientation::poLandscape);
     // Ingredients and quantities in columns of 1-8, 9-16 and 17-20, each
     // after its number; the quantities as stored.

@@ -12,6 +12,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
 #include "tests/models/sharp750/Sharp750TestSupport.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,7 @@
 namespace ecr {
 namespace {
 
-class GridClock : public Clock {
-public:
-    explicit GridClock(TDateTime t) : now(t) { Clock::Install(this); }
-    ~GridClock() override { Clock::Install(nullptr); }
-    TDateTime Now() const override { return now; }
-    TDateTime now;
-};
+using GridClock = ecr::test::FixedClock;
 
 struct PluRow {
     int plu;

@@ -4,6 +4,7 @@
 #include "models/sharp750/forms/Sharp750Forms.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp750/Sharp750TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,13 +43,9 @@ TEST_F(PluListingTest, OneRuledBandAPlu) {
     t.FieldByName("Stock").SetAsFloat(2.5);
     t.Post();
 
-    auto handle = ui::FormRegistry::Instance().Create(prg->GetGrdRptForm(), nullptr, nullptr);
-    auto* qr = qobject_cast<TfrmEcrPrgSharp750PluQr*>(handle->Object());
+    std::unique_ptr<ui::FormHandle> handle;
+    auto* qr = test::OpenListing<TfrmEcrPrgSharp750PluQr>(handle, prg->GetGrdRptForm(), t, true);
     ASSERT_NE(qr, nullptr);
-    qr->tblToUse = &t;
-    qr->ReportTable.SetDatabaseName(t.DatabaseName());
-    qr->ReportTable.SetTableName(t.TableName());
-    qr->ReportTable.Open();
     EXPECT_EQ(qr->QuickRep.Page.Orientation, TQrOrientation::poLandscape);
     for (const auto& control : qr->DetailBand1->Controls())
         EXPECT_LE(control->Left + control->Width, qr->QuickRep.AvailableWidth()) << control->Name();

@@ -7,7 +7,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
-#include "tests/models/sharp750/Sharp750TestSupport.h"
+#include "tests/models/sharp750/plu/PluFormsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,10 @@
 namespace ecr {
 namespace {
 
-class PluRecordFormTest : public test::Sharp750Test {
+class PluRecordFormTest : public test::PluFormsTestOn<tEcrSharp750RAA1B> {
 protected:
     void SetUp() override {
-        Sharp750Test::SetUp();
-        RegisterSharp750PluForms();
-        model = std::make_unique<tEcrSharp750RAA1B>();
+        PluFormsTestOn::SetUp();
         prg = model->FindPrgByClass("tEcrPrgSharp750PLU");
         ASSERT_NE(prg, nullptr);
         TTable& t = prg->OpenPrgTable();
@@ -51,40 +49,15 @@ protected:
         t.FieldByName("Scale").SetAsInteger(2);
         t.FieldByName("Condiment Type").SetAsBoolean(true);
         t.Post();
-        t.First();
-        source = std::make_unique<TDataSource>(&t);
+        BindSource();
     }
-    void TearDown() override {
-        forms.clear();
-        source.reset();
-        model.reset();
-        Sharp750Test::TearDown();
-    }
-    TFrmEcrPrgSharp750Plu* Form() {
-        TEcrPrgMntContext context;
-        context.Prg = prg;
-        context.Table = &prg->OpenPrgTable();
-        context.Source = source.get();
-        forms.push_back(ui::FormRegistry::Instance().Create(prg->GetDetailForm(), &context, nullptr));
-        auto* form = qobject_cast<TFrmEcrPrgSharp750Plu*>(forms.back()->Object());
-        if (form) {
-            form->show();
-            form->FormActivate();
-            QApplication::processEvents();
-        }
-        return form;
-    }
+    TFrmEcrPrgSharp750Plu* Form() { return ShowForm<TFrmEcrPrgSharp750Plu>(prg->GetDetailForm()); }
     void EnterPlu(TFrmEcrPrgSharp750Plu* form, const char* number) {
         form->edtPLUCode->setText(number);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(form->edtPLUCode, &enter);
         QApplication::processEvents();
     }
-
-    std::unique_ptr<tEcrSharp750RAA1B> model;
-    tEcrPrg* prg = nullptr;
-    std::unique_ptr<TDataSource> source;
-    std::vector<std::unique_ptr<ui::FormHandle>> forms;
 };
 
 TEST_F(PluRecordFormTest, EditsAreBoundToTheirFieldsWithTheirLimits) {

@@ -7,7 +7,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
-#include "tests/models/sharp750/Sharp750TestSupport.h"
+#include "tests/models/sharp750/plu/PluFormsFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -21,23 +21,15 @@
 namespace ecr {
 namespace {
 
-class SaleClock : public Clock {
-public:
-    explicit SaleClock(TDateTime t) : now(t) { Clock::Install(this); }
-    ~SaleClock() override { Clock::Install(nullptr); }
-    TDateTime Now() const override { return now; }
-    TDateTime now;
-};
+using SaleClock = test::FixedClock;
 
 const TDateTime kBegin = EncodeDate(2024, 3, 1) + EncodeTime(8, 30, 0);
 const TDateTime kEnd = EncodeDate(2024, 3, 31) + EncodeTime(22, 0, 15);
 
-class PluSaleFormTest : public test::Sharp750Test {
+class PluSaleFormTest : public test::PluFormsTestOn<tEcrSharp750RAC1A> {
 protected:
     void SetUp() override {
-        Sharp750Test::SetUp();
-        RegisterSharp750PluForms();
-        model = std::make_unique<tEcrSharp750RAC1A>();
+        PluFormsTestOn::SetUp();
         prg = model->FindPrgByClass("tEcrPrgSharp750PLUSale");
         tEcrPrg* plu = model->FindPrgByClass("tEcrPrgSharp750PLU002");
         ASSERT_NE(prg, nullptr);
@@ -67,29 +59,9 @@ protected:
         t.FieldByName("List End Date").SetAsDateTime(kEnd);
         t.FieldByName("List Items").SetAsBytes("1\r\n345\r\nTEA\r\n$2.00\r\n$1.50");
         t.Post();
-        t.First();
-        source = std::make_unique<TDataSource>(&t);
+        BindSource();
     }
-    void TearDown() override {
-        forms.clear();
-        source.reset();
-        model.reset();
-        Sharp750Test::TearDown();
-    }
-    TfrmEcrPrgSharp750PLUSale* Form() {
-        TEcrPrgMntContext context;
-        context.Prg = prg;
-        context.Table = &prg->OpenPrgTable();
-        context.Source = source.get();
-        forms.push_back(ui::FormRegistry::Instance().Create(prg->GetDetailForm(), &context, nullptr));
-        auto* form = qobject_cast<TfrmEcrPrgSharp750PLUSale*>(forms.back()->Object());
-        if (form) {
-            form->show();
-            form->FormActivate();
-            QApplication::processEvents();
-        }
-        return form;
-    }
+    TfrmEcrPrgSharp750PLUSale* Form() { return ShowForm<TfrmEcrPrgSharp750PLUSale>(prg->GetDetailForm()); }
     static std::vector<std::vector<std::string>> Rows(const TfrmEcrPrgSharp750PLUSale* form) {
         std::vector<std::vector<std::string>> rows;
         for (int r = 0; r < form->grdItems->rowCount(); ++r) {
@@ -104,10 +76,6 @@ protected:
     }
 
     SaleClock clock{EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 0)};
-    std::unique_ptr<tEcrSharp750RAC1A> model;
-    tEcrPrg* prg = nullptr;
-    std::unique_ptr<TDataSource> source;
-    std::vector<std::unique_ptr<ui::FormHandle>> forms;
 };
 
 TEST_F(PluSaleFormTest, ActivationShowsTheListAndThePlus) {

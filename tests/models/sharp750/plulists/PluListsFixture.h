@@ -13,20 +13,12 @@ namespace ecr::test {
 
 using TFieldTexts = std::vector<std::pair<std::string, std::string>>;
 
-class PluListsTest : public Sharp750Test {
+class PluListsTest : public Sharp750BlocksTest {
 protected:
-    // The model's table object of that class (throws when missing).
-    tEcrPrgSharp750& Prg(tEcr& model, const std::string& className);
     // Empties the table and appends one row per entry: numbers 0, then these field values.
     void SetRows(tEcrPrg& prg, const std::vector<TFieldTexts>& rows);
     // The image of the table's current record, as BufFromRec writes it at 0.
     std::string EncodeCurrent(tEcrPrg& prg);
-    // Decodes `records` (whole records) as received block 2 into the emptied
-    // table; answers the rows as "a|b|c" of `fields`.
-    std::vector<std::string> Receive(tEcrPrg& prg, const std::string& records,
-                                     const std::vector<std::string>& fields);
-    // The rows of the table in its order, as "a|b|c" of `fields`.
-    std::vector<std::string> Rows(tEcrPrg& prg, const std::vector<std::string>& fields);
 };
 
 // `s` repeated n times.

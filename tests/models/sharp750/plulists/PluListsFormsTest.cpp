@@ -5,6 +5,7 @@
 #include "models/sharp750/forms/Sharp750Forms.h"
 #include "models/sharp750/forms/Sharp750PluListsForms.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp750/plulists/PluListsFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -18,6 +19,7 @@
 namespace ecr {
 namespace {
 
+using test::OpenListing;
 using test::TFieldTexts;
 
 class PluListsFormsTest : public test::PluListsTest {
@@ -282,13 +284,9 @@ TEST_F(PluListsFormsTest, ListingsPrintTitleCaptionsAndRecords) {
         SCOPED_TRACE(c.className);
         tEcrPrgSharp750& p = Prg(model, c.className);
         SetRows(p, {c.row});
-        TTable& t = p.OpenPrgTable();
-        std::unique_ptr<ui::FormHandle> listing = ui::FormRegistry::Instance().Create(p.GetGrdRptForm());
-        auto* qr = qobject_cast<TFrmEcrPrgMntGrdQr*>(listing->Object());
+        std::unique_ptr<ui::FormHandle> listing;
+        auto* qr = OpenListing(listing, p.GetGrdRptForm(), p.OpenPrgTable(), false);
         ASSERT_NE(qr, nullptr);
-        qr->ReportTable.SetDatabaseName(t.DatabaseName());
-        qr->ReportTable.SetTableName(t.TableName());
-        qr->ReportTable.Open();
         const std::vector<std::string> lines = qr->QuickRep.TextLines();
         ASSERT_EQ(lines.size(), c.lines.size() + 1);
         const std::string& header = lines[0];

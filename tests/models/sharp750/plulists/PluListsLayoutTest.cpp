@@ -12,18 +12,7 @@ using test::TFieldTexts;
 using test::Times;
 using test::Zeros;
 
-struct LayoutCase {
-    const char* label;
-    const char* className;
-    TFieldTexts fields;
-    std::string image;
-    std::vector<std::string> readBack; // fields compared after decoding
-    std::string decoded;               // their values, "|"-separated
-};
-
-void PrintTo(const LayoutCase& c, std::ostream* os) {
-    *os << c.label;
-}
+using LayoutCase = test::TLayoutCase;
 
 const LayoutCase kLayoutCases[] = {
     {"CondimentFirstSecondAndLastPlu",
@@ -121,7 +110,7 @@ TEST_P(PluListsLayoutTest, EncodesExactImageAndDecodesItBack) {
     ASSERT_EQ(prg.PrgRecSize(), static_cast<int>(c.image.size()));
     SetRows(prg, {c.fields});
     EXPECT_EQ(EncodeCurrent(prg), c.image);
-    EXPECT_EQ(Receive(prg, c.image, c.readBack), std::vector<std::string>{c.decoded});
+    EXPECT_EQ(Receive(prg, 2, c.image, c.readBack), std::vector<std::string>{c.decoded});
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, PluListsLayoutTest, ::testing::ValuesIn(kLayoutCases),
@@ -131,10 +120,10 @@ INSTANTIATE_TEST_SUITE_P(Tables, PluListsLayoutTest, ::testing::ValuesIn(kLayout
 // mix-and-match's unused fields.
 TEST_F(PluListsTest, ReceivedOnlyImages) {
     tEcrSharp750RAA1B model;
-    EXPECT_EQ(Receive(Prg(model, "tEcrPrgSharp750AutoKey"), "0042" + Times("0000", 24) + "FFFF",
+    EXPECT_EQ(Receive(Prg(model, "tEcrPrgSharp750AutoKey"), 2, "0042" + Times("0000", 24) + "FFFF",
                       {"Auto Num", "SKSN 01", "SKSN 25"}),
               std::vector<std::string>{"42|0|0"});
-    EXPECT_EQ(Receive(Prg(model, "tEcrPrgSharp750MixandMtchTbl"),
+    EXPECT_EQ(Receive(Prg(model, "tEcrPrgSharp750MixandMtchTbl"), 2,
                       "0503"
                       "00012345"
                       "12345"
@@ -159,7 +148,7 @@ TEST_F(PluListsTest, PluMenuTextTravelsOverFieldFourWidth) {
                          "01"
                          "01" +
                              Zeros(6 * 4) + "000055" + Zeros(6 * 25) + "427265616B666173");
-    EXPECT_EQ(Receive(prg, blocks[1].substr(8), {"Number", "PLU 5", "Text"}),
+    EXPECT_EQ(Receive(prg, 2, blocks[1].substr(8), {"Number", "PLU 5", "Text"}),
               std::vector<std::string>{"1|55|Breakfas"});
 }
 

@@ -9,26 +9,16 @@ namespace ecr::test::rpt750 {
 void PrintoutTest::SetUp() {
     Rpt750Test::SetUp();
     RegisterSharp750Forms();
-    printing.Start(root);
-    Sharp750PrintoutObserver() = [this](TQrEcrRpt& qr) {
-        qr.AfterPrint = [this](TQrReport& r) { lines = r.Document().TextLines(); };
-    };
+    StartPrinting(root, Sharp750PrintoutObserver());
 }
 
 void PrintoutTest::TearDown() {
-    Sharp750PrintoutObserver() = {};
-    printing.Stop();
+    StopPrinting();
     Rpt750Test::TearDown();
 }
 
 int PrintoutTest::AddPoll(tEcrRpt& rpt, int miscInfo3, const std::string& ecrClass) {
     return AddPrintoutPoll(rpt, miscInfo3, ecrClass);
-}
-
-std::vector<std::string> PrintoutTest::Print(tEcrRpt& rpt, int pollId) {
-    lines.clear();
-    rpt.Present(false, pollId);
-    return lines;
 }
 
 } // namespace ecr::test::rpt750

@@ -10,21 +10,16 @@
 
 namespace ecr::test::rpt750 {
 
-class PrintoutTest : public Rpt750Test {
+class PrintoutTest : public Rpt750Test, protected TPrintoutCapture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // Appends the poll's row of all polls and answers its poll id.
     int AddPoll(tEcrRpt& rpt, int miscInfo3 = 0, const std::string& ecrClass = "tEcrSharp750RAC1A");
-    // Prints the poll through the report's printing and answers the text lines.
-    std::vector<std::string> Print(tEcrRpt& rpt, int pollId);
     static std::vector<std::string> Body(const std::vector<std::string>& lines) {
         return PrintoutBody(lines);
     }
-
-    TPdfPrinting printing;
-    std::vector<std::string> lines;
 };
 
 } // namespace ecr::test::rpt750

@@ -2,12 +2,11 @@
 // and driven offscreen: the controls each disables, the values it fixes on
 // opening, and the options Accept stores.
 #include "core/forms/EcrRptOpt.h"
-#include "core/framework/EcrForms.h"
 #include "core/framework/EcrRpt.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
 #include "models/sharp750/forms/Sharp750ReportOptForms.h"
 #include "platform/base/Messages.h"
-#include "platform/ui/FormClass.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp750/reports/Rpt750TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +21,14 @@ namespace {
 
 using TOpts = std::map<int, int32_t>; // option index -> value
 
-class RptOpt750Test : public Rpt750Test {
+class RptOpt750Test : public Rpt750Test, protected ecr::test::TRptOptOpener {
 protected:
     void SetUp() override {
         Rpt750Test::SetUp();
         RegisterSharp750Forms();
     }
     void TearDown() override {
-        handle.reset();
+        CloseRptOpt();
         Rpt750Test::TearDown();
     }
     tEcrRpt& Report(const std::string& className) {
@@ -40,14 +39,8 @@ protected:
     }
     // Opens the dialog class through the form registry, as MntRptOpts does.
     TfmEcrRptOptSharp750& Open(tEcrRpt& rpt, const std::string& formClass = {}) {
-        handle.reset();
-        context = std::make_unique<TEcrFnctFormContext>(&rpt);
-        handle = CreateEcrForm(formClass.empty() ? rpt.GetOptFrmClass() : formClass, context.get());
-        auto* widget = dynamic_cast<ui::WidgetFormHandle&>(*handle).Widget();
-        auto* dlg = qobject_cast<TfmEcrRptOptSharp750*>(widget);
-        if (!dlg)
-            throw std::runtime_error("not a 750 option dialog");
-        return *dlg;
+        return OpenRptOpt<TfmEcrRptOptSharp750>(rpt, formClass.empty() ? rpt.GetOptFrmClass() : formClass,
+                                                "750 option dialog");
     }
     // The register numbers of the model's inline preset (1..16).
     void SetInlineRegisters(const std::vector<std::string>& numbers) {
@@ -63,24 +56,8 @@ protected:
             rpt.SetOpt(index, value);
     }
     static std::set<std::string> Disabled(TfmEcrRptOptSharp750& dlg) {
-        std::set<std::string> names;
-        QWidget* controls[] = {dlg.rgArea,          dlg.rgPrntAtEcr,  dlg.rgMode, dlg.RgZeroSkip,
-                               dlg.gbConsolidation, dlg.cbStandAlone, dlg.cbAll};
-        for (QWidget* w : controls)
-            if (!w->isEnabled())
-                names.insert(w->objectName().toStdString());
-        int regsDisabled = 0;
-        for (QCheckBox* box : dlg.gbConsolidation->cbRegs)
-            regsDisabled += box->isEnabled() ? 0 : 1;
-        if (regsDisabled == 16)
-            names.insert("cb01..cb16");
-        else if (regsDisabled > 0)
-            names.insert("some of cb01..cb16");
-        return names;
+        return ecr::test::DisabledWithRegisters(dlg);
     }
-
-    std::unique_ptr<TEcrFnctFormContext> context;
-    std::unique_ptr<ui::FormHandle> handle;
 };
 
 struct VariantCase {

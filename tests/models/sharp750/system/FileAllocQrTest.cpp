@@ -5,12 +5,13 @@
 #include "models/sharp750/forms/Sharp750Forms.h"
 #include "platform/base/DateTime.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/core/framework/sharp/forms/FileAllocTestSupport.h"
 #include "tests/models/sharp750/Sharp750TestSupport.h"
+#include "tests/support/ListingTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,47 +19,9 @@
 namespace ecr {
 namespace {
 
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(TDateTime t) : now(t) { Clock::Install(this); }
-    ~FixedClock() override { Clock::Install(nullptr); }
-    TDateTime Now() const override { return now; }
-    TDateTime now;
-};
-
-std::string Two(int k) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", k);
-    return text;
-}
-
-std::string Joined(const std::vector<std::string>& items) {
-    std::string line;
-    for (const auto& item : items)
-        line += (line.empty() ? "" : " | ") + item;
-    return line;
-}
-
-struct TFileRow {
-    int fileNumber, tableNumber, records, firstBlock, maxBlock, widthBase; // widths widthBase + k
-};
-
-// The five lines of a file's band: the labelled values, then the widths
-// "00".."23" over their values and "24".."47" over theirs.
-std::vector<std::string> DetailLines(const TFileRow& r) {
-    std::vector<std::string> head = {
-        "File Number", std::to_string(r.fileNumber), "Table Number", std::to_string(r.tableNumber),
-        "Records",     std::to_string(r.records),    "First Block",  std::to_string(r.firstBlock),
-        "Max Block",   std::to_string(r.maxBlock),   "Table Name"};
-    if (!SharpFileName(r.fileNumber).empty()) // an empty text leaves no item in the line
-        head.push_back(SharpFileName(r.fileNumber));
-    std::vector<std::string> labels[2], values[2];
-    for (int k = 0; k < 48; ++k) {
-        labels[k / 24].push_back(Two(k));
-        values[k / 24].push_back(std::to_string(r.widthBase + k));
-    }
-    return {Joined(head), Joined(labels[0]), Joined(values[0]), Joined(labels[1]), Joined(values[1])};
-}
+using test::FileAllocBandLines;
+using test::FixedClock;
+using TFileRow = test::TFileAllocRow; // widths widthBase + k
 
 class Sharp750FileAllocQrTest : public test::Sharp750Test {
 protected:
@@ -73,32 +36,10 @@ protected:
         handle.reset();
         Sharp750Test::TearDown();
     }
-    void Fill(const std::vector<TFileRow>& rows) {
-        for (const TFileRow& r : rows) {
-            table->Append();
-            table->FieldByName("File Number").SetAsInteger(r.fileNumber);
-            table->FieldByName("Table Number").SetAsInteger(r.tableNumber);
-            table->FieldByName("Table Name").SetAsString(SharpFileName(r.fileNumber));
-            table->FieldByName("Records").SetAsInteger(r.records);
-            table->FieldByName("First Block").SetAsInteger(r.firstBlock);
-            table->FieldByName("Max Block").SetAsInteger(r.maxBlock);
-            for (int k = 0; k < 48; ++k)
-                table->FieldByName("Field " + Two(k)).SetAsInteger(r.widthBase + k);
-            table->Post();
-        }
-        table->First();
-    }
+    void Fill(const std::vector<TFileRow>& rows) { test::AppendFileAllocRows(*table, rows); }
     // The listing of the name the table gives, pointed at the table as the grid does.
     TFrmEcrPrgSharp750FileAllocQr* Listing() {
-        handle = ui::FormRegistry::Instance().Create(prg->GetGrdRptForm(), nullptr, nullptr);
-        auto* qr = qobject_cast<TFrmEcrPrgSharp750FileAllocQr*>(handle->Object());
-        if (qr) {
-            qr->tblToUse = table;
-            qr->ReportTable.SetDatabaseName(table->DatabaseName());
-            qr->ReportTable.SetTableName(table->TableName());
-            qr->ReportTable.Open();
-        }
-        return qr;
+        return test::OpenListing<TFrmEcrPrgSharp750FileAllocQr>(handle, prg->GetGrdRptForm(), *table, true);
     }
 
     FixedClock clock{EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 0)};
@@ -127,7 +68,7 @@ TEST_F(Sharp750FileAllocQrTest, PrintsEachFileUnderTheSharedPageHeader) {
     ASSERT_NE(qr, nullptr);
     std::vector<std::string> expected = kPageHead;
     for (const TFileRow& r : {rows[1], rows[0], rows[2]})
-        for (const std::string& line : DetailLines(r))
+        for (const std::string& line : FileAllocBandLines(r))
             expected.push_back(line);
     EXPECT_EQ(qr->QuickRep.TextLines(), expected);
     EXPECT_EQ(qr->QuickRep.PageCount(), 1);

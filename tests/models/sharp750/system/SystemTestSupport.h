@@ -5,36 +5,24 @@
 #include "core/framework/sharp/SharpCodecs.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Table.h"
+#include "tests/models/sharp750/Sharp750TestSupport.h"
 
 #include <string>
 
 namespace ecr::test {
 
-class StillClock : public Clock {
-public:
-    explicit StillClock(TDateTime t) : now(t) { Clock::Install(this); }
-    ~StillClock() override { Clock::Install(nullptr); }
-    StillClock(const StillClock&) = delete;
-    StillClock& operator=(const StillClock&) = delete;
-    TDateTime Now() const override { return now; }
-    TDateTime now;
-};
+using StillClock = FixedClock;
 
 // Empties the table and decodes one received data block holding `records`
 // (10 framing characters before them, and `extra` more on a model whose RAM
 // programs carry them; 3 after); the table ends on its first row.
 inline void ReceiveBlock(tEcrPrg& prg, const std::string& records, int extra = 0) {
-    TTable& t = prg.OpenPrgTable();
-    t.EmptyTable();
-    const std::string block = "\x02"
-                              "1"
-                              "00000000" +
-                              std::string(static_cast<size_t>(extra), '0') + records + "..\r";
-    tEcrBuf buf = MakeEcrBuf(block);
-    prg.BlkCnt = 2;
-    prg.BlkLen = static_cast<int32_t>(block.size());
-    prg.BufToTbl(t, buf);
-    t.First();
+    DecodeBlock(prg,
+                "\x02"
+                "1"
+                "00000000" +
+                    std::string(static_cast<size_t>(extra), '0') + records + "..\r",
+                2, true);
 }
 
 // The image of the table's current record as BufFromRec writes it at offset 8.

@@ -13,23 +13,12 @@ namespace ecr::test {
 
 using TFieldTexts = std::vector<std::pair<std::string, std::string>>;
 
-class TextsTest : public Sharp750Test {
+class TextsTest : public Sharp750BlocksTest {
 protected:
-    // The model's table object of that class (fails the test when missing).
-    tEcrPrgSharp750& Prg(tEcr& model, const std::string& className);
     // Empties the table and appends one row with these field values.
     void SetOneRow(tEcrPrg& prg, const TFieldTexts& fields);
     // The image of the table's current record, as BufFromRec writes it at 0.
     std::string EncodeCurrent(tEcrPrg& prg);
-    // Decodes `records` (whole records, no framing) as received block `blkCnt`
-    // into the emptied table; answers the rows in key order as "a|b|c" of `fields`.
-    std::vector<std::string> Receive(tEcrPrg& prg, int blkCnt, const std::string& records,
-                                     const std::vector<std::string>& fields, bool empty = true);
-    // The rows of the table in its order, as "a|b|c" of `fields`.
-    std::vector<std::string> Rows(tEcrPrg& prg, const std::vector<std::string>& fields);
 };
-
-// A block's framing around its records: 10 characters ahead, 3 after.
-std::string Framed(const std::string& records);
 
 } // namespace ecr::test

@@ -5,6 +5,7 @@
 #include "models/sharp750/forms/Sharp750TextsForms.h"
 #include "models/sharp750/forms/Sharp750TextsListings.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp750/texts/TextsFixture.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 namespace ecr {
 namespace {
 
+using test::FillTable;
+using test::OpenListing;
 using test::TFieldTexts;
 
 class TextsFormsTest : public test::TextsTest {
@@ -263,19 +266,10 @@ TEST_F(TextsFormsTest, ListingsPrintTitleCaptionsAndOneLinePerRecord) {
         SCOPED_TRACE(c.className);
         tEcrPrgSharp750& p = Prg(model, c.className);
         TTable& t = p.OpenPrgTable();
-        t.EmptyTable();
-        for (const TFieldTexts& row : c.rows) {
-            t.Append();
-            for (const auto& [name, value] : row)
-                t.FieldByName(name).SetAsString(value);
-            t.Post();
-        }
-        std::unique_ptr<ui::FormHandle> listing = ui::FormRegistry::Instance().Create(p.GetGrdRptForm());
-        auto* qr = qobject_cast<TFrmEcrPrgMntGrdQr*>(listing->Object());
+        FillTable(t, c.rows);
+        std::unique_ptr<ui::FormHandle> listing;
+        auto* qr = OpenListing(listing, p.GetGrdRptForm(), t, false);
         ASSERT_NE(qr, nullptr);
-        qr->ReportTable.SetDatabaseName(t.DatabaseName());
-        qr->ReportTable.SetTableName(t.TableName());
-        qr->ReportTable.Open();
         const std::vector<std::string> lines = qr->QuickRep.TextLines();
         ASSERT_EQ(lines.size(), c.lines.size() + 1);
         const std::string& header = lines[0];

@@ -12,22 +12,9 @@ namespace {
 using test::TextsTest;
 using test::TFieldTexts;
 
-std::string Zeros(int n) {
-    return std::string(static_cast<size_t>(n), '0');
-}
+using test::Zeros;
 
-struct LayoutCase {
-    const char* label;
-    const char* className;
-    TFieldTexts fields;
-    std::string image;
-    std::vector<std::string> readBack; // fields compared after decoding
-    std::string decoded;               // their values, "|"-separated
-};
-
-void PrintTo(const LayoutCase& c, std::ostream* os) {
-    *os << c.label;
-}
+using LayoutCase = test::TLayoutCase;
 
 const LayoutCase kLayoutCases[] = {
     {"CurrencyTextCutToFour",

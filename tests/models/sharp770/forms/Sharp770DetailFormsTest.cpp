@@ -12,6 +12,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp770/forms/Sharp770PrintFixture.h"
 
 #include <QApplication>
@@ -235,14 +236,9 @@ TEST_F(Detail770FormsTest, SecretCodesAreMaskedInTheGridAndTheListing) {
 
         // The listing prints the mask in the code's column (the Employee
         // listing's "STD Hours", which the 770 lacks, stays blank).
-        auto listing = ui::FormRegistry::Instance().Create(prg.GetGrdRptForm(), nullptr, nullptr);
-        auto* qr = qobject_cast<TFrmEcrPrgMntGrdQr*>(listing->Object());
+        std::unique_ptr<ui::FormHandle> listing;
+        auto* qr = test::OpenListing(listing, prg.GetGrdRptForm(), prg.OpenPrgTable(), true);
         ASSERT_NE(qr, nullptr);
-        TTable& t = prg.OpenPrgTable();
-        qr->tblToUse = &t;
-        qr->ReportTable.SetDatabaseName(t.DatabaseName());
-        qr->ReportTable.SetTableName(t.TableName());
-        qr->ReportTable.Open();
         const std::vector<std::string> lines = qr->QuickRep.TextLines();
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[2].substr(0, std::string(c.listingLine).size()), c.listingLine);

@@ -10,15 +10,11 @@ namespace ecr::test {
 void Sharp770FormsTest::SetUp() {
     Sharp770Test::SetUp();
     RegisterSharp770Forms();
-    printing.Start(root);
-    Sharp750PrintoutObserver() = [this](TQrEcrRpt& qr) {
-        qr.AfterPrint = [this](TQrReport& r) { lines = r.Document().TextLines(); };
-    };
+    StartPrinting(root, Sharp750PrintoutObserver());
 }
 
 void Sharp770FormsTest::TearDown() {
-    Sharp750PrintoutObserver() = {};
-    printing.Stop();
+    StopPrinting();
     Sharp770Test::TearDown();
 }
 
@@ -27,8 +23,7 @@ int Sharp770FormsTest::AddPoll(tEcrRpt& rpt, int miscInfo3) {
 }
 
 std::vector<std::string> Sharp770FormsTest::PrintBody(tEcrRpt& rpt, int pollId) {
-    lines.clear();
-    rpt.Present(false, pollId);
+    Print(rpt, pollId);
     return lines.size() > 5 ? std::vector<std::string>(lines.begin() + 5, lines.end()) : lines;
 }
 

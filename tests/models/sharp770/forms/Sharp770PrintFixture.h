@@ -9,7 +9,7 @@
 
 namespace ecr::test {
 
-class Sharp770FormsTest : public Sharp770Test {
+class Sharp770FormsTest : public Sharp770Test, protected TPrintoutCapture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -18,9 +18,6 @@ protected:
     int AddPoll(tEcrRpt& rpt, int miscInfo3 = 0);
     // Prints the poll through the report and answers the lines after the page header.
     std::vector<std::string> PrintBody(tEcrRpt& rpt, int pollId);
-
-    TPdfPrinting printing;
-    std::vector<std::string> lines;
 };
 
 } // namespace ecr::test

@@ -11,6 +11,9 @@
 #include "platform/base/Paths.h"
 #include "platform/db/Session.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/core/framework/sharp/forms/FileAllocTestSupport.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/ListingTestSupport.h"
 #include "tests/support/TempEnv.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +22,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,48 +31,7 @@ using namespace ecr::test;
 
 namespace {
 
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(TDateTime t) : now(t) { Clock::Install(this); }
-    ~FixedClock() override { Clock::Install(nullptr); }
-    TDateTime Now() const override { return now; }
-    TDateTime now;
-};
-
-struct FileRow {
-    int fileNumber, tableNumber, records, firstBlock, maxBlock;
-    int widthBase; // widths are widthBase + k
-};
-
-std::string Two(int k) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", k);
-    return text;
-}
-
-std::string Joined(const std::vector<std::string>& items) {
-    std::string line;
-    for (const auto& item : items)
-        line += (line.empty() ? "" : " | ") + item;
-    return line;
-}
-
-// The five text lines of one file's detail band.
-std::vector<std::string> DetailLines(const FileRow& r) {
-    std::vector<std::string> labels1, values1, labels2, values2;
-    for (int k = 0; k < 48; ++k) {
-        (k < 24 ? labels1 : labels2).push_back(Two(k));
-        (k < 24 ? values1 : values2).push_back(std::to_string(r.widthBase + k));
-    }
-    std::vector<std::string> head = {
-        "File Number", std::to_string(r.fileNumber), "Table Number", std::to_string(r.tableNumber),
-        "Records",     std::to_string(r.records),    "First Block",  std::to_string(r.firstBlock),
-        "Max Block",   std::to_string(r.maxBlock),   "Table Name"};
-    const std::string name = SharpFileName(r.fileNumber);
-    if (!name.empty()) // an empty text leaves no item in the line
-        head.push_back(name);
-    return {Joined(head), Joined(labels1), Joined(values1), Joined(labels2), Joined(values2)};
-}
+using FileRow = TFileAllocRow; // widths are widthBase + k
 
 const std::string kPageHeaderDate = "2/29/2024 1:05:00 PM";
 
@@ -99,31 +60,13 @@ protected:
 
     void Fill(const std::vector<FileRow>& rows) {
         table->EmptyTable();
-        for (const FileRow& r : rows) {
-            table->Append();
-            table->FieldByName("File Number").SetAsInteger(r.fileNumber);
-            table->FieldByName("Table Number").SetAsInteger(r.tableNumber);
-            table->FieldByName("Table Name").SetAsString(SharpFileName(r.fileNumber));
-            table->FieldByName("Records").SetAsInteger(r.records);
-            table->FieldByName("First Block").SetAsInteger(r.firstBlock);
-            table->FieldByName("Max Block").SetAsInteger(r.maxBlock);
-            for (int k = 0; k < 48; ++k)
-                table->FieldByName("Field " + Two(k)).SetAsInteger(r.widthBase + k);
-            table->Post();
-        }
-        table->First();
+        AppendFileAllocRows(*table, rows);
     }
 
     // The listing the table declares, pointed at the table as the grid does.
     std::unique_ptr<ui::FormHandle> Listing(TFrmEcrPrgSharpFileAllocQr*& qr) {
-        auto handle = ui::FormRegistry::Instance().Create(prg->GetGrdRptForm(), nullptr, nullptr);
-        qr = qobject_cast<TFrmEcrPrgSharpFileAllocQr*>(handle->Object());
-        if (qr) {
-            qr->tblToUse = table;
-            qr->ReportTable.SetDatabaseName(table->DatabaseName());
-            qr->ReportTable.SetTableName(table->TableName());
-            qr->ReportTable.Open();
-        }
+        std::unique_ptr<ui::FormHandle> handle;
+        qr = OpenListing<TFrmEcrPrgSharpFileAllocQr>(handle, prg->GetGrdRptForm(), *table, true);
         return handle;
     }
 
@@ -151,7 +94,7 @@ TEST_F(FileAllocQrTest, PrintsEachFileInFileNumberOrder) {
 
     std::vector<std::string> expected = PageHead(1);
     for (const FileRow& r : {rows[1], rows[0], rows[2]})
-        for (const auto& line : DetailLines(r))
+        for (const auto& line : FileAllocBandLines(r))
             expected.push_back(line);
     EXPECT_EQ(qr->QuickRep.TextLines(), expected);
     EXPECT_EQ(qr->QuickRep.PageCount(), 1);
@@ -188,7 +131,7 @@ TEST_F(FileAllocQrTest, EveryPageRepeatsTheHeaders) {
         details.insert(details.end(), byPage[p].begin() + 2, byPage[p].end());
     }
     for (const FileRow& r : rows)
-        for (const auto& line : DetailLines(r))
+        for (const auto& line : FileAllocBandLines(r))
             expectedDetails.push_back(line);
     EXPECT_EQ(details, expectedDetails);
 }
