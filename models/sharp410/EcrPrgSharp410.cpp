@@ -83,13 +83,15 @@ void tEcrPrgSharp410::ReadFileHeader(const tEcrBuf& buf, int blockLen) {
 
 void tEcrPrgSharp410::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
     SharpOwner(*this); // a table of no Sharp model cannot be sent
-    SendTableBlock(buf, blkNo, blkLen, dataSet,
-                   {.writeHeader = [this](tEcrBuf& b) { return IsRamPrg() ? WriteRamFileHeader(b) : WriteFileHeader(b); },
-                    // A record longer than a block still travels, one a block.
-                    .capacity = [this] { return std::max(MaxRecsInBlk(), 1); },
-                    .head = kSendHead,
-                    .abortMessage = kSharp410ConvertAbortMessage,
-                    .clearBuffer = true});
+    SendTableBlock(
+        buf, blkNo, blkLen, dataSet,
+        {.writeHeader =
+             [this](tEcrBuf& b) { return IsRamPrg() ? WriteRamFileHeader(b) : WriteFileHeader(b); },
+         // A record longer than a block still travels, one a block.
+         .capacity = [this] { return std::max(MaxRecsInBlk(), 1); },
+         .head = kSendHead,
+         .abortMessage = kSharp410ConvertAbortMessage,
+         .clearBuffer = true});
 }
 
 void tEcrPrgSharp410::WriteDataBlockHeader(tEcrBuf& buf, int blkNo, int n, bool last) {

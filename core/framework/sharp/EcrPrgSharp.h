@@ -81,7 +81,8 @@ protected:
     // before the first data block are skipped; at the first one the data set
     // goes to its first row; after the last row the length is 0
     // (AdvanceToData); otherwise SendDataBlock.
-    void SendTableBlock(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet, const TSendBlockRules& rules);
+    void SendTableBlock(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet,
+                        const TSendBlockRules& rules);
     // One data block: the rows from the current one that `wanted` accepts (all
     // without it) encoded by BufFromRec from character 8 + ExtraBytes, until the
     // block holds its capacity or the table ends, then the block's leading

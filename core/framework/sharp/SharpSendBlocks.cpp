@@ -17,7 +17,8 @@ int RecsInSendArea(const tEcrPrg& prg, int dataArea) {
     return std::max(std::min(n, prg.MaxRecsInBlk()), 1);
 }
 
-void tEcrPrgSharp::WriteSendBlockHead(tEcrBuf& buf, int blkNo, int records, bool last, const TSendBlockHead& head) {
+void tEcrPrgSharp::WriteSendBlockHead(tEcrBuf& buf, int blkNo, int records, bool last,
+                                      const TSendBlockHead& head) {
     const int recSize = PrgRecSize();
     if (!IsRamPrg()) {
         BinNumToBuf(buf, 0, 4, 0);
