@@ -83,55 +83,19 @@ void tEcrPrgSharp410::ReadFileHeader(const tEcrBuf& buf, int blockLen) {
 
 void tEcrPrgSharp410::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
     SharpOwner(*this); // a table of no Sharp model cannot be sent
-    if (blkNo == 0)
-        blkLen = IsRamPrg() ? WriteRamFileHeader(buf) : WriteFileHeader(buf);
-    if (blkNo < GetFirstBlkNo() - 1) {
-        ++blkNo;
-        return;
-    }
-    if (blkNo == GetFirstBlkNo() - 1)
-        dataSet.First();
-    if (dataSet.Eof()) {
-        blkLen = 0;
-        return;
-    }
-    const int extra = ExtraBytes();
-    const int recSize = PrgRecSize();
-    const int start = 8 + extra;
-    // A record longer than a block still travels, one a block.
-    const int perBlock = std::max(MaxRecsInBlk(), 1);
-    buf.fill('0');
-    try {
-        int n = 0;
-        do {
-            int off = start + n * recSize;
-            BufFromRec(buf, dataSet, n, off);
-            ++n;
-            dataSet.Next();
-        } while (!dataSet.Eof() && n < perBlock);
-        ++blkNo;
-        WriteDataBlockHeader(buf, blkNo, n, dataSet.Eof());
-        blkLen = start + n * recSize;
-    } catch (const std::exception&) {
-        ShowMessage(kSharp410ConvertAbortMessage);
-        AbortSend();
-        blkLen = 0;
-    }
+    SendTableBlock(
+        buf, blkNo, blkLen, dataSet,
+        {.writeHeader =
+             [this](tEcrBuf& b) { return IsRamPrg() ? WriteRamFileHeader(b) : WriteFileHeader(b); },
+         // A record longer than a block still travels, one a block.
+         .capacity = [this] { return std::max(MaxRecsInBlk(), 1); },
+         .head = kSendHead,
+         .abortMessage = kSharp410ConvertAbortMessage,
+         .clearBuffer = true});
 }
 
 void tEcrPrgSharp410::WriteDataBlockHeader(tEcrBuf& buf, int blkNo, int n, bool last) {
-    const int recSize = PrgRecSize();
-    if (!IsRamPrg()) {
-        BinNumToBuf(buf, 0, 4, 0);
-        BinNumToBuf(buf, 4, 2, n);
-        BinNumToBuf(buf, 6, 2, last ? 1 : 0);
-        return;
-    }
-    const int extra = ExtraBytes();
-    const std::int64_t first = static_cast<std::int64_t>(MaxRecsInBlk()) * (blkNo - 2) * recSize / 2;
-    BinNumToBuf(buf, 0, 4, first);
-    BinNumToBuf(buf, 4, extra + 2, n * recSize / 2);
-    BinNumToBuf(buf, extra + 6, 2, last ? 1 : 0);
+    WriteSendBlockHead(buf, blkNo, n, last, kSendHead);
 }
 
 int tEcrPrgSharp410::UploadPosition(int index) const {

@@ -57,6 +57,8 @@ public:
     // records: a file program's "0000", n and the last-block mark; a RAM
     // program's byte offset of its first record, its byte count and the mark.
     void WriteDataBlockHeader(tEcrBuf& buf, int blkNo, int n, bool last);
+    // A RAM program's byte count takes the extra characters.
+    static constexpr TSendBlockHead kSendHead{.lengthChars = 2, .extraIn = TRamExtraIn::Length};
     // The position in the upload (from 1) of record `index` of the current
     // received block: MaxRecsInBlk * (BlkCnt - 2) + index + 1.
     int UploadPosition(int index) const;

@@ -71,59 +71,19 @@ void tEcrPrgSharp450::ReadHeaderBlock(const tEcrBuf& buf, int blockLen) {
     static_cast<TSharpFileHeader&>(*this) = h;
 }
 
-bool tEcrPrgSharp450::AdvanceToData(int& blkNo, int& blkLen, TDataSet& dataSet) {
-    if (GetFirstBlkNo() - 1 > blkNo) {
-        ++blkNo;
-        return false;
-    }
-    if (blkNo == GetFirstBlkNo() - 1)
-        dataSet.First();
-    if (dataSet.Eof()) {
-        blkLen = 0;
-        return false;
-    }
-    return true;
-}
-
 int tEcrPrgSharp450::FinishDataBlock(tEcrBuf& buf, int blkNo, int records, bool last) {
-    const int extra = ExtraBytes();
-    const int recSize = PrgRecSize();
-    if (!IsRamPrg()) {
-        BinNumToBuf(buf, 0, 4, 0);
-        BinNumToBuf(buf, 4, 2, records);
-    } else {
-        const int64_t offset = static_cast<int64_t>(MaxRecsInBlk()) * (blkNo - 2) * recSize / 2;
-        BinNumToBuf(buf, 0, 4, offset);
-        BinNumToBuf(buf, 4, extra + 2, static_cast<int64_t>(records) * recSize / 2);
-    }
-    BinNumToBuf(buf, extra + 6, 2, last ? 1 : 0);
-    return DataHeaderChars() + records * recSize;
+    WriteSendBlockHead(buf, blkNo, records, last, kSendHead);
+    return DataHeaderChars() + records * PrgRecSize();
 }
 
 void tEcrPrgSharp450::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
-    if (blkNo == 0)
-        blkLen = WriteHeaderBlock(buf);
-    if (!AdvanceToData(blkNo, blkLen, dataSet))
-        return;
-    const int recSize = PrgRecSize();
-    const int most = MaxRecsInBlk();
-    try {
-        const int start = DataHeaderChars();
-        buf.fill('0');
-        int k = 0;
-        while (!dataSet.Eof() && k < most) {
-            int off = start + k * recSize;
-            BufFromRec(buf, dataSet, k, off);
-            ++k;
-            dataSet.Next();
-        }
-        ++blkNo;
-        blkLen = FinishDataBlock(buf, blkNo, k, dataSet.Eof());
-    } catch (const std::exception&) {
-        ShowMessage(kSharp450ConvertAbortMessage);
-        AbortSend();
-        blkLen = 0;
-    }
+    // MaxRecsInBlk alone: a table whose record size is 0 sends blocks without records.
+    SendTableBlock(buf, blkNo, blkLen, dataSet,
+                   {.writeHeader = [this](tEcrBuf& b) { return WriteHeaderBlock(b); },
+                    .capacity = [this] { return MaxRecsInBlk(); },
+                    .head = kSendHead,
+                    .abortMessage = kSharp450ConvertAbortMessage,
+                    .clearBuffer = true});
 }
 
 void tEcrPrgSharp450::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {

@@ -47,12 +47,11 @@ public:
     // record count, block range and the first 16 widths (the others 0).
     void ReadHeaderBlock(const tEcrBuf& buf, int blockLen);
 
-    // Steps over the header and to the first row as the base send does; false
-    // when the send has nothing more (blkLen is then set: 0 at the table's end).
-    bool AdvanceToData(int& blkNo, int& blkLen, TDataSet& dataSet);
     // Writes the count fields of a data block of `records` records and answers
     // the block's length (blkNo already counts this block).
     int FinishDataBlock(tEcrBuf& buf, int blkNo, int records, bool last);
+    // A RAM program's byte count takes the extra characters.
+    static constexpr TSendBlockHead kSendHead{.lengthChars = 2, .extraIn = TRamExtraIn::Length};
     // The length of a data block's count fields: 8, plus E for a RAM program.
     int DataHeaderChars() const { return 8 + ExtraBytes(); }
     // AbortSend for the family sends that build their own blocks.

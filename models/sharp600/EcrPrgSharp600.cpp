@@ -148,56 +148,14 @@ void tEcrPrgSharp600::ReadHeaderBlock(const tEcrBuf& buf, int blockLen) {
 }
 
 void tEcrPrgSharp600::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
-    if (blkNo == 0)
-        blkLen = WriteHeaderBlock(buf);
-    if (GetFirstBlkNo() - 1 > blkNo) {
-        ++blkNo;
-        return;
-    }
-    if (blkNo == GetFirstBlkNo() - 1)
-        dataSet.First();
-    if (dataSet.Eof()) {
-        blkLen = 0;
-        return;
-    }
-    const int extra = ExtraBytes();
-    const int recSize = PrgRecSize();
-    const int start = 8 + extra;
-    int capacity = recSize > 0 ? kSendArea / recSize : 0;
-    capacity = std::min(capacity, MaxRecsInBlk());
-    // A table without a usable capacity sends one record a block; the buffer's
-    // range check refuses a record that would not fit.
-    if (capacity <= 0)
-        capacity = 1;
-    try {
-        int k = 0;
-        do {
-            int off = start + k * recSize;
-            if (off + recSize > kEcrBufSize)
-                throw ERangeError("Record " + std::to_string(k + 1) + " runs past the block");
-            BufFromRec(buf, dataSet, k, off);
-            ++k;
-            dataSet.Next();
-        } while (!dataSet.Eof() && k < capacity);
-        ++blkNo;
-        const int bytes = k * recSize / 2;
-        const int lastFlag = dataSet.Eof() ? 1 : 0;
-        if (!IsRamPrg()) {
-            BinNumToBuf(buf, 0, 4, 0);
-            BinNumToBuf(buf, 4, 2, k);
-            BinNumToBuf(buf, 6, 2, lastFlag);
-        } else {
-            const std::int64_t offset = static_cast<std::int64_t>(blkNo - 2) * MaxRecsInBlk() * recSize / 2;
-            BinNumToBuf(buf, 0, 4, offset);
-            BinNumToBuf(buf, 4, 4, bytes);
-            BinNumToBuf(buf, 8, 2, lastFlag);
-        }
-        blkLen = start + k * recSize;
-    } catch (const std::exception&) {
-        ShowMessage(kConvertAbortMessage);
-        AbortSend();
-        blkLen = 0;
-    }
+    // A table without a usable capacity sends one record a block; the range
+    // check refuses a record that would not fit the buffer.
+    SendTableBlock(buf, blkNo, blkLen, dataSet,
+                   {.writeHeader = [this](tEcrBuf& b) { return WriteHeaderBlock(b); },
+                    .capacity = [this] { return RecsInSendArea(*this, kSendArea); },
+                    .head = {.lengthChars = 4, .extraIn = TRamExtraIn::Neither},
+                    .abortMessage = kConvertAbortMessage,
+                    .checkRange = true});
 }
 
 void tEcrPrgSharp600::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {

@@ -29,55 +29,17 @@ int tEcrPrgSharp750::WriteHeaderBlock(tEcrBuf& buf) {
     return WriteDownloadHeader(buf, 7, !IsRamPrg() && (HasKeyText() || HasExtraFieldWidth()));
 }
 
-void tEcrPrgSharp750::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
-    if (blkNo == 0)
-        blkLen = WriteHeaderBlock(buf);
-    if (GetFirstBlkNo() - 1 > blkNo) {
-        ++blkNo;
-        return;
-    }
-    if (blkNo == GetFirstBlkNo() - 1)
-        dataSet.First();
-    if (dataSet.Eof()) {
-        blkLen = 0;
-        return;
-    }
-    const int extra = ExtraBytes();
-    const int recSize = PrgRecSize();
-    int length = 8 + extra;
-    int perBlock = recSize > 0 ? DataArea() / recSize : 0;
-    perBlock = std::min(perBlock, MaxRecsInBlk());
+TSendBlockRules tEcrPrgSharp750::SendRules() {
     // A record longer than the data area travels one a block, so that a block
     // never runs past the buffer.
-    if (perBlock <= 0)
-        perBlock = 1;
-    try {
-        int k = 0;
-        do {
-            int off = length + k * recSize;
-            BufFromRec(buf, dataSet, k, off);
-            ++k;
-            dataSet.Next();
-        } while (!dataSet.Eof() && k != perBlock);
-        ++blkNo;
-        const int bytes = k * recSize / 2;
-        if (!IsRamPrg()) {
-            BinNumToBuf(buf, 0, 4, 0);
-            BinNumToBuf(buf, 4, 2, k);
-        } else {
-            const int j = blkNo - 2;
-            BinNumToBuf(buf, 0, extra + 4, static_cast<int64_t>(j) * MaxRecsInBlk() * recSize / 2);
-            BinNumToBuf(buf, extra + 4, 2, bytes);
-        }
-        BinNumToBuf(buf, extra + 6, 2, dataSet.Eof() ? 1 : 0);
-        length += k * recSize;
-    } catch (const std::exception&) {
-        ShowMessage(kConvertAbortMessage);
-        AbortSend();
-        blkLen = 0;
-        return;
-    }
-    blkLen = length;
+    return {.writeHeader = [this](tEcrBuf& b) { return WriteHeaderBlock(b); },
+            .capacity = [this] { return RecsInSendArea(*this, DataArea()); },
+            .head = {.lengthChars = 2, .extraIn = TRamExtraIn::Offset},
+            .abortMessage = kConvertAbortMessage};
+}
+
+void tEcrPrgSharp750::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
+    SendTableBlock(buf, blkNo, blkLen, dataSet, SendRules());
 }
 
 void tEcrPrgSharp750::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {

@@ -51,6 +51,11 @@ public:
     virtual int DataArea() const;
     // Writes the header block (file or RAM program) and answers its length.
     int WriteHeaderBlock(tEcrBuf& buf);
+
+protected:
+    // The send rules of BufFromTbl: WriteHeaderBlock, DataArea characters of
+    // records a block, a RAM program's byte offset taking the extra characters.
+    TSendBlockRules SendRules();
 };
 
 } // namespace ecr

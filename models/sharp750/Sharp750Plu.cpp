@@ -371,33 +371,10 @@ void tEcrPrgSharp750PluCO::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDa
         blkLen = 0;
         return;
     }
-    const int recSize = PrgRecSize();
-    int perBlock = recSize > 0 ? DataArea() / recSize : 0;
-    perBlock = std::max(std::min(perBlock, MaxRecsInBlk()), 1);
     const TDateTime since = ChangedSince();
-    int length = 8;
-    try {
-        int k = 0;
-        while (!dataSet.Eof() && k < perBlock) {
-            if (dataSet.FieldByName("DtModified").AsDateTime() > since) {
-                int off = length + k * recSize;
-                BufFromRec(buf, dataSet, k, off);
-                ++k;
-            }
-            dataSet.Next();
-        }
-        ++blkNo;
-        BinNumToBuf(buf, 0, 4, 0);
-        BinNumToBuf(buf, 4, 2, k);
-        BinNumToBuf(buf, 6, 2, dataSet.Eof() ? 1 : 0);
-        length += k * recSize;
-    } catch (const std::exception&) {
-        ShowMessage(kConvertAbortMessage);
-        AbortSend();
-        blkLen = 0;
-        return;
-    }
-    blkLen = length;
+    // The PLU is a file program: its blocks carry no extra characters.
+    SendDataBlock(buf, blkNo, blkLen, dataSet, SendRules(),
+                  [since](TDataSet& row) { return row.FieldByName("DtModified").AsDateTime() > since; });
 }
 
 // ---- recipes ---------------------------------------------------------------

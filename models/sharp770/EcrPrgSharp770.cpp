@@ -62,52 +62,19 @@ int tEcrPrgSharp770::WriteHeaderBlock(tEcrBuf& buf) {
 }
 
 void tEcrPrgSharp770::WriteDataBlockHead(tEcrBuf& buf, int blkNo, int records, bool last) {
-    const int recSize = PrgRecSize();
-    if (!IsRamPrg()) {
-        BinNumToBuf(buf, 0, 4, 0);
-        BinNumToBuf(buf, 4, 2, records);
-        BinNumToBuf(buf, 6, 2, last ? 1 : 0);
-        return;
-    }
-    const long long offset = static_cast<long long>(blkNo - 2) * MaxRecsInBlk() * recSize / 2;
-    BinNumToBuf(buf, 0, 4, offset);
-    BinNumToBuf(buf, 4, 4, records * recSize / 2);
-    BinNumToBuf(buf, 8, 2, last ? 1 : 0);
+    WriteSendBlockHead(buf, blkNo, records, last, kSendHead);
+}
+
+TSendBlockRules tEcrPrgSharp770::SendRules() {
+    return {.writeHeader = [this](tEcrBuf& b) { return WriteHeaderBlock(b); },
+            // A record too long for the data area travels alone, so a block never runs past the buffer.
+            .capacity = [this] { return std::max(1, SendCapacity()); },
+            .head = kSendHead,
+            .abortMessage = kSharp770ConvertAbort};
 }
 
 void tEcrPrgSharp770::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
-    if (blkNo == 0)
-        blkLen = WriteHeaderBlock(buf);
-    if (blkNo < GetFirstBlkNo() - 1) {
-        ++blkNo;
-        return;
-    }
-    if (blkNo == GetFirstBlkNo() - 1)
-        dataSet.First();
-    if (dataSet.Eof()) {
-        blkLen = 0;
-        return;
-    }
-    const int recSize = PrgRecSize();
-    const int start = SendRecordsStart();
-    // A record too long for the data area travels alone, so a block never runs past the buffer.
-    const int capacity = std::max(1, SendCapacity());
-    try {
-        int k = 0;
-        do {
-            int off = start + k * recSize;
-            BufFromRec(buf, dataSet, k, off);
-            ++k;
-            dataSet.Next();
-        } while (!dataSet.Eof() && k < capacity);
-        ++blkNo;
-        WriteDataBlockHead(buf, blkNo, k, dataSet.Eof());
-        blkLen = start + k * recSize;
-    } catch (const std::exception&) {
-        ShowMessage(kSharp770ConvertAbort);
-        AbortSend();
-        blkLen = 0;
-    }
+    SendTableBlock(buf, blkNo, blkLen, dataSet, SendRules());
 }
 
 void tEcrPrgSharp770::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {

@@ -50,6 +50,11 @@ public:
     int WriteHeaderBlock(tEcrBuf& buf);
     // Writes the head of a data block holding `records` records at 0; `last`: the table's end was reached.
     void WriteDataBlockHead(tEcrBuf& buf, int blkNo, int records, bool last);
+    // A RAM program's byte offset and byte count take 4 characters each.
+    static constexpr TSendBlockHead kSendHead{.lengthChars = 4, .extraIn = TRamExtraIn::Neither};
+    // The send rules of BufFromTbl: WriteHeaderBlock, SendCapacity (at least 1)
+    // records a block, kSendHead.
+    TSendBlockRules SendRules();
     // Where a data block's first record starts in a send (8, 10 for a RAM file) and a receive (10, 12).
     int SendRecordsStart() const { return 8 + ExtraBytes(); }
     int ReceivedRecordsStart() const { return 10 + ExtraBytes(); }

@@ -278,27 +278,7 @@ void tEcrPrgSharp770PluCO::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDa
         blkLen = 0;
         return;
     }
-    const int recSize = PrgRecSize();
-    const int start = SendRecordsStart();
-    const int capacity = std::max(1, SendCapacity());
-    try {
-        int k = 0;
-        while (!dataSet.Eof() && k < capacity) {
-            if (Selected(dataSet)) {
-                int off = start + k * recSize;
-                BufFromRec(buf, dataSet, k, off);
-                ++k;
-            }
-            dataSet.Next();
-        }
-        ++blkNo;
-        WriteDataBlockHead(buf, blkNo, k, dataSet.Eof());
-        blkLen = start + k * recSize;
-    } catch (const std::exception&) {
-        ShowMessage(kSharp770ConvertAbort);
-        AbortSend();
-        blkLen = 0;
-    }
+    SendDataBlock(buf, blkNo, blkLen, dataSet, SendRules(), [this](TDataSet& row) { return Selected(row); });
 }
 
 // ---- registration ----------------------------------------------------------

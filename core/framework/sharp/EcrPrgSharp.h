@@ -2,6 +2,7 @@
 #include "core/framework/EcrPrg.h"
 #include "core/framework/sharp/RecordLayout.h"
 #include "core/framework/sharp/SharpHeader.h"
+#include "core/framework/sharp/SharpSendBlocks.h"
 
 #include <memory>
 #include <string>
@@ -66,6 +67,29 @@ public:
     // FillDownloadHeader, then the "/HDR1/" block of the owner's
     // GetNumOfHeaderBytes characters; answers its length.
     int WriteDownloadHeader(tEcrBuf& buf, int widthCount = 7, bool extraWidth20 = false);
+
+    // Writes the leading fields of sent data block blkNo (from 1) holding
+    // `records` records; `last` marks the table's last block.
+    void WriteSendBlockHead(tEcrBuf& buf, int blkNo, int records, bool last, const TSendBlockHead& head);
+    // Steps over the blocks before the first data block and to the first row;
+    // false when the send has nothing more this call (blkLen is then 0 at the
+    // table's end).
+    bool AdvanceToData(int& blkNo, int& blkLen, TDataSet& dataSet);
+
+protected:
+    // The send loop of BufFromTbl: block 0 is the header block; the blocks
+    // before the first data block are skipped; at the first one the data set
+    // goes to its first row; after the last row the length is 0
+    // (AdvanceToData); otherwise SendDataBlock.
+    void SendTableBlock(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet,
+                        const TSendBlockRules& rules);
+    // One data block: the rows from the current one that `wanted` accepts (all
+    // without it) encoded by BufFromRec from character 8 + ExtraBytes, until the
+    // block holds its capacity or the table ends, then the block's leading
+    // fields. A record that cannot be encoded shows the abort message, ends the
+    // send and sets the length 0.
+    void SendDataBlock(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet, const TSendBlockRules& rules,
+                       const std::function<bool(TDataSet&)>& wanted = {});
 
 private:
     std::unique_ptr<TImageCodecs> codecs_;
