@@ -2,12 +2,12 @@
 
 #include "core/framework/Globals.h"
 #include "platform/base/Exception.h"
+#include "platform/base/TextLines.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/settings/StRegIni.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace ecr {
 
@@ -164,16 +164,7 @@ TSharp450ListingOptions ReadSharp450ListingOptions() {
 
 void WriteSharp450Listing(TDataSet& table, const std::filesystem::path& path,
                           const TSharp450ListingOptions& options, const TSharp450ItemGridSpec& spec) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        throw EWriteError("Cannot create file " + path.string());
-    auto write = [&](const std::string& line) {
-        const std::string text = line + "\r\n";
-        if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
-            std::fclose(file);
-            throw EWriteError("Cannot write file " + path.string());
-        }
-    };
+    TLineFile file(path);
     // The listings have no stock column: 3 is 1 and 4 is 2.
     int layout = options.listingIndex;
     if (layout == 3)
@@ -190,7 +181,7 @@ void WriteSharp450Listing(TDataSet& table, const std::filesystem::path& path,
         std::string line;
         for (const std::string& n : names)
             line += (line.empty() ? "\"" : ",\"") + n + "\"";
-        write(line);
+        file.WriteLine(line);
     }
     int number = 0;
     for (table.First(); known && !table.Eof(); table.Next()) {
@@ -209,9 +200,8 @@ void WriteSharp450Listing(TDataSet& table, const std::filesystem::path& path,
             const TField& dept = table.FieldByName("Dept Num");
             line += "," + std::to_string(dept.IsNull() ? 0 : dept.AsLargeInt());
         }
-        write(line);
+        file.WriteLine(line);
     }
-    std::fclose(file);
     table.First();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/base/TextLines.h"
 
+#include "platform/base/Exception.h"
 #include "platform/base/FileErrors.h"
 
 #include <fstream>
@@ -32,6 +33,23 @@ void WriteTextLines(const std::filesystem::path& path, const std::vector<std::st
     out.flush();
     if (!out)
         throw EFCreateError("Cannot create file \"" + path.string() + "\"");
+}
+
+TLineFile::TLineFile(const std::filesystem::path& path) : path_(path) {
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_)
+        throw EWriteError("Cannot create file " + path.string());
+}
+
+TLineFile::~TLineFile() {
+    if (file_)
+        std::fclose(file_);
+}
+
+void TLineFile::WriteLine(const std::string& line) {
+    const std::string text = line + "\r\n";
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
+        throw EWriteError("Cannot write file " + path_.string());
 }
 
 } // namespace ecr

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,5 +12,21 @@ std::vector<std::string> ReadTextLines(const std::filesystem::path& path);
 // Writes the lines, each ended by CR LF as the program's text files are.
 // EFCreateError when the file cannot be written.
 void WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+// A text file written a line at a time, each ended by CR LF and flushed, so that
+// a failing write is noticed at its line. EWriteError "Cannot create file P" when
+// it cannot be made, "Cannot write file P" when a line cannot be written.
+class TLineFile {
+public:
+    explicit TLineFile(const std::filesystem::path& path);
+    ~TLineFile();
+    TLineFile(const TLineFile&) = delete;
+    TLineFile& operator=(const TLineFile&) = delete;
+    void WriteLine(const std::string& line);
+
+private:
+    std::filesystem::path path_;
+    std::FILE* file_ = nullptr;
+};
 
 } // namespace ecr

@@ -7,6 +7,7 @@
 #include "core/framework/Globals.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Messages.h"
+#include "platform/base/TextLines.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Guard.h"
@@ -57,28 +58,6 @@ const std::vector<TSharpBlankRule>& BlankRules() {
     return rules;
 }
 
-class TListingFile {
-public:
-    explicit TListingFile(const std::filesystem::path& path) : path_(path) {
-        file_ = std::fopen(path.c_str(), "wb");
-        if (!file_)
-            throw EWriteError("Cannot create file " + path.string());
-    }
-    ~TListingFile() {
-        if (file_)
-            std::fclose(file_);
-    }
-    void WriteLine(const std::string& line) {
-        const std::string text = line + "\r\n";
-        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
-            throw EWriteError("Cannot write file " + path_.string());
-    }
-
-private:
-    std::filesystem::path path_;
-    std::FILE* file_ = nullptr;
-};
-
 } // namespace
 
 std::string Sharp770ListingPrice(double price) {
@@ -101,7 +80,7 @@ void WriteSharp770PluListing(TDataSet& table, const std::filesystem::path& path,
         {"PLU Num", "PLU Name", "Price 1", "Dept Num"},
         {"PLU Num", "PLU Name", "Price 1", "Stock"},
         {"PLU Num", "PLU Name", "Price 1", "Dept Num", "Stock"}};
-    TListingFile file(path);
+    TLineFile file(path);
     if (listingIndex < 0 || listingIndex >= static_cast<int>(kHeaders.size()))
         return;
     if (headers) {

@@ -4,6 +4,7 @@
 #include "platform/base/DateTime.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Messages.h"
+#include "platform/base/TextLines.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/settings/StRegIni.h"
@@ -16,7 +17,6 @@
 #include <QScopeGuard>
 
 #include <cmath>
-#include <cstdio>
 
 namespace ecr {
 
@@ -34,30 +34,6 @@ std::string MoneyText(double value) {
 double FloatOf(const TField& field) {
     return field.IsNull() ? 0.0 : field.AsFloat();
 }
-
-class TListingFile {
-public:
-    explicit TListingFile(const std::filesystem::path& path) : path_(path) {
-        file_ = std::fopen(path.c_str(), "wb");
-        if (!file_)
-            throw EWriteError("Cannot create file " + path.string());
-    }
-    ~TListingFile() {
-        if (file_)
-            std::fclose(file_);
-    }
-    TListingFile(const TListingFile&) = delete;
-    TListingFile& operator=(const TListingFile&) = delete;
-    void WriteLine(const std::string& line) {
-        const std::string text = line + "\r\n";
-        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
-            throw EWriteError("Cannot write file " + path_.string());
-    }
-
-private:
-    std::filesystem::path path_;
-    std::FILE* file_ = nullptr;
-};
 
 std::string Trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(' ');
@@ -90,7 +66,7 @@ TSharpListingOptions ReadSharpListingOptions() {
 
 void WriteSharpPluListing(TDataSet& table, const std::filesystem::path& path,
                           const TSharpListingOptions& options, const TSharpListingFields& fields) {
-    TListingFile file(path);
+    TLineFile file(path);
     const int index = options.listingIndex;
     const bool known = index >= 0 && index <= 4;
     const bool autoNum = index == 0;
