@@ -187,7 +187,7 @@ void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r) {
 // ---- The files ----------------------------------------------------------------------------
 
 tHistoryEventFile::tHistoryEventFile(TObjectDatabase& database, const std::string& fileName)
-    : TKeyedObjectFile(database, fileName, {kIndex, 10, kIndex}) {}
+    : TKeyedObjectFile(database, fileName, {kIndex, 10}) {}
 
 tHistoryEventFile::~tHistoryEventFile() = default;
 

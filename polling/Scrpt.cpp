@@ -223,7 +223,7 @@ int CompareActns(const TObject&, const TObject&) {
 // tScrptFile
 
 tScrptFile::tScrptFile(TObjectDatabase& database)
-    : TKeyedObjectFile(database, "Scripts", {"ScrptId", 32, kScrptIndex}) {}
+    : TKeyedObjectFile(database, "Scripts", {kScrptIndex, 32}) {}
 tScrptFile::~tScrptFile() = default;
 
 // ---------------------------------------------------------------------------

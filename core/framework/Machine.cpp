@@ -266,7 +266,7 @@ void ReadMachine(tMachine& m, TObjectReader& r) {
 // tMachineFile
 
 tMachineFile::tMachineFile(TObjectDatabase& database)
-    : TKeyedObjectFile(database, "Machine", {"MachineId", 32, kMachineIndex}) {}
+    : TKeyedObjectFile(database, "Machine", {kMachineIndex, 32}) {}
 
 tMachineFile::~tMachineFile() = default;
 

@@ -11,7 +11,7 @@ void TKeyedObjectFileBase::DefineFields() {
 }
 
 void TKeyedObjectFileBase::DefineIndexes() {
-    AddIndex(key_.index, ioPrimary | ioUnique, {key_.field});
+    AddIndex(key_.field, ioPrimary | ioUnique, {key_.field});
 }
 
 } // namespace ecr

@@ -1,6 +1,6 @@
 #pragma once
 // An object file keyed by one text member of its objects: one key field under
-// a primary, unique index.
+// a primary, unique index of the same name.
 #include "core/objects/ObjectFile.h"
 #include "core/objects/OdbField.h"
 #include "core/objects/Streamable.h"
@@ -11,11 +11,10 @@
 
 namespace ecr {
 
-// The key field's name and size, and the name of the index over it.
+// The key field's name and size; the index over it has the field's name.
 struct TObjectKeySpec {
     std::string field;
     uint8_t size = 0;
-    std::string index;
 };
 
 class TKeyedObjectFileBase : public TObjectFile {

@@ -2,10 +2,6 @@
 
 namespace ecr {
 
-int tEcrPrgSharp3300::RecsPerSentBlock() const {
-    return RecsInSendArea(*this, DataArea());
-}
-
 void tEcrPrgSharp3300::DataBlock(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet,
                                  const std::function<bool(TDataSet&)>& wanted) {
     SendDataBlock(buf, blkNo, blkLen, dataSet, SendRules(), wanted);

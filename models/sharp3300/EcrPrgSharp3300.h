@@ -32,10 +32,6 @@ public:
 
     int DataArea() const override { return kDataArea; }
 
-    // Records a sent block holds: kDataArea div the record size, at most
-    // MaxRecsInBlk, at least 1.
-    int RecsPerSentBlock() const;
-
 protected:
     // The data-block loop of a send that skips rows: encodes the rows from the
     // current one that `wanted` accepts until the block is full or the table

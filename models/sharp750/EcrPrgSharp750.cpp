@@ -33,7 +33,7 @@ TSendBlockRules tEcrPrgSharp750::SendRules() {
     // A record longer than the data area travels one a block, so that a block
     // never runs past the buffer.
     return {.writeHeader = [this](tEcrBuf& b) { return WriteHeaderBlock(b); },
-            .capacity = [this] { return RecsInSendArea(*this, DataArea()); },
+            .capacity = [this] { return RecsPerSentBlock(); },
             .head = {.lengthChars = 2, .extraIn = TRamExtraIn::Offset},
             .abortMessage = kConvertAbortMessage};
 }

@@ -51,10 +51,13 @@ public:
     virtual int DataArea() const;
     // Writes the header block (file or RAM program) and answers its length.
     int WriteHeaderBlock(tEcrBuf& buf);
+    // Records a sent block holds: DataArea div the record size, at most
+    // MaxRecsInBlk, at least 1.
+    int RecsPerSentBlock() const { return RecsInSendArea(*this, DataArea()); }
 
 protected:
-    // The send rules of BufFromTbl: WriteHeaderBlock, DataArea characters of
-    // records a block, a RAM program's byte offset taking the extra characters.
+    // The send rules of BufFromTbl: WriteHeaderBlock, RecsPerSentBlock records
+    // a block, a RAM program's byte offset taking the extra characters.
     TSendBlockRules SendRules();
 };
 

@@ -1,6 +1,7 @@
 #include "models/sharp750/Sharp750Plu.h"
 
 #include "core/framework/Ecr.h"
+#include "core/framework/PrgChanges.h"
 #include "core/framework/sharp/ScaledNumbers.h"
 #include "core/framework/sharp/SharpCodecs.h"
 #include "models/sharp750/Sharp750Families.h"
@@ -345,12 +346,7 @@ void tEcrPrgSharp750PLU::InitTable(TTable& t) {
 // ---- changes only ----------------------------------------------------------
 
 TDateTime tEcrPrgSharp750PluCO::ChangedSince() const {
-    TDateTime since = LastSnt();
-    if (plu002_)
-        since = std::max(since, plu002_->LastSnt());
-    if (append_)
-        since = std::max(since, append_->LastSnt());
-    return since;
+    return ChangesOnlySince(LastSnt(), nullptr, plu002_, append_);
 }
 
 void tEcrPrgSharp750PluCO::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {

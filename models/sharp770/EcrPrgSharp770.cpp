@@ -17,9 +17,7 @@ tEcrPrgSharp770::tEcrPrgSharp770() {
 }
 
 int tEcrPrgSharp770::SendCapacity() const {
-    const int recSize = PrgRecSize();
-    const int n = recSize > 0 ? kDataArea / recSize : 0;
-    return std::min(n, MaxRecsInBlk());
+    return RecsInSendArea(*this, kDataArea);
 }
 
 int tEcrPrgSharp770::RecsInThisBlock(int bytes, int recSize, int maxRecs) {
@@ -61,14 +59,9 @@ int tEcrPrgSharp770::WriteHeaderBlock(tEcrBuf& buf) {
                           !IsRamPrg() && HasExtraFieldWidth(), Codecs());
 }
 
-void tEcrPrgSharp770::WriteDataBlockHead(tEcrBuf& buf, int blkNo, int records, bool last) {
-    WriteSendBlockHead(buf, blkNo, records, last, kSendHead);
-}
-
 TSendBlockRules tEcrPrgSharp770::SendRules() {
     return {.writeHeader = [this](tEcrBuf& b) { return WriteHeaderBlock(b); },
-            // A record too long for the data area travels alone, so a block never runs past the buffer.
-            .capacity = [this] { return std::max(1, SendCapacity()); },
+            .capacity = [this] { return SendCapacity(); },
             .head = kSendHead,
             .abortMessage = kSharp770ConvertAbort};
 }

@@ -42,21 +42,19 @@ public:
     // True: a file's header block also carries width slot 20 at 64.
     virtual bool HasExtraFieldWidth() const { return false; }
 
-    // Records a send block holds: 992 div the record size, at most MaxRecsInBlk.
+    // Records a send block holds: 992 div the record size, at most MaxRecsInBlk,
+    // at least 1 (a record too long for the area travels alone).
     int SendCapacity() const;
     // Fills the header values for a download (widths 0..6 from the file's
     // allocation row, 7..47 cleared; first and last block 1) and writes the
     // "/HDR1/" block; answers its length.
     int WriteHeaderBlock(tEcrBuf& buf);
-    // Writes the head of a data block holding `records` records at 0; `last`: the table's end was reached.
-    void WriteDataBlockHead(tEcrBuf& buf, int blkNo, int records, bool last);
     // A RAM program's byte offset and byte count take 4 characters each.
     static constexpr TSendBlockHead kSendHead{.lengthChars = 4, .extraIn = TRamExtraIn::Neither};
-    // The send rules of BufFromTbl: WriteHeaderBlock, SendCapacity (at least 1)
-    // records a block, kSendHead.
+    // The send rules of BufFromTbl: WriteHeaderBlock, SendCapacity records a
+    // block, kSendHead.
     TSendBlockRules SendRules();
-    // Where a data block's first record starts in a send (8, 10 for a RAM file) and a receive (10, 12).
-    int SendRecordsStart() const { return 8 + ExtraBytes(); }
+    // Where a data block's first record starts in a receive (10, 12 for a RAM file).
     int ReceivedRecordsStart() const { return 10 + ExtraBytes(); }
 
 private:

@@ -362,7 +362,7 @@ int CompareSchEvent(const TObject&, const TObject&) {
 // tSchedFile
 
 tSchedFile::tSchedFile(TObjectDatabase& database)
-    : TKeyedObjectFile(database, "Sched", {"SchedId", 32, kSchedIndex}) {}
+    : TKeyedObjectFile(database, "Sched", {kSchedIndex, 32}) {}
 tSchedFile::~tSchedFile() = default;
 
 // ---------------------------------------------------------------------------

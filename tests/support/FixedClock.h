@@ -9,6 +9,8 @@ class FixedClock : public Clock {
 public:
     explicit FixedClock(TDateTime t);
     ~FixedClock() override;
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
     TDateTime Now() const override;
 
     TDateTime now;

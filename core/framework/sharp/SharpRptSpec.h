@@ -38,14 +38,14 @@ struct TSharpRptSpec {
 // The field names of a ";"-separated list.
 std::unique_ptr<std::vector<std::string>> SharpFieldList(const char* names);
 
-// A report class `Base` answering from `Spec`: name, code, remote-job code,
-// third link code, table, option form, printout, record size and consolidation lists.
-// Read through a call: a row's lists are often a constant's address, which the
-// compiler would otherwise call never null in the template's tests.
+// A row's consolidation lists, read through a call: they are often a constant's
+// address, which the compiler would otherwise call never null in the template's tests.
 inline const TSharpSqlLists* SqlListsOf(const TSharpRptSpec& spec) {
     return spec.sql;
 }
 
+// A report class `Base` answering from `Spec`: name, code, remote-job code,
+// third link code, table, option form, printout, record size and consolidation lists.
 template <class Base, const TSharpRptSpec& Spec> class TSharpRpt : public Base {
 public:
     std::string GetRptName() const override { return Spec.rptName ? Spec.rptName : Base::GetRptName(); }

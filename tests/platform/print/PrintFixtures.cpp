@@ -7,12 +7,7 @@
 
 namespace ecr::test {
 
-FixedClock::FixedClock() : now(EncodeDateTime({2001, 3, 5, 14, 7, 9, 0})) {
-    Clock::Install(this);
-}
-FixedClock::~FixedClock() {
-    Clock::Install(nullptr);
-}
+PrintClock::PrintClock() : FixedClock(EncodeDateTime({2001, 3, 5, 14, 7, 9, 0})) {}
 
 DeptListing::DeptListing() : data({"Dept", "Item", "Amount"}) {
     data.AddRow({"A", "Apple", "1"});

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/base/DateTime.h"
 #include "platform/print/QrReport.h"
+#include "tests/support/FixedClock.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -12,13 +13,9 @@
 
 namespace ecr::test {
 
-// A clock standing still at 3/5/2001 2:07:09 PM while the fixture lives.
-class FixedClock : public Clock {
-public:
-    FixedClock();
-    ~FixedClock() override;
-    TDateTime Now() const override { return now; }
-    TDateTime now;
+// The clock standing still at 3/5/2001 2:07:09 PM while the fixture lives.
+struct PrintClock : FixedClock {
+    PrintClock();
 };
 
 // The department listing the tests print: three departments of rows with an

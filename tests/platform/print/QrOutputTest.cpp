@@ -28,7 +28,7 @@ protected:
         // A name with a character outside ASCII and one that markup must escape.
         listing.data.AddRow({"D", "Caf\xe9 & <Co>", "5"});
     }
-    test::FixedClock clock;
+    test::PrintClock clock;
     test::DeptListing listing;
 };
 

@@ -17,7 +17,7 @@ const TQrPlacedBand *FindPlaced(const TQrPage &page, const std::string &name) {
 }
 
 TEST(QrReportTest, TwoPageListingWithGroupsSummaryAndPageFooter) {
-    test::FixedClock clock;
+    test::PrintClock clock;
     test::DeptListing listing;
     const TQrDocument &doc = listing.report.Prepare();
     ASSERT_EQ(doc.PageCount(), 2);

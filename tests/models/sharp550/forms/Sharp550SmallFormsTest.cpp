@@ -21,7 +21,7 @@
 namespace ecr::test {
 namespace {
 
-class FixedClock : public Clock {
+class SaturdayClock : public Clock {
 public:
     TDateTime Now() const override { return now; }
     TDateTime now = EncodeDate(2026, 3, 14) + EncodeTime(14, 5, 0); // a Saturday
@@ -49,7 +49,7 @@ protected:
         return t.FieldByName(field).AsString();
     }
 
-    FixedClock clock;
+    SaturdayClock clock;
 };
 
 // Types `text` over the edit's contents as a user would, then leaves it.
