@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -46,14 +47,16 @@ protected:
     using Step = std::function<void(QDialog&, QListWidget&)>;
     void Drive(std::vector<Step> steps, const std::function<void()>& select) {
         size_t next = 0;
-        QPointer<QWidget> last;
+        // A nested dialog's parent becomes the active modal widget again while the
+        // chain unwinds: each dialog gets one step, however often it is active.
+        std::vector<QPointer<QDialog>> handled;
         QTimer timer;
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [&] {
             auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dlg || dlg == last)
+            if (!dlg || std::find(handled.begin(), handled.end(), dlg) != handled.end())
                 return;
-            last = dlg;
+            handled.emplace_back(dlg);
             if (next >= steps.size()) {
                 ADD_FAILURE() << "unexpected dialog " << dlg->windowTitle().toStdString();
                 QMetaObject::invokeMethod(dlg, &QDialog::reject, Qt::QueuedConnection);
