@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 
@@ -33,6 +34,13 @@ bool StartsWith(const std::string &s, const char *prefix) {
 }
 
 constexpr int kCommandSeconds = 5; // the modem answers a command within this
+// A scaled second shortens waits, never the time a modem's reply may take: the
+// answer to a command is awaited at least this long.
+constexpr int kCommandFloorMs = 2000;
+
+int CommandTimeoutMs() {
+    return std::max(kCommandSeconds * TModem::SecondMs(), kCommandFloorMs);
+}
 
 } // namespace
 
@@ -170,7 +178,7 @@ void TModem::StartAttempt() {
         } else {
             phase_ = Phase::Init;
             port_->PutString(modem_.initString + "\r");
-            timer_->start(kCommandSeconds * SecondMs());
+            timer_->start(CommandTimeoutMs());
         }
     } catch (const ECommError &) {
         AttemptFailed(TapiReason::ModemError);
