@@ -33,16 +33,17 @@ constexpr int kBusyTimeoutMs = 15000;
 void configure(sqlite3 *db) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
-    // A write-ahead log with syncs at its checkpoints only: a commit survives the
-    // program's death at once and a power loss once the log has been checkpointed,
-    // and a power loss never corrupts the table (a half-written log is ignored). No
-    // commit waits for the disk: every session shares the one thread. The last
-    // connection to close checkpoints the log and removes it, so a closed table is
-    // one file again. A folder where the log cannot be made keeps the rollback journal.
+    // Syncs at the log's checkpoints only (see useLog): no commit waits for the
+    // disk, since every session shares the one thread.
     TableFile::Exec(db, "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000");
 }
 
-// The log is switched on (a change of the file) only once the file is known to be a table.
+// A write-ahead log: a commit survives the program's death at once and a power
+// loss once the log has been checkpointed, and a power loss never corrupts the
+// table (a torn end of the log is ignored). The last connection to close
+// checkpoints the log and removes it, so a closed table is one file again. It is
+// switched on (a change of the file) only once the file is known to be a table; a
+// folder where the log cannot be made keeps the rollback journal.
 void useLog(sqlite3 *db) {
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
 }
