@@ -81,6 +81,43 @@ void SetProgress(TProgressView* view, int done, int total) {
 
 void DoNothing(TObject*, int) {}
 
+// Still in the queue: pending, running or to be retried.
+bool Unfinished(int status) {
+    return status == HisPending || status == HisActive || status == HisRetry;
+}
+
+// The stored record of an event.
+std::string RecordOf(const tHistoryEvent& e) {
+    TObjectStream s;
+    s.WriteObject(e);
+    return s.Stream().Bytes();
+}
+
+// Steps through `file` from its first record, handing each readable event to
+// `visit`; records that cannot be read are passed over.
+template <class F> void EachReadable(tHistoryEventFile& file, F visit) {
+    if (file.IsEmpty())
+        return;
+    file.SetIndexName(kIndex);
+    bool first = true;
+    for (;;) {
+        bool more = false, readable = false;
+        try {
+            more = first ? file.First() : file.Next();
+            readable = more;
+        } catch (const EDBEngineError&) {
+            throw;
+        } catch (const Exception&) {
+            more = true;
+        }
+        first = false;
+        if (!more)
+            return;
+        if (readable)
+            visit(file.CurObject<tHistoryEvent>());
+    }
+}
+
 int CompareHistoryEvents(const TObject&, const TObject&) {
     return 0;
 }
@@ -224,6 +261,7 @@ private:
 // ---- tHistory -----------------------------------------------------------------------------
 
 tHistory::tHistory() {
+    FinishInterruptedMoves();
     {
         Lock lock(*this);
         tPendingFile& file = PendingFile();
@@ -271,17 +309,77 @@ std::string tHistory::NextPendingId() const {
 std::string tHistory::NextHistoryId() {
     tHistoryFile& file = HistoryFile();
     file.SetIndexName(kIndex);
-    if (file.IsEmpty() || !file.Last())
-        return FormatEventId(0);
-    long long highest = IdNumber(file.CurObject<tHistoryEvent>().HisEvId);
-    if (highest >= 999999) {
-        // Ids of seven digits and more sort before "999999": find the highest by number.
-        file.First();
-        do
-            highest = std::max(highest, IdNumber(file.CurObject<tHistoryEvent>().HisEvId));
-        while (file.Next());
+    long long highest = -1;
+    try {
+        if (file.IsEmpty() || !file.Last())
+            return FormatEventId(0);
+        highest = IdNumber(file.CurObject<tHistoryEvent>().HisEvId);
+        if (highest < 999999)
+            return FormatEventId(highest + 1);
+    } catch (const EDBEngineError&) {
+        throw;
+    } catch (const Exception&) {
+        // The last record cannot be read: the highest readable id, the insert
+        // steps past the unreadable one's.
     }
+    // Ids of seven digits and more sort before "999999": find the highest by number.
+    EachReadable(file, [&](const tHistoryEvent& e) { highest = std::max(highest, IdNumber(e.HisEvId)); });
     return FormatEventId(highest + 1);
+}
+
+void tHistory::InsertHistory(tHistoryEvent& event) {
+    tHistoryFile& file = HistoryFile();
+    std::string id = NextHistoryId();
+    for (int tries = 0;; ++tries) {
+        event.HisEvId = id;
+        file.SetCurObject(&event);
+        try {
+            file.Insert();
+            return;
+        } catch (const EOdbKeyViolation&) {
+            if (tries >= 1000)
+                throw;
+        } catch (const EDBKeyViolation&) {
+            if (tries >= 1000)
+                throw;
+        }
+        id = FormatEventId(IdNumber(id) + 1); // the id of a record that cannot be read
+    }
+}
+
+bool tHistory::InHistoryAlready(const tHistoryEvent& event) {
+    tHistoryFile& file = HistoryFile();
+    file.SetIndexName(kIndex);
+    try {
+        if (file.IsEmpty() || !file.Last())
+            return false;
+        std::unique_ptr<tHistoryEvent> last = Clone(file.CurObject<tHistoryEvent>());
+        last->HisEvId = event.HisEvId;
+        return RecordOf(*last) == RecordOf(event);
+    } catch (const EDBEngineError&) {
+        throw;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void tHistory::FinishInterruptedMoves() {
+    // A "Pending" record with a final status was on its way to "History" (it
+    // takes the status first): the move is done again unless "History" got it.
+    std::vector<std::unique_ptr<tHistoryEvent>> moving;
+    {
+        Lock lock(*this);
+        EachReadable(PendingFile(), [&](const tHistoryEvent& e) {
+            if (!Unfinished(e.Status))
+                moving.push_back(Clone(e));
+        });
+    }
+    for (std::unique_ptr<tHistoryEvent>& e : moving) {
+        const std::string pendingId = e->HisEvId;
+        if (!InHistoryAlready(*e))
+            InsertHistory(*e);
+        RemovePendingId(pendingId);
+    }
 }
 
 int tHistory::IndexOfPending(const std::string& id) const {
@@ -375,14 +473,18 @@ void tHistory::UpdateEvent(tHistoryEvent& event) {
 }
 
 void tHistory::RemovePending(const tHistoryEvent& event) {
+    RemovePendingId(event.HisEvId);
+}
+
+void tHistory::RemovePendingId(const std::string& id) {
     Lock lock(*this);
-    const int i = IndexOfPending(event.HisEvId);
+    const int i = IndexOfPending(id);
     if (i >= 0)
         pending_.erase(pending_.begin() + i);
     tPendingFile& file = PendingFile();
     bool found = false;
     try {
-        found = Locate(file, event.HisEvId);
+        found = Locate(file, id);
     } catch (const EDBEngineError&) {
         throw;
     } catch (const Exception&) {
@@ -393,11 +495,24 @@ void tHistory::RemovePending(const tHistoryEvent& event) {
 }
 
 void tHistory::MoveToHistory(tHistoryEvent& event) {
-    RemovePending(event);
-    tHistoryFile& file = HistoryFile();
-    event.HisEvId = NextHistoryId();
-    file.SetCurObject(&event);
-    file.Insert();
+    const std::string pendingId = event.HisEvId;
+    {
+        // The final status goes into "Pending" first: the mark of a move under way.
+        Lock lock(*this);
+        tPendingFile& file = PendingFile();
+        try {
+            if (Locate(file, pendingId)) {
+                file.SetCurObject(&event);
+                file.Update();
+            }
+        } catch (const EDBEngineError&) {
+            throw;
+        } catch (const Exception&) {
+            // a record that cannot be read: the move goes on without the mark
+        }
+    }
+    InsertHistory(event);
+    RemovePendingId(pendingId);
 }
 
 void tHistory::MoveToPending(tHistoryEvent& event) {

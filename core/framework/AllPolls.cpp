@@ -119,14 +119,41 @@ void TdmAllPolls::OpenAllPolls(const std::string& databaseName, TTableType table
     tblAllPolls.SetTableType(tableType);
     tblAllPolls.SetTableName(kTableName);
     CheckAllPollsTable(false, GetAliasDirectory(databaseName));
-    try {
-        tblAllPolls.Open();
-    } catch (const EDatabaseError&) {
-        // Without the library (or after a failed check) the engine creates it.
+    if (!tblAllPolls.Exists()) {
+        // Without the library the engine creates it. A file that is there but
+        // cannot be opened is refused, never replaced.
         DefineAllPollsTable(tblAllPolls);
         tblAllPolls.CreateTable();
-        tblAllPolls.Open();
     }
+    tblAllPolls.Open();
+    if (!unfinishedRemoved_) {
+        unfinishedRemoved_ = true;
+        RemoveUnfinishedPolls();
+    }
+}
+
+void TdmAllPolls::RemoveUnfinishedPolls() {
+    TDatabase& db = tblAllPolls.Database();
+    for (const TBookmark& mark : tblAllPolls.RecordMarks()) {
+        if (db.InTransaction())
+            return; // inside another store: the next start removes them
+        db.StartTransaction();
+        try {
+            if (tblAllPolls.BookmarkValid(mark)) {
+                tblAllPolls.GotoBookmark(mark);
+                tblAllPolls.Delete();
+            }
+            tblAllPolls.SetRecordMark(mark, false);
+            db.Commit();
+        } catch (const std::exception& e) {
+            if (db.InTransaction())
+                db.Rollback();
+            ShowMessage("An unfinished poll (Poll Id " + std::to_string(mark.id) +
+                        ") could not be removed from " + tblAllPolls.FilePath().string() + ": " + e.what());
+        }
+    }
+    if (!tblAllPolls.IsEmpty())
+        tblAllPolls.Last();
 }
 
 void TdmAllPolls::DeleteCurrentPoll() {
@@ -257,6 +284,12 @@ int AddAllPollsRec(tEcrRpt& rpt) {
     tMachine* machine = OwningMachine(rpt);
     OpenAllPolls(rpt);
     TTable& t = dmAllPolls().tblAllPolls;
+    // The row and its mark "unfinished" go in together (CompleteAllPollsRec takes
+    // the mark away): a crash before that leaves a row the next start removes.
+    TDatabase& db = t.Database();
+    const bool own = !db.InTransaction();
+    if (own)
+        db.StartTransaction();
     t.Append();
     try {
         t.FieldByName("EcrRptClass").SetAsString(rpt.ClassName());
@@ -267,13 +300,33 @@ int AddAllPollsRec(tEcrRpt& rpt) {
         t.FieldByName("Store Number").SetAsInteger(machine->StoreNumber);
         t.FieldByName("Machine Number").SetAsInteger(machine->MachineNumber);
         t.Post();
+        t.SetRecordMark(t.GetBookmark(), true);
+        if (own)
+            db.Commit();
     } catch (...) {
         if (t.State() == dsInsert)
             t.Cancel();
+        if (own && db.InTransaction())
+            db.Rollback();
         throw;
     }
     rpt.PollId = t.FieldByName("Poll Id").AsInteger();
     return rpt.PollId;
+}
+
+void CompleteAllPollsRec(tEcrRpt& rpt) {
+    OpenAllPolls(rpt);
+    TTable& t = dmAllPolls().tblAllPolls;
+    // The autoincrement "Poll Id" is the record's bookmark.
+    t.SetRecordMark(TBookmark{rpt.PollId, true}, false);
+}
+
+bool IsPollUnfinished(tEcrRpt& rpt, int pollId) {
+    OpenAllPolls(rpt);
+    for (const TBookmark& mark : dmAllPolls().tblAllPolls.RecordMarks())
+        if (mark.id == pollId)
+            return true;
+    return false;
 }
 
 void DeleteLastPoll(tEcrRpt& rpt) {
@@ -315,6 +368,8 @@ void RegisterAllPolls() {
     TEcrRptHooks hooks = EcrRptHooks();
     hooks.AddAllPollsRec = [](tEcrRpt& rpt) { return AddAllPollsRec(rpt); };
     hooks.DeleteLastPoll = [](tEcrRpt& rpt) { DeleteLastPoll(rpt); };
+    hooks.PrepareAllPollsRec = [](tEcrRpt& rpt) { OpenAllPolls(rpt); };
+    hooks.CompleteAllPollsRec = [](tEcrRpt& rpt) { CompleteAllPollsRec(rpt); };
     SetEcrRptHooks(std::move(hooks));
 }
 

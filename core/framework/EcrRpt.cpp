@@ -6,6 +6,7 @@
 #include "core/framework/WorkFile.h"
 #include "core/framework/WorkFileBlocks.h"
 #include "core/objects/ObjectStream.h"
+#include "platform/db/Database.h"
 #include "platform/base/Messages.h"
 
 #include <system_error>
@@ -34,6 +35,15 @@ void BackupTableFiles(const fs::path& folder, const std::string& tableName) {
         const fs::path source = ResolveTableFile(folder, tableName + ext);
         if (!fs::is_regular_file(source, ec))
             return;
+        if (std::string(ext) == ".DB") {
+            // Through the engine: the file alone may lack rows still in its log.
+            try {
+                CopyTableFile(source, backup / source.filename());
+            } catch (const std::exception&) {
+                return;
+            }
+            continue;
+        }
         fs::copy_file(source, backup / source.filename(), fs::copy_options::overwrite_existing, ec);
         if (ec)
             return;
@@ -155,11 +165,29 @@ void tEcrRpt::OpenRptTable(TTable& table) {
 void tEcrRpt::RptWorkFileToTbl(TWorkFile& workFile) {
     std::exception_ptr error;
     auto table = std::make_unique<TTable>();
+    TDatabase* transaction = nullptr;
     try {
         workFile.Reset();
         OpenRptTable(*table);
+        if (hooks().PrepareAllPollsRec)
+            hooks().PrepareAllPollsRec(*this);
         BlkCnt = 0;
-        DecodeWorkFileBlocks(*this, workFile, [&](const tEcrBuf& buf) { RptBufToTbl(*table, buf); });
+        // A poll is stored whole or not at all: its rows and its All Polls row in
+        // one transaction that no other session's write joins (no messages run
+        // meanwhile). The All Polls row, written first, commits first, marked
+        // unfinished; the mark goes once the rows are committed too.
+        if (table->Active() && !table->Database().InTransaction()) {
+            transaction = &table->Database();
+            transaction->StartTransaction();
+        }
+        DecodeWorkFileBlocks(
+            *this, workFile, [&](const tEcrBuf& buf) { RptBufToTbl(*table, buf); }, transaction == nullptr);
+        if (transaction) {
+            transaction = nullptr;
+            table->Database().Commit();
+        }
+        if (PollId != 0 && hooks().CompleteAllPollsRec)
+            hooks().CompleteAllPollsRec(*this);
     } catch (...) {
         error = std::current_exception();
     }
@@ -167,12 +195,18 @@ void tEcrRpt::RptWorkFileToTbl(TWorkFile& workFile) {
     try {
         if (table->State() == dsEdit || table->State() == dsInsert)
             table->Cancel();
+        if (transaction && transaction->InTransaction())
+            transaction->Rollback();
+    } catch (...) {
+    }
+    try {
         table->Close();
     } catch (...) {
     }
     table.reset();
 
-    if (AutoExport && hooks().AutoExport) {
+    // A failed poll is not there to export: the newest poll would be an earlier one.
+    if (!error && AutoExport && hooks().AutoExport) {
         struct ClearOverride {
             ~ClearOverride() { AllPollsExportFileOverride().clear(); }
         } clear;

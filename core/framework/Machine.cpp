@@ -8,6 +8,7 @@
 #include "platform/base/Messages.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 
 #include <QCoreApplication>
 
@@ -45,6 +46,7 @@ struct MachineUnit {
     // records are kept as they are until a model is chosen.
     std::map<std::string, std::string> unreadable;
     std::set<std::string> warned;
+    std::set<std::string> unreadableRecords; // keys of records reported as unreadable
 };
 
 MachineUnit& unit() {
@@ -119,6 +121,26 @@ void CheckModelWritable(const std::string& storedId, const tMachine& m) {
 void ForgetUnreadable(const std::string& id) {
     unit().unreadable.erase(id);
     unit().warned.erase(id);
+}
+
+// A record the file stands on whose machine cannot be read: reported once with
+// the file and the record's key; the callers pass over it.
+void ReportUnreadableRecord(tMachineFile& file, const std::exception& error) {
+    std::string key;
+    try {
+        file.ReadKeys();
+        key = file.FieldByName(kMachineIndex).AsString();
+    } catch (const std::exception&) {
+    }
+    if (!unit().unreadableRecords.insert(key).second)
+        return;
+    std::string path = file.FileName();
+    try {
+        path = ResolveTableFile(GetAliasDirectory(GetDataAlias()), file.FileName()).string();
+    } catch (const std::exception&) {
+    }
+    ShowMessage("The machine record \"" + key + "\" in " + path + " cannot be read (" + error.what() +
+                "); it is skipped.");
 }
 
 // Positions the file on the record with this id; true when found.
@@ -290,6 +312,7 @@ void DoneMachineUnit() {
     u.cache.Clear();
     u.unreadable.clear();
     u.warned.clear();
+    u.unreadableRecords.clear();
     u.busy = false;
 }
 
@@ -300,8 +323,14 @@ std::unique_ptr<tMachine> GetMachine(const std::string& machineId) {
         if (!u.cache.valid || u.cache.id != machineId) {
             u.cache.Clear();
             tMachineFile& file = OpenMachineFile();
-            if (Locate(file, machineId) && file.CurObject<tMachine>().MachineId == machineId)
-                SetCache(machineId, CacheImage(file.CurObject<tMachine>()));
+            try {
+                if (Locate(file, machineId) && file.CurObject<tMachine>().MachineId == machineId)
+                    SetCache(machineId, CacheImage(file.CurObject<tMachine>()));
+            } catch (const EDBEngineError&) {
+                throw;
+            } catch (const Exception& e) {
+                ReportUnreadableRecord(file, e); // as if it were not there
+            }
         }
         if (!u.cache.valid)
             return nullptr;
@@ -322,8 +351,19 @@ std::vector<std::string> MachineIds() {
     if (file.IsEmpty())
         return ids;
     file.SetIndexName(kMachineIndex);
-    for (bool more = file.First(); more; more = file.Next())
-        ids.push_back(file.CurObject<tMachine>().MachineId);
+    bool first = true;
+    for (;;) {
+        try {
+            if (!(first ? file.First() : file.Next()))
+                break;
+            ids.push_back(file.CurObject<tMachine>().MachineId);
+        } catch (const EDBEngineError&) {
+            throw;
+        } catch (const Exception& e) {
+            ReportUnreadableRecord(file, e);
+        }
+        first = false;
+    }
     return ids;
 }
 

@@ -4,7 +4,11 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -139,8 +143,35 @@ std::string ApplicationTitle() {
     return name.isEmpty() ? std::string("ecrpoll") : name.toStdString();
 }
 
+fs::path ProcessRuntimeDir() {
+    // Each process its own folder "p<process id>", so that two programs never
+    // write one work file; folders of processes that have ended are removed.
+    static pid_t madeFor = 0;
+    const fs::path base = RuntimeDir();
+    const pid_t self = getpid();
+    const fs::path dir = base / ("p" + std::to_string(self));
+    if (madeFor != self) {
+        madeFor = self;
+        std::error_code ec;
+        for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.size() < 2 || name[0] != 'p' ||
+                name.find_first_not_of("0123456789", 1) != std::string::npos)
+                continue;
+            const long pid = std::strtol(name.c_str() + 1, nullptr, 10);
+            if (pid > 0 && pid != self && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+                std::error_code rm;
+                fs::remove_all(it->path(), rm);
+            }
+        }
+        fs::create_directories(dir, ec);
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
+    return dir;
+}
+
 fs::path WorkFilePath(int slot) {
-    return RuntimeDir() / (ApplicationTitle() + "WORKFILE" + std::to_string(slot) + ".ECR");
+    return ProcessRuntimeDir() / (ApplicationTitle() + "WORKFILE" + std::to_string(slot) + ".ECR");
 }
 
 } // namespace ecr

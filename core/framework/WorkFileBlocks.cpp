@@ -9,11 +9,12 @@
 namespace ecr {
 
 void DecodeWorkFileBlocks(tEcrFnct& function, TWorkFile& workFile,
-                          const std::function<void(const tEcrBuf&)>& decode) {
+                          const std::function<void(const tEcrBuf&)>& decode, bool processMessages) {
     tEcrBuf buf{};
     std::string block;
     for (;;) {
-        ProcessMessages();
+        if (processMessages)
+            ProcessMessages();
         if (!workFile.ReadBlock(block)) {
             function.BlkLen = 0;
             break;
@@ -23,7 +24,8 @@ void DecodeWorkFileBlocks(tEcrFnct& function, TWorkFile& workFile,
         function.BlkLen = static_cast<int32_t>(block.size());
         ++function.BlkCnt;
         decode(buf);
-        ProcessMessages();
+        if (processMessages)
+            ProcessMessages();
     }
 }
 

@@ -115,17 +115,21 @@ void TDatabase::Commit() {
     auto files = std::move(enlisted_);
     enlisted_.clear();
     inTransaction_ = false;
+    // In the order the files were first written; after a failure the rest roll back
+    // rather than commit without what went before them.
     std::exception_ptr first;
     for (auto &f : files) {
         try {
-            f->CommitTx();
-        } catch (...) {
-            if (!first)
-                first = std::current_exception();
-            try {
-                f->RollbackTx();
-            } catch (...) {
+            if (!first) {
+                f->CommitTx();
+                continue;
             }
+        } catch (...) {
+            first = std::current_exception();
+        }
+        try {
+            f->RollbackTx();
+        } catch (...) {
         }
     }
     if (first)

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -31,12 +33,59 @@ constexpr int kBusyTimeoutMs = 15000;
 void configure(sqlite3 *db) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
-    // A rollback journal keeps a commit whole when the program dies (its hot
-    // journal undoes a half transaction on the next open), and a table stays one
-    // file. Commits do not wait for the disk: every session shares the one thread,
-    // and a sync of 20 ms a commit would hold all of them (the file engine the
-    // tables come from never synced either).
-    TableFile::Exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-16000");
+    // Syncs at the log's checkpoints only (see useLog): no commit waits for the
+    // disk, since every session shares the one thread.
+    TableFile::Exec(db, "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000");
+}
+
+// A write-ahead log: a commit survives the program's death at once and a power
+// loss once the log has been checkpointed, and a power loss never corrupts the
+// table (a torn end of the log is ignored). The last connection to close
+// checkpoints the log and removes it, so a closed table is one file again. It is
+// switched on (a change of the file) only once the file is known to be a table; a
+// folder where the log cannot be made keeps the rollback journal.
+void useLog(sqlite3 *db) {
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+}
+
+// Version of the table file's layout (its user_version); files of a later one are refused.
+constexpr int kFormatVersion = 1;
+
+[[noreturn]] void refuse(const fs::path &path, const std::string &why) {
+    throw EDBEngineError(why + "\nFile: " + path.string(), {dbierr::InvalidTable});
+}
+
+// A file shorter than the pages its header counts lost its end (valid only while no
+// log holds later pages).
+void checkLength(const fs::path &path) {
+    std::error_code ec;
+    fs::path wal = path;
+    wal += "-wal";
+    if (fs::exists(wal, ec))
+        return;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size == 0)
+        return;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return;
+    unsigned char h[100] = {};
+    const size_t got = fread(h, 1, sizeof h, f);
+    fclose(f);
+    if (got < sizeof h)
+        refuse(path, "Corrupt table file (truncated).");
+    if (memcmp(h, "SQLite format 3", 16) != 0)
+        return; // sqlite says what it is
+    const auto be32 = [&](int at) {
+        return (std::uint32_t(h[at]) << 24) | (std::uint32_t(h[at + 1]) << 16) | (std::uint32_t(h[at + 2]) << 8) |
+               h[at + 3];
+    };
+    std::uint32_t pageSize = (std::uint32_t(h[16]) << 8) | h[17];
+    if (pageSize == 1)
+        pageSize = 65536;
+    const std::uint32_t pages = be32(28);
+    if (pages != 0 && be32(24) == be32(92) && std::uint64_t(pages) * pageSize > size)
+        refuse(path, "Corrupt table file (truncated).");
 }
 
 } // namespace
@@ -80,6 +129,15 @@ TableFile::~TableFile() {
         r.erase(it);
 }
 
+void TableFile::RemoveCompanions(const fs::path &path) {
+    std::error_code ec;
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        fs::path p = path;
+        p += suffix;
+        fs::remove(p, ec);
+    }
+}
+
 bool TableFile::IsOpenHere(const fs::path &path) {
     auto it = registry().find(keyOf(path));
     return it != registry().end() && !it->second.expired();
@@ -97,13 +155,21 @@ std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
                              {dbierr::NoSuchFile});
     if (!fs::is_regular_file(path, ec))
         throw EDBEngineError("Table does not exist.\nFile: " + path.string(), {dbierr::NoSuchTable});
+    checkLength(path);
     std::shared_ptr<TableFile> tf(new TableFile());
     tf->path_ = path;
     int rc = sqlite3_open_v2(path.c_str(), &tf->db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
         RaiseSqlite(tf->db_, rc, "File: " + path.string());
-    configure(tf->db_);
+    try {
+        configure(tf->db_);
+    } catch (const EDBEngineError &e) {
+        if (e.LastErrorCode() == dbierr::TableBusy)
+            throw;
+        refuse(path, "Not a table file of this engine.");
+    }
     tf->readDefinitions();
+    useLog(tf->db_);
     r[key] = tf;
     return tf;
 }
@@ -112,32 +178,62 @@ void TableFile::readDefinitions() {
     fields_.Clear();
     indexes_.Clear();
     autoInc_ = -1;
+    // Definitions this engine cannot have written (another program's file, a later
+    // version, a damaged one) are refused before any row is read.
+    const auto text = [](sqlite3_stmt *st, int col) -> std::string {
+        const unsigned char *t = sqlite3_column_text(st, col);
+        return t ? reinterpret_cast<const char *>(t) : "";
+    };
+    const char *unknownVersion = "Table file of an unknown version.";
+    bool bad = false, newer = false;
     try {
+        {
+            Stmt st = Prepare("PRAGMA user_version");
+            newer = sqlite3_step(st) == SQLITE_ROW && (sqlite3_column_int(st, 0) < 0 ||
+                                                       sqlite3_column_int(st, 0) > kFormatVersion);
+        }
         {
             Stmt st = Prepare(std::string("SELECT name, type, size, required FROM ") + kFieldsTable +
                               " ORDER BY no");
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                auto &d = fields_.Add(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
-                                      FieldTypeFromParadox(sqlite3_column_int(st, 1)),
-                                      sqlite3_column_int(st, 2), sqlite3_column_int(st, 3) != 0);
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const std::string name = text(st, 0);
+                const TFieldType type = FieldTypeFromParadox(sqlite3_column_int(st, 1));
+                const int size = sqlite3_column_int(st, 2);
+                if (name.empty() || type == ftUnknown || size < 0 || fields_.IndexOf(name) >= 0) {
+                    newer = newer || (type == ftUnknown && !name.empty());
+                    bad = true;
+                    break;
+                }
+                auto &d = fields_.Add(name, type, size, sqlite3_column_int(st, 3) != 0);
                 if (d.DataType == ftAutoInc && autoInc_ < 0)
                     autoInc_ = fields_.Count() - 1;
             }
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                Fail(rc, "File: " + path_.string());
         }
         Stmt st = Prepare(std::string("SELECT name, fields, options FROM ") + kIndexesTable + " ORDER BY no");
-        while (sqlite3_step(st) == SQLITE_ROW)
-            indexes_.Add(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
-                         reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
-                         static_cast<TIndexOptions>(sqlite3_column_int(st, 2)));
+        int rc;
+        while (!bad && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const std::string fields = text(st, 1);
+            const int options = sqlite3_column_int(st, 2);
+            if (fields.empty() || options < 0 || options > 0xff) {
+                bad = true;
+                break;
+            }
+            indexes_.Add(text(st, 0), fields, static_cast<TIndexOptions>(options));
+        }
+        if (!bad && rc != SQLITE_DONE)
+            Fail(rc, "File: " + path_.string());
     } catch (const EDBEngineError &e) {
-        if (e.LastErrorCode() == dbierr::TableBusy)
+        if (e.LastErrorCode() == dbierr::TableBusy || std::string(e.what()).rfind("Corrupt table file", 0) == 0)
             throw;
-        throw EDBEngineError("Not a table file of this engine.\nFile: " + path_.string(),
-                             {dbierr::InvalidTable});
+        refuse(path_, newer ? unknownVersion : "Not a table file of this engine.");
     }
-    if (fields_.Count() == 0)
-        throw EDBEngineError("Not a table file of this engine.\nFile: " + path_.string(),
-                             {dbierr::InvalidTable});
+    if (newer)
+        refuse(path_, unknownVersion);
+    if (bad || fields_.Count() == 0)
+        refuse(path_, "Not a table file of this engine.");
     insertSql_ = std::string("INSERT INTO ") + kDataTable + " (";
     updateSql_ = std::string("UPDATE ") + kDataTable + " SET ";
     std::string vals;
@@ -204,6 +300,9 @@ void TableFile::Exec(const std::string &sql) {
 }
 
 void TableFile::Fail(int rc, const std::string &what) const {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        refuse(path_, "Corrupt table file.\n" + what);
     RaiseSqlite(db_, rc, what);
 }
 
@@ -220,6 +319,88 @@ void TableFile::CommitTx() {
 void TableFile::RollbackTx() {
     if (InTransaction())
         Exec("ROLLBACK");
+}
+
+void TableFile::SetMark(std::int64_t rowid, bool on) {
+    if (on) {
+        Exec(std::string("CREATE TABLE IF NOT EXISTS ") + kMarksTable + " (row INTEGER PRIMARY KEY)");
+        Stmt st = Prepare(std::string("INSERT OR IGNORE INTO ") + kMarksTable + " VALUES (?)");
+        sqlite3_bind_int64(st, 1, rowid);
+        if (int rc = sqlite3_step(st); rc != SQLITE_DONE)
+            Fail(rc, "File: " + path_.string());
+        return;
+    }
+    if (Marks().empty())
+        return;
+    Stmt st = Prepare(std::string("DELETE FROM ") + kMarksTable + " WHERE row = ?");
+    sqlite3_bind_int64(st, 1, rowid);
+    if (int rc = sqlite3_step(st); rc != SQLITE_DONE)
+        Fail(rc, "File: " + path_.string());
+}
+
+std::vector<std::int64_t> TableFile::Marks() {
+    std::vector<std::int64_t> rows;
+    {
+        Stmt st = Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" +
+                          std::string(kMarksTable) + "'");
+        if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int(st, 0) == 0)
+            return rows;
+    }
+    Stmt st = Prepare(std::string("SELECT row FROM ") + kMarksTable + " ORDER BY row");
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        rows.push_back(sqlite3_column_int64(st, 0));
+    if (rc != SQLITE_DONE)
+        Fail(rc, "File: " + path_.string());
+    return rows;
+}
+
+void TableFile::Backup(const fs::path &source, const fs::path &target) {
+    std::shared_ptr<TableFile> open;
+    if (IsOpenHere(source))
+        open = Open(source);
+    sqlite3 *from = open ? open->db_ : nullptr;
+    sqlite3 *to = nullptr;
+    std::error_code ec;
+    fs::path tmp = target;
+    tmp += ".tmp" + std::to_string(getpid());
+    fs::remove(tmp, ec);
+    auto close = [&] {
+        if (to)
+            sqlite3_close_v2(to);
+        if (from && !open)
+            sqlite3_close_v2(from);
+        to = nullptr;
+        from = nullptr;
+    };
+    try {
+        int rc = SQLITE_OK;
+        if (!from) {
+            rc = sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
+            if (rc != SQLITE_OK)
+                RaiseSqlite(from, rc, "File: " + source.string());
+            sqlite3_busy_timeout(from, kBusyTimeoutMs);
+        }
+        rc = sqlite3_open_v2(tmp.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK)
+            RaiseSqlite(to, rc, "File: " + target.string());
+        sqlite3_backup *b = sqlite3_backup_init(to, "main", from, "main");
+        if (!b)
+            RaiseSqlite(to, sqlite3_errcode(to), "File: " + target.string());
+        rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            RaiseSqlite(to, rc, "File: " + source.string());
+        // The copy is one file in the rollback-journal mode, whatever the source used.
+        Exec(to, "PRAGMA journal_mode=DELETE");
+        close();
+        RemoveCompanions(target);
+        fs::rename(tmp, target);
+    } catch (...) {
+        close();
+        fs::remove(tmp, ec);
+        throw;
+    }
 }
 
 void TableFile::SetExclusiveLock(bool on) {
@@ -398,12 +579,11 @@ void TableFile::Create(const fs::path &path, const TFieldDefs &fields, const TIn
             }
             sqlite3_finalize(st);
         }
-        Exec(db, "COMMIT");
+        Exec(db, "COMMIT; PRAGMA user_version=" + std::to_string(kFormatVersion));
         sqlite3_close_v2(db);
         db = nullptr;
-        fs::path journal = path;
-        journal += "-journal";
-        fs::remove(journal, ec);
+        // A log or journal left beside the old file would be applied to the new one.
+        RemoveCompanions(path);
         fs::rename(tmp, path);
     } catch (...) {
         if (db)

@@ -3,6 +3,7 @@
 // this process that has the file open.
 #include "platform/db/DbTypes.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ namespace ecr::db {
 inline constexpr const char *kDataTable = "data";
 inline constexpr const char *kFieldsTable = "ecr_fields";
 inline constexpr const char *kIndexesTable = "ecr_indexes";
+inline constexpr const char *kMarksTable = "ecr_marks";
 
 // A prepared statement borrowed from the cache; reset and unbound when released.
 class Stmt {
@@ -46,6 +48,11 @@ public:
     static void Create(const std::filesystem::path &path, const TFieldDefs &fields,
                        const TIndexDefs &indexes);
     static bool IsOpenHere(const std::filesystem::path &path);
+    // Removes the journal, log and shared-memory files beside a table file.
+    static void RemoveCompanions(const std::filesystem::path &path);
+    // Copies a table file whole into `target` (replaced) through the engine, with the
+    // rows committed so far whether or not the file is open here or elsewhere.
+    static void Backup(const std::filesystem::path &source, const std::filesystem::path &target);
     // Runs `sql` (no result) on a raw connection; raises EDBEngineError.
     static void Exec(sqlite3 *db, const std::string &sql);
 
@@ -76,6 +83,11 @@ public:
     int users = 0;
     bool exclusive = false;
     void SetExclusiveLock(bool on);
+
+    // Marks on rows (by rowid), kept beside the rows in the file and written on this
+    // connection, so inside a transaction a mark comes and goes with the rows.
+    void SetMark(std::int64_t rowid, bool on);
+    std::vector<std::int64_t> Marks();
 
     // Index maintenance (the file open here by this connection only).
     void AddIndex(const TIndexDef &def);

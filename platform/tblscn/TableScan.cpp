@@ -124,7 +124,10 @@ void rebuild(const fs::path &folder, const fs::path &oldPath, const TableDefinit
         throw;
     }
     // Replace the old file in one step; the old spelling of its name stays.
-    removeTableFile(fs::path(oldPath.string() + "-journal"));
+    // A journal or log of the old file would be applied to the new one.
+    std::error_code ec;
+    for (const char *sfx : {"-journal", "-wal", "-shm"})
+        fs::remove(fs::path(oldPath.string() + sfx), ec);
     fs::rename(scratch, oldPath);
 }
 

@@ -1,12 +1,15 @@
 #include "shell/app/MainProgram.h"
 
 #include "core/forms/MntForms.h"
+#include "core/framework/AllPolls.h"
 #include "core/framework/AllPollsSharp.h"
 #include "core/framework/Globals.h"
 #include "core/framework/Machine.h"
 #include "core/framework/forms/FrameworkForms.h"
 #include "core/framework/sharp/forms/SharpForms.h"
+#include "platform/base/FolderLock.h"
 #include "platform/base/Messages.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/QtUi.h"
@@ -103,6 +106,24 @@ void TMainProgram::RegisterUnits() {
 
 void TMainProgram::Start() {
     RegisterUnits();
+    // One polling program a data folder: a second one would run the same queue
+    // and mix its polls with the first one's. Without a data folder the steps
+    // below fail as they always did.
+    std::filesystem::path dataFolder;
+    try {
+        dataFolder = GetAliasDirectory(GetDataAlias());
+    } catch (const std::exception&) {
+    }
+    if (!dataFolder.empty())
+        dataLock_ = TFolderLock::Acquire(dataFolder, kDataFolderLockName, kProductName);
+    // What a crash left of a poll's store goes before anything reads the table of all polls.
+    if (!dataFolder.empty() && TableFileExists(dataFolder, "AllPolls.DB")) {
+        try {
+            dmAllPolls().OpenAllPolls(GetDataAlias(), ttParadox);
+        } catch (const std::exception&) {
+            // the first use of the table says what is wrong with it
+        }
+    }
     // A fatal start-up error (no object database) ends the program once the
     // event loop runs; until then activations do nothing more.
     SetTerminateHook([this] {
@@ -155,6 +176,7 @@ void TMainProgram::Shutdown() {
     shutdownSteps_.push_back("ProgDatabase");
     CloseObjectDatabase();
     shutdownSteps_.push_back("object database");
+    dataLock_.reset();
     SetTerminateHook(nullptr);
 }
 

@@ -6,6 +6,7 @@
 
 namespace ecr {
 
+class TFolderLock;
 class TdmEffector;
 class TfmComCtrl;
 class TfrmMainMenu;
@@ -42,6 +43,7 @@ public:
     const std::vector<std::string>& ShutdownSteps() const { return shutdownSteps_; }
 
 private:
+    std::unique_ptr<TFolderLock> dataLock_; // the data folder, held while the program runs
     std::unique_ptr<TdmEffector> effector_;
     std::unique_ptr<TfrmMainMenu> mainForm_;
     std::unique_ptr<TfmComCtrl> comCtrl_;
@@ -49,6 +51,9 @@ private:
     bool shutDown_ = false;
     std::vector<std::string> shutdownSteps_;
 };
+
+// The lock file in the data folder that the running polling program holds.
+inline constexpr const char* kDataFolderLockName = "ecrpoll.lck";
 
 // The application's product name and file version (shown by the about box).
 extern const char* const kProductName;

@@ -15,7 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
+#include <random>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ecr;
 using namespace ecr::test;
@@ -412,6 +417,140 @@ TEST_F(HistoryTest, UnreadablePendingRecordsAreDeleted) {
     EXPECT_EQ(PendingIds(), (std::vector<std::string>{"000001", "000003"}));
     EXPECT_EQ(History().PendingFile().RecordCount(), 2);
     EXPECT_EQ(History().GetPendingEvent(bad), nullptr);
+}
+
+// An unreadable record at the end of "History" neither loses the next finished
+// event nor stops the queue: the event gets the next free id after it.
+TEST_F(HistoryTest, AnUnreadableHistoryRecordLosesNoLaterEvent) {
+    const std::string first = Queue("REG1", "PORT1");
+    const std::string second = Queue("REG2", "PORT1");
+    const std::string third = Queue("REG3", "PORT2");
+    History().Finish(*History().GetPendingEvent(first), HisSuccessful, HisCallbackSuccess);
+    History().HistoryFile().OnBeforeWrite = [](TObjectFile&, TMemoryStream& stream) {
+        stream.LoadFromString("TPF0\x06\x0dtHistoryEvent\x01");
+    };
+    History().Finish(*History().GetPendingEvent(second), HisFailed, HisCallbackFailure);
+    History().HistoryFile().OnBeforeWrite = nullptr;
+    History().Finish(*History().GetPendingEvent(third), HisSuccessful, HisCallbackSuccess);
+    EXPECT_TRUE(PendingIds().empty());
+    EXPECT_TRUE(History().PendingFile().IsEmpty());
+    std::unique_ptr<tHistoryEvent> moved = History().GetHistoryEvent("000002");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->MachId, "REG3");
+    EXPECT_EQ(moved->Status, HisSuccessful);
+}
+
+// A move cut short by a crash: the "Pending" record already holds the final
+// status; "History" may or may not hold the event. The start finishes the move once.
+TEST_F(HistoryTest, TheStartFinishesAnInterruptedMoveOnce) {
+    for (bool historyWritten : {true, false}) {
+        SCOPED_TRACE(historyWritten ? "History written" : "History not written");
+        clock.now += 1; // another event than the one before
+        const std::string id = Queue("REG1", "PORT1");
+        std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(id);
+        e->Status = HisSuccessful;
+        e->Mode = "History";
+        tPendingFile& pending = History().PendingFile();
+        pending.SetCurObject(e.get());
+        ASSERT_TRUE(pending.Find());
+        pending.SetCurObject(e.get());
+        pending.Update();
+        const size_t before = HistoryIds().size();
+        if (historyWritten) {
+            e->HisEvId = History().NextHistoryId();
+            History().HistoryFile().SetCurObject(e.get());
+            History().HistoryFile().Insert();
+        }
+        DoneHistory(); // the crash; the next start
+        EXPECT_TRUE(PendingIds().empty());
+        EXPECT_TRUE(History().PendingFile().IsEmpty());
+        const std::vector<std::string> ids = HistoryIds();
+        ASSERT_EQ(ids.size(), before + 1);
+        std::unique_ptr<tHistoryEvent> h = History().GetHistoryEvent(ids.back());
+        EXPECT_EQ(h->Status, HisSuccessful);
+        EXPECT_EQ(h->MachId, "REG1");
+    }
+}
+
+// Forked children queue events and finish them until they are killed at a
+// random moment; after every kill each event is once in "Pending" or "History".
+TEST_F(HistoryTest, KilledMovesLeaveEveryEventInPendingOrHistory) {
+    std::mt19937 random(20261218);
+    std::set<std::string> queued, finished; // event names the children reported
+    int next = 0;
+    for (int kill = 0; kill < 50; ++kill) {
+        DoneHistory();
+        DoneMachineUnit(); // nothing of the engine open across the fork
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const int firstName = next;
+        next += 1000;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            int rc = 0;
+            try {
+                tActnRpt action(nullptr, *model);
+                action.SetActnObj(*model->FindRptByClass("tEcrRptTestDaily"));
+                for (int n = firstName;; ++n) {
+                    tHistoryEvent e(nullptr, &action, "PORT1", "REG1", "E" + std::to_string(n), "User", false);
+                    History().AddPending(e);
+                    int word = n * 2;
+                    if (write(fds[1], &word, sizeof word) != sizeof word)
+                        break;
+                    History().Finish(e, HisSuccessful, HisCallbackSuccess);
+                    word = n * 2 + 1;
+                    if (write(fds[1], &word, sizeof word) != sizeof word)
+                        break;
+                }
+            } catch (const std::exception& e) {
+                fprintf(stderr, "queue: %s\n", e.what());
+                rc = 1;
+            }
+            _exit(rc);
+        }
+        close(fds[1]);
+        auto note = [&](int word) {
+            (word % 2 ? finished : queued).insert("E" + std::to_string(word / 2));
+        };
+        const int wanted = int(random() % 4);
+        int word = 0;
+        for (int got = 0; got < wanted && read(fds[0], &word, sizeof word) == sizeof word; ++got)
+            note(word);
+        for (volatile unsigned spin = random() % 2000000; spin > 0; spin = spin - 1) {
+        }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        while (read(fds[0], &word, sizeof word) == sizeof word)
+            note(word);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+
+        // The next start: every event once, in either file.
+        std::map<std::string, int> seen, inHistory;
+        for (tHistoryEventFile* file :
+             {static_cast<tHistoryEventFile*>(&History().PendingFile()),
+              static_cast<tHistoryEventFile*>(&History().HistoryFile())}) {
+            if (!file->IsEmpty() && file->First())
+                do {
+                    const std::string name = file->CurObject<tHistoryEvent>().ScriptId;
+                    ++seen[name];
+                    if (file == &History().HistoryFile())
+                        ++inHistory[name];
+                } while (file->Next());
+        }
+        for (const auto& [name, count] : seen)
+            EXPECT_EQ(count, 1) << name << " after kill " << kill;
+        for (const std::string& name : queued)
+            EXPECT_EQ(seen.count(name), 1u) << name << " lost after kill " << kill;
+        for (const std::string& name : finished)
+            EXPECT_EQ(inHistory.count(name), 1u) << name << " not in History after kill " << kill;
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(queued.size(), 30u);
 }
 
 TEST_F(HistoryTest, AnOperationEnteredUnderTheBusyFlagIsRefused) {

@@ -13,7 +13,16 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include "core/framework/WorkFile.h"
+
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <random>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ecr;
 using namespace ecr::test;
@@ -102,8 +111,9 @@ protected:
     }
     static tEcrRpt& Daily(tMachine& m) { return *m.FEcr()->FindRptByClass("tEcrRptTestDaily"); }
 
-    // A poll of the report with `rows` report rows.
-    int Poll(tEcrRpt& rpt, int rows) {
+    // A poll of the report with `rows` report rows; `finished` false leaves it as
+    // a crash in the middle of its store does.
+    int Poll(tEcrRpt& rpt, int rows, bool finished = true) {
         const int id = AddAllPollsRec(rpt);
         TTable t;
         rpt.OpenRptTable(t);
@@ -114,6 +124,8 @@ protected:
             t.FieldByName("Amount").SetAsFloat(i * 1.5);
             t.Post();
         }
+        if (finished)
+            CompleteAllPollsRec(rpt);
         return id;
     }
 
@@ -320,6 +332,174 @@ TEST_F(AllPollsTest, AnUnregisteredClassAbortsTheDeletion) {
     FreeAllPolls();
     EXPECT_EQ(PollIds().size(), 1u);
     EXPECT_EQ(ReportRowPolls().size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// A store cut short (the program killed between its steps) leaves its poll
+// marked unfinished: the next start removes it with its rows, and nothing else.
+TEST_F(AllPollsTest, TheStartRemovesUnfinishedPollsWithTheirRows) {
+    auto m = StoreMachine("M1");
+    tEcrRpt& rpt = Daily(*m);
+    const int done = Poll(rpt, 4);
+    const int cut = Poll(rpt, 7, false);
+    const int later = Poll(rpt, 2);
+    EXPECT_TRUE(IsPollUnfinished(rpt, cut));
+    EXPECT_FALSE(IsPollUnfinished(rpt, done));
+    FreeAllPolls(); // the program ends; the next one starts
+    OpenAllPolls(rpt);
+    EXPECT_EQ(PollIds(), (std::vector<int>{done, later}));
+    EXPECT_EQ(ReportRowPolls(), Repeat({{done, 4}, {later, 2}}));
+    EXPECT_FALSE(IsPollUnfinished(rpt, cut));
+    FreeAllPolls();
+    OpenAllPolls(rpt);
+    EXPECT_EQ(PollIds(), (std::vector<int>{done, later}));
+}
+
+// A table of all polls this engine cannot read is refused by name and kept as
+// it is, with the library and without it.
+class AllPollsRefusedTest : public AllPollsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AllPollsRefusedTest, ADamagedTableIsRefusedAndNotReplaced) {
+    ScriptedMessages boxes;
+    if (!GetParam()) {
+        const auto empty = MakeTempDir("nolib");
+        UnloadTableScanDll();
+        WriteFileBytes(EngineConfigPath(), "[SYSTEM]\nDLLPath=" + empty.string() + "\n");
+        Session().AddStandardAlias(GetDataAlias(), dataDir);
+        boxes.Expect("Could not find TBLSCN.DLL");
+    }
+    auto m = StoreMachine("M1");
+    const std::string damaged(8192, '\x5a');
+    WriteFileBytes(dataDir / "AllPolls.DB", damaged);
+    try {
+        OpenAllPolls(Daily(*m));
+        FAIL() << "opened";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find((dataDir / "AllPolls.DB").string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadFileBytes(dataDir / "AllPolls.DB"), damaged);
+    EXPECT_TRUE(boxes.AllAnswered());
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusal, AllPollsRefusedTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Library" : "Engine"; });
+
+} // namespace
+
+namespace {
+
+// A daily poll in a work file: the header block, then `rows` records (line in
+// BCD, 1.00) ten to a block, then `bad` a block the report cannot decode.
+std::filesystem::path DailyWorkFile(const std::filesystem::path& path, int rows, bool bad = false) {
+    TWorkFile wf(path);
+    wf.Rewrite();
+    wf.AppendBlock("HDR1\x01");
+    std::string block;
+    for (int line = 1; line <= rows; ++line) {
+        block += static_cast<char>((line / 10) * 16 + line % 10);
+        block += HexBytes("00 00 10 0C");
+        if (block.size() == 50 || line == rows) {
+            wf.AppendBlock(block);
+            block.clear();
+        }
+    }
+    if (bad)
+        wf.AppendBlock(HexBytes("01 00 00 01 0C 02 00"));
+    wf.WriteCount();
+    return path;
+}
+
+class AllPollsStoreTest : public AllPollsTest {
+protected:
+    // Every poll row with the number of its report rows; report rows of no poll under 0.
+    std::map<int, int> RowsByPoll() {
+        std::map<int, int> rows;
+        for (int id : PollIds())
+            rows[id] = 0;
+        if (TableFileExists(dataDir, "tEcrRptTestDaily"))
+            for (int id : ReportRowPolls())
+                ++rows[rows.count(id) ? id : 0];
+        return rows;
+    }
+};
+
+TEST_F(AllPollsStoreTest, AStoreIsWholeOrAbsent) {
+    auto m = StoreMachine("M1");
+    tEcrRpt& rpt = Daily(*m);
+    TWorkFile good(DailyWorkFile(root / "good.ECR", 99));
+    rpt.RptWorkFileToTbl(good);
+    const int first = rpt.PollId;
+    EXPECT_FALSE(IsPollUnfinished(rpt, first));
+    TWorkFile bad(DailyWorkFile(root / "bad.ECR", 60, true));
+    EXPECT_THROW(rpt.RptWorkFileToTbl(bad), ERecMismatch);
+    EXPECT_EQ(RowsByPoll(), (std::map<int, int>{{first, 99}})) << "no row of the failed poll stays";
+}
+
+// Forked children store polls until they are killed at a random moment; after
+// every kill the next start finds each poll whole or not there at all.
+TEST_F(AllPollsStoreTest, KilledStoresLeaveEveryPollWholeOrAbsent) {
+    constexpr int kRows = 99;
+    StoreMachine("M1");
+    const auto work = DailyWorkFile(root / "poll.ECR", kRows);
+    std::mt19937 random(20261217);
+    std::set<int> reported;
+    for (int kill = 0; kill < 50; ++kill) {
+        FreeAllPolls();
+        DoneMachineUnit(); // nothing of the engine open across the fork
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            int rc = 0;
+            try {
+                auto mine = GetMachine("M1");
+                for (;;) {
+                    TWorkFile wf(work);
+                    Daily(*mine).RptWorkFileToTbl(wf);
+                    const int id = Daily(*mine).PollId;
+                    if (write(fds[1], &id, sizeof id) != sizeof id)
+                        break;
+                }
+            } catch (const std::exception& e) {
+                fprintf(stderr, "store: %s\n", e.what());
+                rc = 1;
+            }
+            _exit(rc);
+        }
+        close(fds[1]);
+        // Stores to wait for, then a random stretch into the next one.
+        const int wanted = int(random() % 3);
+        int id = 0;
+        for (int got = 0; got < wanted && read(fds[0], &id, sizeof id) == sizeof id; ++got)
+            reported.insert(id);
+        for (volatile unsigned spin = random() % 4000000; spin > 0; spin = spin - 1) {
+        }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        while (read(fds[0], &id, sizeof id) == sizeof id)
+            reported.insert(id);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+
+        auto m = GetMachine("M1");
+        OpenAllPolls(Daily(*m)); // the next start
+        const std::map<int, int> rows = RowsByPoll();
+        for (const auto& [poll, count] : rows) {
+            EXPECT_NE(poll, 0) << count << " report rows of no poll after kill " << kill;
+            EXPECT_EQ(count, kRows) << "poll " << poll << " after kill " << kill;
+        }
+        for (int poll : reported)
+            EXPECT_TRUE(rows.count(poll)) << "stored poll " << poll << " lost after kill " << kill;
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(reported.size(), 20u);
 }
 
 } // namespace

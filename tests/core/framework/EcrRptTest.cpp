@@ -119,7 +119,9 @@ TEST_F(EcrRptTest, WithoutTheShellsExportAPollIsStoredButNotExported) {
     EXPECT_EQ(rpt->log, (std::vector<std::string>{"after"}));
 }
 
-TEST_F(EcrRptTest, ADecodingErrorStillClosesTheTableAndExportsBeforeItReachesTheCaller) {
+// The failed poll is rolled back, so there is nothing of it to export (the newest
+// poll would be an earlier one).
+TEST_F(EcrRptTest, ADecodingErrorStillClosesTheTableAndExportsNothingBeforeItReachesTheCaller) {
     FakeAllPolls allPolls;
     InstallExport();
     rpt->AutoExport = 1;
@@ -132,7 +134,7 @@ TEST_F(EcrRptTest, ADecodingErrorStillClosesTheTableAndExportsBeforeItReachesThe
     wf.WriteCount();
     ScriptedMessages messages; // no printout follows a failed poll
     EXPECT_THROW(rpt->RptWorkFileToTbl(wf), ERecMismatch);
-    EXPECT_EQ(rpt->log, (std::vector<std::string>{"export x.txt", "after"}));
+    EXPECT_EQ(rpt->log, (std::vector<std::string>{"after"}));
     // The table was closed: it opens again at once.
     TTable again;
     rpt->OpenRptTable(again);

@@ -359,6 +359,22 @@ TEST_F(MachineTest, UnreadableModelKeepsTheRecordUntilAModelIsChosen) {
     EXPECT_TRUE(boxes.AllAnswered());
 }
 
+// A record that cannot be read at all (here its currency is out of range) is
+// reported once with the file and its key and passed over; the others are read.
+TEST_F(MachineTest, AnUnreadableRecordIsReportedOnceWithItsFileAndKeyAndSkipped) {
+    Store(*NewMachine("A1"));
+    StoreRaw("B2", MachineRecord("B2", 999, [](TObjectWriter& w) { TObjectStream::WriteNestedObject(w, nullptr); }));
+    Store(*NewMachine("C3"));
+    ScriptedMessages boxes;
+    const std::string file = ResolveTableFile(dataDir, "Machine").string();
+    boxes.Expect("\"B2\" in " + file);
+    EXPECT_EQ(MachineIds(), (std::vector<std::string>{"A1", "C3"}));
+    EXPECT_EQ(MachineIds(), (std::vector<std::string>{"A1", "C3"})) << "reported once";
+    EXPECT_EQ(GetMachine("B2"), nullptr);
+    ASSERT_NE(GetMachine("C3"), nullptr);
+    EXPECT_TRUE(boxes.AllAnswered());
+}
+
 TEST_F(MachineTest, MachineWithoutModelIsStoredAndReadBack) {
     tMachine m;
     m.MachineId = "Bare";

@@ -8,6 +8,9 @@
 
 #include <QCoreApplication>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace ecr;
 using ecr::test::HexBytes;
 using ecr::test::ReadFileBytes;
@@ -102,10 +105,40 @@ TEST_F(WorkFileTest, AMissingFileIsAnInputOutputError) {
     EXPECT_THROW(wf.Reset(), EInOutError);
 }
 
-TEST_F(WorkFileTest, LivesInThePrivateRuntimeFolderNamedFromTitleAndSlot) {
+// Each process has its own folder in the private run-time folder, so two
+// programs never write one work file; an ended process's folder goes.
+TEST_F(WorkFileTest, LivesInTheProcesssOwnRuntimeFolderNamedFromTitleAndSlot) {
     QCoreApplication::setApplicationName("Ecr");
-    EXPECT_EQ(WorkFilePath(3), RuntimeDir() / "EcrWORKFILE3.ECR");
+    const auto own = RuntimeDir() / ("p" + std::to_string(getpid()));
+    EXPECT_EQ(WorkFilePath(3), own / "EcrWORKFILE3.ECR");
+    EXPECT_TRUE(std::filesystem::is_directory(own));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const std::string path = WorkFilePath(3).string();
+        _exit(write(fds[1], path.data(), path.size()) == static_cast<ssize_t>(path.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    char buf[4096] = {};
+    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    const auto childs = RuntimeDir() / ("p" + std::to_string(pid));
+    EXPECT_EQ(std::string(buf, n > 0 ? size_t(n) : 0), (childs / "EcrWORKFILE3.ECR").string());
+    EXPECT_TRUE(std::filesystem::is_directory(childs)) << "left by the ended child";
     QCoreApplication::setApplicationName("");
+
+    // A process that makes its folder removes those of ended processes.
+    if (fork() == 0) {
+        ProcessRuntimeDir();
+        _exit(0);
+    }
+    wait(&status);
+    EXPECT_FALSE(std::filesystem::exists(childs));
+    EXPECT_TRUE(std::filesystem::is_directory(own));
 }
 
 } // namespace

@@ -1,0 +1,183 @@
+// Table files against power loss and bad files: the log and sync level of every
+// connection, one file when closed, whole copies while open, marks that come and
+// go with their transaction, and files this engine did not write refused by name
+// without a hang and without being touched.
+#include "DbTestSupport.h"
+
+#include "platform/base/Exception.h"
+#include "platform/db/DbError.h"
+#include "platform/db/TableFile.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace ecr;
+using namespace ecr::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+using TableFileSafetyTest = DbTest;
+
+std::string pragma(TTable& t, const char* name) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(t.FileHandle()->Handle(), (std::string("PRAGMA ") + name).c_str(), -1, &st, nullptr);
+    std::string value;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return value;
+}
+
+std::string bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs SQL on a file with a connection of its own.
+void rawExec(const fs::path& p, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(TableFileSafetyTest, CommitsGoThroughALogSyncedAtCheckpointsAndAClosedTableIsOneFile) {
+    auto t = namesTable();
+    EXPECT_EQ(pragma(*t, "journal_mode"), "wal");
+    EXPECT_EQ(pragma(*t, "synchronous"), "1"); // NORMAL: no disk wait a commit
+    for (int i = 1; i <= 20; ++i)
+        add(*t, i, "n" + std::to_string(i));
+    t->Close();
+    t.reset();
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(fs::exists(dataDir / (std::string("Names.DB") + suffix))) << suffix;
+    auto again = table("Names.DB");
+    again->Open();
+    EXPECT_EQ(again->RecordCount(), 20);
+}
+
+TEST_F(TableFileSafetyTest, ACopyTakenWhileTheTableIsOpenHoldsEveryCommittedRowInOneFile) {
+    auto t = namesTable();
+    for (int i = 1; i <= 50; ++i)
+        add(*t, i, "n" + std::to_string(i));
+    const fs::path copy = dataDir / "Backup" / "Names.DB";
+    fs::create_directories(copy.parent_path());
+    CopyTableFile(dataDir / "Names.DB", copy);
+    add(*t, 51, "later");
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(fs::exists(copy.string() + suffix)) << suffix;
+    TTable c;
+    c.SetDatabaseName(copy.parent_path().string());
+    c.SetTableName("Names.DB");
+    c.Open();
+    EXPECT_EQ(c.RecordCount(), 50);
+}
+
+TEST_F(TableFileSafetyTest, MarksComeAndGoWithTheirTransaction) {
+    auto t = namesTable();
+    add(*t, 1, "a");
+    add(*t, 2, "b");
+    TDatabase& db = t->Database();
+    t->First();
+    const TBookmark first = t->GetBookmark();
+    db.StartTransaction();
+    t->SetRecordMark(first, true);
+    db.Rollback();
+    EXPECT_TRUE(t->RecordMarks().empty());
+
+    db.StartTransaction();
+    add(*t, 3, "c");
+    t->SetRecordMark(t->GetBookmark(), true);
+    t->SetRecordMark(first, true);
+    db.Commit();
+    ASSERT_EQ(t->RecordMarks().size(), 2u);
+    t->SetRecordMark(first, false);
+    ASSERT_EQ(t->RecordMarks().size(), 1u);
+    t->GotoBookmark(t->RecordMarks()[0]);
+    EXPECT_EQ(t->FieldByName("Name").AsString(), "c");
+    // The definitions the engine reads are not disturbed by the marks.
+    t->Close();
+    t->Open();
+    EXPECT_EQ(t->FieldCount(), 2);
+}
+
+struct BadFile {
+    const char* name;
+    const char* why; // expected in the message
+    std::function<void(const fs::path&)> spoil;
+};
+
+class RefusedFile : public TableFileSafetyTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(RefusedFile, IsRefusedByNameAndLeftAsItWas) {
+    namesTable("Bad.DB");
+    {
+        auto t = table("Bad.DB");
+        t->Open();
+        for (int i = 1; i <= 300; ++i)
+            add(*t, i, "row" + std::to_string(i));
+    }
+    const fs::path path = dataDir / "Bad.DB";
+    GetParam().spoil(path);
+    const std::string before = bytesOf(path);
+    auto t = table("Bad.DB");
+    try {
+        t->Open();
+        for (t->First(); !t->Eof(); t->Next()) {
+        }
+        FAIL() << "opened";
+    } catch (const EDBEngineError& e) {
+        EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(GetParam().why), std::string::npos) << e.what();
+        EXPECT_EQ(e.LastErrorCode(), dbierr::InvalidTable);
+    }
+    EXPECT_FALSE(t->Active());
+    EXPECT_EQ(bytesOf(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedFile,
+    ::testing::Values(
+        BadFile{"UnknownFieldType", "unknown version",
+                [](const fs::path& p) { rawExec(p, "UPDATE ecr_fields SET type = 999 WHERE no = 2"); }},
+        BadFile{"LaterVersion", "unknown version",
+                [](const fs::path& p) { rawExec(p, "PRAGMA user_version=7"); }},
+        BadFile{"NamelessField", "Not a table file",
+                [](const fs::path& p) { rawExec(p, "UPDATE ecr_fields SET name = '' WHERE no = 1"); }},
+        BadFile{
+            "AnotherProgramsDatabase", "Not a table file",
+            [](const fs::path& p) {
+                fs::remove(p);
+                rawExec(
+                    p,
+                    "CREATE TABLE customers (id INTEGER, name TEXT); INSERT INTO customers VALUES (1,'x')");
+            }},
+        BadFile{"NotADatabase", "Not a table file",
+                [](const fs::path& p) { writeBytes(p, std::string(4096, 'x')); }},
+        BadFile{"Truncated", "truncated",
+                [](const fs::path& p) {
+                    const std::string all = bytesOf(p);
+                    writeBytes(p, all.substr(0, all.size() / 2));
+                }},
+        BadFile{"GarbledPages", "Corrupt table file",
+                [](const fs::path& p) {
+                    std::string all = bytesOf(p);
+                    for (size_t i = 4096; i < all.size(); ++i)
+                        all[i] = static_cast<char>(i * 7);
+                    writeBytes(p, all);
+                }}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+} // namespace
