@@ -7,6 +7,7 @@
 #include "core/framework/WorkFileBlocks.h"
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Messages.h"
+#include "platform/db/Database.h"
 
 #include <system_error>
 
@@ -155,9 +156,16 @@ void tEcrRpt::OpenRptTable(TTable& table) {
 void tEcrRpt::RptWorkFileToTbl(TWorkFile& workFile) {
     std::exception_ptr error;
     auto table = std::make_unique<TTable>();
+    // The rows of the poll (and its row of the table of all polls) are written in
+    // one transaction; what was written before a failure is kept, as before.
+    TDatabase* db = nullptr;
     try {
         workFile.Reset();
         OpenRptTable(*table);
+        if (!table->Database().InTransaction()) {
+            db = &table->Database();
+            db->StartTransaction();
+        }
         BlkCnt = 0;
         DecodeWorkFileBlocks(*this, workFile, [&](const tEcrBuf& buf) { RptBufToTbl(*table, buf); });
     } catch (...) {
@@ -167,6 +175,21 @@ void tEcrRpt::RptWorkFileToTbl(TWorkFile& workFile) {
     try {
         if (table->State() == dsEdit || table->State() == dsInsert)
             table->Cancel();
+    } catch (...) {
+    }
+    if (db) {
+        try {
+            db->Commit();
+        } catch (...) {
+            if (!error)
+                error = std::current_exception();
+            try {
+                db->Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    try {
         table->Close();
     } catch (...) {
     }
