@@ -270,10 +270,18 @@ void TDataSet::restoreRecord() {
 
 void TDataSet::CheckBrowseMode() {
     checkActive();
-    if (state_ == dsEdit || state_ == dsInsert)
+    if (state_ == dsEdit) {
+        // A record put into edit mode and left unchanged is not written again.
+        notify(deUpdateRecord);
+        if (modified_)
+            Post();
+        else
+            Cancel();
+    } else if (state_ == dsInsert) {
         Post();
-    else if (state_ == dsSetKey)
+    } else if (state_ == dsSetKey) {
         Cancel();
+    }
 }
 
 void TDataSet::Append() {

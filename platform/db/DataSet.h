@@ -84,7 +84,7 @@ public:
     void Post();
     void Cancel();
     void Delete();
-    void CheckBrowseMode(); // posts a pending edit or insert
+    void CheckBrowseMode(); // posts a pending insert or changed edit; an unchanged edit is cancelled
     bool Modified() const { return modified_; }
     virtual bool CanModify() const { return true; }
 

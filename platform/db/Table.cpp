@@ -640,50 +640,126 @@ bool TTable::fetchWhere(const Cond &where, bool forward, int skip) {
     return false;
 }
 
+int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &visit, const TBookmark *after) {
+    checkActive();
+    if (State() != dsBrowse)
+        throw EDatabaseError("Dataset not in browse mode");
+    const std::int64_t keepRowid = rowid_;
+    std::vector<Value> keepValues;
+    for (const auto &f : fields_)
+        keepValues.push_back(f->RawValue());
+    struct Restore {
+        TTable &t;
+        std::int64_t rowid;
+        std::vector<Value> &values;
+        ~Restore() {
+            t.rowid_ = rowid;
+            for (size_t i = 0; i < values.size(); ++i)
+                t.fields_[i]->LoadRaw(std::move(values[i]));
+        }
+    } restore{*this, keepRowid, keepValues};
+
+    // From the start: one statement; after a record: one statement per key level.
+    std::vector<Cond> parts;
+    if (!after) {
+        parts.emplace_back();
+    } else {
+        Cond at;
+        at.add("rowid = ?");
+        at.binds.push_back({Value{after->id}, false});
+        if (!fetchWhere(at, true))
+            return -1;
+        const std::vector<Value> key = currentKey();
+        const int n = static_cast<int>(key.size());
+        for (int level = n; level >= 0; --level) {
+            Cond c;
+            if (levelCond(c, !backward, false, key, n, level, after->id))
+                parts.push_back(std::move(c));
+        }
+    }
+    int visited = 0;
+    for (const Cond &part : parts) {
+        Cond c = rangeCond();
+        c.add(part);
+        std::string sql = selectList(*file_);
+        if (!c.sql.empty())
+            sql += " WHERE " + c.sql;
+        sql += " ORDER BY " + orderBy(*file_, keyCols_, !backward);
+        // A statement of its own: the visitor may read through the cached ones.
+        sqlite3_stmt *raw = nullptr;
+        int rc = sqlite3_prepare_v2(file_->Handle(), sql.c_str(), -1, &raw, nullptr);
+        if (rc != SQLITE_OK)
+            file_->Fail(rc, "Table: " + tableName_);
+        Stmt st(raw, true);
+        std::vector<std::string> keep;
+        c.bindTo(st, keep);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            loadRow(st.get());
+            ++visited;
+            if (!visit({rowid_, true}))
+                return visited;
+        }
+        if (rc != SQLITE_DONE)
+            file_->Fail(rc, "Table: " + tableName_);
+    }
+    return visited;
+}
+
+// The records after `key` (before it, backwards) at one key level: the first `level`
+// fields equal the key's and the next one comes later; at the full level the same key
+// and, unless `inclusive`, a later rowid than `rowid`. False when the level can hold
+// no record. The levels from keyCount down to 0 hold the records after the key in
+// index order, one level after the other.
+bool TTable::levelCond(Cond &c, bool forward, bool inclusive, const std::vector<Value> &key, int keyCount,
+                       int level, std::int64_t rowid) const {
+    const int n = keyCount;
+    for (int i = 0; i < level && i < n; ++i) {
+        const KeyCol &k = keyCols_[i];
+        bool text = isTextType(file_->Fields()[k.field].DataType);
+        if (key[i].index() == 0) {
+            c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
+        } else {
+            c.add(colRef(*file_, k) + " = ?");
+            c.binds.push_back({key[i], text});
+        }
+    }
+    if (level == n) {
+        if (!inclusive) {
+            const bool anyNull =
+                std::any_of(key.begin(), key.begin() + n, [](const Value &v) { return v.index() == 0; });
+            if (uniqueOrder_ && !anyNull && n == static_cast<int>(keyCols_.size()) && n > 0)
+                return false; // a unique key has no other record with the same values
+            c.add(forward ? "rowid > ?" : "rowid < ?");
+            c.binds.push_back({Value{rowid}, false});
+        }
+        return true;
+    }
+    const KeyCol &k = keyCols_[level];
+    bool text = isTextType(file_->Fields()[k.field].DataType);
+    std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
+    bool ascending = forward ? !k.desc : k.desc;
+    // In ascending order nulls come first.
+    if (key[level].index() == 0) {
+        if (!ascending)
+            return false;
+        c.add(name + " IS NOT NULL");
+    } else if (ascending) {
+        c.add(colRef(*file_, k) + " > ?");
+        c.binds.push_back({key[level], text});
+    } else {
+        c.add("(" + colRef(*file_, k) + " < ? OR " + name + " IS NULL)");
+        c.binds.push_back({key[level], text});
+    }
+    return true;
+}
+
 // The next (or previous) record after `key` in index order. With `inclusive`, records
 // whose first `keyCount` fields equal the key count as well (nearest search); otherwise
 // the current rowid breaks ties. One indexed query per key level, most specific first.
 bool TTable::stepFrom(bool forward, bool inclusive, const std::vector<Value> &key, int keyCount) {
-    int n = keyCount;
-    bool anyNull = std::any_of(key.begin(), key.begin() + n, [](const Value &v) { return v.index() == 0; });
-    for (int level = n; level >= 0; --level) {
+    for (int level = keyCount; level >= 0; --level) {
         Cond c;
-        for (int i = 0; i < level && i < n; ++i) {
-            const KeyCol &k = keyCols_[i];
-            bool text = isTextType(file_->Fields()[k.field].DataType);
-            if (key[i].index() == 0) {
-                c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
-            } else {
-                c.add(colRef(*file_, k) + " = ?");
-                c.binds.push_back({key[i], text});
-            }
-        }
-        if (level == n) {
-            if (!inclusive) {
-                if (uniqueOrder_ && !anyNull && n == static_cast<int>(keyCols_.size()) && n > 0)
-                    continue; // a unique key has no other record with the same values
-                c.add(forward ? "rowid > ?" : "rowid < ?");
-                c.binds.push_back({Value{rowid_}, false});
-            }
-        } else {
-            const KeyCol &k = keyCols_[level];
-            bool text = isTextType(file_->Fields()[k.field].DataType);
-            std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
-            bool ascending = forward ? !k.desc : k.desc;
-            // In ascending order nulls come first.
-            if (key[level].index() == 0) {
-                if (!ascending)
-                    continue;
-                c.add(name + " IS NOT NULL");
-            } else if (ascending) {
-                c.add(colRef(*file_, k) + " > ?");
-                c.binds.push_back({key[level], text});
-            } else {
-                c.add("(" + colRef(*file_, k) + " < ? OR " + name + " IS NULL)");
-                c.binds.push_back({key[level], text});
-            }
-        }
-        if (fetchWhere(c, forward))
+        if (levelCond(c, forward, inclusive, key, keyCount, level, rowid_) && fetchWhere(c, forward))
             return true;
     }
     return false;

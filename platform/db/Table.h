@@ -3,6 +3,7 @@
 #include "platform/db/DbTypes.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,16 @@ public:
     int RecordCount() override;
     int RecNo() override;
 
+    // Reads the records of the current order and range (from the last one on when
+    // `backward`; after the record of `after` when given) through indexed statements,
+    // without moving the cursor or firing events: `visit` finds each record in the
+    // table's fields, with its bookmark, and answers false to stop. The current record
+    // is back in the fields afterwards. Browse state only; `visit` must not move or
+    // edit the table. Gives the records visited, -1 when the record of `after` is gone
+    // (or outside the range).
+    int Scan(bool backward, const std::function<bool(const TBookmark &)> &visit,
+             const TBookmark *after = nullptr);
+
     // Engine side.
     std::shared_ptr<db::TableFile> FileHandle() const { return file_; }
 
@@ -134,6 +145,8 @@ private:
     int countWhere(const Cond &where);
     std::vector<TField::Value> currentKey() const;
     bool stepFrom(bool forward, bool inclusiveKeyOnly, const std::vector<TField::Value> &key, int keyCount);
+    bool levelCond(Cond &c, bool forward, bool inclusive, const std::vector<TField::Value> &key, int keyCount,
+                   int level, std::int64_t rowid) const;
     Cond rangeCond() const;
     void loadRow(void *stmt);
     void masterChanged();

@@ -28,6 +28,7 @@ void TDBGridModel::SetDataSource(TDataSource *dataSource) {
 }
 
 void TDBGridModel::SetColumns(std::vector<TGridColumn> cols) {
+    Changing change(changing);
     beginResetModel();
     custom = !cols.empty();
     columns = std::move(cols);
@@ -45,8 +46,8 @@ void TDBGridModel::SetPickList(int column, std::vector<std::string> items) {
 
 void TDBGridModel::SetSecretFields(std::vector<std::string> fieldNames) {
     secretFields = std::move(fieldNames);
-    if (!rows.empty() && !columns.empty())
-        emit dataChanged(index(0, 0), index(int(rows.size()) - 1, int(columns.size()) - 1));
+    if (rowCount() > 0 && !columns.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, int(columns.size()) - 1));
 }
 
 bool TDBGridModel::IsMasked(int column) const {
@@ -116,21 +117,19 @@ void TDBGridModel::OpenReader() {
     reader->Open();
 }
 
-std::vector<TDBGridModel::Row> TDBGridModel::ReadRows() {
-    std::vector<Row> result;
+// The reader takes the grid table's order and, for a detail table, the master's
+// records only: it ranges itself on the master's values, whatever order the
+// table and the reader hear of the master's move in.
+void TDBGridModel::SyncReader() {
     TTable *t = Table();
     if (!reader || !t)
-        return result;
-    // Follow the grid table's order.
+        return;
     if (reader->IndexName() != t->IndexName() || reader->IndexFieldNames() != t->IndexFieldNames()) {
         if (!t->IndexName().empty())
             reader->SetIndexName(t->IndexName());
         else
             reader->SetIndexFieldNames(t->IndexFieldNames());
     }
-    // A detail table shows the master's records only: range the reader on the
-    // master's values itself, whatever order the table and the reader hear of
-    // the master's move in.
     if (TDataSource *ms = t->MasterSource(); ms && !t->MasterFields().empty()) {
         std::vector<TVariant> values;
         TDataSet *master = ms->DataSet();
@@ -146,23 +145,96 @@ std::vector<TDBGridModel::Row> TDBGridModel::ReadRows() {
     } else if (reader->HasRange()) {
         reader->CancelRange();
     }
-    std::vector<TField *> fields;
-    reader->First();
+    readerFields.clear();
     for (const TGridColumn &c : columns)
-        fields.push_back(reader->FindField(c.fieldName));
-    for (; !reader->Eof(); reader->Next()) {
+        readerFields.push_back(reader->FindField(c.fieldName));
+}
+
+TDBGridModel::Cells TDBGridModel::ReaderCells() const {
+    Cells cells;
+    cells.reserve(readerFields.size());
+    for (TField *f : readerFields)
+        cells.push_back(f ? f->AsString() : std::string());
+    return cells;
+}
+
+std::vector<TDBGridModel::Row> TDBGridModel::ReadAfter(int count, bool withCells) {
+    std::vector<Row> result;
+    if (!reader || count <= 0)
+        return result;
+    auto visit = [&](const TBookmark &b) {
         Row r;
-        r.id = reader->GetBookmark().id;
-        r.cells.reserve(fields.size());
-        for (TField *f : fields)
-            r.cells.push_back(f ? f->AsString() : std::string());
+        r.id = b.id;
+        if (withCells)
+            r.cells = ReaderCells();
         result.push_back(std::move(r));
+        return int(result.size()) < count;
+    };
+    if (ids.empty()) {
+        reader->Scan(false, visit);
+    } else {
+        const TBookmark last{ids.back(), true};
+        reader->Scan(false, visit, &last);
     }
     return result;
 }
 
-std::vector<std::string> TDBGridModel::CurrentCells() const {
-    std::vector<std::string> cells;
+const TDBGridModel::Cells &TDBGridModel::RowCells(int row) const {
+    if (pendingRow && row == KnownRows())
+        return pendingCells;
+    const std::int64_t id = ids[size_t(row)];
+    auto it = cache.find(id);
+    if (it != cache.end())
+        return it->second;
+    // Not kept: read the window of records from this row on.
+    Cells cells;
+    if (reader) {
+        const int before = row > 0 ? row - 1 : -1;
+        int r = row;
+        auto visit = [&](const TBookmark &b) {
+            if (r >= KnownRows() || ids[size_t(r)] != b.id)
+                return false;
+            Cells c = ReaderCells();
+            if (r == row)
+                cells = c;
+            Remember(b.id, std::move(c));
+            return ++r < std::min(KnownRows(), row + 64);
+        };
+        if (before < 0) {
+            reader->Scan(false, visit);
+        } else {
+            const TBookmark after{ids[size_t(before)], true};
+            reader->Scan(false, visit, &after);
+        }
+        it = cache.find(id);
+        if (it != cache.end())
+            return it->second;
+    }
+    // Gone from the file since (the next notification removes the row), or the
+    // window outgrew the bound.
+    Remember(id, cells.size() == columns.size() ? cells : Cells(columns.size()));
+    return cache.find(id)->second;
+}
+
+// Keeps the cells of a record; past the bound the others go, but for the current
+// record's.
+void TDBGridModel::Remember(std::int64_t id, Cells cells) const {
+    if (int(cache.size()) >= CachedRecords && !cache.count(id)) {
+        const std::int64_t current = CurrentId();
+        auto kept = cache.find(current);
+        Cells currentCells;
+        const bool keep = kept != cache.end();
+        if (keep)
+            currentCells = std::move(kept->second);
+        cache.clear();
+        if (keep)
+            cache.emplace(current, std::move(currentCells));
+    }
+    cache[id] = std::move(cells);
+}
+
+TDBGridModel::Cells TDBGridModel::CurrentCells() const {
+    Cells cells;
     TTable *t = Table();
     for (const TGridColumn &c : columns) {
         TField *f = t ? t->FindField(c.fieldName) : nullptr;
@@ -179,19 +251,21 @@ std::int64_t TDBGridModel::CurrentId() const {
 }
 
 int TDBGridModel::CurrentRow() const {
-    if (!Active() || rows.empty())
+    if (!Active() || rowCount() == 0)
         return -1;
     if (Inserting())
-        return pendingRow ? int(rows.size()) - 1 : -1;
-    const std::int64_t id = CurrentId();
-    const int real = int(rows.size()) - (pendingRow ? 1 : 0);
-    for (int i = 0; i < real; ++i)
-        if (rows[size_t(i)].id == id)
-            return i;
-    return -1;
+        return pendingRow ? KnownRows() : -1;
+    auto it = rowOf.find(CurrentId());
+    return it == rowOf.end() ? -1 : it->second;
 }
 
 void TDBGridModel::NoteCurrent() {
+    // The table moved to a record not fetched yet: fetch the rows up to it.
+    if (Active() && !complete && !Inserting() && CurrentRow() < 0) {
+        TTable *t = Table();
+        if (!(t->Bof() && t->Eof()))
+            FetchUpTo(CurrentId());
+    }
     const int row = CurrentRow();
     if (row != lastCurrent) {
         lastCurrent = row;
@@ -201,17 +275,18 @@ void TDBGridModel::NoteCurrent() {
 
 void TDBGridModel::GotoRow(int row) {
     TTable *t = Table();
-    if (!Active() || row < 0 || row >= int(rows.size()) || row == CurrentRow())
+    if (!Active() || row < 0 || row >= rowCount() || row == CurrentRow())
         return;
-    if (pendingRow && row == int(rows.size()) - 1)
+    if (pendingRow && row == KnownRows())
         return;
     TBookmark b;
-    b.id = rows[size_t(row)].id;
+    b.id = ids[size_t(row)];
     b.valid = true;
     t->GotoBookmark(b);
 }
 
 void TDBGridModel::Reload() {
+    Changing change(changing);
     beginResetModel();
     reader.reset();
     if (!custom)
@@ -221,33 +296,114 @@ void TDBGridModel::Reload() {
     NoteCurrent();
 }
 
-// Inside a model reset: all rows afresh, and the record being inserted last.
+void TDBGridModel::Reindex() {
+    rowOf.clear();
+    rowOf.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        rowOf[ids[i]] = int(i);
+}
+
+// Inside a model reset: the first window afresh, and the record being inserted last.
 void TDBGridModel::FillRows() {
-    rows.clear();
+    ids.clear();
+    rowOf.clear();
+    cache.clear();
+    complete = false;
     pendingRow = false;
+    pendingCells.clear();
+    posting = 0;
     if (!Active())
         return;
     if (!reader)
         OpenReader();
-    rows = ReadRows();
+    SyncReader();
+    std::vector<Row> first = ReadAfter(FetchWindow, true);
+    complete = int(first.size()) < FetchWindow;
+    for (Row &r : first) {
+        ids.push_back(r.id);
+        Remember(r.id, std::move(r.cells));
+    }
+    Reindex();
     if (Inserting()) {
-        rows.push_back({0, CurrentCells()});
+        pendingCells = CurrentCells();
         pendingRow = true;
     }
 }
 
+// Adds fetched records after the last one known, before the pending row.
+void TDBGridModel::Append(std::vector<Row> more) {
+    if (more.empty())
+        return;
+    const int at = KnownRows();
+    beginInsertRows(QModelIndex(), at, at + int(more.size()) - 1);
+    for (Row &r : more) {
+        rowOf[r.id] = int(ids.size());
+        ids.push_back(r.id);
+        if (!r.cells.empty() || columns.empty())
+            Remember(r.id, std::move(r.cells));
+    }
+    endInsertRows();
+}
+
+bool TDBGridModel::canFetchMore(const QModelIndex &parent) const {
+    return !parent.isValid() && Active() && reader && !complete;
+}
+
+void TDBGridModel::fetchMore(const QModelIndex &parent) {
+    if (!canFetchMore(parent) || changing)
+        return;
+    Changing change(changing);
+    Guard([this] {
+        SyncReader();
+        std::vector<Row> more = ReadAfter(FetchWindow, true);
+        if (int(more.size()) < FetchWindow)
+            complete = true;
+        Append(std::move(more));
+    });
+}
+
+// Fetches the records up to the one of `id` (their cells as they are shown).
+bool TDBGridModel::FetchUpTo(std::int64_t id) {
+    if (!reader)
+        return false;
+    SyncReader();
+    std::vector<Row> more;
+    bool found = false;
+    auto visit = [&](const TBookmark &b) {
+        more.push_back({b.id, {}});
+        found = b.id == id;
+        return !found;
+    };
+    if (ids.empty()) {
+        reader->Scan(false, visit);
+    } else {
+        const TBookmark last{ids.back(), true};
+        reader->Scan(false, visit, &last);
+    }
+    if (!found)
+        complete = true;
+    Append(std::move(more));
+    return found;
+}
+
 void TDBGridModel::Event(TDataEvent event, TField *field) {
+    Changing change(changing);
     switch (event) {
     case deDataSetChange: {
         TTable *t = Table();
         const bool active = Active();
         const bool sameTable = reader && t && reader->TableName() == t->TableName() &&
                                reader->DatabaseName() == t->DatabaseName();
+        const std::int64_t posted = posting;
+        posting = 0;
         if (!active) {
             reader.reset();
-            if (!rows.empty() || !columns.empty() || pendingRow) {
+            if (rowCount() > 0 || !columns.empty() || pendingRow) {
                 beginResetModel();
-                rows.clear();
+                ids.clear();
+                rowOf.clear();
+                cache.clear();
+                complete = false;
                 pendingRow = false;
                 if (!custom)
                     columns.clear();
@@ -256,27 +412,29 @@ void TDBGridModel::Event(TDataEvent event, TField *field) {
         } else if (!sameTable || (!custom && !DefaultColumnsCurrent())) {
             Reload();
             return;
-        } else {
-            std::vector<Row> fresh = ReadRows();
-            if (pendingRow)
-                fresh.push_back({0, CurrentCells()});
-            SyncRows(std::move(fresh));
+        } else if (!(posted && PostInPlace(posted))) {
+            ReadKnownAgain();
         }
         break;
     }
     case deDataSetScroll:
+        posting = 0;
         break;
     case deRecordChange:
+        posting = 0;
         RefreshCurrent();
         break;
     case deFieldChange: {
         const int row = CurrentRow();
         if (row < 0 || !field)
             break;
+        Cells &cells = pendingRow && row == KnownRows() ? pendingCells : cache[ids[size_t(row)]];
+        if (cells.size() != columns.size())
+            cells = CurrentCells();
         int first = -1, last = -1;
         for (int c = 0; c < int(columns.size()); ++c) {
             if (SameText(columns[size_t(c)].fieldName, field->FieldName())) {
-                rows[size_t(row)].cells[size_t(c)] = field->AsString();
+                cells[size_t(c)] = field->AsString();
                 if (first < 0)
                     first = c;
                 last = c;
@@ -289,25 +447,81 @@ void TDBGridModel::Event(TDataEvent event, TField *field) {
     case deUpdateState:
         UpdatePending();
         break;
-    case deUpdateRecord:
+    case deUpdateRecord: {
+        TTable *t = Table();
+        posting = t && t->State() == dsEdit ? CurrentId() : 0;
         break;
     }
+    }
     NoteCurrent();
+}
+
+// A post of an edited record that kept its place among the records known (the
+// same neighbours, no record more or less): its one row takes the posted values.
+bool TDBGridModel::PostInPlace(std::int64_t id) {
+    auto it = rowOf.find(id);
+    if (it == rowOf.end() || pendingRow || !reader || CurrentId() != id)
+        return false;
+    const int row = it->second;
+    SyncReader();
+    const TBookmark mark{id, true};
+    std::int64_t before = 0, after = 0;
+    if (reader->Scan(true, [&](const TBookmark &b) { return before = b.id, false; }, &mark) < 0)
+        return false;
+    reader->Scan(false, [&](const TBookmark &b) { return after = b.id, false; }, &mark);
+    if (before != (row > 0 ? ids[size_t(row) - 1] : 0))
+        return false;
+    if (row + 1 < KnownRows() ? after != ids[size_t(row) + 1] : (complete && after != 0))
+        return false;
+    if (complete && reader->RecordCount() != KnownRows())
+        return false;
+    Cells cells = CurrentCells();
+    auto kept = cache.find(id);
+    if (kept != cache.end() && kept->second == cells)
+        return true;
+    Remember(id, std::move(cells));
+    if (!columns.empty())
+        emit dataChanged(index(row, 0), index(row, int(columns.size()) - 1));
+    return true;
+}
+
+// Reads the records known so far (and one more, at least a window) again and
+// turns the difference into one notification.
+void TDBGridModel::ReadKnownAgain() {
+    SyncReader();
+    const int limit = std::max(KnownRows() + 1, FetchWindow);
+    const std::vector<std::int64_t> keep = std::move(ids);
+    ids.clear();
+    std::vector<Row> fresh = ReadAfter(limit, true);
+    ids = keep;
+    bool freshComplete = int(fresh.size()) < limit;
+    if (!complete && !ids.empty()) {
+        // Only the records up to the last one known compare: what follows it was
+        // not shown.
+        auto last = std::find_if(fresh.begin(), fresh.end(), [&](const Row &r) { return r.id == ids.back(); });
+        if (last != fresh.end() && last + 1 != fresh.end()) {
+            fresh.erase(last + 1, fresh.end());
+            freshComplete = false;
+        }
+    }
+    if (pendingRow)
+        fresh.push_back({0, pendingCells});
+    SyncRows(std::move(fresh), freshComplete);
 }
 
 void TDBGridModel::UpdatePending() {
     const bool inserting = Inserting();
     if (inserting && !pendingRow) {
-        const int at = int(rows.size());
+        const int at = KnownRows();
         beginInsertRows(QModelIndex(), at, at);
-        rows.push_back({0, CurrentCells()});
+        pendingCells = CurrentCells();
         pendingRow = true;
         endInsertRows();
     } else if (!inserting && pendingRow) {
-        const int at = int(rows.size()) - 1;
+        const int at = KnownRows();
         beginRemoveRows(QModelIndex(), at, at);
-        rows.pop_back();
         pendingRow = false;
+        pendingCells.clear();
         endRemoveRows();
     }
 }
@@ -316,17 +530,44 @@ void TDBGridModel::RefreshCurrent() {
     const int row = CurrentRow();
     if (row < 0 || columns.empty())
         return;
-    std::vector<std::string> cells = CurrentCells();
-    if (cells == rows[size_t(row)].cells)
-        return;
-    rows[size_t(row)].cells = std::move(cells);
+    Cells cells = CurrentCells();
+    if (pendingRow && row == KnownRows()) {
+        if (cells == pendingCells)
+            return;
+        pendingCells = std::move(cells);
+    } else {
+        auto it = cache.find(ids[size_t(row)]);
+        if (it != cache.end() && it->second == cells)
+            return;
+        Remember(ids[size_t(row)], std::move(cells));
+    }
     emit dataChanged(index(row, 0), index(row, int(columns.size()) - 1));
 }
 
-// Turns the difference between the rows shown and the rows read into one
+// Turns the difference between the rows known and the rows read into one
 // notification: changed cells, one row inserted, one row removed, rows that
-// changed places, or else a reset.
-void TDBGridModel::SyncRows(std::vector<Row> fresh) {
+// changed places, or else a reset. `fresh` ends with the pending row when there
+// is one; the cells of rows not kept count as changed.
+void TDBGridModel::SyncRows(std::vector<Row> fresh, bool freshComplete) {
+    std::vector<Row> old;
+    old.reserve(ids.size() + 1);
+    for (std::int64_t id : ids) {
+        auto it = cache.find(id);
+        old.push_back({id, it != cache.end() ? it->second : Cells{}});
+    }
+    if (pendingRow)
+        old.push_back({0, pendingCells});
+    auto take = [&] {
+        ids.clear();
+        for (Row &r : fresh) {
+            if (pendingRow && &r == &fresh.back())
+                break;
+            ids.push_back(r.id);
+            Remember(r.id, std::move(r.cells));
+        }
+        Reindex();
+        complete = freshComplete;
+    };
     auto sameIds = [](const std::vector<Row> &a, const std::vector<Row> &b) {
         if (a.size() != b.size())
             return false;
@@ -335,16 +576,16 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh) {
                 return false;
         return true;
     };
-    if (sameIds(rows, fresh)) {
+    if (sameIds(old, fresh)) {
         int first = -1, last = -1;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].cells != fresh[i].cells) {
+        for (size_t i = 0; i < old.size(); ++i) {
+            if (old[i].cells != fresh[i].cells) {
                 if (first < 0)
                     first = int(i);
                 last = int(i);
             }
         }
-        rows = std::move(fresh);
+        take();
         if (first >= 0 && !columns.empty())
             emit dataChanged(index(first, 0), index(last, int(columns.size()) - 1));
         return;
@@ -361,15 +602,15 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh) {
                 return -1;
         return int(i);
     };
-    if (int at = oneApart(fresh, rows); at >= 0) {
+    if (int at = oneApart(fresh, old); at >= 0) {
         beginInsertRows(QModelIndex(), at, at);
-        rows = std::move(fresh);
+        take();
         endInsertRows();
         return;
     }
-    if (int at = oneApart(rows, fresh); at >= 0) {
+    if (int at = oneApart(old, fresh); at >= 0) {
         beginRemoveRows(QModelIndex(), at, at);
-        rows = std::move(fresh);
+        take();
         endRemoveRows();
         return;
     }
@@ -377,27 +618,27 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh) {
     std::unordered_map<std::int64_t, int> newRow;
     for (size_t i = 0; i < fresh.size(); ++i)
         newRow[fresh[i].id] = int(i);
-    bool sameSet = fresh.size() == rows.size() && newRow.size() == fresh.size();
-    for (size_t i = 0; sameSet && i < rows.size(); ++i)
-        sameSet = newRow.count(rows[i].id) == 1;
+    bool sameSet = fresh.size() == old.size() && newRow.size() == fresh.size();
+    for (size_t i = 0; sameSet && i < old.size(); ++i)
+        sameSet = newRow.count(old[i].id) == 1;
     if (sameSet) {
         emit layoutAboutToBeChanged();
         const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
         for (const QModelIndex &idx : before)
-            after << index(newRow[rows[size_t(idx.row())].id], idx.column());
-        rows = std::move(fresh);
+            after << index(newRow[old[size_t(idx.row())].id], idx.column());
+        take();
         changePersistentIndexList(before, after);
         emit layoutChanged();
         return;
     }
     beginResetModel();
-    rows = std::move(fresh);
+    take();
     endResetModel();
 }
 
 int TDBGridModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(rows.size());
+    return parent.isValid() ? 0 : KnownRows() + (pendingRow ? 1 : 0);
 }
 
 int TDBGridModel::columnCount(const QModelIndex &parent) const {
@@ -405,16 +646,18 @@ int TDBGridModel::columnCount(const QModelIndex &parent) const {
 }
 
 QVariant TDBGridModel::data(const QModelIndex &idx, int role) const {
-    if (!idx.isValid() || idx.row() >= int(rows.size()) || idx.column() >= int(columns.size()))
+    if (!idx.isValid() || idx.row() >= rowCount() || idx.column() >= int(columns.size()))
         return QVariant();
     const TGridColumn &c = columns[size_t(idx.column())];
     switch (role) {
     case Qt::DisplayRole:
         if (IsMasked(idx.column()))
             return QString::fromLatin1(SecretMask);
-        return ToQ(rows[size_t(idx.row())].cells[size_t(idx.column())]);
-    case Qt::EditRole:
-        return ToQ(rows[size_t(idx.row())].cells[size_t(idx.column())]);
+        [[fallthrough]];
+    case Qt::EditRole: {
+        const Cells &cells = RowCells(idx.row());
+        return size_t(idx.column()) < cells.size() ? ToQ(cells[size_t(idx.column())]) : QString();
+    }
     case Qt::TextAlignmentRole:
         switch (c.alignment) {
         case TAlignment::taRightJustify:

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ecr {
@@ -28,13 +29,18 @@ struct TGridColumn {
 };
 
 // The rows of a table in the order of its current index, one column per
-// TGridColumn. The grid's data source table stays where it is: the rows are
-// read through a second cursor on the same table file, re-read when the table
-// reports a change. The current record shows its pending edits, and a record
-// being inserted shows as an extra last row until it is posted or cancelled.
-// Each table event becomes at most one begin/end pair or one dataChanged.
-// Editing a cell moves the table to that record, puts it into edit mode and
-// assigns the field; errors go to the application-wide handler.
+// TGridColumn, read as they are shown: the model knows the records fetched so
+// far (a window at a time, `canFetchMore`/`fetchMore`, each window one indexed
+// read after the last record known) and keeps the cells of a bounded number of
+// them. The grid's data source table stays where it is: the rows are read
+// through a second cursor on the same table file. A post of an edited record
+// that keeps its place updates its one row; other changes read the records
+// known so far again and become one notification. The current record shows its
+// pending edits, and a record being inserted shows as an extra last row until
+// it is posted or cancelled. When the table moves to a record not fetched yet,
+// the rows up to it are fetched. Editing a cell moves the table to that record,
+// puts it into edit mode and assigns the field; errors go to the
+// application-wide handler.
 // GUI thread only. The data source must outlive the model, or be unbound first.
 class TDBGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -65,6 +71,12 @@ public:
     // Re-reads all rows (a reset).
     void Reload();
 
+    // Records read a window at a time, and cells kept for at most this many records.
+    static constexpr int FetchWindow = 256;
+    static constexpr int CachedRecords = 4096;
+
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -77,9 +89,10 @@ signals:
     void CurrentRowChanged(int row);
 
 private:
+    using Cells = std::vector<std::string>;
     struct Row {
-        std::int64_t id = 0; // bookmark of the record; 0 for the record being inserted
-        std::vector<std::string> cells;
+        std::int64_t id = 0; // bookmark of the record
+        Cells cells;
     };
 
     void Event(TDataEvent event, TField *field);
@@ -88,25 +101,50 @@ private:
     void DefaultColumns();
     bool DefaultColumnsCurrent() const;
     void OpenReader();
+    void SyncReader();
+    Cells ReaderCells() const;
+    // Up to `count` records after the last one known (from the first when none).
+    std::vector<Row> ReadAfter(int count, bool withCells);
     void FillRows();
-    std::vector<Row> ReadRows();
-    std::vector<std::string> CurrentCells() const;
-    void SyncRows(std::vector<Row> fresh);
+    void Append(std::vector<Row> rows);
+    bool FetchUpTo(std::int64_t id);
+    const Cells &RowCells(int row) const;
+    void Remember(std::int64_t id, Cells cells) const;
+    Cells CurrentCells() const;
+    bool PostInPlace(std::int64_t id);
+    void ReadKnownAgain();
+    void SyncRows(std::vector<Row> fresh, bool freshComplete);
+    void Reindex();
     void RefreshCurrent();
     void UpdatePending();
     std::int64_t CurrentId() const;
     void NoteCurrent();
     bool Inserting() const;
+    int KnownRows() const { return int(ids.size()); }
 
     TDataSource *source = nullptr;
     int subscription = 0;
     std::vector<TGridColumn> columns;
     std::vector<std::string> secretFields;
     bool custom = false;
-    std::vector<Row> rows;
+    std::vector<std::int64_t> ids;               // the records fetched, in order
+    std::unordered_map<std::int64_t, int> rowOf; // their rows
+    bool complete = false;                       // every record is fetched
+    mutable std::unordered_map<std::int64_t, Cells> cache;
     bool pendingRow = false; // the last row is the record being inserted
+    Cells pendingCells;
     std::unique_ptr<TTable> reader;
+    std::vector<TField *> readerFields; // the reader's field of each column
+    std::int64_t posting = 0;           // the edited record being posted
     int lastCurrent = -1;
+    // Inside a change of the model's own: a fetch asked for from a handler of its
+    // notifications waits for the next call.
+    int changing = 0;
+    struct Changing {
+        int &depth;
+        explicit Changing(int &d) : depth(++d) {}
+        ~Changing() { --depth; }
+    };
 };
 
 } // namespace ecr::ui

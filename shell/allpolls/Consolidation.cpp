@@ -5,12 +5,14 @@
 #include "core/framework/EcrRpt.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/Messages.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "shell/allpolls/RowReport.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace ecr {
@@ -202,10 +204,127 @@ void CopyColumn(TField& target, const TField& source) {
     }
 }
 
-bool SameValue(const TField& a, const TField& b) {
-    if (a.IsNull() || b.IsNull())
-        return a.IsNull() == b.IsNull();
-    return a.AsString() == b.AsString();
+// The values of `fields` of the current record as one text: equal texts for
+// records whose fields are all equal or both null.
+std::string KeyText(const TDataSet& ds, const std::vector<std::string>& fields) {
+    std::string out;
+    for (const std::string& name : fields) {
+        const TField& f = ds.FieldByName(name);
+        if (f.IsNull()) {
+            out += "-;";
+        } else {
+            const std::string v = f.AsString();
+            out += std::to_string(v.size()) + ":" + v;
+        }
+    }
+    return out;
+}
+
+// Reports without lists: texts cannot be grouped, so each consolidated row takes
+// them from the other poll's row with the same key that comes last in the key
+// order. One backward walk of the report table finds them all.
+class TDescriptors {
+public:
+    TDescriptors(TTable& table, TQuery& sums, int tempPollId) : table_(table), temp_(tempPollId) {
+        for (const std::string& k : KeyFields(table)) {
+            TField* f = table.FindField(k);
+            if (!SameText(k, "Poll Id") && f && !IsDateTimeType(f->DataType()) && sums.FindField(k))
+                keys_.push_back(f->FieldName());
+        }
+        for (int c = 0; c < sums.FieldCount(); ++c) {
+            TField* f = table.FindField(sums.Fields(c).FieldName());
+            if (f && IsStringType(f->DataType()) && !IsKeyField(keys_, f->FieldName()))
+                texts_.push_back(f->FieldName());
+        }
+        if (texts_.empty())
+            return;
+        for (sums.First(); !sums.Eof(); sums.Next())
+            ++wanted_[KeyText(sums, keys_)];
+        size_t open = wanted_.size();
+        table.Scan(true, [&](const TBookmark&) {
+            if (table.FieldByName("Poll Id").AsInteger() == temp_)
+                return true;
+            const std::string key = KeyText(table, keys_);
+            if (!wanted_.count(key) || found_.count(key))
+                return true;
+            std::vector<std::string>& values = found_[key];
+            for (const std::string& name : texts_)
+                values.push_back(table.FieldByName(name).AsString());
+            return --open > 0;
+        });
+    }
+
+    // Sets the texts of the record being appended for the summed row when it is
+    // the only one of its key (the others go through FinishShared).
+    void Fill(TQuery& sums) {
+        if (texts_.empty())
+            return;
+        const std::string key = KeyText(sums, keys_);
+        auto it = found_.find(key);
+        if (it == found_.end() || wanted_[key] != 1 || KeyText(table_, keys_) != key)
+            return;
+        for (size_t i = 0; i < texts_.size(); ++i)
+            table_.FieldByName(texts_[i]).SetAsString(it->second[i]);
+    }
+
+    // Keys shared by several summed rows: the temporary poll's last row of that
+    // key in the key order takes the texts.
+    void FinishShared() {
+        std::map<std::string, TBookmark> last;
+        for (const auto& [key, count] : wanted_)
+            if (count > 1 && found_.count(key))
+                last[key] = {};
+        if (last.empty())
+            return;
+        size_t open = last.size();
+        table_.Scan(true, [&](const TBookmark& b) {
+            if (table_.FieldByName("Poll Id").AsInteger() != temp_)
+                return true;
+            auto it = last.find(KeyText(table_, keys_));
+            if (it == last.end() || it->second)
+                return true;
+            it->second = b;
+            return --open > 0;
+        });
+        for (const auto& [key, mark] : last) {
+            if (!mark)
+                continue;
+            table_.GotoBookmark(mark);
+            table_.Edit();
+            const std::vector<std::string>& values = found_[key];
+            for (size_t i = 0; i < texts_.size(); ++i)
+                table_.FieldByName(texts_[i]).SetAsString(values[i]);
+            table_.Post();
+        }
+    }
+
+private:
+    TTable& table_;
+    int temp_;
+    std::vector<std::string> keys_, texts_;
+    std::map<std::string, int> wanted_;                     // key of summed rows: how many
+    std::map<std::string, std::vector<std::string>> found_; // key: the latest other poll's texts
+};
+
+// Runs `work` in one transaction of `db` unless one is already active.
+template <class Work>
+void InTransaction(TDatabase& db, Work&& work) {
+    if (db.InTransaction()) {
+        work();
+        return;
+    }
+    db.StartTransaction();
+    try {
+        work();
+        db.Commit();
+    } catch (...) {
+        try {
+            db.Rollback();
+        } catch (const std::exception&) {
+            // the first error is the one reported
+        }
+        throw;
+    }
 }
 
 } // namespace
@@ -273,8 +392,10 @@ bool TConsolidation::Run(const TConsolidationRanges& ranges) {
         table.Close();
         table.SetIndexName("");
         table.Open();
-        while (table.Locate("Poll Id", {TVariant(tempPollId_)}))
-            table.Delete();
+        InTransaction(table.Database(), [&] {
+            while (table.Locate("Poll Id", {TVariant(tempPollId_)}))
+                table.Delete();
+        });
         Status("Closing Tables...");
         // Straight through a second cursor: the rows are gone already.
         TTable direct;
@@ -315,89 +436,48 @@ bool TConsolidation::Run(const TConsolidationRanges& ranges) {
         tempPollId_ = polls.FieldByName("Poll Id").AsInteger();
 
         const bool numbered = rpt.SQLFieldsList() && table.FindField("Number");
-        int count = 0;
-        for (theSQL.First(); !theSQL.Eof(); theSQL.Next()) {
-            table.Append();
-            table.FieldByName("Poll Id").SetAsInteger(tempPollId_);
-            ++count;
-            if (numbered)
-                table.FieldByName("Number").SetAsInteger(count);
-            for (int c = 0; c < theSQL.FieldCount(); ++c) {
-                const TField& source = theSQL.Fields(c);
-                const std::string name = TargetName(source.FieldName());
-                if (SameText(name, "Poll Id") || (numbered && SameText(name, "Number")))
-                    continue; // the temporary poll's own values
-                try {
-                    TField* target = table.FindField(name);
-                    if (!target)
-                        throw EDatabaseError("Field '" + name + "' not found");
-                    CopyColumn(*target, source);
-                } catch (const std::exception&) {
-                    ShowMessage("Error writing to SQL table");
-                }
-                if (OnProgress)
-                    OnProgress();
-            }
-            try {
-                table.Post();
-            } catch (const EDatabaseError&) {
-                table.Cancel();
-            }
-            if (OnProgress)
-                OnProgress();
-        }
-
-        Status("Finding Appropriate Descriptors...");
-        if (!rpt.SQLFieldsList()) {
-            // Texts cannot be grouped: take each from the latest other poll's row
-            // with the same key.
-            std::vector<std::string> keys;
-            for (const std::string& k : KeyFields(table)) {
-                TField* f = table.FindField(k);
-                if (!SameText(k, "Poll Id") && f && !IsDateTimeType(f->DataType()) && theSQL.FindField(k))
-                    keys.push_back(k);
-            }
-            std::vector<std::string> texts;
-            for (int c = 0; c < theSQL.FieldCount(); ++c) {
-                TField* f = table.FindField(theSQL.Fields(c).FieldName());
-                if (f && IsStringType(f->DataType()) && !IsKeyField(keys, f->FieldName()))
-                    texts.push_back(f->FieldName());
-            }
-            auto matches = [&](bool temp) {
-                const bool isTemp = table.FieldByName("Poll Id").AsInteger() == tempPollId_;
-                if (isTemp != temp)
-                    return false;
-                for (const std::string& k : keys)
-                    if (!SameValue(table.FieldByName(k), theSQL.FieldByName(k)))
-                        return false;
-                return true;
-            };
-            auto findBackwards = [&](bool temp) {
-                for (table.Last(); !table.IsEmpty(); table.Prior()) {
-                    if (matches(temp))
-                        return true;
-                    if (table.Bof())
-                        break;
-                }
-                return false;
-            };
-            if (!texts.empty())
-                for (theSQL.First(); !theSQL.Eof(); theSQL.Next()) {
-                    if (!findBackwards(false))
-                        continue;
-                    std::vector<std::string> values;
-                    for (const std::string& name : texts)
-                        values.push_back(table.FieldByName(name).AsString());
-                    if (findBackwards(true)) {
-                        table.Edit();
-                        for (size_t i = 0; i < texts.size(); ++i)
-                            table.FieldByName(texts[i]).SetAsString(values[i]);
-                        table.Post();
+        std::optional<TDescriptors> descriptors;
+        if (!rpt.SQLFieldsList())
+            descriptors.emplace(table, theSQL, tempPollId_);
+        InTransaction(table.Database(), [&] {
+            int count = 0;
+            for (theSQL.First(); !theSQL.Eof(); theSQL.Next()) {
+                table.Append();
+                table.FieldByName("Poll Id").SetAsInteger(tempPollId_);
+                ++count;
+                if (numbered)
+                    table.FieldByName("Number").SetAsInteger(count);
+                for (int c = 0; c < theSQL.FieldCount(); ++c) {
+                    const TField& source = theSQL.Fields(c);
+                    const std::string name = TargetName(source.FieldName());
+                    if (SameText(name, "Poll Id") || (numbered && SameText(name, "Number")))
+                        continue; // the temporary poll's own values
+                    try {
+                        TField* target = table.FindField(name);
+                        if (!target)
+                            throw EDatabaseError("Field '" + name + "' not found");
+                        CopyColumn(*target, source);
+                    } catch (const std::exception&) {
+                        ShowMessage("Error writing to SQL table");
                     }
                     if (OnProgress)
                         OnProgress();
                 }
-        }
+                if (descriptors)
+                    descriptors->Fill(theSQL);
+                try {
+                    table.Post();
+                } catch (const EDatabaseError&) {
+                    table.Cancel();
+                }
+                if (OnProgress)
+                    OnProgress();
+            }
+
+            Status("Finding Appropriate Descriptors...");
+            if (descriptors)
+                descriptors->FinishShared();
+        });
         theSQL.Close();
         pollsSQL.Close();
 

@@ -45,6 +45,58 @@ TEST_F(TableTest, CursorFollowsTheSelectedIndex) {
     EXPECT_EQ(t->RecNo(), 2);
 }
 
+TEST_F(TableTest, ScanReadsTheOrderAndRangeWithoutMovingTheCursor) {
+    auto t = namesTable();
+    const std::pair<int, const char *> rows[] = {{3, "b"}, {1, "A"}, {5, "c"}, {2, "a"}, {4, "B"}};
+    for (auto [n, s] : rows)
+        add(*t, n, s);
+    t->SetIndexName("ByNameCI");
+    t->SetRange({TVariant("a")}, {TVariant("b")});
+    t->First();
+    t->Next();
+    const int current = t->FieldByName("Number").AsInteger();
+    const TBookmark mark = t->GetBookmark();
+    auto scan = [&](bool backward, int stopAfter, const TBookmark *after = nullptr) {
+        std::string seen;
+        t->Scan(
+            backward,
+            [&](const TBookmark &b) {
+                EXPECT_TRUE(b.valid);
+                seen += (seen.empty() ? "" : ",") + t->FieldByName("Number").AsString();
+                return --stopAfter > 0;
+            },
+            after);
+        return seen;
+    };
+    EXPECT_EQ(scan(false, 99), walk(*t, "Number"));
+    t->GotoBookmark(mark);
+    EXPECT_EQ(scan(true, 99), walk(*t, "Number", true));
+    t->GotoBookmark(mark);
+    EXPECT_EQ(scan(true, 2), "4,3");
+    // After a record: "A" and "a" are equal without case, so the rowid orders them.
+    EXPECT_EQ(scan(false, 99, &mark), "3,4");
+    EXPECT_EQ(scan(false, 1, &mark), "3");
+    EXPECT_EQ(scan(true, 99, &mark), "1");
+    t->GotoBookmark(mark);
+    // The cursor and its record are where they were.
+    EXPECT_EQ(t->FieldByName("Number").AsInteger(), current);
+    EXPECT_EQ(t->GetBookmark().id, mark.id);
+    t->Next();
+    EXPECT_EQ(t->RecNo(), 3);
+    t->Edit();
+    EXPECT_THROW(t->Scan(false, [](const TBookmark &) { return true; }), EDatabaseError);
+    t->Cancel();
+    // A descending order, without a range.
+    t->SetIndexName("ByNameDesc");
+    t->First();
+    const TBookmark first = t->GetBookmark(); // c, then b a B A
+    EXPECT_EQ(scan(false, 99, &first), "3,2,4,1");
+    t->Last();
+    const TBookmark last = t->GetBookmark();
+    EXPECT_EQ(scan(false, 99, &last), "");
+    EXPECT_EQ(scan(true, 2, &last), "4,2");
+}
+
 TEST_F(TableTest, RefusedOrderKeepsTheOldOne) {
     auto t = namesTable();
     const std::pair<int, const char *> rows[] = {{3, "b"}, {1, "A"}, {2, "a"}};
@@ -338,6 +390,39 @@ TEST_F(TableTest, EventsFireInOrder) {
                                              "AfterPost", "BeforeEdit", "BeforePost", "AfterPost",
                                              "BeforeDelete", "AfterDelete", "AfterScroll", "BeforeClose",
                                              "AfterOpen", "AfterScroll"}));
+}
+
+// Moving off a record puts only a changed edit to the file: an edit left
+// unchanged is cancelled (no BeforePost, so no stamps), a changed one posted.
+TEST_F(TableTest, MovingOffAnUnchangedEditWritesNothing) {
+    auto t = namesTable();
+    for (int i = 1; i <= 3; ++i)
+        add(*t, i, "n" + std::to_string(i));
+    int posts = 0;
+    t->BeforePost = [&](TDataSet &ds) {
+        ++posts;
+        ds.FieldByName("Name").SetAsString(ds.FieldByName("Name").AsString() + "*");
+    };
+    const std::function<void(TTable &)> moves[] = {
+        [](TTable &table) { table.Next(); },
+        [](TTable &table) { table.Prior(); },
+        [](TTable &table) { table.First(); },
+        [](TTable &table) { table.Locate("Number", {TVariant(3)}); },
+    };
+    for (const auto &move : moves) {
+        t->Locate("Number", {TVariant(2)});
+        t->Edit();
+        move(*t);
+        EXPECT_EQ(t->State(), dsBrowse);
+        EXPECT_EQ(posts, 0);
+    }
+    EXPECT_EQ(walk(*t, "Name"), "n1,n2,n3");
+    t->Locate("Number", {TVariant(2)});
+    t->Edit();
+    t->FieldByName("Number").SetAsInteger(2); // an assignment counts as a change
+    t->Next();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(walk(*t, "Name"), "n1,n2*,n3");
 }
 
 TEST_F(TableTest, DetailFollowsTheMaster) {

@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 
+#include "platform/db/Database.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridModel.h"
 #include "platform/ui/QtText.h"
@@ -304,6 +305,126 @@ TEST_F(GridModelTest, ADetailTableShowsTheMastersRecordsOnly) {
     table->SetMasterSource(nullptr);
     table->SetMasterFields("");
     EXPECT_EQ(Column(1), (Names{"Apple", "Pear", "Fig"}));
+}
+
+} // namespace
+} // namespace ecr::ui
+
+namespace ecr::ui {
+namespace {
+
+// A table of more records than one fetch: the model knows a window at a time,
+// keeps its place through posts, and fetches up to a record the table moves to.
+class LargeGridModelTest : public test::FruitTableTest {
+protected:
+    static constexpr int kRecords = TDBGridModel::FetchWindow * 3 + 10;
+
+    void SetUp() override {
+        FruitTableTest::SetUp();
+        TDatabase &db = table->Database();
+        db.StartTransaction();
+        for (int code = 4; code <= kRecords; ++code) {
+            table->Append();
+            table->FieldByName("Code").SetAsInteger(code);
+            table->FieldByName("Name").SetAsString("Item " + std::to_string(code));
+            table->Post();
+        }
+        db.Commit();
+        table->First();
+        model = std::make_unique<TDBGridModel>();
+        tester = std::make_unique<QAbstractItemModelTester>(
+            model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model->SetDataSource(source.get());
+    }
+    void TearDown() override {
+        tester.reset();
+        model.reset();
+        FruitTableTest::TearDown();
+    }
+    std::string Cell(int row, int column) { return FromQ(model->index(row, column).data().toString()); }
+    void FetchAll() {
+        while (model->canFetchMore(QModelIndex()))
+            model->fetchMore(QModelIndex());
+    }
+
+    std::unique_ptr<TDBGridModel> model;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(LargeGridModelTest, RowsAreFetchedAWindowAtATime) {
+    EXPECT_EQ(model->rowCount(), TDBGridModel::FetchWindow);
+    EXPECT_TRUE(model->canFetchMore(QModelIndex()));
+    ModelSpy spy(model.get());
+    model->fetchMore(QModelIndex());
+    EXPECT_EQ(model->rowCount(), 2 * TDBGridModel::FetchWindow);
+    EXPECT_EQ(spy.inserted.count(), 1);
+    EXPECT_EQ(spy.Total(), 1);
+    FetchAll();
+    EXPECT_EQ(model->rowCount(), kRecords);
+    EXPECT_FALSE(model->canFetchMore(QModelIndex()));
+    for (int row : {0, 255, 256, kRecords - 1})
+        EXPECT_EQ(Cell(row, 0), std::to_string(row + 1)) << row;
+    EXPECT_EQ(Cell(kRecords - 1, 1), "Item " + std::to_string(kRecords));
+}
+
+TEST_F(LargeGridModelTest, MovingTheTableFarFetchesTheRowsUpToIt) {
+    QSignalSpy current(model.get(), &TDBGridModel::CurrentRowChanged);
+    table->Last();
+    EXPECT_EQ(model->rowCount(), kRecords);
+    EXPECT_EQ(model->CurrentRow(), kRecords - 1);
+    ASSERT_EQ(current.count(), 1);
+    EXPECT_EQ(current[0][0].toInt(), kRecords - 1);
+    EXPECT_EQ(Cell(kRecords - 1, 1), "Item " + std::to_string(kRecords));
+    ASSERT_TRUE(table->FindKey({TVariant(600)}));
+    EXPECT_EQ(model->CurrentRow(), 599);
+}
+
+TEST_F(LargeGridModelTest, APostInPlaceChangesItsOneRow) {
+    model->fetchMore(QModelIndex());
+    ASSERT_TRUE(table->FindKey({TVariant(300)}));
+    ModelSpy spy(model.get());
+    ASSERT_TRUE(model->setData(model->index(299, 1), "Renamed"));
+    spy.Clear();
+    table->Post();
+    EXPECT_EQ(spy.Total(), 0) << "the cell shows the assigned value already";
+    EXPECT_EQ(Cell(299, 1), "Renamed");
+    EXPECT_EQ(Stored(300, "Name"), "Renamed");
+    // A post that changes what the row shows beyond the assignment.
+    table->BeforePost = [](TDataSet &ds) { ds.FieldByName("Price").SetAsFloat(9.5); };
+    table->Edit();
+    table->FieldByName("Name").SetAsString("Again");
+    spy.Clear();
+    table->Post();
+    EXPECT_EQ(spy.changed.count(), 1);
+    EXPECT_EQ(spy.Total(), 1);
+    EXPECT_EQ(Cell(299, 2), "9.5");
+    EXPECT_EQ(model->rowCount(), 2 * TDBGridModel::FetchWindow);
+}
+
+TEST_F(LargeGridModelTest, DeletingAndMovingRowsKeepTheRowsKnown) {
+    model->fetchMore(QModelIndex()); // 512 known
+    ASSERT_TRUE(table->FindKey({TVariant(10)}));
+    ModelSpy spy(model.get());
+    table->Delete();
+    EXPECT_EQ(spy.removed.count(), 1);
+    EXPECT_EQ(spy.Total(), 1);
+    EXPECT_EQ(Cell(9, 0), "11");
+    // A key edited past the rows known: the row leaves them.
+    ASSERT_TRUE(table->FindKey({TVariant(20)}));
+    table->Edit();
+    table->FieldByName("Code").SetAsInteger(kRecords + 5);
+    spy.Clear();
+    table->Post();
+    EXPECT_EQ(spy.removed.count(), 1);
+    EXPECT_EQ(Cell(18, 0), "21");
+    FetchAll();
+    EXPECT_EQ(model->rowCount(), kRecords - 1);
+    EXPECT_EQ(Cell(kRecords - 2, 0), std::to_string(kRecords + 5));
+    EXPECT_EQ(model->CurrentRow(), kRecords - 2);
+    // Another order: the first window again.
+    table->SetIndexName("ByName");
+    EXPECT_EQ(Cell(0, 1), "Apple");
+    EXPECT_GE(model->rowCount(), 1);
 }
 
 } // namespace

@@ -165,6 +165,43 @@ TEST_F(ConsolidationTest, WithoutListsTheNumbersAreSummedPerKeyAndTextsComeFromT
     EXPECT_EQ(TableLines("tEcrRptTestSales"), before);
 }
 
+// The texts of a key come from the latest poll holding that key, whether or not
+// it is among the polls summed; a key of an older poll only takes that poll's.
+TEST_F(ConsolidationTest, EachKeyTakesItsTextFromTheLatestPollHoldingIt) {
+    const TDateTime day = EncodeDate(2024, 3, 2);
+    auto sales = [&](int store, const std::vector<Values>& rows) {
+        TPollRow row;
+        row.rptClass = "tEcrRptTestSales";
+        row.reportName = "Sales";
+        row.store = store;
+        row.pollDate = day;
+        const int id = AddPoll(row);
+        AddReportRows("tEcrRptTestSales", id, rows);
+        return id;
+    };
+    const int a = sales(1, {{{"Number", 1}, {"Description", "COLA"}, {"Quantity", 2.0}, {"Amount", 3.0}},
+                            {{"Number", 2}, {"Description", "CHIPS"}, {"Quantity", 1.0}, {"Amount", 1.5}},
+                            {{"Number", 3}, {"Description", "GUM"}, {"Quantity", 1.0}, {"Amount", 0.5}}});
+    sales(2, {{{"Number", 1}, {"Description", "COKE"}, {"Quantity", 1.5}, {"Amount", 2.25}},
+              {{"Number", 3}, {"Quantity", 2.0}, {"Amount", 1.0}}});
+    sales(7, {{{"Number", 2}, {"Description", "CRISPS"}, {"Quantity", 9.0}, {"Amount", 9.0}}}); // store outside
+
+    std::vector<std::string> consolidated;
+    ASSERT_TRUE(dmAllPolls().tblAllPolls.Locate("Poll Id", {TVariant(a)}));
+    TConsolidation cons;
+    cons.OnExport = [&] {
+        const int temp = dmAllPolls().tblAllPolls.FieldByName("Poll Id").AsInteger();
+        for (const std::string& line : TableLines("tEcrRptTestSales"))
+            if (line.rfind(std::to_string(temp) + ",", 0) == 0)
+                consolidated.push_back(line.substr(line.find(',') + 1));
+    };
+    ranges.exportToFile = true;
+    ScriptedMessages boxes;
+    boxes.Expect("ReportFormClass is NIL.");
+    ASSERT_TRUE(cons.Run(ranges));
+    EXPECT_EQ(consolidated, (std::vector<std::string>{"1,COKE,3.5,5.25,", "2,CRISPS,1,1.5,", "3,,3,1.5,"}));
+}
+
 TEST_F(ConsolidationTest, AFailureAfterTheTemporaryPollWasWrittenStillRemovesIt) {
     const int a = Daily(1, EncodeDate(2024, 3, 2), {{1, 1.0}, {2, 2.0}});
     const auto polls = PollIds();
