@@ -1,5 +1,7 @@
 #include "shell/app/MainProgram.h"
 
+#include "platform/base/Paths.h"
+
 #include "core/forms/MntForms.h"
 #include "core/framework/AllPollsSharp.h"
 #include "core/framework/Globals.h"
@@ -159,6 +161,7 @@ void TMainProgram::Shutdown() {
 }
 
 int RunPollingProgram(int argc, char** argv) {
+    UsePrivateFileModes();
     ui::GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(kProductName);
     QCoreApplication::setApplicationVersion(kFileVersion);
