@@ -1,9 +1,11 @@
 // ecrsetup: installs and configures the polling package.
+#include "platform/base/Paths.h"
 #include "platform/ui/QtUi.h"
 #include "setup/InstallProject.h"
 #include "setup/ODInstall.h"
 
 int main(int argc, char** argv) {
+    ecr::UsePrivateFileModes();
     ecr::ui::GuardedApplication app(argc, argv);
     ecr::ui::InstallQtUi();
     ecr::setup::TfrmODInstall form(ecr::setup::DefaultKitFolder());

@@ -2,6 +2,7 @@
 
 #include "platform/base/Exception.h"
 #include "platform/base/FileErrors.h"
+#include "platform/base/QuotedValue.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
@@ -49,44 +50,29 @@ void writeFile(const fs::path &p, const std::string &bytes, bool append) {
         throw EWriteError("Stream write error");
 }
 
-// The lines of a text file: split at CR LF (or a lone LF); a final line break
-// ends the last line rather than starting an empty one.
-std::vector<std::string> splitLines(const std::string &text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t nl = text.find('\n', start);
-        size_t end = nl == std::string::npos ? text.size() : nl;
-        size_t stop = end > start && text[end - 1] == '\r' ? end - 1 : end;
-        lines.push_back(text.substr(start, stop - start));
-        if (nl == std::string::npos)
-            break;
-        start = nl + 1;
-    }
-    return lines;
-}
-
-std::vector<std::string> splitValues(const std::string &line) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t c = line.find(',', start);
-        if (c == std::string::npos) {
-            out.push_back(line.substr(start));
-            return out;
-        }
-        out.push_back(line.substr(start, c - start));
-        start = c + 1;
-    }
-}
-
 long long byteCount(const std::string &text) {
     long long n = 0;
     const char *b = text.data();
     const char *e = b + text.size();
     auto r = std::from_chars(b, e, n);
     if (text.empty() || r.ec != std::errc() || r.ptr != e || n < 0)
-        throw EConvertError("'" + text + "' is not a valid integer value");
+        throw EConvertError(QuotedValue(text) + " is not a valid integer value");
+    return n;
+}
+
+// The row count a backup announces in its ".cnt" file; -1 when there is none
+// (older backups, files made elsewhere) or it holds no number.
+long long announcedRows(const fs::path &p) {
+    std::error_code ec;
+    if (!fs::exists(p, ec))
+        return -1;
+    std::string text = readWhole(p);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    long long n = -1;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || n < 0)
+        return -1;
     return n;
 }
 
@@ -105,24 +91,97 @@ struct Output {
             line += std::to_string(bytes.size());
             mem += bytes;
         } else {
-            line += f.AsString();
+            line += BackupFieldText(f.AsString());
         }
     }
     void value(std::string &line, const std::string &v) {
         if (lineStarted)
             line += ',';
         lineStarted = true;
-        line += v;
+        line += BackupFieldText(v);
     }
     void endLine(const std::string &line) {
         text += line;
         text += kCrLf;
         lineStarted = false;
+        ++rows;
     }
     bool lineStarted = false;
+    long long rows = 0;
 };
 
 } // namespace
+
+std::string BackupFieldText(const std::string &value) {
+    if (value.find_first_of(",\"\r\n") == std::string::npos)
+        return value;
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::vector<std::vector<std::string>> ReadBackupRecords(const std::string &text) {
+    std::vector<std::vector<std::string>> records;
+    const size_t n = text.size();
+    // The length of the line break at `i` (CR LF or LF), else 0.
+    const auto lineBreak = [&](size_t i) -> size_t {
+        if (i < n && text[i] == '\n')
+            return 1;
+        if (i + 1 < n && text[i] == '\r' && text[i + 1] == '\n')
+            return 2;
+        return 0;
+    };
+    size_t pos = 0;
+    while (pos < n) {
+        std::vector<std::string> values;
+        for (;;) {
+            std::string value;
+            size_t end = std::string::npos; // just past the field
+            if (pos < n && text[pos] == '"') {
+                // Quoted: a doubled quote stands for one; the closing quote must be
+                // followed by a separator, a line end or the end of the text.
+                size_t i = pos + 1;
+                for (;;) {
+                    const size_t q = text.find('"', i);
+                    if (q == std::string::npos)
+                        break;
+                    value.append(text, i, q - i);
+                    if (q + 1 < n && text[q + 1] == '"') {
+                        value += '"';
+                        i = q + 2;
+                        continue;
+                    }
+                    if (q + 1 == n || text[q + 1] == ',' || lineBreak(q + 1) > 0)
+                        end = q + 1;
+                    break;
+                }
+            }
+            if (end == std::string::npos) {
+                // Unquoted, as every older backup: up to the next separator or line end.
+                size_t e = pos;
+                while (e < n && text[e] != ',' && lineBreak(e) == 0)
+                    ++e;
+                value = text.substr(pos, e - pos);
+                end = e;
+            }
+            values.push_back(std::move(value));
+            pos = end;
+            if (pos < n && text[pos] == ',') {
+                ++pos;
+                continue;
+            }
+            pos += lineBreak(pos);
+            break;
+        }
+        records.push_back(std::move(values));
+    }
+    return records;
+}
 
 TKDBBackup::TKDBBackup() = default;
 TKDBBackup::~TKDBBackup() = default;
@@ -165,10 +224,21 @@ void TKDBBackup::Backup(const std::string &tableName, const std::string &baseNam
     writeFile(inDir(WorkDir, baseName + ".txt"), out.text, false);
     if (!out.mem.empty())
         writeFile(inDir(WorkDir, baseName + ".mem"), out.mem, false);
+    // Last: a backup cut short on the way (a full disk, a crash) announces no count or an old one.
+    writeFile(inDir(WorkDir, baseName + ".cnt"), std::to_string(out.rows) + kCrLf, false);
 }
 
 void TKDBBackup::Restore(const std::string &tableName, const std::string &baseName) {
-    const std::vector<std::string> lines = splitLines(readWhole(inDir(WorkDir, baseName + ".txt")));
+    const fs::path txtPath = inDir(WorkDir, baseName + ".txt");
+    const std::vector<std::vector<std::string>> records = ReadBackupRecords(readWhole(txtPath));
+    const std::string txtName = "\"" + txtPath.filename().string() + "\"";
+    if (records.empty())
+        throw EKDBBackupRefused("Text backup " + txtName + " holds no row: the table is kept");
+    const long long announced = announcedRows(inDir(WorkDir, baseName + ".cnt"));
+    if (announced >= 0 && announced != static_cast<long long>(records.size()))
+        throw EKDBBackupRefused("Text backup " + txtName + " holds " + std::to_string(records.size()) +
+                                " rows but \"" + baseName + ".cnt\" announces " + std::to_string(announced) +
+                                ": the table is kept");
     std::string mem;
     size_t memPos = 0;
     const fs::path memPath = inDir(WorkDir, baseName + ".mem");
@@ -189,8 +259,7 @@ void TKDBBackup::Restore(const std::string &tableName, const std::string &baseNa
             while (!table.Eof())
                 table.Delete();
         }
-        for (const std::string &line : lines) {
-            std::vector<std::string> values = splitValues(line);
+        for (const std::vector<std::string> &values : records) {
             table.Append();
             for (int i = 0; i < table.FieldCount(); ++i) {
                 TField &f = table.Fields(i);

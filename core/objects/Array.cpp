@@ -63,10 +63,18 @@ void TArray::Put(int index, TObject* obj) {
     CheckItem(obj);
     CheckIndex(index);
     TObject*& slot = items_[size_t(index - 1)];
-    if (slot != obj)
-        FreeItem(slot);
+    TObject* old = slot;
+    const bool wasSorted = sorted_;
     slot = obj;
-    UpdateSorted(index);
+    try {
+        UpdateSorted(index); // a comparison that does not fit the items throws
+    } catch (...) {
+        slot = old;
+        sorted_ = wasSorted;
+        throw; // the item stays with the caller
+    }
+    if (old != obj)
+        FreeItem(old);
 }
 
 void TArray::Add(TObject* obj) {
@@ -80,7 +88,14 @@ void TArray::Add(TObject* obj) {
         capacity_ = int(std::min<long long>((long long)capacity_ + delta_, kMaxItems));
     }
     items_.push_back(obj);
-    UpdateSorted(n + 1);
+    const bool wasSorted = sorted_;
+    try {
+        UpdateSorted(n + 1); // a comparison that does not fit the items throws
+    } catch (...) {
+        items_.pop_back();
+        sorted_ = wasSorted;
+        throw; // the item stays with the caller
+    }
 }
 
 TObject* TArray::Detach(int index) {
@@ -90,8 +105,13 @@ TObject* TArray::Detach(int index) {
     items_.pop_back();
     if (Count() < 2)
         sorted_ = true;
-    else if (index <= Count())
-        UpdateSorted(index);
+    else if (index <= Count()) {
+        try {
+            UpdateSorted(index);
+        } catch (...) {
+            sorted_ = false; // the order cannot be told; the item still goes to the caller
+        }
+    }
     return item;
 }
 

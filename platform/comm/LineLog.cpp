@@ -39,9 +39,13 @@ void TLineLog::Write(const std::string &text) const {
         st = {};
     }
     if (fd_ < 0) {
-        fd_ = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        // Every byte on the line, secret codes included: for the user alone.
+        fd_ = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd_ < 0 || ::fstat(fd_, &st) != 0)
             return;
+        if ((st.st_mode & 077) != 0)
+            ::fchmod(fd_, st.st_mode & 0700); // a log left readable by an older run
+
     }
     const QTime now = QTime::currentTime();
     char stamp[16];

@@ -206,7 +206,7 @@ void SaveModemConfig(const std::vector<TModemInfo>& modems) {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    ::fchmod(fd, 0644);
+    ::fchmod(fd, 0600);
     int err = ::fsync(fd) == 0 ? 0 : errno;
     if (::close(fd) != 0 && err == 0)
         err = errno;

@@ -2,6 +2,7 @@
 
 #include "platform/base/Ansi.h"
 #include "platform/base/Exception.h"
+#include "platform/base/QuotedValue.h"
 #include "platform/db/DataSet.h"
 
 #include <charconv>
@@ -22,7 +23,7 @@ std::string trimmed(const std::string &s) {
 }
 
 [[noreturn]] void convertError(const std::string &text, const char *what) {
-    throw EConvertError("'" + text + "' is not a valid " + what);
+    throw EConvertError(QuotedValue(text) + " is not a valid " + what);
 }
 
 bool parseInt(const std::string &s, size_t &pos, int &out) {

@@ -6,12 +6,54 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <deque>
+#include <optional>
 
 namespace ecr::dde {
 
+// A conversation's input: the bytes of a frame not yet whole, and the whole
+// frames waiting while one is handled (a handler that shows a modal box keeps
+// the conversation busy). At most kMaxQueuedFrames wait; frames beyond them are
+// refused, in their turn, without being kept.
 struct TDdeServerConv::Conversation {
+    struct Entry {
+        std::optional<Frame> frame;
+        int refused = 0; // without a frame: this many frames to refuse
+    };
     QByteArray buffer;
-    bool busy = false; // a frame of this conversation is being handled
+    std::deque<Entry> queue;
+    int queuedFrames = 0;
+    bool broken = false; // a frame that cannot be read: the conversation ends
+    bool busy = false;   // a frame of this conversation is being handled
+
+    // Moves the whole frames of the buffer into the queue; answers how many it refused.
+    std::size_t TakeFrames() {
+        std::size_t refused = 0;
+        while (!broken) {
+            std::optional<Frame> frame;
+            try {
+                frame = TakeFrame(buffer);
+            } catch (const EDdeError& e) {
+                qWarning("DDE: %s", e.what());
+                broken = true;
+                buffer.clear();
+                break;
+            }
+            if (!frame)
+                break;
+            if (queuedFrames < kMaxQueuedFrames) {
+                queue.push_back({std::move(frame), 0});
+                ++queuedFrames;
+                continue;
+            }
+            ++refused;
+            if (!queue.empty() && !queue.back().frame)
+                ++queue.back().refused;
+            else
+                queue.push_back({std::nullopt, 1});
+        }
+        return refused;
+    }
 };
 
 TDdeServerConv::TDdeServerConv(std::string service, std::string topic, QObject* parent)
@@ -132,27 +174,29 @@ void TDdeServerConv::ReadFrames(QLocalSocket* socket) {
     if (it == conversations_.end())
         return;
     it->second->buffer.append(socket->readAll());
+    refusedFrames_ += it->second->TakeFrames();
     if (it->second->busy)
-        return; // the running handler's loop takes the new frames afterwards
+        return; // the running handler's loop takes the queued frames afterwards
     it->second->busy = true;
-    bool broken = false;
     for (;;) {
         // A handler may close the server (and its conversations) meanwhile.
         it = conversations_.find(socket);
         if (it == conversations_.end())
             return;
-        std::optional<Frame> frame;
-        try {
-            frame = TakeFrame(it->second->buffer);
-        } catch (const EDdeError& e) {
-            qWarning("DDE: %s", e.what());
-            broken = true;
+        Conversation& conv = *it->second;
+        if (conv.queue.empty())
             break;
+        Conversation::Entry entry = std::move(conv.queue.front());
+        conv.queue.pop_front();
+        if (!entry.frame) {
+            for (int i = 0; i < entry.refused; ++i)
+                socket->write(EncodeFrame(FrameKind::Nack, {}));
+            socket->flush();
+            continue;
         }
-        if (!frame)
-            break;
+        --conv.queuedFrames;
         QPointer<QLocalSocket> alive(socket);
-        Handle(socket, *frame);
+        Handle(socket, *entry.frame);
         if (!alive)
             return;
         if (socket->state() != QLocalSocket::ConnectedState)
@@ -161,15 +205,26 @@ void TDdeServerConv::ReadFrames(QLocalSocket* socket) {
         if (it == conversations_.end())
             return;
         it->second->buffer.append(socket->readAll());
+        refusedFrames_ += it->second->TakeFrames();
     }
+    it = conversations_.find(socket);
+    if (it == conversations_.end())
+        return;
     it->second->busy = false;
-    if (broken) {
+    if (it->second->broken && socket->state() == QLocalSocket::ConnectedState) {
         socket->write(EncodeFrame(FrameKind::Nack, {}));
         socket->flush();
         socket->disconnectFromServer();
     }
     if (socket->state() != QLocalSocket::ConnectedState)
         Dropped(socket);
+}
+
+std::size_t TDdeServerConv::QueuedFrames() const {
+    std::size_t n = 0;
+    for (const auto& [socket, conv] : conversations_)
+        n += std::size_t(conv->queuedFrames);
+    return n;
 }
 
 void TDdeServerConv::Handle(QLocalSocket* socket, const Frame& frame) {

@@ -40,6 +40,12 @@ public:
     bool IsOpen() const;
     // Conversations now connected.
     int ConversationCount() const;
+    // Frames of all conversations waiting to be handled (each conversation keeps
+    // at most kMaxQueuedFrames while one of its frames is handled; it refuses the rest).
+    static constexpr int kMaxQueuedFrames = 16;
+    std::size_t QueuedFrames() const;
+    // Frames refused since the server was made.
+    std::size_t RefusedFrames() const { return refusedFrames_; }
 
     // A client opened a conversation, or closed one.
     std::function<void()> OnOpen;
@@ -68,6 +74,7 @@ private:
     QLocalServer* server_ = nullptr;
     std::map<QLocalSocket*, std::unique_ptr<Conversation>> conversations_;
     std::vector<TDdeServerItem*> items_;
+    std::size_t refusedFrames_ = 0;
 };
 
 // A data item of a conversation: its text as lines; a request answers the

@@ -8,6 +8,7 @@
 #include <SimpleIni.h>
 
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -49,8 +50,28 @@ void load(const fs::path &file, Ini &ini) {
     throw EStRegIniError("Unable to write settings file " + file.string() + ": " + std::strerror(err));
 }
 
+// A temporary file of a write that never finished (the program was killed in
+// between): its name is "." + the file's name + "." + six characters. Removed
+// when older than a minute, so that a write running in another process keeps its own.
+void removeStrayTemporaries(const fs::path &dir, const fs::path &file) {
+    const std::string prefix = "." + file.filename().string() + ".";
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::error_code tec;
+        const auto when = fs::last_write_time(it->path(), tec);
+        if (!tec && now - when > std::chrono::minutes(1))
+            fs::remove(it->path(), tec);
+    }
+}
+
 // Writes the whole file anew beside the old one and renames it over it, so that
-// a crash leaves either the old or the new file, never half of one.
+// a crash leaves either the old or the new file, never half of one. The new file
+// has no name until it is whole (O_TMPFILE, where the file system offers it),
+// so a crash while writing leaves nothing behind; it is for the user alone.
 void save(const fs::path &file, const Ini &ini) {
     std::string text;
     if (ini.Save(text, false) < 0)
@@ -58,10 +79,20 @@ void save(const fs::path &file, const Ini &ini) {
     fs::path dir = file.parent_path();
     if (dir.empty())
         dir = ".";
+    removeStrayTemporaries(dir, file);
     std::string tmpl = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(tmpl.data());
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const bool unnamed = fd >= 0;
+    if (!unnamed)
+        fd = ::mkstemp(tmpl.data());
     if (fd < 0)
         fail(file, errno);
+    const auto drop = [&](int err) {
+        ::close(fd);
+        if (!unnamed)
+            ::unlink(tmpl.c_str());
+        fail(file, err);
+    };
     const char *p = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -69,16 +100,34 @@ void save(const fs::path &file, const Ini &ini) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            int err = errno;
-            ::close(fd);
-            ::unlink(tmpl.c_str());
-            fail(file, err);
+            drop(errno);
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    ::fchmod(fd, 0644);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    ::fchmod(fd, 0600);
+    if (::fsync(fd) != 0)
+        drop(errno);
+    if (unnamed) {
+        // Give it a name only now, for the rename.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        for (int attempt = 0;; ++attempt) {
+            tmpl = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
+            static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+            unsigned seed = unsigned(::getpid()) * 2654435761u ^ unsigned(attempt) * 40503u ^ unsigned(fd) ^
+                            unsigned(std::chrono::steady_clock::now().time_since_epoch().count());
+            for (size_t i = tmpl.size() - 6; i < tmpl.size(); ++i, seed = seed * 1103515245u + 12345u)
+                tmpl[i] = letters[(seed >> 16) % (sizeof letters - 1)];
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmpl.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                break;
+            if (errno != EEXIST || attempt > 100) {
+                const int err = errno;
+                ::close(fd);
+                fail(file, err);
+            }
+        }
+    }
+    if (::close(fd) != 0) {
         int err = errno;
         ::unlink(tmpl.c_str());
         fail(file, err);

@@ -1,5 +1,7 @@
 #include "shell/app/MainProgram.h"
 
+#include "platform/base/Paths.h"
+
 #include "core/forms/MntForms.h"
 #include "core/framework/AllPolls.h"
 #include "core/framework/AllPollsSharp.h"
@@ -181,6 +183,7 @@ void TMainProgram::Shutdown() {
 }
 
 int RunPollingProgram(int argc, char** argv) {
+    UsePrivateFileModes();
     ui::GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(kProductName);
     QCoreApplication::setApplicationVersion(kFileVersion);

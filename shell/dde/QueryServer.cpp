@@ -2,6 +2,7 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/Globals.h"
+#include "platform/settings/StRegIni.h"
 #include "core/framework/Machine.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/Messages.h"
@@ -15,9 +16,15 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ecr {
 
@@ -152,7 +159,16 @@ TQbMacro SplitQbMacro(const std::string& firstLine) {
     return m;
 }
 
-fs::path QbOutputPath(const std::string& outputFile) {
+fs::path QbAnswerFolder() {
+    const std::string folder = OpenSettings(kQbSettingsSection)->ReadString(kQbAnswerFolderKey, "");
+    fs::path dir = folder.empty() ? GetAliasDirectory(GetDataAlias()) / "Answers" : fs::path(AnsiToUtf8(folder));
+    std::error_code ec;
+    if (!fs::exists(dir, ec))
+        ::mkdir(dir.c_str(), 0700); // a failure shows when the answer is written
+    return dir;
+}
+
+fs::path QbOutputPath(const std::string& outputFile, const fs::path& folder) {
     const auto refuse = [&] { throw EQbOutputFile("Cannot create file \"" + outputFile + "\""); };
     if (outputFile.empty() || outputFile.find('\\') != std::string::npos)
         refuse();
@@ -165,23 +181,94 @@ fs::path QbOutputPath(const std::string& outputFile) {
     for (const fs::path& part : path.relative_path())
         if (part == "." || part == "..")
             refuse();
-    return path;
+    // Directly in the answer folder (the same folder, however the two are spelt).
+    std::error_code ec1, ec2;
+    const fs::path dir = fs::canonical(path.parent_path(), ec1);
+    const fs::path answers = fs::canonical(folder, ec2);
+    if (ec1 || ec2 || dir != answers)
+        throw EQbOutputFile("Cannot create file \"" + outputFile + "\": answers go only into \"" +
+                            Utf8ToAnsi(folder.string()) + "\"");
+    return answers / path.filename();
 }
 
+namespace {
+
+bool EndsWithNoCase(const std::string& name, const std::string& tail) {
+    if (name.size() < tail.size())
+        return false;
+    return std::equal(tail.begin(), tail.end(), name.end() - long(tail.size()),
+                      [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
+}
+
+// A file the program keeps that no answer may replace.
+bool IsProtectedName(const std::string& name) {
+    for (const char* tail : {".db", ".cfg", ".ini", ".mem", ".ecr"})
+        if (EndsWithNoCase(name, tail))
+            return true;
+    for (const char* file : {"calendar.txt", "autosets.txt", "colors.txt", "history.txt"})
+        if (name.size() == std::strlen(file) && EndsWithNoCase(name, file))
+            return true;
+    return false;
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
 void SaveAnswerFile(const fs::path& path, const std::vector<std::string>& lines) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw EFCreateError("Cannot create file \"" + Utf8ToAnsi(path.string()) + "\"");
+    const std::string shown = "\"" + Utf8ToAnsi(path.string()) + "\"";
+    const std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == ".." || IsProtectedName(name))
+        throw EQbOutputFile("Cannot create file " + shown + ": not an answer file");
+    Fd dir;
+    dir.fd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd < 0)
+        throw EFCreateError("Cannot create file " + shown + ". " + std::strerror(errno));
+    Fd file;
+    // No link followed, no device or pipe waited on.
+    file.fd = ::openat(dir.fd, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (file.fd < 0) {
+        if (errno == ELOOP)
+            throw EQbOutputFile("Cannot create file " + shown + ": a symbolic link");
+        throw EFCreateError("Cannot create file " + shown + ". " + std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+        throw EQbOutputFile("Cannot create file " + shown + ": not an answer file");
+    char head[16] = {};
+    if (::pread(file.fd, head, sizeof head, 0) == ssize_t(sizeof head) && std::memcmp(head, "SQLite format 3", 16) == 0)
+        throw EQbOutputFile("Cannot create file " + shown + ": a table file");
+    std::string text;
     for (const std::string& line : lines)
-        out << line << "\r\n";
-    out.close();
-    if (!out)
-        throw EFCreateError("Cannot write file \"" + Utf8ToAnsi(path.string()) + "\"");
+        text += line + "\r\n";
+    if (::ftruncate(file.fd, 0) != 0)
+        throw EFCreateError("Cannot write file " + shown);
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(file.fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw EFCreateError("Cannot write file " + shown);
+        p += n;
+        left -= size_t(n);
+    }
+    const int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0)
+        throw EFCreateError("Cannot write file " + shown);
 }
 
 void QbExecuteMacro(const std::vector<std::string>& macroLines) {
     const TQbMacro m = SplitQbMacro(macroLines.empty() ? std::string() : macroLines.front());
-    const fs::path out = QbOutputPath(m.OutputFile);
+    const fs::path out = QbOutputPath(m.OutputFile, QbAnswerFolder());
     std::vector<std::string> list;
     SaveAnswerFile(out, list); // the file exists and is empty whatever follows
 

@@ -29,14 +29,25 @@ struct TQbMacro {
 };
 TQbMacro SplitQbMacro(const std::string& firstLine);
 
-// An output file name a macro may use: a full path (Windows-1252 text) with a
-// file name, no "." or ".." component, no backslash and no control character.
-// Anything else raises EQbOutputFile, before any file is touched.
-ECR_DECLARE_EXCEPTION(EQbOutputFile, EFCreateError);
-std::filesystem::path QbOutputPath(const std::string& outputFile);
+// The one folder answers go into: the setting "Answer Folder" of section
+// "QueryServer", by default the folder "Answers" in the data folder. Created
+// (for the user alone) when missing.
+constexpr const char* kQbSettingsSection = "QueryServer";
+constexpr const char* kQbAnswerFolderKey = "Answer Folder";
+std::filesystem::path QbAnswerFolder();
 
-// Writes the lines, each ended by CR LF (no lines: an empty file); EFCreateError
-// when the file cannot be written.
+// An output file name a macro may use: a full path (Windows-1252 text) with a
+// file name, no "." or ".." component, no backslash and no control character,
+// whose folder is the answer folder `folder`. Anything else raises
+// EQbOutputFile, before any file is touched.
+ECR_DECLARE_EXCEPTION(EQbOutputFile, EFCreateError);
+std::filesystem::path QbOutputPath(const std::string& outputFile, const std::filesystem::path& folder);
+
+// Writes the lines, each ended by CR LF (no lines: an empty file), into a new or
+// an earlier answer file (created for the user alone). Never through a symbolic
+// link, onto anything but a plain file of one name, onto a table file (one of
+// ".db" or with a table's header) or onto a configuration file (".cfg", ".ini",
+// the calendar files): EQbOutputFile. EFCreateError when it cannot be written.
 void SaveAnswerFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // Carries out one execute macro (its lines; only the first counts). Exceptions

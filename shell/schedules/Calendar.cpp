@@ -4,6 +4,7 @@
 
 #include "core/framework/Globals.h"
 #include "platform/base/Exception.h"
+#include "platform/base/QuotedValue.h"
 #include "platform/base/Messages.h"
 #include "platform/settings/StRegIni.h"
 #include "shell/schedules/Schedule.h"
@@ -30,6 +31,11 @@ int WeekDay(long day) {
     return int(((day % 7) + 13) % 7);
 }
 
+// Weeks running Sunday to Saturday, numbered from the one that begins on day 1.
+long WeekOf(long day) {
+    return (day - WeekDay(day) - 1) / 7; // a Sunday less 1 is a multiple of 7
+}
+
 std::vector<std::string> SplitTabs(const std::string& text) {
     std::vector<std::string> parts;
     size_t from = 0;
@@ -50,10 +56,10 @@ int ToInt(const std::string& text) {
     try {
         value = std::stoi(text, &used);
     } catch (const std::exception&) {
-        throw EConvertError("'" + text + "' is not a valid integer value");
+        throw EConvertError(QuotedValue(text) + " is not a valid integer value");
     }
     if (used != text.size())
-        throw EConvertError("'" + text + "' is not a valid integer value");
+        throw EConvertError(QuotedValue(text) + " is not a valid integer value");
     return value;
 }
 
@@ -98,14 +104,14 @@ TDateTime ParseCalendarDate(const std::string& text) {
     char s1 = 0, s2 = 0;
     int used = 0;
     if (std::sscanf(text.c_str(), " %d%c%d%c%d%n", &m, &s1, &d, &s2, &y, &used) < 5 || s1 != '/' || s2 != '/')
-        throw EConvertError("'" + text + "' is not a valid date");
+        throw EConvertError(QuotedValue(text) + " is not a valid date");
     std::string year = text.substr(text.find_last_of('/') + 1);
     year = year.substr(0, year.find(' '));
     if (year.size() <= 2)
         y += y < 50 ? 2000 : 1900;
     TDateTime value = 0;
     if (!TryEncodeDate(y, m, d, value))
-        throw EConvertError("'" + text + "' is not a valid date");
+        throw EConvertError(QuotedValue(text) + " is not a valid date");
     return value;
 }
 
@@ -143,7 +149,7 @@ bool ParseAutoSet(const std::string& line, TAutoSet& out) {
         out.Option = ToInt(line.substr(pos));
         break;
     default:
-        throw EConvertError("Unknown recurrence in '" + line + "'");
+        throw EConvertError("Unknown recurrence in " + QuotedValue(line));
     }
     return true;
 }
@@ -170,14 +176,20 @@ TDayOffsets AutoSetDays(int kind, int option, TDateTime start, TDateTime end, co
         for (long i = lo; i <= hi; ++i)
             days.set(size_t(i));
     } else if (kind == 1 && option >= 2) {
-        for (long date = s; date <= d0 + hi; date += option)
+        // Every n-th day from the start: the first such date in the window, then every n days.
+        const long first = d0 + lo;
+        long date = s;
+        if (date < first)
+            date += ((first - s + option - 1) / option) * long(option);
+        for (; date <= d0 + hi; date += option)
             mark(date);
     } else if (kind == 2 && option >= 1) {
-        for (long date = s; date <= e && date <= d0 + hi; ++date) {
-            if (mask[size_t(WeekDay(date))])
-                mark(date);
-            if (WeekDay(date) == 6)
-                date += long(option - 1) * 7;
+        // Every n-th week (Sunday to Saturday) counted from the start date's week.
+        const long startWeek = WeekOf(s);
+        for (long i = lo; i <= hi; ++i) {
+            const long date = d0 + i;
+            if (date >= s && date <= e && mask[size_t(WeekDay(date))] && (WeekOf(date) - startWeek) % option == 0)
+                days.set(size_t(i));
         }
     } else if (kind == 3) {
         for (long i = lo; i <= hi; ++i)

@@ -1,12 +1,15 @@
 #include "core/framework/KDBBackup.h"
 
 #include "platform/base/FileErrors.h"
+#include "platform/base/Paths.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace ecr;
@@ -86,9 +89,9 @@ TEST_F(KDBBackupTest, BackupWritesLinesAndMemBytes) {
 
 TEST_F(KDBBackupTest, BackupWithoutBlobBytesWritesNoMemFile) {
     AddItem(1, "A", "");
-    AddItem(2, "B,C", ""); // a comma in a value is written as it is
+    AddItem(2, "B C", "");
     backup.Backup("Items.DB", "Plain");
-    EXPECT_EQ(ReadFileBytes(textDir / "Plain.txt"), "1,A,0\r\n2,B,C,0\r\n");
+    EXPECT_EQ(ReadFileBytes(textDir / "Plain.txt"), "1,A,0\r\n2,B C,0\r\n");
     EXPECT_FALSE(fs::exists(textDir / "Plain.mem"));
 }
 
@@ -101,6 +104,135 @@ TEST_F(KDBBackupTest, BackupAndRestoreRoundTrip) {
     AddItem(4, "extra", "");
     backup.Restore("Items.DB", "Items");
     EXPECT_EQ(Rows(), before);
+}
+
+// Values holding the separator, a quote or a line break are quoted as CSV
+// quotes them, and come back as they were; every other value is written as it is.
+TEST_F(KDBBackupTest, ValuesWithSeparatorsQuotesOrLineBreaksAreQuotedAndComeBack) {
+    struct Case {
+        std::string value, written;
+    };
+    const std::vector<Case> cases = {
+        {"A,B", "\"A,B\""},         {"C\r\nD", "\"C\r\nD\""},   {"x\ny", "\"x\ny\""},
+        {"a\rb", "\"a\rb\""},       {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"\"", "\"\"\"\""},
+        {",", "\",\""},             {"plain", "plain"},           {"", ""},
+    };
+    std::string expected;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        AddItem(int(i + 1), cases[i].value, i == 0 ? "m" : "");
+        expected += std::to_string(i + 1) + "," + cases[i].written + (i == 0 ? ",1" : ",0") + "\r\n";
+    }
+    backup.Backup("Items.DB", "Quoted");
+    EXPECT_EQ(ReadFileBytes(textDir / "Quoted.txt"), expected);
+    EXPECT_EQ(ReadFileBytes(textDir / "Quoted.cnt"), std::to_string(cases.size()) + "\r\n");
+    const auto before = Rows();
+    AddItem(99, "extra", "");
+    backup.Restore("Items.DB", "Quoted");
+    EXPECT_EQ(Rows(), before);
+}
+
+TEST_F(KDBBackupTest, UnquotedFilesOfEarlierBackupsReadAsBefore) {
+    // A quote inside or at the start of an unquoted value is part of it.
+    WriteBackup("Old", "1,ab\"c,0\r\n2,\"x,0\r\n3,\"q\"r,0\n4,,0\r\n");
+    backup.Restore("Items.DB", "Old");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|ab\"c|<null>", "2|\"x|<null>", "3|\"q\"r|<null>", "4||<null>"}));
+    using Rec = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(ReadBackupRecords(""), Rec{});
+    EXPECT_EQ(ReadBackupRecords("a,\"b\r\nc\",d\r\ne"), (Rec{{"a", "b\r\nc", "d"}, {"e"}}));
+    EXPECT_EQ(ReadBackupRecords("\r\n\r\n"), (Rec{{""}, {""}}));
+    EXPECT_EQ(ReadBackupRecords("\"open,1\r\n"), (Rec{{"\"open", "1"}})) << "never closed: unquoted";
+}
+
+// A backup that holds no row, or fewer or more rows than it announces, is
+// refused before the table is touched, saying why.
+TEST_F(KDBBackupTest, EmptyOrTruncatedBackupsAreRefusedAndTheTableKept) {
+    for (int i = 1; i <= 99; ++i)
+        AddItem(i, "row " + std::to_string(i), "");
+    backup.Backup("Items.DB", "Full");
+    const auto before = Rows();
+    ASSERT_EQ(before.size(), 99u);
+    const std::string full = ReadFileBytes(textDir / "Full.txt");
+    size_t cut = 0;
+    for (int line = 0; line < 50; ++line)
+        cut = full.find("\r\n", cut) + 2;
+
+    struct Case {
+        const char* name;
+        std::string txt;
+        bool keepCount;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", false, "Text backup \"Full.txt\" holds no row: the table is kept"},
+        {"empty, announced", "", true, "Text backup \"Full.txt\" holds no row: the table is kept"},
+        {"truncated", full.substr(0, cut), true,
+         "Text backup \"Full.txt\" holds 50 rows but \"Full.cnt\" announces 99: the table is kept"},
+        {"grown", full + "100,more\r\n", true,
+         "Text backup \"Full.txt\" holds 100 rows but \"Full.cnt\" announces 99: the table is kept"},
+    };
+    const std::string count = ReadFileBytes(textDir / "Full.cnt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(textDir / "Full.txt", c.txt);
+        if (c.keepCount)
+            WriteFileBytes(textDir / "Full.cnt", count);
+        else
+            fs::remove(textDir / "Full.cnt");
+        try {
+            backup.Restore("Items.DB", "Full");
+            ADD_FAILURE() << "restored";
+        } catch (const EKDBBackupRefused& e) {
+            EXPECT_EQ(std::string(e.what()), c.why);
+        }
+        EXPECT_EQ(Rows(), before);
+    }
+    // Without the count (a file made elsewhere) the rows it holds are restored.
+    WriteFileBytes(textDir / "Full.txt", full.substr(0, cut));
+    fs::remove(textDir / "Full.cnt");
+    backup.Restore("Items.DB", "Full");
+    EXPECT_EQ(Rows().size(), 50u);
+}
+
+TEST_F(KDBBackupTest, ErrorTextsQuoteAtMostEightyCharactersOfABadValue) {
+    const std::string longBad(5000, 'x');
+    for (const std::string& txt : {longBad + ",a,0\r\n", "1,a," + longBad + "\r\n"}) {
+        WriteBackup("Long", txt);
+        try {
+            backup.Restore("Items.DB", "Long");
+            ADD_FAILURE() << "restored";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + std::string(80, 'x') + "...' is not a valid integer value");
+        }
+    }
+    WriteBackup("Short", "abc,a,0\r\n");
+    EXPECT_THROW(
+        try { backup.Restore("Items.DB", "Short"); } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "'abc' is not a valid integer value");
+            throw;
+        },
+        EConvertError);
+}
+
+// The programs' own file modes: what they create is for the user alone, tables
+// and their journals, text backups and their folder included.
+TEST_F(KDBBackupTest, UnderThePrivateFileModesTablesAndBackupsAreTheUsersAlone) {
+    const mode_t mask = ::umask(022);
+    UsePrivateFileModes();
+    TTable t;
+    t.SetDatabaseName("TEST_DATA");
+    t.SetTableName("Private.DB");
+    t.FieldDefs().Add("Number", ftInteger);
+    t.IndexDefs().Add("", "Number", ixPrimary | ixUnique);
+    t.CreateTable();
+    AddItem(1, "A", "m");
+    fs::remove_all(textDir);
+    backup.Backup("Items.DB", "Items");
+    ::umask(mask);
+    const auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(dataDir / "Private.DB"), fs::perms(0600));
+    EXPECT_EQ(mode(textDir), fs::perms(0700));
+    for (const char* name : {"Items.txt", "Items.mem", "Items.cnt"})
+        EXPECT_EQ(mode(textDir / name), fs::perms(0600)) << name;
 }
 
 TEST_F(KDBBackupTest, ShortLinesLeaveTheLastColumnsEmpty) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <functional>
 #include <random>
 #include <vector>
@@ -314,6 +316,26 @@ TEST_F(ArrayTest, StoredContainersNameTheirComparison) {
             TObjectStream(std::make_unique<TMemoryStream>(list("TCounted", "CompareNoSuch"))).ReadObject();
         }),
         "Compare function not registered");
+}
+
+// A sorted array whose stored comparison does not fit its items: the read is
+// refused and every item is freed once (found by fuzz_read_object).
+TEST_F(ArrayTest, StoredComparisonThatDoesNotFitTheItemsIsRefused) {
+    const QByteArray input = QByteArray::fromBase64(
+        "VFBGMAYGVEFycmF5AQAGDlRJbnRlZ2VyQnVja2V0BhRDb21wYXJlQm9vbGVhbkJ1Y2tldAICAgQCAglUUEYwBg5USW50ZWdlckJ1Y2"
+        "tldAEAAgQFAAAAVFBGMAYOVEludGVnZXJCdWNrZXQBAAIEBQAAAA==");
+    TObjectStream s(std::make_unique<TMemoryStream>(input.toStdString()));
+    EXPECT_EQ(ErrorOf<EInvalidObjectType>([&] { s.ReadObject(); }), "Invalid object type in TContainer");
+
+    // The same through Add: the refused item stays with the caller, the array as it was.
+    auto mismatched = +[](const TObject& a, const TObject& b) {
+        return CompareValues(ItemAs<TBooleanBucket>(a).Value(), ItemAs<TBooleanBucket>(b).Value());
+    };
+    TArray a(ClassOf<TCounted>(), mismatched, 4, 4);
+    a.Add(N(1));
+    std::unique_ptr<TCounted> second(N(2));
+    EXPECT_EQ(ErrorOf<EInvalidObjectType>([&] { a.Add(second.get()); }), "Invalid object type in TContainer");
+    EXPECT_EQ(Values(a), (std::vector<int>{1}));
 }
 
 // ---- lists

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -18,6 +20,7 @@ namespace {
 using test::HexBytes;
 using test::ReadFileBytes;
 using test::RunUntil;
+using test::WriteFileBytes;
 using test::TestPty;
 
 class ComPortTest : public test::TempEnvTest {
@@ -281,6 +284,27 @@ TEST_F(ComPortTest, LineLogAndTraceRecordTheTraffic) {
     const std::string trace = ReadFileBytes(root / "APRO.TRC");
     EXPECT_NE(trace.find("Out: <STX>0/99-00/73<CR>\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("In:  <ACK>\n"), std::string::npos) << trace;
+}
+
+// The line log holds every byte on the line, secret codes included: it and the
+// trace are for the user alone, whatever the file-creation mask, also when an
+// older run left them readable.
+TEST_F(ComPortTest, LineLogAndTraceAreTheUsersAlone) {
+    const mode_t mask = ::umask(022);
+    WriteFileBytes(root / "APRO.TRC", "older run\n");
+    std::filesystem::permissions(root / "APRO.TRC", std::filesystem::perms(0644));
+    port.setLogging(true);
+    port.setLogName(root / "APRO.LOG");
+    port.setTracing(true);
+    port.setTraceName(root / "APRO.TRC");
+    OpenOnPty();
+    port.PutString("secret");
+    port.Close();
+    ::umask(mask);
+    for (const char* name : {"APRO.LOG", "APRO.TRC"})
+        EXPECT_EQ(std::filesystem::status(root / name).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms(0600))
+            << name;
 }
 
 TEST_F(ComPortTest, LineLogSwitchedOffWritesNoFile) {

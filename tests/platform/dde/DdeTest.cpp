@@ -5,11 +5,17 @@
 #include "tests/support/TempEnv.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 using namespace ecr;
@@ -71,6 +77,18 @@ TEST(DdeFrameTest, MacroTextSplitsIntoLines) {
     };
     for (const auto& [text, want] : cases)
         EXPECT_EQ(SplitLines(text), want) << ToHex(text);
+}
+
+// Runs the event loop until the condition holds (false after capMs).
+bool RunUntil(const std::function<bool()>& condition, int capMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > capMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
 }
 
 class DdeServerTest : public ::testing::Test {
@@ -161,6 +179,63 @@ TEST_F(DdeServerTest, SeveralMacrosInOneConversationRunInOrder) {
     EXPECT_EQ(DdeSendRaw("ddetest", "topic1", bytes, 5000).outcome, TDdeOutcome::Done);
     Settle();
     EXPECT_EQ(macros, (std::vector<Lines>{{"one"}, {"two"}}));
+}
+
+// A handler held by a modal box (a local event loop) while its client keeps
+// sending: the conversation keeps at most kMaxQueuedFrames frames, refuses the
+// rest in their turn, and answers every frame in order once the box closes.
+TEST_F(DdeServerTest, AConversationHeldByAModalBoxKeepsABoundedQueue) {
+    constexpr int kSent = 1000;
+    const int kept = TDdeServerConv::kMaxQueuedFrames;
+    bool held = false;
+    std::size_t mostQueued = 0;
+    QLocalSocket client;
+    conv->OnExecuteMacro = [&](const Lines& lines) {
+        macros.push_back(lines);
+        if (lines != Lines{"hold"})
+            return;
+        held = true;
+        QByteArray frames;
+        for (int i = 0; i < kSent; ++i)
+            frames += EncodeFrame(FrameKind::Execute, "macro " + std::to_string(i));
+        client.write(frames);
+        QEventLoop box; // the modal box's loop
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &box, [&] {
+            mostQueued = std::max(mostQueued, conv->QueuedFrames());
+            if (conv->RefusedFrames() == std::size_t(kSent - kept))
+                box.quit();
+        });
+        watch.start(1);
+        box.exec();
+    };
+    client.connectToServer(QString::fromStdString(conv->SocketPath().string()));
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write(EncodeFrame(FrameKind::Execute, "hold"));
+    QByteArray answers;
+    const int want = (kSent + 1) * kFrameHeader;
+    ASSERT_TRUE(RunUntil([&] {
+        answers += client.readAll();
+        return answers.size() >= want;
+    }, 20000));
+    EXPECT_TRUE(held);
+    EXPECT_EQ(mostQueued, std::size_t(kept));
+    EXPECT_EQ(conv->QueuedFrames(), 0u);
+    ASSERT_EQ(answers.size(), want);
+    std::string kinds;
+    for (int i = 0; i < answers.size(); i += kFrameHeader)
+        kinds += answers[i];
+    EXPECT_EQ(kinds, std::string(size_t(1 + kept), 'A') + std::string(size_t(kSent - kept), 'N'));
+    ASSERT_EQ(macros.size(), size_t(1 + kept));
+    EXPECT_EQ(macros.back(), Lines{"macro " + std::to_string(kept - 1)});
+    // The conversation goes on as before.
+    client.write(EncodeFrame(FrameKind::Execute, "after"));
+    answers.clear();
+    ASSERT_TRUE(RunUntil([&] {
+        answers += client.readAll();
+        return answers.size() >= kFrameHeader;
+    }, 5000));
+    EXPECT_EQ(answers[0], 'A');
 }
 
 TEST_F(DdeServerTest, NoServerAfterCloseAndASecondServerIsRefused) {

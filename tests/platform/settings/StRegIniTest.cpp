@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -175,6 +177,28 @@ TEST_F(StRegIniTest, WriteLeavesNoTemporaryFiles) {
     for (auto &e : fs::directory_iterator(root))
         n += e.path().filename().string().rfind(".ipsh424", 0) == 0;
     EXPECT_EQ(n, 0);
+}
+
+// A write that never finished (the program killed in between) left its
+// temporary file: the next write removes it. The settings are the user's alone.
+TEST_F(StRegIniTest, WritesRemoveStrayTemporariesAndAreTheUsersAlone) {
+    const mode_t mask = ::umask(022);
+    const fs::path stray = root / ".ipsh424.cgr.k3Xq9Z";
+    const fs::path fresh = root / ".ipsh424.cgr.a1B2c3"; // another process writing right now
+    const fs::path other = root / ".other.cgr.k3Xq9Z";
+    for (const fs::path& p : {stray, fresh, other})
+        WriteFileBytes(p, "[S]\r\na=0\r\n");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    fs::last_write_time(stray, old);
+    fs::last_write_time(other, old);
+    TStRegIni ini(file(), "S");
+    ini.WriteInteger("a", 1);
+    ::umask(mask);
+    EXPECT_FALSE(fs::exists(stray));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(other)) << "another file's";
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all, fs::perms(0600));
+    EXPECT_EQ(ini.ReadInteger("a", 0), 1);
 }
 
 TEST_F(StRegIniTest, UnwritableFolderRaises) {

@@ -4,9 +4,11 @@
 #include "shell/dde/QueryServer.h"
 
 #include "core/framework/AllPolls.h"
+#include "core/framework/Globals.h"
 #include "core/framework/Machine.h"
 #include "core/objects/ObjectFile.h"
 #include "platform/base/DateTime.h"
+#include "platform/base/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/dde/DdeClient.h"
 #include "tests/core/framework/FrameworkFixture.h"
@@ -125,7 +127,9 @@ protected:
         RegisterMachineUnit();
         RegisterAllPolls();
         ASSERT_TRUE(StartQueryServer(&mainForm));
-        out = dataDir / "answer.txt";
+        answers = dataDir / "Answers";
+        fs::create_directories(answers);
+        out = answers / "answer.txt";
     }
     void TearDown() override {
         StopQueryServer();
@@ -195,7 +199,13 @@ protected:
         return lines;
     }
 
+    // Sends MachineList into `file`; the outcome.
+    dde::TDdeOutcome AnswerInto(const fs::path& file) {
+        return Send("MachineList\t\t" + file.string() + "\t");
+    }
+
     FakeMainForm mainForm;
+    fs::path answers;
     fs::path out;
 };
 
@@ -392,6 +402,64 @@ TEST_F(QueryServerTest, OutputFilesOutsideAFullPathAreRefusedBeforeAnythingIsWri
     box.Expect("Cannot create file");
     EXPECT_EQ(Send("MachineList\tM1\t" + (dataDir / "none" / "a.txt").string() + "\t"),
               dde::TDdeOutcome::Refused);
+}
+
+// Answers go only into the answer folder, never onto a table or configuration
+// file, never through a link; each refusal is reported and changes nothing.
+TEST_F(QueryServerTest, AnswersGoOnlyIntoTheAnswerFolder) {
+    StoreSharp("M1");
+    AddPolls("M1", "tEcrRptDdeDept", 1);
+    const fs::path allPolls = dataDir / "AllPolls.DB";
+    ASSERT_TRUE(fs::exists(allPolls));
+    const std::string tableBytes = ReadFileBytes(allPolls);
+    const fs::path engineCfg = EngineConfigPath();
+    ASSERT_TRUE(fs::exists(engineCfg));
+    const std::string cfgBytes = ReadFileBytes(engineCfg);
+    fs::create_symlink(allPolls, answers / "link.txt");
+    fs::create_hard_link(allPolls, answers / "hard.txt");
+    fs::create_directories(answers / "sub");
+    const std::vector<fs::path> refused = {
+        allPolls,                 // the table of all polls, in the data folder
+        engineCfg,                // the engine configuration
+        dataDir / "answer.txt",   // beside the tables
+        answers / "link.txt",     // a link to a table
+        answers / "hard.txt",     // a second name of a table
+        answers / "sub" / "a.txt" // below the folder
+    };
+    for (const fs::path& file : refused) {
+        ScriptedMessages box;
+        box.Expect("This program has generated an error - Cannot create file");
+        EXPECT_EQ(AnswerInto(file), dde::TDdeOutcome::Refused) << file;
+        EXPECT_TRUE(box.AllAnswered()) << file;
+    }
+    EXPECT_EQ(ReadFileBytes(allPolls), tableBytes);
+    EXPECT_EQ(ReadFileBytes(engineCfg), cfgBytes);
+    EXPECT_TRUE(fs::is_symlink(answers / "link.txt"));
+    EXPECT_FALSE(fs::exists(dataDir / "answer.txt"));
+    EXPECT_FALSE(fs::exists(answers / "sub" / "a.txt"));
+
+    // The folder however it is spelt: through a link to it.
+    fs::create_directory_symlink(answers, dataDir / "alias");
+    EXPECT_EQ(AnswerInto(dataDir / "alias" / "via.txt"), dde::TDdeOutcome::Done);
+    EXPECT_EQ(ReadFileBytes(answers / "via.txt"), "M1\tSharp\t750\tRAC2\r\n");
+    EXPECT_EQ(fs::status(answers / "via.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << "for the user alone";
+
+    // The folder is a setting; pointed at the data folder, the tables and the
+    // program's own files there are still refused.
+    OpenSettings(kQbSettingsSection)->WriteString(kQbAnswerFolderKey, dataDir.string());
+    fs::copy_file(allPolls, dataDir / "copy.txt");
+    WriteFileBytes(dataDir / "calendar.txt", "12/17/2026\r\n");
+    for (const char* name : {"AllPolls.DB", "ALLPOLLS.db", "copy.txt", "calendar.txt", "ecrpoll.ini"}) {
+        ScriptedMessages box;
+        box.Expect("This program has generated an error - Cannot create file");
+        EXPECT_EQ(AnswerInto(dataDir / name), dde::TDdeOutcome::Refused) << name;
+    }
+    EXPECT_EQ(ReadFileBytes(allPolls), tableBytes);
+    EXPECT_EQ(ReadFileBytes(dataDir / "calendar.txt"), "12/17/2026\r\n");
+    EXPECT_EQ(AnswerInto(dataDir / "answer.txt"), dde::TDdeOutcome::Done);
+    EXPECT_EQ(QbAnswerFolder(), dataDir);
 }
 
 TEST_F(QueryServerTest, InjectionInTheMachineIdChangesNothing) {

@@ -98,6 +98,56 @@ TEST(AutoSetRecurrence, MarksTheDaysOfTheWindow) {
     }
 }
 
+// The walks of the recurrences as written down for them: from the start date on,
+// day by day (every n-th day; every n-th week after each Saturday skipping n-1
+// weeks). The recurrence must mark what they mark, however far back the start lies.
+TDayOffsets WalkedDays(int kind, int n, long s, long e, const std::array<bool, 7>& mask, long d0) {
+    TDayOffsets days;
+    const long lo = std::max(0L, s - d0);
+    const long hi = d0 + 60 - e > 0 ? 60 - (d0 + 60 - e) : 60;
+    const auto weekDay = [](long day) { return int(((day % 7) + 13) % 7); };
+    for (long date = s; date <= d0 + hi && (kind == 1 || date <= e); ++date) {
+        const long i = date - d0;
+        const bool in = i >= lo && i <= hi;
+        if (kind == 1 && in && (date - s) % n == 0)
+            days.set(size_t(i));
+        if (kind == 2) {
+            if (in && mask[size_t(weekDay(date))])
+                days.set(size_t(i));
+            if (weekDay(date) == 6)
+                date += long(n - 1) * 7;
+        }
+    }
+    return days;
+}
+
+TEST(AutoSetRecurrence, EveryNDaysAndWeeksMarkWhatTheWalkFromTheStartMarks) {
+    const std::array<bool, 7> monFri{false, true, false, false, false, true, false};
+    const std::array<bool, 7> sunSat{true, false, false, false, false, false, true};
+    const long day = long(D(2026, 3, 4));
+    int compared = 0;
+    for (long start : {day - 3000, day - 365, day - 61, day - 8, day - 1, day, day + 5, day + 59, day + 61})
+        for (long end : {start + 20, day + 30, day + 4000})
+            for (int n : {1, 2, 3, 7, 13, 52, 99})
+                for (int kind : {1, 2}) {
+                    if (kind == 1 && n < 2)
+                        continue;
+                    for (const auto& mask : {monFri, sunSat}) {
+                        SCOPED_TRACE(testing::Message() << "kind " << kind << " n " << n << " start " << start - day
+                                                        << " end " << end - day);
+                        EXPECT_EQ(AutoSetDays(kind, n, TDateTime(start), TDateTime(end), mask, TDateTime(day)),
+                                  WalkedDays(kind, n, start, end, mask, day));
+                        ++compared;
+                    }
+                }
+    EXPECT_GT(compared, 300);
+    // A set from the first year of the calendar still answers (at once: the
+    // window is reached without walking the centuries before it).
+    const TDateTime first = D(1, 1, 1), last = D(9999, 12, 31);
+    EXPECT_EQ(Offsets(AutoSetDays(1, 2, first, last, {}, D(2026, 3, 4))).size(), 31u);
+    EXPECT_EQ(Offsets(AutoSetDays(2, 1, first, last, monFri, D(2026, 3, 4))).size(), 17u);
+}
+
 TEST(CalendarLines, DayIdsComeFromTheLineOfThatDay) {
     const std::vector<std::string> lines{"3/1/2026", "3=MORNING\tEVENING", "bad line", "5="};
     struct Case {
