@@ -1,7 +1,7 @@
 // libFuzzer target: the comma-separated reader of text backups and imports on
 // any text. Whatever it reads must write back (each value as BackupFieldText
 // gives it) and read again to the same rows.
-#include "core/framework/KDBBackup.h"
+#include "core/framework/KDBBackupText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -85,7 +85,8 @@ struct Line {
         t.start();
         while (received < want) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (t.elapsed() > 5000)
+            // Wall time: generous, a loaded machine may hold the process for seconds.
+            if (t.elapsed() > 60000)
                 __builtin_trap(); // bytes lost on the way
         }
     }
