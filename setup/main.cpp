@@ -1,5 +1,5 @@
 // ecrsetup: installs and configures the polling package.
-#include "platform/base/Paths.h"
+#include "platform/base/FileModes.h"
 #include "platform/ui/QtUi.h"
 #include "setup/InstallProject.h"
 #include "setup/ODInstall.h"

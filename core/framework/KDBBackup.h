@@ -1,10 +1,7 @@
 #pragma once
 #include "platform/base/DateTime.h"
 
-#include "platform/base/Exception.h"
-
 #include <string>
-#include <vector>
 
 namespace ecr {
 
@@ -22,21 +19,8 @@ struct TPollExportValues {
     std::string polledArea;
 };
 
-// A restore refused before the table is touched (a backup that holds no row, or
-// not as many as its ".cnt" file announces); the message says why.
-ECR_DECLARE_EXCEPTION(EKDBBackupRefused, Exception);
-
-// A value as a backup line holds it: as it is, or - when it holds a comma, a
-// quote or a line break - in quotes with its quotes doubled, as CSV does.
-std::string BackupFieldText(const std::string &value);
-// The rows of a backup's text, each as its values: lines end CR LF or LF; a
-// value in quotes (CSV) may hold separators and line breaks, any other value
-// ends at the next comma (the unquoted form of older backups). A final line
-// break starts no row.
-std::vector<std::vector<std::string>> ReadBackupRecords(const std::string &text);
-
 // Turns the rows of a table into comma-separated text lines and back. Values are
-// the fields' text values joined with "," (quoted only as BackupFieldText says); a BLOB column is
+// the fields' text values joined with "," (nothing quoted); a BLOB column is
 // written as the number of its bytes, the bytes going to a companion ".mem" file
 // (all BLOB values of the file, row by row, column by column). Lines end CR LF.
 class TKDBBackup {
@@ -56,15 +40,13 @@ public:
     std::string WorkDir;
 
     // Every row of the table into WorkDir/<baseName>.txt (replaced) and, when
-    // there are BLOB bytes, WorkDir/<baseName>.mem (replaced); then the row count
-    // into WorkDir/<baseName>.cnt, which the restore checks.
+    // there are BLOB bytes, WorkDir/<baseName>.mem (replaced).
     void Backup(const std::string &tableName, const std::string &baseName);
     // Adds the rows of WorkDir/<baseName>.txt (with its ".mem") to the table, in
     // one transaction: a value a column cannot take (EConvertError) or a ".mem"
     // file too short for its byte counts (EReadError) leaves the table as it was.
     // A row the table's keys reject is dropped and, the first time only, the
-    // duplicate-key message is shown. A missing ".txt" raises EFOpenError; one that
-    // holds no row, or not the count its ".cnt" announces, EKDBBackupRefused.
+    // duplicate-key message is shown. A missing ".txt" raises EFOpenError.
     void Restore(const std::string &tableName, const std::string &baseName);
 
     // Export formats, as numbered in the export settings.

@@ -1,7 +1,6 @@
 #include "Paths.h"
 
 #include <cstdlib>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -62,10 +61,6 @@ fs::path RuntimeDir() {
     fs::create_directories(dir, ec);
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
     return dir;
-}
-
-void UsePrivateFileModes() {
-    ::umask(077);
 }
 
 } // namespace ecr

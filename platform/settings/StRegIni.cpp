@@ -35,6 +35,25 @@ void setUp(Ini &ini) {
     ini.SetSpaces(false);
 }
 
+// A section header is one line. A line that opens one and never closes it (a
+// damaged file) would make the reader run the header on into the next lines
+// and take their keys for part of its name: it is read as a comment instead.
+std::string withoutOpenHeaders(std::string text) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const size_t first = text.find_first_not_of(" \t", start);
+        if (first < end && text[first] == '[' && text.find(']', first) >= end) {
+            text.insert(first, 1, ';');
+            ++end;
+        }
+        start = end + 1;
+    }
+    return text;
+}
+
 // Loads the file as it is now; a missing or unreadable file is an empty one.
 void load(const fs::path &file, Ini &ini) {
     setUp(ini);
@@ -43,7 +62,7 @@ void load(const fs::path &file, Ini &ini) {
         return;
     std::ostringstream buf;
     buf << in.rdbuf();
-    ini.LoadData(buf.str());
+    ini.LoadData(withoutOpenHeaders(buf.str()));
 }
 
 [[noreturn]] void fail(const fs::path &file, int err) {

@@ -1,6 +1,6 @@
 #include "shell/app/MainProgram.h"
 
-#include "platform/base/Paths.h"
+#include "platform/base/FileModes.h"
 
 #include "core/forms/MntForms.h"
 #include "core/framework/AllPolls.h"

@@ -1,7 +1,8 @@
 #include "core/framework/KDBBackup.h"
+#include "core/framework/KDBBackupText.h"
 
 #include "platform/base/FileErrors.h"
-#include "platform/base/Paths.h"
+#include "platform/base/FileModes.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "tests/support/ScriptedMessages.h"

@@ -201,6 +201,23 @@ TEST_F(StRegIniTest, WritesRemoveStrayTemporariesAndAreTheUsersAlone) {
     EXPECT_EQ(ini.ReadInteger("a", 0), 1);
 }
 
+// A header that never closes (a damaged line "[b") is a comment, not a section
+// whose name runs on into the following lines: a write keeps every section
+// with its keys (found by fuzz_ini_settings).
+TEST_F(StRegIniTest, AHeaderThatNeverClosesIsPassedOverAndWritesKeepEveryKey) {
+    const std::string input = "[a]\nk\n=v\n[b\nx=1\n[]\n=\n[A]\nK=2\n"; // the fuzzer's input
+    WriteFileBytes(file(), input);
+    TStRegIni ini(file(), "a");
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ini.GetValues(), (Values{{"x", "1"}, {"K", "2"}}));
+    ini.SetCurSubKey("Fuzz");
+    ini.WriteString("Key", "Value");
+    ini.SetCurSubKey("a");
+    EXPECT_EQ(ini.GetValues(), (Values{{"x", "1"}, {"K", "2"}}));
+    ini.SetCurSubKey("Fuzz");
+    EXPECT_EQ(ini.ReadString("Key", ""), "Value");
+}
+
 TEST_F(StRegIniTest, UnwritableFolderRaises) {
     // A folder that is a plain file can never hold the settings file.
     WriteFileBytes(root / "notafolder", "x");
