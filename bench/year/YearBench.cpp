@@ -65,7 +65,7 @@ double ResidentMb() {
 
 void Row(const std::string& operation, const std::string& size, double now, double baseline,
          const std::string& note = "") {
-    std::printf("| %s | %s | %.3f s%s | %.3f s | %.1fx |\n", operation.c_str(), size.c_str(), now,
+    std::printf("| %s | %s | %.3f s%s | %.3f s | %.3gx |\n", operation.c_str(), size.c_str(), now,
                 note.empty() ? "" : (", " + note).c_str(), baseline, now / std::max(baseline, 1e-6));
     std::fflush(stdout);
 }
