@@ -86,7 +86,9 @@ void PointFoldersInto(const fs::path& base) {
 // Raw SQLite on a table file of the engine (its rows are in table "data").
 class Raw {
 public:
-    explicit Raw(const fs::path& file) { sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr); }
+    explicit Raw(const fs::path& file) {
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    }
     ~Raw() { sqlite3_close(db_); }
     // Steps the statement to its end, reading every column as text; gives the rows.
     long ReadAll(const std::string& sql) {
@@ -184,12 +186,13 @@ void Consolidation(int polls, int rows) {
     Raw raw(ResolveTableFile(Session().DatabaseDirectory(GetDataAlias()), rpt->TableName()));
     const double base = Median3([&] {
         return Seconds([&] {
-            raw.ReadAll("SELECT \"PLU NUM\", \"Level\", MAX(\"Description\"), SUM(\"Amount\"), SUM(\"Quantity\") "
-                        "FROM data GROUP BY \"PLU NUM\", \"Level\"");
+            raw.ReadAll(
+                "SELECT \"PLU NUM\", \"Level\", MAX(\"Description\"), SUM(\"Amount\"), SUM(\"Quantity\") "
+                "FROM data GROUP BY \"PLU NUM\", \"Level\"");
         });
     });
-    Row("consolidate " + std::to_string(polls) + " polls of a PLU report", std::to_string(rows) + " rows a poll",
-        now, base);
+    Row("consolidate " + std::to_string(polls) + " polls of a PLU report",
+        std::to_string(rows) + " rows a poll", now, base);
 }
 
 // ---- grids over tables ----
@@ -222,7 +225,8 @@ void AllPollsGrid(int polls) {
     double mb = 0;
     const double open = Median3([&] { return OpenGrid(t, &mb); });
     Raw raw(t.FilePath());
-    const double read = Median3([&] { return Seconds([&] { raw.ReadAll("SELECT * FROM data ORDER BY rowid"); }); });
+    const double read =
+        Median3([&] { return Seconds([&] { raw.ReadAll("SELECT * FROM data ORDER BY rowid"); }); });
     char note[32];
     std::snprintf(note, sizeof note, "+%.0f MB", mb);
     Row("open \"All Polls\"", std::to_string(polls) + " polls", open, read, note);
@@ -235,9 +239,8 @@ void AllPollsGrid(int polls) {
         byDate = !byDate;
         return Seconds([&] { t.SetIndexName(byDate ? "Poll Date" : ""); });
     });
-    const double sorted = Median3([&] {
-        return Seconds([&] { raw.ReadAll("SELECT * FROM data ORDER BY \"Poll Date\", rowid"); });
-    });
+    const double sorted = Median3(
+        [&] { return Seconds([&] { raw.ReadAll("SELECT * FROM data ORDER BY \"Poll Date\", rowid"); }); });
     Row("sort All Polls by a column", std::to_string(polls) + " polls", sort, sorted);
     t.SetIndexName("");
     const double del = Median3([&] {
