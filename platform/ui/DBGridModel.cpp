@@ -120,15 +120,17 @@ void TDBGridModel::OpenReader() {
 // The reader takes the grid table's order and, for a detail table, the master's
 // records only: it ranges itself on the master's values, whatever order the
 // table and the reader hear of the master's move in.
-void TDBGridModel::SyncReader() {
+bool TDBGridModel::SyncReader() {
     TTable *t = Table();
     if (!reader || !t)
-        return;
+        return false;
+    bool changed = false;
     if (reader->IndexName() != t->IndexName() || reader->IndexFieldNames() != t->IndexFieldNames()) {
         if (!t->IndexName().empty())
             reader->SetIndexName(t->IndexName());
         else
             reader->SetIndexFieldNames(t->IndexFieldNames());
+        changed = true;
     }
     if (TDataSource *ms = t->MasterSource(); ms && !t->MasterFields().empty()) {
         std::vector<TVariant> values;
@@ -141,13 +143,18 @@ void TDBGridModel::SyncReader() {
             if (!name.empty())
                 values.push_back(hasRecord ? master->FieldByName(name).AsVariant() : TVariant());
         }
+        changed = changed || !reader->HasRange() || values != readerMaster;
         reader->SetRange(values, values);
+        readerMaster = std::move(values);
     } else if (reader->HasRange()) {
         reader->CancelRange();
+        readerMaster.clear();
+        changed = true;
     }
     readerFields.clear();
     for (const TGridColumn &c : columns)
         readerFields.push_back(reader->FindField(c.fieldName));
+    return changed;
 }
 
 TDBGridModel::Cells TDBGridModel::ReaderCells() const {
@@ -267,6 +274,7 @@ void TDBGridModel::NoteCurrent() {
             FetchUpTo(CurrentId());
     }
     const int row = CurrentRow();
+    shown = row >= 0 && row < KnownRows() ? ids[size_t(row)] : 0;
     if (row != lastCurrent) {
         lastCurrent = row;
         emit CurrentRowChanged(row);
@@ -412,7 +420,7 @@ void TDBGridModel::Event(TDataEvent event, TField *field) {
         } else if (!sameTable || (!custom && !DefaultColumnsCurrent())) {
             Reload();
             return;
-        } else if (!(posted && PostInPlace(posted))) {
+        } else if (!(posted ? PostInPlace(posted) : DeletedInPlace())) {
             ReadKnownAgain();
         }
         break;
@@ -482,6 +490,35 @@ bool TDBGridModel::PostInPlace(std::int64_t id) {
     Remember(id, std::move(cells));
     if (!columns.empty())
         emit dataChanged(index(row, 0), index(row, int(columns.size()) - 1));
+    return true;
+}
+
+// A delete of the record last shown as current: it is gone from the file, the
+// table stands on a neighbour of its row (or on none), and no other record came
+// or went: its one row goes.
+bool TDBGridModel::DeletedInPlace() {
+    auto it = rowOf.find(shown);
+    if (!shown || it == rowOf.end() || pendingRow || !reader)
+        return false;
+    const int row = it->second;
+    TTable *t = Table();
+    const std::int64_t now = (t->Bof() && t->Eof()) ? 0 : CurrentId();
+    const bool neighbour = (row + 1 < KnownRows() && now == ids[size_t(row) + 1]) ||
+                           (row > 0 && now == ids[size_t(row) - 1]) || (now == 0 && KnownRows() == 1) ||
+                           (row + 1 == KnownRows() && !complete && rowOf.count(now) == 0 && now != 0);
+    if (!neighbour || SyncReader())
+        return false;
+    const TBookmark mark{shown, true};
+    if (reader->Scan(false, [](const TBookmark &) { return false; }, &mark) >= 0)
+        return false; // still there
+    if (complete && reader->RecordCount() != KnownRows() - 1)
+        return false;
+    beginRemoveRows(QModelIndex(), row, row);
+    cache.erase(shown);
+    ids.erase(ids.begin() + row);
+    Reindex();
+    endRemoveRows();
+    shown = 0;
     return true;
 }
 

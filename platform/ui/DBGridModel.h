@@ -101,7 +101,7 @@ private:
     void DefaultColumns();
     bool DefaultColumnsCurrent() const;
     void OpenReader();
-    void SyncReader();
+    bool SyncReader(); // true when the reader took another order or master range
     Cells ReaderCells() const;
     // Up to `count` records after the last one known (from the first when none).
     std::vector<Row> ReadAfter(int count, bool withCells);
@@ -112,6 +112,7 @@ private:
     void Remember(std::int64_t id, Cells cells) const;
     Cells CurrentCells() const;
     bool PostInPlace(std::int64_t id);
+    bool DeletedInPlace();
     void ReadKnownAgain();
     void SyncRows(std::vector<Row> fresh, bool freshComplete);
     void Reindex();
@@ -135,7 +136,9 @@ private:
     Cells pendingCells;
     std::unique_ptr<TTable> reader;
     std::vector<TField *> readerFields; // the reader's field of each column
+    std::vector<TVariant> readerMaster; // the master values the reader is ranged on
     std::int64_t posting = 0;           // the edited record being posted
+    std::int64_t shown = 0;             // the current record as last noted
     int lastCurrent = -1;
     // Inside a change of the model's own: a fetch asked for from a handler of its
     // notifications waits for the next call.

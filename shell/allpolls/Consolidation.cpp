@@ -307,8 +307,7 @@ private:
 };
 
 // Runs `work` in one transaction of `db` unless one is already active.
-template <class Work>
-void InTransaction(TDatabase& db, Work&& work) {
+template <class Work> void InTransaction(TDatabase& db, Work&& work) {
     if (db.InTransaction()) {
         work();
         return;

@@ -365,6 +365,14 @@ TEST_F(LargeGridModelTest, RowsAreFetchedAWindowAtATime) {
     for (int row : {0, 255, 256, kRecords - 1})
         EXPECT_EQ(Cell(row, 0), std::to_string(row + 1)) << row;
     EXPECT_EQ(Cell(kRecords - 1, 1), "Item " + std::to_string(kRecords));
+    // Deleting the last record removes its one row; the table stands on the one before.
+    table->Last();
+    spy.Clear();
+    table->Delete();
+    EXPECT_EQ(spy.removed.count(), 1);
+    EXPECT_EQ(spy.Total(), 1);
+    EXPECT_EQ(model->rowCount(), kRecords - 1);
+    EXPECT_EQ(model->CurrentRow(), kRecords - 2);
 }
 
 TEST_F(LargeGridModelTest, MovingTheTableFarFetchesTheRowsUpToIt) {

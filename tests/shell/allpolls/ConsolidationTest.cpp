@@ -184,7 +184,8 @@ TEST_F(ConsolidationTest, EachKeyTakesItsTextFromTheLatestPollHoldingIt) {
                             {{"Number", 3}, {"Description", "GUM"}, {"Quantity", 1.0}, {"Amount", 0.5}}});
     sales(2, {{{"Number", 1}, {"Description", "COKE"}, {"Quantity", 1.5}, {"Amount", 2.25}},
               {{"Number", 3}, {"Quantity", 2.0}, {"Amount", 1.0}}});
-    sales(7, {{{"Number", 2}, {"Description", "CRISPS"}, {"Quantity", 9.0}, {"Amount", 9.0}}}); // store outside
+    sales(7,
+          {{{"Number", 2}, {"Description", "CRISPS"}, {"Quantity", 9.0}, {"Amount", 9.0}}}); // store outside
 
     std::vector<std::string> consolidated;
     ASSERT_TRUE(dmAllPolls().tblAllPolls.Locate("Poll Id", {TVariant(a)}));

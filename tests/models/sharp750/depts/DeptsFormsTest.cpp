@@ -253,6 +253,37 @@ TEST_F(DeptsFormsTest, DepartmentGridStampsItsRows) {
     EXPECT_EQ(t.FieldByName("DtAdded").AsDateTime(), added);
 }
 
+// Activating the grid and moving over rows nobody edited leaves their stamps,
+// so a changes-only send does not send them.
+TEST_F(DeptsFormsTest, MovingOverUneditedRowsLeavesTheirStamps) {
+    TTable& t = Open("tEcrPrgSharp750Dept", {{{"Dept Num", "1"}, {"Descriptor", "BEER"}},
+                                             {{"Dept Num", "2"}, {"Descriptor", "WINE"}},
+                                             {{"Dept Num", "3"}, {"Descriptor", "CIDER"}}});
+    auto* grid = Form<TFrmEcrPrgSharp750DeptGrd>(prg->GetFormClass());
+    ASSERT_NE(grid, nullptr);
+    QApplication::processEvents();
+    auto stamps = [&] {
+        std::vector<TDateTime> out;
+        TTable read;
+        read.SetDatabaseName(t.DatabaseName());
+        read.SetTableName(t.TableName());
+        read.Open();
+        for (read.First(); !read.Eof(); read.Next())
+            out.push_back(read.FieldByName("DtModified").AsDateTime());
+        return out;
+    };
+    const std::vector<TDateTime> before = stamps();
+    clock.now = kStart + 2;
+    grid->FormActivate();
+    QApplication::processEvents();
+    t.First();
+    t.Next();
+    t.Next();
+    t.First();
+    QApplication::processEvents();
+    EXPECT_EQ(stamps(), before);
+}
+
 // The grid's Detail opens the department's record form on the grid's record.
 TEST_F(DeptsFormsTest, DepartmentGridOpensTheRecordForm) {
     Open("tEcrPrgSharp750Dept", {{{"Dept Num", "1"}, {"Descriptor", "BEER"}, {"Dept Type", "2"}},
