@@ -126,4 +126,27 @@ TEST_F(LinkrunTest, ReportByClassNameWithItsOptions) {
     EXPECT_EQ(sim.remoteJobs()[0].body, "0/32-31/0151/");
 }
 
+// Every model class of the build is taken by --model: the list names the ROM
+// versions, and a 750 RAC1B table goes to the register on a new data folder
+// with its "/HDR1/" header first.
+TEST_F(LinkrunTest, EveryRegisteredModelIsTakenByModel) {
+    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
+    QProcess list;
+    list.setProcessChannelMode(QProcess::MergedChannels);
+    list.start(LINKRUN_PATH, {"--list"});
+    ASSERT_TRUE(list.waitForFinished(20000));
+    const std::string classes = list.readAll().toStdString();
+    for (const char* cls : {"tEcrSharp750RAC1B", "tEcrSharp33002A", "tEcrSharp770", "tEcrSharp600", "tEcrSharp700",
+                            "tEcrSharp550", "tEcrSharp450", "tEcrSharp410", "tEcrSharp420", "tEcrSharpLinkModel"})
+        EXPECT_NE(classes.find(std::string(cls) + "\n"), std::string::npos) << cls << "\n" << classes;
+
+    const QStringList args{"--model", "tEcrSharp750RAC1B", "--data", QString::fromStdString(dataDir.string()),
+                           "--send", "tEcrPrgSharp750Dept"};
+    EXPECT_EQ(Run(args), 0) << output;
+    EXPECT_NE(output.find("Sending Program Department"), std::string::npos) << output;
+    ASSERT_EQ(sim.downloads().size(), 1u);
+    EXPECT_FALSE(sim.downloads()[0].rejected);
+    EXPECT_EQ(sim.downloads()[0].blocks.at(0).substr(0, 6), "/HDR1/");
+}
+
 } // namespace
