@@ -10,9 +10,11 @@
 // --receive, --send and --report hand an action for the model's table or report
 // of that class to the link (DoActn), as a session does. --model takes every
 // register model class of the build and its ROM versions (tEcrSharp750RAC1B,
-// tEcrSharp33002A, ...) and the small tEcrSharpLinkModel (SharpTestModel.h);
-// --data names the data folder the model's tables live in. --list names the
-// model classes, or with --model the model's tables and reports.
+// tEcrSharp33002A, ...); linkrun_testmodel, the same program, takes the small
+// tEcrSharpLinkModel (SharpTestModel.h) instead, whose tables carry some of the
+// real models' class names. --data names the data folder the model's tables
+// live in. --list names the model classes, or with --model the model's tables
+// and reports.
 #include "core/framework/AllPolls.h"
 #include "core/framework/AllPollsSharp.h"
 #include "core/framework/Ecr.h"
@@ -30,8 +32,11 @@
 #include "polling/PollSessionEvent.h"
 #include "polling/PollingLibrary.h"
 #include "polling/ProgressLines.h"
-#include "tests/tools/linkrun/BuiltModels.h"
+#ifdef LINKRUN_TEST_MODEL
 #include "tests/tools/linkrun/SharpTestModel.h"
+#else
+#include "tests/tools/linkrun/BuiltModels.h"
+#endif
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -214,9 +219,12 @@ std::string Caps(const tEcrPrg& prg) {
 // The model classes, or the model's tables and reports: class, name and what the link does with it.
 int List(const Options& o, const std::string& modelClass) {
     if (modelClass.empty()) {
+#ifdef LINKRUN_TEST_MODEL
+        std::cout << "tEcrSharpLinkModel\n";
+#else
         for (const std::string& cls : test::PollableModelClasses())
             std::cout << cls << "\n";
-        std::cout << "tEcrSharpLinkModel\n";
+#endif
         return 0;
     }
     TClassRef cls = FindStreamableClass(modelClass);
@@ -279,8 +287,13 @@ int main(int argc, char** argv) {
     RegisterPollingLibrary();
     RegisterMachineUnit();
     RegisterSharpAllPolls();
+    // The small test model names some of its tables as the real models do: one
+    // program holds it (linkrun_testmodel), the other the build's models.
+#ifdef LINKRUN_TEST_MODEL
     test::RegisterSharpLinkTestModel();
+#else
     test::RegisterBuiltModels();
+#endif
     if (o.list)
         return List(o, o.model == "tEcrSharp" ? std::string() : o.model);
     SetCommExceptionHandler([](std::exception_ptr e) {
