@@ -296,6 +296,9 @@ private:
     int rcvBlocks_ = 0;               // blocks of the running receive
     bool sendRefusedByEot_ = false;   // the register ended a send's data with EOT
     std::vector<tEcrPrg*> sendChain_; // tables sent so far in one send chain
+    // Transfers one send chain may hold before it is cut as endless (the longest
+    // real one, the 3300 direct keys, has eighteen).
+    static constexpr std::size_t kMaxChainTransfers = 256;
     bool continuingChain_ = false;    // SndPrg runs for the next table of a chain
 };
 

@@ -652,8 +652,12 @@ void TdmCommSharp::GetPrgSteps() {
             return ReceiveAnswer(
                 kGetPrgSteps,
                 [this, prg] {
-                    if (FileAllocMode) {
-                        LastBlockSeen = rcvBlocks_ > 1;
+                    // The first block is the header: whatever stands where a data block has its
+                    // last-block mark (the file number's digit), it never ends the transfer.
+                    if (rcvBlocks_ <= 1) {
+                        LastBlockSeen = false;
+                    } else if (FileAllocMode) {
+                        LastBlockSeen = true;
                     } else {
                         const auto* model = dynamic_cast<const tEcrSharp*>(MachineEcr());
                         const int at = prg->PrgCode() >= 0xC0 ? (model ? model->RamFlByteSz() : 0) + 7 : 9;
@@ -888,11 +892,16 @@ void TdmCommSharp::SndPrgEnd() {
     if (State() == PollDone && prg && prg->Owner()) {
         const TClassRef nextClass = prg->GetNextSendClass();
         tEcrPrg* next = nextClass ? prg->Owner()->FindPrgByClass(nextClass->Name()) : nullptr;
-        // A chain that comes back to a table already sent ends there.
-        if (next && std::find(sendChain_.begin(), sendChain_.end(), next) == sendChain_.end()) {
+        // The chain ends when a table names no next one; a table may name itself again
+        // (the 3300 direct keys go screen by screen). Only a chain that never ends is cut.
+        if (next && sendChain_.size() < kMaxChainTransfers) {
             continuingChain_ = true;
             SndPrg(*next);
             return;
+        }
+        if (next) {
+            AddStatusLine("Send chain stopped after " + std::to_string(sendChain_.size()) + " transfers", true);
+            SetState(PollFailed);
         }
     }
     sendChain_.clear();

@@ -154,10 +154,12 @@ void tEcrPrg::TblToWorkFile(TWorkFile& workFile, bool newFile) {
     else
         workFile.OpenAppend();
     tEcrBuf buf{};
+    // Opened first: a table file made now is filled by InitTable, which runs the
+    // block counters of a receive; the send starts from block 0, its header.
+    TTable& table = OpenPrgTable();
     BlkLen = 0;
     BlkCnt = 0;
     sendAborted_ = false;
-    TTable& table = OpenPrgTable();
     try {
         for (;;) {
             int blkNo = BlkCnt, blkLen = BlkLen;
@@ -234,6 +236,7 @@ void tEcrPrg::ReceiveWorkFile(TWorkFile& workFile, bool emptyFirst) {
         DecodeWorkFile(workFile, table, count);
         if (table.State() == dsEdit || table.State() == dsInsert)
             table.Post();
+        CheckReceived(table);
         if (ownTransaction)
             db.Commit();
     } catch (...) {
@@ -256,6 +259,8 @@ void tEcrPrg::ReceiveWorkFile(TWorkFile& workFile, bool emptyFirst) {
 }
 
 void tEcrPrg::AfterWorkFileToTbl(TWorkFile&) {}
+
+void tEcrPrg::CheckReceived(TDataSet&) {}
 
 tEcrPrgMaint::tEcrPrgMaint(tEcrPrg& prg, TTable& table) : TDataSource(&table), prg_(prg) {
     SetEnabled(true);

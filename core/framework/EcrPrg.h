@@ -133,6 +133,10 @@ public:
     virtual void AfterTblToWorkFile(TWorkFile& workFile);
     virtual void WorkFileToTbl(TWorkFile& workFile);
     virtual void AfterWorkFileToTbl(TWorkFile& workFile);
+    // Run once every received block is decoded, inside the receive's transaction:
+    // a table whose data arrived incomplete raises, and the receive fails with
+    // the table as it was. Nothing in the base.
+    virtual void CheckReceived(TDataSet& dataSet);
 
     // Opens the maintenance form (GetFormClass) on the table and returns when it closes.
     virtual void Maintain();

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace ecr {
 
@@ -602,10 +603,12 @@ void tEcrPrgSharp3300FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
     if (work_.size() != static_cast<size_t>(kEcrBufSize))
         work_.assign(kEcrBufSize, '\0');
     const int at = (BlkCnt - GetFirstBlkNo()) * kBlockChars;
-    const int chars =
-        std::clamp(BlkLen - GetBlkAdnlBytes() - kReceivedOverhead - ExtraBytes(), 0, kBlockChars);
-    if (at + chars > static_cast<int>(work_.size()))
-        return;
+    const int chars = BlkLen - GetBlkAdnlBytes() - kReceivedOverhead - ExtraBytes();
+    const int share = std::clamp(kStreamChars - at, 0, kBlockChars);
+    if (chars != share)
+        throw EPrgTransferError("Function Keys: data block " + std::to_string(BlkCnt - 1) + " carries " +
+                                std::to_string(chars) + " option characters where the register's stream has " +
+                                std::to_string(share));
     std::copy_n(buf.begin() + kRamDataReceived, chars, work_.begin() + at);
     received_ = std::max(received_, at + chars);
     // Keys are cut only from data that has arrived.
@@ -623,6 +626,12 @@ void tEcrPrgSharp3300FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
     cut_ = true;
     work_.clear();
     work_.shrink_to_fit();
+}
+
+void tEcrPrgSharp3300FuncKeys::CheckReceived(TDataSet&) {
+    if (!std::exchange(cut_, false))
+        throw EPrgTransferError("Function Keys: " + std::to_string(received_) + " of " +
+                                std::to_string(kStreamChars) + " option characters arrived");
 }
 
 // ---- registration ----------------------------------------------------------

@@ -154,7 +154,11 @@ public:
     void BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) override;
     // The next option character of the current row at `off`.
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
+    // Each data block must carry its share of the stream (990, 990, 990, then
+    // 84 characters); another share fails the receive.
     void BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) override;
+    // A stream that did not arrive whole fails the receive: keys are never cut from missing data.
+    void CheckReceived(TDataSet& dataSet) override;
 
 private:
     // The register's stream ends with key 61; further rows have no place in it.

@@ -227,7 +227,9 @@ TEST_F(PrgLinkTest, AfterAConsolidationStatusFiveListsTheRegistersInError) {
     EXPECT_TRUE(HasLine("    REGISTER: 000002    ERROR: Line Error   "));
     EXPECT_TRUE(HasLine("    REGISTER: 000004    ERROR: Open Store Error   "));
     EXPECT_TRUE(HasLine("    REGISTER:     ERROR: Unknown   ")); // register 16, no name
-    EXPECT_EQ(ControlBytesSeen(sharp::ACK), 1);                  // the block is still acknowledged
+    // The block is still acknowledged: the simulator reads the ACK after the link wrote it.
+    ASSERT_TRUE(RunUntil([&] { return ControlBytesSeen(sharp::ACK) >= 1; }));
+    EXPECT_EQ(ControlBytesSeen(sharp::ACK), 1);
     ClearSharpRegisterNames();
 }
 
@@ -306,6 +308,24 @@ TEST_F(PrgLinkTest, ATableIsReceivedIntoItsTableAndSentBackAsItCame) {
     for (const auto& c : sim->commands())
         statusRequests += c.command == "99";
     EXPECT_EQ(statusRequests, 2);
+}
+
+// A header whose file number ends in "1" (where a data block carries its last-block
+// mark), then the register's EOT: the header never ends the receive, which fails
+// for want of its data and leaves the table as it was.
+TEST_F(PrgLinkTest, AHeaderAloneNeverCountsAsTheLastBlock) {
+    StartSim();
+    link->Times().blockMs = 200;
+    link->Times().nakWaitTicks = 1;
+    sim->setImage("42", "*", {sim::HeaderBlock(0x01, 1, 3, 1, 1, {2, 3, 4})});
+    auto& dept = Prg<tEcrPrgSharpLinkDept>();
+    Fill(dept, deptFields, {{"7", "1.5", "OLD"}});
+    link->GetPrg(dept);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(sink.posts, (std::vector<std::pair<int, int>>{{2, MpmFailed}}));
+    EXPECT_TRUE(HasLine("Ia>aP#"));
+    EXPECT_FALSE(HasLine("Save Completed"));
+    EXPECT_EQ(Rows(dept, deptFields), (std::vector<Row>{{"7", "1.5", "OLD"}}));
 }
 
 TEST_F(PrgLinkTest, ARefusedReceiveIsDecidedByTheStatusCheck) {

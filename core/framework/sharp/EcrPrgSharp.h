@@ -69,8 +69,10 @@ public:
     int WriteDownloadHeader(tEcrBuf& buf, int widthCount = 7, bool extraWidth20 = false);
 
     // Writes the leading fields of sent data block blkNo (from 1) holding
-    // `records` records; `last` marks the table's last block.
-    void WriteSendBlockHead(tEcrBuf& buf, int blkNo, int records, bool last, const TSendBlockHead& head);
+    // `records` records; `last` marks the table's last block. A RAM program's
+    // byte offset counts recsPerBlock records a block (0: MaxRecsInBlk).
+    void WriteSendBlockHead(tEcrBuf& buf, int blkNo, int records, bool last, const TSendBlockHead& head,
+                            int recsPerBlock = 0);
     // Steps over the blocks before the first data block and to the first row;
     // false when the send has nothing more this call (blkLen is then 0 at the
     // table's end).

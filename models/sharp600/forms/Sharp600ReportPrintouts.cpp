@@ -39,16 +39,18 @@ TQrLayoutDef ItemLayout(const char* className, const char* title) {
 const TQrLayoutDef kLayouts[] = {
     QtyAmtLayout("TQrEcrRptSharp600DeptGroup", "Department Group", {"Group Number", "Dept Group Num"},
                  {"Group Name", "Dept Group Name"}),
+    // The 700 PLU/UPC report prints here too; its table lacks "Type", "Waste" and
+    // the combo fields, which then print empty and total 0.
     {"TQrEcrRptSharp600PLU",
      "PLU/UPC Report",
      {{"Number", "PLU NUM"},
-      {"Type", "Type"},
+      {"Type", "Type", "", nullptr, true},
       {"Descriptor", "Description"},
       {"Quantity", "Quantity"},
       {"Amount", "Amount", kAmt},
-      {"Waste", "Waste"},
-      {"Combo Qty", "Combo Qty"},
-      {"Combo Amt", "Combo Amt", kAmt},
+      {"Waste", "Waste", "", nullptr, true},
+      {"Combo Qty", "Combo Qty", "", nullptr, true},
+      {"Combo Amt", "Combo Amt", kAmt, nullptr, true},
       {"Level", "Level"}},
      "Totals:",
      {{"Quantity", ""}, {"Amount", kAmt}, {"Waste", ""}, {"Combo Qty", ""}, {"Combo Amt", kAmt}},
@@ -164,9 +166,12 @@ public:
 private:
     // A consolidated poll takes the item's name of its level from the PLU table.
     void RefreshDescription() {
+        TField* typeField = TheTable.FindField("Type");
+        if (!tblDesc || !typeField) // a table without item types (the 700's) names its items itself
+            return;
         TField& num = TheTable.FieldByName("PLU NUM");
-        TField& type = TheTable.FieldByName("Type");
-        if (!tblDesc || num.AsString().empty() || type.AsString().empty())
+        TField& type = *typeField;
+        if (num.AsString().empty() || type.AsString().empty())
             return;
         if (!tblDesc->Locate("PLU Num;Type", {TVariant(num.AsFloat()), TVariant(type.AsString())},
                              loCaseInsensitive))

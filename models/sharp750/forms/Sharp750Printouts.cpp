@@ -253,6 +253,8 @@ TQrEcrRptSharp750::TQrEcrRptSharp750(tEcrRpt* owner, const TQrLayoutDef& layout)
         for (const TQrSumDef& s : layout.sums) {
             auto* sum = QRBand1->Add<TQrSum>(std::string("sum") + s.field);
             sum->DataField = s.field;
+            // A field the report table lacks (an optional column's) totals 0.
+            sum->Value = [this, field = std::string(s.field)] { return Value(field.c_str()); };
             sum->Mask = s.mask;
             sum->Left = ColumnLeft(s.field);
             sum->Width = width;

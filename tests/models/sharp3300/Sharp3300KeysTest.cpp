@@ -2,6 +2,7 @@
 // direct keys screen by screen, the keyboard's half-key records, the function
 // keys' option stream and the keyboard send chain through the model's tables.
 #include "models/sharp3300/Sharp3300Keys.h"
+#include "core/framework/WorkFile.h"
 #include "models/sharp3300/Sharp3300KeyFunctions.h"
 #include "platform/base/Ansi.h"
 #include "platform/db/DataSet.h"
@@ -441,6 +442,54 @@ TEST_F(Sharp3300KeysTest, FunctionKeyStreamRoundTrip) {
     }
     t.First();
     EXPECT_EQ(t.FieldByName("Options").AsBytes(), std::string(136, '1'));
+}
+
+// A receive whose option data does not arrive as the register's four blocks
+// (990, 990, 990 and 84 characters) fails, and the table keeps its keys: too
+// few blocks, or blocks of other sizes.
+TEST_F(Sharp3300KeysTest, AFunctionKeyStreamNotInItsFourBlocksFailsAndKeepsTheTable) {
+    tEcrPrg& fk = Prg(*model, "tEcrPrgSharp3300FuncKeys");
+    TTable& t = fk.OpenPrgTable();
+    t.First();
+    t.Edit();
+    t.FieldByName("Options").SetAsBytes(std::string(136, '7'));
+    t.Post();
+    t.Close();
+    const std::string stream(3054, '1');
+    auto frame = [](const std::string& data) { return std::string(1, '\x02') + "0" + data + "00\r"; };
+    const std::string header = frame("/HDR1/" + Zeros(178));
+    auto dataBlock = [&](int at, int chars) { return frame(Zeros(10) + stream.substr(static_cast<size_t>(at), static_cast<size_t>(chars))); };
+    const std::vector<std::vector<std::string>> cases = {
+        {header, dataBlock(0, 990), dataBlock(990, 990)},                      // two blocks of four
+        {header, dataBlock(0, 500), dataBlock(500, 990), dataBlock(1490, 990)}, // shares of other sizes
+        {header},                                                               // the header alone
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(c);
+        TWorkFile file(root / "fk.ecr");
+        file.Rewrite();
+        for (const std::string& b : cases[c])
+            file.AppendBlock(b);
+        file.WriteCount();
+        EXPECT_THROW(fk.WorkFileToTbl(file), EPrgTransferError);
+        TTable& kept = fk.OpenPrgTable();
+        EXPECT_EQ(kept.RecordCount(), 61);
+        kept.First();
+        EXPECT_EQ(kept.FieldByName("Options").AsBytes(), std::string(136, '7'));
+        kept.Close();
+    }
+    // The four blocks as the register sends them are taken.
+    TWorkFile file(root / "fk.ecr");
+    file.Rewrite();
+    for (const std::string& b : {header, dataBlock(0, 990), dataBlock(990, 990), dataBlock(1980, 990),
+                                 dataBlock(2970, 84)})
+        file.AppendBlock(b);
+    file.WriteCount();
+    fk.WorkFileToTbl(file);
+    TTable& got = fk.OpenPrgTable();
+    EXPECT_EQ(got.RecordCount(), 61);
+    got.First();
+    EXPECT_EQ(got.FieldByName("Options").AsBytes(), std::string(136, '1'));
 }
 
 // ---- keyboard chain --------------------------------------------------------

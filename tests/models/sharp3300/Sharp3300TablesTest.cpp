@@ -36,12 +36,20 @@ public:
     }
 };
 
+// The same records as a RAM program.
+class tEcrPrgSharp3300TestWideRam : public tEcrPrgSharp3300TestWide {
+public:
+    std::string PrgName() const override { return "Wide RAM"; }
+    uint8_t PrgCode() const override { return 0xE0; }
+};
+
 class Sharp3300TablesTest : public Sharp3300Test {
 protected:
     void SetUp() override {
         Sharp3300Test::SetUp();
         TEcrModelTable table;
-        table.prgs = {EcrClass<tEcrPrgSharp3300TestWide, tEcrPrgSharp3300>()};
+        table.prgs = {EcrClass<tEcrPrgSharp3300TestWide, tEcrPrgSharp3300>(),
+                      EcrClass<tEcrPrgSharp3300TestWideRam, tEcrPrgSharp3300TestWide>()};
         RegisterEcrModels(table);
         model = std::make_unique<tEcrSharp33002A>();
     }
@@ -83,6 +91,25 @@ TEST_F(Sharp3300TablesTest, BlocksHold992CharactersOfRecords) {
     EXPECT_EQ(blocks[1].substr(0, 8), "00001000"); // 16 records, more to come
     EXPECT_EQ(blocks[1].size(), 8u + 16u * 62u);
     EXPECT_EQ(blocks[2].substr(0, 8), "00000401");
+}
+
+// A RAM program's block head tells the block's bytes in two characters: a
+// block holds no more than 255 bytes (8 records of 31 bytes, not the 16 the
+// data area would take), and each block's byte offset follows the bytes before it.
+TEST_F(Sharp3300TablesTest, RamBlocksHoldNoMoreBytesThanTheirHeadCanTell) {
+    auto prg = std::make_unique<tEcrPrgSharp3300TestWideRam>();
+    tEcrPrgSharp3300TestWideRam& wide = *prg;
+    model->AddPrg(std::move(prg));
+    FillRows(wide, std::vector<TRow>(20, TRow{{"Text", "A"}}));
+    const auto blocks = SendBlocks(wide);
+    ASSERT_EQ(blocks.size(), 4u);
+    EXPECT_EQ(blocks[0].substr(0, 10), "/HDR1/00E0");
+    const char* heads[] = {"000000F800", "0000F8F800", "0001F07C01"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(blocks[static_cast<size_t>(i) + 1].substr(0, 10), heads[i]);
+        EXPECT_EQ(blocks[static_cast<size_t>(i) + 1].size(), 10u + (i < 2 ? 8u : 4u) * 62u);
+    }
 }
 
 TEST_F(Sharp3300TablesTest, BlankSystemParametersSendTheirDefaults) {

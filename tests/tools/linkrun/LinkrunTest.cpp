@@ -18,12 +18,13 @@ namespace {
 class LinkrunTest : public TempEnvTest {
 protected:
     // Runs linkrun with `args` while the simulator answers from this process's event loop.
-    int Run(QStringList args) {
+    // `program`: linkrun on the small test model, or (LINKRUN_PATH) on the build's models.
+    int Run(QStringList args, const char* program = LINKRUN_TESTMODEL_PATH) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         args.prepend(QString::fromStdString(sim.slavePath()));
         args.prepend("--device");
-        p.start(LINKRUN_PATH, args);
+        p.start(program, args);
         EXPECT_TRUE(p.waitForStarted());
         RunUntil([&] { return p.state() == QProcess::NotRunning; }, 20000);
         output = p.readAll().toStdString();
@@ -124,6 +125,29 @@ TEST_F(LinkrunTest, ReportByClassNameWithItsOptions) {
         EXPECT_NE(output.find(s), std::string::npos) << s << "\n" << output;
     ASSERT_EQ(sim.remoteJobs().size(), 1u);
     EXPECT_EQ(sim.remoteJobs()[0].body, "0/32-31/0151/");
+}
+
+// Every model class of the build is taken by --model: the list names the ROM
+// versions, and a 750 RAC1B table goes to the register on a new data folder
+// with its "/HDR1/" header first.
+TEST_F(LinkrunTest, EveryRegisteredModelIsTakenByModel) {
+    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
+    QProcess list;
+    list.setProcessChannelMode(QProcess::MergedChannels);
+    list.start(LINKRUN_PATH, {"--list"});
+    ASSERT_TRUE(list.waitForFinished(20000));
+    const std::string classes = list.readAll().toStdString();
+    for (const char* cls : {"tEcrSharp750RAC1B", "tEcrSharp33002A", "tEcrSharp770", "tEcrSharp600", "tEcrSharp700",
+                            "tEcrSharp550", "tEcrSharp450", "tEcrSharp410", "tEcrSharp420"})
+        EXPECT_NE(classes.find(std::string(cls) + "\n"), std::string::npos) << cls << "\n" << classes;
+
+    const QStringList args{"--model", "tEcrSharp750RAC1B", "--data", QString::fromStdString(dataDir.string()),
+                           "--send", "tEcrPrgSharp750Dept"};
+    EXPECT_EQ(Run(args, LINKRUN_PATH), 0) << output;
+    EXPECT_NE(output.find("Sending Program Department"), std::string::npos) << output;
+    ASSERT_EQ(sim.downloads().size(), 1u);
+    EXPECT_FALSE(sim.downloads()[0].rejected);
+    EXPECT_EQ(sim.downloads()[0].blocks.at(0).substr(0, 6), "/HDR1/");
 }
 
 } // namespace

@@ -5,11 +5,16 @@
 //   linkrun --device PATH [--baud N] [--model CLASS] [--machine N]
 //           [--data DIR] [--engine DIR] [--hex] [--trace] [--block-ms N] [--timeout S]
 //           ( --receive CLASS | --send CLASS | --report CLASS [--opt I=V]... )
+//   linkrun --list [--model CLASS]
 //
 // --receive, --send and --report hand an action for the model's table or report
-// of that class to the link (DoActn), as a session does.
-// The model tEcrSharpLinkModel (SharpTestModel.h) is there for runs against the
-// simulator; --data names the data folder its tables live in.
+// of that class to the link (DoActn), as a session does. --model takes every
+// register model class of the build and its ROM versions (tEcrSharp750RAC1B,
+// tEcrSharp33002A, ...); linkrun_testmodel, the same program, takes the small
+// tEcrSharpLinkModel (SharpTestModel.h) instead, whose tables carry some of the
+// real models' class names. --data names the data folder the model's tables
+// live in. --list names the model classes, or with --model the model's tables
+// and reports.
 #include "core/framework/AllPolls.h"
 #include "core/framework/AllPollsSharp.h"
 #include "core/framework/Ecr.h"
@@ -27,7 +32,11 @@
 #include "polling/PollSessionEvent.h"
 #include "polling/PollingLibrary.h"
 #include "polling/ProgressLines.h"
+#ifdef LINKRUN_TEST_MODEL
 #include "tests/tools/linkrun/SharpTestModel.h"
+#else
+#include "tests/tools/linkrun/BuiltModels.h"
+#endif
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -51,7 +60,7 @@ struct Options {
     std::string model = "tEcrSharp";
     long machine = 1;
     std::string data, engine;
-    bool hex = false, trace = false;
+    bool hex = false, trace = false, list = false;
     int blockMs = 0;
     int timeoutS = 600;
     std::string kind; // receive, send, report
@@ -63,7 +72,8 @@ int Usage(const std::string& why) {
     std::cerr << "linkrun: " << why << "\n"
               << "usage: linkrun --device PATH [--baud N] [--model CLASS] [--machine N] [--data DIR]\n"
                  "               [--engine DIR] [--hex] [--trace] [--block-ms N] [--timeout S]\n"
-                 "               (--receive CLASS | --send CLASS | --report CLASS [--opt I=V]...)\n";
+                 "               (--receive CLASS | --send CLASS | --report CLASS [--opt I=V]...)\n"
+                 "       linkrun --list [--model CLASS]\n";
     return 2;
 }
 
@@ -83,6 +93,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& why) {
             o.hex = true;
         else if (a == "--trace")
             o.trace = true;
+        else if (a == "--list")
+            o.list = true;
         else if (!value(v))
             return false;
         else if (a == "--device")
@@ -120,6 +132,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& why) {
             return false;
         }
     }
+    if (o.list)
+        return true;
     if (o.device.empty())
         why = "--device is required";
     else if (o.kind.empty())
@@ -192,6 +206,44 @@ void PrintStoredPoll(tEcrRpt& rpt) {
     std::cout << "report rows: " << rows << "\n";
 }
 
+std::string Caps(const tEcrPrg& prg) {
+    const tEcrPrgCapSet caps = prg.PrgCapSet();
+    std::string out;
+    if (caps.Contains(EcrPrgReceive))
+        out += " receive";
+    if (caps.Contains(EcrPrgSend))
+        out += " send";
+    return out;
+}
+
+// The model classes, or the model's tables and reports: class, name and what the link does with it.
+int List(const Options& o, const std::string& modelClass) {
+    if (modelClass.empty()) {
+#ifdef LINKRUN_TEST_MODEL
+        std::cout << "tEcrSharpLinkModel\n";
+#else
+        for (const std::string& cls : test::PollableModelClasses())
+            std::cout << cls << "\n";
+#endif
+        return 0;
+    }
+    TClassRef cls = FindStreamableClass(modelClass);
+    std::unique_ptr<TObject> obj = cls ? cls->CreateInstance() : nullptr;
+    auto* model = dynamic_cast<tEcr*>(obj.get());
+    if (!model)
+        return Usage("no register model class " + modelClass);
+    for (int i = 1; i <= model->PrgCount(); ++i) {
+        const tEcrPrg& prg = *model->Prg(i);
+        std::cout << "table  " << prg.ClassName() << "  \"" << prg.PrgName() << "\"" << Caps(prg) << "\n";
+    }
+    for (int i = 1; i <= model->RptCount(); ++i) {
+        const tEcrRpt& rpt = *model->Rpt(i);
+        std::cout << "report " << rpt.ClassName() << "  \"" << rpt.RptName() << "\"\n";
+    }
+    (void)o;
+    return 0;
+}
+
 std::unique_ptr<tActn> MakeAction(const Options& o, tMachine& machine, std::string& why) {
     tEcr& ecr = *machine.FEcr();
     if (o.kind == "report") {
@@ -235,7 +287,15 @@ int main(int argc, char** argv) {
     RegisterPollingLibrary();
     RegisterMachineUnit();
     RegisterSharpAllPolls();
+    // The small test model names some of its tables as the real models do: one
+    // program holds it (linkrun_testmodel), the other the build's models.
+#ifdef LINKRUN_TEST_MODEL
     test::RegisterSharpLinkTestModel();
+#else
+    test::RegisterBuiltModels();
+#endif
+    if (o.list)
+        return List(o, o.model == "tEcrSharp" ? std::string() : o.model);
     SetCommExceptionHandler([](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);

@@ -1,0 +1,48 @@
+#pragma once
+// What the end-to-end suite builds its register images from: record images
+// with varied valid values written field by field from a record layout, report
+// images sized by the report's own block rules, and the comparison of the
+// blocks a table sends.
+#include "core/framework/sharp/EcrPrgSharp.h"
+#include "core/framework/sharp/EcrRptSharp.h"
+
+#include <string>
+#include <vector>
+
+namespace ecr::test {
+
+// A record of `size` characters: all "0" for `seed` 0, otherwise every field
+// of the layout (when there is one) given a valid value of its codec that
+// varies with the seed and the field (digits, hexadecimal, bits, flags,
+// letters, a date, a time).
+std::string LayoutRecord(const TRecordLayout* layout, const TLayoutContext& ctx, int size, int seed);
+
+// Rows 1 to `count` of the table (the first row, record 0, stays as it is)
+// decoded from LayoutRecord images of seeds 1, 2, ... through the table's own
+// BufToRec; a row whose image the table cannot take stays as it was. Answers
+// the rows changed.
+int VaryRows(tEcrPrgSharp& prg, int count);
+
+// Every field of every row as "name=value" joined by "|", a row a line.
+std::vector<std::string> TableRows(TDataSet& table);
+// The same over the named fields only (those the table has).
+std::vector<std::string> TableRows(TDataSet& table, const std::vector<std::string>& fields);
+
+// The header block a register sends with a table: the download header's first
+// 24 characters (opening, codes, record count, blocks) and all 48 widths of the
+// table, where a download carries only the first ones.
+std::string RegisterHeader(const std::string& downloadHeader, const tEcrPrgSharp& prg);
+
+// The report's image: a header block of its code, table number 1, `records`
+// records, blocks 1 to 1 and its field widths, then data blocks of
+// GetMaxRecsInBlk records at most (one at least), each laid out as the
+// report reads them (prefix, GetRptHdrBytes, records, GetRptBlkAdnlBytes);
+// record 0 zeros, the others from its layout.
+std::vector<std::string> ReportImage(tEcrRptSharp& rpt, int records);
+
+// "block N: served ... / sent ..." for each block that differs (the first
+// difference's position and a stretch of both around it); empty when the same.
+std::vector<std::string> BlockDifferences(const std::vector<std::string>& served,
+                                          const std::vector<std::string>& sent);
+
+} // namespace ecr::test
