@@ -125,6 +125,62 @@ int CompareHistoryMaint(const TObject&, const TObject&) {
     return 0;
 }
 
+// Inserts the event into "History" under the next free id (past the id of a
+// record that cannot be read).
+void InsertHistory(tHistory& queue, tHistoryEvent& event) {
+    tHistoryFile& file = queue.HistoryFile();
+    std::string id = queue.NextHistoryId();
+    for (int tries = 0;; ++tries) {
+        event.HisEvId = id;
+        file.SetCurObject(&event);
+        try {
+            file.Insert();
+            return;
+        } catch (const EOdbKeyViolation&) {
+            if (tries >= 1000)
+                throw;
+        } catch (const EDBKeyViolation&) {
+            if (tries >= 1000)
+                throw;
+        }
+        id = FormatEventId(IdNumber(id) + 1); // the id of a record that cannot be read
+    }
+}
+
+// Whether "History"'s last record is this event but for its id.
+bool InHistoryAlready(tHistory& queue, const tHistoryEvent& event) {
+    tHistoryFile& file = queue.HistoryFile();
+    file.SetIndexName(kIndex);
+    try {
+        if (file.IsEmpty() || !file.Last())
+            return false;
+        std::unique_ptr<tHistoryEvent> last = Clone(file.CurObject<tHistoryEvent>());
+        last->HisEvId = event.HisEvId;
+        return RecordOf(*last) == RecordOf(event);
+    } catch (const EDBEngineError&) {
+        throw;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void FinishInterruptedMoves(tHistory& queue) {
+    // A "Pending" record with a final status was on its way to "History" (it
+    // takes the status first): the move is done again unless "History" got it.
+    std::vector<std::unique_ptr<tHistoryEvent>> moving;
+    EachReadable(queue.PendingFile(), [&](const tHistoryEvent& e) {
+        if (!Unfinished(e.Status))
+            moving.push_back(Clone(e));
+    });
+    for (std::unique_ptr<tHistoryEvent>& e : moving) {
+        tHistoryEvent pending;
+        pending.HisEvId = e->HisEvId;
+        if (!InHistoryAlready(queue, *e))
+            InsertHistory(queue, *e);
+        queue.RemovePending(pending);
+    }
+}
+
 } // namespace
 
 std::string FormatEventId(long long number) {
@@ -261,7 +317,7 @@ private:
 // ---- tHistory -----------------------------------------------------------------------------
 
 tHistory::tHistory() {
-    FinishInterruptedMoves();
+    FinishInterruptedMoves(*this);
     {
         Lock lock(*this);
         tPendingFile& file = PendingFile();
@@ -325,61 +381,6 @@ std::string tHistory::NextHistoryId() {
     // Ids of seven digits and more sort before "999999": find the highest by number.
     EachReadable(file, [&](const tHistoryEvent& e) { highest = std::max(highest, IdNumber(e.HisEvId)); });
     return FormatEventId(highest + 1);
-}
-
-void tHistory::InsertHistory(tHistoryEvent& event) {
-    tHistoryFile& file = HistoryFile();
-    std::string id = NextHistoryId();
-    for (int tries = 0;; ++tries) {
-        event.HisEvId = id;
-        file.SetCurObject(&event);
-        try {
-            file.Insert();
-            return;
-        } catch (const EOdbKeyViolation&) {
-            if (tries >= 1000)
-                throw;
-        } catch (const EDBKeyViolation&) {
-            if (tries >= 1000)
-                throw;
-        }
-        id = FormatEventId(IdNumber(id) + 1); // the id of a record that cannot be read
-    }
-}
-
-bool tHistory::InHistoryAlready(const tHistoryEvent& event) {
-    tHistoryFile& file = HistoryFile();
-    file.SetIndexName(kIndex);
-    try {
-        if (file.IsEmpty() || !file.Last())
-            return false;
-        std::unique_ptr<tHistoryEvent> last = Clone(file.CurObject<tHistoryEvent>());
-        last->HisEvId = event.HisEvId;
-        return RecordOf(*last) == RecordOf(event);
-    } catch (const EDBEngineError&) {
-        throw;
-    } catch (const Exception&) {
-        return false;
-    }
-}
-
-void tHistory::FinishInterruptedMoves() {
-    // A "Pending" record with a final status was on its way to "History" (it
-    // takes the status first): the move is done again unless "History" got it.
-    std::vector<std::unique_ptr<tHistoryEvent>> moving;
-    {
-        Lock lock(*this);
-        EachReadable(PendingFile(), [&](const tHistoryEvent& e) {
-            if (!Unfinished(e.Status))
-                moving.push_back(Clone(e));
-        });
-    }
-    for (std::unique_ptr<tHistoryEvent>& e : moving) {
-        const std::string pendingId = e->HisEvId;
-        if (!InHistoryAlready(*e))
-            InsertHistory(*e);
-        RemovePendingId(pendingId);
-    }
 }
 
 int tHistory::IndexOfPending(const std::string& id) const {
@@ -473,10 +474,7 @@ void tHistory::UpdateEvent(tHistoryEvent& event) {
 }
 
 void tHistory::RemovePending(const tHistoryEvent& event) {
-    RemovePendingId(event.HisEvId);
-}
-
-void tHistory::RemovePendingId(const std::string& id) {
+    const std::string id = event.HisEvId;
     Lock lock(*this);
     const int i = IndexOfPending(id);
     if (i >= 0)
@@ -511,8 +509,10 @@ void tHistory::MoveToHistory(tHistoryEvent& event) {
             // a record that cannot be read: the move goes on without the mark
         }
     }
-    InsertHistory(event);
-    RemovePendingId(pendingId);
+    InsertHistory(*this, event);
+    tHistoryEvent pending;
+    pending.HisEvId = pendingId;
+    RemovePending(pending);
 }
 
 void tHistory::MoveToPending(tHistoryEvent& event) {

@@ -248,12 +248,6 @@ private:
                       const std::string& eventName);
 
     void NoteSummary(const tHistoryEvent& e);
-    // Moving to "History": the record is written there under the next free id
-    // before its "Pending" record goes; the start finishes a move a crash cut short.
-    void InsertHistory(tHistoryEvent& event);
-    void RemovePendingId(const std::string& id);
-    bool InHistoryAlready(const tHistoryEvent& event);
-    void FinishInterruptedMoves();
     std::vector<TPendingEntry> pending_;
     std::vector<tHisMaint> ports_;
     std::vector<std::unique_ptr<ui::FormHandle>> closedWindows_;

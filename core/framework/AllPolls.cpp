@@ -5,9 +5,11 @@
 #include "core/framework/EcrRpt.h"
 #include "core/framework/Globals.h"
 #include "core/framework/Machine.h"
+#include "core/framework/PollStore.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Database.h"
+#include "platform/db/TableFileOps.h"
 #include "platform/ui/FormRegistry.h"
 
 #include <memory>
@@ -23,6 +25,40 @@ constexpr const char* kTableName = "AllPolls";
 std::unique_ptr<TdmAllPolls>& module() {
     static std::unique_ptr<TdmAllPolls> dm;
     return dm;
+}
+
+// Made anew with each data module; true once its first open removed the
+// unfinished polls.
+bool& unfinishedRemoved() {
+    static bool removed = false;
+    return removed;
+}
+
+// Deletes every poll still marked unfinished, with its report rows: what a
+// crash left of a store.
+void RemoveUnfinishedPolls(TdmAllPolls& dm) {
+    TTable& polls = dm.tblAllPolls;
+    TDatabase& db = polls.Database();
+    for (const TBookmark& mark : RecordMarks(polls)) {
+        if (db.InTransaction())
+            return; // inside another store: the next start removes them
+        db.StartTransaction();
+        try {
+            if (polls.BookmarkValid(mark)) {
+                polls.GotoBookmark(mark);
+                polls.Delete();
+            }
+            SetRecordMark(polls, mark, false);
+            db.Commit();
+        } catch (const std::exception& e) {
+            if (db.InTransaction())
+                db.Rollback();
+            ShowMessage("An unfinished poll (Poll Id " + std::to_string(mark.id) + ") could not be removed from " +
+                        polls.FilePath().string() + ": " + e.what());
+        }
+    }
+    if (!polls.IsEmpty())
+        polls.Last();
 }
 
 // Closes the wait message and lets the application catch up, also on errors.
@@ -126,34 +162,10 @@ void TdmAllPolls::OpenAllPolls(const std::string& databaseName, TTableType table
         tblAllPolls.CreateTable();
     }
     tblAllPolls.Open();
-    if (!unfinishedRemoved_) {
-        unfinishedRemoved_ = true;
-        RemoveUnfinishedPolls();
+    if (!unfinishedRemoved()) {
+        unfinishedRemoved() = true;
+        RemoveUnfinishedPolls(*this);
     }
-}
-
-void TdmAllPolls::RemoveUnfinishedPolls() {
-    TDatabase& db = tblAllPolls.Database();
-    for (const TBookmark& mark : tblAllPolls.RecordMarks()) {
-        if (db.InTransaction())
-            return; // inside another store: the next start removes them
-        db.StartTransaction();
-        try {
-            if (tblAllPolls.BookmarkValid(mark)) {
-                tblAllPolls.GotoBookmark(mark);
-                tblAllPolls.Delete();
-            }
-            tblAllPolls.SetRecordMark(mark, false);
-            db.Commit();
-        } catch (const std::exception& e) {
-            if (db.InTransaction())
-                db.Rollback();
-            ShowMessage("An unfinished poll (Poll Id " + std::to_string(mark.id) +
-                        ") could not be removed from " + tblAllPolls.FilePath().string() + ": " + e.what());
-        }
-    }
-    if (!tblAllPolls.IsEmpty())
-        tblAllPolls.Last();
 }
 
 void TdmAllPolls::DeleteCurrentPoll() {
@@ -264,8 +276,10 @@ void TdmAllPolls::tblAllPollsAfterDelete(TDataSet&) {
 
 TdmAllPolls& dmAllPolls() {
     auto& dm = module();
-    if (!dm)
+    if (!dm) {
         dm = std::make_unique<TdmAllPolls>();
+        unfinishedRemoved() = false;
+    }
     return *dm;
 }
 
@@ -300,7 +314,7 @@ int AddAllPollsRec(tEcrRpt& rpt) {
         t.FieldByName("Store Number").SetAsInteger(machine->StoreNumber);
         t.FieldByName("Machine Number").SetAsInteger(machine->MachineNumber);
         t.Post();
-        t.SetRecordMark(t.GetBookmark(), true);
+        SetRecordMark(t, t.GetBookmark(), true);
         if (own)
             db.Commit();
     } catch (...) {
@@ -318,12 +332,12 @@ void CompleteAllPollsRec(tEcrRpt& rpt) {
     OpenAllPolls(rpt);
     TTable& t = dmAllPolls().tblAllPolls;
     // The autoincrement "Poll Id" is the record's bookmark.
-    t.SetRecordMark(TBookmark{rpt.PollId, true}, false);
+    SetRecordMark(t, TBookmark{rpt.PollId, true}, false);
 }
 
 bool IsPollUnfinished(tEcrRpt& rpt, int pollId) {
     OpenAllPolls(rpt);
-    for (const TBookmark& mark : dmAllPolls().tblAllPolls.RecordMarks())
+    for (const TBookmark& mark : RecordMarks(dmAllPolls().tblAllPolls))
         if (mark.id == pollId)
             return true;
     return false;
@@ -368,9 +382,8 @@ void RegisterAllPolls() {
     TEcrRptHooks hooks = EcrRptHooks();
     hooks.AddAllPollsRec = [](tEcrRpt& rpt) { return AddAllPollsRec(rpt); };
     hooks.DeleteLastPoll = [](tEcrRpt& rpt) { DeleteLastPoll(rpt); };
-    hooks.PrepareAllPollsRec = [](tEcrRpt& rpt) { OpenAllPolls(rpt); };
-    hooks.CompleteAllPollsRec = [](tEcrRpt& rpt) { CompleteAllPollsRec(rpt); };
     SetEcrRptHooks(std::move(hooks));
+    SetPollStoreHooks({[](tEcrRpt& rpt) { OpenAllPolls(rpt); }, [](tEcrRpt& rpt) { CompleteAllPollsRec(rpt); }});
 }
 
 } // namespace ecr

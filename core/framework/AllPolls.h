@@ -56,15 +56,10 @@ public:
     // The cascade (tblAllPolls's before-delete event).
     void tblAllPollsBeforeDelete(TDataSet& dataSet);
 
-    // Deletes every poll still marked unfinished, with its report rows: what a
-    // crash left of a store. Run by the module's first OpenAllPolls.
-    void RemoveUnfinishedPolls();
-
 private:
     void DeleteReportRows(tEcrRpt& rpt);
     void tblAllPollsAfterDelete(TDataSet& dataSet);
     TDatabase* ownTransaction_ = nullptr; // begun by the before-delete event itself
-    bool unfinishedRemoved_ = false;
 };
 
 // The data module, created on first use; FreeAllPolls frees it (program end).
@@ -77,21 +72,16 @@ void OpenAllPolls(tEcrRpt& rpt);
 // Appends the row of a new poll of the report and answers its "Poll Id": the
 // report's class and name, its model's class ("NIL" without one), "Poll Date"
 // now, the machine's id, store and machine number. The report's owner's owner
-// must be a machine (else ui::EInvalidCast). The row stays current, marked
-// unfinished (in the caller's transaction, or its own with the row).
+// must be a machine (else ui::EInvalidCast). The row stays current.
 int AddAllPollsRec(tEcrRpt& rpt);
-// Takes the mark "unfinished" off the report's poll once all its rows are stored.
-void CompleteAllPollsRec(tEcrRpt& rpt);
-// Whether the poll still carries the mark.
-bool IsPollUnfinished(tEcrRpt& rpt, int pollId);
 // Deletes the last row (the highest "Poll Id") with its report rows, then
 // closes tblAllPolls. Nothing when the table is empty.
 void DeleteLastPoll(tEcrRpt& rpt);
 // Gives the row of the report's poll (its PollId) these values, by field name.
 void WriteAllPollsRow(tEcrRpt& rpt, const std::vector<std::pair<std::string, TVariant>>& fields);
 
-// Installs AddAllPollsRec, DeleteLastPoll and CompleteAllPollsRec as the
-// reports' All Polls operations (the automatic export hook is kept).
+// Installs AddAllPollsRec and DeleteLastPoll as the reports' All Polls
+// operations (the automatic export hook is kept).
 void RegisterAllPolls();
 
 } // namespace ecr

@@ -3,10 +3,12 @@
 #include "core/framework/Ecr.h"
 #include "core/framework/EcrForms.h"
 #include "core/framework/Globals.h"
+#include "core/framework/PollStore.h"
 #include "core/framework/WorkFile.h"
 #include "core/framework/WorkFileBlocks.h"
 #include "core/objects/ObjectStream.h"
 #include "platform/db/Database.h"
+#include "platform/db/TableFileOps.h"
 #include "platform/base/Messages.h"
 
 #include <system_error>
@@ -52,6 +54,13 @@ void BackupTableFiles(const fs::path& folder, const std::string& tableName) {
 
 } // namespace
 
+namespace {
+TPollStoreHooks& storeHooks() {
+    static TPollStoreHooks h;
+    return h;
+}
+} // namespace
+
 TEcrRptHooks SetEcrRptHooks(TEcrRptHooks h) {
     std::swap(hooks(), h);
     return h;
@@ -59,6 +68,15 @@ TEcrRptHooks SetEcrRptHooks(TEcrRptHooks h) {
 
 const TEcrRptHooks& EcrRptHooks() {
     return hooks();
+}
+
+TPollStoreHooks SetPollStoreHooks(TPollStoreHooks h) {
+    std::swap(storeHooks(), h);
+    return h;
+}
+
+const TPollStoreHooks& PollStoreHooks() {
+    return storeHooks();
 }
 
 std::string& AllPollsExportFileOverride() {
@@ -169,8 +187,8 @@ void tEcrRpt::RptWorkFileToTbl(TWorkFile& workFile) {
     try {
         workFile.Reset();
         OpenRptTable(*table);
-        if (hooks().PrepareAllPollsRec)
-            hooks().PrepareAllPollsRec(*this);
+        if (PollStoreHooks().Prepare)
+            PollStoreHooks().Prepare(*this);
         BlkCnt = 0;
         // A poll is stored whole or not at all: its rows and its All Polls row in
         // one transaction that no other session's write joins (no messages run
@@ -186,8 +204,8 @@ void tEcrRpt::RptWorkFileToTbl(TWorkFile& workFile) {
             transaction = nullptr;
             table->Database().Commit();
         }
-        if (PollId != 0 && hooks().CompleteAllPollsRec)
-            hooks().CompleteAllPollsRec(*this);
+        if (PollId != 0 && PollStoreHooks().Complete)
+            PollStoreHooks().Complete(*this);
     } catch (...) {
         error = std::current_exception();
     }

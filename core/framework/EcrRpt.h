@@ -24,10 +24,6 @@ struct TEcrRptHooks {
     std::function<int(tEcrRpt&)> AddAllPollsRec;
     // Removes the last poll's All Polls row (and, by cascade, its report rows).
     std::function<void(tEcrRpt&)> DeleteLastPoll;
-    // Makes the All Polls table ready for a store (opened before the store's transaction).
-    std::function<void(tEcrRpt&)> PrepareAllPollsRec;
-    // Marks the report's poll (its PollId) complete once all its rows are stored.
-    std::function<void(tEcrRpt&)> CompleteAllPollsRec;
     // The automatic export of the newest poll: the All Polls export with the file
     // override (AllPollsExportFileOverride) set to the report's FileName.
     std::function<void(tEcrRpt&)> AutoExport;

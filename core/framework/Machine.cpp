@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <random>
@@ -123,24 +124,35 @@ void ForgetUnreadable(const std::string& id) {
     unit().warned.erase(id);
 }
 
-// A record the file stands on whose machine cannot be read: reported once with
-// the file and the record's key; the callers pass over it.
-void ReportUnreadableRecord(tMachineFile& file, const std::exception& error) {
-    std::string key;
+// The machine file's path, for messages.
+std::string MachineFilePath(const tMachineFile& file) {
     try {
-        file.ReadKeys();
-        key = file.FieldByName(kMachineIndex).AsString();
+        return ResolveTableFile(GetAliasDirectory(GetDataAlias()), file.FileName()).string();
     } catch (const std::exception&) {
+        return file.FileName();
     }
+}
+
+// A record whose machine cannot be read: reported once with the file and the
+// record's key; the callers pass over it.
+void ReportUnreadableRecord(const tMachineFile& file, const std::string& key, const std::string& error) {
     if (!unit().unreadableRecords.insert(key).second)
         return;
-    std::string path = file.FileName();
-    try {
-        path = ResolveTableFile(GetAliasDirectory(GetDataAlias()), file.FileName()).string();
-    } catch (const std::exception&) {
-    }
-    ShowMessage("The machine record \"" + key + "\" in " + path + " cannot be read (" + error.what() +
+    ShowMessage("The machine record \"" + key + "\" in " + MachineFilePath(file) + " cannot be read (" + error +
                 "); it is skipped.");
+}
+
+// The keys of every record of the file, read from its key column (also those
+// whose machine cannot be read).
+std::vector<std::string> StoredMachineKeys(const tMachineFile& file) {
+    TTable t;
+    t.SetDatabaseName(GetDataAlias());
+    t.SetTableName(file.FileName());
+    t.Open();
+    std::vector<std::string> keys;
+    for (t.First(); !t.Eof(); t.Next())
+        keys.push_back(t.FieldByName(kMachineIndex).AsString());
+    return keys;
 }
 
 // Positions the file on the record with this id; true when found.
@@ -329,7 +341,7 @@ std::unique_ptr<tMachine> GetMachine(const std::string& machineId) {
             } catch (const EDBEngineError&) {
                 throw;
             } catch (const Exception& e) {
-                ReportUnreadableRecord(file, e); // as if it were not there
+                ReportUnreadableRecord(file, machineId, e.what()); // as if it were not there
             }
         }
         if (!u.cache.valid)
@@ -351,6 +363,7 @@ std::vector<std::string> MachineIds() {
     if (file.IsEmpty())
         return ids;
     file.SetIndexName(kMachineIndex);
+    std::vector<std::string> errors;
     bool first = true;
     for (;;) {
         try {
@@ -360,9 +373,17 @@ std::vector<std::string> MachineIds() {
         } catch (const EDBEngineError&) {
             throw;
         } catch (const Exception& e) {
-            ReportUnreadableRecord(file, e);
+            errors.push_back(e.what());
         }
         first = false;
+    }
+    if (!errors.empty()) {
+        // The records that could not be read are those whose key is not among the machines read.
+        const std::set<std::string> read(ids.begin(), ids.end());
+        size_t n = 0;
+        for (const std::string& key : StoredMachineKeys(file))
+            if (!read.count(key))
+                ReportUnreadableRecord(file, key, errors[std::min(n++, errors.size() - 1)]);
     }
     return ids;
 }

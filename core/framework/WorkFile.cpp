@@ -143,6 +143,8 @@ std::string ApplicationTitle() {
     return name.isEmpty() ? std::string("ecrpoll") : name.toStdString();
 }
 
+namespace {
+
 fs::path ProcessRuntimeDir() {
     // Each process its own folder "p<process id>", so that two programs never
     // write one work file; folders of processes that have ended are removed.
@@ -169,6 +171,8 @@ fs::path ProcessRuntimeDir() {
     }
     return dir;
 }
+
+} // namespace
 
 fs::path WorkFilePath(int slot) {
     return ProcessRuntimeDir() / (ApplicationTitle() + "WORKFILE" + std::to_string(slot) + ".ECR");

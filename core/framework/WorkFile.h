@@ -54,10 +54,7 @@ private:
     int blocksRead_ = 0;
 };
 
-// This process's own folder in the private run-time folder (made on first use;
-// those of ended processes are removed then).
-std::filesystem::path ProcessRuntimeDir();
-// The session work file of a slot in the process's run-time folder: the
+// The session work file of a slot in the private run-time folder: the
 // application's title, "WORKFILE", the slot in decimal and ".ECR".
 std::filesystem::path WorkFilePath(int slot);
 // The application's title (the Qt application name; "ecrpoll" when none is set).

@@ -242,25 +242,6 @@ void TBdeOdbDriver::DoReadObject(int32_t handle, TMemoryStream& stream) {
     stream.LoadFromString(BdeTable(handle).Table().FieldByName(kObjectColumn).AsBytes());
 }
 
-void TBdeOdbDriver::DoReadKeys(int32_t handle, TUnorderedList& keyFields) {
-    TTable& t = BdeTable(handle).Table();
-    keyFields.ForEach([&](TObject* o) {
-        auto& f = static_cast<TOdbField&>(*o);
-        const TField& column = t.FieldByName(f.Name());
-        switch (f.Kind()) {
-        case okString:
-            f.SetAsString(column.AsString());
-            break;
-        case okFloat:
-            f.SetAsFloat(column.AsFloat());
-            break;
-        default:
-            f.SetAsInteger(column.AsInteger());
-            break;
-        }
-    });
-}
-
 bool TBdeOdbDriver::DoNext(int32_t handle) {
     TTable& t = BdeTable(handle).Table();
     t.Next();

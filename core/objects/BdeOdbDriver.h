@@ -53,7 +53,6 @@ protected:
     std::string DoGetIndexName(int32_t handle) override;
     void DoSetIndexName(int32_t handle, const std::string& name) override;
     void DoReadObject(int32_t handle, TMemoryStream& stream) override;
-    void DoReadKeys(int32_t handle, TUnorderedList& keyFields) override;
     bool DoNext(int32_t handle) override;
     bool DoPrior(int32_t handle) override;
     bool DoFirst(int32_t handle) override;

@@ -137,12 +137,6 @@ void TObjectFile::DoAfterRead(TMemoryStream& stream) {
         OnAfterRead(*this, stream);
 }
 
-void TObjectFile::ReadKeys() {
-    if (!IsOpen())
-        OdbError<EOdbInvalidObjectFileHandle>();
-    Driver().ReadKeys(handle_, *keyFields_);
-}
-
 void TObjectFile::LoadCurrent() {
     TObjectStream s;
     Driver().ReadObject(handle_, s.Stream());

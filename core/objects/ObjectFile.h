@@ -62,9 +62,6 @@ public:
     bool IsEmpty();
     int RecordCount();
     void SetIndexName(const std::string& name);
-    // Copies the key columns of the record the file stands on into the key fields,
-    // also when its object cannot be read (to name the record).
-    void ReadKeys();
     std::string GetIndexName();
 
     TNotifyEvent OnBeforeInsert, OnAfterInsert, OnBeforeUpdate, OnAfterUpdate, OnBeforeDelete, OnAfterDelete;

@@ -125,10 +125,6 @@ void TOdbDriver::ReadObject(int32_t handle, TMemoryStream& stream) {
     RequireOpen();
     DoReadObject(handle, stream);
 }
-void TOdbDriver::ReadKeys(int32_t handle, TUnorderedList& keyFields) {
-    RequireOpen();
-    DoReadKeys(handle, keyFields);
-}
 bool TOdbDriver::LockRecord(int32_t handle) {
     RequireOpen();
     return DoLockRecord(handle);

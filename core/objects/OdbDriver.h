@@ -65,8 +65,6 @@ public:
     std::string GetIndexName(int32_t handle);
     void SetIndexName(int32_t handle, const std::string& name);
     void ReadObject(int32_t handle, TMemoryStream& stream);
-    // Copies the current record's key columns into the key fields.
-    void ReadKeys(int32_t handle, TUnorderedList& keyFields);
     bool LockRecord(int32_t handle);
     void UnlockRecord(int32_t handle);
     bool Next(int32_t handle);
@@ -111,7 +109,6 @@ protected:
     virtual std::string DoGetIndexName(int32_t handle) = 0;
     virtual void DoSetIndexName(int32_t handle, const std::string& name) = 0;
     virtual void DoReadObject(int32_t handle, TMemoryStream& stream) = 0;
-    virtual void DoReadKeys(int32_t, TUnorderedList&) {}
     virtual bool DoLockRecord(int32_t handle);
     virtual void DoUnlockRecord(int32_t handle);
     virtual bool DoNext(int32_t handle) = 0;

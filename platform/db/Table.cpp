@@ -178,10 +178,6 @@ fs::path ResolveTableFile(const fs::path &folder, const std::string &tableName) 
     return exact;
 }
 
-void CopyTableFile(const fs::path &source, const fs::path &target) {
-    TableFile::Backup(source, target);
-}
-
 bool TableFileExists(const fs::path &folder, const std::string &tableName) {
     std::error_code ec;
     return fs::is_regular_file(ResolveTableFile(folder, tableName), ec);
@@ -456,21 +452,6 @@ void TTable::DeleteTable() {
         throw EDBEngineError("Table is busy.\nTable: " + p.string(), {dbierr::TableBusy});
     fs::remove(p, ec);
     TableFile::RemoveCompanions(p);
-}
-
-void TTable::SetRecordMark(const TBookmark &bookmark, bool on) {
-    checkActive();
-    if (database_ && database_->InTransaction())
-        database_->EnlistWrite(file_);
-    file_->SetMark(bookmark.id, on);
-}
-
-std::vector<TBookmark> TTable::RecordMarks() {
-    checkActive();
-    std::vector<TBookmark> marks;
-    for (std::int64_t row : file_->Marks())
-        marks.push_back({row, true});
-    return marks;
 }
 
 void TTable::EmptyTable() {

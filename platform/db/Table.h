@@ -94,11 +94,6 @@ public:
     const std::string &MasterFields() const { return masterFields_; }
     void SetMasterFields(const std::string &names);
 
-    // Marks on records, kept in the table file and written in the database's
-    // transaction: work under way on a record that a crash must not leave looking done.
-    void SetRecordMark(const TBookmark &bookmark, bool on);
-    std::vector<TBookmark> RecordMarks();
-
     int RecordCount() override;
     int RecNo() override;
 
@@ -183,9 +178,6 @@ private:
 // The file a table name stands for in `folder`: an existing file whose name matches
 // without regard to case, else folder/name (".DB" added when the name has no extension).
 std::filesystem::path ResolveTableFile(const std::filesystem::path &folder, const std::string &tableName);
-// Copies a table file whole (replacing `target`) through the engine: a consistent copy
-// with every committed row, also while the table is open here or in another process.
-void CopyTableFile(const std::filesystem::path &source, const std::filesystem::path &target);
 // Whether such a file exists.
 bool TableFileExists(const std::filesystem::path &folder, const std::string &tableName);
 

@@ -579,7 +579,9 @@ void TableFile::Create(const fs::path &path, const TFieldDefs &fields, const TIn
             }
             sqlite3_finalize(st);
         }
+        // Born with the log switched on, so that opening it changes nothing in the file.
         Exec(db, "COMMIT; PRAGMA user_version=" + std::to_string(kFormatVersion));
+        useLog(db);
         sqlite3_close_v2(db);
         db = nullptr;
         // A log or journal left beside the old file would be applied to the new one.

@@ -2,6 +2,7 @@
 
 #include "core/framework/EcrPrg.h"
 #include "core/framework/Machine.h"
+#include "core/framework/PollStore.h"
 
 #include <cmath>
 
@@ -259,6 +260,7 @@ FakeAllPolls::FakeAllPolls() {
         return NextId++;
     };
     previous_ = SetEcrRptHooks(hooks);
+    SetPollStoreHooks({}); // no table of all polls behind the fake
 }
 
 FakeAllPolls::~FakeAllPolls() {

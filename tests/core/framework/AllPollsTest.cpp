@@ -4,6 +4,7 @@
 
 #include "core/framework/AllPolls.h"
 #include "core/framework/Machine.h"
+#include "core/framework/PollStore.h"
 #include "core/objects/ObjectFile.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Paths.h"
@@ -93,6 +94,7 @@ protected:
         FreeAllPolls();
         DoneMachineUnit();
         SetEcrRptHooks({});
+        SetPollStoreHooks({});
         FrameworkTest::TearDown();
     }
 

@@ -91,10 +91,14 @@ TEST_F(EcrPrgTest, TheFirstOpenCreatesAndInitialisesTheFileTheSecondOnlyReopens)
     EXPECT_EQ(dept->PrgTableFileName(), "Default.tEcrPrgTestDept.DB");
     TTable& first = dept->OpenPrgTable();
     EXPECT_TRUE(TableFileExists(ProgDir(), "Default.tEcrPrgTestDept.DB"));
-    // The checked file is the one the table opens: one file for the table.
+    // The checked file is the one the table opens: one file for the table (beside
+    // it, while it is open, only its log).
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(ProgDir()))
-        files += entry.path().filename().string().rfind("Default.tEcrPrgTestDept", 0) == 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ProgDir())) {
+        const std::string name = entry.path().filename().string();
+        const bool log = name.ends_with("-wal") || name.ends_with("-shm");
+        files += !log && name.rfind("Default.tEcrPrgTestDept", 0) == 0;
+    }
     EXPECT_EQ(files, 1);
     EXPECT_EQ(dept->InitTableCalls, 1);
     EXPECT_EQ(first.RecordCount(), 2) << "GetDfltNumRecs blank records";

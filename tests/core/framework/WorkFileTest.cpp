@@ -133,7 +133,7 @@ TEST_F(WorkFileTest, LivesInTheProcesssOwnRuntimeFolderNamedFromTitleAndSlot) {
 
     // A process that makes its folder removes those of ended processes.
     if (fork() == 0) {
-        ProcessRuntimeDir();
+        WorkFilePath(1);
         _exit(0);
     }
     wait(&status);

@@ -7,6 +7,7 @@
 #include "platform/base/Exception.h"
 #include "platform/db/DbError.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/TableFileOps.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -93,19 +94,19 @@ TEST_F(TableFileSafetyTest, MarksComeAndGoWithTheirTransaction) {
     t->First();
     const TBookmark first = t->GetBookmark();
     db.StartTransaction();
-    t->SetRecordMark(first, true);
+    SetRecordMark(*t, first, true);
     db.Rollback();
-    EXPECT_TRUE(t->RecordMarks().empty());
+    EXPECT_TRUE(RecordMarks(*t).empty());
 
     db.StartTransaction();
     add(*t, 3, "c");
-    t->SetRecordMark(t->GetBookmark(), true);
-    t->SetRecordMark(first, true);
+    SetRecordMark(*t, t->GetBookmark(), true);
+    SetRecordMark(*t, first, true);
     db.Commit();
-    ASSERT_EQ(t->RecordMarks().size(), 2u);
-    t->SetRecordMark(first, false);
-    ASSERT_EQ(t->RecordMarks().size(), 1u);
-    t->GotoBookmark(t->RecordMarks()[0]);
+    ASSERT_EQ(RecordMarks(*t).size(), 2u);
+    SetRecordMark(*t, first, false);
+    ASSERT_EQ(RecordMarks(*t).size(), 1u);
+    t->GotoBookmark(RecordMarks(*t)[0]);
     EXPECT_EQ(t->FieldByName("Name").AsString(), "c");
     // The definitions the engine reads are not disturbed by the marks.
     t->Close();
