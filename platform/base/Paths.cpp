@@ -63,4 +63,25 @@ fs::path RuntimeDir() {
     return dir;
 }
 
+namespace {
+TFolderSource& FileFolderSource() {
+    static TFolderSource source;
+    return source;
+}
+} // namespace
+
+void SetDefaultFileFolder(TFolderSource source) {
+    FileFolderSource() = std::move(source);
+}
+
+std::filesystem::path DefaultFileFolder() {
+    if (!FileFolderSource())
+        return {};
+    std::filesystem::path folder = FileFolderSource()();
+    std::error_code ec;
+    if (folder.empty() || (!std::filesystem::create_directories(folder, ec) && ec))
+        return {};
+    return folder;
+}
+
 } // namespace ecr

@@ -231,6 +231,9 @@ void TfmHistoryMaint::FormCreate() {
         move(left - 25 * slot, top + 341 - 25 * slot);
         pnlComPort->show();
         pnlHistory->hide();
+        // A pending event has no history record to retry or delete: only cancelling applies.
+        btnComPortRetry->hide();
+        btnComPortDelete->hide();
     }
 }
 
