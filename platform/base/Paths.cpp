@@ -1,4 +1,5 @@
 #include "Paths.h"
+#include "DefaultFileFolder.h"
 
 #include <cstdlib>
 #include <system_error>

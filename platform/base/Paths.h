@@ -1,6 +1,5 @@
 #pragma once
 #include <filesystem>
-#include <functional>
 
 namespace ecr {
 
@@ -18,12 +17,5 @@ std::filesystem::path ProgramPath();
 // Private per-user folder for session work files and other transient files:
 // $XDG_RUNTIME_DIR/ecrpoll, else a 0700 folder under the cache folder. Created on use.
 std::filesystem::path RuntimeDir();
-
-// The folder file dialogs start in when their caller names none: the program sets it to
-// the data folder's "Program Exports" at start. DefaultFileFolder creates it when
-// missing and answers empty (the current folder) when none is set or it cannot be made.
-using TFolderSource = std::function<std::filesystem::path()>;
-void SetDefaultFileFolder(TFolderSource source);
-std::filesystem::path DefaultFileFolder();
 
 } // namespace ecr

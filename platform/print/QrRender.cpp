@@ -1,6 +1,6 @@
 #include "platform/print/QrRender.h"
 
-#include "platform/base/Paths.h"
+#include "platform/base/DefaultFileFolder.h"
 
 #include "platform/base/Ansi.h"
 #include "platform/base/Exception.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/FileDialogs.h"
 
-#include "platform/base/Paths.h"
+#include "platform/base/DefaultFileFolder.h"
 
 namespace ecr::ui {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/framework/forms/FrameworkForms.h"
 #include "core/framework/sharp/forms/SharpForms.h"
 #include "platform/base/Messages.h"
-#include "platform/base/Paths.h"
+#include "platform/base/DefaultFileFolder.h"
 #include "platform/comm/ComPortConfig.h"
 #include "platform/comm/ModemConfig.h"
 #include "platform/ui/Guard.h"
