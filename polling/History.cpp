@@ -953,10 +953,28 @@ std::unique_ptr<tMachine> PickMachine() {
 
 } // namespace
 
+std::string SendAllQuestion(const tMachine& machine, const std::vector<std::string>& names) {
+    int never = 0;
+    for (int i = 1; i <= machine.FEcr()->PrgCount(); ++i) {
+        const tEcrPrg* prg = machine.FEcr()->Prg(i);
+        if (std::find(names.begin(), names.end(), prg->PrgName()) != names.end() && prg->LastSvd() == 0)
+            ++never;
+    }
+    std::string text = "Send All Programs sends " + std::to_string(names.size()) + " table" +
+                       (names.size() == 1 ? "" : "s") + " to " + machine.MachineId + ".";
+    if (never > 0)
+        text += " Never received from this register: " + std::to_string(never) +
+                " (their default contents would replace the register's programming).";
+    return text + " Send them?";
+}
+
 void tHistory::QueueSendAll() {
     if (std::unique_ptr<tMachine> m = PickMachine()) {
         std::vector<std::string> names;
         m->FEcr()->PrgsToSendAll(names);
+        // Sending every table overwrites the register's programming: the operator says so first.
+        if (names.empty() || MessageDlg(SendAllQuestion(*m, names), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+            return;
         QueueActions(*m, ActionsByName<tActnPrgSnd>(*m, names), "Send All");
     }
 }

@@ -47,7 +47,12 @@ constexpr int HisCallbackFailure = 4; // failure or cancel
 // The caller's callback: the event that finished and a result code (2 or 4).
 using THisCallback = std::function<void(TObject* sender, int code)>;
 
+// The question "Send All Programs" asks before it queues: how many tables go to the
+// machine and how many of them were never received from it (their default contents).
+std::string SendAllQuestion(const tMachine& machine, const std::vector<std::string>& names);
+
 // One poll event: one action for one machine on one communication port.
+
 class tHistoryEvent : public TObject {
 public:
     tHistoryEvent(); // for the reader

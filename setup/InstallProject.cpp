@@ -25,6 +25,15 @@ TFileGroup group(const std::string& name, const std::string& description, TGroup
 
 } // namespace
 
+const std::vector<std::string>& HelpPages() {
+    static const std::vector<std::string> pages{
+        "index.html",           "Setup__Machines.html",     "context_48.html",
+        "Communicate__Polling.html", "Maintain__Programs.html", "Data__Reports.html",
+        "Communicate__Script.html", "Communicate__Schedule.html", "setup__calendar_index.html",
+        "setup__cal_func_show_browser.html", "setup__cal_func_auto_sched_set.html", "Installer.html"};
+    return pages;
+}
+
 fs::path DefaultKitFolder() {
     std::error_code ec;
     const fs::path kit = ProgramDir() / "kit";
@@ -59,10 +68,9 @@ void ConfigureInstall(TInstallComponent& c, const fs::path& sourceFolder) {
 
     TFileGroup help =
         group("Help Files", "This will install the help files.", TGroupPlace::InstallFolder, "Ondrel");
-    help.files = {{"ODhelp/index.html", {}, true, false},
-                  {"odhelp.CNT", {}, true, false},
-                  {"ODHELP.HLP", {}, true, false}};
-    help.files[0].target = "ODhelp/index.html";
+    // The HTML help pages the program's help window shows, beside the program.
+    for (const std::string& page : HelpPages())
+        help.files.push_back({"ODhelp/" + page, "ODhelp/" + page, true, false});
     c.FileGroups.push_back(help);
 
     TFileGroup sharp = group("Sharp Alias", {}, TGroupPlace::InstallFolder, "OD_SHARP_DATA");

@@ -2,6 +2,8 @@
 #include "platform/install/InstallKit.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace ecr::setup {
 
@@ -13,5 +15,8 @@ void ConfigureInstall(install::TInstallComponent& component, const std::filesyst
 // The folder the kit's files are taken from: "kit" beside the installer when it
 // exists, else the installer's own folder.
 std::filesystem::path DefaultKitFolder();
+
+// The help pages installed beside the program ("ODhelp/"), by file name.
+const std::vector<std::string>& HelpPages();
 
 } // namespace ecr::setup

@@ -1,4 +1,5 @@
 #include "Paths.h"
+#include "DefaultFileFolder.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -61,6 +62,27 @@ fs::path RuntimeDir() {
     fs::create_directories(dir, ec);
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
     return dir;
+}
+
+namespace {
+TFolderSource& FileFolderSource() {
+    static TFolderSource source;
+    return source;
+}
+} // namespace
+
+void SetDefaultFileFolder(TFolderSource source) {
+    FileFolderSource() = std::move(source);
+}
+
+std::filesystem::path DefaultFileFolder() {
+    if (!FileFolderSource())
+        return {};
+    std::filesystem::path folder = FileFolderSource()();
+    std::error_code ec;
+    if (folder.empty() || (!std::filesystem::create_directories(folder, ec) && ec))
+        return {};
+    return folder;
 }
 
 } // namespace ecr

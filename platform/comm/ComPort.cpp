@@ -8,11 +8,16 @@
 #include <QSerialPort>
 #include <QThread>
 
+#include <grp.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 namespace ecr {
@@ -22,6 +27,26 @@ namespace {
 std::map<int, std::string> &ComTable() {
     static std::map<int, std::string> table;
     return table;
+}
+
+std::map<int, std::string> &StoredTable() {
+    static std::map<int, std::string> table;
+    return table;
+}
+
+std::string EnvComDevice(int number) {
+    const std::string var = "ECRPOLL_COM" + std::to_string(number);
+    const char *env = std::getenv(var.c_str());
+    return env ? std::string(env) : std::string();
+}
+
+// The group that owns the device file, which a user joins to open it.
+std::string DeviceGroup(const std::string &path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
+        if (const struct group *g = ::getgrgid(st.st_gid); g && g->gr_name && std::string(g->gr_name) != "root")
+            return g->gr_name;
+    return "dialout";
 }
 
 QSerialPort::Parity ToQt(TParity p) {
@@ -97,10 +122,43 @@ std::string TComPort::ComDevice(int number) {
         return {};
     if (auto it = ComTable().find(number); it != ComTable().end())
         return it->second;
-    const std::string var = "ECRPOLL_COM" + std::to_string(number);
-    if (const char *env = std::getenv(var.c_str()); env && *env)
+    if (std::string env = EnvComDevice(number); !env.empty())
         return env;
+    if (auto it = StoredTable().find(number); it != StoredTable().end())
+        return it->second;
     return "/dev/ttyS" + std::to_string(number - 1);
+}
+
+void TComPort::SetStoredComDevices(const std::map<int, std::string> &devices) {
+    StoredTable() = devices;
+    // A stored choice replaces what this run had numbered on its own.
+    for (const auto &[n, path] : devices)
+        ComTable().erase(n);
+}
+
+const std::map<int, std::string> &TComPort::StoredComDevices() {
+    return StoredTable();
+}
+
+bool TComPort::IsComNamed(int number) {
+    return ComTable().count(number) || !EnvComDevice(number).empty() || StoredTable().count(number);
+}
+
+std::string TComPort::PermissionText(const std::string &path) {
+    const std::string group = DeviceGroup(path);
+    return "You may not open " + path + ": your user is not in the group \"" + group +
+           "\". Add it (sudo usermod -aG " + group + " $USER), then log out and in again.";
+}
+
+std::string TComPort::AccessProblem(const std::string &path) {
+    if (path.empty())
+        return "No serial device chosen";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return "The device " + path + " is not present.";
+    if (::access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES)
+        return PermissionText(path);
+    return {};
 }
 
 // --- settings --------------------------------------------------------------------
@@ -191,8 +249,12 @@ void TComPort::Open() {
         throw EOpenFailed("No serial device chosen");
     serial_->setPortName(QString::fromStdString(path));
     if (!serial_->open(QIODevice::ReadWrite)) {
+        const bool refused = serial_->error() == QSerialPort::PermissionError &&
+                             std::filesystem::exists(path); // a busy device also says "permission"
         const std::string why = serial_->errorString().toStdString();
         serial_->clearError();
+        if (refused && ::access(path.c_str(), R_OK | W_OK) != 0)
+            throw EOpenFailed(PermissionText(path));
         throw EOpenFailed("Cannot open " + path + ": " + why);
     }
     inBuf_.clear();

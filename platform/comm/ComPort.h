@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,23 @@ public:
     // The device that Open uses; empty when neither a path nor a number is set.
     std::string DevicePath() const;
 
-    // The port table: COM<n> maps to the device set here, else to the environment
-    // variable ECRPOLL_COM<n>, else to /dev/ttyS<n-1>.
+    // The port table: COM<n> maps to the device set here for this run, else to the
+    // environment variable ECRPOLL_COM<n> (tests), else to the operator's stored choice
+    // (SetStoredComDevices, from "comports.cfg"), else to /dev/ttyS<n-1>.
     static void SetComDevice(int number, const std::string &path);
     static void ResetComDevices();
     static std::string ComDevice(int number);
+    static void SetStoredComDevices(const std::map<int, std::string> &devices);
+    static const std::map<int, std::string> &StoredComDevices();
+    // Whether COM<n> is named by this run's table, the environment or a stored choice.
+    static bool IsComNamed(int number);
+
+    // Why `path` cannot be opened, in words for the operator ("" when it can be, as far
+    // as can be seen without opening it): not present, or no permission (naming the
+    // device's group, "dialout", that the user must join).
+    static std::string AccessProblem(const std::string &path);
+    // The words for a permission refusal of `path`.
+    static std::string PermissionText(const std::string &path);
 
     // --- line settings (applied at once when open) ---------------------------
     void setBaud(int baud);

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
+
+namespace fs = std::filesystem;
 
 namespace ecr {
 
@@ -36,37 +39,86 @@ std::optional<int> DirectPortNumber(const std::string &portText) {
     return std::stoi(rest.substr(i, end - i));
 }
 
+std::vector<TSerialDevice> SerialDevices() {
+    // The stable names: /dev/serial/by-id links by the device they lead to.
+    std::map<std::string, std::string> stable;
+    std::error_code ec;
+    for (const auto &entry : fs::directory_iterator("/dev/serial/by-id", ec)) {
+        const fs::path target = fs::canonical(entry.path(), ec);
+        if (!ec)
+            stable.emplace(target.string(), entry.path().string());
+    }
+    std::vector<TSerialDevice> out;
+    for (const auto &info : QSerialPortInfo::availablePorts()) {
+        TSerialDevice d;
+        d.path = info.systemLocation().toStdString();
+        if (auto it = stable.find(d.path); it != stable.end())
+            d.stableName = it->second;
+        std::string text = info.description().toStdString();
+        const std::string maker = info.manufacturer().toStdString();
+        if (!maker.empty() && text.find(maker) == std::string::npos)
+            text = text.empty() ? maker : maker + " " + text;
+        if (!info.serialNumber().isEmpty())
+            text += (text.empty() ? "" : ", ") + std::string("serial ") + info.serialNumber().toStdString();
+        d.description = text.empty() ? std::string("Serial port") : text;
+        d.problem = TComPort::AccessProblem(d.path);
+        out.push_back(std::move(d));
+    }
+    std::sort(out.begin(), out.end(),
+              [](const TSerialDevice &a, const TSerialDevice &b) { return a.path < b.path; });
+    return out;
+}
+
+bool SameDevice(const std::string &a, const std::string &b) {
+    if (a == b)
+        return true;
+    std::error_code ea, eb;
+    const fs::path ca = fs::canonical(a, ea);
+    const fs::path cb = fs::canonical(b, eb);
+    return !ea && !eb && ca == cb;
+}
+
 std::vector<TDeviceChoice> DeviceChoices() {
     std::vector<TDeviceChoice> out;
-    for (const auto &m : TModem::Modems())
-        out.push_back({m.name, false, 0, m.device.empty() ? TComPort::ComDevice(m.comNumber) : m.device});
+    for (const auto &m : TModem::Modems()) {
+        const std::string device = m.device.empty() ? TComPort::ComDevice(m.comNumber) : m.device;
+        out.push_back({m.name, false, 0, device, TComPort::AccessProblem(device)});
+    }
 
-    std::map<std::string, int> numberOf; // device path -> port number
-    for (int n = kHighestScanned; n >= 1; --n)
-        numberOf[TComPort::ComDevice(n)] = n;
-    int highest = 0;
+    std::map<int, std::string> ports; // port number -> device path
+    for (int n = 1; n <= kHighestScanned; ++n)
+        if (TComPort::IsComNamed(n))
+            ports[n] = TComPort::ComDevice(n);
+    int highest = ports.empty() ? 0 : ports.rbegin()->first;
     std::vector<std::string> unnamed;
-    std::map<int, std::string> present;
-    for (const auto &info : QSerialPortInfo::availablePorts()) {
-        const std::string path = info.systemLocation().toStdString();
-        if (auto it = numberOf.find(path); it != numberOf.end()) {
-            present[it->second] = path;
-            highest = std::max(highest, it->second);
+    for (const TSerialDevice &d : SerialDevices()) {
+        bool named = false;
+        for (const auto &[n, path] : ports)
+            named = named || SameDevice(path, d.path);
+        if (named)
+            continue;
+        // /dev/ttyS<k> is COM<k+1> unless that number is given to another device.
+        int n = 0;
+        for (int k = 1; k <= kHighestScanned && !n; ++k)
+            if (!TComPort::IsComNamed(k) && TComPort::ComDevice(k) == d.path)
+                n = k;
+        if (n) {
+            ports[n] = d.path;
+            highest = std::max(highest, n);
         } else {
-            unnamed.push_back(path);
+            unnamed.push_back(d.path);
         }
     }
-    std::sort(unnamed.begin(), unnamed.end());
     for (const auto &path : unnamed) {
         int n = highest + 1;
-        while (present.count(n))
+        while (ports.count(n) || TComPort::IsComNamed(n))
             ++n;
         TComPort::SetComDevice(n, path);
-        present[n] = path;
+        ports[n] = path;
         highest = n;
     }
-    for (const auto &[n, path] : present)
-        out.push_back({DirectPortText(n), true, n, path});
+    for (const auto &[n, path] : ports)
+        out.push_back({DirectPortText(n), true, n, path, TComPort::AccessProblem(path)});
     return out;
 }
 

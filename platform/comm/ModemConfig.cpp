@@ -51,9 +51,8 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-[[noreturn]] void WriteFailed(const fs::path& file, int err) {
-    throw EModemConfigError("Unable to write the modem configuration " + file.string() + ": " +
-                            std::strerror(err));
+[[noreturn]] void WriteFailed(const std::string& what, const fs::path& file, int err) {
+    throw EModemConfigError("Unable to write the " + what + " " + file.string() + ": " + std::strerror(err));
 }
 
 } // namespace
@@ -182,15 +181,13 @@ void LoadModemConfig() {
     TModem::SetModems(ParseModemConfig(buf.str()));
 }
 
-void SaveModemConfig(const std::vector<TModemInfo>& modems) {
-    const std::string text = ModemConfigText(modems);
-    const fs::path file = ModemConfigPath();
+void WriteCommConfigFile(const fs::path& file, const std::string& text, const std::string& what) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     std::string tmpl = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
-        WriteFailed(file, errno);
+        WriteFailed(what, file, errno);
     const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
@@ -201,7 +198,7 @@ void SaveModemConfig(const std::vector<TModemInfo>& modems) {
             const int err = errno;
             ::close(fd);
             ::unlink(tmpl.c_str());
-            WriteFailed(file, err);
+            WriteFailed(what, file, err);
         }
         p += n;
         left -= static_cast<std::size_t>(n);
@@ -212,13 +209,17 @@ void SaveModemConfig(const std::vector<TModemInfo>& modems) {
         err = errno;
     if (err != 0) {
         ::unlink(tmpl.c_str());
-        WriteFailed(file, err);
+        WriteFailed(what, file, err);
     }
     if (::rename(tmpl.c_str(), file.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmpl.c_str());
-        WriteFailed(file, err);
+        WriteFailed(what, file, err);
     }
+}
+
+void SaveModemConfig(const std::vector<TModemInfo>& modems) {
+    WriteCommConfigFile(ModemConfigPath(), ModemConfigText(modems), "modem configuration");
     LoadModemConfig();
 }
 

@@ -40,4 +40,8 @@ void LoadModemConfig();
 // always whole) and loads it again. EModemConfigError when it cannot.
 void SaveModemConfig(const std::vector<TModemInfo>& modems);
 
+// Writes a configuration file of the engine folder whole (a new file renamed over the old
+// one). EModemConfigError naming `what` and the file when it cannot.
+void WriteCommConfigFile(const std::filesystem::path& file, const std::string& text, const std::string& what);
+
 } // namespace ecr

@@ -1,5 +1,7 @@
 #include "platform/print/QrRender.h"
 
+#include "platform/base/DefaultFileFolder.h"
+
 #include "platform/base/Ansi.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Messages.h"
@@ -171,7 +173,7 @@ bool TQrPrintService::SetUpPrinter(QPrinter &printer, QWidget *parent) {
 }
 
 bool TQrPrintService::UseDefaultPrinter(QPrinter &printer) {
-    return printer.isValid();
+    return !QPrinterInfo::defaultPrinter().isNull() && printer.isValid();
 }
 
 namespace {
@@ -189,16 +191,20 @@ TQrPrintService *TQrPrintService::Install(TQrPrintService *service) {
     return previous;
 }
 
-namespace {
-// Prints through the service once `choose` has set the printer up.
-bool PrintThroughService(const TQrDocument &doc, const std::function<bool(TQrPrintService &, QPrinter &)> &choose) {
+bool QrChoosePrinter(QPrinter &printer, QWidget *parent, bool preferDefault) {
     TQrPrintService &service = TQrPrintService::Current();
-    if (!service.HasPrinters())
-        return false;
+    // With no printer, or none set as default, the print dialog still offers printing to a PDF file.
+    if (preferDefault && service.HasPrinters() && service.UseDefaultPrinter(printer))
+        return true;
+    return service.SetUpPrinter(printer, parent);
+}
+
+namespace {
+bool PrintThroughService(const TQrDocument &doc, QWidget *parent, bool preferDefault) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString::fromStdString(AnsiToUtf8(doc.title)));
     QrSetUpDevice(printer, doc.page);
-    if (!choose(service, printer))
+    if (!QrChoosePrinter(printer, parent, preferDefault))
         return false;
     QrRenderPages(doc, printer);
     return true;
@@ -206,14 +212,11 @@ bool PrintThroughService(const TQrDocument &doc, const std::function<bool(TQrPri
 } // namespace
 
 bool QrPrintDocument(const TQrDocument &doc, QWidget *parent) {
-    return PrintThroughService(doc, [parent](TQrPrintService &service, QPrinter &printer) {
-        return service.SetUpPrinter(printer, parent);
-    });
+    return PrintThroughService(doc, parent, false);
 }
 
-bool QrPrintDocumentDefault(const TQrDocument &doc) {
-    return PrintThroughService(
-        doc, [](TQrPrintService &service, QPrinter &printer) { return service.UseDefaultPrinter(printer); });
+bool QrPrintDocumentDefault(const TQrDocument &doc, QWidget *parent) {
+    return PrintThroughService(doc, parent, true);
 }
 
 TQrDocument QrTextDocument(const std::vector<std::string> &lines, const TQrFont &font,
@@ -253,7 +256,8 @@ const char *const TQrPreview::SaveFilters =
     "PDF (*.pdf);;HTML (*.html);;Rich Text (*.rtf);;Excel 2003 XML spreadsheet (*.xml)";
 
 TQrPreview::FileChooser TQrPreview::ChooseSaveFile = [](QWidget *parent, const std::string &filters) {
-    QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Save Report"), QString(),
+    QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Save Report"),
+                                                QString::fromStdString(DefaultFileFolder().string()),
                                                 QString::fromStdString(filters));
     return name.toStdString();
 };

@@ -37,10 +37,14 @@ public:
     static TQrPrintService *Install(TQrPrintService *service); // nullptr: the system's; returns the previous
 };
 
-// Prints through the service: false when there is no printer or the dialog is cancelled.
+// Sets `printer` up through the service: the default printer without a dialog when
+// `preferDefault` and there is one, else the print dialog, which also offers printing
+// to a PDF file when the computer has no printer. False when the dialog is cancelled.
+bool QrChoosePrinter(QPrinter &printer, QWidget *parent, bool preferDefault);
+// Prints through the print dialog: false when it is cancelled.
 bool QrPrintDocument(const TQrDocument &doc, QWidget *parent = nullptr);
-// Prints on the default printer without a dialog: false when there is none.
-bool QrPrintDocumentDefault(const TQrDocument &doc);
+// Prints on the default printer without a dialog; without one, through the dialog.
+bool QrPrintDocumentDefault(const TQrDocument &doc, QWidget *parent = nullptr);
 
 // Text lines as a printout: one printed line per line in the font, as many
 // pages as they need.

@@ -1,5 +1,7 @@
 #include "platform/ui/FileDialogs.h"
 
+#include "platform/base/DefaultFileFolder.h"
+
 namespace ecr::ui {
 namespace {
 
@@ -23,7 +25,10 @@ FileDialogHandler *CurrentFileDialogHandler() {
     return gHandler;
 }
 
-std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest &request) {
+std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest &given) {
+    FileDialogRequest request = given;
+    if (request.initialDir.empty())
+        request.initialDir = DefaultFileFolder();
     std::optional<std::filesystem::path> chosen = gHandler->Choose(request);
     if (chosen && request.kind != FileDialogKind::Folder)
         chosen = WithDefaultExt(*chosen, request.defaultExt);

@@ -1,5 +1,7 @@
 #include "platform/ui/FormPrint.h"
 
+#include "platform/print/QrRender.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
@@ -28,10 +30,11 @@ void PrintFormImage(QWidget *form, QPrinter &printer) {
 }
 
 void PrintFormImage(QWidget *form) {
-    if (QPrinterInfo::defaultPrinter().isNull())
-        throw EPrinter("There is no default printer currently selected");
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(form ? form->windowTitle() : QString());
+    // The default printer; without one the print dialog (which offers a PDF file).
+    if (!QrChoosePrinter(printer, form, true))
+        return;
     PrintFormImage(form, printer);
 }
 

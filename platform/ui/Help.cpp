@@ -28,6 +28,15 @@ std::optional<std::filesystem::path> FindPage(const std::string &name) {
     return std::nullopt;
 }
 
+THelpViewer &Viewer() {
+    static THelpViewer viewer;
+    return viewer;
+}
+
+bool OpenPage(const std::filesystem::path &page) {
+    return Viewer() ? Viewer()(page) : OpenWithDesktop(page);
+}
+
 std::optional<std::filesystem::path> PageOrContents(const std::string &name) {
     if (auto page = FindPage(name))
         return page;
@@ -67,14 +76,19 @@ std::optional<std::filesystem::path> HelpContextPage(int context) {
     return PageOrContents("context_" + std::to_string(context) + ".html");
 }
 
+THelpViewer SetHelpViewer(THelpViewer viewer) {
+    std::swap(Viewer(), viewer);
+    return viewer;
+}
+
 bool HelpJump(const std::string &topic) {
     auto page = HelpTopicPage(topic);
-    return page && OpenWithDesktop(*page);
+    return page && OpenPage(*page);
 }
 
 bool HelpContext(int context) {
     auto page = HelpContextPage(context);
-    return page && OpenWithDesktop(*page);
+    return page && OpenPage(*page);
 }
 
 } // namespace ecr::ui

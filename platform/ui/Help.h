@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,9 +13,13 @@ namespace ecr::ui {
 //   context 48                   -> "context_48.html"
 //   empty topic or "Contents"    -> "index.html"
 // A topic without a page opens "index.html"; with no page at all nothing
-// opens. Pages open through the desktop opener (Desktop.h).
+// opens. Pages open in the help viewer (the program's own help window, see
+// HelpWindow.h), else through the desktop opener (Desktop.h).
 
 void SetHelpFile(const std::filesystem::path &helpFile);
+// Installs the viewer pages open in (an empty function: the desktop opener).
+using THelpViewer = std::function<bool(const std::filesystem::path &page)>;
+THelpViewer SetHelpViewer(THelpViewer viewer);
 std::filesystem::path HelpFile();
 // The folder of the HTML pages.
 std::filesystem::path HelpFolder();

@@ -1,5 +1,7 @@
 #include "platform/ui/QtUi.h"
 
+#include "platform/ui/HelpWindow.h"
+
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtFileDialogs.h"
@@ -18,6 +20,8 @@ void InstallQtUi() {
     SetDesktopOpener([](const std::filesystem::path &path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
     });
+    // Help pages open in the program's own window, not in an outside browser.
+    InstallHelpWindow();
 }
 
 GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}

@@ -8,6 +8,7 @@
 #include "core/framework/Ecr.h"
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Messages.h"
+#include "platform/ui/ChooserList.h"
 #include "platform/ui/FormClass.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
@@ -34,13 +35,7 @@ TfmActnSelect::TfmActnSelect(QWidget* owner, ui::FormContext* context)
     }
     for (const std::unique_ptr<tActn>& a : actions_)
         lbActn->addItem(ToQ(a->GetActnTitle()));
-    ui::ConnectGuarded(lbActn, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (item && item != lbActn->currentItem()) {
-            const QSignalBlocker block(lbActn);
-            lbActn->setCurrentItem(item);
-        }
-        lbActnClick();
-    });
+    ui::MakeChooserList(lbActn, [this](QListWidgetItem*) { lbActnClick(); });
 }
 
 TfmActnSelect::~TfmActnSelect() = default;

@@ -116,6 +116,7 @@ class TStatusLight : public QWidget {
 public:
     // Opaque: a change repaints the lamp alone, not the panel and window behind it.
     explicit TStatusLight(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    const QColor& Color() const { return color_; }
     void SetColor(const QColor& color) {
         if (color == color_)
             return;
@@ -152,7 +153,7 @@ private:
         return lamp;
     }
 
-    QColor color_ = Qt::green;
+    QColor color_ = TfrmCommunicate::LightOffColor();
 };
 
 // Notes the top-level windows that are shown while a session's step runs: they
@@ -833,7 +834,14 @@ void TfrmCommunicate::Light(const char* name, bool on) {
         return; // restyled only when it changes
     it->second.lit = on;
     const bool error = std::string(name) == "ERROR";
-    static_cast<TStatusLight*>(it->second.label)->SetColor(on ? (error ? Qt::red : Qt::yellow) : Qt::green);
+    // Off is dark, so that a line without CTS, DSR or DCD never reads as lit.
+    static_cast<TStatusLight*>(it->second.label)
+        ->SetColor(on ? (error ? QColor(Qt::red) : QColor(Qt::yellow)) : LightOffColor());
+}
+
+QColor TfrmCommunicate::LightColor(const char* name) const {
+    auto it = lights_.find(name);
+    return it == lights_.end() ? QColor() : static_cast<TStatusLight*>(it->second.label)->Color();
 }
 
 void TfrmCommunicate::Flash(const char* name) {

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QColor>
 #include <QWidget>
 
 #include <cstdint>
@@ -92,6 +93,9 @@ public:
     const std::string& PortName() const { return portName_; }
     const TCommLogRow& LogRow() const { return log_; }
     bool Direct() const { return direct_; }
+    // A signal light's colour: off, lit (yellow), or lit "ERROR" (red).
+    static QColor LightOffColor() { return QColor(64, 64, 64); }
+    QColor LightColor(const char* name) const;
 
     QPlainTextEdit* mmoProgress;
     QPushButton* btnCancel;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -139,13 +140,16 @@ TfmHistoryMaint::TfmHistoryMaint(QWidget* owner, ui::FormContext* context) : QWi
     auto* legend = new QWidget(this);
     legend->setObjectName("pnlLegend");
     legend->setGeometry(8, 196, 600, 36);
-    AddLegend(legend, "shpActive", HisColorActive, "Active", 0);
-    AddLegend(legend, "shpPending", HisColorPending, "Pending", 80);
-    AddLegend(legend, "shpRetry", HisColorRetry, "To Be Retried", 160);
-    AddLegend(legend, "shpUserCancel", HisColorUserCancel, "User Cancelled", 260);
-    AddLegend(legend, "shpFailed", HisColorFailed, "Failed", 370);
-    AddLegend(legend, "shpSuccessful", HisColorOther, "Successful", 440);
-    AddLegend(legend, "shpRetrySuccess", HisColorRetrySuccess, "Retry Success", 520);
+    // Each label as wide as its text in the font here, the next box after it.
+    int x = 0;
+    x = AddLegend(legend, "shpActive", HisColorActive, "Active", x);
+    x = AddLegend(legend, "shpPending", HisColorPending, "Pending", x);
+    x = AddLegend(legend, "shpRetry", HisColorRetry, "To Be Retried", x);
+    x = AddLegend(legend, "shpUserCancel", HisColorUserCancel, "User Cancelled", x);
+    x = AddLegend(legend, "shpFailed", HisColorFailed, "Failed", x);
+    x = AddLegend(legend, "shpSuccessful", HisColorOther, "Successful", x);
+    x = AddLegend(legend, "shpRetrySuccess", HisColorRetrySuccess, "Retry Success", x);
+    legend->resize(std::max(legend->width(), x), legend->height());
 
     pnlHistory = new QWidget(this);
     pnlHistory->setObjectName("pnlHistory");
@@ -199,7 +203,7 @@ bool TfmHistoryMaint::IsHistoryMode() const {
     return mode_ == "History";
 }
 
-void TfmHistoryMaint::AddLegend(QWidget* parent, const char* name, long color, const char* text, int x) {
+int TfmHistoryMaint::AddLegend(QWidget* parent, const char* name, long color, const char* text, int x) {
     auto* box = new QFrame(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(x, 4, 14, 14);
@@ -209,7 +213,43 @@ void TfmHistoryMaint::AddLegend(QWidget* parent, const char* name, long color, c
     p.setColor(QPalette::Window, WinColor(color));
     box->setPalette(p);
     auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setGeometry(x + 18, 2, 80, 18);
+    const int width = label->sizeHint().width();
+    label->setGeometry(x + 18, 2, width, 18);
+    return x + 18 + width + 12;
+}
+
+void TfmHistoryMaint::FitColumns() {
+    // The form's column widths hold unless a header or a cell does not fit the font here:
+    // then the column grows, and the window with it.
+    const int widths[] = {10, 41, 79, 88, 115, 65, 63, 65};
+    const QFontMetrics cells(grdHistory->font());
+    const QFontMetrics heads(grdHistory->horizontalHeader()->font());
+    int total = 0;
+    for (int c = 0; c < 8; ++c) {
+        int w = widths[c];
+        if (c > 0) {
+            if (const QTableWidgetItem* head = grdHistory->horizontalHeaderItem(c))
+                w = std::max(w, heads.horizontalAdvance(head->text()) + 16);
+            for (int r = 0; r < grdHistory->rowCount(); ++r)
+                if (const QTableWidgetItem* item = grdHistory->item(r, c))
+                    w = std::max(w, cells.horizontalAdvance(item->text()) + 8);
+        }
+        grdHistory->setColumnWidth(c, w);
+        total += w;
+    }
+    const int gridWidth =
+        std::max(600, total + 2 * grdHistory->frameWidth() + grdHistory->verticalScrollBar()->sizeHint().width());
+    const int grow = gridWidth - grdHistory->width();
+    if (grow > 0) {
+        grdHistory->resize(gridWidth, grdHistory->height());
+        for (QWidget* w : {static_cast<QWidget*>(pnlHistory), static_cast<QWidget*>(pnlComPort),
+                           static_cast<QWidget*>(btnFirst), static_cast<QWidget*>(btnPrev),
+                           static_cast<QWidget*>(btnNext), static_cast<QWidget*>(btnLast)})
+            w->move(w->x() + grow, w->y());
+        resize(width() + grow, height());
+    }
+    if (const QWidget* legend = findChild<QWidget*>("pnlLegend"))
+        resize(std::max(width(), legend->geometry().right() + 8), height());
 }
 
 void TfmHistoryMaint::FormCreate() {
@@ -231,7 +271,11 @@ void TfmHistoryMaint::FormCreate() {
         move(left - 25 * slot, top + 341 - 25 * slot);
         pnlComPort->show();
         pnlHistory->hide();
+        // A pending event has no history record to retry or delete: only cancelling applies.
+        btnComPortRetry->hide();
+        btnComPortDelete->hide();
     }
+    FitColumns();
 }
 
 void TfmHistoryMaint::SetRow(int row, const tHistoryEvent& e) {

@@ -86,7 +86,9 @@ private:
     std::string RowId(int row) const;
     void SelectRow(int row);
     void CancelEvents(const std::vector<int>& rows);
-    void AddLegend(QWidget* parent, const char* name, long color, const char* text, int x);
+    // The legend's box and label at x; the x of the next one.
+    int AddLegend(QWidget* parent, const char* name, long color, const char* text, int x);
+    void FitColumns();
 
     std::string mode_;
     std::vector<std::unique_ptr<tHistoryEvent>> events_; // port mode: the port's pending events

@@ -17,12 +17,12 @@ const std::map<std::string, TAllPollsCommand>& AllPollsCommands() {
          }},
         {"DoExports",
          [](QWidget* owner) {
-             // The window frees itself when it closes.
+             // Shown without waiting; the window frees itself when it closes.
              QPointer<TfrmInvtUpdt> form = new TfrmInvtUpdt(owner);
              if (form->NoFile())
                  delete form.data();
              else
-                 form->exec();
+                 form->show();
          }},
     };
     return commands;

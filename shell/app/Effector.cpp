@@ -130,8 +130,16 @@ void TdmEffector::DoExports() {
 }
 
 void TdmEffector::ShowLog() {
+    ShowModeless("TfrmViewComLog");
+}
+
+void TdmEffector::SetupCommPort() {
+    ShowModeless("TfmCommSetup");
+}
+
+void TdmEffector::ShowModeless(const char* formClass) {
     std::unique_ptr<ui::FormHandle> form =
-        ui::FormRegistry::Instance().Create("TfrmViewComLog", nullptr, WindowOwner());
+        ui::FormRegistry::Instance().Create(formClass, nullptr, WindowOwner());
     form->Show();
     // Kept, so that the window outlives this call; handles of windows already gone are dropped.
     std::erase_if(modeless_, [](const std::unique_ptr<ui::FormHandle>& h) { return !h->Object(); });

@@ -40,6 +40,8 @@ public:
     void DoFileNames();
     void DoExports();
     void ShowLog();
+    // "Communications Setup", shown without waiting.
+    void SetupCommPort();
 
     // The machine the last selection answered while its operation runs; the
     // maintenance use keeps its answer here until the next one.
@@ -49,6 +51,8 @@ public:
     void SetWindowOwner(QObject* owner) { windowOwner_ = owner; }
 
 private:
+    // Shows a registered form without waiting and keeps its handle while the window lives.
+    void ShowModeless(const char* formClass);
     QObject* WindowOwner() const { return windowOwner_ ? windowOwner_ : const_cast<TdmEffector*>(this); }
 
     std::unique_ptr<tMachine> machine_;

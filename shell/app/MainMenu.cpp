@@ -139,6 +139,7 @@ void TfrmMainMenu::BuildMenu() {
     AddItem(send, "A Program", this, [d] { d()->SendAPrg(); });
     AddItem(send, "Programs", this, [d] { d()->SendSelectedPrgs(); });
     AddItem(send, "All Programs", this, [d] { d()->SendAllPrg(); });
+    AddItem(comm, "Communications Menu", this, [this] { bbtnComm->click(); });
 
     QMenu* data = mnuMain->addMenu("&Data");
     data->setObjectName("Data1");
@@ -146,6 +147,8 @@ void TfrmMainMenu::BuildMenu() {
     AddItem(data, "Polling Logs", this, [d] { d()->ShowLog(); });
     AddItem(data, "Open Data Directory", this, [this] { OpenDataDirectory(); });
     AddItem(data, "History", this, [this] { ShowHistory(); });
+    mnuData = data;
+    ui::ConnectGuarded(data, &QMenu::aboutToShow, this, [this] { UpdatePortItems(); });
 
     QMenu* maint = mnuMain->addMenu("Maintai&n");
     maint->setObjectName("Maintain1");
@@ -156,6 +159,8 @@ void TfrmMainMenu::BuildMenu() {
     AddItem(setup, "Schedules", this, [d] { d()->DoSchedMaint(); });
     AddItem(setup, "Scripts", this, [d] { d()->ScriptMaint(); });
     AddItem(setup, "Machines", this, [d] { d()->DoMachineMaint(); });
+    AddItem(setup, "Communications Setup", this, [d] { d()->SetupCommPort(); });
+    AddItem(setup, "Setup Menu", this, [this] { bbtnSetup->click(); });
 
     QMenu* exit = mnuMain->addMenu("E&xit");
     exit->setObjectName("Exit1");
@@ -183,6 +188,21 @@ void TfrmMainMenu::BuildMenu() {
         {"Help", QKeySequence(Qt::CTRL | Qt::Key_H), bbtnHelp},
         {"Exit", QKeySequence(Qt::CTRL | Qt::Key_X), BBtnClose},
     };
+    // The visible items that do what a shortcut does show its keys; they act on them only
+    // while their menu is open, so that each key has one action on the window.
+    const std::pair<std::vector<std::string>, QKeySequence> shown[] = {
+        {{"Co&mmunicate", "Communications Menu"}, QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {{"&Data", "Polled Data"}, QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {{"Maintai&n", "Maintain Programs"}, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {{"&Setup", "Setup Menu"}, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {{"E&xit", "Exit Zentry"}, QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {{"&Help", "Contents"}, QKeySequence(Qt::CTRL | Qt::Key_H)},
+    };
+    for (const auto& [path, keys] : shown)
+        if (QAction* item = MenuItem(path)) {
+            item->setShortcut(keys);
+            item->setShortcutContext(Qt::WidgetShortcut);
+        }
     for (const Shortcut& s : shortcuts) {
         QAction* item = mnuShortCuts->addAction(QString::fromLatin1(s.caption));
         item->setObjectName(QString::fromLatin1(s.caption));
@@ -282,11 +302,30 @@ void TfrmMainMenu::bbtnHelpClick() {
 }
 
 void TfrmMainMenu::OpenDataDirectory() {
-    ui::Explore(GetAliasDirectory(GetDataAlias()));
+    const std::filesystem::path folder = GetAliasDirectory(GetDataAlias());
+    // Without a file manager the operator still learns where the data is.
+    if (!ui::Explore(folder))
+        ShowMessage("No file manager could open the data folder. The data folder is:\n" + folder.string());
 }
 
 void TfrmMainMenu::ShowHistory() {
     History().ShowPortHistory("History");
+}
+
+void TfrmMainMenu::UpdatePortItems() {
+    // The menu's own four items stay; one item follows per port with pending events.
+    constexpr int kOwnItems = 4;
+    const QList<QAction*> items = mnuData->actions();
+    for (int i = kOwnItems; i < items.size(); ++i) {
+        mnuData->removeAction(items[i]);
+        items[i]->deleteLater();
+    }
+    for (const std::string& port : History().GetPendingPorts()) {
+        QAction* item = mnuData->addAction(ToQ(port));
+        item->setObjectName(ToQ("Port:" + port));
+        ui::ConnectGuarded(item, &QAction::triggered, this,
+                           [port] { History().ShowPortHistory(port); });
+    }
 }
 
 void TfrmMainMenu::ShowAbout() {
@@ -295,6 +334,17 @@ void TfrmMainMenu::ShowAbout() {
 }
 
 void TfrmMainMenu::closeEvent(QCloseEvent* e) {
+    // Sessions do not survive the program: their events end as failed at the next start.
+    const int running = runningSessions_ && !terminating_ ? runningSessions_() : 0;
+    if (running > 0) {
+        const std::string text = std::to_string(running) + (running == 1 ? " poll session is" : " poll sessions are") +
+                                 " still running. If the program ends now, " + (running == 1 ? "its event ends" : "their events end") +
+                                 " as failed at the next start. Exit anyway?";
+        if (MessageDlg(text, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) {
+            e->ignore();
+            return;
+        }
+    }
     QMainWindow::closeEvent(e);
     if (e->isAccepted())
         emit Closed();

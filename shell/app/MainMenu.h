@@ -2,6 +2,7 @@
 #include <QMainWindow>
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ public:
 
     QMenuBar* mnuMain;
     QMenu* mnuShortCuts; // never shown: carries the six shortcuts
+    QMenu* mnuData;
 
     // The start-up work of the first activation, then the "OndrelOpen" broadcast;
     // nothing once the program is ending.
@@ -52,6 +54,9 @@ public:
     void bbtnHelpClick();
     void OpenDataDirectory();
     void ShowHistory();
+    // The "&Data" menu as it opens: its first four items, then one per port of the
+    // pending queue, each opening that port's window.
+    void UpdatePortItems();
     void ShowAbout();
 
     // The data folder, ending with the path separator.
@@ -61,6 +66,9 @@ public:
     int OndrelOpenCount() const { return ondrelOpenCount_; }
     // Marks the program as ending: activations do nothing more.
     void SetTerminating() { terminating_ = true; }
+    // How many poll sessions are running (the session owner's count); closing while
+    // any runs asks first.
+    void SetRunningSessions(std::function<int()> count) { runningSessions_ = std::move(count); }
 
     // The item of a menu path ("Co&mmunicate", "Save Programs", "A Program"), or null.
     QAction* MenuItem(const std::vector<std::string>& path) const;
@@ -85,6 +93,7 @@ private:
     bool terminating_ = false;
     int ondrelOpenCount_ = 0;
     std::string dataFolder_;
+    std::function<int()> runningSessions_;
 };
 
 } // namespace ecr

@@ -10,7 +10,10 @@
 #include "core/framework/forms/FrameworkForms.h"
 #include "core/framework/sharp/forms/SharpForms.h"
 #include "platform/base/FolderLock.h"
+#include "platform/base/DefaultFileFolder.h"
 #include "platform/base/Messages.h"
+#include "platform/comm/ComPortConfig.h"
+#include "platform/comm/ModemConfig.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
@@ -135,9 +138,12 @@ void TMainProgram::Start() {
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
     });
     ui::SetHelpFile("ODhelp.hlp");
+    // Exports and saved listings start in the data folder's export folder.
+    SetDefaultFileFolder([] { return GetAliasDirectory(GetDataAlias()) / "Program Exports"; });
     mainForm_ = std::make_unique<TfrmMainMenu>();
     comCtrl_ = std::make_unique<TfmComCtrl>();
     comCtrl_->InstallStartSessionHook();
+    mainForm_->SetRunningSessions([this] { return comCtrl_ ? comCtrl_->Count() : 0; });
     effector_ = std::make_unique<TdmEffector>();
     effector_->SetWindowOwner(mainForm_.get());
     SetEffector(effector_.get());
@@ -180,6 +186,7 @@ void TMainProgram::Shutdown() {
     shutdownSteps_.push_back("object database");
     dataLock_.reset();
     SetTerminateHook(nullptr);
+    SetDefaultFileFolder({});
 }
 
 int RunPollingProgram(int argc, char** argv) {
@@ -204,6 +211,9 @@ int RunPollingProgram(int argc, char** argv) {
         });
         quitTimer.start();
     }
+    // The configured modems and the operator's device of each "Direct to COM n".
+    LoadModemConfig();
+    LoadComPortConfig();
     try {
         program.Start();
     } catch (...) {

@@ -677,7 +677,13 @@ TEST_P(HistoryCommandCaseTest, QueuesForThePickedMachineAndStartsItsPort) {
     EXPECT_TRUE(started.empty());
 
     choose = true;
-    (History().*c.command)();
+    {
+        ScriptedMessages boxes;
+        if (std::string(c.name) == "SendAll")
+            boxes.Expect("Send All Programs sends", mrYes);
+        (History().*c.command)();
+        EXPECT_TRUE(boxes.AllAnswered());
+    }
     std::vector<std::unique_ptr<tHistoryEvent>> events = Pending();
     ASSERT_FALSE(events.empty());
     if (std::string(c.name).find("All") != std::string::npos) {
@@ -712,6 +718,38 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"SaveAPrg", &tHistory::QueueSaveAPrg, "Save a Prog", "tActnPrgRec"},
         CommandCase{"Prompted", &tHistory::QueuePrompted, "Prompted", "tActnRpt"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HistoryCommandTest, SendAllAsksOnceNamingTheTablesAndThoseNeverReceived) {
+    {
+        ScriptedMessages boxes;
+        boxes.Expect("Send All Programs sends", mrNo);
+        History().QueueSendAll();
+        EXPECT_TRUE(boxes.AllAnswered());
+    }
+    EXPECT_TRUE(PendingIds().empty());
+    EXPECT_TRUE(started.empty());
+
+    tMachine m;
+    m.MachineId = "REG1";
+    m.SetEcr(std::make_unique<tEcrTest100>());
+    std::vector<std::string> names;
+    m.FEcr()->PrgsToSendAll(names);
+    ASSERT_EQ(names.size(), 1u);
+    const std::string asked = "Send All Programs sends 1 table to REG1.";
+    EXPECT_EQ(SendAllQuestion(m, names), asked + " Never received from this register: 1 (their default contents "
+                                                 "would replace the register's programming). Send them?");
+    for (int i = 1; i <= m.FEcr()->PrgCount(); ++i)
+        m.FEcr()->Prg(i)->SetLastSvd(46000.5);
+    EXPECT_EQ(SendAllQuestion(m, names), asked + " Send them?");
+    // Counted over the tables sent only, by name.
+    for (int i = 1; i <= m.FEcr()->PrgCount(); ++i)
+        if (m.FEcr()->Prg(i)->PrgName() == names[0])
+            m.FEcr()->Prg(i)->SetLastSvd(0);
+    names = {names[0], names[0] + " too"};
+    EXPECT_EQ(SendAllQuestion(m, names), "Send All Programs sends 2 tables to REG1. Never received from this "
+                                         "register: 1 (their default contents would replace the register's "
+                                         "programming). Send them?");
+}
 
 TEST_F(HistoryCommandTest, AskNextOperationOffersOneMoreOfTheSameKind) {
     const std::string id = Queue("REG1", "PORT1");

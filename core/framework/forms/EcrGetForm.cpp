@@ -1,6 +1,7 @@
 #include "core/framework/forms/EcrGetForm.h"
 
 #include "core/framework/Ecr.h"
+#include "platform/ui/ChooserList.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
@@ -24,17 +25,8 @@ TfmEcrGet::TfmEcrGet(QWidget* owner, ui::FormContext* context)
         item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(model)));
         lbMfgGet->addItem(item);
     }
-    ui::ConnectGuarded(lbMfgGet, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (item && item != lbMfgGet->currentItem()) {
-            const QSignalBlocker block(lbMfgGet);
-            lbMfgGet->setCurrentItem(item);
-        }
-        lbMfgGetClick();
-    });
-    ui::ConnectGuarded(lbMfgGet, &QListWidget::currentRowChanged, this, [this] {
-        if (shown_)
-            lbMfgGetClick();
-    });
+    // A click or Enter chooses; the arrows only move (Escape cancels).
+    ui::MakeChooserList(lbMfgGet, [this](QListWidgetItem*) { lbMfgGetClick(); });
 }
 
 void TfmEcrGet::showEvent(QShowEvent* event) {

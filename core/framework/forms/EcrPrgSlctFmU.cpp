@@ -2,6 +2,7 @@
 
 #include "core/framework/Ecr.h"
 #include "platform/base/Ansi.h"
+#include "platform/ui/ChooserList.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
@@ -68,7 +69,11 @@ TfmEcrPrgSlct::TfmEcrPrgSlct(QWidget* owner, ui::FormContext* context)
     for (const std::string& name : names)
         lbPrgSlct->addItem(ToQ(name));
 
-    ui::ConnectGuarded(lbPrgSlct, &QListWidget::itemClicked, this, &TfmEcrPrgSlct::lbPrgSlctClick);
+    // Choosing one program: a click or Enter chooses. Several: clicks select, "Accept" chooses.
+    if (context_.Several)
+        ui::ConnectGuarded(lbPrgSlct, &QListWidget::itemClicked, this, &TfmEcrPrgSlct::lbPrgSlctClick);
+    else
+        ui::MakeChooserList(lbPrgSlct, [this](QListWidgetItem* item) { lbPrgSlctClick(item); });
     ui::ConnectGuarded(Accept, &QPushButton::clicked, this, &TfmEcrPrgSlct::AcceptClick);
     ui::ConnectGuarded(btnCancel, &QPushButton::clicked, this, &TfmEcrPrgSlct::btnCancelClick);
 }

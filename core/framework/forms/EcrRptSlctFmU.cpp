@@ -2,6 +2,7 @@
 
 #include "core/framework/Ecr.h"
 #include "platform/base/Ansi.h"
+#include "platform/ui/ChooserList.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
@@ -44,7 +45,7 @@ TfmEcrRptSlct::TfmEcrRptSlct(QWidget* owner, ui::FormContext* context)
     for (const std::string& name : names)
         lbRptSlct->addItem(ToQ(name));
 
-    ui::ConnectGuarded(lbRptSlct, &QListWidget::itemClicked, this, &TfmEcrRptSlct::lbRptSlctClick);
+    ui::MakeChooserList(lbRptSlct, [this](QListWidgetItem* item) { lbRptSlctClick(item); });
     ui::ConnectGuarded(btnCancel, &QPushButton::clicked, this, &TfmEcrRptSlct::btnCancelClick);
 }
 

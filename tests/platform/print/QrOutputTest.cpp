@@ -210,14 +210,24 @@ TEST_F(QrPrintTest, PrintsThroughThePrintService) {
     EXPECT_NE(text.find("Page 1 of"), std::string::npos) << text;
 }
 
-TEST_F(QrPrintTest, NoPrinterOrCancelledDialogPrintsNothing) {
+TEST_F(QrPrintTest, CancelledDialogPrintsNothing) {
     service.confirm = false;
     EXPECT_FALSE(listing.report.Print());
     EXPECT_EQ(service.dialogs, 1);
-    service.printers = false;
-    EXPECT_FALSE(listing.report.Print());
-    EXPECT_EQ(service.dialogs, 1); // no dialog without printers
     EXPECT_FALSE(fs::exists(service.file));
+}
+
+// Without any printer every print still comes to the print dialog, which offers a PDF file;
+// the default-printer prints take it too.
+TEST_F(QrPrintTest, WithoutPrintersEveryPrintOffersThePrintDialog) {
+    service.printers = false;
+    ASSERT_TRUE(listing.report.Print());
+    EXPECT_EQ(service.dialogs, 1);
+    EXPECT_NE(test::PdfText(service.file).find("Department Report"), std::string::npos);
+    fs::remove(service.file);
+    ASSERT_TRUE(QrPrintDocumentDefault(QrTextDocument({"one line"}, TQrFont{})));
+    EXPECT_EQ(service.dialogs, 2);
+    EXPECT_NE(test::PdfText(service.file).find("one line"), std::string::npos);
 }
 
 TEST_F(QrOutputTest, PreviewPaintsPagesAndSavesThroughItsSaveAction) {

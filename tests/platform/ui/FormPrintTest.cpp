@@ -1,4 +1,5 @@
 #include "platform/ui/FormPrint.h"
+#include "platform/print/QrRender.h"
 #include "platform/ui/testing/Shots.h"
 
 #include "tests/support/TempEnv.h"
@@ -48,6 +49,40 @@ TEST_F(FormPrintTest, FormImagePrintsToOnePdfPage) {
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_EQ(PageCount(pdf), 1);
     EXPECT_NE(pdf.find("/Image"), std::string::npos) << "the form's image is on the page";
+}
+
+// A computer without printers: "Print" of a form comes to the print dialog, which
+// offers a PDF file, instead of an error about the default printer.
+class NoPrinters : public TQrPrintService {
+public:
+    bool HasPrinters() override { return false; }
+    bool UseDefaultPrinter(QPrinter &) override { return false; }
+    bool SetUpPrinter(QPrinter &printer, QWidget *) override {
+        ++dialogs;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file.string()));
+        return confirm;
+    }
+    int dialogs = 0;
+    bool confirm = true;
+    std::filesystem::path file;
+};
+
+TEST_F(FormPrintTest, WithoutAPrinterTheFormPrintOffersThePrintDialog) {
+    NoPrinters service;
+    service.file = root / "form.pdf";
+    TQrPrintService *previous = TQrPrintService::Install(&service);
+    auto form = SampleForm();
+    form->show();
+    service.confirm = false;
+    PrintFormImage(form.get());
+    EXPECT_EQ(service.dialogs, 1);
+    EXPECT_FALSE(std::filesystem::exists(service.file));
+    service.confirm = true;
+    PrintFormImage(form.get());
+    EXPECT_EQ(service.dialogs, 2);
+    EXPECT_EQ(PageCount(ecr::test::ReadFileBytes(service.file)), 1);
+    TQrPrintService::Install(previous);
 }
 
 TEST_F(FormPrintTest, ShotsAreWrittenOnlyWhenAFolderIsNamed) {

@@ -1,4 +1,5 @@
 #include "tests/polling/forms/CommAppFixture.h"
+#include "platform/ui/testing/Shots.h"
 
 #include "core/framework/sharp/EcrSharp.h"
 #include "platform/base/Paths.h"
@@ -27,6 +28,16 @@ TEST_F(CommAppTest, QueuedEventRunsToSuccessfulWithReportHistoryAndLogRow) {
     History().StartNextEvent("Direct to COM 7");
     ASSERT_EQ(Windows().size(), 1u);
     EXPECT_EQ(Windows()[0]->windowTitle().toStdString(), "Communicating with: REG1");
+    // A pseudo-terminal has no modem lines: their lights show off, unlike a lit light.
+    for (const char* light : {"CTS", "DSR", "DCD", "ERROR"})
+        EXPECT_EQ(Windows()[0]->LightColor(light), TfrmCommunicate::LightOffColor()) << light;
+    EXPECT_NE(TfrmCommunicate::LightOffColor(), QColor(Qt::yellow));
+    EXPECT_NE(TfrmCommunicate::LightOffColor(), QColor(Qt::green));
+    // The window as the operator sees it while the report comes in.
+    RunUntil([&] { return Windows().empty() || Windows()[0]->mmoProgress->toPlainText().contains("Reading Report"); },
+             20000);
+    if (!Windows().empty())
+        ui::test::ShowAndShoot(Windows()[0], "Communicate");
     ASSERT_TRUE(RunToEnd());
 
     EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/" + std::to_string(kSuccessful) + "/2"});

@@ -2,6 +2,7 @@
 // driven offscreen by their named controls: the keys each dialog writes, the
 // "History.txt" lines, the viewer's rows, printouts and export.
 #include "tests/core/framework/FrameworkFixture.h"
+#include "platform/ui/testing/Shots.h"
 #include "tests/core/framework/forms/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -254,6 +255,8 @@ TEST_F(LogViewerTest, ShowsTheRowsAndTheCurrentEntry) {
     EXPECT_EQ(form.mmoLog->toPlainText(), "line one\nline two");
     form.tblLog.Next();
     EXPECT_EQ(form.mmoLog->toPlainText(), "other");
+    form.tblLog.First();
+    ui::test::ShowAndShoot(&form, "PollingLogs");
 }
 
 TEST_F(LogViewerTest, PrintLogPrintsOneLineALogLine) {

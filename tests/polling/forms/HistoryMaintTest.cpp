@@ -2,6 +2,7 @@
 // the queue, retry back to the queue, delete, properties, and a port window's
 // cancel, all driven through the named controls.
 #include "tests/core/framework/forms/ModalDriver.h"
+#include "platform/ui/testing/Shots.h"
 #include "tests/polling/QueueFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -123,6 +124,7 @@ TEST_F(HistoryMaintTest, HistoryRowsCarryTheirStatusColours) {
         EXPECT_EQ(Cell(f, row, 7), TimeToStr(clock.now));
         EXPECT_EQ(Cell(f, row, TfmHistoryMaint::ColorColumn), std::to_string(cases[row].color));
     }
+    ui::test::ShowAndShoot(&f, "History");
 }
 
 TEST_F(HistoryMaintTest, RetryIsRefusedForEventsStillInTheQueue) {
@@ -227,6 +229,11 @@ TEST_F(HistoryMaintTest, PortWindowCancelsItsPendingEvents) {
     EXPECT_EQ(FromQ(f.windowTitle()), "PORT1");
     EXPECT_FALSE(f.findChild<QWidget*>("pnlComPort")->isHidden());
     EXPECT_TRUE(f.findChild<QWidget*>("pnlHistory")->isHidden());
+    // Only what a port window can do is offered: pending events are cancelled, not retried or deleted.
+    for (const char* shown : {"btnCancelEvent", "btnCancelAll", "btnComPortView", "btnComPortClose"})
+        EXPECT_FALSE(Named<QPushButton>(f, shown)->isHidden()) << shown;
+    for (const char* hidden : {"btnComPortRetry", "btnComPortDelete"})
+        EXPECT_TRUE(Named<QPushButton>(f, hidden)->isHidden()) << hidden;
     ASSERT_EQ(Grid(f).rowCount(), 3);
     EXPECT_EQ(Cell(f, 0, 1), a);
     EXPECT_EQ(Cell(f, 2, 1), c);

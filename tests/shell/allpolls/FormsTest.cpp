@@ -1,6 +1,7 @@
 // The All Polls browser and the inventory-update windows on the offscreen
 // platform, driven through their named controls.
 #include "AllPollsFixture.h"
+#include "platform/ui/testing/Shots.h"
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -13,7 +14,9 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -80,6 +83,7 @@ TEST_F(BrowserTest, TheGridShowsEveryPollInItsColumnsAndStartsAtTheLast) {
     }
     EXPECT_EQ(Column(2), (std::vector<std::string>{"daily", "Zeta", "alpha", "Beta"}));
     EXPECT_EQ(form->tblLocalAllPolls.FieldByName("Poll Id").AsInteger(), ids.back());
+    ui::test::ShowAndShoot(form.get(), "AllPolls");
 }
 
 TEST_F(BrowserTest, TitleClicksSortByTheColumnsIndex) {
@@ -250,6 +254,21 @@ TEST_F(InvtFormsTest, WithoutAFileOnRecordTheWindowAsksAndClosesWhenNoneIsChosen
                                      [] { AllPollsCommands().at("DoExports")(nullptr); });
     EXPECT_EQ(steps, 1u);
     EXPECT_EQ(InvtFileSetting(), NoInvtFileOnRecord);
+}
+
+TEST_F(InvtFormsTest, WithAFileOnRecordTheWindowShowsWithoutWaitingAndFreesItselfOnClose) {
+    SetInvtFileSetting((dataDir / "S.DTA").string());
+    AllPollsCommands().at("DoExports")(nullptr);
+    QPointer<TfrmInvtUpdt> form;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TfrmInvtUpdt*>(w))
+            form = f;
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isModal());
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form);
 }
 
 TEST_F(InvtFormsTest, UpdateAllWritesEveryOfferedPoll) {

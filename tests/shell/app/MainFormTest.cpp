@@ -2,19 +2,31 @@
 // menu, commands of other shell parts reached through the command table, the
 // application-wide error message, the history window, activations.
 #include "tests/shell/app/AppFixture.h"
+#include "platform/ui/testing/Shots.h"
 
 #include "tests/core/framework/forms/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include "core/framework/Globals.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/testing/ScriptedFileDialogs.h"
+#include "polling/Actn.h"
 #include "polling/History.h"
+#include "tests/support/TestModel.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace ecr::test {
 namespace {
@@ -34,6 +46,7 @@ TEST_F(AppTest, MainMenuHoldsEveryItemUnderItsCaption) {
         {"Co&mmunicate", "Send Programs", "A Program"},
         {"Co&mmunicate", "Send Programs", "Programs"},
         {"Co&mmunicate", "Send Programs", "All Programs"},
+        {"Co&mmunicate", "Communications Menu"},
         {"&Data", "Polled Data"},
         {"&Data", "Polling Logs"},
         {"&Data", "Open Data Directory"},
@@ -42,6 +55,8 @@ TEST_F(AppTest, MainMenuHoldsEveryItemUnderItsCaption) {
         {"&Setup", "Schedules"},
         {"&Setup", "Scripts"},
         {"&Setup", "Machines"},
+        {"&Setup", "Communications Setup"},
+        {"&Setup", "Setup Menu"},
         {"E&xit", "Exit Zentry"},
         {"&Help", "Contents"},
         {"&Help", "About"},
@@ -62,6 +77,7 @@ TEST_F(AppTest, MainMenuHoldsEveryItemUnderItsCaption) {
 
 TEST_F(AppTest, ButtonsAndShortcutsCarryTheirCaptionsAndKeys) {
     TfrmMainMenu& form = StartProgram();
+    ui::test::ShowAndShoot(&form, "MainForm");
     struct Case {
         const char* name;
         const char* caption;
@@ -91,6 +107,28 @@ TEST_F(AppTest, ButtonsAndShortcutsCarryTheirCaptionsAndKeys) {
     EXPECT_NE(form.findChild<QTimer*>("theTimer"), nullptr);
     EXPECT_EQ(form.theTimer->interval(), 1000);
     EXPECT_TRUE(form.theTimer->isActive());
+}
+
+TEST_F(AppTest, TheVisibleMenusShowTheShortcutsThatWork) {
+    TfrmMainMenu& form = StartProgram();
+    const std::pair<Path, const char*> cases[] = {
+        {{"Co&mmunicate", "Communications Menu"}, "Ctrl+M"}, {{"&Data", "Polled Data"}, "Ctrl+D"},
+        {{"Maintai&n", "Maintain Programs"}, "Ctrl+N"},      {{"&Setup", "Setup Menu"}, "Ctrl+S"},
+        {{"E&xit", "Exit Zentry"}, "Ctrl+X"},                {{"&Help", "Contents"}, "Ctrl+H"},
+    };
+    for (const auto& [path, keys] : cases) {
+        QAction* item = form.MenuItem(path);
+        ASSERT_NE(item, nullptr) << path.back();
+        EXPECT_EQ(item->shortcut().toString().toStdString(), keys) << path.back();
+        // Only while its menu is open: the window's key stays with the invisible menu's item.
+        EXPECT_EQ(item->shortcutContext(), Qt::WidgetShortcut) << path.back();
+    }
+    // "Setup Menu" does what the Setup button does.
+    DriveModals({[](QDialog& setup) {
+                    EXPECT_EQ(setup.windowTitle().toStdString(), "Setup Menu");
+                    setup.reject();
+                }},
+                [&] { form.MenuItem({"&Setup", "Setup Menu"})->trigger(); });
 }
 
 // Commands that other shell parts carry out: each reaches its installed
@@ -176,6 +214,132 @@ TEST_F(AppTest, HistoryItemOpensOneHistoryWindowAndBringsItBack) {
     form.MenuItem({"&Data", "History"})->trigger();
     Pump(20);
     EXPECT_EQ(historyWindows(), 1);
+}
+
+TEST_F(AppTest, DataMenuOffersOneItemPerPendingPortThatOpensThatPortsWindow) {
+    TfrmMainMenu& form = StartProgram();
+    tEcrTest100 model;
+    tActnRpt action(nullptr, model);
+    action.SetActnObj(*model.FindRptByClass("tEcrRptTestDaily"));
+    for (const char* port : {"Direct to COM3", "Direct to COM1", "Direct to COM3"}) {
+        tHistoryEvent e(nullptr, &action, port, "REG1", "Prompted", "User", false);
+        History().AddPending(e);
+    }
+    auto captions = [&] {
+        emit form.mnuData->aboutToShow();
+        Path out;
+        for (QAction* a : form.mnuData->actions())
+            out.push_back(a->text().toStdString());
+        return out;
+    };
+    const Path expected{"Polled Data", "Polling Logs", "Open Data Directory", "History", "Direct to COM3",
+                        "Direct to COM1"};
+    EXPECT_EQ(captions(), expected);
+    // Opening again rebuilds the port items instead of adding more.
+    EXPECT_EQ(captions(), expected);
+
+    form.MenuItem({"&Data", "Direct to COM1"})->trigger();
+    Pump(20);
+    QStringList open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("ecr::TfmHistoryMaint") && w->isVisible())
+            open << w->windowTitle();
+    EXPECT_EQ(open, QStringList{"Direct to COM1"});
+
+    // No pending events: only the menu's own items.
+    History().FailAllPending();
+    EXPECT_EQ(captions(), (Path{"Polled Data", "Polling Logs", "Open Data Directory", "History"}));
+}
+
+TEST_F(AppTest, CommunicationsSetupOpensWithoutWaitingAndWritesHistoryTxt) {
+    TfrmMainMenu& form = StartProgram();
+    QAction* item = form.MenuItem({"&Setup", "Communications Setup"});
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QPointer<QDialog> setup;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == "Communications Setup" && w->isVisible())
+            setup = qobject_cast<QDialog*>(w);
+    ASSERT_TRUE(setup);
+    EXPECT_FALSE(setup->isModal());
+    Named<QLineEdit>(*setup, "edtInitRetry")->setText("07");
+    Named<QPushButton>(*setup, "btnAccept")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(setup); // it frees itself
+    std::ifstream in(dataDir / "History.txt", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "07\r");
+    EXPECT_EQ(History().InitRetry(), 7);
+}
+
+TEST_F(AppTest, ExitAsksWhileSessionsRunAndStaysOnNo) {
+    TfrmMainMenu& form = StartProgram();
+    int closed = 0;
+    QObject::connect(&form, &TfrmMainMenu::Closed, [&] { ++closed; });
+    int running = 2;
+    form.SetRunningSessions([&] { return running; });
+    {
+        ScriptedMessages boxes;
+        boxes.Expect("2 poll sessions are still running. If the program ends now, their events end as failed at "
+                     "the next start. Exit anyway?",
+                     mrNo);
+        form.MenuItem({"E&xit", "Exit Zentry"})->trigger();
+        EXPECT_TRUE(boxes.AllAnswered());
+    }
+    EXPECT_EQ(closed, 0);
+    {
+        ScriptedMessages boxes;
+        boxes.Expect("poll sessions are still running", mrYes);
+        form.BBtnClose->click();
+        EXPECT_TRUE(boxes.AllAnswered());
+    }
+    EXPECT_EQ(closed, 1);
+    // Nothing running: no question.
+    running = 0;
+    form.show();
+    ScriptedMessages none;
+    form.close();
+    EXPECT_EQ(closed, 2);
+}
+
+TEST_F(AppTest, OpenDataDirectoryWithoutAFileManagerShowsThePath) {
+    TfrmMainMenu& form = StartProgram();
+    std::vector<std::filesystem::path> opened;
+    bool fileManager = false;
+    ui::DesktopOpener previous = ui::SetDesktopOpener([&](const std::filesystem::path& p) {
+        opened.push_back(p);
+        return fileManager;
+    });
+    {
+        ScriptedMessages boxes;
+        boxes.Expect("No file manager could open the data folder. The data folder is:\n" +
+                     GetAliasDirectory(GetDataAlias()).string());
+        form.MenuItem({"&Data", "Open Data Directory"})->trigger();
+        EXPECT_TRUE(boxes.AllAnswered());
+    }
+    fileManager = true;
+    {
+        ScriptedMessages none;
+        form.MenuItem({"&Data", "Open Data Directory"})->trigger();
+    }
+    EXPECT_EQ(opened.size(), 2u);
+    ui::SetDesktopOpener(previous);
+}
+
+TEST_F(AppTest, FileDialogsStartInTheDataFoldersExportFolder) {
+    StartProgram();
+    ui::test::ScriptedFileDialogs dialogs;
+    dialogs.Expect(ui::FileDialogKind::Save, std::nullopt);
+    dialogs.Expect(ui::FileDialogKind::Save, std::nullopt);
+    ui::SaveFileName("Export File", "Text|*.txt");
+    ui::SaveFileName("Export File", "Text|*.txt", "x.txt", dataDir / "elsewhere"); // a folder of its own stays
+    const std::filesystem::path exports = GetAliasDirectory(GetDataAlias()) / "Program Exports";
+    ASSERT_EQ(dialogs.Seen().size(), 2u);
+    EXPECT_EQ(dialogs.Seen()[0].initialDir, exports);
+    EXPECT_TRUE(std::filesystem::is_directory(exports));
+    EXPECT_EQ(dialogs.Seen()[1].initialDir, dataDir / "elsewhere");
 }
 
 TEST_F(AppTest, EveryActivationBroadcastsAndTheSetupMenuAddsOneOnClosing) {

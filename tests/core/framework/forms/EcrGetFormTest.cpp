@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QTimer>
@@ -47,16 +49,15 @@ protected:
     using Step = std::function<void(QDialog&, QListWidget&)>;
     void Drive(std::vector<Step> steps, const std::function<void()>& select) {
         size_t next = 0;
-        // A nested dialog's parent becomes the active modal widget again while the
-        // chain unwinds: each dialog gets one step, however often it is active.
-        std::vector<QPointer<QDialog>> handled;
+        // Every dialog gets one step: an outer one active again after an inner one closed gets none.
+        std::vector<QPointer<QWidget>> served;
         QTimer timer;
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [&] {
             auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dlg || std::find(handled.begin(), handled.end(), dlg) != handled.end())
+            if (!dlg || std::find(served.begin(), served.end(), dlg) != served.end())
                 return;
-            handled.emplace_back(dlg);
+            served.emplace_back(dlg);
             if (next >= steps.size()) {
                 ADD_FAILURE() << "unexpected dialog " << dlg->windowTitle().toStdString();
                 QMetaObject::invokeMethod(dlg, &QDialog::reject, Qt::QueuedConnection);
@@ -86,10 +87,33 @@ protected:
             emit list.itemClicked(found.front());
         };
     }
-    static Step Move(const QString& text) {
+    static void Key(QWidget& w, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(&w, &release);
+    }
+    // Highlights the item with the keyboard's way there, then presses Enter.
+    static Step Enter(const QString& text) {
         return [text](QDialog&, QListWidget& list) {
             list.setCurrentItem(list.findItems(text, Qt::MatchExactly).front());
+            Key(list, Qt::Key_Return);
         };
+    }
+    // A mouse click (press and release) on the item, as the window system delivers it.
+    static void MouseClick(QListWidget& list, const QString& text, bool doubleClick = false) {
+        const QPoint at = list.visualItemRect(list.findItems(text, Qt::MatchExactly).front()).center();
+        const QPointF global = list.viewport()->mapToGlobal(QPointF(at));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(at), global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(list.viewport(), &e);
+        }
+        if (doubleClick) {
+            QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(list.viewport(), &e);
+        }
     }
     static Step Cancel() {
         return [](QDialog& dlg, QListWidget&) { dlg.reject(); };
@@ -100,7 +124,7 @@ protected:
 
 TEST_F(EcrGetFormTest, NestedChoicesYieldTheChosenRomVersionOnly) {
     std::unique_ptr<tEcr> chosen;
-    Drive({Click("Testmaker"), Click("200"), Move("A")}, [&] { chosen = tEcr::CreateSelect(); });
+    Drive({Click("Testmaker"), Click("200"), Enter("A")}, [&] { chosen = tEcr::CreateSelect(); });
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->ClassName(), "tEcrTest200A");
     EXPECT_EQ(tEcrTestMfg::Live, 1) << "only the chosen object survives";
@@ -114,6 +138,52 @@ TEST_F(EcrGetFormTest, NestedChoicesYieldTheChosenRomVersionOnly) {
     EXPECT_EQ(seen[2].caption, "Select ROM Version");
     EXPECT_EQ(seen[2].items, (QStringList{"A", "B"}));
     EXPECT_EQ(seen[0].size, QSize(191, 156));
+    chosen.reset();
+}
+
+// The keyboard: arrows move without choosing, Enter chooses, Escape cancels.
+TEST_F(EcrGetFormTest, ArrowsMoveEnterChoosesEscapeCancels) {
+    std::unique_ptr<tEcr> chosen;
+    int rowAfterUp = -1;
+    bool stillOpen = false;
+    Drive({Enter("Testmaker"),
+           [&](QDialog& dlg, QListWidget& list) {
+               Key(list, Qt::Key_Up); // from "200" (the last) to "100"
+               rowAfterUp = list.currentRow();
+               stillOpen = dlg.isVisible();
+               Key(list, Qt::Key_Down);
+               Key(list, Qt::Key_Return);
+           },
+           [&](QDialog&, QListWidget& list) { Key(list, Qt::Key_Escape); }},
+          [&] { chosen = tEcr::CreateSelect(); });
+    EXPECT_EQ(rowAfterUp, 0);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(chosen, nullptr); // the ROM version was cancelled
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].caption, "Select ROM Version");
+}
+
+// The second click of a double click lands on the dialog the first click opened: it is
+// swallowed, and that dialog waits for a choice of its own.
+TEST_F(EcrGetFormTest, TheSecondClickOfADoubleClickNeverChoosesInTheNextDialog) {
+    const int savedInterval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(0); // no earlier choice counts
+    std::unique_ptr<tEcr> chosen;
+    int modelRow = -1;
+    Drive({[](QDialog&, QListWidget& list) { MouseClick(list, "Testmaker"); },
+           [&](QDialog& dlg, QListWidget& list) {
+               QApplication::setDoubleClickInterval(60000); // this click is "within" the double click
+               MouseClick(list, "100", true); // the double click's second half
+               modelRow = list.currentRow();
+               EXPECT_TRUE(dlg.isVisible());
+               QApplication::setDoubleClickInterval(0);
+               MouseClick(list, "100"); // a click of its own
+           }},
+          [&] { chosen = tEcr::CreateSelect(); });
+    QApplication::setDoubleClickInterval(savedInterval);
+    EXPECT_EQ(modelRow, 1) << "the highlight stays on the last item";
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->ClassName(), "tEcrTest100");
     chosen.reset();
 }
 

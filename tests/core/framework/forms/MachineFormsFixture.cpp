@@ -17,6 +17,7 @@ void MachineFormsTest::SetUp() {
                                           {"Direct to COM1", true, 1, "/dev/ttyS0"},
                                           {"Direct to COM3", true, 3, "/dev/ttyS2"}};
     });
+    previousSerial = TfmGetCommPort::SetSerialSource([] { return std::vector<TSerialDevice>{}; });
     boxes = std::make_unique<ScriptedMessages>();
 }
 
@@ -24,6 +25,7 @@ void MachineFormsTest::TearDown() {
     list.reset();
     boxes.reset();
     TfmGetCommPort::SetChoiceSource(previousChoices);
+    TfmGetCommPort::SetSerialSource(previousSerial);
     DoneMachineUnit();
     FrameworkTest::TearDown();
 }

@@ -43,6 +43,7 @@ protected:
     std::unique_ptr<TMachineSelectContext> selectContext;
     std::unique_ptr<TfmMachSelct> list; // destroyed before its context
     TfmGetCommPort::TChoiceSource previousChoices;
+    TfmGetCommPort::TSerialSource previousSerial;
 };
 
 } // namespace ecr::test

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTreeWidget>
 
 using namespace ecr;
 using namespace ecr::test;
@@ -279,18 +280,21 @@ TEST_P(PortPicker, AClickOnTheCommPortOpensTheDeviceSelectionAtComThree) {
     TfmMachineMaint& f = Open(*m, 0, {"A1"});
     QString highlighted;
     QStringList offered;
+    QStringList devices; // what each entry opens
     DriveModals({[&](QDialog& dlg) {
                     EXPECT_EQ(dlg.windowTitle(), "Device Selection");
-                    auto* lb = Named<QListWidget>(dlg, "lbDevices");
+                    auto* lb = Named<QTreeWidget>(dlg, "lbDevices");
                     ASSERT_NE(lb, nullptr);
-                    highlighted = lb->currentItem() ? lb->currentItem()->text() : QString();
-                    for (int i = 0; i < lb->count(); ++i)
-                        offered << lb->item(i)->text();
+                    highlighted = lb->currentItem() ? lb->currentItem()->text(0) : QString();
+                    for (int i = 0; i < lb->topLevelItemCount(); ++i) {
+                        offered << lb->topLevelItem(i)->text(0);
+                        devices << lb->topLevelItem(i)->text(1);
+                    }
                     if (!c.choose) {
                         Named<QPushButton>(dlg, "btnCancel")->click();
                         return;
                     }
-                    lb->setCurrentItem(lb->findItems(c.choose, Qt::MatchExactly).front());
+                    lb->setCurrentItem(lb->findItems(c.choose, Qt::MatchExactly, 0).front());
                     Named<QPushButton>(dlg, "btnOK")->click();
                 }},
                 [&] {
@@ -299,6 +303,7 @@ TEST_P(PortPicker, AClickOnTheCommPortOpensTheDeviceSelectionAtComThree) {
                     QApplication::sendEvent(f.EdtComPort, &press);
                 });
     EXPECT_EQ(offered, (QStringList{"Hayes Optima", "Direct to COM1", "Direct to COM3"}));
+    EXPECT_EQ(devices, (QStringList{"modem on /dev/ttyS0", "/dev/ttyS0", "/dev/ttyS2"}));
     EXPECT_EQ(highlighted, "Direct to COM3");
     EXPECT_EQ(f.EdtComPort->text(), c.expected);
 }
@@ -317,8 +322,8 @@ TEST_F(MachineMaintTest, WithoutComThreeThePickerStartsOnTheFirstDevice) {
     QString highlighted;
     bool chosen = false;
     DriveModals({[&](QDialog& dlg) {
-                    auto* lb = Named<QListWidget>(dlg, "lbDevices");
-                    highlighted = lb->currentItem()->text();
+                    auto* lb = Named<QTreeWidget>(dlg, "lbDevices");
+                    highlighted = lb->currentItem()->text(0);
                     Named<QPushButton>(dlg, "btnOK")->click();
                 }},
                 [&] {

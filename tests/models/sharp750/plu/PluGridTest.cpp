@@ -1,6 +1,7 @@
 // The PLU grid driven offscreen by its named controls: its columns and stamp
 // marks, new-record defaults, Verify, Fill Blanks and the listing export.
 #include "core/framework/EcrForms.h"
+#include "platform/ui/testing/Shots.h"
 #include "core/framework/Globals.h"
 #include "models/sharp750/Sharp750Plu.h"
 #include "models/sharp750/forms/EcrPrgSharp750PluGrd.h"
@@ -121,6 +122,7 @@ TEST_F(PluGridTest, ColumnsAndControls) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(form->DBGrid1->Columns()[static_cast<size_t>(59 + i)].fieldName, stamps[i]);
     EXPECT_TRUE(form->StampColumnsReadOnly());
+    ui::test::ShowAndShoot(form, "ProgrammingGrid");
 
     const struct {
         const char* name;
