@@ -232,9 +232,10 @@ void ReadEcrRpt(TObject& obj, TObjectReader& r) {
         v = r.ReadInteger();
 }
 
+// By character code, case-sensitive, as the programs.
 int CompareRpts(const TObject& a, const TObject& b) {
-    return CompareStrValues(static_cast<const tEcrRpt&>(a).RptName(),
-                            static_cast<const tEcrRpt&>(b).RptName());
+    const int c = static_cast<const tEcrRpt&>(a).RptName().compare(static_cast<const tEcrRpt&>(b).RptName());
+    return c < 0 ? 1 : (c > 0 ? 2 : 0);
 }
 
 } // namespace ecr
