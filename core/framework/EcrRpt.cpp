@@ -91,7 +91,10 @@ void tEcrRpt::RptTableRestruct(const fs::path& folder) {
     TTableDef def = TableDefinition();
     if (def.fields.empty())
         return;
-    def.fileName = RptTableFileName();
+    // A definition may name its file with an older file after ";"
+    // ("New.DB;Old.DB"): the library takes the older one over when the new is missing.
+    if (def.fileName.empty())
+        def.fileName = RptTableFileName();
     CheckTableDefinition(folder, def);
 }
 
