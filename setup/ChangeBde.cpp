@@ -160,9 +160,12 @@ void TBdeConfigurator::AliasBlock() {
         const fs::path defaultFolder = base / edition;
         if (isDir(p) && !SameText(p.lexically_normal().string(), defaultFolder.lexically_normal().string()))
             return; // the user has moved the data folder
+        // The candidates in their order: the old folder's, the program folder's on
+        // the old drive (one tree here: the default folder), the QB parent's, the
+        // default folder.
         fs::path t;
-        for (const fs::path& c : {oldFolder.empty() ? fs::path() : oldFolder / edition,
-                                  q.empty() ? fs::path() : q / edition, defaultFolder})
+        for (const fs::path& c : {oldFolder.empty() ? fs::path() : oldFolder / edition, defaultFolder,
+                                  q.empty() ? fs::path() : q / edition})
             if (isDir(c)) {
                 t = c;
                 break;

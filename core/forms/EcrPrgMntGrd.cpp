@@ -14,6 +14,10 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace ecr {
 
 std::filesystem::path ProgramExportsDir() {
@@ -178,21 +182,58 @@ void TFrmEcrPrgMntGrd::FormClose(TCloseAction& action) {
     action = caFree;
 }
 
+std::string TFrmEcrPrgMntGrd::SearchByFields() const {
+    const int item = rgpSearchBy->ItemIndex();
+    if (item < 0 || item >= static_cast<int>(searchFields_.size()))
+        return {};
+    return searchFields_[static_cast<size_t>(item)];
+}
+
+namespace {
+
+// The parts of a text between ";", each trimmed of blanks.
+std::vector<std::string> SplitAtSemicolons(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(';', start);
+        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const size_t first = part.find_first_not_of(' ');
+        const size_t last = part.find_last_not_of(' ');
+        parts.push_back(first == std::string::npos ? std::string() : part.substr(first, last - first + 1));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+bool TFrmEcrPrgMntGrd::LocateByPrefix(const std::string& fields, const std::vector<std::string>& values) {
+    if (!tblToUse || fields.empty() || values.empty())
+        return false;
+    const std::vector<std::string> names = SplitAtSemicolons(fields);
+    const size_t n = std::min(names.size(), values.size());
+    std::string keyFields;
+    std::vector<TVariant> keyValues;
+    for (size_t i = 0; i < n; ++i) {
+        keyFields += (i ? ";" : "") + names[i];
+        keyValues.emplace_back(values[i]);
+    }
+    try {
+        return tblToUse->Locate(keyFields, keyValues, loCaseInsensitive | loPartialKey);
+    } catch (const EConvertError&) {
+        return false; // a value the field cannot hold matches no record
+    }
+}
+
 void TFrmEcrPrgMntGrd::btnSearchClick() {
     const std::string value = FromQ(edtSearchValue->text());
-    const int item = rgpSearchBy->ItemIndex();
-    if (value.empty() || !tblToUse || item < 0 || item >= static_cast<int>(searchFields_.size()))
+    if (value.empty())
         return;
-    // One value searches the index's leading field.
-    std::string field = searchFields_[static_cast<size_t>(item)];
-    field = field.substr(0, field.find(';'));
-    if (field.empty())
-        return;
-    try {
-        tblToUse->Locate(field, {TVariant(value)}, loCaseInsensitive | loPartialKey);
-    } catch (const EConvertError&) {
-        // A value the field cannot hold matches no record.
-    }
+    // One value a field of the chosen index, ";" between them ("12;3");
+    // fewer values search the leading fields.
+    LocateByPrefix(SearchByFields(), SplitAtSemicolons(value));
 }
 
 void TFrmEcrPrgMntGrd::DBGrid1TitleClick(int column) {

@@ -76,6 +76,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The field list of the chosen "Search By" item ("Poll Id;Number"); empty
+    // when none is chosen.
+    std::string SearchByFields() const;
+    // Locates the first row whose leading fields of `fields` (";" between
+    // them) begin with the values, one value a field, ignoring case; a value
+    // a field cannot hold matches nothing.
+    bool LocateByPrefix(const std::string& fields, const std::vector<std::string>& values);
 
 private:
     void ShowCount();

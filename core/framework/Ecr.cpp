@@ -78,16 +78,17 @@ std::vector<std::unique_ptr<TObject>> TakeAll(TArray& array) {
 }
 
 // The class's list of today with the stored state of every class that still
-// exists: each fresh object is replaced by the stored object of its class.
+// exists: each fresh object is replaced by the stored object of its class, the
+// last one in stored order when several are.
 std::unique_ptr<TArray> UpgradeList(TArray& fresh, TArray* stored, std::unique_ptr<TArray> result) {
     std::vector<std::unique_ptr<TObject>> freshItems = TakeAll(fresh);
     std::vector<std::unique_ptr<TObject>> storedItems;
     if (stored)
         storedItems = TakeAll(*stored);
     for (auto& item : freshItems) {
-        auto match = std::find_if(storedItems.begin(), storedItems.end(),
+        auto match = std::find_if(storedItems.rbegin(), storedItems.rend(),
                                   [&](const auto& s) { return s && s->ClassName() == item->ClassName(); });
-        AddSorted(*result, match != storedItems.end() ? std::move(*match) : std::move(item));
+        AddSorted(*result, match != storedItems.rend() ? std::move(*match) : std::move(item));
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "core/framework/EcrFnct.h"
 
 #include "core/framework/Globals.h"
+#include "core/framework/RegisterDates.h"
 #include "platform/base/RtlErrors.h"
 
 #include <algorithm>
@@ -170,47 +171,13 @@ void tEcrFnct::StrToBuf(tEcrBuf& buf, int off, int len, const std::string& value
 }
 
 TDateTime tEcrFnct::DateFromBuf(const tEcrBuf& buf, int off, int len, int order) {
-    const int64_t n = BcdNumFromBuf(buf, off, len, false);
-    if (n == 0)
-        return 0;
-    const int a = static_cast<int>(n / 10000 % 100), b = static_cast<int>(n / 100 % 100),
-              c = static_cast<int>(n % 100);
-    int year = 0, month = 0, day = 0;
-    switch (order) {
-    case doYYMMDD:
-        year = a, month = b, day = c;
-        break;
-    case doMMDDYY:
-        month = a, day = b, year = c;
-        break;
-    case doDDMMYY:
-        day = a, month = b, year = c;
-        break;
-    default:
-        break;
-    }
-    year += year < 90 ? 2000 : 1900;
-    return EncodeDate(year, month, day);
+    return DateFromDigits(BcdNumFromBuf(buf, off, len, false), order);
 }
 
 void tEcrFnct::DateToBuf(tEcrBuf& buf, int off, int len, int order, TDateTime value) {
-    const DateParts p = DecodeDateTime(value);
-    const int64_t y = p.year % 100, m = p.month, d = p.day;
-    int64_t n;
-    switch (order) {
-    case doYYMMDD:
-        n = y * 10000 + m * 100 + d;
-        break;
-    case doMMDDYY:
-        n = m * 10000 + d * 100 + y;
-        break;
-    case doDDMMYY:
-        n = d * 10000 + m * 100 + y;
-        break;
-    default:
-        return;
-    }
-    BcdNumToBuf(buf, off, len, false, n);
+    const int64_t n = DateToDigits(value, order);
+    if (n >= 0)
+        BcdNumToBuf(buf, off, len, false, n);
 }
 
 TDateTime tEcrFnct::TimeFromBuf(const tEcrBuf& buf, int off, int len) {

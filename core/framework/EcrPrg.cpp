@@ -330,9 +330,10 @@ void ReadEcrPrg(TObject& obj, TObjectReader& r) {
         v = r.ReadInteger();
 }
 
+// By character code, case-sensitive ("SSP" before "Scale Table").
 int ComparePrgs(const TObject& a, const TObject& b) {
-    return CompareStrValues(static_cast<const tEcrPrg&>(a).PrgName(),
-                            static_cast<const tEcrPrg&>(b).PrgName());
+    const int c = static_cast<const tEcrPrg&>(a).PrgName().compare(static_cast<const tEcrPrg&>(b).PrgName());
+    return c < 0 ? 1 : (c > 0 ? 2 : 0);
 }
 
 } // namespace ecr

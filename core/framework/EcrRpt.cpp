@@ -119,7 +119,10 @@ void tEcrRpt::RptTableRestruct(const fs::path& folder) {
     TTableDef def = TableDefinition();
     if (def.fields.empty())
         return;
-    def.fileName = RptTableFileName();
+    // A definition may name its file with an older file after ";"
+    // ("New.DB;Old.DB"): the library takes the older one over when the new is missing.
+    if (def.fileName.empty())
+        def.fileName = RptTableFileName();
     CheckTableDefinition(folder, def);
 }
 
@@ -284,9 +287,10 @@ void ReadEcrRpt(TObject& obj, TObjectReader& r) {
         v = r.ReadInteger();
 }
 
+// By character code, case-sensitive, as the programs.
 int CompareRpts(const TObject& a, const TObject& b) {
-    return CompareStrValues(static_cast<const tEcrRpt&>(a).RptName(),
-                            static_cast<const tEcrRpt&>(b).RptName());
+    const int c = static_cast<const tEcrRpt&>(a).RptName().compare(static_cast<const tEcrRpt&>(b).RptName());
+    return c < 0 ? 1 : (c > 0 ? 2 : 0);
 }
 
 } // namespace ecr

@@ -43,9 +43,11 @@ int ZCounterOf(const tEcrRpt& rpt) {
         if (!prg)
             return 0;
         TTable& t = prg->OpenPrgTable();
-        if (!t.Active() || t.IsEmpty())
+        if (!t.Active())
             return 0;
-        return t.FieldByName(field).AsInteger() + 1;
+        // The column of the first row plus 1; an empty table or value counts as 0.
+        const TField& f = t.FieldByName(field);
+        return (t.IsEmpty() || f.IsNull() ? 0 : f.AsInteger()) + 1;
     } catch (const std::exception&) {
         return 0; // no counters to read: the counter stays 0
     }

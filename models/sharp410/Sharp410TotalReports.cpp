@@ -124,6 +124,9 @@ void tEcrRptSharp410Transaction::AddGrandTotals(TDataSet& ds) {
     if (Usable(gt))
         gt->First();
     Sharp450AppendGrandTotals(ds, PollId, Usable(gt) && !gt->IsEmpty() ? gt : nullptr);
+    // Closed after the four rows (the next reading opens it again).
+    if (gt)
+        gt->Close();
 }
 
 void tEcrRptSharp410Transaction::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {

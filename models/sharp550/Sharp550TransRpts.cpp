@@ -166,6 +166,8 @@ void tEcrRptSharp550TranactnTotal::WriteGrandTotals(TDataSet& ds) {
         ds.Post();
         ds.Append();
     }
+    if (source)
+        source->Close();
 }
 
 void tEcrRptSharp550TranactnTotal::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {

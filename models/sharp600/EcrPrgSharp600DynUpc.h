@@ -14,9 +14,11 @@ namespace ecr {
 class tEcrPrgSharp600DynUpc : public TSharp600Listed<tEcrPrgSharp600PLU> {
 public:
     std::string GetPtrnStr() const override { return {}; }
-    void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
-    // The sale price of an item on the first "Dynamic UPC Sale" list in force that holds it.
-    std::optional<double> DynSalePrice(const std::string& pluNum);
+
+protected:
+    // The item encoder reads these lists alone: a PLU sale list, even a
+    // malformed one, has no effect on a Dynamic UPC item.
+    const char* SaleListsClass() const override { return "tEcrPrgSharp600DynUPCSale"; }
 };
 
 // "Dynamic UPC Sale": dated sale lists of the Dynamic UPC items, never transferred.

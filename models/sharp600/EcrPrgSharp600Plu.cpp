@@ -199,7 +199,7 @@ TTable* tEcrPrgSharp600PLU::ModelTable(const char* className) {
 }
 
 std::optional<double> tEcrPrgSharp600PLU::SalePrice(const std::string& pluNum) {
-    return SalePriceOn("tEcrPrgSharp600PluSale", pluNum);
+    return SalePriceOn(SaleListsClass(), pluNum);
 }
 
 std::optional<double> tEcrPrgSharp600PLU::SalePriceOn(const char* listsClass, const std::string& pluNum) {

@@ -34,6 +34,8 @@ public:
     std::optional<double> SalePrice(const std::string& pluNum);
 
 protected:
+    // The program whose sale lists replace "Price 1" of a sent item.
+    virtual const char* SaleListsClass() const { return "tEcrPrgSharp600PluSale"; }
     // The model's program of the class with its open table; null when missing.
     TTable* ModelTable(const char* className);
     // SalePrice over the sale lists of the program of `listsClass`.

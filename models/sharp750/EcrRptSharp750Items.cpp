@@ -117,7 +117,7 @@ void tEcrRptSharp750PluStck::BufToRec(TDataSet& ds, const tEcrBuf& buf, int inde
 // ---- Ingredient Stock ----------------------------------------------------------------------
 
 TTableDef tEcrRptSharp750IngrdntStck::TableDefinition() const {
-    return {{},
+    return {RptTableFileName() + ";tEcrRptSharp750IgdStk",
             {{"Poll Id", pxLongInt}, {"Number", pxLongInt}, {"Name", pxAlpha, 20}, {"Stock", pxNumber}},
             {PrimaryIndex(2)}};
 }

@@ -18,7 +18,9 @@ constexpr int kPluFile = 17;
 // ---- Dept. Markdown -----------------------------------------------------------------------
 
 TTableDef tEcrRptSharp770DeptMrkDwn::TableDefinition() const {
-    return tEcrRptSharp750DeptMrkDwn::MarkdownTable();
+    TTableDef def = tEcrRptSharp750DeptMrkDwn::MarkdownTable();
+    def.fileName = RptTableFileName() + ";tEcrRptSharp770DeptMrkdwn.DB";
+    return def;
 }
 
 const TRecordLayout* tEcrRptSharp770DeptMrkDwn::RecordLayout() const {
@@ -40,7 +42,9 @@ void tEcrRptSharp770DeptMrkDwn::BufToRec(TDataSet& ds, const tEcrBuf& buf, int i
 // ---- Hourly Group -------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp770HourlyGrp::TableDefinition() const {
-    return tEcrRptSharp750HourlyGrp::HourlyGroupTable(4);
+    TTableDef def = tEcrRptSharp750HourlyGrp::HourlyGroupTable(4);
+    def.fileName = RptTableFileName() + ";tEcrRptSharp770HourlyGrp.DB";
+    return def;
 }
 
 const TRecordLayout* tEcrRptSharp770HourlyGrp::RecordLayout() const {
@@ -66,7 +70,7 @@ void tEcrRptSharp770HourlyGrp::BufToRec(TDataSet& ds, const tEcrBuf& buf, int in
 // ---- Ingredient Stock ---------------------------------------------------------------------
 
 TTableDef tEcrRptSharp770IngrdntStck::TableDefinition() const {
-    return {{},
+    return {RptTableFileName() + ";tEcrRptSharp770IgtStk.DB",
             {{"Poll Id", pxLongInt}, {"Number", pxLongInt}, {"Name", pxAlpha, 20}, {"Stock", pxNumber}},
             {PrimaryIndex(2)}};
 }

@@ -983,6 +983,15 @@ bool TTable::doLocate(const std::vector<int> &fields, const std::vector<TVariant
             c.add(name + " IS NULL");
             continue;
         }
+        if (!text && (options & loPartialKey) && values[i].IsString() &&
+            (IsIntegerType(f.DataType()) || IsFloatType(f.DataType()))) {
+            // A typed number matches by the leading characters of the stored
+            // number's text: "4900" finds 4900000000013.
+            const std::string typed = values[i].AsString();
+            c.add("substr(CAST(" + name + " AS TEXT), 1, " + std::to_string(typed.size()) + ") = ?");
+            c.binds.push_back({Value{typed}, true});
+            continue;
+        }
         std::string col = name;
         if (text && (options & loPartialKey))
             col = "substr(" + name + ", 1, " + std::to_string(std::get<3>(v).size()) + ")";

@@ -1,5 +1,6 @@
 #include "shell/app/AboutBox.h"
 
+#include "platform/attach/AttachedData.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/QtText.h"
 
@@ -20,8 +21,9 @@ namespace ecr {
 
 namespace {
 
+// The program reads the blocks appended to its own file.
 TAttachedDataReader& attachedDataReader() {
-    static TAttachedDataReader reader;
+    static TAttachedDataReader reader = &ReadAttachedBlock;
     return reader;
 }
 
@@ -77,7 +79,10 @@ std::string SystemOsText() {
         }
         return digits.toInt();
     };
-    return FormatOsText(FromQ(kernel), number(0), number(1), number(2), FromQ(QSysInfo::prettyProductName()));
+    // Neither Windows family: the name with the major and minor version.
+    char text[256];
+    std::snprintf(text, sizeof text, "%s %d.%d", FromQ(kernel).c_str(), number(0), number(1));
+    return text;
 }
 
 std::string FormatPhysMem(std::uint64_t bytes) {

@@ -35,7 +35,8 @@ public:
 // The operating system text: "%s %d.%d (Build %d: %s)" with the service text,
 // "%s %d.%d (Build %d)" without it.
 std::string FormatOsText(const std::string& name, int major, int minor, int build, const std::string& extra);
-// This system's text: the kernel's name and version ("Linux 6.1 (Build 0: Debian GNU/Linux 12 (bookworm))").
+// This system's text, as for a platform of neither Windows family: "%s %d.%d"
+// with the kernel's name and its major and minor version ("Linux 6.1").
 std::string SystemOsText();
 // Bytes as whole kilobytes with thousands separators and " KB" ("16,318,484 KB").
 std::string FormatPhysMem(std::uint64_t bytes);
@@ -46,7 +47,8 @@ std::uint64_t PhysicalMemoryBytes(const std::filesystem::path& meminfo = "/proc/
 bool IsPreReleaseData(const std::string& block);
 
 // Reads a named data block appended to a program file; none when the file
-// carries no such block. Without a reader no block is found.
+// carries no such block. The program's reader is ReadAttachedBlock
+// (platform/attach); tests put their own in its place.
 using TAttachedDataReader =
     std::function<std::optional<std::string>(const std::filesystem::path& program, const std::string& name)>;
 TAttachedDataReader SetAttachedDataReader(TAttachedDataReader reader);

@@ -108,6 +108,20 @@ TEST_F(ChangeBdeTest, AnOlderDataFolderTakesTheAliasAndTheReadme) {
     EXPECT_FALSE(fs::exists(base() / "OD_SHARP_DATA"));
 }
 
+// The program folder's data folder comes before the one beside the QB folder.
+TEST_F(ChangeBdeTest, TheDefaultFolderIsTriedBeforeTheQbParentsFolder) {
+    const fs::path qbParent = root / "qbparent";
+    fs::create_directories(qbParent / "OD_QB_DATA");
+    MakeTable(qbParent / "OD_SHARP_DATA", "AllPolls.DB");
+    Put(base() / "OD_SHARP_DATA" / "OD_readme.txt", "readme");
+    Session().AddStandardAlias("Ondrel Data", qbParent / "OD_QB_DATA");
+    Session().AddStandardAlias("OD_SHARP_DATA", base() / "OD_SHARP_DATA");
+    ScriptedMessages messages;
+    run();
+    EXPECT_EQ(Session().GetAliasPath("OD_SHARP_DATA"), base() / "OD_SHARP_DATA");
+    EXPECT_TRUE(fs::exists(base() / "OD_SHARP_DATA" / "OD_readme.txt"));
+}
+
 TEST_F(ChangeBdeTest, ADefaultFolderWithDataIsReportedAndKept) {
     const fs::path old = root / "Ondrel Data";
     MakeTable(old / "OD_SHARP_DATA", "AllPolls.DB");

@@ -451,31 +451,55 @@ TfrmEcrPrgSharp3300Preset::TfrmEcrPrgSharp3300Preset(QWidget* owner) : TFrmEcrPr
     QWidget* pages[2] = {new QWidget, new QWidget};
     TabbedNotebook1->addTab(pages[0], "Funciton Prohibit/Print Select/Report Skip");
     TabbedNotebook1->addTab(pages[1], "Function Select/Other");
+    auto group = [](QWidget* page, const char* name, const char* title, int x, int y, int w, int h) {
+        auto* g = new QGroupBox(QString::fromLatin1(title), page);
+        g->setObjectName(name);
+        g->setGeometry(x, y, w, h);
+        return g;
+    };
+    // Checks 0-13 prohibit functions, 14-19 skip zeros, 20-23 select printing.
+    gbxFunctionProhibit = group(pages[0], "gbxFunctionProhibit", "Function Prohibit", 4, 4, 300, 20 + 14 * 24);
+    gbxZeroSkip = group(pages[0], "gbxZeroSkip", "Zero Skip In Report", 312, 4, 300, 20 + 6 * 24);
+    gbxPrintSelect = group(pages[0], "gbxPrintSelect", "Print Select", 312, 28 + 6 * 24, 300, 20 + 4 * 24);
     int i = 0;
     for (const TPresetCheck& c : kPresetChecks) {
-        auto* box = new ui::TDBCheckBox(pages[0]);
+        QGroupBox* g = i < 14 ? gbxFunctionProhibit : i < 20 ? gbxZeroSkip : gbxPrintSelect;
+        const int row = i < 14 ? i : i < 20 ? i - 14 : i - 20;
+        auto* box = new ui::TDBCheckBox(g);
         box->setObjectName(c.name);
         box->setText(QString::fromUtf8(c.caption));
         box->SetDataField(c.field);
-        box->setGeometry(10 + (i / 14) * 310, 10 + (i % 14) * 24, 300, 22);
+        box->setGeometry(8, 18 + row * 24, 285, 22);
         checks.push_back(box);
         ++i;
     }
-    int row[2] = {10, 10};
+    // The level shift system (tabs 0, 1) and the price shift system (tabs 10, 11)
+    // are groups; the other lists stand on the page.
+    gbxLevelShift = group(pages[1], "gbxLevelShift", "PLU Level Shift System", 4, 4, 300, 84);
+    gbxPriceShift = group(pages[1], "gbxPriceShift", "PLU Price Level Shift System", 316, 4, 300, 84);
     for (const TPresetCombo& c : kPresetCombos) {
-        const int page = c.page;
-        const int x = page == 0 ? 320 : 10 + (c.tab >= 10 ? 320 : 0);
-        const int y = page == 0 ? 10 + (10 + (c.tab - 24)) * 24 : 10 + (c.tab % 10) * 32;
-        (void)row;
-        combos.emplace_back(AddList(pages[page], c.name, c.caption, {c.item0, c.item1}, x, y, 150), c.field);
+        QWidget* parent = pages[c.page];
+        int x = 0, y = 0;
+        if (c.page == 0) {
+            x = 320;
+            y = 52 + 10 * 24 + (c.tab - 24) * 28;
+        } else if (c.tab == 0 || c.tab == 1 || c.tab == 10 || c.tab == 11) {
+            parent = c.tab < 10 ? gbxLevelShift : gbxPriceShift;
+            x = 8;
+            y = 20 + (c.tab % 10) * 30;
+        } else {
+            x = 10 + (c.tab >= 10 ? 320 : 0);
+            y = 96 + (c.tab % 10 - 2) * 32;
+        }
+        combos.emplace_back(AddList(parent, c.name, c.caption, {c.item0, c.item1}, x, y, 150), c.field);
     }
-    edtTillTimer = AddEdit(pages[1], "TillTimer", "Till Timer", "Till Timer", 4, 10, 10 + 8 * 32, 150, 60);
+    edtTillTimer = AddEdit(pages[1], "TillTimer", "Till Timer", "Till Timer", 4, 10, 96 + 6 * 32, 150, 60);
     edtTillTimer->setObjectName("edtTillTimer");
     ScreenSave =
-        AddEdit(pages[1], "ScreenSave", "Screen Save Code", "Save Secret Code", 4, 10, 10 + 9 * 32, 150, 60);
+        AddEdit(pages[1], "ScreenSave", "Screen Save Code", "Save Secret Code", 4, 10, 96 + 7 * 32, 150, 60);
     ScreenSave->setObjectName("ScreenSave");
     DBEdit1 = AddEdit(pages[1], "DBEdit1", "Hourly Report Start Time", "Hourly Report Start Time", 2, 330,
-                      10 + 8 * 32, 150, 60);
+                      96 + 6 * 32, 150, 60);
     DBEdit1->setObjectName("DBEdit1");
     resize(650, 550);
 }

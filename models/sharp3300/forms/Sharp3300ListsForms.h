@@ -110,6 +110,9 @@ class TfrmEcrPrgSharp3300Preset : public TFrmEcrPrgMntCtrl {
 public:
     explicit TfrmEcrPrgSharp3300Preset(QWidget* owner = nullptr);
     QTabWidget* TabbedNotebook1;
+    // Page 0: "Function Prohibit", "Zero Skip In Report", "Print Select"; page 1:
+    // "PLU Level Shift System", "PLU Price Level Shift System" (method and mode each).
+    QGroupBox *gbxFunctionProhibit, *gbxZeroSkip, *gbxPrintSelect, *gbxLevelShift, *gbxPriceShift;
     std::vector<ui::TDBCheckBox*> checks;
     ui::TDBEdit *edtTillTimer, *ScreenSave, *DBEdit1;
     // In the order OK writes them back, with their fields.

@@ -207,20 +207,22 @@ void TfrmEcrPrgSharp450UPCEANGrd::btnSearchClick() {
     const std::size_t cut = value.find_first_of(",;");
     const std::string codeText = Trimmed(value.substr(0, cut));
     const std::string typeText = cut == std::string::npos ? std::string() : Trimmed(value.substr(cut + 1));
+    // The code must read as a number, the type as a whole number.
     char* end = nullptr;
-    const double code = std::strtod(codeText.c_str(), &end);
+    std::strtod(codeText.c_str(), &end);
     bool valid = !codeText.empty() && *end == '\0';
-    long type = 0;
     if (valid && !typeText.empty()) {
-        type = std::strtol(typeText.c_str(), &end, 10);
+        std::strtol(typeText.c_str(), &end, 10);
         valid = *end == '\0';
     }
     if (!valid) {
         ShowMessage(kSharp450UpcSearchMessage);
         return;
     }
-    const bool found = typeText.empty() ? tblToUse->Locate("UPCEAN Code", {code})
-                                        : tblToUse->Locate("UPCEAN Code;Type", {code, type});
+    // Ignoring case and by the leading characters, as the grid's own search:
+    // "4900" finds 4900000000013.
+    const bool found = typeText.empty() ? LocateByPrefix("UPCEAN Code", {codeText})
+                                        : LocateByPrefix(SearchByFields(), {codeText, typeText});
     if (!found)
         ShowMessage("Item not found");
 }

@@ -353,9 +353,11 @@ void TFrmEcrPrgSharp450Preset::FormActivate() {
 }
 
 void TFrmEcrPrgSharp450Preset::btnOKClick(QObject* sender) {
-    if (tblToUse && tblToUse->Active()) {
+    // With nothing chosen (a received value the list does not offer) the value
+    // stays, so that it is sent back as the register sent it.
+    if (tblToUse && tblToUse->Active() && cbxHourlyReportMemType->currentIndex() >= 0) {
         EnsureEditing(tblToUse);
-        tblToUse->FieldByName("Hourly Report Mem Type").SetAsInteger(ChosenIndex(cbxHourlyReportMemType));
+        tblToUse->FieldByName("Hourly Report Mem Type").SetAsInteger(cbxHourlyReportMemType->currentIndex());
     }
     TFrmEcrPrgMntCtrl::btnOKClick(sender);
 }

@@ -39,6 +39,14 @@ void TFuncKeyOptionImage::SetBits(int off, int firstBit, int count, int value) {
     BitsToHexStr(buf_, off, firstBit, count, value & ((1 << count) - 1));
 }
 
+std::string TFuncKeyOptionImage::TextAt(int off, int len) const {
+    return TextBeforeNul(HexStrToText(buf_, off, len, TTextCodes::Grave));
+}
+
+void TFuncKeyOptionImage::SetText(int off, int len, const std::string& value) {
+    TextToHexStr(buf_, off, len, value);
+}
+
 std::string TFuncKeyOptionImage::Text() const {
     return std::string(buf_.data(), kSize);
 }
@@ -82,6 +90,7 @@ void TFrmEcrPrgSharp750FuncKey::Load() {
         TField& f = tblToUse->FieldByName("Options");
         image = TFuncKeyOptionImage(f.IsNull() ? std::string() : f.AsBytes());
     }
+    read_ = image;
     for (size_t i = 0; i < options_.size(); ++i) {
         const TFuncKeyOption& o = options_[i];
         switch (o.kind) {
@@ -102,14 +111,16 @@ void TFrmEcrPrgSharp750FuncKey::Load() {
             break;
         }
         case TFuncKeyOption::Text:
+            static_cast<QLineEdit*>(controls_[i])->setText(ToQ(image.TextAt(o.off, o.len)));
+            break;
         case TFuncKeyOption::ZeroByte:
-            break; // the 750's forms have no such rows
+            break;
         }
     }
 }
 
 void TFrmEcrPrgSharp750FuncKey::Store() {
-    TFuncKeyOptionImage image;
+    TFuncKeyOptionImage image = read_;
     for (size_t i = 0; i < options_.size(); ++i) {
         const TFuncKeyOption& o = options_[i];
         switch (o.kind) {
@@ -125,13 +136,18 @@ void TFrmEcrPrgSharp750FuncKey::Store() {
             image.SetBits(o.off, o.bit, 1,
                           static_cast<QCheckBox*>(controls_[i])->isChecked() != o.inverted ? 1 : 0);
             break;
-        case TFuncKeyOption::Choice:
-            image.SetBits(o.off, o.bit, o.len,
-                          std::max(0, static_cast<QComboBox*>(controls_[i])->currentIndex()));
+        case TFuncKeyOption::Choice: {
+            // No choice: the read value has no item, and stays.
+            const int index = static_cast<QComboBox*>(controls_[i])->currentIndex();
+            if (index >= 0)
+                image.SetBits(o.off, o.bit, o.len, index);
             break;
+        }
         case TFuncKeyOption::Text:
-        case TFuncKeyOption::ZeroByte:
+            image.SetText(o.off, o.len, FromQ(static_cast<QLineEdit*>(controls_[i])->text()));
             break;
+        case TFuncKeyOption::ZeroByte:
+            break; // shown nowhere: kept as read
         }
     }
     if (!tblToUse || !tblToUse->Active())
@@ -303,6 +319,8 @@ std::vector<O> TenderOptions(const TTenderRows& rows) {
     if (rows.cat2And3) {
         v.push_back(Pick("cbxCat2", "CAT 2", 8, 4, 2, {"Not Transmit", "Dial", "Pre-Approval"}));
         v.push_back(Pick("cbxCat3", "CAT 3", 8, 6, 2, {"Not Transmit", "Dial", "Pre-Approval"}));
+        v.push_back(Txt("edtCat2TransType", "CAT 2 Trans Type", 10, 6, 3));
+        v.push_back(Txt("edtCat3TransType", "CAT 3 Trans Type", 16, 6, 3));
     }
     AddKpAndChit(v, rows.kpOff);
     return v;

@@ -93,6 +93,9 @@ public:
     void SetBcd(int off, int len, std::int64_t value);
     int Bits(int off, int firstBit, int count) const;
     void SetBits(int off, int firstBit, int count, int value);
+    // A text of len / 2 characters, two hexadecimal characters each (0xFF reads as "`").
+    std::string TextAt(int off, int len) const;
+    void SetText(int off, int len, const std::string& value);
     std::string Text() const;
 
 private:
@@ -101,7 +104,8 @@ private:
 
 // The base of the key forms: a record form of one function key whose controls
 // are declared as TFuncKeyOption rows. Load reads "Options" into the controls;
-// Store writes a fresh option string from them (OK runs Store first).
+// Store writes the controls over the option string Load read, so what no
+// control shows stays as the register sent it (OK runs Store first).
 class TFrmEcrPrgSharp750FuncKey : public TFrmEcrPrgMntCtrlDtl {
     Q_OBJECT
 public:
@@ -127,6 +131,7 @@ private:
     std::vector<TFuncKeyOption> options_;
     std::vector<QWidget*> controls_;
     TLoadAt loadAt_;
+    TFuncKeyOptionImage read_; // the option string of the last Load
 };
 
 // The key forms differ only in their option rows (no signals of their own).

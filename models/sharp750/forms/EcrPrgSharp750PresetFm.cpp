@@ -53,10 +53,10 @@ ui::TDBEdit* AddEdit(QWidget* page, const char* label, const char* field, int ma
 TfrmEcrPrgSharp750Preset::TfrmEcrPrgSharp750Preset(QWidget* owner) : TFrmEcrPrgMntCtrl(owner) {
     setObjectName("frmEcrPrgSharp750Preset");
     setWindowTitle("Preset");
-    resize(780, 560);
+    resize(780, 640);
     nbkPreset = new QTabWidget(this);
     nbkPreset->setObjectName("nbkPreset");
-    nbkPreset->setGeometry(8, 8, 764, 490);
+    nbkPreset->setGeometry(8, 8, 764, 570);
 
     // Page 1: prohibitions, print selection, zero skips.
     pgeProhibit = new QWidget;
@@ -120,10 +120,6 @@ TfrmEcrPrgSharp750Preset::TfrmEcrPrgSharp750Preset(QWidget* owner) : TFrmEcrPrgM
         {"Cover Count", "Non compulsory", "Compulsory", "Cover Count Entry"},
         {"Table Number", "Inhibit", "Compulsory", "Table Number Entry"},
         {"Tip Entry Method", "Amount entry", "Fix-rate", "Tip Entry Method"},
-        {"PLU Price Level Shift System: Method", "Auto", "Manual", "PLU Price Shift Type"},
-        {"PLU Price Level Shift System: In Mode", "Mgr & Reg", "Mgr", "PLU Price Shift Mode"},
-        {"PLU Level Shift System: Method", "Auto", "Manual", "PLU Level Shift Type"},
-        {"PLU Level Shift System: In Mode", "Mgr & Reg", "Mgr", "PLU Level Shift Mode"},
         {"Drive Screen", "Auto", "Manual", "Drive Screen"},
         {"Compulsory Condiment Cancel", "Mgr & Reg", "Mgr", "Compuls Condmt Cancel"},
         {"Hourly Rept Mem Type", "15 min", "30 min", "Hourly Rept Memory Type"},
@@ -136,6 +132,17 @@ TfrmEcrPrgSharp750Preset::TfrmEcrPrgSharp750Preset(QWidget* owner) : TFrmEcrPrgM
     AddEdit(pgeSelect, "Till Timer", "Till Timer", 4, 420, 8);
     AddEdit(pgeSelect, "Screen Save Code", "Save Secret Code", 4, 420, 36);
     AddEdit(pgeSelect, "Hourly Report Start Time", "Hourly Report Start Time", 2, 420, 64);
+    // The two shift systems, each a group of its method and its mode.
+    gbxPriceShift = new QGroupBox("PLU Price Level Shift System", pgeSelect);
+    gbxPriceShift->setObjectName("gbxPriceShift");
+    gbxPriceShift->setGeometry(8, y + 8, 400, 80);
+    AddList(gbxPriceShift, "Method", "Auto", "Manual", "PLU Price Shift Type", 8, 20);
+    AddList(gbxPriceShift, "In Mode", "Mgr & Reg", "Mgr", "PLU Price Shift Mode", 8, 48);
+    gbxLevelShift = new QGroupBox("PLU Level Shift System", pgeSelect);
+    gbxLevelShift->setObjectName("gbxLevelShift");
+    gbxLevelShift->setGeometry(8, y + 96, 400, 80);
+    AddList(gbxLevelShift, "Method", "Auto", "Manual", "PLU Level Shift Type", 8, 20);
+    AddList(gbxLevelShift, "In Mode", "Mgr & Reg", "Mgr", "PLU Level Shift Mode", 8, 48);
 
     // Page 3: the mode codes.
     pgeCodes = new QWidget;

@@ -21,6 +21,7 @@ public:
     QTabWidget* nbkPreset;
     QWidget *pgeProhibit, *pgeSelect, *pgeCodes;
     QGroupBox *gbxZeroSkip, *gbxPrintSelect, *gbxProhibit;
+    QGroupBox *gbxPriceShift, *gbxLevelShift; // "Method" and "In Mode" of each shift system
 
     struct TFieldList {
         QComboBox* list;

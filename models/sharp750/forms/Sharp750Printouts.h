@@ -37,6 +37,8 @@ struct TQrLayoutDef {
     // Rows whose every field here is null or 0 are left out under zero skip.
     std::vector<const char*> zeroSkip;
     bool summaryEnabled = true;
+    // The name of the title band's "CONSOLIDATION" label.
+    const char* consolidationName = "lblConsolidation";
     bool HasSummary() const { return summaryCaption || !sums.empty(); }
 };
 

@@ -350,7 +350,12 @@ TFrmEcrPrgSharp450TaxTableQr::TFrmEcrPrgSharp450TaxTableQr() {
 }
 
 std::string TFrmEcrPrgSharp450TaxTableQr::FieldText(const std::string& field) const {
-    const TField* f = ReportTable.Active() ? ReportTable.FindField(field) : nullptr;
+    if (!ReportTable.Active())
+        return {};
+    const TField* f = ReportTable.FindField(field);
+    // The 750 and 600 tables name the break points "Break Point n".
+    if (!f && field.rfind("Pitch ", 0) == 0)
+        f = ReportTable.FindField("Break Point " + field.substr(6));
     return f ? f->AsString() : std::string();
 }
 

@@ -60,8 +60,8 @@ private:
 std::string TaxCurrencyText(double value);
 
 // The tax table listing, landscape: the title "Tax Table", the date, time and
-// page number; per record the labelled values and the 73 "Pitch" amounts under
-// "Pitch #" (empty for tables whose break points carry other names).
+// page number; per record the labelled values and the 73 break points under
+// "Pitch #" (the 450's "Pitch n" fields, the 750's and 600's "Break Point n").
 class TFrmEcrPrgSharp450TaxTableQr : public TFrmEcrPrgMntGrdQr {
     Q_OBJECT
 public:

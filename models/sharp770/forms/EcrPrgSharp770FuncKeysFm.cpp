@@ -19,7 +19,6 @@
 #include <QShowEvent>
 
 #include <algorithm>
-#include <map>
 
 namespace ecr {
 
@@ -63,13 +62,15 @@ TFrmEcrPrgSharp770FuncKey::TFrmEcrPrgSharp770FuncKey(QWidget* owner, std::vector
 }
 
 void TFrmEcrPrgSharp770FuncKey::Load() {
-    // An empty "Options" reads as zero bytes: numbers 0, texts empty.
+    // An empty "Options" reads as the fill: numbers 0, texts empty.
     tEcrBuf image{};
+    std::fill_n(image.begin(), kOptionsSize, fill_);
     if (tblToUse && tblToUse->Active()) {
         const TField& f = tblToUse->FieldByName("Options");
         const std::string bytes = f.IsNull() ? std::string() : f.AsBytes();
         std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), kOptionsSize), image.begin());
     }
+    read_ = image;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const F& f = fields_[i];
         switch (f.kind) {
@@ -101,9 +102,7 @@ void TFrmEcrPrgSharp770FuncKey::Load() {
 }
 
 void TFrmEcrPrgSharp770FuncKey::Save() {
-    tEcrBuf image{};
-    std::fill_n(image.begin(), kOptionsSize, fill_);
-    std::map<int, int> bytes; // the bit bytes, built from 0
+    tEcrBuf image = read_;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const F& f = fields_[i];
         switch (f.kind) {
@@ -118,27 +117,21 @@ void TFrmEcrPrgSharp770FuncKey::Save() {
             TextToHexStr(image, f.off, f.len, FromQ(static_cast<QLineEdit*>(controls_[i])->text()));
             break;
         case F::Check:
-            bytes[f.off] |= static_cast<QCheckBox*>(controls_[i])->isChecked() ? 1 << f.bit : 0;
+            BitsToHexStr(image, f.off, f.bit, 1, static_cast<QCheckBox*>(controls_[i])->isChecked() ? 1 : 0);
             break;
-        case F::ZeroByte:
-            bytes[f.off] |= 0;
-            break;
-        case F::BitsNumber:
-        case F::Choice:
-            bytes[f.off] |= 0; // the groups follow once the byte holds its boxes
-            break;
-        }
-    }
-    for (const auto& [off, value] : bytes)
-        NumToHexStr(image, off, 2, value);
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const F& f = fields_[i];
-        if (f.kind == F::BitsNumber) {
+        case F::BitsNumber: {
             const std::string s = FromQ(static_cast<QLineEdit*>(controls_[i])->text().trimmed());
             BitsToHexStr(image, f.off, f.bit, f.len, static_cast<int>(StrToInt64(s) & Mask(f.len)));
-        } else if (f.kind == F::Choice) {
+            break;
+        }
+        case F::Choice: {
             const int index = static_cast<QComboBox*>(controls_[i])->currentIndex();
-            BitsToHexStr(image, f.off, f.bit, f.len, index < 0 ? Mask(f.len) : index & Mask(f.len));
+            if (index >= 0)
+                BitsToHexStr(image, f.off, f.bit, f.len, index & Mask(f.len));
+            break;
+        }
+        case F::ZeroByte:
+            break; // shown nowhere: kept as read
         }
     }
     if (!tblToUse || !tblToUse->Active())

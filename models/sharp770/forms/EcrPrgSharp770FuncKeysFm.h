@@ -15,8 +15,9 @@ class TDataSource;
 class TTable;
 
 // The base of the kind forms: load reads "Options" into the controls, save
-// writes a new value over an area filled with the form's fill character. A
-// Choice without a selection writes all ones.
+// writes the controls over what load read (the area past the stored value
+// filled with the form's fill character), so what no control shows, and a
+// Choice without a selection, stay as read.
 class TFrmEcrPrgSharp770FuncKey : public TFrmEcrPrgMntCtrlDtl {
     Q_OBJECT
 public:
@@ -42,6 +43,7 @@ private:
     std::vector<QWidget*> controls_;
     TLoadAt loadAt_;
     char fill_;
+    tEcrBuf read_{}; // the option characters of the last load
 };
 
 #define ECR_SHARP770_KEY_FORM(Name)                                                                          \

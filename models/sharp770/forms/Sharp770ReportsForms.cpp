@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kAmt = "$###,###,###.00";
 constexpr const char* kCheckTotal = "Check Total:";
+// The 770's own layouts name their "CONSOLIDATION" label so.
+constexpr const char* kConsolidation = "lblConsol2";
 
 const TQrLayoutDef kClsdDrvThru{"TQrEcrRptSharp770ClsdDrvThru",
                                 "Drive Thru Report",
@@ -30,7 +32,9 @@ const TQrLayoutDef kClsdDrvThru{"TQrEcrRptSharp770ClsdDrvThru",
                                  {"Final Bal", "Final Amount", kAmt}},
                                 "Totals:",
                                 {{"Amount", "$###,###.00"}},
-                                {}};
+                                {},
+                                true,
+                                kConsolidation};
 
 const TQrLayoutDef kGlu{"TQrEcrRptSharp770GLU",
                         "GLU Report",
@@ -45,7 +49,9 @@ const TQrLayoutDef kGlu{"TQrEcrRptSharp770GLU",
                          {"", nullptr, "", kCheckTotal}},
                         "Total:",
                         {},
-                        {}};
+                        {},
+                        true,
+                        kConsolidation};
 
 const TQrLayoutDef kPlu{"TQrEcrRptSharp770PLU",
                         "PLU Report",
@@ -56,9 +62,11 @@ const TQrLayoutDef kPlu{"TQrEcrRptSharp770PLU",
                          {"Level", "Level"}},
                         "Totals:",
                         {{"Amount", kAmt}, {"Quantity", ""}},
-                        {"Quantity", "Amount"}};
+                        {"Quantity", "Amount"},
+                        true,
+                        kConsolidation};
 
-const TQrLayoutDef kEmplTim{"TQrEcrRptSharp770EmplTim", "Employee Time", {}, nullptr, {}, {}};
+const TQrLayoutDef kEmplTim{"TQrEcrRptSharp770EmplTim", "Employee Time", {}, nullptr, {}, {}, true, kConsolidation};
 
 // Closed checks: the quantity, date, time and final balance columns stay empty.
 class TQrEcrRptSharp770ClsdDrvThru : public TQrEcrRptSharp750 {

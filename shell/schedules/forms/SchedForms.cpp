@@ -172,7 +172,7 @@ TfmSchedSelct::TfmSchedSelct(QWidget* owner, ui::FormContext* context)
     layout->addLayout(buttons);
 
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "TfrmMainMenu" && w->isVisible())
+        if (w->objectName() == "frmMainMenu" && w->isVisible())
             move(w->x() / 2, w->y() / 2);
     if (context_.MaintOnly) {
         btnSelect->setEnabled(false);

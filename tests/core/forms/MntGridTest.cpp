@@ -95,6 +95,7 @@ TEST_F(MntTest, ProgramWithoutRecordFormHidesDetail) {
     EXPECT_EQ(grid->DetailForm(), nullptr);
 }
 
+// The value holds one part a field of the chosen index (";" between them).
 TEST_F(MntTest, SearchByIndexAsCaseInsensitivePrefix) {
     OpenGrid();
     struct Case {
@@ -111,6 +112,10 @@ TEST_F(MntTest, SearchByIndexAsCaseInsensitivePrefix) {
         {0, "x", 2, 2},     // a value the field cannot hold matches nothing
         {1, "", 1, 1},      // empty: nothing happens
         {2, "0.75", 1, 12}, // composite index: its leading field
+        {2, "1.5;ba", 12, 1},  // every field of the composite index
+        {2, "1.5;cu", 12, 12}, // the second field does not match: stays
+        {2, "2.2", 1, 2},      // a number by its leading characters
+        {0, "1", 12, 1},       // 1 before 12 in the index order
     };
     ScriptedMessages none;
     for (const Case& c : cases) {

@@ -195,6 +195,19 @@ INSTANTIATE_TEST_SUITE_P(Records, UpgradeOnRead,
                                                        {"tEcrPrgTestDept Default"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EcrTest, TheLastStoredProgramOfAClassWins) {
+    tEcrTest100 model;
+    auto prgs = std::make_unique<TArray>(ClassOf<tEcrPrg>(), &ComparePrgs, 1, 1);
+    for (const char* id : {"First", "Last"})
+        prgs->Add(std::unique_ptr<TObject>(Make<tEcrPrgTestDept>(id)));
+    prgs->Add(std::unique_ptr<TObject>(Make<tEcrPrgTestText>("T")));
+    model.SetPrgs(std::move(prgs));
+    std::unique_ptr<tEcr> back = StoreAndRead(model);
+    ASSERT_EQ(back->PrgCount(), 2);
+    EXPECT_EQ(back->FindPrgByClass("tEcrPrgTestDept")->ProgramID(), "Last");
+    EXPECT_EQ(back->FindPrgByClass("tEcrPrgTestText")->ProgramID(), "T");
+}
+
 TEST_F(EcrTest, ReportsAreBroughtUpToDateTheSameWay) {
     tEcrTest200A model;
     auto rpts = std::make_unique<TArray>(ClassOf<tEcrRpt>(), &CompareRpts, 1, 1);
@@ -301,6 +314,38 @@ TEST_F(EcrTest, ListsAreSortedByNameAndReportNamesListedOnce) {
     std::vector<std::string> reports{"stale"};
     model.MakeRptLstBx(reports);
     EXPECT_EQ(reports.size(), 1u) << "\"Daily\" and \"DAILY\" are one name";
+}
+
+// Programs and reports sort by character code, case-sensitive: capitals
+// before small letters, so "SSP" comes before "Scale Table".
+class TNamedPrg : public tEcrPrg {
+public:
+    explicit TNamedPrg(std::string name) : name_(std::move(name)) {}
+    std::string PrgName() const override { return name_; }
+
+private:
+    std::string name_;
+};
+class TNamedRpt : public tEcrRpt {
+public:
+    explicit TNamedRpt(std::string name) : name_(std::move(name)) {}
+    std::string GetRptName() const override { return name_; }
+
+private:
+    std::string name_;
+};
+
+TEST_F(EcrTest, NamesCompareByCharacterCode) {
+    struct Case {
+        const char *a, *b;
+        int result; // 0 equal, 1 a first, 2 b first
+    };
+    for (const Case& c : {Case{"SSP", "Scale Table", 1}, Case{"Scale Table", "SSP", 2}, Case{"PLU", "PLU", 0},
+                          Case{"DAILY", "Daily", 1}, Case{"Zebra", "apple", 1}, Case{"Tax", "Tax Table", 1},
+                          Case{"\xC9", "z", 2}}) {
+        EXPECT_EQ(ComparePrgs(TNamedPrg(c.a), TNamedPrg(c.b)), c.result) << c.a << " / " << c.b;
+        EXPECT_EQ(CompareRpts(TNamedRpt(c.a), TNamedRpt(c.b)), c.result) << c.a << " / " << c.b;
+    }
 }
 
 TEST_F(EcrTest, ChoosingManufacturerModelAndRomVersionKeepsOnlyTheChosenObject) {

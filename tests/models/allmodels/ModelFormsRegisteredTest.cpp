@@ -9,6 +9,7 @@
 #include "core/objects/Streamable.h"
 #include "platform/ui/FormRegistry.h"
 #include "tests/models/allmodels/BuiltModelForms.h"
+#include "tests/models/allmodels/ModelVersions.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -27,34 +27,6 @@ void PrintTo(const TBuiltModelForms& model, std::ostream* out) {
 }
 
 namespace {
-
-// The model classes of a model's folder: tEcrSharp<number>, and the 420 beside the 410.
-std::vector<std::string> ModelClassNames(const std::string& number) {
-    if (number == "410")
-        return {"tEcrSharp410", "tEcrSharp420"};
-    return {"tEcrSharp" + number};
-}
-
-// One instance of each of these model classes and of the ROM versions their
-// selection offers, each class once.
-std::vector<std::unique_ptr<tEcr>> ModelsAndVersions(const std::vector<std::string>& classNames) {
-    std::vector<std::unique_ptr<tEcr>> models;
-    std::set<std::string> seen;
-    std::vector<std::string> pending = classNames;
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        TClassRef cls = FindStreamableClass(pending[i]);
-        if (!cls || !seen.insert(pending[i]).second || cls->IsAbstract())
-            continue;
-        std::unique_ptr<TObject> object = cls->CreateInstance();
-        if (auto* model = dynamic_cast<tEcr*>(object.get())) {
-            object.release();
-            models.emplace_back(model);
-        }
-        if (const TEcrModelDecl* decl = FindEcrModelDecl(pending[i]))
-            pending.insert(pending.end(), decl->subClasses.begin(), decl->subClasses.end());
-    }
-    return models;
-}
 
 // "<model> <table or report>: <form>" for each named form not registered.
 std::vector<std::string> UnregisteredNames(const tEcr& model) {

@@ -133,6 +133,21 @@ TEST_F(Sharp410ReportsTest, ZCounterOfAReset) {
     }
 }
 
+// A reset read while the current Z counters hold no row counts from 0: 1.
+TEST_F(Sharp410ReportsTest, AnEmptyZCounterTableGivesOne) {
+    for (int m = 0; m < 2; ++m) {
+        if (m == 1)
+            UseModel(std::make_unique<tEcrSharp420>());
+        Table("CurrentZCount").OpenPrgTable().EmptyTable();
+        tEcrRptSharp410& r = Rpt("Hourly");
+        SCOPED_TRACE(r.ClassName());
+        r.SetOpt(1, 0);
+        r.SetOpt(5, 1);
+        Decode(r, {Header()});
+        EXPECT_EQ(LastAllPollsRow({"Poll Type", "Z Counter"}), "Z|1");
+    }
+}
+
 // ---- the decoders -----------------------------------------------------------------------------------
 
 TEST_F(Sharp410ReportsTest, DepartmentQuantitiesFollowTheSrvParameters) {
@@ -269,6 +284,8 @@ TEST_F(Sharp410ReportsTest, TransactionLinesAfterTheGrandTotals) {
     EXPECT_EQ(rows, (std::vector<std::string>{"1|Current GT 1|1000.5|", "2|Current GT 2|20|", "3|Current GT 3|30|",
                                               "4|Current Training|4|", "4609|(-)1|0.1|2", "28673|MONEY|0.1|2",
                                               "43981|Unknown|0.1|2"}));
+    EXPECT_FALSE(Table("CurrentGT").Table() && Table("CurrentGT").Table()->Active())
+        << "the grand totals are closed after their four rows";
 }
 
 TEST_F(Sharp410ReportsTest, The420ReadsItsOwnTables) {

@@ -108,6 +108,7 @@ TEST_F(Sharp450Model, ItemAndGroupTableMaps) {
     EXPECT_EQ(plu.DeptField, "Dept Num");
     EXPECT_EQ(plu.ScaleField, "Scale Entry");
     TItemPrgFields upc;
+    upc.PriceFields = {"Price 1", "Price 2"}; // a map used before: the list is replaced, not added to
     model->GetUPCPrgFields(upc);
     EXPECT_EQ(upc.PrgClass, "tEcrPrgSharp450UPCEAN");
     EXPECT_EQ(upc.CodeField, "UPCEAN Code");

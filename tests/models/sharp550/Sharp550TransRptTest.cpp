@@ -157,6 +157,9 @@ TEST_F(Sharp550TransRptTest, TransactionReadingOpensWithItsGrandTotals) {
             if (row.rfind(poll + "|", 0) == 0)
                 rows.push_back(row);
         EXPECT_EQ(rows, expected);
+        tEcrPrg& source = Prg(c.param4 && std::string(c.param4) != "0" ? "tEcrPrgSharp550ConsolidationGT"
+                                                                        : "tEcrPrgSharp550CurrentGT");
+        EXPECT_FALSE(source.Table() && source.Table()->Active()) << "the source is closed after its four rows";
     }
 }
 

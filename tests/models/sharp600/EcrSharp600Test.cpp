@@ -42,20 +42,19 @@ TEST_F(Sharp600Test, LinkModuleIsTheSharpLink) {
     EXPECT_EQ(askedOwner, &owner);
 }
 
-// One object of every registered listed class, each once and owned by the
+// One object of every listed class, each once and owned by the
 // model; the six 750 tables come with it; "Hourly Group" is not offered.
-TEST_F(Sharp600Test, CreatesTheRegisteredClassesOfItsLists) {
+TEST_F(Sharp600Test, CreatesEveryClassOfItsLists) {
     EXPECT_EQ(Sharp600PrgClasses().size(), 45u);
     EXPECT_EQ(Sharp600RptClasses().size(), 18u);
     EXPECT_EQ(std::set<std::string>(Sharp600PrgClasses().begin(), Sharp600PrgClasses().end()).size(), 45u);
     tEcrSharp600 model;
-    auto registered = [](const std::vector<std::string>& names) {
-        return static_cast<int>(std::count_if(names.begin(), names.end(), [](const std::string& n) {
-            return FindStreamableClass(n) != nullptr;
-        }));
-    };
-    EXPECT_EQ(model.PrgCount(), registered(Sharp600PrgClasses()));
-    EXPECT_EQ(model.RptCount(), registered(Sharp600RptClasses()));
+    for (const std::string& name : Sharp600PrgClasses())
+        EXPECT_NE(FindStreamableClass(name), nullptr) << name;
+    for (const std::string& name : Sharp600RptClasses())
+        EXPECT_NE(FindStreamableClass(name), nullptr) << name;
+    EXPECT_EQ(model.PrgCount(), 45);
+    EXPECT_EQ(model.RptCount(), 18);
     for (const char* cls :
          {"tEcrPrgSharp600FileAlloc", "tEcrPrgSharp750CurrencyTxt", "tEcrPrgSharp750DateTime",
           "tEcrPrgSharp750DeptGrp", "tEcrPrgSharp750FunctionText", "tEcrPrgSharp750PLUGrp",

@@ -47,9 +47,9 @@ TEST(Sharp700Lists, TheSixHundredListWithItsDifferences) {
     EXPECT_EQ(Sharp700RptClasses().size(), 18u);
 }
 
-// One object of every registered listed class, each once; the 700's own item
-// classes and report, and the 600 keyboard, are never among them.
-TEST_F(Sharp700Test, CreatesTheRegisteredClassesOfItsLists) {
+// One object of every listed class, each once; the 700's own item classes and
+// report, and the 600 keyboard, are never among them.
+TEST_F(Sharp700Test, CreatesEveryClassOfItsLists) {
     tEcrSharp700 model;
     std::set<std::string> made;
     for (int i = 1; i <= model.PrgCount(); ++i) {
@@ -61,8 +61,9 @@ TEST_F(Sharp700Test, CreatesTheRegisteredClassesOfItsLists) {
             << name;
     }
     for (const std::string& name : Sharp700PrgClasses())
-        if (FindStreamableClass(name))
-            EXPECT_TRUE(made.count(name)) << name;
+        EXPECT_TRUE(made.count(name)) << name;
+    EXPECT_EQ(model.PrgCount(), 47);
+    EXPECT_EQ(model.RptCount(), 18);
     for (int i = 1; i <= model.RptCount(); ++i)
         EXPECT_NE(
             std::find(Sharp700RptClasses().begin(), Sharp700RptClasses().end(), model.Rpt(i)->ClassName()),

@@ -47,9 +47,9 @@ TEST_P(VariantTest, GeometryAndNames) {
     EXPECT_EQ(model->GetFileAllocPrgName(), "tEcrPrgSharp750FileAlloc");
 }
 
-// Each variant holds one object of every registered class of its own list,
+// Each variant holds one object of every class of its own list,
 // owned by it, and none of another's.
-TEST_P(VariantTest, CreatesTheRegisteredClassesOfItsList) {
+TEST_P(VariantTest, CreatesEveryClassOfItsList) {
     const VariantCase& c = GetParam();
     std::unique_ptr<tEcrSharp750> model = c.make();
     if (!c.prgs) {
@@ -57,13 +57,12 @@ TEST_P(VariantTest, CreatesTheRegisteredClassesOfItsList) {
         EXPECT_EQ(model->RptCount(), 0);
         return;
     }
-    auto registered = [](const std::vector<std::string>& names) {
-        return static_cast<int>(std::count_if(names.begin(), names.end(), [](const std::string& n) {
-            return FindStreamableClass(n) != nullptr;
-        }));
-    };
-    EXPECT_EQ(model->PrgCount(), registered(*c.prgs));
-    EXPECT_EQ(model->RptCount(), registered(*c.rpts));
+    for (const std::string& name : *c.prgs)
+        EXPECT_NE(FindStreamableClass(name), nullptr) << name;
+    for (const std::string& name : *c.rpts)
+        EXPECT_NE(FindStreamableClass(name), nullptr) << name;
+    EXPECT_EQ(model->PrgCount(), static_cast<int>(c.prgs->size()));
+    EXPECT_EQ(model->RptCount(), static_cast<int>(c.rpts->size()));
     tEcrPrg* fileAlloc = model->FindPrgByClass("tEcrPrgSharp750FileAlloc");
     ASSERT_NE(fileAlloc, nullptr);
     EXPECT_EQ(fileAlloc->Owner(), model.get());

@@ -40,15 +40,13 @@ TEST_F(Sharp770Test, ChosenAsItIsUnderSharp) {
     EXPECT_NE(FindStreamableClass("tEcrSharp770"), nullptr);
 }
 
-// The model holds one object of each registered class its lists name, owned by
-// it; the names of classes not registered are skipped.
-TEST_F(Sharp770Test, CreatesTheRegisteredClassesOfItsLists) {
+// The model holds one object of each class its lists name, owned by it; a
+// listed class missing from the registry fails.
+TEST_F(Sharp770Test, CreatesEveryClassOfItsLists) {
     auto expected = [](const std::vector<std::string>& names) {
-        std::multiset<std::string> set;
         for (const std::string& n : names)
-            if (FindStreamableClass(n))
-                set.insert(n);
-        return set;
+            EXPECT_NE(FindStreamableClass(n), nullptr) << n;
+        return std::multiset<std::string>(names.begin(), names.end());
     };
     std::multiset<std::string> prgs, rpts;
     for (int i = 1; i <= model->PrgCount(); ++i) {

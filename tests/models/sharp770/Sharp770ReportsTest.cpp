@@ -2,6 +2,8 @@
 // blocks into report rows, the transactions' grand totals and the time-keeping
 // answer over a decoded employee-time poll.
 #include "models/sharp770/Sharp770Reports.h"
+#include "core/framework/Globals.h"
+#include "core/framework/TableScan.h"
 #include "core/objects/Streamable.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp770/Sharp770TestSupport.h"
@@ -54,6 +56,45 @@ protected:
         return rows;
     }
 };
+
+// Three report tables name an older file after their own: a folder that still
+// holds only the older file gets its rows in the table of today.
+TEST_F(Rpt770Test, AnOlderReportTableIsTakenOver) {
+    struct Case {
+        const char* cls;
+        const char* older;
+    };
+    for (const Case& c : {Case{"tEcrRptSharp770DeptMrkDwn", "tEcrRptSharp770DeptMrkdwn.DB"},
+                          Case{"tEcrRptSharp770HourlyGrp", "tEcrRptSharp770HourlyGrp.DB"}}) {
+        SCOPED_TRACE(c.cls);
+        tEcrRpt& rpt = Rpt(c.cls);
+        const TTableDef def = rpt.TableDefinition();
+        EXPECT_EQ(def.fileName, rpt.RptTableFileName() + ";" + c.older);
+        const std::filesystem::path folder = GetAliasDirectory(rpt.DataBaseName());
+        {
+            TTable old;
+            old.SetDatabaseName(rpt.DataBaseName());
+            old.SetTableName(c.older);
+            FillTableDefs(def, old.FieldDefs(), old.IndexDefs());
+            old.CreateTable();
+            old.Open();
+            old.Append();
+            old.FieldByName("Poll Id").SetAsInteger(77);
+            old.Post();
+            old.Close();
+        }
+        ASSERT_FALSE(TableFileExists(folder, rpt.RptTableFileName()));
+        rpt.RptTableRestruct(folder);
+        TTable now;
+        now.SetDatabaseName(rpt.DataBaseName());
+        now.SetTableName(rpt.TableName());
+        now.Open();
+        ASSERT_EQ(now.RecordCount(), 1);
+        EXPECT_EQ(now.FieldByName("Poll Id").AsInteger(), 77);
+    }
+    EXPECT_EQ(Rpt("tEcrRptSharp770IngrdntStck").TableDefinition().fileName,
+              "tEcrRptSharp770IgtStk.DB;tEcrRptSharp770IgtStk.DB");
+}
 
 TEST_F(Rpt770Test, Constants) {
     struct Row {

@@ -173,6 +173,25 @@ TEST_F(TableTest, FindKeyNearestAndLocate) {
         }
     }
     EXPECT_TRUE(t->Locate("Number;Name", {TVariant(30), TVariant("Banana")}));
+    // A typed partial key on a numeric field matches the number's leading digits.
+    struct NumberCase {
+        std::string typed;
+        TLocateOptions options;
+        int found; // 0: not found
+    } numberCases[] = {
+        {"3", loPartialKey, 30},
+        {"2", loPartialKey, 20},
+        {"20", loPartialKey, 20},
+        {"4", loPartialKey, 0},
+        {"3", 0, 0},
+    };
+    for (const auto &c : numberCases) {
+        t->First();
+        bool ok = t->Locate("Number", {TVariant(c.typed)}, c.options);
+        EXPECT_EQ(ok, c.found != 0) << c.typed;
+        if (ok)
+            EXPECT_EQ(t->FieldByName("Number").AsInteger(), c.found) << c.typed;
+    }
 
     t->SetIndexName("ByNameCI");
     EXPECT_TRUE(t->FindKey({"BANANA"}));

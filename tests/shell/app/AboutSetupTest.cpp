@@ -6,6 +6,7 @@
 #include "tests/core/framework/forms/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include "platform/attach/AttachedData.h"
 #include "shell/app/AboutBox.h"
 #include "shell/app/GetString.h"
 #include "shell/app/SetupMenu.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,30 @@ TEST(AboutBoxText, OperatingSystemWithAndWithoutServiceText) {
     EXPECT_EQ(FormatOsText("Linux", 6, 1, 76, ""), "Linux 6.1 (Build 76)");
     EXPECT_EQ(FormatOsText("Linux", 6, 1, 76, "Debian GNU/Linux 12 (bookworm)"),
               "Linux 6.1 (Build 76: Debian GNU/Linux 12 (bookworm))");
+}
+
+// On a platform of neither Windows family the text is the name with the major
+// and minor version.
+TEST(AboutBoxText, ThisSystemsTextIsNameMajorMinor) {
+    const QString text = QString::fromStdString(SystemOsText());
+    EXPECT_TRUE(QRegularExpression("^\\S+ \\d+\\.\\d+$").match(text).hasMatch()) << text.toStdString();
+}
+
+// Without a reader put in by a test, the about box reads the program file's
+// own attached blocks: a file marked by ecrattach shows the label.
+TEST(AboutBoxForm, TheProgramReadsItsAttachedBlock) {
+    TAttachedDataReader program = SetAttachedDataReader({});
+    SetAttachedDataReader(program);
+    ASSERT_TRUE(program);
+    const auto dir = MakeTempDir("attached");
+    WriteFileBytes(dir / "ecrpoll", "program");
+    EXPECT_EQ(program(dir / "ecrpoll", "PreReleaseData"), std::nullopt);
+    AppendAttachedBlock(dir / "ecrpoll", "PreReleaseData", "PRERELEASE\r\n");
+    const std::optional<std::string> block = program(dir / "ecrpoll", "PreReleaseData");
+    ASSERT_TRUE(block);
+    EXPECT_TRUE(IsPreReleaseData(*block));
+    TAboutBox box; // the test program carries no block
+    EXPECT_FALSE(box.lblPreRelease->isVisibleTo(&box));
 }
 
 TEST(AboutBoxText, OnlyAnExactFirstLineMarksAPreRelease) {

@@ -267,6 +267,18 @@ TEST_F(SchedFormsTest, ScheduleListRunUseSetsRunModeAndDelay) {
     EXPECT_TRUE(list.rgMode->isHidden());
 }
 
+// The list opens at half of the main form's left and top coordinates.
+TEST_F(SchedFormsTest, ScheduleListIsPlacedOverTheMainForm) {
+    QWidget mainForm;
+    mainForm.setObjectName("frmMainMenu");
+    mainForm.move(400, 300);
+    mainForm.show();
+    ASSERT_EQ(mainForm.pos(), QPoint(400, 300));
+    TSchedSelectContext ctx;
+    TfmSchedSelct form(nullptr, &ctx);
+    EXPECT_EQ(form.pos(), QPoint(200, 150));
+}
+
 TEST_F(SchedFormsTest, EditRenamesTheRecordAndDuplicateCancelledChangesNothing) {
     AddScript("Nightly", 1);
     InsertSchedule(*MakeSchedule("Old", {{"REG1", At(1, 0)}}));

@@ -158,6 +158,42 @@ TEST(CodecRead, DatesAndTimes) {
     EXPECT_THROW(BcdStrToTime(Buf("0960"), 0, 4), EConvertError);
 }
 
+// The register functions' packed date codec and the image codec follow one
+// rule: the empty date is written as zeros, a year two digits cannot tell
+// apart is refused, and what is written reads back as the same date.
+TEST(CodecDates, OneRuleForThePackedAndTheImageCodecs) {
+    struct Case {
+        TDateTime date;
+        const char* image; // six digit characters, null when refused
+        std::uint8_t packed[3];
+    };
+    const Case cases[] = {
+        {0, "000000", {0x00, 0x00, 0x00}},
+        {EncodeDate(1990, 1, 2), "020190", {0x02, 0x01, 0x90}},
+        {EncodeDate(2089, 12, 31), "311289", {0x31, 0x12, 0x89}},
+        {EncodeDate(1989, 12, 31), nullptr, {}},
+        {EncodeDate(2090, 1, 1), nullptr, {}},
+    };
+    tEcrFnct f;
+    for (const Case& c : cases) {
+        tEcrBuf packed{};
+        tEcrBuf image = Buf();
+        if (!c.image) {
+            EXPECT_THROW(f.DateToBuf(packed, 0, 3, doDDMMYY, c.date), ERangeError);
+            EXPECT_THROW(DateToBcdStr(image, 0, 6, doDDMMYY, c.date), ERangeError);
+            EXPECT_EQ(packed, tEcrBuf{}) << "a refused date writes nothing";
+            continue;
+        }
+        f.DateToBuf(packed, 0, 3, doDDMMYY, c.date);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(static_cast<std::uint8_t>(packed[static_cast<size_t>(i)]), c.packed[i]) << c.image;
+        DateToBcdStr(image, 0, 6, doDDMMYY, c.date);
+        EXPECT_EQ(GetChars(image, 0, 6), c.image);
+        EXPECT_EQ(f.DateFromBuf(packed, 0, 3, doDDMMYY), c.date) << c.image;
+        EXPECT_EQ(BcdStrToDate(image, 0, 6, doDDMMYY), c.date) << c.image;
+    }
+}
+
 // Bad arguments stop the codec and leave the buffer as it was.
 TEST(CodecErrors, RefuseWhatDoesNotFit) {
     const struct {

@@ -4,6 +4,7 @@
 #include "core/forms/EcrPrgMntGrdQr.h"
 #include "core/forms/MntForms.h"
 #include "models/sharp3300/Sharp3300Catalogue.h"
+#include "models/sharp3300/Sharp3300Keys.h"
 #include "models/sharp3300/forms/EcrPrgSharp3300FuncKeysFm.h"
 #include "models/sharp3300/forms/EcrPrgSharp3300PLUSaleFm.h"
 #include "models/sharp3300/forms/Sharp3300ListsForms.h"
@@ -16,11 +17,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -46,10 +49,8 @@ protected:
 TEST_F(Sharp3300FormsTest, EveryFormAndListingTheTablesNameExists) {
     for (const TSharp3300PrgSpec& spec : Sharp3300Catalogue()) {
         tEcrPrg& p = Prg(*model, spec.className);
-        static const std::vector<std::string> later = {
-            "TfrmEcrPrgSharp3300FuncKeys"};
         for (const std::string& name : {p.GetFormClass(), p.GetDetailForm(), p.GetGrdRptForm()}) {
-            if (name.empty() || std::find(later.begin(), later.end(), name) != later.end())
+            if (name.empty())
                 continue;
             EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(name)) << p.ClassName() << " " << name;
         }
@@ -173,6 +174,41 @@ TEST_F(Sharp3300FormsTest, PresetCombosStandForTheirFlags) {
     EXPECT_EQ(form.checks.size(), 24u);
 }
 
+// Each group holds its own controls: the check boxes of the first page in
+// their three groups, the method and mode lists in their shift system.
+TEST_F(Sharp3300FormsTest, PresetGroupsHoldTheirControls) {
+    auto& form = Open<TfrmEcrPrgSharp3300Preset>("tEcrPrgSharp3300Preset", "TfrmEcrPrgSharp3300Preset", {});
+    struct Case {
+        const char* group;
+        const char* title;
+        std::vector<const char*> controls;
+    };
+    const Case cases[] = {
+        {"gbxFunctionProhibit", "Function Prohibit", {"DBCheckBox1", "DBCheckBox13", "DBCheckBox14"}},
+        {"gbxZeroSkip", "Zero Skip In Report", {"chkServer", "chkTransRpt", "chkDailyNet"}},
+        {"gbxPrintSelect", "Print Select", {"chkPrintNumPrchs", "chkTimePrint", "PrintonRollPrinter",
+                                            "SharePrintDeptRpt"}},
+        {"gbxLevelShift", "PLU Level Shift System", {"cbxPLUMethod", "cbxPLUIn"}},
+        {"gbxPriceShift", "PLU Price Level Shift System", {"cbxPriceMethod", "cbxPriceIN"}},
+    };
+    for (const Case& c : cases) {
+        auto* group = form.findChild<QGroupBox*>(c.group);
+        ASSERT_NE(group, nullptr) << c.group;
+        EXPECT_EQ(group->title().toStdString(), c.title);
+        for (const char* name : c.controls)
+            EXPECT_NE(group->findChild<QWidget*>(name), nullptr) << c.group << " " << name;
+    }
+    EXPECT_EQ(form.gbxFunctionProhibit->findChildren<QCheckBox*>().size(), 14);
+    EXPECT_EQ(form.gbxZeroSkip->findChildren<QCheckBox*>().size(), 6);
+    EXPECT_EQ(form.gbxPrintSelect->findChildren<QCheckBox*>().size(), 4);
+    for (QGroupBox* shift : {form.gbxLevelShift, form.gbxPriceShift}) {
+        QStringList labels;
+        for (auto* l : shift->findChildren<QLabel*>())
+            labels << l->text();
+        EXPECT_EQ(labels, (QStringList{"Method", "In Mode"}));
+    }
+}
+
 TEST_F(Sharp3300FormsTest, SaleListPicksPlusFromThePluTable) {
     FillRows(Prg(*model, "tEcrPrgSharp3300PLU"),
              {{{"PLU Num", "1234"}, {"Price Name 1", "WIDGET"}, {"Price 1", "3"}}});
@@ -276,6 +312,92 @@ TEST_F(Sharp3300FormsTest, FunctionKeyFormsWriteTheirOptions) {
     EXPECT_EQ(list.DataModule().FindKey(23), nullptr);
     EXPECT_EQ(list.DataModule().FindKey(61)->Title, "Gratuity %");
     EXPECT_FALSE(list.btnOK->isVisibleTo(&list));
+}
+
+// Every kind form stores what it shows over what it read: each bit and
+// character no control covers keeps the value the register sent.
+TEST_F(Sharp3300FormsTest, FunctionKeyFormsKeepWhatTheyDoNotShow) {
+    tEcrPrg& keys = Prg(*model, "tEcrPrgSharp3300FuncKeys");
+    TTable& t = keys.OpenPrgTable();
+    TDataSource keySource(&t);
+    for (int key = 1; key <= kSharp3300FuncKeyCount; ++key) {
+        const std::vector<TFuncKeyOption> rows = Sharp3300FuncKeyOptions(key);
+        if (rows.empty())
+            continue;
+        SCOPED_TRACE(key);
+        // The bits the form covers, byte by byte; the others are set.
+        std::vector<int> shown(kSharp3300FuncKeyOptionsSize / 2, 0);
+        for (const TFuncKeyOption& o : rows) {
+            const int byte = o.off / 2;
+            switch (o.kind) {
+            case TFuncKeyOption::Number:
+            case TFuncKeyOption::Text:
+                for (int b = o.off / 2; b < (o.off + o.len + 1) / 2; ++b)
+                    shown[static_cast<size_t>(b)] = 0xFF;
+                break;
+            case TFuncKeyOption::Check:
+                shown[static_cast<size_t>(byte)] |= 1 << o.bit;
+                break;
+            case TFuncKeyOption::Choice:
+            case TFuncKeyOption::BitsNumber:
+                shown[static_cast<size_t>(byte)] |= ((1 << o.len) - 1) << o.bit;
+                break;
+            case TFuncKeyOption::ZeroByte:
+                break;
+            }
+        }
+        std::string image;
+        for (int b = 0; b < kSharp3300FuncKeyOptionsSize / 2; ++b) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", ~shown[static_cast<size_t>(b)] & 0xFF);
+            image += hex;
+        }
+        ASSERT_TRUE(t.FindKey({TVariant(static_cast<int64_t>(key))}));
+        t.Edit();
+        t.FieldByName("Options").SetAsBytes(image);
+        auto* form = new TFrmEcrPrgSharp3300FuncKey(nullptr, key);
+        form->InitMnt(nullptr, &t, &keySource);
+        form->show();
+        form->FormActivate();
+        form->btnOK->click();
+        delete form;
+        ASSERT_TRUE(t.FindKey({TVariant(static_cast<int64_t>(key))}));
+        EXPECT_EQ(t.FieldByName("Options").AsBytes(), image);
+    }
+}
+
+// The tender kinds show the CAT 2 and CAT 3 transaction types (three
+// characters each, at 10 and 16) and write what is typed there.
+TEST_F(Sharp3300FormsTest, TenderFormsShowTheCatTransTypes) {
+    tEcrPrg& keys = Prg(*model, "tEcrPrgSharp3300FuncKeys");
+    TTable& t = keys.OpenPrgTable();
+    TDataSource keySource(&t);
+    for (int key : {30, 36, 44}) {
+        SCOPED_TRACE(key);
+        std::string image(136, '0');
+        image.replace(10, 6, "414243");
+        image.replace(16, 6, "58595A");
+        ASSERT_TRUE(t.FindKey({TVariant(static_cast<int64_t>(key))}));
+        t.Edit();
+        t.FieldByName("Options").SetAsBytes(image);
+        auto* form = new TFrmEcrPrgSharp3300FuncKey(nullptr, key);
+        form->InitMnt(nullptr, &t, &keySource);
+        form->show();
+        form->FormActivate();
+        auto* cat2 = form->findChild<QLineEdit*>("edtCat2TransType");
+        auto* cat3 = form->findChild<QLineEdit*>("edtCat3TransType");
+        ASSERT_NE(cat2, nullptr);
+        ASSERT_NE(cat3, nullptr);
+        EXPECT_EQ(cat2->text().toStdString(), "ABC");
+        EXPECT_EQ(cat3->text().toStdString(), "XYZ");
+        EXPECT_EQ(cat2->maxLength(), 3);
+        cat2->setText("D`");
+        form->btnOK->click();
+        delete form;
+        ASSERT_TRUE(t.FindKey({TVariant(static_cast<int64_t>(key))}));
+        const std::string options = t.FieldByName("Options").AsBytes();
+        EXPECT_EQ(options.substr(10, 12), "44FF0058595A") << "\"`\" is written as FF, the rest filled with 0";
+    }
 }
 
 TEST_F(Sharp3300FormsTest, ListingsPrintTheirRecords) {

@@ -44,7 +44,9 @@ TEST_F(Sharp450OptionForms, SrvFormStoresItsListsAndCheckBoxes) {
               std::vector<std::string>{"4|1|True|0"});
 }
 
-TEST_F(Sharp450OptionForms, PresetFormStoresTheHourlyListAndNoChoiceAsZero) {
+// A received value the hourly list does not offer is shown as no choice and
+// kept on OK, so it is sent back as received; a choice is stored as its index.
+TEST_F(Sharp450OptionForms, PresetFormStoresTheHourlyListAndKeepsAValueItDoesNotOffer) {
     SetRows(Prg("tEcrPrgSharp450Preset"), {{{"Hourly Report Mem Type", "7"}, {"Till Timer", "45"}}});
     auto* f = Open<TFrmEcrPrgSharp450Preset>("tEcrPrgSharp450Preset");
     EXPECT_EQ(f->CheckBoxes.size(), 37u);
@@ -55,7 +57,13 @@ TEST_F(Sharp450OptionForms, PresetFormStoresTheHourlyListAndNoChoiceAsZero) {
     EXPECT_EQ(till->text(), "45");
     f->btnOKClick(f->btnOK);
     TTable& t = prg->OpenPrgTable();
-    EXPECT_EQ(Rows(t, {"Hourly Report Mem Type", "Till Timer"}), std::vector<std::string>{"0|45"});
+    EXPECT_EQ(Rows(t, {"Hourly Report Mem Type", "Till Timer"}), std::vector<std::string>{"7|45"});
+
+    delete form.data();
+    auto* again = Open<TFrmEcrPrgSharp450Preset>("tEcrPrgSharp450Preset");
+    again->cbxHourlyReportMemType->setCurrentIndex(1);
+    again->btnOKClick(again->btnOK);
+    EXPECT_EQ(Rows(prg->OpenPrgTable(), {"Hourly Report Mem Type"}), std::vector<std::string>{"1"});
 }
 
 TEST_F(Sharp450OptionForms, PluFormGoesToTheTypedCodeOrMakesTheItem) {

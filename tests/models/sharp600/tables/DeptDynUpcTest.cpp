@@ -254,6 +254,16 @@ TEST_F(Sharp600DynSaleTest, APluSaleListHasNoEffect) {
     EXPECT_EQ(PluStamp(), -1);
 }
 
+// A PLU sale list that ends before its price would stop a PLU send; the
+// Dynamic UPC send never reads it.
+TEST_F(Sharp600DynSaleTest, AMalformedPluSaleListDoesNotStopTheSend) {
+    auto& u = Item();
+    AddList("tEcrPrgSharp600PluSale", "1\r\n1\r\nPLU0001\r\n");
+    EXPECT_EQ(Send(u, 110).substr(104, 6), "000250");
+    AddList("tEcrPrgSharp600DynUPCSale", "1\r\n1\r\nPLU0001\r\n$2.50\r\n$1.99\r\n");
+    EXPECT_EQ(Send(u, 110).substr(104, 6), "000199");
+}
+
 // ---- Preset ---------------------------------------------------------------------------------
 
 TEST_F(Sharp600TablesTest, PresetOfZerosAndItsNumbers) {

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -125,6 +127,33 @@ TEST_F(KeysFormsTest, PresetListsShowTheirFieldsAndWriteThemOnOk) {
     EXPECT_TRUE(table->FieldByName("Shift Key Action").AsBoolean());
     EXPECT_FALSE(table->FieldByName("Drive Screen").AsBoolean());
     EXPECT_EQ(table->State(), dsBrowse);
+}
+
+// The shift systems are groups, each holding its "Method" and "In Mode" lists.
+TEST_F(KeysFormsTest, PresetShiftSystemsAreGroupsOfMethodAndMode) {
+    OpenTable("tEcrPrgSharp750Preset");
+    auto* f = Open<TfrmEcrPrgSharp750Preset>(prg);
+    struct Case {
+        const char* group;
+        const char* title;
+        const char* method;
+        const char* mode;
+    };
+    for (const Case& c : {Case{"gbxPriceShift", "PLU Price Level Shift System", "cbxPLUPriceShiftType",
+                               "cbxPLUPriceShiftMode"},
+                          Case{"gbxLevelShift", "PLU Level Shift System", "cbxPLULevelShiftType",
+                               "cbxPLULevelShiftMode"}}) {
+        auto* group = f->findChild<QGroupBox*>(c.group);
+        ASSERT_TRUE(group) << c.group;
+        EXPECT_EQ(group->title().toStdString(), c.title);
+        QStringList labels;
+        for (auto* l : group->findChildren<QLabel*>())
+            labels << l->text();
+        EXPECT_EQ(labels, (QStringList{"Method", "In Mode"})) << c.group;
+        EXPECT_TRUE(group->findChild<QComboBox*>(c.method)) << c.method;
+        EXPECT_TRUE(group->findChild<QComboBox*>(c.mode)) << c.mode;
+    }
+    EXPECT_EQ(f->Lists().size(), 19u);
 }
 
 // ---- key forms --------------------------------------------------------------

@@ -213,7 +213,7 @@ TEST_F(TaxFormTest, OkWritesWhatTheTypeKeeps) {
     }
 }
 
-TEST_F(TaxFormTest, ListingPrintsTheRecordAndEmptyPitches) {
+TEST_F(TaxFormTest, ListingPrintsTheRecordAndItsBreakPoints) {
     SetOneRow(*prg, {{"Number", "1"},
                      {"Type", "2"},
                      {"Rate", "0.0825"},
@@ -242,6 +242,8 @@ TEST_F(TaxFormTest, ListingPrintsTheRecordAndEmptyPitches) {
         for (int n = row * 19 + 1; n <= std::min(73, row * 19 + 19); ++n)
             captions += (captions.empty() ? "" : " | ") + std::to_string(n);
         expected.push_back(captions);
+        if (row == 0)
+            expected.push_back("1"); // "Break Point 1" prints under its number
     }
     EXPECT_EQ(rest, expected);
 }

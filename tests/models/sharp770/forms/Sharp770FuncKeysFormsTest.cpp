@@ -126,20 +126,25 @@ TEST_F(FuncKeys770FormsTest, TenderBitsTextsAndKitchenPrinters) {
     EXPECT_EQ(Check("cbxClosedGC"), nullptr);
 }
 
-TEST_F(FuncKeys770FormsTest, NulFilledKindsKeepOnlyTheirCharacters) {
+// A kind form writes its controls over what it read: the characters and
+// bits no control shows stay as the register sent them.
+TEST_F(FuncKeys770FormsTest, KindFormsWriteOnlyWhatTheyShow) {
     Open<TfrmEcrPrgSharp770FuncKeyEatIn>(std::string(136, '7'));
     EXPECT_TRUE(Check("chkTax3")->isChecked()); // 77: bits 0 to 2
     Check("chkTax1")->setChecked(false);
     Check("chkTax3")->setChecked(false);
-    std::string expected(136, '\0');
-    expected.replace(4, 2, "02");
+    std::string expected(136, '7');
+    expected.replace(4, 2, "72"); // bits 4 to 6 are no tax flags
     EXPECT_EQ(Saved(), expected);
     form.reset();
     Open<TfrmEcrPrgSharp770FuncKeyService>(std::string(136, '7'));
-    const std::string service = Saved();
-    EXPECT_EQ(service.substr(0, 2), std::string(2, '\0'));
-    EXPECT_EQ(service.substr(4, 2), "00");
-    EXPECT_EQ(service.substr(8, 14), std::string(14, '\0'));
+    EXPECT_EQ(Saved(), std::string(136, '7')) << "the byte at 4, shown nowhere, is kept too";
+    // A value shorter than the area: the rest is the form's fill.
+    form.reset();
+    Open<TfrmEcrPrgSharp770FuncKeyEatIn>(std::string(6, '7'));
+    expected = std::string(136, '\0');
+    expected.replace(0, 6, "777777");
+    EXPECT_EQ(Saved(), expected);
 }
 
 TEST_F(FuncKeys770FormsTest, CheckCashingReceiptsAndEmptyOptions) {
@@ -151,8 +156,8 @@ TEST_F(FuncKeys770FormsTest, CheckCashingReceiptsAndEmptyOptions) {
     EXPECT_EQ(Edit("edtReceipt")->text().toStdString(), "4");
 }
 
-// A group value without an item shows no selection and is written back as all ones.
-TEST_F(FuncKeys770FormsTest, ListWithoutItemWritesAllOnes) {
+// A group value without an item shows no selection and is written back as it was.
+TEST_F(FuncKeys770FormsTest, ListWithoutItemKeepsItsValue) {
     Open<TfrmEcrPrgSharp770FuncKeyCaChkCatF>(std::string("C1") + std::string(134, '0'));
     EXPECT_EQ(List("cbsCat1Action")->currentIndex(), -1);
     EXPECT_TRUE(Check("cbxExpiration")->isChecked());

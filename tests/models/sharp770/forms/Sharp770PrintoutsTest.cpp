@@ -2,6 +2,7 @@
 // text lines, and the Server report's option dialog.
 #include "core/framework/EcrForms.h"
 #include "core/framework/EcrRpt.h"
+#include "models/sharp750/forms/Sharp750Printouts.h"
 #include "models/sharp770/forms/Sharp770ReportsForms.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp770/forms/Sharp770PrintFixture.h"
@@ -59,6 +60,31 @@ TEST_F(Printout770Test, GluTotalsRunAndZeroLinesDisappear) {
                         "GLU Num | Amount | Quantity | Date | Time | Server | Machine | Table",
                         "100 | 3/1/2024 | 7 | 2", "$12.50 | 2.00 | Check Total:",
                         "$1.25 | 1.00 | Check Total:", "Total: | $13.75 | 3"}));
+}
+
+// The 770's own layouts name their consolidation label lblConsol2.
+TEST_F(Printout770Test, OwnLayoutsNameTheConsolidationLabelConsol2) {
+    std::function<void(TQrEcrRpt&)> printing = Sharp750PrintoutObserver();
+    std::vector<std::string> names;
+    Sharp750PrintoutObserver() = [&](TQrEcrRpt& qr) {
+        const bool own = qr.FindControl("lblConsol2") != nullptr;
+        const bool shared = qr.FindControl("lblConsolidation") != nullptr;
+        names.push_back(own && !shared ? "lblConsol2" : shared ? "lblConsolidation" : "none");
+        if (printing)
+            printing(qr);
+    };
+    const std::pair<const char*, TFieldValues> polls[] = {
+        {"tEcrRptSharp770DrvThruClsd", {{"Rec Num", "1"}, {"Car Code", "12"}, {"Amount", "1"}}},
+        {"tEcrRptSharp770Glu", {{"Rec Num", "1"}, {"Data Num", "1"}, {"GLU Code", "100"}}},
+        {"tEcrRptSharp770Plu", {{"PLU NUM", "1"}, {"Level", "1"}, {"Amount", "1"}}}};
+    for (const auto& [cls, row] : polls) {
+        tEcrRpt& rpt = Rpt(cls);
+        const int poll = AddPoll(rpt, -1);
+        AddRows(rpt, poll, {row});
+        rpt.Present(false, poll);
+    }
+    Sharp750PrintoutObserver() = printing;
+    EXPECT_EQ(names, (std::vector<std::string>{"lblConsol2", "lblConsol2", "lblConsol2"}));
 }
 
 TEST_F(Printout770Test, PluSkipsZeroLines) {
