@@ -159,13 +159,14 @@ TEST_F(SelectionFormsTest, CancelChoosesNoProgram) {
 
 TEST_F(SelectionFormsTest, ReportsNamedAlikeAreListedOnceAndTheFirstIsCopied) {
     std::unique_ptr<tEcrRpt> chosen;
-    DriveModals({Look("lbRptSlct", [&](QDialog&, QListWidget& lb) { Click(lb, "Daily"); })},
+    // By character code "DAILY" comes before "Daily": the first of the two is listed and copied.
+    DriveModals({Look("lbRptSlct", [&](QDialog&, QListWidget& lb) { Click(lb, "DAILY"); })},
                 [&] { chosen = model->SelectARpt(); });
     EXPECT_EQ(seen.caption, "Report Selection");
     EXPECT_EQ(seen.label, "Select a report  or cancel");
-    EXPECT_EQ(seen.items, QStringList{"Daily"});
+    EXPECT_EQ(seen.items, QStringList{"DAILY"});
     ASSERT_NE(chosen, nullptr);
-    EXPECT_EQ(chosen->ClassName(), "tEcrRptTestDaily");
+    EXPECT_EQ(chosen->ClassName(), "tEcrRptTestDailyCopy");
     EXPECT_EQ(chosen->Owner(), model.get());
 }
 
