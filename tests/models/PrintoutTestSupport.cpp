@@ -1,5 +1,7 @@
 #include "tests/models/PrintoutTestSupport.h"
 
+#include "platform/print/QrRender.h"
+
 #include "core/framework/AllPolls.h"
 #include "platform/db/Table.h"
 
@@ -97,10 +99,22 @@ std::vector<std::string> TPrintoutCapture::Print(tEcrRpt& rpt, int pollId) {
     return lines;
 }
 
+namespace {
+// No printer is chosen: the print dialog is declined, the printout's lines are still captured.
+class TDeclinedPrint : public TQrPrintService {
+public:
+    bool SetUpPrinter(QPrinter&, QWidget*) override { return false; }
+    bool UseDefaultPrinter(QPrinter&) override { return false; }
+};
+} // namespace
+
 std::vector<std::string> PrintedLines(TQrEcrRpt& qr, int pollId) {
     std::vector<std::string> lines;
     qr.AfterPrint = [&lines](TQrReport& r) { lines = r.Document().TextLines(); };
+    TDeclinedPrint declined;
+    TQrPrintService* previous = TQrPrintService::Install(&declined);
     qr.PresentPoll(pollId, false);
+    TQrPrintService::Install(previous);
     return lines;
 }
 
