@@ -419,9 +419,6 @@ protected:
 };
 
 TEST_P(LinkE2e, Tables) {
-    if (ModelFamily(GetParam()) == "450")
-        GTEST_SKIP() << "the 450 tables crash the suite (a segmentation fault after the Date Time round trip): "
-                        "an open finding";
     std::vector<tEcrPrg*> sendOnly;
     for (int i = 1; i <= Model().PrgCount(); ++i) {
         tEcrPrg& prg = *Model().Prg(i);
@@ -562,8 +559,6 @@ protected:
 };
 
 TEST_P(LinkE2eFaults, EachFaultEndsAsTheLinkRulesSayAndKeepsTheTable) {
-    if (ModelFamily(GetParam()) == "450")
-        GTEST_SKIP() << "the 450 department send crashes the suite (a segmentation fault): an open finding";
     tEcrPrg* dept = Dept();
     if (!dept)
         GTEST_SKIP() << "no department table";
