@@ -453,7 +453,9 @@ TEST_P(LinkE2e, Reports) {
         if (!cmd.fixedBody.empty())
             if (auto parsed = sim::ParseCommand(cmd.fixedBody))
                 code = parsed->field(1);
-        const int records = 3;
+        // A report the image cannot vary field by field (no record layout) gets one
+        // record: three of zeros would repeat its key, which no register sends.
+        const int records = rpt->RecordLayout() ? 3 : 1;
         const std::vector<std::string> image = ReportImage(*rpt, records);
         sim->clearRecords();
         sim->setImage(code, "*", image);
