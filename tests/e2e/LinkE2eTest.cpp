@@ -369,10 +369,17 @@ protected:
         const std::string cls = prg.ClassName();
         if (dynamic_cast<tEcrPrgSharpFileAlloc*>(&prg)) {
             std::vector<std::string> records;
+            // An entry as long as the model's own entry layout (the 600's holds 80 widths, not 48).
+            const TRecordLayout* layout = dynamic_cast<tEcrPrgSharp&>(prg).RecordLayout();
+            const std::size_t entryChars = layout ? static_cast<std::size_t>(layout->Size()) : 0;
             for (int i = 1; i <= Model().PrgCount(); ++i) {
                 const int code = Model().Prg(i)->PrgCode();
-                if (code > 0 && code < 0xC0)
-                    records.push_back(sim::HeaderBlock(code, 1, 10, 1, 1, {1, 2, 3}, "FAT000"));
+                if (code > 0 && code < 0xC0) {
+                    std::string entry = sim::HeaderBlock(code, 1, 10, 1, 1, {1, 2, 3}, "FAT000");
+                    if (entry.size() < entryChars)
+                        entry.resize(entryChars, '0');
+                    records.push_back(entry);
+                }
             }
             std::sort(records.begin(), records.end());
             records.erase(std::unique(records.begin(), records.end()), records.end());
@@ -382,6 +389,8 @@ protected:
             Case("receive", cls, ok && rows == records.size(),
                  (ok ? "" : "receive failed: " + Lines() + " ") + std::to_string(rows) + " rows of " +
                      std::to_string(records.size()));
+            // Its made-up widths would govern the sends after it: the folder is new again.
+            Empty(prg);
             return;
         }
         std::vector<std::string> image;
@@ -419,9 +428,6 @@ protected:
 };
 
 TEST_P(LinkE2e, Tables) {
-    if (ModelFamily(GetParam()) == "450")
-        GTEST_SKIP() << "the 450 tables crash the suite (a segmentation fault after the Date Time round trip): "
-                        "an open finding";
     std::vector<tEcrPrg*> sendOnly;
     for (int i = 1; i <= Model().PrgCount(); ++i) {
         tEcrPrg& prg = *Model().Prg(i);
@@ -456,7 +462,9 @@ TEST_P(LinkE2e, Reports) {
         if (!cmd.fixedBody.empty())
             if (auto parsed = sim::ParseCommand(cmd.fixedBody))
                 code = parsed->field(1);
-        const int records = 3;
+        // A report the image cannot vary field by field (no record layout) gets one
+        // record: three of zeros would repeat its key, which no register sends.
+        const int records = rpt->RecordLayout() ? 3 : 1;
         const std::vector<std::string> image = ReportImage(*rpt, records);
         sim->clearRecords();
         sim->setImage(code, "*", image);
@@ -562,8 +570,6 @@ protected:
 };
 
 TEST_P(LinkE2eFaults, EachFaultEndsAsTheLinkRulesSayAndKeepsTheTable) {
-    if (ModelFamily(GetParam()) == "450")
-        GTEST_SKIP() << "the 450 department send crashes the suite (a segmentation fault): an open finding";
     tEcrPrg* dept = Dept();
     if (!dept)
         GTEST_SKIP() << "no department table";

@@ -32,6 +32,12 @@ bool Numbers(const std::string& text, char sep, std::vector<int>& out) {
     return true;
 }
 
+// The date of a record without a clock event: the register sends month and day 0.
+bool NoEventDate(const std::string& text) {
+    std::vector<int> p;
+    return Numbers(text, '/', p) && p.size() == 3 && p[0] == 0 && p[1] == 0;
+}
+
 const TQrLayoutDef kEmplTimLayout{"TQrEcrRptSharp750EmplTim", "Employee Time", {}, nullptr, {}, {}};
 
 } // namespace
@@ -177,6 +183,12 @@ double TQrEcrRptSharp750EmplTim::WorkedTime(int& days) {
     for (;;) {
         if (number.IsNull() || number.AsFloat() != employee)
             break;
+        // A record without a clock event adds no time.
+        if (NoEventDate(TheTable.FieldByName("Date").AsString())) {
+            if (TheTable.MoveBy(1) == 0)
+                break;
+            continue;
+        }
         const std::string type = TheTable.FieldByName("DataType").AsString();
         const TDateTime t = EmplTimStrToDate(TheTable.FieldByName("Date").AsString()) +
                             EmplTimStrToTime(TheTable.FieldByName("Edit Time").AsString());

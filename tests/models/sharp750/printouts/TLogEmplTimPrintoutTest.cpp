@@ -189,6 +189,13 @@ TEST_F(EmplTimPrintoutTest, TimeWorkedTakesBreaksOff) {
                      {"twenty minutes",
                       {{"Time-In", "3/1/2024", "8:00:00 AM"}, {"Time-Out", "3/1/2024", "8:20:00 AM"}},
                       "00:20:00 "},
+                     // A record of zeros (no clock event) adds no time and stops no printout.
+                     {"a record without a clock event", {{"", "0/0/2000", "12:00:00 AM"}}, "00:00:00 "},
+                     {"a record without a clock event among others",
+                      {{"", "0/0/2000", "12:00:00 AM"},
+                       {"Time-In", "3/1/2024", "8:00:00 AM"},
+                       {"Time-Out", "3/1/2024", "8:20:00 AM"}},
+                      "00:20:00 "},
                  });
     for (const test::TWorkedCase& c : cases) {
         SCOPED_TRACE(c.what);
