@@ -1,5 +1,7 @@
 #include "polling/CommBase.h"
 
+#include "polling/PollSession.h"
+
 #include "core/framework/Ecr.h"
 #include "core/framework/Machine.h"
 #include "core/framework/WorkFile.h"
@@ -288,6 +290,9 @@ void TdmCommBase::RunSteps() {
         return;
     TmrBlock->stop();
     LogTrace(routine.TracePrefix() + PollStateName(state_) + "-Msg_" + PollMsgName(msg_));
+    // A message raised by a transfer (the decode, the automatic report) is a
+    // progress line of the session, never a box.
+    TSessionMessageScope messages(slot_);
     routine();
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <set>
 
 namespace ecr {
@@ -492,6 +493,12 @@ void tHistory::RemovePending(const tHistoryEvent& event) {
         DeletePositioned(file);
 }
 
+void tHistory::ForgetPending(const std::string& id) {
+    const int i = IndexOfPending(id);
+    if (i >= 0)
+        pending_.erase(pending_.begin() + i);
+}
+
 void tHistory::MoveToHistory(tHistoryEvent& event) {
     const std::string pendingId = event.HisEvId;
     {
@@ -564,6 +571,17 @@ void tHistory::StartNextEvent(const std::string& port) {
     if (IsPortActive(port) || pending_.empty())
         return;
     SetPortActive(port, true);
+    // An error on the way (a record or the machine file cannot be read) must not
+    // leave the port busy for good.
+    struct IdleOnError {
+        tHistory& queue;
+        const std::string& port;
+        const int uncaught = std::uncaught_exceptions();
+        ~IdleOnError() {
+            if (std::uncaught_exceptions() > uncaught)
+                queue.SetPortActive(port, false);
+        }
+    } idleOnError{*this, port};
     std::set<std::string> unreadable;
     for (;;) {
         // Fewest deferrals first (rounds -1 .. DefRetry), then queue order; only
@@ -597,7 +615,14 @@ void tHistory::StartNextEvent(const std::string& port) {
         if (!machine) {
             // Its machine is gone: the event fails and the port goes on.
             ShowMessage("Machine " + chosen->MachId + " does not exist");
-            Finish(*chosen, HisFailed, HisCallbackFailure);
+            try {
+                Finish(*chosen, HisFailed, HisCallbackFailure);
+            } catch (const std::exception& e) {
+                // Its end cannot be written: it leaves this run's queue as it is.
+                ShowMessage(e.what());
+                ForgetPending(chosenId);
+                chosen->Report(HisCallbackFailure);
+            }
             continue;
         }
         if (!unit().startSession) {

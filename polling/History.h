@@ -185,6 +185,11 @@ public:
     std::unique_ptr<tHistoryEvent> GetPendingEvent(const std::string& id);
     void UpdateEvent(tHistoryEvent& event);
     void RemovePending(const tHistoryEvent& event);
+    // Drops the id from this run's pending list and leaves the files as they
+    // are: an event whose final state cannot be written (a full disk, a
+    // read-only data folder) is not run again, and the next start fails its
+    // record.
+    void ForgetPending(const std::string& id);
     void MoveToHistory(tHistoryEvent& event);
     // The history window's Retry: the event goes back to "Pending" under a new id;
     // the history record of its old id is deleted.

@@ -13,13 +13,16 @@
 #include "polling/ComCtrl.h"
 #include "polling/CommBase.h"
 #include "polling/History.h"
+#include "polling/Unattended.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace ecr {
@@ -122,9 +125,34 @@ std::vector<int>& SteppingSlots() {
     static std::vector<int> stepping;
     return stepping;
 }
+// The sessions alive, by slot (a freed slot may be taken again before its old
+// session is deleted).
+std::map<int, TPollSession*>& LiveSessions() {
+    static std::map<int, TPollSession*> sessions;
+    return sessions;
+}
+void NoteSessionMessage(TPollSession* session, int slot, const std::string& text) {
+    auto it = LiveSessions().find(slot);
+    if (it != LiveSessions().end() && it->second == session) {
+        session->NoteMessage(text);
+        return;
+    }
+    // The session is gone meanwhile: the line still reaches the log.
+    WriteCommLogNote({}, {StampedLine(text)});
+}
 } // namespace
 
-TSessionStepScope::TSessionStepScope(int slot) {
+TSessionMessageScope::TSessionMessageScope(int slot) {
+    auto it = LiveSessions().find(slot);
+    if (it == LiveSessions().end())
+        return;
+    TPollSession* session = it->second;
+    route_ = std::make_unique<TUnattendedScope>(
+        [session, slot](const std::string& text) { NoteSessionMessage(session, slot, text); });
+}
+TSessionMessageScope::~TSessionMessageScope() = default;
+
+TSessionStepScope::TSessionStepScope(int slot) : messages_(slot) {
     SteppingSlots().push_back(slot);
 }
 TSessionStepScope::~TSessionStepScope() {
@@ -149,6 +177,8 @@ int SecondsToTicks(int seconds) {
 
 TPollSession::TPollSession(TfmComCtrl& owner, const tMachine& machine, const tHistoryEvent& event, int slot)
     : owner_(owner), slot_(slot), event_(Clone(event)), machine_(Clone(machine)) {
+    LiveSessions()[slot_] = this;
+    runningId_ = event_->HisEvId;
     // A deep copy carries neither the callback nor the run options.
     event_->Callback = event.Callback;
     event_->LastTry = event.LastTry;
@@ -161,7 +191,11 @@ TPollSession::TPollSession(TfmComCtrl& owner, const tMachine& machine, const tHi
         }
 }
 
-TPollSession::~TPollSession() = default;
+TPollSession::~TPollSession() {
+    auto it = LiveSessions().find(slot_);
+    if (it != LiveSessions().end() && it->second == this)
+        LiveSessions().erase(it);
+}
 
 // The session's waits. Without a test's wait hook they are timers: the one thread
 // goes on serving the other sessions, and nothing runs nested inside a step. A
@@ -177,19 +211,98 @@ void TPollSession::Later(int ticks, bool withMessages, bool cancellable, std::fu
     const int serial = pollSerial_;
     QTimer::singleShot(ticks * SessionTickMs(), this, [this, serial, cancellable, then = std::move(then)] {
         TSessionStepScope scope(slot_);
-        ui::Guard([&] {
-            --waiting_;
-            if (!cancellable || serial == pollSerial_)
-                then();
-            if (state_ == MpsDone && !closing_ && waiting_ == 0)
-                Close();
-        });
+        --waiting_;
+        if (!aborted_ && (!cancellable || serial == pollSerial_))
+            Guarded(then);
+        CloseWhenDone();
     });
 }
 
 void TPollSession::AddLine(const std::string& text) {
     if (window_)
         window_->AddStatusLine(text);
+    else
+        orphanLines_.push_back(StampedLine(text));
+}
+
+void TPollSession::NoteMessage(const std::string& text) {
+    if (!closing_) {
+        AddLine(text);
+        return;
+    }
+    WriteCommLogNote(LogStart(), {StampedLine(text)});
+}
+
+TCommLogStart TPollSession::LogStart() const {
+    TCommLogStart start;
+    start.commType = event_->ScriptId;
+    start.storeNumber = machine_->StoreNumber;
+    start.machineNumber = machine_->MachineNumber;
+    start.machineId = machine_->MachineId;
+    return start;
+}
+
+template <class F> void TPollSession::Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Fail(e.what());
+    } catch (...) {
+        Fail("Unknown exception");
+    }
+}
+
+// A step raised: the event ends Failed with the reason (when even that cannot
+// be written, it leaves the queue of this run and its record stays as it was,
+// for the next start to fail), its caller hears of it once, and the session
+// closes so that the port goes on with its next event.
+void TPollSession::Fail(const std::string& reason) {
+    aborted_ = true;
+    ++pollSerial_;
+    message_ = MpmFailed;
+    try {
+        AddLine(reason);
+        Buttons(false);
+    } catch (...) {
+    }
+    tHistory& h = History();
+    const auto& pending = h.GetPendingList();
+    const bool stillPending = std::any_of(pending.begin(), pending.end(),
+                                          [&](const TPendingEntry& e) { return e.HisEvId == runningId_; });
+    if (stillPending) {
+        event_->HisEvId = runningId_;
+        try {
+            Finish(HisFailed, event_->State, HisCallbackFailure);
+        } catch (const std::exception& e) {
+            AddLine(e.what());
+            h.ForgetPending(runningId_);
+        } catch (...) {
+            h.ForgetPending(runningId_);
+        }
+    }
+    event_->Report(HisCallbackFailure);
+    state_ = MpsDone;
+}
+
+bool TPollSession::StoreMachine() {
+    try {
+        machine_->Update();
+        return true;
+    } catch (const EMachineNotFound& e) {
+        // Renamed or deleted while its poll ran: none of its events can run.
+        Fail(e.what());
+        try {
+            History().FailPendingList(event_->MachId);
+        } catch (const std::exception& f) {
+            AddLine(f.what());
+        }
+        return false;
+    }
+}
+
+void TPollSession::CloseWhenDone() {
+    if (state_ == MpsDone && !closing_ && waiting_ == 0)
+        Close();
 }
 void TPollSession::Focus() {
     if (window_)
@@ -267,13 +380,17 @@ void TPollSession::OpenLine() {
 // The session cannot run at all: the event fails at once and the line closes.
 void TPollSession::FailNoLink(const std::string& text) {
     AddLine(text);
-    ShowMessage(text);
     message_ = MpmFailed;
     Finish(HisFailed, HisLogon, HisCallbackFailure);
     state_ = MpsDone;
 }
 
 void TPollSession::Step() {
+    Guarded([this] { StepOnce(); });
+    CloseWhenDone();
+}
+
+void TPollSession::StepOnce() {
     switch (state_) {
     case MpsLogon:
         StepLogon();
@@ -295,8 +412,6 @@ void TPollSession::Step() {
                     " Message: " + MpMessageName(message_));
         break;
     }
-    if (state_ == MpsDone && !closing_ && waiting_ == 0)
-        Close();
 }
 
 void TPollSession::CancelAll() {
@@ -430,7 +545,8 @@ void TPollSession::RunAction() {
 }
 
 void TPollSession::PollStart() {
-    machine_->Update();
+    if (!StoreMachine())
+        return;
     Update(HisActive, HisPolling);
     Focus();
     DebugOutput("$ANN:Perform Action");
@@ -440,6 +556,7 @@ void TPollSession::PollStart() {
 
 void TPollSession::Continue() {
     if (History().NextEventForMachine(event_)) {
+        runningId_ = event_->HisEvId;
         Focus();
         Update(HisActive, HisPolling);
         RunAction();
@@ -451,18 +568,27 @@ void TPollSession::Continue() {
 
 void TPollSession::PollSucceeded() {
     Buttons(false);
-    machine_->Update();
+    if (!StoreMachine())
+        return;
     const bool retried = event_->InitRetryCount >= 0 || event_->DefRetryCount >= 0;
     Finish(retried ? HisSuccessWithRetry : HisSuccessful, HisPolling, HisCallbackSuccess);
     const std::string scriptId = event_->ScriptId;
     Continue();
-    if (state_ == MpsDone && OffersNextOperation(scriptId) && History().AskNextOperation(event_, *machine_)) {
+    if (state_ == MpsDone && OffersNextOperation(scriptId) && AskNextOperation()) {
+        runningId_ = event_->HisEvId;
         state_ = MpsPolling;
         Update(HisActive, HisPolling);
         Focus();
         RunAction();
     }
     Buttons(true);
+}
+
+// The one-more-operation offer is a person's choice on the open line: its
+// dialogs and their messages are theirs.
+bool TPollSession::AskNextOperation() {
+    TAttendedScope attended;
+    return History().AskNextOperation(event_, *machine_);
 }
 
 void TPollSession::TransferFailed() {
@@ -581,8 +707,17 @@ void TPollSession::StepDone() {
 // Runs once: messages reaching the session during its waits find it in MpsDone.
 void TPollSession::Close() {
     closing_ = true;
-    if (window_)
-        window_->CloseLink(message_);
+    if (window_) {
+        try {
+            window_->CloseLink(message_);
+        } catch (const std::exception& e) {
+            NoteMessage(e.what());
+        }
+    }
+    if (!orphanLines_.empty()) {
+        WriteCommLogNote(LogStart(), orphanLines_);
+        orphanLines_.clear();
+    }
     if (WaitHooked()) {
         ProcessMessages();
         SessionWait(18, true);
@@ -599,7 +734,12 @@ void TPollSession::Close() {
 void TPollSession::FinishClose() {
     tHistory& h = History();
     h.SetPortActive(event_->ComPort, false);
-    h.StartNextEvent(machine_->CommPort);
+    try {
+        h.StartNextEvent(machine_->CommPort);
+    } catch (const std::exception& e) {
+        // The port's next event could not start: it is reported, the session still goes.
+        NoteMessage(e.what());
+    }
     state_ = MpsClosed;
     try {
         owner_.ReleaseSession(slot_);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/base/Messages.h"
 #include "polling/PollSessionEvent.h"
 
 #include <QObject>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ecr {
 
@@ -15,6 +17,7 @@ class TfmComCtrl;
 class tActn;
 class tHistoryEvent;
 class tMachine;
+struct TCommLogStart;
 
 // The states of a poll session.
 enum tMpState : int {
@@ -88,14 +91,30 @@ int SessionTickMs();
 
 // The slot of the session whose step is running (the innermost one when steps
 // nest through waits and dialogs); 0 outside any step. Windows opened meanwhile
-// belong to that session.
+// belong to that session, and so do the messages raised meanwhile: they become
+// progress lines of the session (TPollSession::NoteMessage), never boxes.
 int CurrentSessionSlot();
+// Routes the messages raised meanwhile to the session of `slot` (nothing when
+// no session holds the slot): the link's events use it, and so does every step.
+class TSessionMessageScope {
+public:
+    explicit TSessionMessageScope(int slot);
+    ~TSessionMessageScope();
+    TSessionMessageScope(const TSessionMessageScope&) = delete;
+    TSessionMessageScope& operator=(const TSessionMessageScope&) = delete;
+
+private:
+    std::unique_ptr<TUnattendedScope> route_;
+};
 class TSessionStepScope {
 public:
     explicit TSessionStepScope(int slot);
     ~TSessionStepScope();
     TSessionStepScope(const TSessionStepScope&) = delete;
     TSessionStepScope& operator=(const TSessionStepScope&) = delete;
+
+private:
+    TSessionMessageScope messages_;
 };
 
 // One pending event run on its machine's port: log-on, the event's action, the
@@ -108,7 +127,10 @@ public:
     TPollSession(TfmComCtrl& owner, const tMachine& machine, const tHistoryEvent& event, int slot);
     ~TPollSession() override;
 
-    // One transition for the current state and message.
+    // One transition for the current state and message. A step that raises
+    // (the machine renamed or deleted meanwhile, a write that fails) ends the
+    // event Failed with the reason as a progress line, closes the line and lets
+    // the port go on with its next event; nothing escapes.
     void Step();
     // Opens the line for the event, or waits for its deferred retry.
     void Dial();
@@ -124,7 +146,20 @@ public:
     const tMachine& Machine() const { return *machine_; }
     TCommunicateWindow* Window() const { return window_.get(); }
 
+    // A message raised during one of the session's steps: a progress line of
+    // its window (and so of its log row); once the line is closed, a log row of
+    // its own.
+    void NoteMessage(const std::string& text);
+
 private:
+    void StepOnce();
+    template <class F> void Guarded(F&& f);
+    void Fail(const std::string& reason);
+    // Stores the machine again; a machine renamed or deleted meanwhile fails the
+    // event and the machine's other pending events (false).
+    bool StoreMachine();
+    void CloseWhenDone();
+    TCommLogStart LogStart() const;
     void StepLogon();
     void StepLoggingOn();
     void StepPolling();
@@ -137,6 +172,7 @@ private:
     void TransferFailed();
     void PollStart();
     void PollSucceeded();
+    bool AskNextOperation();
     void RunAction();
     // NextEventForMachine: runs the next event of the machine, or goes to MpsDone.
     void Continue();
@@ -158,6 +194,9 @@ private:
     bool closing_ = false;
     int waiting_ = 0;    // continuations of waits still to run
     int pollSerial_ = 0; // raised by each transfer message handled
+    bool aborted_ = false; // a step raised: waits still running do nothing more
+    std::string runningId_; // the pending id of the event the session runs
+    std::vector<std::string> orphanLines_; // progress lines without a window, logged at the close
     std::unique_ptr<tHistoryEvent> event_;
     std::unique_ptr<tMachine> machine_;
     std::unique_ptr<TCommunicateWindow> window_;

@@ -284,14 +284,26 @@ std::vector<std::string> GetScriptList(const tEcr* model) {
     return ids;
 }
 
-std::unique_ptr<tScrpt> GetScript(const std::string& id) {
-    TScriptsBusyLock lock;
+namespace {
+std::unique_ptr<tScrpt> ReadScript(const std::string& id) {
     tScrptFile& file = OpenScriptsFile();
     std::unique_ptr<tScrpt> copy;
     if (Locate(file, id))
         copy = Clone(file.CurObject<tScrpt>());
     file.SetCurObject(nullptr);
     return copy;
+}
+} // namespace
+
+std::unique_ptr<tScrpt> GetScript(const std::string& id) {
+    TScriptsBusyLock lock;
+    return ReadScript(id);
+}
+
+std::unique_ptr<tScrpt> GetScript(const std::string& id, const std::string& machineId) {
+    TScriptsBusyLock lock;
+    ScriptMachineId() = machineId;
+    return ReadScript(id);
 }
 
 void InsertScript(const tScrpt& script) {

@@ -107,6 +107,11 @@ void DoneScriptsUnit();
 std::vector<std::string> GetScriptList(const tEcr* model);
 // A deep copy of the stored script, or null.
 std::unique_ptr<tScrpt> GetScript(const std::string& id);
+// The same with the script's actions read for `machineId`: the current
+// machine id is set only once the file's busy flag is held and is read before
+// it is released, so another start waiting for the file (the flag's waits let
+// messages run) cannot change it in between.
+std::unique_ptr<tScrpt> GetScript(const std::string& id, const std::string& machineId);
 // Inserts a new script; a key clash raises the file's key-violation error.
 void InsertScript(const tScrpt& script);
 // Rewrites the record stored under `oldId` with `script`.

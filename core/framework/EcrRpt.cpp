@@ -240,6 +240,9 @@ void tEcrRpt::RptWorkFileToTbl(TWorkFile& workFile) {
 
     if (AutoReport) {
         PrintZeroSkip = OpenSettings("Reports")->ReadBoolean("Zero Skip", true);
+        // The automatic report opens its preview as a window of its own: the
+        // poll's session goes on without waiting for anyone to close it.
+        TPreviewWithoutWaiting window;
         Present(true, PollId);
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,5 +90,47 @@ MessageHandler* CurrentMessageHandler();
 void ShowMessage(const std::string& text);
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
 int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+
+// The unattended road (poll sessions, script runs, schedule events, calendar
+// ticks) never waits for a person: while a TUnattendedScope is the innermost
+// route, ShowMessage, MessageDlg and MessageBox hand their text to the scope's
+// sink as one line and answer at once without a box (a notice with its OK, a
+// question with its refusing button: Cancel, else No, else the first offered),
+// and the run goes on. A person's own action opens a TAttendedScope, under which
+// boxes show again. Without any scope boxes show.
+using TMessageSink = std::function<void(const std::string& line)>;
+class TUnattendedScope {
+public:
+    explicit TUnattendedScope(TMessageSink sink);
+    ~TUnattendedScope();
+    TUnattendedScope(const TUnattendedScope&) = delete;
+    TUnattendedScope& operator=(const TUnattendedScope&) = delete;
+};
+class TAttendedScope {
+public:
+    TAttendedScope();
+    ~TAttendedScope();
+    TAttendedScope(const TAttendedScope&) = delete;
+    TAttendedScope& operator=(const TAttendedScope&) = delete;
+};
+// While a TPreviewWithoutWaiting is alive, a printout's preview opens as a
+// window of its own (it keeps its pages and frees itself when closed) and the
+// caller goes on at once: the automatic report after a poll. Elsewhere a
+// preview waits until the person closes it.
+class TPreviewWithoutWaiting {
+public:
+    TPreviewWithoutWaiting();
+    ~TPreviewWithoutWaiting();
+    TPreviewWithoutWaiting(const TPreviewWithoutWaiting&) = delete;
+    TPreviewWithoutWaiting& operator=(const TPreviewWithoutWaiting&) = delete;
+};
+bool PreviewWithoutWaiting();
+
+// Whether a message raised now becomes a line instead of a box.
+bool MessagesUnattended();
+// The answer a request gets on the unattended road, and the line it becomes
+// (a question's line names the answer given: "<text> - No").
+int UnattendedAnswer(const MessageRequest& request);
+std::string UnattendedLine(const MessageRequest& request);
 
 } // namespace ecr

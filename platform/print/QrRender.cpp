@@ -289,6 +289,18 @@ TQrPreview::TQrPreview(const TQrDocument &doc, QWidget *parent) : QPrintPreviewD
         addAction(save_);
 }
 
+TQrPreview::TQrPreview(std::shared_ptr<const TQrDocument> doc, QWidget *parent) : TQrPreview(*doc, parent) {
+    own_ = std::move(doc);
+}
+
+TQrPreview *TQrPreview::OpenWindow(const TQrDocument &doc, QWidget *parent) {
+    auto *preview = new TQrPreview(std::make_shared<const TQrDocument>(doc), parent);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowModality(Qt::NonModal);
+    preview->show();
+    return preview;
+}
+
 bool TQrPreview::SaveWithChooser() {
     std::string path = ChooseSaveFile ? ChooseSaveFile(this, SaveFilters) : std::string();
     if (path.empty())

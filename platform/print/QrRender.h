@@ -4,6 +4,7 @@
 #include <QPrintPreviewDialog>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ TQrDocument QrTextDocument(const std::vector<std::string> &lines, const TQrFont 
 class TQrPreview : public QPrintPreviewDialog {
 public:
     explicit TQrPreview(const TQrDocument &doc, QWidget *parent = nullptr);
+    // A preview window of its own over a copy of the pages, shown without
+    // waiting; it frees itself when closed.
+    static TQrPreview *OpenWindow(const TQrDocument &doc, QWidget *parent = nullptr);
     QAction *SaveAction() const { return save_; }
     // Runs the save command: ask for a file, then write it. False when cancelled.
     bool SaveWithChooser();
@@ -68,6 +72,8 @@ public:
     static const char *const SaveFilters;
 
 private:
+    TQrPreview(std::shared_ptr<const TQrDocument> doc, QWidget *parent);
+    std::shared_ptr<const TQrDocument> own_; // the pages of a window of its own
     const TQrDocument &doc_;
     QAction *save_ = nullptr;
 };

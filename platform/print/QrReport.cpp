@@ -1,5 +1,6 @@
 #include "platform/print/QrReport.h"
 
+#include "platform/base/Messages.h"
 #include "platform/print/QrExport.h"
 #include "platform/print/QrFormat.h"
 #include "platform/print/QrRender.h"
@@ -452,6 +453,10 @@ std::vector<std::string> TQrReport::TextLines() {
 bool TQrReport::Preview(QWidget *parent) {
     if (Prepare().Empty())
         return false;
+    if (PreviewWithoutWaiting()) {
+        TQrPreview::OpenWindow(doc_, parent);
+        return true;
+    }
     TQrPreview preview(doc_, parent);
     preview.exec();
     return true;

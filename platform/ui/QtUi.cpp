@@ -26,8 +26,30 @@ void InstallQtUi() {
 
 GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
+bool IsPersonsInput(const QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool GuardedApplication::notify(QObject *receiver, QEvent *event) {
     bool handled = false;
+    if (IsPersonsInput(event)) {
+        // What a person's click or key starts is theirs, even when it runs inside a
+        // wait of the unattended road: its message boxes show.
+        TAttendedScope attended;
+        Guard([&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
     Guard([&] { handled = QApplication::notify(receiver, event); });
     return handled;
 }

@@ -10,7 +10,10 @@ void InstallQtUi();
 
 // The application object of the programs: an exception escaping any event
 // handler goes to the application-wide exception handler instead of ending
-// the program.
+// the program. What a person's mouse or key event starts runs attended
+// (its message boxes show, even inside a wait of the unattended road).
+// Mouse presses and releases, double clicks, keys and shortcuts.
+bool IsPersonsInput(const QEvent *event);
 class GuardedApplication : public QApplication {
 public:
     GuardedApplication(int &argc, char **argv);

@@ -47,11 +47,18 @@ TfrmMainMenu::TfrmMainMenu(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle("Zentry Systems");
     BuildButtons();
     BuildMenu();
+    // The calendar's clock: first after 1 s, then every minute; off during each
+    // tick, so a tick that lets messages run is never entered twice, and on
+    // again after it whatever the tick met.
     theTimer = new QTimer(this);
     theTimer->setObjectName("theTimer");
     theTimer->setInterval(1000);
-    connect(theTimer, &QTimer::timeout, this,
-            [this] { ui::Guard([this] { RunShellHookIfAny(shellcmd::TimerTick, this); }); });
+    connect(theTimer, &QTimer::timeout, this, [this] {
+        theTimer->stop();
+        theTimer->setInterval(60000);
+        ui::Guard([this] { RunShellHookIfAny(shellcmd::TimerTick, this); });
+        theTimer->start();
+    });
     theTimer->start();
     FormCreate();
     adjustSize();

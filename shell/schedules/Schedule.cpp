@@ -7,6 +7,7 @@
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Messages.h"
 #include "polling/Scrpt.h"
+#include "polling/Unattended.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -111,6 +112,25 @@ std::string tSchEvent::RunText() const {
 void tSchEvent::Run(uint8_t autoReport, uint8_t autoExport, TSchEventCallback callback, uint8_t appendFile,
                     const std::string& fileName, uint8_t runFlag, const std::string& scheduleId) {
     callback_ = std::move(callback);
+    // Nobody need be there when an event starts: its messages go into the communication log.
+    TUnattendedLog log(ScriptId, MachineId);
+    const std::weak_ptr<tSchEvent*> self = self_;
+    try {
+        Start(autoReport, autoExport, appendFile, fileName, runFlag, scheduleId);
+    } catch (const std::exception& e) {
+        // The start broke off (its events cannot be queued): the event ends, the run goes on.
+        log.Note(e.what());
+        const std::shared_ptr<tSchEvent*> alive = self.lock();
+        if (!alive || !*alive)
+            return; // its run window was closed meanwhile
+        Status = SchFailed;
+        if (callback_)
+            callback_(this, Status);
+    }
+}
+
+void tSchEvent::Start(uint8_t autoReport, uint8_t autoExport, uint8_t appendFile, const std::string& fileName,
+                      uint8_t runFlag, const std::string& scheduleId) {
     std::unique_ptr<tMachine> machine = GetMachine(MachineId);
     CommPort.clear();
     if (!machine) {
@@ -121,8 +141,7 @@ void tSchEvent::Run(uint8_t autoReport, uint8_t autoExport, TSchEventCallback ca
     CommPort = machine->CommPort;
     if (!script_) {
         // The script's actions are read for this machine.
-        ScriptMachineId() = machine->MachineId;
-        script_ = GetScript(ScriptId);
+        script_ = GetScript(ScriptId, machine->MachineId);
     }
     if (!script_) {
         // Deleted since the schedule was loaded: the event ends as failed and the run goes on.
@@ -420,8 +439,7 @@ std::vector<std::string> LoadScheduleList() {
             if (!machine) {
                 e.MachineId.clear();
             } else if (!e.MachineId.empty()) {
-                ScriptMachineId() = machine->MachineId;
-                if (!GetScript(e.ScriptId))
+                if (!GetScript(e.ScriptId, machine->MachineId))
                     e.MachineId.clear();
             }
             if (e.MachineId.empty())

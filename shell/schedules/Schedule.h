@@ -62,6 +62,8 @@ public:
     std::string RunText() const;
 
     // Starts the event: its script on its machine, with the schedule's options.
+    // Nobody need be there: a message raised meanwhile becomes a line of the
+    // communication log, and a start that breaks off ends the event "Failed".
     void Run(uint8_t autoReport, uint8_t autoExport, TSchEventCallback callback, uint8_t appendFile,
              const std::string& fileName, uint8_t runFlag, const std::string& scheduleId);
     // The script's progress: one of its poll events finished with `code` (2 or 4),
@@ -72,6 +74,8 @@ public:
     bool Maintain();
 
 private:
+    void Start(uint8_t autoReport, uint8_t autoExport, uint8_t appendFile, const std::string& fileName,
+               uint8_t runFlag, const std::string& scheduleId);
     TDateTime runTime_ = 0;
     TSchEventCallback callback_;
     std::unique_ptr<tScrpt> script_;

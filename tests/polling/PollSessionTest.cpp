@@ -4,14 +4,18 @@
 // one-more-operation offer, a model without a link and unexpected messages.
 #include "tests/polling/QueueFixture.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TempEnv.h"
 
 #include "core/framework/Machine.h"
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Messages.h"
 #include "platform/comm/CommErrors.h"
+#include "platform/db/TableFile.h"
 #include "polling/Actn.h"
 #include "polling/ComCtrl.h"
+#include "polling/CommLog.h"
+#include "core/framework/Globals.h"
 #include "polling/History.h"
 #include "polling/PollSession.h"
 #include "polling/PollingLibrary.h"
@@ -20,7 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
+#include <map>
 
 using namespace ecr;
 using namespace ecr::test;
@@ -365,13 +372,13 @@ TEST_F(PollSessionTest, ModelWithoutLinkFailsTheSessionAtOnce) {
     Queue("REG2", "PORT1");
     script.opens = {OpenResult::NoLink};
     script.answers = {S, S};
-    ScriptedMessages boxes;
-    boxes.Expect("has no link: it cannot be polled.");
+    ScriptedMessages boxes; // nobody need be there: the reason is a progress line
     History().StartNextEvent("PORT1");
     Drain();
     EXPECT_EQ(Finished(), (std::vector<std::string>{"REG1/4/1", "REG2/8/2"}));
     EXPECT_EQ(script.closed, (std::vector<int>{MpmFailed, MpmSuccessfull}));
-    EXPECT_TRUE(boxes.AllAnswered());
+    EXPECT_TRUE(Contains("The register model Test 100 has no link: it cannot be polled."));
+    EXPECT_TRUE(boxes.Seen().empty());
 }
 
 TEST_F(PollSessionTest, BusyPortIsTriedAgainAfterTheBusyTimer) {
@@ -385,18 +392,110 @@ TEST_F(PollSessionTest, BusyPortIsTriedAgainAfterTheBusyTimer) {
     EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/8/2"});
 }
 
-TEST_F(PollSessionTest, UnexpectedMessagesAreShownAndChangeNothing) {
+TEST_F(PollSessionTest, UnexpectedMessagesBecomeProgressLinesAndChangeNothing) {
     Queue("REG1", "PORT1");
     script.answers = {S};
     History().StartNextEvent("PORT1");
     Drain();
-    ScriptedMessages boxes;
-    boxes.Expect("Unexpected Message: MpmDone State: MpsPolling");
+    ScriptedMessages boxes; // a session never waits for a person
     PostPollSession(ctrl.get(), 1, MpmDone);
     PostPollSession(ctrl.get(), 77, MpmFailed); // empty slot: ignored
     Drain();
     EXPECT_EQ(ctrl->Session(1)->State(), MpsPolling);
-    EXPECT_TRUE(boxes.AllAnswered());
+    EXPECT_TRUE(Contains("Unexpected Message: MpmDone State: MpsPolling"));
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+// The machine is deleted (or renamed: its id no longer stored) while its poll
+// runs: storing it after the transfer fails the event with a line naming the
+// machine, its other pending events fail with it, the port is freed and the
+// next machine's event on the port runs.
+TEST_F(PollSessionTest, UnattendedMachineGoneWhileItPollsFailsItsEventsAndThePortGoesOn) {
+    Queue("REG1", "PORT1");
+    Queue("REG1", "PORT1");
+    Queue("REG2", "PORT1");
+    script.answers = {S}; // log-on; the transfer answers below
+    History().StartNextEvent("PORT1");
+    Drain();
+    ASSERT_EQ(ctrl->Session(1)->State(), MpsPolling);
+    {
+        tMachineFile& file = OpenMachineFile();
+        file.SetIndexName("MachineId");
+        tMachine probe;
+        probe.MachineId = "REG1";
+        file.SetCurObject(&probe);
+        ASSERT_TRUE(file.Find());
+        file.Delete();
+        ClearMachineCache();
+    }
+    ScriptedMessages boxes;
+    script.answers = {S, S};
+    PostPollSession(ctrl.get(), 1, MpmSuccessfull);
+    Drain();
+    EXPECT_TRUE(Contains("Machine REG1 does not exist"));
+    EXPECT_EQ(Finished(), (std::vector<std::string>{"REG1/4/2", "REG1/4/5", "REG2/8/2"}));
+    EXPECT_EQ(reports, (std::vector<std::string>{"REG1:4", "REG1:4", "REG2:2"}));
+    EXPECT_EQ(script.closed, (std::vector<int>{MpmFailed, MpmSuccessfull}));
+    EXPECT_EQ(ctrl->Count(), 0);
+    EXPECT_FALSE(History().IsPortActive("PORT1"));
+    EXPECT_TRUE(History().GetPendingList().empty());
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+// A read-only data folder (a full disk alike): the session's first write of
+// "Pending" fails. Each event ends Failed with the reason as a progress line and
+// its caller hears of it; nothing is run twice, the port is freed, and the
+// files stay as they were (the next start fails what is left in "Pending").
+TEST_F(PollSessionTest, UnattendedWriteFailureEndsEachEventFailedAndFreesThePort) {
+    Queue("REG1", "PORT1");
+    Queue("REG2", "PORT1");
+    script.answers = {S, S, S, S};
+    History().HistoryFile(); // both files exist before the folder turns read-only
+    std::vector<std::shared_ptr<db::TableFile>> readOnly;
+    std::map<std::filesystem::path, std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+        std::string name = entry.path().filename().string();
+        std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+        if (name.rfind("pending", 0) != 0 && name.rfind("history", 0) != 0)
+            continue;
+        if (name.find("-journal") != std::string::npos || name.find("-wal") != std::string::npos ||
+            name.find("-shm") != std::string::npos)
+            continue;
+        readOnly.push_back(db::TableFile::Open(entry.path()));
+        readOnly.back()->Exec("PRAGMA query_only=1");
+        before[entry.path()] = ReadFileBytes(entry.path());
+    }
+    ASSERT_EQ(readOnly.size(), 2u);
+    ScriptedMessages boxes;
+    EXPECT_NO_THROW(History().StartNextEvent("PORT1"));
+    Drain();
+    EXPECT_EQ(reports, (std::vector<std::string>{"REG1:4", "REG2:4"}));
+    // Neither got as far as its line; each session's reason is a row of the communication log.
+    EXPECT_TRUE(script.opened.empty());
+    std::vector<std::string> logged;
+    {
+        TTable log;
+        OpenCommLogTable(log, GetDataAlias());
+        for (log.First(); !log.Eof(); log.Next()) {
+            const std::string entry = log.FieldByName("LogEntry").AsString();
+            logged.push_back(log.FieldByName("MachineID").AsString() + "/" + log.FieldByName("Result").AsString() +
+                             (entry.find("readonly") != std::string::npos ? "/reason" : "/" + entry));
+        }
+        log.Close();
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{"REG1/Message/reason", "REG2/Message/reason"}));
+    EXPECT_EQ(ctrl->Count(), 0);
+    EXPECT_FALSE(History().IsPortActive("PORT1"));
+    EXPECT_TRUE(History().GetPendingList().empty());
+    EXPECT_TRUE(boxes.Seen().empty());
+    for (const auto& [path, bytes] : before)
+        EXPECT_EQ(ReadFileBytes(path), bytes) << path;
+    for (auto& file : readOnly)
+        file->Exec("PRAGMA query_only=0");
+    // The next start finds both events still pending and fails them.
+    readOnly.clear();
+    DoneHistory();
+    EXPECT_EQ(History().GetPendingList().size(), 2u);
 }
 
 TEST(PollSessionTexts, ResultAndTypeTexts) {

@@ -3,6 +3,7 @@
 #include "core/framework/Globals.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
+#include "polling/Unattended.h"
 #include "shell/schedules/Calendar.h"
 #include "shell/schedules/Schedule.h"
 #include "shell/schedules/forms/CalendarForm.h"
@@ -42,11 +43,15 @@ void CalendarTick(QWidget* mainForm) {
     const size_t logged = runner.Memo1.size();
     const bool hadLog = !runner.Memo1.empty();
     const std::string firstLine = hadLog ? runner.Memo1.front() : std::string();
-    try {
-        runner.DataFolder = GetAliasDirectory(GetDataAlias());
-        runner.Tick();
-    } catch (...) {
-        ui::HandleException(std::current_exception());
+    {
+        // Nobody need be there: what the tick has to say goes into the communication log.
+        TUnattendedLog log("Calendar");
+        try {
+            runner.DataFolder = GetAliasDirectory(GetDataAlias());
+            runner.Tick();
+        } catch (...) {
+            ui::HandleException(std::current_exception());
+        }
     }
     const bool rebuilt = runner.Memo1.size() != logged || (hadLog && runner.Memo1.front() != firstLine);
     if (!rebuilt || !mainForm)

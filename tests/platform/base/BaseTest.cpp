@@ -56,3 +56,55 @@ TEST(Messages, ScriptedBoxesSeeTheTextAndGiveTheAnswer) {
     EXPECT_TRUE(script.AllAnswered());
     EXPECT_EQ(ButtonsOfBoxFlags(MB_RETRYCANCEL), mbRetry | mbCancel);
 }
+
+// On the unattended road a box becomes a line for the innermost route and is
+// answered at once: a notice with its OK, a question with its refusing button.
+// A person's own action (attended) shows boxes again, and the outer route
+// takes over once the inner one ends.
+TEST(Messages, UnattendedBoxesBecomeLinesAndAreAnsweredAtOnce) {
+    ecr::test::ScriptedMessages script;
+    script.Expect("Delete?", mrYes);
+    std::vector<std::string> outer, inner;
+    {
+        TUnattendedScope night([&](const std::string& line) { outer.push_back(line); });
+        EXPECT_TRUE(MessagesUnattended());
+        ShowMessage("No Data Available");
+        struct Case {
+            TMsgDlgButtons buttons;
+            int answer;
+            const char* line;
+        };
+        const Case cases[] = {
+            {mbOK, mrOk, "Q"},
+            {mbYesNo, mrNo, "Q - No"},
+            {mbOKCancel, mrCancel, "Q - Cancel"},
+            {mbYesNoCancel, mrCancel, "Q - Cancel"},
+            {mbAbort | mbRetry | mbIgnore, mrAbort, "Q - Abort"},
+            {mbYes, mrYes, "Q"},
+            {mbOK | mbHelp, mrOk, "Q"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.line);
+            EXPECT_EQ(MessageDlg("Q", TMsgDlgType::mtConfirmation, c.buttons), c.answer);
+            EXPECT_EQ(outer.back(), c.line);
+        }
+        EXPECT_EQ(MessageBox("Disk full", "Export", MB_OK | MB_ICONERROR), mrOk);
+        EXPECT_EQ(outer.back(), "Export: Disk full");
+        {
+            TUnattendedScope session([&](const std::string& line) { inner.push_back(line); });
+            ShowMessage("Unexpected Message");
+            {
+                TAttendedScope person;
+                EXPECT_FALSE(MessagesUnattended());
+                EXPECT_EQ(MessageDlg("Delete?", TMsgDlgType::mtConfirmation, mbYesNo), mrYes);
+            }
+        }
+        ShowMessage("after");
+    }
+    EXPECT_FALSE(MessagesUnattended());
+    EXPECT_EQ(inner, (std::vector<std::string>{"Unexpected Message"}));
+    EXPECT_EQ(outer.front(), "No Data Available");
+    EXPECT_EQ(outer.back(), "after");
+    EXPECT_TRUE(script.AllAnswered());
+    EXPECT_EQ(script.SeenTexts(), (std::vector<std::string>{"Delete?"}));
+}

@@ -1,6 +1,7 @@
 #include "PrintFixtures.h"
 
 #include "platform/base/Exception.h"
+#include "platform/base/Messages.h"
 
 #include "platform/print/QrExport.h"
 #include "platform/print/QrRender.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QPrinter>
 #include <QXmlStreamReader>
 
@@ -261,6 +263,36 @@ TEST_F(QrOutputTest, PreviewPaintsPagesAndSavesThroughItsSaveAction) {
     EXPECT_NE(offered.find("*.pdf"), std::string::npos);
     EXPECT_NE(offered.find("*.rtf"), std::string::npos);
     EXPECT_NE(test::ReadFileBytes(target).find("Department Report"), std::string::npos);
+}
+
+// The automatic report after a poll: its preview is a window of its own over
+// a copy of the pages, the caller goes on at once, and closing frees it.
+TEST_F(QrOutputTest, UnattendedPreviewOpensAWindowOfItsOwnWithoutWaiting) {
+    QPointer<TQrPreview> window;
+    {
+        TPreviewWithoutWaiting noWait;
+        ASSERT_TRUE(listing.report.Preview()); // returns: no modal loop waits for a close
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = dynamic_cast<TQrPreview *>(w); p && p->isVisible())
+                window = p;
+    }
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(window->windowModality(), Qt::NonModal);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Dept Listing");
+    // The window keeps its own pages: the report lays itself out afresh meanwhile.
+    listing.data.Clear();
+    listing.report.Prepare();
+    fs::path target = root / "kept.html";
+    auto savedChooser = TQrPreview::ChooseSaveFile;
+    TQrPreview::ChooseSaveFile = [&](QWidget *, const std::string &) { return target.string(); };
+    EXPECT_TRUE(window->SaveWithChooser());
+    TQrPreview::ChooseSaveFile = savedChooser;
+    EXPECT_NE(test::ReadFileBytes(target).find("Department Report"), std::string::npos);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(PreviewWithoutWaiting());
 }
 
 } // namespace

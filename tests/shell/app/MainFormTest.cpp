@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include "core/framework/Globals.h"
+#include "platform/base/Exception.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -381,6 +383,46 @@ TEST_F(AppTest, CommunicationsMenuRunsItsCommandsAndStaysOpen) {
                 }},
                 [&] { form.bbtnComm->click(); });
     EXPECT_EQ(schedules, 2);
+}
+
+// The calendar's clock: the first tick after a second, then one a minute, and
+// the timer off for the whole of each tick, so that a tick that lets messages
+// run is never entered twice (and the calendar files are not read every second).
+TEST_F(AppTest, UnattendedCalendarTimerTicksEveryMinuteAndRestsDuringATick) {
+    TfrmMainMenu& form = StartProgram();
+    QTimer* timer = form.theTimer;
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 1000);
+    EXPECT_TRUE(timer->isActive());
+    struct Seen {
+        bool active;
+        int interval;
+    };
+    std::vector<Seen> ticks;
+    InstallCommand(shellcmd::TimerTick, [&](QObject*) {
+        ticks.push_back({timer->isActive(), timer->interval()});
+        if (ticks.size() == 1)
+            throw Exception("a damaged calendar file"); // the timer goes on all the same
+    });
+    std::vector<std::string> errors;
+    ui::SetExceptionHandler([&](std::exception_ptr e) { errors.push_back(ui::ExceptionText(e)); });
+    QElapsedTimer waited;
+    waited.start();
+    while (ticks.empty() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_FALSE(ticks[0].active) << "the timer runs during its tick";
+    EXPECT_EQ(ticks[0].interval, 60000);
+    EXPECT_EQ(errors, (std::vector<std::string>{"a damaged calendar file"}));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 60000);
+    // A second tick (forced rather than waited a minute for) keeps both.
+    QMetaObject::invokeMethod(timer, "timeout");
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_FALSE(ticks[1].active);
+    EXPECT_EQ(ticks[1].interval, 60000);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 60000);
 }
 
 TEST_F(AppTest, TheMainFormKnowsTheDataFolder) {

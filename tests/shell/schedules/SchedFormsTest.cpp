@@ -125,10 +125,9 @@ TEST_F(SchedFormsTest, RunWindowCountsDownToTheNextEventAndSkipsAMissingMachine)
     ASSERT_TRUE(w);
     clock.now = EncodeDate(2026, 3, 4) + At(10, 0, 0);
     {
-        ScriptedMessages boxes;
-        boxes.Expect("Machine GONE does not exist");
+        ScriptedMessages boxes; // the start is unattended: its message goes into the log
         w->PollTimerTimer();
-        EXPECT_TRUE(boxes.AllAnswered());
+        EXPECT_TRUE(boxes.Seen().empty());
     }
     EXPECT_EQ(w->LineText(0), "2026/03/04  10:00:00   GONE  Nightly  Failed");
     EXPECT_EQ(w->LineColor(0), 255);

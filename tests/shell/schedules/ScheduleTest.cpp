@@ -3,7 +3,12 @@
 #include "tests/shell/schedules/SchedFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include "core/framework/Globals.h"
 #include "core/objects/ObjectStream.h"
+#include "platform/db/Table.h"
+#include "polling/CommLog.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -311,16 +316,56 @@ TEST_F(SchEventRunTest, QueuedEventsCarryTheSchedulesOptions) {
     }
 }
 
-TEST_F(SchEventRunTest, MissingMachineFailsAtOnceWithoutCallback) {
+// Nobody need be there when an event starts: the message becomes a row of the
+// communication log instead of a box.
+TEST_F(SchEventRunTest, UnattendedMissingMachineFailsAtOnceWithoutCallbackAndIsLogged) {
     ScriptedMessages boxes;
-    boxes.Expect("Machine GONE does not exist");
     event.MachineId = "GONE";
     event.ScriptId = "Nightly";
     event.Run(
         0, 0, [this](tSchEvent*, int s) { reported.push_back(s); }, 0, "", 0, "X");
     EXPECT_EQ(event.Status, SchFailed);
     EXPECT_TRUE(reported.empty());
-    EXPECT_TRUE(boxes.AllAnswered());
+    EXPECT_TRUE(boxes.Seen().empty());
+    std::vector<std::string> rows;
+    TTable log;
+    OpenCommLogTable(log, GetDataAlias());
+    const std::string reason = "Machine GONE does not exist";
+    for (log.First(); !log.Eof(); log.Next()) {
+        const std::string entry = log.FieldByName("LogEntry").AsString(); // "<time> <line>"
+        rows.push_back(log.FieldByName("MachineID").AsString() + "|" + log.FieldByName("CommType").AsString() +
+                       "|" + log.FieldByName("Result").AsString() + "|" +
+                       (entry.ends_with(" " + reason) ? reason : entry));
+    }
+    log.Close();
+    EXPECT_EQ(rows, (std::vector<std::string>{"GONE|Nightly|Message|Machine GONE does not exist"}));
+}
+
+// Two run windows start events of two machines at once: the second start runs
+// and reads its script while the first waits for the "Scripts" file. Each script's actions are read
+// for its own event's machine.
+TEST_F(SchEventRunTest, UnattendedStartsWaitingForTheScriptsFileKeepTheirOwnMachine) {
+    AddMachine("REG2", "PORT2");
+    AddScript("Nightly", 1);
+    tSchEvent first, second;
+    first.MachineId = "REG1";
+    second.MachineId = "REG2";
+    first.ScriptId = second.ScriptId = "Nightly";
+    WaitScriptsBusy(); // another window holds the file
+    QTimer::singleShot(0, [&] {
+        ReleaseScriptsBusy(); // that window is done; the second start takes the file first
+        second.Run(0, 0, {}, 0, "", 1, "B");
+    });
+    first.Run(0, 0, {}, 0, "", 1, "A");
+    ASSERT_TRUE(first.Script());
+    ASSERT_TRUE(second.Script());
+    const auto boundTo = [](const tSchEvent& e) {
+        const tActn* a = e.Script()->Actions().Items<tActn>(1);
+        return a && a->Machine() ? a->Machine()->MachineId : std::string("(none)");
+    };
+    EXPECT_EQ(boundTo(second), "REG2");
+    EXPECT_EQ(boundTo(first), "REG1");
+    EXPECT_FALSE(ScriptsBusy());
 }
 
 TEST_F(SchEventRunTest, MissingScriptOrEmptyScriptEndsTheEventAndReports) {
