@@ -25,6 +25,7 @@ struct TDdeServerConv::Conversation {
     int queuedFrames = 0;
     bool broken = false; // a frame that cannot be read: the conversation ends
     bool busy = false;   // a frame of this conversation is being handled
+    bool posted = false; // HandleQueued is on its way
 
     // Moves the whole frames of the buffer into the queue; answers how many it refused.
     std::size_t TakeFrames() {
@@ -161,22 +162,41 @@ void TDdeServerConv::Dropped(QLocalSocket* socket) {
     auto it = conversations_.find(socket);
     if (it == conversations_.end())
         return;
-    if (it->second->busy)
-        return; // ReadFrames notices and finishes the conversation
+    if (it->second->busy || it->second->posted)
+        return; // HandleQueued answers what came before and finishes the conversation
     conversations_.erase(it);
     socket->deleteLater();
     if (OnClose)
         Run([&] { OnClose(); });
 }
 
+// Frames are handled from a posted call, never inside readyRead: Qt does not
+// emit readyRead again while a slot of it runs, so a handler holding a modal
+// box there would leave the conversation unread and its queue unbounded.
 void TDdeServerConv::ReadFrames(QLocalSocket* socket) {
     auto it = conversations_.find(socket);
     if (it == conversations_.end())
         return;
-    it->second->buffer.append(socket->readAll());
-    refusedFrames_ += it->second->TakeFrames();
-    if (it->second->busy)
+    Conversation& conv = *it->second;
+    conv.buffer.append(socket->readAll());
+    refusedFrames_ += conv.TakeFrames();
+    if (conv.busy || conv.posted)
         return; // the running handler's loop takes the queued frames afterwards
+    conv.posted = true;
+    QPointer<QLocalSocket> alive(socket);
+    QMetaObject::invokeMethod(this, [this, alive] {
+        if (alive)
+            HandleQueued(alive);
+    }, Qt::QueuedConnection);
+}
+
+void TDdeServerConv::HandleQueued(QLocalSocket* socket) {
+    auto it = conversations_.find(socket);
+    if (it == conversations_.end())
+        return;
+    it->second->posted = false;
+    if (it->second->busy)
+        return;
     it->second->busy = true;
     for (;;) {
         // A handler may close the server (and its conversations) meanwhile.

@@ -65,6 +65,7 @@ private:
     struct Conversation;
     void Accept();
     void ReadFrames(QLocalSocket* socket);
+    void HandleQueued(QLocalSocket* socket);
     void Dropped(QLocalSocket* socket);
     void Handle(QLocalSocket* socket, const Frame& frame);
     template <class F> bool Run(F&& f);

@@ -185,7 +185,6 @@ TEST_F(DdeServerTest, SeveralMacrosInOneConversationRunInOrder) {
 // sending: the conversation keeps at most kMaxQueuedFrames frames, refuses the
 // rest in their turn, and answers every frame in order once the box closes.
 TEST_F(DdeServerTest, AConversationHeldByAModalBoxKeepsABoundedQueue) {
-    GTEST_SKIP() << "hangs in this tree: the held box never sees the refused frames; to be mended";
     constexpr int kSent = 1000;
     const int kept = TDdeServerConv::kMaxQueuedFrames;
     bool held = false;
