@@ -1,6 +1,9 @@
 #include "models/sharp3300/forms/Sharp3300Listings.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <set>
 
 namespace ecr {
 
@@ -90,6 +93,76 @@ TFrmEcrPrgSharp3300ComboMealTblQr::TFrmEcrPrgSharp3300ComboMealTblQr()
     for (int i = 0; i < 5; ++i) {
         DetailBand1->AddLabel("lblCombo" + std::to_string(i), captions[i], i * step, top)->Width = step;
         AddField(*this, DetailBand1, "QRDBCombo" + std::to_string(i), fields[i], i * step, top + kLine, step);
+    }
+    DetailBand1->Height = top + 2 * kLine + QrPx(6);
+    QuickRep.BeforePrint = [this](TQrReport&, bool&) { FitToTable(); };
+}
+
+void TFrmEcrPrgSharp3300ComboMealTblQr::FitToTable() {
+    if (fitted_ || !ReportTable.Active())
+        return;
+    fitted_ = true;
+    // The same meaning under the 600 table's names.
+    static const std::map<std::string, std::string> kOtherNames = {
+        {"Key Attribute", "Attribute"},   {"Cond. Entry To Menu Item", "Cond Entry"},
+        {"Cond. Type", "Cond Type"},      {"Cond. Tbl Num", "Cond Tbl Num"},
+        {"Key Text", "KP Text"},
+    };
+    std::set<std::string> shown;
+    for (const auto& control : DetailBand1->Controls()) {
+        auto* text = dynamic_cast<TQrDBText*>(control.get());
+        if (!text)
+            continue;
+        if (const TField* field = ReportTable.FindField(text->DataField)) {
+            shown.insert(field->FieldName());
+            continue;
+        }
+        const auto other = kOtherNames.find(text->DataField);
+        if (other != kOtherNames.end() && ReportTable.FindField(other->second)) {
+            text->DataField = other->second;
+            shown.insert(ReportTable.FindField(other->second)->FieldName());
+            continue;
+        }
+        // A column the table does not have: its value and its caption stay out.
+        text->Enabled = false;
+        const std::string name = text->Name();
+        const std::string n = name.substr(std::string("QRDBText").size());
+        TQrControl* caption = name.rfind("QRDBText", 0) == 0
+                                  ? ColumnHeaderBand1->FindControl("QRLabel" + n)
+                                  : DetailBand1->FindControl("lblCombo" + name.substr(std::string("QRDBCombo").size()));
+        if (caption)
+            caption->Enabled = false;
+    }
+    std::vector<std::string> rest;
+    for (int i = 0; i < ReportTable.FieldCount(); ++i)
+        if (!shown.count(ReportTable.Fields(i).FieldName()))
+            rest.push_back(ReportTable.Fields(i).FieldName());
+    if (rest.empty())
+        return;
+    const double width = QuickRep.AvailableWidth();
+    double top = DetailBand1->Height;
+    // "Price2 01" to "Price2 09": a row of nine like the prices above.
+    const double cell = width / 10;
+    for (const std::string word : {std::string("Price2")}) {
+        if (std::find(rest.begin(), rest.end(), word + " 01") == rest.end())
+            continue;
+        DetailBand1->AddLabel("lbl" + word, word + "#", 0, top)->Width = cell;
+        for (int n = 1; n <= 9; ++n) {
+            const std::string field = word + " " + TwoDigits(n);
+            rest.erase(std::remove(rest.begin(), rest.end(), field), rest.end());
+            DetailBand1->AddLabel("lbl" + word + std::to_string(n), std::to_string(n), n * cell, top)->Width = cell;
+            AddField(*this, DetailBand1, "QRDB" + word + std::to_string(n), field, n * cell, top + kLine, cell);
+        }
+        top += 2 * kLine + QrPx(4);
+    }
+    const double step = width / 5;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const double left = static_cast<double>(i % 5) * step;
+        if (i > 0 && i % 5 == 0)
+            top += 2 * kLine + QrPx(4);
+        const std::string n = std::to_string(i);
+        DetailBand1->AddLabel("lblRest" + n, rest[i], left, top)->Width = step;
+        AddField(*this, DetailBand1, "QRDBRest" + n, rest[i], left, top + kLine, step);
     }
     DetailBand1->Height = top + 2 * kLine + QrPx(6);
 }

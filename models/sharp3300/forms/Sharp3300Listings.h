@@ -21,9 +21,16 @@ public:
     TFrmEcrPrgSharp3300AttributeTblQr();
 };
 // A band a combo: its settings, the nine PLUs and prices, the texts.
+// The 600 and 770 tables print through it too: a column whose field the table
+// names otherwise prints the table's own, one the table lacks is left out, and
+// the table's fields no column shows print in rows below.
 class TFrmEcrPrgSharp3300ComboMealTblQr : public TSharp750ListingQr {
 public:
     TFrmEcrPrgSharp3300ComboMealTblQr();
+
+private:
+    void FitToTable();
+    bool fitted_ = false;
 };
 class TfrmEcrPrgSharp3300DirectKeyQr : public TSharp750ListingQr {
 public:

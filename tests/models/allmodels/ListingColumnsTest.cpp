@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <memory>
 #include <ostream>
 #include <set>
@@ -118,11 +121,6 @@ const std::vector<TBlankColumn> kKnownBlank = {
     // whose "STD Hours" and "Overtime Rate" columns the 770 tables do not have.
     {"tEcrPrgSharp770Employee", "TfrmEcrPrgSharp750EmployeeQr", {"DetailBand1.QRDBTextSTDHours"}},
     {"tEcrPrgSharp770JobLocTbl", "TfrmEcrPrgSharp750JobLocQr", {"DetailBand1.QRDBText3"}},
-    // Not yet mended: the 3300 combo-meal layout reads the 3300's field names,
-    // not the 600 table's own.
-    {"tEcrPrgSharp600ComboMealTbl", "TFrmEcrPrgSharp3300ComboMealTblQr",
-     {"DetailBand1.QRDBText2", "DetailBand1.QRDBText7", "DetailBand1.QRDBText8", "DetailBand1.QRDBCombo0",
-      "DetailBand1.QRDBCombo1", "DetailBand1.QRDBCombo2", "DetailBand1.QRDBCombo4"}},
 };
 
 std::vector<std::string> KnownBlank(const std::string& prgClass, const std::string& listing) {
@@ -178,6 +176,11 @@ TEST_P(ListingColumns, EveryListingPrintsEveryColumnOfAFilledTable) {
                 continue; // a listing of another kind (a form printing itself)
             ++listings;
             EXPECT_EQ(BlankColumns(*qr), KnownBlank(prg.ClassName(), listing));
+            // To look at them: each listing as a PDF in the shots folder.
+            if (const char* shots = std::getenv("ECRPOLL_SHOTS")) {
+                std::filesystem::create_directories(shots);
+                qr->QuickRep.SaveToPdf(std::string(shots) + "/" + prg.ClassName() + "." + listing + ".pdf");
+            }
         }
     }
     EXPECT_GT(listings, 0);
