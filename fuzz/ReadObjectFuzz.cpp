@@ -5,6 +5,7 @@
 #include "core/objects/Containers.h"
 #include "core/objects/ObjectStream.h"
 #include "core/objects/StringCombo.h"
+#include "fuzz/ReadEveryObject.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,19 +62,6 @@ ECR_STARTUP(RegisterFuzzClasses)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RegisterFuzzClasses();
-    ecr::TObjectStream s(
-        std::make_unique<ecr::TMemoryStream>(std::string(reinterpret_cast<const char*>(data), size)));
-    try {
-        while (s.Stream().Remaining() > 0) {
-            std::unique_ptr<ecr::TObject> obj = s.ReadObject();
-            if (obj) {
-                // What was read must write and read back.
-                auto copy = ecr::CloneObject(*obj);
-                if (!copy || copy->ClassName() != obj->ClassName())
-                    __builtin_trap();
-            }
-        }
-    } catch (const ecr::Exception&) {
-    }
+    ecr::fuzz::ReadEveryObject(data, size);
     return 0;
 }

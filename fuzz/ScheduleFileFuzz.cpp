@@ -1,7 +1,7 @@
 // libFuzzer target: stored schedules (the "Sched" object file's records of
 // tSchedule with its tSchEvent items) on arbitrary bytes must read or fail with
 // an exception of the system; what was read must write and read back.
-#include "core/objects/ObjectStream.h"
+#include "fuzz/ReadEveryObject.h"
 #include "shell/schedules/Schedule.h"
 
 #include <cstddef>
@@ -13,18 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)registered;
-    ecr::TObjectStream s(
-        std::make_unique<ecr::TMemoryStream>(std::string(reinterpret_cast<const char*>(data), size)));
-    try {
-        while (s.Stream().Remaining() > 0) {
-            std::unique_ptr<ecr::TObject> obj = s.ReadObject();
-            if (obj) {
-                auto copy = ecr::CloneObject(*obj);
-                if (!copy || copy->ClassName() != obj->ClassName())
-                    __builtin_trap();
-            }
-        }
-    } catch (const ecr::Exception&) {
-    }
+    ecr::fuzz::ReadEveryObject(data, size);
     return 0;
 }

@@ -24,6 +24,17 @@ public:
     int Ask(const MessageRequest&) override { return mrOk; }
 };
 
+// The table holds its one known row and nothing else.
+void PutKnownRow(TTable& t) {
+    t.Open();
+    t.EmptyTable();
+    t.Append();
+    t.Fields(0).SetAsInteger(1);
+    t.Fields(1).SetAsString("KEPT");
+    t.Post();
+    t.Close();
+}
+
 fs::path Folder() {
     static const fs::path dir = [] {
         char tmpl[] = "/dev/shm/fuzz_text_restore.XXXXXX";
@@ -48,12 +59,7 @@ fs::path Folder() {
         t.FieldDefs().Add("Memo", ftMemo);
         t.IndexDefs().Add("", "Number", ixPrimary | ixUnique);
         t.CreateTable();
-        t.Open();
-        t.Append();
-        t.Fields(0).SetAsInteger(1);
-        t.Fields(1).SetAsString("KEPT");
-        t.Post();
-        t.Close();
+        PutKnownRow(t);
         return d;
     }();
     return dir;
@@ -104,12 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TTable t;
     t.SetDatabaseName("FUZZ_DATA");
     t.SetTableName("Items.DB");
-    t.Open();
-    t.EmptyTable();
-    t.Append();
-    t.Fields(0).SetAsInteger(1);
-    t.Fields(1).SetAsString("KEPT");
-    t.Post();
-    t.Close();
+    PutKnownRow(t);
     return 0;
 }
