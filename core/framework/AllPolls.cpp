@@ -151,6 +151,8 @@ void TdmAllPolls::OpenAllPolls(const std::string& databaseName, TTableType table
         return;
     TWaitScope wait("Opening New Table... Please Wait");
     ProcessMessages();
+    if (tblAllPolls.Active())
+        return; // another session's store opened it meanwhile
     tblAllPolls.SetDatabaseName(databaseName);
     tblAllPolls.SetTableType(tableType);
     tblAllPolls.SetTableName(kTableName);

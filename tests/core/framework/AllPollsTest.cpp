@@ -16,6 +16,8 @@
 
 #include "core/framework/WorkFile.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -211,6 +213,23 @@ TEST_P(AllPollsCreateTest, FreshFolderGetsTheFieldsAndIndexes) {
 
 INSTANTIATE_TEST_SUITE_P(Creation, AllPollsCreateTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Library" : "Engine"; });
+
+// Two sessions store at once: the second opens the table while the first lets
+// the application catch up before opening it.
+TEST_F(AllPollsTest, ATableOpenedByAnotherSessionDuringTheWaitIsTakenAsItIs) {
+    auto m = StoreMachine("M1");
+    bool nested = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            OpenAllPolls(Daily(*m));
+            nested = true;
+        },
+        Qt::QueuedConnection);
+    EXPECT_NO_THROW(OpenAllPolls(Daily(*m)));
+    EXPECT_TRUE(nested);
+    EXPECT_TRUE(dmAllPolls().tblAllPolls.Active());
+}
 
 TEST_F(AllPollsTest, NewPollsGetConsecutiveIdsAndTheMachinesFields) {
     auto m = StoreMachine("M1");
