@@ -38,8 +38,10 @@ void setUp(Ini &ini) {
 // A section header is one line. A line that opens one and never closes it (a
 // damaged file) would make the reader run the header on into the next lines
 // and take their keys for part of its name: it is read as a comment instead.
+// The reader passes over a UTF-8 byte order mark, so the first line is looked at
+// behind it.
 std::string withoutOpenHeaders(std::string text) {
-    size_t start = 0;
+    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start < text.size()) {
         size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos)

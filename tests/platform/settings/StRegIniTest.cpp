@@ -218,6 +218,23 @@ TEST_F(StRegIniTest, AHeaderThatNeverClosesIsPassedOverAndWritesKeepEveryKey) {
     EXPECT_EQ(ini.ReadString("Key", ""), "Value");
 }
 
+// The same behind a byte order mark, which the reader passes over.
+TEST_F(StRegIniTest, AHeaderThatNeverClosesBehindAByteOrderMarkIsPassedOver) {
+    const std::string input("\xEF\xBB\xBF[[\n\xB3x=1\n{]\n=\n[A]\xF0\n ", 22); // the fuzzer's input
+    WriteFileBytes(file(), input);
+    TStRegIni ini(file(), "A");
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    const Values head = {{"\xB3x", "1"}};
+    ini.SetCurSubKey("");
+    EXPECT_EQ(ini.GetValues(), head);
+    ini.SetCurSubKey("Fuzz");
+    ini.WriteString("Key", "Value");
+    ini.SetCurSubKey("");
+    EXPECT_EQ(ini.GetValues(), head);
+    ini.SetCurSubKey("Fuzz");
+    EXPECT_EQ(ini.ReadString("Key", ""), "Value");
+}
+
 TEST_F(StRegIniTest, UnwritableFolderRaises) {
     // A folder that is a plain file can never hold the settings file.
     WriteFileBytes(root / "notafolder", "x");
