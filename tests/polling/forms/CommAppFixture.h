@@ -64,7 +64,8 @@ protected:
         CommunicateTimes().cancelAllWait = 30;
         CommunicateTimes().closingWait = 30;
         savedLinkTimes = DefaultLinkTimes();
-        DefaultLinkTimes().blockMs = 400;
+        // The register's answer time stays the program's own, so a loaded machine
+        // does not turn a slow answer into a retry; the cases that want a time-out set theirs.
         DefaultLinkTimes().nakWaitTicks = 2;
         DefaultLinkTimes().spreadMs = 0;
         DefaultLinkTimes().lineCheckWaitMs = 0;

@@ -117,6 +117,9 @@ TEST_F(CommAppLineTest, ModemDialsTheMachinesNumberAndThePollRunsOverTheCall) {
     sim.setModem(true);
     sim.setConnectDelay(20);
     sim.setGuardMs(5);
+    // The hang-up's escape: the seconds around "+++" stay well above the register's
+    // guard time, so a loaded machine cannot run "+++" and "ATH" together.
+    TModem::SetSecondMs(250);
     // Configured in "modems.cfg" after the program read it: read again when dialled.
     SaveModemConfig({{"Office Modem", sim.slavePath(), 0, 9600, "ATZ", "ATDT", 5}});
     TModem::SetModems({});
@@ -129,7 +132,8 @@ TEST_F(CommAppLineTest, ModemDialsTheMachinesNumberAndThePollRunsOverTheCall) {
     EXPECT_EQ(sim.dialled(), std::vector<std::string>{"5550100"});
     EXPECT_EQ(ReportRows().size(), 3u);
     EXPECT_TRUE(TapiDevicesInUse().empty());
-    EXPECT_EQ(sim.hangUps(), 1);
+    // The register notices the hang-up once it has read it.
+    EXPECT_TRUE(RunUntil([&] { return sim.hangUps() == 1; }, 10000)) << sim.hangUps();
     const auto rows = LogRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].at("Result"), "Successful");
