@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace ecr::test {
 
@@ -88,6 +89,65 @@ void WriteField(tEcrBuf& buf, const TLayoutEntry& e, const TLayoutContext& ctx, 
     }
 }
 
+// Every named field of the layout given the seed's value in the record image.
+void WriteFields(tEcrBuf& buf, const TRecordLayout& layout, const TLayoutContext& ctx, int size, int seed) {
+    int n = 0;
+    for (const TLayoutEntry& e : layout.Entries()) {
+        ++n;
+        if (e.name.empty() || e.field.side == TLayoutSide::EncodeOnly)
+            continue;
+        try {
+            WriteField(buf, e, ctx, size, seed, n);
+        } catch (const std::exception&) {
+            // A field whose codec refuses the value keeps its zeros.
+        }
+    }
+}
+
+// What a register sends with a report that the report's own lists do not tell.
+struct TRegisterReport {
+    const char* cls;
+    // The header's widths (slot, characters) of a report whose record size is
+    // the sum of its widths or of some of them: a register gives those of the
+    // fields its report record holds (as the report's decoder reads them). The
+    // image's records are as long as their sum, also for a report that decodes
+    // no record (a reset report still gets its file's records).
+    std::vector<std::pair<int, int>> widths;
+    // Fields the report's decoder reads by hand, outside its layout, that a
+    // register fills on every record (a day's date, which keys the day's row).
+    const TRecordLayout* own = nullptr;
+};
+
+const TRegisterReport* RegisterReport(const std::string& cls) {
+    using namespace ecr::layout;
+    static const TRecordLayout day("Day", {Date(0, 6, 0, "Date")});
+    // Item code, amount and quantity, then the optional blocks of each report.
+    const std::vector<std::pair<int, int>> pluUpc{{0, 14}, {1, 10}, {2, 8}, {24, 18}, {25, 10}, {40, 8}};
+    const std::vector<std::pair<int, int>> dynUpc{{0, 14}, {1, 10}, {2, 8}, {40, 18}, {56, 20}, {72, 16}};
+    static const TRegisterReport reports[] = {
+        {"tEcrRptSharp750Daily", {}, &day},
+        {"tEcrRptSharp600Daily", {}, &day},
+        {"tEcrRptSharp550DlyTotal", {}, &day},
+        {"tEcrRptSharp550DlyConTotal", {}, &day},
+        // PLU number, then amount and quantity in slots 8 and 9 (the totals).
+        {"tEcrRptSharp3300Plu", {{0, 6}, {8, 10}, {9, 8}}},
+        // Number, a name area of 40, stock and minimum stock.
+        {"tEcrRptSharp3300PluStck", {{0, 6}, {4, 40}, {6, 16}}},
+        // Department, amount, quantity.
+        {"tEcrRptSharp750DeptMrkDwn", {{0, 2}, {1, 10}, {2, 6}}},
+        // The department file's records: number, a name of 16, amount, quantity.
+        {"tEcrRptSharp550DeptTransZ", {{0, 2}, {4, 16}, {5, 10}, {6, 8}}},
+        {"tEcrRptSharp600Plu", pluUpc},
+        {"tEcrRptSharp600PluByDept", pluUpc},
+        {"tEcrRptSharp600DynUpc", dynUpc},
+        {"tEcrRptSharp600DynUpcByDept", dynUpc},
+    };
+    for (const TRegisterReport& r : reports)
+        if (cls == r.cls)
+            return &r;
+    return nullptr;
+}
+
 } // namespace
 
 std::string LayoutRecord(const TRecordLayout* layout, const TLayoutContext& ctx, int size, int seed) {
@@ -95,19 +155,8 @@ std::string LayoutRecord(const TRecordLayout* layout, const TLayoutContext& ctx,
         return {};
     tEcrBuf buf{};
     std::fill(buf.begin(), buf.begin() + std::min(size, kEcrBufSize), '0');
-    if (layout && seed > 0) {
-        int n = 0;
-        for (const TLayoutEntry& e : layout->Entries()) {
-            ++n;
-            if (e.name.empty() || e.field.side == TLayoutSide::EncodeOnly)
-                continue;
-            try {
-                WriteField(buf, e, ctx, size, seed, n);
-            } catch (const std::exception&) {
-                // A field whose codec refuses the value keeps its zeros.
-            }
-        }
-    }
+    if (layout && seed > 0)
+        WriteFields(buf, *layout, ctx, size, seed);
     return std::string(buf.data(), static_cast<std::size_t>(std::min(size, kEcrBufSize)));
 }
 
@@ -186,8 +235,24 @@ std::vector<std::string> ReportImage(tEcrRptSharp& rpt, int records) {
     std::vector<int> widths;
     for (std::int16_t w : rpt.FieldWidth)
         widths.push_back(w / 2);
-    const int size = rpt.PrgRecSize();
-    std::vector<std::string> blocks{sim::HeaderBlock(rpt.RptCode(), 1, records, 1, 1, widths)};
+    int size = rpt.PrgRecSize();
+    const TRegisterReport* reg = RegisterReport(rpt.ClassName());
+    if (reg && !reg->widths.empty()) {
+        // The record is as long as the widths the header gives.
+        widths.assign(widths.size(), 0);
+        size = 0;
+        for (const auto& [slot, chars] : reg->widths) {
+            if (static_cast<std::size_t>(slot) >= widths.size())
+                widths.resize(static_cast<std::size_t>(slot) + 1, 0);
+            widths[static_cast<std::size_t>(slot)] = chars / 2;
+            size += chars;
+        }
+    }
+    std::string header = sim::HeaderBlock(rpt.RptCode(), 1, records, 1, 1, widths);
+    // Widths past the 48 of a header follow them (the 600 reads 80).
+    for (std::size_t k = 48; k < widths.size(); ++k)
+        header += sim::Hex(static_cast<unsigned long>(widths[k]), 2);
+    std::vector<std::string> blocks{header};
     if (size <= 0)
         return blocks;
     const int perBlock = std::max(rpt.GetMaxRecsInBlk(), 1);
@@ -198,8 +263,16 @@ std::vector<std::string> ReportImage(tEcrRptSharp& rpt, int records) {
     int made = 0;
     for (int blockNo = 1; made < records || blockNo == 1; ++blockNo) {
         std::string data(static_cast<std::size_t>(rpt.GetRptHdrBytes()), '0');
-        for (int k = 0; k < perBlock && made < records; ++k, ++made)
-            data += LayoutRecord(rpt.RecordLayout(), rpt.LayoutContext(made), size, made);
+        for (int k = 0; k < perBlock && made < records; ++k, ++made) {
+            std::string record = LayoutRecord(rpt.RecordLayout(), rpt.LayoutContext(made), size, made);
+            if (reg && reg->own && !record.empty()) {
+                tEcrBuf buf{};
+                std::copy(record.begin(), record.end(), buf.begin());
+                WriteFields(buf, *reg->own, rpt.LayoutContext(made), size, made);
+                record.assign(buf.data(), record.size());
+            }
+            data += record;
+        }
         data += std::string(static_cast<std::size_t>(tail), '0');
         blocks.push_back(sim::DataBlock(blockNo, made >= records, data));
         if (records == 0)

@@ -65,6 +65,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ecr::test {
@@ -96,6 +97,21 @@ struct TExpected {
 };
 const TExpected kExpected[] = {
     {"*", "", nullptr},
+};
+
+// The machine's programming that a report builds its rows from, where no image
+// of the register can give them: report class -> a row of a model's table
+// (field, value as text).
+struct TReportProgramming {
+    const char* rpt;
+    const char* prg;
+    std::vector<std::pair<const char*, const char*>> row;
+};
+const TReportProgramming kReportProgramming[] = {
+    // A poll has a row for each department group that has departments (none
+    // without groups): group 1 with department 10.
+    {"tEcrRptSharp600DeptGrp", "tEcrPrgSharp750DeptGrp", {{"Dept Num", "1"}, {"Desc", "GROCERY"}}},
+    {"tEcrRptSharp600DeptGrp", "tEcrPrgSharp600Dept", {{"Dept Num", "10"}, {"Group", "1"}}},
 };
 
 std::string Joined(const std::vector<std::string>& parts, const char* sep = "; ") {
@@ -275,6 +291,21 @@ protected:
             if (e.rule && (std::string(e.model) == "*" || model == e.model) && cls == e.cls)
                 return e.rule;
         return nullptr;
+    }
+
+    // The rows the report reads from the machine's programming, written into the model's tables.
+    void Program(const std::string& rptClass) {
+        for (const TReportProgramming& p : kReportProgramming) {
+            tEcrPrg* prg = p.rpt == rptClass ? Model().FindPrgByClass(p.prg) : nullptr;
+            if (!prg)
+                continue;
+            TTable& t = prg->OpenPrgTable();
+            t.Append();
+            for (const auto& [field, value] : p.row)
+                t.FieldByName(field).SetAsString(value);
+            t.Post();
+            t.Close();
+        }
     }
 
     // The round trip of one table: sent (before any receive), received from what the
@@ -465,6 +496,7 @@ TEST_P(LinkE2e, Reports) {
         // A report the image cannot vary field by field (no record layout) gets one
         // record: three of zeros would repeat its key, which no register sends.
         const int records = rpt->RecordLayout() ? 3 : 1;
+        Program(cls);
         const std::vector<std::string> image = ReportImage(*rpt, records);
         sim->clearRecords();
         sim->setImage(code, "*", image);
