@@ -395,6 +395,48 @@ protected:
             Case("send-back", cls, rule != nullptr, Joined(diffs) + (rule ? std::string(" [") + rule + "]" : ""));
     }
 
+    // The blocks the table's own block builder makes of its rows (none when it builds none).
+    std::vector<std::string> OwnImage(tEcrPrg& prg) {
+        std::vector<std::string> image;
+        try {
+            TWorkFile file(root / "image.ecr");
+            prg.TblToWorkFile(file, true);
+            file.Reset();
+            for (std::string block; file.ReadBlock(block) && !block.empty();)
+                image.push_back(block);
+            file.CloseRead();
+        } catch (const std::exception&) {
+            image.clear();
+        }
+        return image;
+    }
+
+    // The register's image of every table the link only receives (grand totals, Z counters:
+    // what it reads before a report), built by the table's own block builder from its rows,
+    // a row of zeros where it has none.
+    void ServeReceiveOnlyTables() {
+        for (int i = 1; i <= Model().PrgCount(); ++i) {
+            tEcrPrg& prg = *Model().Prg(i);
+            const tEcrPrgCapSet caps = prg.PrgCapSet();
+            if (caps.Contains(EcrPrgSend) || !caps.Contains(EcrPrgReceive) ||
+                dynamic_cast<tEcrPrgSharpFileAlloc*>(&prg))
+                continue;
+            TTable& t = prg.OpenPrgTable();
+            if (t.IsEmpty()) {
+                try {
+                    t.Append();
+                    t.Post();
+                } catch (const std::exception&) {
+                    t.Cancel();
+                }
+            }
+            t.Close();
+            const std::vector<std::string> image = OwnImage(prg);
+            if (image.size() >= 2)
+                sim->setImage(sim::Hex(prg.PrgCode(), 2), "*", image);
+        }
+    }
+
     // A table only received: from the image its own block builder makes (none: not tried).
     void ReceiveOnly(tEcrPrg& prg) {
         const std::string cls = prg.ClassName();
@@ -424,17 +466,7 @@ protected:
             Empty(prg);
             return;
         }
-        std::vector<std::string> image;
-        try {
-            TWorkFile file(root / "image.ecr");
-            prg.TblToWorkFile(file, true);
-            file.Reset();
-            for (std::string block; file.ReadBlock(block) && !block.empty();)
-                image.push_back(block);
-            file.CloseRead();
-        } catch (const std::exception&) {
-            image.clear();
-        }
+        const std::vector<std::string> image = OwnImage(prg);
         if (image.size() < 2) {
             Case("receive", cls, true, "not tried: the table builds no image of its own");
             return;
@@ -479,6 +511,7 @@ TEST_P(LinkE2e, Tables) {
 }
 
 TEST_P(LinkE2e, Reports) {
+    ServeReceiveOnlyTables();
     for (int i = 1; i <= Model().RptCount(); ++i) {
         auto* rpt = dynamic_cast<tEcrRptSharp*>(Model().Rpt(i));
         if (!rpt)
@@ -509,6 +542,9 @@ TEST_P(LinkE2e, Reports) {
             continue;
         }
         std::vector<std::string> problems;
+        // Every table read before the report was served, as a register serves it.
+        if (Lines().find("File Skipped") != std::string::npos)
+            problems.push_back("a table read before the report was refused: " + Lines());
         OpenAllPolls(*rpt);
         TTable& polls = dmAllPolls().tblAllPolls;
         if (polls.RecordCount() != pollsBefore + 1)
