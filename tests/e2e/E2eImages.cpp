@@ -113,34 +113,59 @@ struct TRegisterReport {
     // image's records are as long as their sum, also for a report that decodes
     // no record (a reset report still gets its file's records).
     std::vector<std::pair<int, int>> widths;
-    // Fields the report's decoder reads by hand, outside its layout, that a
-    // register fills on every record (a day's date, which keys the day's row).
-    const TRecordLayout* own = nullptr;
+    // The fields the report's decoder reads by hand, outside its layout (or
+    // without one): varied like a layout's, record 0 all zeros.
+    const TRecordLayout* fields = nullptr;
+    // Fields a register fills on every record, record 0 too (a day's date,
+    // which keys the day's row).
+    const TRecordLayout* always = nullptr;
 };
 
 const TRegisterReport* RegisterReport(const std::string& cls) {
     using namespace ecr::layout;
     static const TRecordLayout day("Day", {Date(0, 6, 0, "Date")});
+    static const TRecordLayout plu3300("PLU", {Bcd(0, 6, "PLU NUM"), Bcd(6, 10, "Amount").Signed().Scaled(2),
+                                              Bcd(16, 8, "Quantity").Signed()});
+    static const TRecordLayout stock3300("PLU Stock", {Bcd(0, 6, "Number"), Text(6, 8, "Name"),
+                                                       Bcd(46, 8, "Stock").Signed(), Bcd(54, 8, "Min Stock").Signed()});
+    static const TRecordLayout markdown("Dept. Markdown", {Bcd(0, 2, "Department"),
+                                                           Bcd(2, 10, "Amount").Signed().Scaled(2),
+                                                           Bcd(12, 6, "Quantity").Signed()});
+    static const TRecordLayout dept600("Department", {Bcd(0, 2, "Department"), Bcd(2, 10, "Amount").Signed().Scaled(2),
+                                                      Bcd(12, 8, "Quantity").Signed(), Bcd(20, 8, "OIL")});
+    // An item code of the PLU type (its last digits), amount and quantity, then the optional blocks.
+    static const TRecordLayout pluUpcFields("PLU/UPC", {Bcd(0, 14, "Item"), Bcd(14, 10, "Amount").Signed().Scaled(2),
+                                                        Bcd(24, 8, "Quantity").Signed(),
+                                                        Bcd(32, 10, "Combo Amt").Signed().Scaled(2),
+                                                        Bcd(42, 8, "Combo Qty").Signed(), Bcd(60, 8, "Waste").Signed()});
+    static const TRecordLayout dynUpcFields("Dynamic UPC",
+                                            {Bcd(0, 14, "Item"), Bcd(14, 10, "Amount").Signed().Scaled(2),
+                                             Bcd(24, 8, "Quantity").Signed(), Bcd(32, 10, "Waste Amt").Signed().Scaled(2),
+                                             Bcd(42, 8, "Waste Qty").Signed(), Bcd(50, 10, "Refund Amt").Signed().Scaled(2),
+                                             Bcd(62, 8, "Refund Qty").Signed(), Bcd(70, 10, "Coupon Amt").Signed().Scaled(2),
+                                             Bcd(80, 8, "Coupon Qty").Signed()});
     // Item code, amount and quantity, then the optional blocks of each report.
     const std::vector<std::pair<int, int>> pluUpc{{0, 14}, {1, 10}, {2, 8}, {24, 18}, {25, 10}, {40, 8}};
     const std::vector<std::pair<int, int>> dynUpc{{0, 14}, {1, 10}, {2, 8}, {40, 18}, {56, 20}, {72, 16}};
     static const TRegisterReport reports[] = {
-        {"tEcrRptSharp750Daily", {}, &day},
-        {"tEcrRptSharp600Daily", {}, &day},
-        {"tEcrRptSharp550DlyTotal", {}, &day},
-        {"tEcrRptSharp550DlyConTotal", {}, &day},
+        {"tEcrRptSharp750Daily", {}, nullptr, &day},
+        {"tEcrRptSharp600Daily", {}, nullptr, &day},
+        {"tEcrRptSharp550DlyTotal", {}, nullptr, &day},
+        {"tEcrRptSharp550DlyConTotal", {}, nullptr, &day},
         // PLU number, then amount and quantity in slots 8 and 9 (the totals).
-        {"tEcrRptSharp3300Plu", {{0, 6}, {8, 10}, {9, 8}}},
+        {"tEcrRptSharp3300Plu", {{0, 6}, {8, 10}, {9, 8}}, &plu3300},
         // Number, a name area of 40, stock and minimum stock.
-        {"tEcrRptSharp3300PluStck", {{0, 6}, {4, 40}, {6, 16}}},
+        {"tEcrRptSharp3300PluStck", {{0, 6}, {4, 40}, {6, 16}}, &stock3300},
         // Department, amount, quantity.
-        {"tEcrRptSharp750DeptMrkDwn", {{0, 2}, {1, 10}, {2, 6}}},
+        {"tEcrRptSharp750DeptMrkDwn", {{0, 2}, {1, 10}, {2, 6}}, &markdown},
         // The department file's records: number, a name of 16, amount, quantity.
         {"tEcrRptSharp550DeptTransZ", {{0, 2}, {4, 16}, {5, 10}, {6, 8}}},
-        {"tEcrRptSharp600Plu", pluUpc},
-        {"tEcrRptSharp600PluByDept", pluUpc},
-        {"tEcrRptSharp600DynUpc", dynUpc},
-        {"tEcrRptSharp600DynUpcByDept", dynUpc},
+        {"tEcrRptSharp600Dept", {}, &dept600},
+        {"tEcrRptSharp600DeptGrp", {}, &dept600},
+        {"tEcrRptSharp600Plu", pluUpc, &pluUpcFields},
+        {"tEcrRptSharp600PluByDept", pluUpc, &pluUpcFields},
+        {"tEcrRptSharp600DynUpc", dynUpc, &dynUpcFields},
+        {"tEcrRptSharp600DynUpcByDept", dynUpc, &dynUpcFields},
     };
     for (const TRegisterReport& r : reports)
         if (cls == r.cls)
@@ -231,6 +256,11 @@ std::vector<std::string> TableRows(TDataSet& table) {
     return rows;
 }
 
+int ReportRecords(const tEcrRptSharp& rpt) {
+    const TRegisterReport* reg = RegisterReport(rpt.ClassName());
+    return rpt.RecordLayout() || (reg && reg->fields) ? 3 : 1;
+}
+
 std::vector<std::string> ReportImage(tEcrRptSharp& rpt, int records) {
     std::vector<int> widths;
     for (std::int16_t w : rpt.FieldWidth)
@@ -265,10 +295,13 @@ std::vector<std::string> ReportImage(tEcrRptSharp& rpt, int records) {
         std::string data(static_cast<std::size_t>(rpt.GetRptHdrBytes()), '0');
         for (int k = 0; k < perBlock && made < records; ++k, ++made) {
             std::string record = LayoutRecord(rpt.RecordLayout(), rpt.LayoutContext(made), size, made);
-            if (reg && reg->own && !record.empty()) {
+            if (reg && (reg->fields || reg->always) && !record.empty()) {
                 tEcrBuf buf{};
                 std::copy(record.begin(), record.end(), buf.begin());
-                WriteFields(buf, *reg->own, rpt.LayoutContext(made), size, made);
+                if (reg->fields && made > 0)
+                    WriteFields(buf, *reg->fields, rpt.LayoutContext(made), size, made);
+                if (reg->always)
+                    WriteFields(buf, *reg->always, rpt.LayoutContext(made), size, made);
                 record.assign(buf.data(), record.size());
             }
             data += record;

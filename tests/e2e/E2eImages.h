@@ -43,6 +43,11 @@ std::string RegisterHeader(const std::string& downloadHeader, const tEcrPrgSharp
 // its decoder reads outside its layout (a day's date) on every record.
 std::vector<std::string> ReportImage(tEcrRptSharp& rpt, int records);
 
+// The records of a report's image: three where the image can vary them field
+// by field (the report's layout or the fields its decoder reads by hand), one
+// of zeros where not, since three would repeat its key, which no register sends.
+int ReportRecords(const tEcrRptSharp& rpt);
+
 // "block N: served ... / sent ..." for each block that differs (the first
 // difference's position and a stretch of both around it); empty when the same.
 std::vector<std::string> BlockDifferences(const std::vector<std::string>& served,

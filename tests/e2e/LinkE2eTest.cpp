@@ -109,9 +109,10 @@ struct TReportProgramming {
 };
 const TReportProgramming kReportProgramming[] = {
     // A poll has a row for each department group that has departments (none
-    // without groups): group 1 with department 10.
+    // without groups): the second group record (after the table's record 0)
+    // holds department 10, the image's second record.
     {"tEcrRptSharp600DeptGrp", "tEcrPrgSharp750DeptGrp", {{"Dept Num", "1"}, {"Desc", "GROCERY"}}},
-    {"tEcrRptSharp600DeptGrp", "tEcrPrgSharp600Dept", {{"Dept Num", "10"}, {"Group", "1"}}},
+    {"tEcrRptSharp600DeptGrp", "tEcrPrgSharp600Dept", {{"Dept Num", "10"}, {"Group", "2"}}},
 };
 
 std::string Joined(const std::vector<std::string>& parts, const char* sep = "; ") {
@@ -526,9 +527,7 @@ TEST_P(LinkE2e, Reports) {
         if (!cmd.fixedBody.empty())
             if (auto parsed = sim::ParseCommand(cmd.fixedBody))
                 code = parsed->field(1);
-        // A report the image cannot vary field by field (no record layout) gets one
-        // record: three of zeros would repeat its key, which no register sends.
-        const int records = rpt->RecordLayout() ? 3 : 1;
+        const int records = ReportRecords(*rpt);
         Program(cls);
         const std::vector<std::string> image = ReportImage(*rpt, records);
         sim->clearRecords();
