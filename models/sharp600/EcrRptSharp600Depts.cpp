@@ -60,6 +60,7 @@ TTableDef tEcrRptSharp600DeptGrp::TableDefinition() const {
 }
 
 void tEcrRptSharp600DeptGrp::BuildGroupRows(TTable& table) {
+    groupNums_.clear();
     TTable* groups = DeptGrPrg.Open(Owner());
     TTable* depts = DeptPrg.Open(Owner());
     if (groups && depts) {
@@ -78,7 +79,9 @@ void tEcrRptSharp600DeptGrp::BuildGroupRows(TTable& table) {
             table.FieldByName("Index").SetAsInteger(k == 1 ? 0 : k);
             table.FieldByName("Poll Id").SetAsInteger(PollId);
             table.FieldByName("Dept Group Name").SetAsString(groups->FieldByName("Desc").AsString());
-            table.FieldByName("Dept Group Num").SetAsVariant(groups->FieldByName("Dept Num").AsVariant());
+            const TField& number = groups->FieldByName("Dept Num");
+            table.FieldByName("Dept Group Num").SetAsVariant(number.AsVariant());
+            groupNums_[k] = number.IsNull() ? 0 : number.AsLargeInt();
             table.FieldByName("Amount").SetAsFloat(0);
             table.FieldByName("Quantity").SetAsFloat(0);
             table.Post();
@@ -115,8 +118,9 @@ void tEcrRptSharp600DeptGrp::RptBufToTbl(TTable& table, const tEcrBuf& buf) {
     }
 }
 
-// The record's department names its group ("Group" of the department table);
-// the group row of this poll with that "Dept Group Num" takes the record.
+// The record's department names its group ("Group" of the department table:
+// the group's place in the group table, from 1); the group row of this poll
+// built for that group takes the record, found by its "Dept Group Num".
 void tEcrRptSharp600DeptGrp::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& off) {
     const TDeptRecord r = ReadDeptRecord(buf, off);
     off += PrgRecSize();
@@ -128,7 +132,9 @@ void tEcrRptSharp600DeptGrp::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int
     const TField& group = depts->FieldByName("Group");
     if (group.IsNull())
         return;
-    if (!ds.Locate("Poll Id;Dept Group Num", {TVariant(PollId), TVariant(group.AsLargeInt())}))
+    const auto row = groupNums_.find(group.AsLargeInt());
+    if (row == groupNums_.end() ||
+        !ds.Locate("Poll Id;Dept Group Num", {TVariant(PollId), TVariant(row->second)}))
         return;
     ds.Edit();
     TField& amount = ds.FieldByName("Amount");

@@ -3,6 +3,8 @@
 #include "models/sharp600/EcrRptSharp600.h"
 #include "models/sharp750/EcrRptSharp750.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 namespace ecr {
@@ -48,6 +50,9 @@ private:
     // The group rows of the poll: one a group record with departments, in group-table order.
     void BuildGroupRows(TTable& table);
     bool groupsBuilt_ = false;
+    // The "Dept Group Num" of the row built for the k-th group record, by k
+    // (a department's "Group"): the group table's numbers need not run from 1.
+    std::map<std::int64_t, std::int64_t> groupNums_;
 };
 
 // "Dept. Markdown": the department lines of each item markdown; two blocks

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace ecr::test {
 
@@ -88,6 +89,90 @@ void WriteField(tEcrBuf& buf, const TLayoutEntry& e, const TLayoutContext& ctx, 
     }
 }
 
+// Every named field of the layout given the seed's value in the record image.
+void WriteFields(tEcrBuf& buf, const TRecordLayout& layout, const TLayoutContext& ctx, int size, int seed) {
+    int n = 0;
+    for (const TLayoutEntry& e : layout.Entries()) {
+        ++n;
+        if (e.name.empty() || e.field.side == TLayoutSide::EncodeOnly)
+            continue;
+        try {
+            WriteField(buf, e, ctx, size, seed, n);
+        } catch (const std::exception&) {
+            // A field whose codec refuses the value keeps its zeros.
+        }
+    }
+}
+
+// What a register sends with a report that the report's own lists do not tell.
+struct TRegisterReport {
+    const char* cls;
+    // The header's widths (slot, characters) of a report whose record size is
+    // the sum of its widths or of some of them: a register gives those of the
+    // fields its report record holds (as the report's decoder reads them). The
+    // image's records are as long as their sum, also for a report that decodes
+    // no record (a reset report still gets its file's records).
+    std::vector<std::pair<int, int>> widths;
+    // The fields the report's decoder reads by hand, outside its layout (or
+    // without one): varied like a layout's, record 0 all zeros.
+    const TRecordLayout* fields = nullptr;
+    // Fields a register fills on every record, record 0 too (a day's date,
+    // which keys the day's row).
+    const TRecordLayout* always = nullptr;
+};
+
+const TRegisterReport* RegisterReport(const std::string& cls) {
+    using namespace ecr::layout;
+    static const TRecordLayout day("Day", {Date(0, 6, 0, "Date")});
+    static const TRecordLayout plu3300("PLU", {Bcd(0, 6, "PLU NUM"), Bcd(6, 10, "Amount").Signed().Scaled(2),
+                                              Bcd(16, 8, "Quantity").Signed()});
+    static const TRecordLayout stock3300("PLU Stock", {Bcd(0, 6, "Number"), Text(6, 8, "Name"),
+                                                       Bcd(46, 8, "Stock").Signed(), Bcd(54, 8, "Min Stock").Signed()});
+    static const TRecordLayout markdown("Dept. Markdown", {Bcd(0, 2, "Department"),
+                                                           Bcd(2, 10, "Amount").Signed().Scaled(2),
+                                                           Bcd(12, 6, "Quantity").Signed()});
+    static const TRecordLayout dept600("Department", {Bcd(0, 2, "Department"), Bcd(2, 10, "Amount").Signed().Scaled(2),
+                                                      Bcd(12, 8, "Quantity").Signed(), Bcd(20, 8, "OIL")});
+    // An item code of the PLU type (its last digits), amount and quantity, then the optional blocks.
+    static const TRecordLayout pluUpcFields("PLU/UPC", {Bcd(0, 14, "Item"), Bcd(14, 10, "Amount").Signed().Scaled(2),
+                                                        Bcd(24, 8, "Quantity").Signed(),
+                                                        Bcd(32, 10, "Combo Amt").Signed().Scaled(2),
+                                                        Bcd(42, 8, "Combo Qty").Signed(), Bcd(60, 8, "Waste").Signed()});
+    static const TRecordLayout dynUpcFields("Dynamic UPC",
+                                            {Bcd(0, 14, "Item"), Bcd(14, 10, "Amount").Signed().Scaled(2),
+                                             Bcd(24, 8, "Quantity").Signed(), Bcd(32, 10, "Waste Amt").Signed().Scaled(2),
+                                             Bcd(42, 8, "Waste Qty").Signed(), Bcd(50, 10, "Refund Amt").Signed().Scaled(2),
+                                             Bcd(62, 8, "Refund Qty").Signed(), Bcd(70, 10, "Coupon Amt").Signed().Scaled(2),
+                                             Bcd(80, 8, "Coupon Qty").Signed()});
+    // Item code, amount and quantity, then the optional blocks of each report.
+    const std::vector<std::pair<int, int>> pluUpc{{0, 14}, {1, 10}, {2, 8}, {24, 18}, {25, 10}, {40, 8}};
+    const std::vector<std::pair<int, int>> dynUpc{{0, 14}, {1, 10}, {2, 8}, {40, 18}, {56, 20}, {72, 16}};
+    static const TRegisterReport reports[] = {
+        {"tEcrRptSharp750Daily", {}, nullptr, &day},
+        {"tEcrRptSharp600Daily", {}, nullptr, &day},
+        {"tEcrRptSharp550DlyTotal", {}, nullptr, &day},
+        {"tEcrRptSharp550DlyConTotal", {}, nullptr, &day},
+        // PLU number, then amount and quantity in slots 8 and 9 (the totals).
+        {"tEcrRptSharp3300Plu", {{0, 6}, {8, 10}, {9, 8}}, &plu3300},
+        // Number, a name area of 40, stock and minimum stock.
+        {"tEcrRptSharp3300PluStck", {{0, 6}, {4, 40}, {6, 16}}, &stock3300},
+        // Department, amount, quantity.
+        {"tEcrRptSharp750DeptMrkDwn", {{0, 2}, {1, 10}, {2, 6}}, &markdown},
+        // The department file's records: number, a name of 16, amount, quantity.
+        {"tEcrRptSharp550DeptTransZ", {{0, 2}, {4, 16}, {5, 10}, {6, 8}}},
+        {"tEcrRptSharp600Dept", {}, &dept600},
+        {"tEcrRptSharp600DeptGrp", {}, &dept600},
+        {"tEcrRptSharp600Plu", pluUpc, &pluUpcFields},
+        {"tEcrRptSharp600PluByDept", pluUpc, &pluUpcFields},
+        {"tEcrRptSharp600DynUpc", dynUpc, &dynUpcFields},
+        {"tEcrRptSharp600DynUpcByDept", dynUpc, &dynUpcFields},
+    };
+    for (const TRegisterReport& r : reports)
+        if (cls == r.cls)
+            return &r;
+    return nullptr;
+}
+
 } // namespace
 
 std::string LayoutRecord(const TRecordLayout* layout, const TLayoutContext& ctx, int size, int seed) {
@@ -95,19 +180,8 @@ std::string LayoutRecord(const TRecordLayout* layout, const TLayoutContext& ctx,
         return {};
     tEcrBuf buf{};
     std::fill(buf.begin(), buf.begin() + std::min(size, kEcrBufSize), '0');
-    if (layout && seed > 0) {
-        int n = 0;
-        for (const TLayoutEntry& e : layout->Entries()) {
-            ++n;
-            if (e.name.empty() || e.field.side == TLayoutSide::EncodeOnly)
-                continue;
-            try {
-                WriteField(buf, e, ctx, size, seed, n);
-            } catch (const std::exception&) {
-                // A field whose codec refuses the value keeps its zeros.
-            }
-        }
-    }
+    if (layout && seed > 0)
+        WriteFields(buf, *layout, ctx, size, seed);
     return std::string(buf.data(), static_cast<std::size_t>(std::min(size, kEcrBufSize)));
 }
 
@@ -182,12 +256,33 @@ std::vector<std::string> TableRows(TDataSet& table) {
     return rows;
 }
 
+int ReportRecords(const tEcrRptSharp& rpt) {
+    const TRegisterReport* reg = RegisterReport(rpt.ClassName());
+    return rpt.RecordLayout() || (reg && reg->fields) ? 3 : 1;
+}
+
 std::vector<std::string> ReportImage(tEcrRptSharp& rpt, int records) {
     std::vector<int> widths;
     for (std::int16_t w : rpt.FieldWidth)
         widths.push_back(w / 2);
-    const int size = rpt.PrgRecSize();
-    std::vector<std::string> blocks{sim::HeaderBlock(rpt.RptCode(), 1, records, 1, 1, widths)};
+    int size = rpt.PrgRecSize();
+    const TRegisterReport* reg = RegisterReport(rpt.ClassName());
+    if (reg && !reg->widths.empty()) {
+        // The record is as long as the widths the header gives.
+        widths.assign(widths.size(), 0);
+        size = 0;
+        for (const auto& [slot, chars] : reg->widths) {
+            if (static_cast<std::size_t>(slot) >= widths.size())
+                widths.resize(static_cast<std::size_t>(slot) + 1, 0);
+            widths[static_cast<std::size_t>(slot)] = chars / 2;
+            size += chars;
+        }
+    }
+    std::string header = sim::HeaderBlock(rpt.RptCode(), 1, records, 1, 1, widths);
+    // Widths past the 48 of a header follow them (the 600 reads 80).
+    for (std::size_t k = 48; k < widths.size(); ++k)
+        header += sim::Hex(static_cast<unsigned long>(widths[k]), 2);
+    std::vector<std::string> blocks{header};
     if (size <= 0)
         return blocks;
     const int perBlock = std::max(rpt.GetMaxRecsInBlk(), 1);
@@ -198,8 +293,19 @@ std::vector<std::string> ReportImage(tEcrRptSharp& rpt, int records) {
     int made = 0;
     for (int blockNo = 1; made < records || blockNo == 1; ++blockNo) {
         std::string data(static_cast<std::size_t>(rpt.GetRptHdrBytes()), '0');
-        for (int k = 0; k < perBlock && made < records; ++k, ++made)
-            data += LayoutRecord(rpt.RecordLayout(), rpt.LayoutContext(made), size, made);
+        for (int k = 0; k < perBlock && made < records; ++k, ++made) {
+            std::string record = LayoutRecord(rpt.RecordLayout(), rpt.LayoutContext(made), size, made);
+            if (reg && (reg->fields || reg->always) && !record.empty()) {
+                tEcrBuf buf{};
+                std::copy(record.begin(), record.end(), buf.begin());
+                if (reg->fields && made > 0)
+                    WriteFields(buf, *reg->fields, rpt.LayoutContext(made), size, made);
+                if (reg->always)
+                    WriteFields(buf, *reg->always, rpt.LayoutContext(made), size, made);
+                record.assign(buf.data(), record.size());
+            }
+            data += record;
+        }
         data += std::string(static_cast<std::size_t>(tail), '0');
         blocks.push_back(sim::DataBlock(blockNo, made >= records, data));
         if (records == 0)

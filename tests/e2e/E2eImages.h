@@ -37,8 +37,16 @@ std::string RegisterHeader(const std::string& downloadHeader, const tEcrPrgSharp
 // records, blocks 1 to 1 and its field widths, then data blocks of
 // GetMaxRecsInBlk records at most (one at least), each laid out as the
 // report reads them (prefix, GetRptHdrBytes, records, GetRptBlkAdnlBytes);
-// record 0 zeros, the others from its layout.
+// record 0 zeros, the others from its layout. Where the report's lists do
+// not tell what a register sends, the image gives it as a register would: the
+// widths of a report whose record size comes from its header, and the fields
+// its decoder reads outside its layout (a day's date) on every record.
 std::vector<std::string> ReportImage(tEcrRptSharp& rpt, int records);
+
+// The records of a report's image: three where the image can vary them field
+// by field (the report's layout or the fields its decoder reads by hand), one
+// of zeros where not, since three would repeat its key, which no register sends.
+int ReportRecords(const tEcrRptSharp& rpt);
 
 // "block N: served ... / sent ..." for each block that differs (the first
 // difference's position and a stretch of both around it); empty when the same.

@@ -65,6 +65,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ecr::test {
@@ -96,6 +97,22 @@ struct TExpected {
 };
 const TExpected kExpected[] = {
     {"*", "", nullptr},
+};
+
+// The machine's programming that a report builds its rows from, where no image
+// of the register can give them: report class -> a row of a model's table
+// (field, value as text).
+struct TReportProgramming {
+    const char* rpt;
+    const char* prg;
+    std::vector<std::pair<const char*, const char*>> row;
+};
+const TReportProgramming kReportProgramming[] = {
+    // A poll has a row for each department group that has departments (none
+    // without groups): the second group record (after the table's record 0)
+    // holds department 10, the image's second record.
+    {"tEcrRptSharp600DeptGrp", "tEcrPrgSharp750DeptGrp", {{"Dept Num", "1"}, {"Desc", "GROCERY"}}},
+    {"tEcrRptSharp600DeptGrp", "tEcrPrgSharp600Dept", {{"Dept Num", "10"}, {"Group", "2"}}},
 };
 
 std::string Joined(const std::vector<std::string>& parts, const char* sep = "; ") {
@@ -277,6 +294,21 @@ protected:
         return nullptr;
     }
 
+    // The rows the report reads from the machine's programming, written into the model's tables.
+    void Program(const std::string& rptClass) {
+        for (const TReportProgramming& p : kReportProgramming) {
+            tEcrPrg* prg = p.rpt == rptClass ? Model().FindPrgByClass(p.prg) : nullptr;
+            if (!prg)
+                continue;
+            TTable& t = prg->OpenPrgTable();
+            t.Append();
+            for (const auto& [field, value] : p.row)
+                t.FieldByName(field).SetAsString(value);
+            t.Post();
+            t.Close();
+        }
+    }
+
     // The round trip of one table: sent (before any receive), received from what the
     // register took, sent again.
     void RoundTrip(tEcrPrg& prg) {
@@ -364,6 +396,48 @@ protected:
             Case("send-back", cls, rule != nullptr, Joined(diffs) + (rule ? std::string(" [") + rule + "]" : ""));
     }
 
+    // The blocks the table's own block builder makes of its rows (none when it builds none).
+    std::vector<std::string> OwnImage(tEcrPrg& prg) {
+        std::vector<std::string> image;
+        try {
+            TWorkFile file(root / "image.ecr");
+            prg.TblToWorkFile(file, true);
+            file.Reset();
+            for (std::string block; file.ReadBlock(block) && !block.empty();)
+                image.push_back(block);
+            file.CloseRead();
+        } catch (const std::exception&) {
+            image.clear();
+        }
+        return image;
+    }
+
+    // The register's image of every table the link only receives (grand totals, Z counters:
+    // what it reads before a report), built by the table's own block builder from its rows,
+    // a row of zeros where it has none.
+    void ServeReceiveOnlyTables() {
+        for (int i = 1; i <= Model().PrgCount(); ++i) {
+            tEcrPrg& prg = *Model().Prg(i);
+            const tEcrPrgCapSet caps = prg.PrgCapSet();
+            if (caps.Contains(EcrPrgSend) || !caps.Contains(EcrPrgReceive) ||
+                dynamic_cast<tEcrPrgSharpFileAlloc*>(&prg))
+                continue;
+            TTable& t = prg.OpenPrgTable();
+            if (t.IsEmpty()) {
+                try {
+                    t.Append();
+                    t.Post();
+                } catch (const std::exception&) {
+                    t.Cancel();
+                }
+            }
+            t.Close();
+            const std::vector<std::string> image = OwnImage(prg);
+            if (image.size() >= 2)
+                sim->setImage(sim::Hex(prg.PrgCode(), 2), "*", image);
+        }
+    }
+
     // A table only received: from the image its own block builder makes (none: not tried).
     void ReceiveOnly(tEcrPrg& prg) {
         const std::string cls = prg.ClassName();
@@ -393,17 +467,7 @@ protected:
             Empty(prg);
             return;
         }
-        std::vector<std::string> image;
-        try {
-            TWorkFile file(root / "image.ecr");
-            prg.TblToWorkFile(file, true);
-            file.Reset();
-            for (std::string block; file.ReadBlock(block) && !block.empty();)
-                image.push_back(block);
-            file.CloseRead();
-        } catch (const std::exception&) {
-            image.clear();
-        }
+        const std::vector<std::string> image = OwnImage(prg);
         if (image.size() < 2) {
             Case("receive", cls, true, "not tried: the table builds no image of its own");
             return;
@@ -448,6 +512,7 @@ TEST_P(LinkE2e, Tables) {
 }
 
 TEST_P(LinkE2e, Reports) {
+    ServeReceiveOnlyTables();
     for (int i = 1; i <= Model().RptCount(); ++i) {
         auto* rpt = dynamic_cast<tEcrRptSharp*>(Model().Rpt(i));
         if (!rpt)
@@ -462,9 +527,8 @@ TEST_P(LinkE2e, Reports) {
         if (!cmd.fixedBody.empty())
             if (auto parsed = sim::ParseCommand(cmd.fixedBody))
                 code = parsed->field(1);
-        // A report the image cannot vary field by field (no record layout) gets one
-        // record: three of zeros would repeat its key, which no register sends.
-        const int records = rpt->RecordLayout() ? 3 : 1;
+        const int records = ReportRecords(*rpt);
+        Program(cls);
         const std::vector<std::string> image = ReportImage(*rpt, records);
         sim->clearRecords();
         sim->setImage(code, "*", image);
@@ -477,6 +541,9 @@ TEST_P(LinkE2e, Reports) {
             continue;
         }
         std::vector<std::string> problems;
+        // Every table read before the report was served, as a register serves it.
+        if (Lines().find("File Skipped") != std::string::npos)
+            problems.push_back("a table read before the report was refused: " + Lines());
         OpenAllPolls(*rpt);
         TTable& polls = dmAllPolls().tblAllPolls;
         if (polls.RecordCount() != pollsBefore + 1)

@@ -163,6 +163,19 @@ TEST_F(DeptGroupTest, WithoutDepartmentsInGroupOneTheHeadersRowGoes) {
     EXPECT_EQ(Rows(grp, fields), (Lines{"2|2|DRINKS|1|1"}));
 }
 
+// A group table whose numbers start at 0 (its record 0, as a new table holds
+// it): a department of group 2 adds to the row of the second group record.
+TEST_F(DeptGroupTest, ADepartmentAddsToTheRowOfItsGroupsPlaceNotOfItsNumber) {
+    SetRows("tEcrPrgSharp750DeptGrp", {{{"Dept Num", "0"}, {"Desc", "NONE"}},
+                                       {{"Dept Num", "1"}, {"Desc", "FOOD"}},
+                                       {{"Dept Num", "2"}, {"Desc", "DRINKS"}}});
+    SetRows("tEcrPrgSharp600Dept", {{{"Dept Num", "10"}, {"Descriptor", "D"}, {"Group", "2"}},
+                                    {{"Dept Num", "11"}, {"Descriptor", "E"}, {"Group", "3"}}});
+    auto& grp = Rpt<tEcrRptSharp600DeptGrp>();
+    Decode(grp, {Header({0, 0, 0, 0, 1}), Data(2, DeptRec(10, "A", 2, 100, 1) + DeptRec(11, "B", 2, 250, 2))});
+    EXPECT_EQ(Rows(grp, fields), (Lines{"1|2|FOOD|1|1", "2|3|DRINKS|2.5|2"}));
+}
+
 TEST_F(Rpt600MoreTest, MarkdownIdFollowsTheBlockPair) {
     auto& md = Rpt<tEcrRptSharp600DeptMrkDwn>();
     EXPECT_EQ(tEcrRptSharp600DeptMrkDwn::MarkdownDesc(1), "Item (-) 1");
