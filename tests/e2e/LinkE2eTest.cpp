@@ -58,9 +58,11 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -86,16 +88,88 @@ protected:
     }
 };
 
-// Differences from an identical round trip that the system's rules prescribe,
-// and cases another fault stops: (model class or "*", table or report class) ->
-// the rule or the fault.
+// What a round trip changes by the system's own rules: a row as the table stores
+// it after the register sent it back, given the row that was sent.
+using TRowRule = std::string (*)(std::string row);
+
+std::string Replaced(std::string row, const char* pattern, const char* with) {
+    return std::regex_replace(row, std::regex(pattern), with);
+}
+
+// A date-time table stores the register's two-digit year.
+std::string TwoDigitYear(std::string row) {
+    return Replaced(std::move(row), "(^|\\|)Year=20([0-9][0-9])(\\||$)", "$1Year=$2$3");
+}
+// A received key gives the look columns left empty their defaults and resets its button kind.
+std::string KeyLookDefaults(std::string row) {
+    row = Replaced(std::move(row), "(^|\\|)BtnType=[0-9]+", "$1BtnType=0");
+    row = Replaced(std::move(row), "(^|\\|)Color=<null>", "$1Color=8421504");
+    row = Replaced(std::move(row), "FontName=<null>", "FontName=Arial");
+    row = Replaced(std::move(row), "FontColor=<null>", "FontColor=0");
+    row = Replaced(std::move(row), "FontSize=0(\\||$)", "FontSize=8$1");
+    return Replaced(std::move(row), "(Font(Bold|Italic|Underline|StrikeOut))=<null>", "$1=False");
+}
+// An empty row goes out as an entry of zeros and comes back numbered from 0.
+std::string EmptyEntryAsZeros(std::string row) {
+    row = Replaced(std::move(row), "(^|\\|)Number=<null>", "$1Number=0");
+    return Replaced(std::move(row), "Key Attribute=<null>", "Key Attribute=0");
+}
+// Option bytes of zero go out as "0" characters and come back so.
+std::string ZeroBytesAsDigits(std::string row) {
+    std::replace(row.begin(), row.end(), '\0', '0');
+    return row;
+}
+// A key of levels all 0 goes out as an unused key (every level marked unused) and
+// comes back as one.
+std::string UnusedKeyOfNoLevels(std::string row) {
+    return Replaced(std::move(row), "Key Type=2(\\|Level1=0\\|Level2=0\\|Level3=0\\|Level4=0\\|Level5=0)",
+                    "Key Type=0$1");
+}
+
+// Differences from an identical round trip that the system's rules prescribe:
+// (model class or "*", table class) -> the rule, the change it makes to a row
+// (applied to the rows sent and received before they are compared; none: the rows
+// must be identical) and whether the send back writes values of its own (a clock).
 struct TExpected {
     const char* model;
     const char* cls;
     const char* rule;
+    TRowRule row;
+    bool sendsOwnValues;
 };
 const TExpected kExpected[] = {
-    {"*", "", nullptr},
+    {"*", "tEcrPrgSharp410DateTime",
+     "a new table holds the four-digit year, the register's table its two digits; after a receive the "
+     "send writes the workstation's clock",
+     TwoDigitYear, true},
+    {"*", "tEcrPrgSharp420DateTime",
+     "a new table holds the four-digit year, the register's table its two digits; after a receive the "
+     "send writes the workstation's clock",
+     TwoDigitYear, true},
+    {"*", "tEcrPrgSharp550DateTime",
+     "a new table holds the four-digit year, the register's table its two digits; after a receive the "
+     "send writes the workstation's clock",
+     TwoDigitYear, true},
+    {"*", "tEcrPrgSharp750DateTime", "after a receive the send writes the workstation's clock", nullptr, true},
+    {"*", "tEcrPrgSharp550Keyboard",
+     "a received key gets the default look (Arial, black, regular) where its look was empty, and button "
+     "kind 0",
+     KeyLookDefaults, false},
+    {"*", "tEcrPrgSharp3300AttributeTbl",
+     "the new table's one empty row goes out as entry 0 of zeros and comes back numbered 0", EmptyEntryAsZeros,
+     false},
+    {"*", "tEcrPrgSharp3300FuncKeys",
+     "the new table's options are zero bytes, which go out as \"0\" characters; a received key holds its "
+     "option characters",
+     ZeroBytesAsDigits, false},
+    {"*", "tEcrPrgSharp750FuncKeys",
+     "the new table's options are zero bytes, which go out as \"0\" characters; a received key holds its "
+     "option characters",
+     ZeroBytesAsDigits, false},
+    {"*", "tEcrPrgSharp750DirectKey",
+     "a PLU key whose levels are all 0 goes out with every level marked unused and comes back as an unused "
+     "key",
+     UnusedKeyOfNoLevels, false},
 };
 
 std::string Joined(const std::vector<std::string>& parts, const char* sep = "; ") {
@@ -270,11 +344,45 @@ protected:
         return known;
     }
     // The rule that prescribes a difference of the case, or null.
-    static const char* Prescribed(const std::string& model, const std::string& cls) {
+    static const TExpected* Prescribed(const std::string& model, const std::string& cls) {
         for (const TExpected& e : kExpected)
-            if (e.rule && (std::string(e.model) == "*" || model == e.model) && cls == e.cls)
-                return e.rule;
+            if ((std::string(e.model) == "*" || model == e.model) && cls == e.cls)
+                return &e;
         return nullptr;
+    }
+    // The rows as the rule has the round trip change them.
+    static std::vector<std::string> AsRuled(std::vector<std::string> rows, const TExpected* rule) {
+        if (rule && rule->row)
+            for (std::string& r : rows)
+                r = rule->row(std::move(r));
+        return rows;
+    }
+
+    // The rows that differ (at most three), and a difference in their number.
+    static std::vector<std::string> RowDifferences(const std::vector<std::string>& before,
+                                                   const std::vector<std::string>& after) {
+        std::vector<std::string> out;
+        if (after.size() != before.size())
+            out.push_back(std::to_string(before.size()) + " rows sent, " + std::to_string(after.size()) +
+                          " received");
+        for (std::size_t i = 0; i < std::min(before.size(), after.size()) && out.size() < 3; ++i)
+            if (before[i] != after[i])
+                out.push_back("row " + std::to_string(i) + ": " + before[i] + " -> " + after[i]);
+        return out;
+    }
+
+    // A date-time table sends the workstation's clock unless its row chooses its own
+    // date ("Computer" 1): the first send carries the row's, so that the register's
+    // image holds the values the row had.
+    void SendOwnDate(tEcrPrg& prg) {
+        TTable& t = prg.OpenPrgTable();
+        if (t.FindField("Computer"))
+            for (t.First(); !t.Eof(); t.Next()) {
+                t.Edit();
+                t.FieldByName("Computer").SetAsInteger(1);
+                t.Post();
+            }
+        t.Close();
     }
 
     // The round trip of one table: sent (before any receive), received from what the
@@ -283,6 +391,7 @@ protected:
         const std::string cls = prg.ClassName();
         auto* sharp = dynamic_cast<tEcrPrgSharp*>(&prg);
         const int varied = sharp ? VaryRows(*sharp, 3) : 0;
+        SendOwnDate(prg);
         const std::vector<std::string> before = Rows(prg);
         if (!Send(prg)) {
             Case("send-first", cls, false, "send failed: " + Lines() + " " + HeaderProblems());
@@ -330,19 +439,17 @@ protected:
             return;
         }
         const std::vector<std::string> after = Rows(prg);
-        std::vector<std::string> rowDiffs;
-        if (after.size() != before.size())
-            rowDiffs.push_back(std::to_string(before.size()) + " rows sent, " + std::to_string(after.size()) +
-                               " received");
-        for (std::size_t i = 0; i < std::min(before.size(), after.size()) && rowDiffs.size() < 3; ++i)
-            if (before[i] != after[i])
-                rowDiffs.push_back("row " + std::to_string(i) + ": " + before[i] + " -> " + after[i]);
-        const char* rule = Prescribed(GetParam(), cls);
-        if (!rowDiffs.empty()) {
-            Case("receive", cls, rule != nullptr, Joined(rowDiffs) + (rule ? std::string(" [") + rule + "]" : ""));
-        } else {
+        const std::vector<std::string> rowDiffs = RowDifferences(before, after);
+        const TExpected* rule = Prescribed(GetParam(), cls);
+        const std::string ruleNote = rule ? std::string(" [") + rule->rule + "]" : "";
+        if (rowDiffs.empty()) {
             Case("receive", cls, true,
                  std::to_string(after.size()) + " rows (" + std::to_string(varied) + " varied)");
+        } else {
+            // Only what the rule changes may differ.
+            const std::vector<std::string> left = RowDifferences(AsRuled(before, rule), AsRuled(after, rule));
+            Case("receive", cls, rule && rule->row && left.empty(),
+                 (left.empty() ? Joined(rowDiffs) : Joined(left)) + ruleNote);
         }
         if (!Send(prg)) {
             Case("send-back", cls, false, "send failed: " + Lines() + " " + HeaderProblems());
@@ -361,7 +468,7 @@ protected:
         if (diffs.empty())
             Case("send-back", cls, true, "identical");
         else
-            Case("send-back", cls, rule != nullptr, Joined(diffs) + (rule ? std::string(" [") + rule + "]" : ""));
+            Case("send-back", cls, rule && rule->sendsOwnValues, Joined(diffs) + ruleNote);
     }
 
     // A table only received: from the image its own block builder makes (none: not tried).
@@ -413,9 +520,13 @@ protected:
         Empty(prg);
         const bool ok = Receive(prg);
         const std::vector<std::string> after = Rows(prg);
-        Case("receive", cls, ok && after == before,
-             ok ? std::to_string(after.size()) + " rows" + (after == before ? "" : " differ from the image's")
-                : "receive failed: " + Lines());
+        std::string detail = std::to_string(after.size()) + " rows";
+        if (after != before) {
+            detail += " differ from the image's";
+            for (const std::string& d : RowDifferences(before, after))
+                detail += "; " + d;
+        }
+        Case("receive", cls, ok && after == before, ok ? detail : "receive failed: " + Lines());
     }
 
     tMachine machine;
