@@ -146,6 +146,30 @@ int VaryRows(tEcrPrgSharp& prg, int count) {
     return changed;
 }
 
+void ZeroRecordRow(tEcrPrgSharp& prg) {
+    TTable& t = prg.OpenPrgTable();
+    bool empties = false;
+    t.First();
+    for (int i = 0; i < t.FieldCount() && !t.Eof(); ++i)
+        empties = empties || t.Fields(i).IsNull();
+    if (t.RecordCount() > 1 || !empties) {
+        t.Close();
+        return;
+    }
+    t.EmptyTable();
+    tEcrBuf buf{};
+    buf.fill('0');
+    try {
+        t.Append();
+        int off = 0;
+        prg.BufToRec(t, buf, 0, off);
+        t.Post();
+    } catch (const std::exception&) {
+        t.Cancel();
+    }
+    t.Close();
+}
+
 std::string RegisterHeader(const std::string& downloadHeader, const tEcrPrgSharp& prg) {
     std::string header = downloadHeader.substr(0, 24);
     header.resize(24, '0');

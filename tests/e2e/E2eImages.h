@@ -23,6 +23,11 @@ std::string LayoutRecord(const TRecordLayout* layout, const TLayoutContext& ctx,
 // the rows changed.
 int VaryRows(tEcrPrgSharp& prg, int count);
 
+// A table of one row that leaves fields empty (a new table's, which no register
+// sends) gets instead the row its own BufToRec decodes from a record of "0"
+// characters (the register's record 0); any other table stays as it is.
+void ZeroRecordRow(tEcrPrgSharp& prg);
+
 // Every field of every row as "name=value" joined by "|", a row a line.
 std::vector<std::string> TableRows(TDataSet& table);
 // The same over the named fields only (those the table has).

@@ -500,6 +500,10 @@ protected:
             Empty(prg);
             return;
         }
+        // The register's record 0 is all zeros: a table of one row holds what it decodes from
+        // them (not the new table's row, which no register sends).
+        if (auto* sharp = dynamic_cast<tEcrPrgSharp*>(&prg))
+            ZeroRecordRow(*sharp);
         std::vector<std::string> image;
         try {
             TWorkFile file(root / "image.ecr");
@@ -514,6 +518,18 @@ protected:
         if (image.size() < 2) {
             Case("receive", cls, true, "not tried: the table builds no image of its own");
             return;
+        }
+        // A table never sent writes nothing of its record: the register's characters are zeros.
+        for (std::size_t b = 1; b < image.size(); ++b)
+            std::replace(image[b].begin(), image[b].end(), '\0', '0');
+        // The 600's inline preset is one record the register sends as three blocks of 990
+        // characters (a RAM file's blocks: byte offset, byte count, last-block mark, data).
+        if (cls == "tEcrPrgSharp600InlinePreset" && image.size() == 2) {
+            const std::string data = image[1].substr(10);
+            image.resize(1);
+            for (int k = 0; k < 3; ++k)
+                image.push_back(sim::Hex(static_cast<unsigned long>(k * data.size() / 2), 4) +
+                                sim::Hex(data.size() / 2, 4) + (k == 2 ? "01" : "00") + data);
         }
         const std::vector<std::string> before = Rows(prg);
         sim->setImage(sim::Hex(prg.PrgCode(), 2), "*", image);
