@@ -126,6 +126,12 @@ std::string UnusedKeyOfNoLevels(std::string row) {
                     "Key Type=0$1");
 }
 
+// The same for the ten levels of a 3300 key, whose screen the receive names from its number.
+std::string UnusedScreenKeyOfNoLevels(std::string row) {
+    row = Replaced(std::move(row), "(^|\\|)Screen=[^|]*", "$1Screen=");
+    return Replaced(std::move(row), "Key Type=2((\\|Level[0-9]+=0)+)$", "Key Type=0$1");
+}
+
 // Differences from an identical round trip that the system's rules prescribe:
 // (model class or "*", table class) -> the rule, the change it makes to a row
 // (applied to the rows sent and received before they are compared; none: the rows
@@ -170,6 +176,10 @@ const TExpected kExpected[] = {
      "a PLU key whose levels are all 0 goes out with every level marked unused and comes back as an unused "
      "key",
      UnusedKeyOfNoLevels, false},
+    {"*", "tEcrPrgSharp3300DirectKey",
+     "a PLU key whose levels are all 0 goes out with every level marked unused and comes back as an unused "
+     "key; the receive names each screen from its number",
+     UnusedScreenKeyOfNoLevels, false},
 };
 
 std::string Joined(const std::vector<std::string>& parts, const char* sep = "; ") {
@@ -385,6 +395,34 @@ protected:
         t.Close();
     }
 
+    // A table of screens (the 3300 direct keys) is received as one transfer with a
+    // header before each screen; a register holds keys on each of its eighteen screens,
+    // each screen's keys numbered from 1. The table's rows are laid out so on every screen.
+    void SpreadOverScreens(tEcrPrg& prg) {
+        TTable& t = prg.OpenPrgTable();
+        if (!t.FindField("Screen Num") || !t.FindField("Key Num")) {
+            t.Close();
+            return;
+        }
+        std::vector<std::vector<TVariant>> rows;
+        for (t.First(); !t.Eof(); t.Next()) {
+            rows.emplace_back();
+            for (int i = 0; i < t.FieldCount(); ++i)
+                rows.back().push_back(t.Fields(i).AsVariant());
+        }
+        t.EmptyTable();
+        for (int screen = 1; screen <= 18; ++screen)
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                t.Append();
+                for (int i = 0; i < t.FieldCount(); ++i)
+                    t.Fields(i).SetAsVariant(rows[k][static_cast<std::size_t>(i)]);
+                t.FieldByName("Screen Num").SetAsInteger(screen);
+                t.FieldByName("Key Num").SetAsInteger(static_cast<int>(k) + 1);
+                t.Post();
+            }
+        t.Close();
+    }
+
     // The round trip of one table: sent (before any receive), received from what the
     // register took, sent again.
     void RoundTrip(tEcrPrg& prg) {
@@ -392,6 +430,7 @@ protected:
         auto* sharp = dynamic_cast<tEcrPrgSharp*>(&prg);
         const int varied = sharp ? VaryRows(*sharp, 3) : 0;
         SendOwnDate(prg);
+        SpreadOverScreens(prg);
         const std::vector<std::string> before = Rows(prg);
         if (!Send(prg)) {
             Case("send-first", cls, false, "send failed: " + Lines() + " " + HeaderProblems());
