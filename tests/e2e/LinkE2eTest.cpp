@@ -132,6 +132,19 @@ std::string UnusedScreenKeyOfNoLevels(std::string row) {
     return Replaced(std::move(row), "Key Type=2((\\|Level[0-9]+=0)+)$", "Key Type=0$1");
 }
 
+// An item received is stamped added and modified now; "Last Modified" is the
+// workstation's own, which no record carries.
+std::string ItemStampsOwn(std::string row) {
+    row = Replaced(std::move(row), "(^|\\|)Dt(Modified|Deleted|Added)=[^|]*", "$1Dt$2=");
+    return Replaced(std::move(row), "(^|\\|)Last Modified=[^|]*", "$1Last Modified=");
+}
+
+// The Dynamic UPC's send loads widths 0 to 7 only, so its kitchen-printer texts have no
+// width and do not travel.
+std::string DynUpcStampsAndTexts(std::string row) {
+    return Replaced(ItemStampsOwn(std::move(row)), "(^|\\|)KP Text ([0-9])=[^|]*", "$1KP Text $2=");
+}
+
 // Differences from an identical round trip that the system's rules prescribe:
 // (model class or "*", table class) -> the rule, the change it makes to a row
 // (applied to the rows sent and received before they are compared; none: the rows
@@ -180,6 +193,13 @@ const TExpected kExpected[] = {
      "a PLU key whose levels are all 0 goes out with every level marked unused and comes back as an unused "
      "key; the receive names each screen from its number",
      UnusedScreenKeyOfNoLevels, false},
+    {"*", "tEcrPrgSharp600PLU",
+     "a received item is stamped added and modified at the receive; \"Last Modified\" is not in the record",
+     ItemStampsOwn, false},
+    {"*", "tEcrPrgSharp600DynUpc",
+     "a received item is stamped added and modified at the receive; \"Last Modified\" is not in the record; "
+     "the send loads widths 0 to 7 only, so the kitchen-printer texts do not travel",
+     DynUpcStampsAndTexts, false},
 };
 
 std::string Joined(const std::vector<std::string>& parts, const char* sep = "; ") {
@@ -423,6 +443,54 @@ protected:
         t.Close();
     }
 
+    // A register always holds its file allocation; a new data folder has none. The item
+    // files whose records the allocation lays out (the 600's and 700's PLU/UPC and Dynamic
+    // UPC, the 770's PLU) have no record without it: the suite gives the model's
+    // file-allocation table the register's row for the table's file before its send.
+    // Widths in register bytes by width slot: the fixed part, one price, one name, the stock
+    // and, on the 600, the CVM character and the six kitchen-printer texts.
+    void AllocateFile(tEcrPrg& prg) {
+        struct TAllocation {
+            const char* model;
+            int file;
+            std::map<int, int> widths;
+        };
+        static const std::map<int, int> k600Item = {{0, 7}, {1, 1}, {2, 44}, {3, 3}, {4, 8}, {6, 8}, {21, 1}, {36, 72}};
+        // The Dynamic UPC's send loads slots 0 to 7 only: slot 7 gives its CVM character room.
+        static const std::map<int, int> k600DynUpc = {{0, 7}, {1, 1}, {2, 44}, {3, 3}, {4, 8}, {6, 8}, {7, 1}};
+        static const TAllocation kAllocations[] = {
+            {"600", 17, k600Item}, {"600", 50, k600DynUpc}, {"700", 17, k600Item}, {"700", 50, k600DynUpc},
+            {"770", 17, {{0, 3}, {1, 1}, {2, 36}, {3, 3}, {4, 16}, {6, 8}}},
+        };
+        const auto* model = dynamic_cast<const tEcrSharp*>(prg.Owner());
+        if (!model)
+            return;
+        for (const TAllocation& a : kAllocations) {
+            if (model->ModelName() != a.model || prg.PrgCode() != a.file)
+                continue;
+            tEcrPrg* fat = model->FindPrgByClass(model->GetFileAllocPrgName());
+            if (!fat)
+                return;
+            TTable& t = fat->OpenPrgTable();
+            if (!t.Locate("File Number", {a.file})) {
+                t.Append();
+                t.FieldByName("File Number").SetAsInteger(a.file);
+                t.FieldByName("Table Number").SetAsInteger(1);
+                t.FieldByName("Records").SetAsInteger(100);
+                t.FieldByName("First Block").SetAsInteger(1);
+                t.FieldByName("Max Block").SetAsInteger(1);
+                for (int slot = 0; TField* f = t.FindField((slot < 10 ? "Field 0" : "Field ") + std::to_string(slot));
+                     ++slot) {
+                    const auto w = a.widths.find(slot);
+                    f->SetAsInteger(w == a.widths.end() ? 0 : w->second);
+                }
+                t.Post();
+            }
+            t.Close();
+            return;
+        }
+    }
+
     // The round trip of one table: sent (before any receive), received from what the
     // register took, sent again.
     void RoundTrip(tEcrPrg& prg) {
@@ -431,6 +499,7 @@ protected:
         const int varied = sharp ? VaryRows(*sharp, 3) : 0;
         SendOwnDate(prg);
         SpreadOverScreens(prg);
+        AllocateFile(prg);
         const std::vector<std::string> before = Rows(prg);
         if (!Send(prg)) {
             Case("send-first", cls, false, "send failed: " + Lines() + " " + HeaderProblems());
