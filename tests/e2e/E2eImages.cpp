@@ -111,14 +111,14 @@ std::string LayoutRecord(const TRecordLayout* layout, const TLayoutContext& ctx,
     return std::string(buf.data(), static_cast<std::size_t>(std::min(size, kEcrBufSize)));
 }
 
-int VaryRows(tEcrPrgSharp& prg, int count) {
+int VaryRows(tEcrPrgSharp& prg, int count, bool manyRecords) {
     const TRecordLayout* layout = prg.RecordLayout();
     const int size = prg.PrgRecSize();
     if (!layout || size <= 0 || size > kEcrBufSize)
         return 0;
     TTable& t = prg.OpenPrgTable();
     // A table of one record (a clock, a parameter block) keeps its one row.
-    if (prg.GetDfltNumRecs() == 1)
+    if (prg.GetDfltNumRecs() == 1 && !manyRecords)
         count = std::min(count, t.RecordCount() - 1);
     int changed = 0;
     for (int seed = 1; seed <= count; ++seed) {

@@ -449,7 +449,9 @@ protected:
     // file-allocation table the register's row for the table's file before its send.
     // Widths in register bytes by width slot: the fixed part, one price, one name, the stock
     // and, on the 600, the CVM character and the six kitchen-printer texts.
-    void AllocateFile(tEcrPrg& prg) {
+    // A table object that holds no widths yet (nothing sent or received) is given them
+    // as a receive of its file would, when `toObject`.
+    void AllocateFile(tEcrPrg& prg, bool toObject = false) {
         struct TAllocation {
             const char* model;
             int file;
@@ -461,6 +463,8 @@ protected:
         static const TAllocation kAllocations[] = {
             {"600", 17, k600Item}, {"600", 50, k600DynUpc}, {"700", 17, k600Item}, {"700", 50, k600DynUpc},
             {"770", 17, {{0, 3}, {1, 1}, {2, 36}, {3, 3}, {4, 16}, {6, 8}}},
+            // The 550's department: the fixed part and a descriptor of 8 characters.
+            {"550", 1, {{0, 11}, {4, 8}}},
         };
         const auto* model = dynamic_cast<const tEcrSharp*>(prg.Owner());
         if (!model)
@@ -487,6 +491,11 @@ protected:
                 t.Post();
             }
             t.Close();
+            auto* sharp = dynamic_cast<tEcrPrgSharp*>(&prg);
+            if (toObject && sharp && sharp->PrgRecSize() <= 0)
+                for (const auto& [slot, bytes] : a.widths)
+                    if (slot < static_cast<int>(sharp->FieldWidth.size()))
+                        sharp->FieldWidth[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(2 * bytes);
             return;
         }
     }
@@ -808,9 +817,16 @@ TEST_P(LinkE2eFaults, EachFaultEndsAsTheLinkRulesSayAndKeepsTheTable) {
     tEcrPrg* dept = Dept();
     if (!dept)
         GTEST_SKIP() << "no department table";
+    // A model whose new department table holds no rows (the 410, 420, 450 and 550) gets rows
+    // appended, its file allocated as the register's, so that there is data to spoil.
     auto* sharp = dynamic_cast<tEcrPrgSharp*>(dept);
+    TTable& table = dept->OpenPrgTable();
+    const bool empty = table.RecordCount() == 0;
+    table.Close();
+    if (empty)
+        AllocateFile(*dept, true);
     if (sharp)
-        VaryRows(*sharp, 3);
+        VaryRows(*sharp, 3, empty);
     // The register's image of the table: what it takes from a good send.
     ASSERT_TRUE(Send(*dept)) << Lines();
     if (sim->downloads().empty())
