@@ -62,8 +62,8 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -169,14 +169,15 @@ const TExpected kExpected[] = {
      "a new table holds the four-digit year, the register's table its two digits; after a receive the "
      "send writes the workstation's clock",
      TwoDigitYear, true},
-    {"*", "tEcrPrgSharp750DateTime", "after a receive the send writes the workstation's clock", nullptr, true},
+    {"*", "tEcrPrgSharp750DateTime", "after a receive the send writes the workstation's clock", nullptr,
+     true},
     {"*", "tEcrPrgSharp550Keyboard",
      "a received key gets the default look (Arial, black, regular) where its look was empty, and button "
      "kind 0",
      KeyLookDefaults, false},
     {"*", "tEcrPrgSharp3300AttributeTbl",
-     "the new table's one empty row goes out as entry 0 of zeros and comes back numbered 0", EmptyEntryAsZeros,
-     false},
+     "the new table's one empty row goes out as entry 0 of zeros and comes back numbered 0",
+     EmptyEntryAsZeros, false},
     {"*", "tEcrPrgSharp3300FuncKeys",
      "the new table's options are zero bytes, which go out as \"0\" characters; a received key holds its "
      "option characters",
@@ -457,11 +458,16 @@ protected:
             int file;
             std::map<int, int> widths;
         };
-        static const std::map<int, int> k600Item = {{0, 7}, {1, 1}, {2, 44}, {3, 3}, {4, 8}, {6, 8}, {21, 1}, {36, 72}};
+        static const std::map<int, int> k600Item = {{0, 7}, {1, 1}, {2, 44}, {3, 3},
+                                                    {4, 8}, {6, 8}, {21, 1}, {36, 72}};
         // The Dynamic UPC's send loads slots 0 to 7 only: slot 7 gives its CVM character room.
-        static const std::map<int, int> k600DynUpc = {{0, 7}, {1, 1}, {2, 44}, {3, 3}, {4, 8}, {6, 8}, {7, 1}};
+        static const std::map<int, int> k600DynUpc = {{0, 7}, {1, 1}, {2, 44}, {3, 3},
+                                                      {4, 8}, {6, 8}, {7, 1}};
         static const TAllocation kAllocations[] = {
-            {"600", 17, k600Item}, {"600", 50, k600DynUpc}, {"700", 17, k600Item}, {"700", 50, k600DynUpc},
+            {"600", 17, k600Item},
+            {"600", 50, k600DynUpc},
+            {"700", 17, k600Item},
+            {"700", 50, k600DynUpc},
             {"770", 17, {{0, 3}, {1, 1}, {2, 36}, {3, 3}, {4, 16}, {6, 8}}},
             // The 550's department: the fixed part and a descriptor of 8 characters.
             {"550", 1, {{0, 11}, {4, 8}}},
@@ -483,7 +489,8 @@ protected:
                 t.FieldByName("Records").SetAsInteger(100);
                 t.FieldByName("First Block").SetAsInteger(1);
                 t.FieldByName("Max Block").SetAsInteger(1);
-                for (int slot = 0; TField* f = t.FindField((slot < 10 ? "Field 0" : "Field ") + std::to_string(slot));
+                for (int slot = 0;
+                     TField* f = t.FindField((slot < 10 ? "Field 0" : "Field ") + std::to_string(slot));
                      ++slot) {
                     const auto w = a.widths.find(slot);
                     f->SetAsInteger(w == a.widths.end() ? 0 : w->second);
@@ -495,7 +502,8 @@ protected:
             if (toObject && sharp && sharp->PrgRecSize() <= 0)
                 for (const auto& [slot, bytes] : a.widths)
                     if (slot < static_cast<int>(sharp->FieldWidth.size()))
-                        sharp->FieldWidth[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(2 * bytes);
+                        sharp->FieldWidth[static_cast<std::size_t>(slot)] =
+                            static_cast<std::int16_t>(2 * bytes);
             return;
         }
     }
