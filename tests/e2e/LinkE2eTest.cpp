@@ -596,6 +596,22 @@ protected:
             Case("send-back", cls, rule && rule->sendsOwnValues, Joined(diffs) + ruleNote);
     }
 
+    // The blocks the table's own block builder makes of its rows (none when it builds none).
+    std::vector<std::string> OwnImage(tEcrPrg& prg) {
+        std::vector<std::string> image;
+        try {
+            TWorkFile file(root / "image.ecr");
+            prg.TblToWorkFile(file, true);
+            file.Reset();
+            for (std::string block; file.ReadBlock(block) && !block.empty();)
+                image.push_back(block);
+            file.CloseRead();
+        } catch (const std::exception&) {
+            image.clear();
+        }
+        return image;
+    }
+
     // A table only received: from the image its own block builder makes (none: not tried).
     void ReceiveOnly(tEcrPrg& prg) {
         const std::string cls = prg.ClassName();
@@ -629,17 +645,7 @@ protected:
         // them (not the new table's row, which no register sends).
         if (auto* sharp = dynamic_cast<tEcrPrgSharp*>(&prg))
             ZeroRecordRow(*sharp);
-        std::vector<std::string> image;
-        try {
-            TWorkFile file(root / "image.ecr");
-            prg.TblToWorkFile(file, true);
-            file.Reset();
-            for (std::string block; file.ReadBlock(block) && !block.empty();)
-                image.push_back(block);
-            file.CloseRead();
-        } catch (const std::exception&) {
-            image.clear();
-        }
+        std::vector<std::string> image = OwnImage(prg);
         if (image.size() < 2) {
             Case("receive", cls, true, "not tried: the table builds no image of its own");
             return;
