@@ -185,14 +185,14 @@ std::string LayoutRecord(const TRecordLayout* layout, const TLayoutContext& ctx,
     return std::string(buf.data(), static_cast<std::size_t>(std::min(size, kEcrBufSize)));
 }
 
-int VaryRows(tEcrPrgSharp& prg, int count) {
+int VaryRows(tEcrPrgSharp& prg, int count, bool manyRecords) {
     const TRecordLayout* layout = prg.RecordLayout();
     const int size = prg.PrgRecSize();
     if (!layout || size <= 0 || size > kEcrBufSize)
         return 0;
     TTable& t = prg.OpenPrgTable();
     // A table of one record (a clock, a parameter block) keeps its one row.
-    if (prg.GetDfltNumRecs() == 1)
+    if (prg.GetDfltNumRecs() == 1 && !manyRecords)
         count = std::min(count, t.RecordCount() - 1);
     int changed = 0;
     for (int seed = 1; seed <= count; ++seed) {
@@ -218,6 +218,30 @@ int VaryRows(tEcrPrgSharp& prg, int count) {
     }
     t.Close();
     return changed;
+}
+
+void ZeroRecordRow(tEcrPrgSharp& prg) {
+    TTable& t = prg.OpenPrgTable();
+    bool empties = false;
+    t.First();
+    for (int i = 0; i < t.FieldCount() && !t.Eof(); ++i)
+        empties = empties || t.Fields(i).IsNull();
+    if (t.RecordCount() > 1 || !empties) {
+        t.Close();
+        return;
+    }
+    t.EmptyTable();
+    tEcrBuf buf{};
+    buf.fill('0');
+    try {
+        t.Append();
+        int off = 0;
+        prg.BufToRec(t, buf, 0, off);
+        t.Post();
+    } catch (const std::exception&) {
+        t.Cancel();
+    }
+    t.Close();
 }
 
 std::string RegisterHeader(const std::string& downloadHeader, const tEcrPrgSharp& prg) {

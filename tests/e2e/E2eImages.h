@@ -19,9 +19,16 @@ std::string LayoutRecord(const TRecordLayout* layout, const TLayoutContext& ctx,
 
 // Rows 1 to `count` of the table (the first row, record 0, stays as it is)
 // decoded from LayoutRecord images of seeds 1, 2, ... through the table's own
-// BufToRec; a row whose image the table cannot take stays as it was. Answers
-// the rows changed.
-int VaryRows(tEcrPrgSharp& prg, int count);
+// BufToRec; a row whose image the table cannot take stays as it was. A table
+// whose new table holds one record keeps that one row unless `manyRecords` says
+// it is a table of many (a department table, empty on a new data folder where its
+// model's new table holds no rows). Answers the rows changed.
+int VaryRows(tEcrPrgSharp& prg, int count, bool manyRecords = false);
+
+// A table of one row that leaves fields empty (a new table's, which no register
+// sends) gets instead the row its own BufToRec decodes from a record of "0"
+// characters (the register's record 0); any other table stays as it is.
+void ZeroRecordRow(tEcrPrgSharp& prg);
 
 // Every field of every row as "name=value" joined by "|", a row a line.
 std::vector<std::string> TableRows(TDataSet& table);

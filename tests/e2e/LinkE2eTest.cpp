@@ -58,10 +58,12 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -87,16 +89,119 @@ protected:
     }
 };
 
-// Differences from an identical round trip that the system's rules prescribe,
-// and cases another fault stops: (model class or "*", table or report class) ->
-// the rule or the fault.
+// What a round trip changes by the system's own rules: a row as the table stores
+// it after the register sent it back, given the row that was sent.
+using TRowRule = std::string (*)(std::string row);
+
+std::string Replaced(std::string row, const char* pattern, const char* with) {
+    return std::regex_replace(row, std::regex(pattern), with);
+}
+
+// A date-time table stores the register's two-digit year.
+std::string TwoDigitYear(std::string row) {
+    return Replaced(std::move(row), "(^|\\|)Year=20([0-9][0-9])(\\||$)", "$1Year=$2$3");
+}
+// A received key gives the look columns left empty their defaults and resets its button kind.
+std::string KeyLookDefaults(std::string row) {
+    row = Replaced(std::move(row), "(^|\\|)BtnType=[0-9]+", "$1BtnType=0");
+    row = Replaced(std::move(row), "(^|\\|)Color=<null>", "$1Color=8421504");
+    row = Replaced(std::move(row), "FontName=<null>", "FontName=Arial");
+    row = Replaced(std::move(row), "FontColor=<null>", "FontColor=0");
+    row = Replaced(std::move(row), "FontSize=0(\\||$)", "FontSize=8$1");
+    return Replaced(std::move(row), "(Font(Bold|Italic|Underline|StrikeOut))=<null>", "$1=False");
+}
+// An empty row goes out as an entry of zeros and comes back numbered from 0.
+std::string EmptyEntryAsZeros(std::string row) {
+    row = Replaced(std::move(row), "(^|\\|)Number=<null>", "$1Number=0");
+    return Replaced(std::move(row), "Key Attribute=<null>", "Key Attribute=0");
+}
+// Option bytes of zero go out as "0" characters and come back so.
+std::string ZeroBytesAsDigits(std::string row) {
+    std::replace(row.begin(), row.end(), '\0', '0');
+    return row;
+}
+// A key of levels all 0 goes out as an unused key (every level marked unused) and
+// comes back as one.
+std::string UnusedKeyOfNoLevels(std::string row) {
+    return Replaced(std::move(row), "Key Type=2(\\|Level1=0\\|Level2=0\\|Level3=0\\|Level4=0\\|Level5=0)",
+                    "Key Type=0$1");
+}
+
+// The same for the ten levels of a 3300 key, whose screen the receive names from its number.
+std::string UnusedScreenKeyOfNoLevels(std::string row) {
+    row = Replaced(std::move(row), "(^|\\|)Screen=[^|]*", "$1Screen=");
+    return Replaced(std::move(row), "Key Type=2((\\|Level[0-9]+=0)+)$", "Key Type=0$1");
+}
+
+// An item received is stamped added and modified now; "Last Modified" is the
+// workstation's own, which no record carries.
+std::string ItemStampsOwn(std::string row) {
+    row = Replaced(std::move(row), "(^|\\|)Dt(Modified|Deleted|Added)=[^|]*", "$1Dt$2=");
+    return Replaced(std::move(row), "(^|\\|)Last Modified=[^|]*", "$1Last Modified=");
+}
+
+// The Dynamic UPC's send loads widths 0 to 7 only, so its kitchen-printer texts have no
+// width and do not travel.
+std::string DynUpcStampsAndTexts(std::string row) {
+    return Replaced(ItemStampsOwn(std::move(row)), "(^|\\|)KP Text ([0-9])=[^|]*", "$1KP Text $2=");
+}
+
+// Differences from an identical round trip that the system's rules prescribe:
+// (model class or "*", table class) -> the rule, the change it makes to a row
+// (applied to the rows sent and received before they are compared; none: the rows
+// must be identical) and whether the send back writes values of its own (a clock).
 struct TExpected {
     const char* model;
     const char* cls;
     const char* rule;
+    TRowRule row;
+    bool sendsOwnValues;
 };
 const TExpected kExpected[] = {
-    {"*", "", nullptr},
+    {"*", "tEcrPrgSharp410DateTime",
+     "a new table holds the four-digit year, the register's table its two digits; after a receive the "
+     "send writes the workstation's clock",
+     TwoDigitYear, true},
+    {"*", "tEcrPrgSharp420DateTime",
+     "a new table holds the four-digit year, the register's table its two digits; after a receive the "
+     "send writes the workstation's clock",
+     TwoDigitYear, true},
+    {"*", "tEcrPrgSharp550DateTime",
+     "a new table holds the four-digit year, the register's table its two digits; after a receive the "
+     "send writes the workstation's clock",
+     TwoDigitYear, true},
+    {"*", "tEcrPrgSharp750DateTime", "after a receive the send writes the workstation's clock", nullptr,
+     true},
+    {"*", "tEcrPrgSharp550Keyboard",
+     "a received key gets the default look (Arial, black, regular) where its look was empty, and button "
+     "kind 0",
+     KeyLookDefaults, false},
+    {"*", "tEcrPrgSharp3300AttributeTbl",
+     "the new table's one empty row goes out as entry 0 of zeros and comes back numbered 0",
+     EmptyEntryAsZeros, false},
+    {"*", "tEcrPrgSharp3300FuncKeys",
+     "the new table's options are zero bytes, which go out as \"0\" characters; a received key holds its "
+     "option characters",
+     ZeroBytesAsDigits, false},
+    {"*", "tEcrPrgSharp750FuncKeys",
+     "the new table's options are zero bytes, which go out as \"0\" characters; a received key holds its "
+     "option characters",
+     ZeroBytesAsDigits, false},
+    {"*", "tEcrPrgSharp750DirectKey",
+     "a PLU key whose levels are all 0 goes out with every level marked unused and comes back as an unused "
+     "key",
+     UnusedKeyOfNoLevels, false},
+    {"*", "tEcrPrgSharp3300DirectKey",
+     "a PLU key whose levels are all 0 goes out with every level marked unused and comes back as an unused "
+     "key; the receive names each screen from its number",
+     UnusedScreenKeyOfNoLevels, false},
+    {"*", "tEcrPrgSharp600PLU",
+     "a received item is stamped added and modified at the receive; \"Last Modified\" is not in the record",
+     ItemStampsOwn, false},
+    {"*", "tEcrPrgSharp600DynUpc",
+     "a received item is stamped added and modified at the receive; \"Last Modified\" is not in the record; "
+     "the send loads widths 0 to 7 only, so the kitchen-printer texts do not travel",
+     DynUpcStampsAndTexts, false},
 };
 
 // The machine's programming that a report builds its rows from, where no image
@@ -287,11 +392,137 @@ protected:
         return known;
     }
     // The rule that prescribes a difference of the case, or null.
-    static const char* Prescribed(const std::string& model, const std::string& cls) {
+    static const TExpected* Prescribed(const std::string& model, const std::string& cls) {
         for (const TExpected& e : kExpected)
-            if (e.rule && (std::string(e.model) == "*" || model == e.model) && cls == e.cls)
-                return e.rule;
+            if ((std::string(e.model) == "*" || model == e.model) && cls == e.cls)
+                return &e;
         return nullptr;
+    }
+    // The rows as the rule has the round trip change them.
+    static std::vector<std::string> AsRuled(std::vector<std::string> rows, const TExpected* rule) {
+        if (rule && rule->row)
+            for (std::string& r : rows)
+                r = rule->row(std::move(r));
+        return rows;
+    }
+
+    // The rows that differ (at most three), and a difference in their number.
+    static std::vector<std::string> RowDifferences(const std::vector<std::string>& before,
+                                                   const std::vector<std::string>& after) {
+        std::vector<std::string> out;
+        if (after.size() != before.size())
+            out.push_back(std::to_string(before.size()) + " rows sent, " + std::to_string(after.size()) +
+                          " received");
+        for (std::size_t i = 0; i < std::min(before.size(), after.size()) && out.size() < 3; ++i)
+            if (before[i] != after[i])
+                out.push_back("row " + std::to_string(i) + ": " + before[i] + " -> " + after[i]);
+        return out;
+    }
+
+    // A date-time table sends the workstation's clock unless its row chooses its own
+    // date ("Computer" 1): the first send carries the row's, so that the register's
+    // image holds the values the row had.
+    void SendOwnDate(tEcrPrg& prg) {
+        TTable& t = prg.OpenPrgTable();
+        if (t.FindField("Computer"))
+            for (t.First(); !t.Eof(); t.Next()) {
+                t.Edit();
+                t.FieldByName("Computer").SetAsInteger(1);
+                t.Post();
+            }
+        t.Close();
+    }
+
+    // A table of screens (the 3300 direct keys) is received as one transfer with a
+    // header before each screen; a register holds keys on each of its eighteen screens,
+    // each screen's keys numbered from 1. The table's rows are laid out so on every screen.
+    void SpreadOverScreens(tEcrPrg& prg) {
+        TTable& t = prg.OpenPrgTable();
+        if (!t.FindField("Screen Num") || !t.FindField("Key Num")) {
+            t.Close();
+            return;
+        }
+        std::vector<std::vector<TVariant>> rows;
+        for (t.First(); !t.Eof(); t.Next()) {
+            rows.emplace_back();
+            for (int i = 0; i < t.FieldCount(); ++i)
+                rows.back().push_back(t.Fields(i).AsVariant());
+        }
+        t.EmptyTable();
+        for (int screen = 1; screen <= 18; ++screen)
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                t.Append();
+                for (int i = 0; i < t.FieldCount(); ++i)
+                    t.Fields(i).SetAsVariant(rows[k][static_cast<std::size_t>(i)]);
+                t.FieldByName("Screen Num").SetAsInteger(screen);
+                t.FieldByName("Key Num").SetAsInteger(static_cast<int>(k) + 1);
+                t.Post();
+            }
+        t.Close();
+    }
+
+    // A register always holds its file allocation; a new data folder has none. The item
+    // files whose records the allocation lays out (the 600's and 700's PLU/UPC and Dynamic
+    // UPC, the 770's PLU) have no record without it: the suite gives the model's
+    // file-allocation table the register's row for the table's file before its send.
+    // Widths in register bytes by width slot: the fixed part, one price, one name, the stock
+    // and, on the 600, the CVM character and the six kitchen-printer texts.
+    // A table object that holds no widths yet (nothing sent or received) is given them
+    // as a receive of its file would, when `toObject`.
+    void AllocateFile(tEcrPrg& prg, bool toObject = false) {
+        struct TAllocation {
+            const char* model;
+            int file;
+            std::map<int, int> widths;
+        };
+        static const std::map<int, int> k600Item = {{0, 7}, {1, 1}, {2, 44}, {3, 3},
+                                                    {4, 8}, {6, 8}, {21, 1}, {36, 72}};
+        // The Dynamic UPC's send loads slots 0 to 7 only: slot 7 gives its CVM character room.
+        static const std::map<int, int> k600DynUpc = {{0, 7}, {1, 1}, {2, 44}, {3, 3},
+                                                      {4, 8}, {6, 8}, {7, 1}};
+        static const TAllocation kAllocations[] = {
+            {"600", 17, k600Item},
+            {"600", 50, k600DynUpc},
+            {"700", 17, k600Item},
+            {"700", 50, k600DynUpc},
+            {"770", 17, {{0, 3}, {1, 1}, {2, 36}, {3, 3}, {4, 16}, {6, 8}}},
+            // The 550's department: the fixed part and a descriptor of 8 characters.
+            {"550", 1, {{0, 11}, {4, 8}}},
+        };
+        const auto* model = dynamic_cast<const tEcrSharp*>(prg.Owner());
+        if (!model)
+            return;
+        for (const TAllocation& a : kAllocations) {
+            if (model->ModelName() != a.model || prg.PrgCode() != a.file)
+                continue;
+            tEcrPrg* fat = model->FindPrgByClass(model->GetFileAllocPrgName());
+            if (!fat)
+                return;
+            TTable& t = fat->OpenPrgTable();
+            if (!t.Locate("File Number", {a.file})) {
+                t.Append();
+                t.FieldByName("File Number").SetAsInteger(a.file);
+                t.FieldByName("Table Number").SetAsInteger(1);
+                t.FieldByName("Records").SetAsInteger(100);
+                t.FieldByName("First Block").SetAsInteger(1);
+                t.FieldByName("Max Block").SetAsInteger(1);
+                for (int slot = 0;
+                     TField* f = t.FindField((slot < 10 ? "Field 0" : "Field ") + std::to_string(slot));
+                     ++slot) {
+                    const auto w = a.widths.find(slot);
+                    f->SetAsInteger(w == a.widths.end() ? 0 : w->second);
+                }
+                t.Post();
+            }
+            t.Close();
+            auto* sharp = dynamic_cast<tEcrPrgSharp*>(&prg);
+            if (toObject && sharp && sharp->PrgRecSize() <= 0)
+                for (const auto& [slot, bytes] : a.widths)
+                    if (slot < static_cast<int>(sharp->FieldWidth.size()))
+                        sharp->FieldWidth[static_cast<std::size_t>(slot)] =
+                            static_cast<std::int16_t>(2 * bytes);
+            return;
+        }
     }
 
     // The rows the report reads from the machine's programming, written into the model's tables.
@@ -315,6 +546,9 @@ protected:
         const std::string cls = prg.ClassName();
         auto* sharp = dynamic_cast<tEcrPrgSharp*>(&prg);
         const int varied = sharp ? VaryRows(*sharp, 3) : 0;
+        SendOwnDate(prg);
+        SpreadOverScreens(prg);
+        AllocateFile(prg);
         const std::vector<std::string> before = Rows(prg);
         if (!Send(prg)) {
             Case("send-first", cls, false, "send failed: " + Lines() + " " + HeaderProblems());
@@ -362,19 +596,17 @@ protected:
             return;
         }
         const std::vector<std::string> after = Rows(prg);
-        std::vector<std::string> rowDiffs;
-        if (after.size() != before.size())
-            rowDiffs.push_back(std::to_string(before.size()) + " rows sent, " + std::to_string(after.size()) +
-                               " received");
-        for (std::size_t i = 0; i < std::min(before.size(), after.size()) && rowDiffs.size() < 3; ++i)
-            if (before[i] != after[i])
-                rowDiffs.push_back("row " + std::to_string(i) + ": " + before[i] + " -> " + after[i]);
-        const char* rule = Prescribed(GetParam(), cls);
-        if (!rowDiffs.empty()) {
-            Case("receive", cls, rule != nullptr, Joined(rowDiffs) + (rule ? std::string(" [") + rule + "]" : ""));
-        } else {
+        const std::vector<std::string> rowDiffs = RowDifferences(before, after);
+        const TExpected* rule = Prescribed(GetParam(), cls);
+        const std::string ruleNote = rule ? std::string(" [") + rule->rule + "]" : "";
+        if (rowDiffs.empty()) {
             Case("receive", cls, true,
                  std::to_string(after.size()) + " rows (" + std::to_string(varied) + " varied)");
+        } else {
+            // Only what the rule changes may differ.
+            const std::vector<std::string> left = RowDifferences(AsRuled(before, rule), AsRuled(after, rule));
+            Case("receive", cls, rule && rule->row && left.empty(),
+                 (left.empty() ? Joined(rowDiffs) : Joined(left)) + ruleNote);
         }
         if (!Send(prg)) {
             Case("send-back", cls, false, "send failed: " + Lines() + " " + HeaderProblems());
@@ -393,7 +625,23 @@ protected:
         if (diffs.empty())
             Case("send-back", cls, true, "identical");
         else
-            Case("send-back", cls, rule != nullptr, Joined(diffs) + (rule ? std::string(" [") + rule + "]" : ""));
+            Case("send-back", cls, rule && rule->sendsOwnValues, Joined(diffs) + ruleNote);
+    }
+
+    // The blocks the table's own block builder makes of its rows (none when it builds none).
+    std::vector<std::string> OwnImage(tEcrPrg& prg) {
+        std::vector<std::string> image;
+        try {
+            TWorkFile file(root / "image.ecr");
+            prg.TblToWorkFile(file, true);
+            file.Reset();
+            for (std::string block; file.ReadBlock(block) && !block.empty();)
+                image.push_back(block);
+            file.CloseRead();
+        } catch (const std::exception&) {
+            image.clear();
+        }
+        return image;
     }
 
     // The blocks the table's own block builder makes of its rows (none when it builds none).
@@ -467,19 +715,39 @@ protected:
             Empty(prg);
             return;
         }
-        const std::vector<std::string> image = OwnImage(prg);
+        // The register's record 0 is all zeros: a table of one row holds what it decodes from
+        // them (not the new table's row, which no register sends).
+        if (auto* sharp = dynamic_cast<tEcrPrgSharp*>(&prg))
+            ZeroRecordRow(*sharp);
+        std::vector<std::string> image = OwnImage(prg);
         if (image.size() < 2) {
             Case("receive", cls, true, "not tried: the table builds no image of its own");
             return;
+        }
+        // A table never sent writes nothing of its record: the register's characters are zeros.
+        for (std::size_t b = 1; b < image.size(); ++b)
+            std::replace(image[b].begin(), image[b].end(), '\0', '0');
+        // The 600's inline preset is one record the register sends as three blocks of 990
+        // characters (a RAM file's blocks: byte offset, byte count, last-block mark, data).
+        if (cls == "tEcrPrgSharp600InlinePreset" && image.size() == 2) {
+            const std::string data = image[1].substr(10);
+            image.resize(1);
+            for (int k = 0; k < 3; ++k)
+                image.push_back(sim::Hex(static_cast<unsigned long>(k * data.size() / 2), 4) +
+                                sim::Hex(data.size() / 2, 4) + (k == 2 ? "01" : "00") + data);
         }
         const std::vector<std::string> before = Rows(prg);
         sim->setImage(sim::Hex(prg.PrgCode(), 2), "*", image);
         Empty(prg);
         const bool ok = Receive(prg);
         const std::vector<std::string> after = Rows(prg);
-        Case("receive", cls, ok && after == before,
-             ok ? std::to_string(after.size()) + " rows" + (after == before ? "" : " differ from the image's")
-                : "receive failed: " + Lines());
+        std::string detail = std::to_string(after.size()) + " rows";
+        if (after != before) {
+            detail += " differ from the image's";
+            for (const std::string& d : RowDifferences(before, after))
+                detail += "; " + d;
+        }
+        Case("receive", cls, ok && after == before, ok ? detail : "receive failed: " + Lines());
     }
 
     tMachine machine;
@@ -640,9 +908,16 @@ TEST_P(LinkE2eFaults, EachFaultEndsAsTheLinkRulesSayAndKeepsTheTable) {
     tEcrPrg* dept = Dept();
     if (!dept)
         GTEST_SKIP() << "no department table";
+    // A model whose new department table holds no rows (the 410, 420, 450 and 550) gets rows
+    // appended, its file allocated as the register's, so that there is data to spoil.
     auto* sharp = dynamic_cast<tEcrPrgSharp*>(dept);
+    TTable& table = dept->OpenPrgTable();
+    const bool empty = table.RecordCount() == 0;
+    table.Close();
+    if (empty)
+        AllocateFile(*dept, true);
     if (sharp)
-        VaryRows(*sharp, 3);
+        VaryRows(*sharp, 3, empty);
     // The register's image of the table: what it takes from a good send.
     ASSERT_TRUE(Send(*dept)) << Lines();
     if (sim->downloads().empty())

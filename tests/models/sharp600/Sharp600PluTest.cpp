@@ -1,6 +1,7 @@
 // The 600 PLU tables: constants, the item code, the record image over its
 // width slots against the exact characters, the default row, the receive
 // stamps, sale prices and the Append and Changes Only selections.
+#include "core/framework/WorkFile.h"
 #include "core/framework/sharp/SharpCodecs.h"
 #include "models/sharp600/EcrPrgSharp600Plu.h"
 #include "platform/base/DateTime.h"
@@ -305,6 +306,24 @@ TEST_F(Sharp600PluTest, ChangesOnlySendsRowsChangedSinceTheLastExchanges) {
         co->BufFromTbl(buf, blkNo, blkLen, t);
         EXPECT_EQ(blkLen, 8 + rows * 182);
         EXPECT_EQ(blkNo, 2);
+    }
+}
+
+// A new data folder holds no file-allocation row: the item records have no width,
+// and a send must not go out as blocks of empty records.
+TEST_F(Sharp600PluTest, ASendWithoutTheRegistersAllocationIsRefused) {
+    for (const char* cls : {"tEcrPrgSharp600PLU", "tEcrPrgSharp600PLUAppend", "tEcrPrgSharp600DynUpc"}) {
+        SCOPED_TRACE(cls);
+        auto* prg = dynamic_cast<tEcrPrgSharp600*>(model->FindPrgByClass(cls));
+        ASSERT_NE(prg, nullptr);
+        ASSERT_EQ(prg->PrgRecSize(), 0);
+        TWorkFile file(root / (std::string(cls) + ".ecr"));
+        try {
+            prg->TblToWorkFile(file, true);
+            ADD_FAILURE() << "sent without widths";
+        } catch (const EPrgTransferError& e) {
+            EXPECT_NE(std::string(e.what()).find("record 1"), std::string::npos) << e.what();
+        }
     }
 }
 
