@@ -644,22 +644,6 @@ protected:
         return image;
     }
 
-    // The blocks the table's own block builder makes of its rows (none when it builds none).
-    std::vector<std::string> OwnImage(tEcrPrg& prg) {
-        std::vector<std::string> image;
-        try {
-            TWorkFile file(root / "image.ecr");
-            prg.TblToWorkFile(file, true);
-            file.Reset();
-            for (std::string block; file.ReadBlock(block) && !block.empty();)
-                image.push_back(block);
-            file.CloseRead();
-        } catch (const std::exception&) {
-            image.clear();
-        }
-        return image;
-    }
-
     // The register's image of every table the link only receives (grand totals, Z counters:
     // what it reads before a report), built by the table's own block builder from its rows,
     // a row of zeros where it has none.
