@@ -146,6 +146,14 @@ std::string DynUpcStampsAndTexts(std::string row) {
     return Replaced(ItemStampsOwn(std::move(row)), "(^|\\|)KP Text ([0-9])=[^|]*", "$1KP Text $2=");
 }
 
+// A text the register holds as zero bytes reads empty; the send pads it with blanks,
+// which come back as a text of blanks.
+std::string BlankTexts(std::string row) {
+    return Replaced(std::move(row), "=( +|<null>)(\\||$)", "=$2");
+}
+constexpr const char* kBlankPadded =
+    "a text of zero bytes reads empty and goes out padded with blanks, which come back as blanks";
+
 // Differences from an identical round trip that the system's rules prescribe:
 // (model class or "*", table class) -> the rule, the change it makes to a row
 // (applied to the rows sent and received before they are compared; none: the rows
@@ -172,6 +180,14 @@ const TExpected kExpected[] = {
      TwoDigitYear, true},
     {"*", "tEcrPrgSharp750DateTime", "after a receive the send writes the workstation's clock", nullptr,
      true},
+    {"*", "tEcrPrgSharp450DateTime", "after a receive the send writes the workstation's clock", nullptr,
+     true},
+    {"*", "tEcrPrgSharp410Cashier", kBlankPadded, BlankTexts, false},
+    {"*", "tEcrPrgSharp420Cashier", kBlankPadded, BlankTexts, false},
+    {"*", "tEcrPrgSharp410Dept", kBlankPadded, BlankTexts, false},
+    {"*", "tEcrPrgSharp420Dept", kBlankPadded, BlankTexts, false},
+    {"*", "tEcrPrgSharp410TransactionText", kBlankPadded, BlankTexts, false},
+    {"*", "tEcrPrgSharp420TransactionText", kBlankPadded, BlankTexts, false},
     {"*", "tEcrPrgSharp550Keyboard",
      "a received key gets the default look (Arial, black, regular) where its look was empty, and button "
      "kind 0",
@@ -351,6 +367,24 @@ protected:
         t.Close();
     }
     std::string Lines() const { return Joined(memo.Lines(), " / "); }
+    // The code of the transfers of the last send that carried the table's own file: its
+    // program code, or, where its header names no file (a file program without its
+    // allocation row names file 0), the first transfer's.
+    std::string FileCode(const tEcrPrg& prg) const {
+        const std::string own = sim::Hex(prg.PrgCode(), 2);
+        for (const sim::SimDownload& d : sim->downloads())
+            if (d.code == own)
+                return own;
+        return sim->downloads().empty() ? own : sim->downloads()[0].code;
+    }
+    // The blocks of the last send's first transfer of that code.
+    const std::vector<std::string>& Downloaded(const std::string& code) const {
+        static const std::vector<std::string> none;
+        for (const sim::SimDownload& d : sim->downloads())
+            if (d.code == code)
+                return d.blocks;
+        return none;
+    }
     // Every download of the last send complete and opened with its header.
     std::string HeaderProblems() const {
         std::vector<std::string> out;
@@ -574,9 +608,9 @@ protected:
              std::to_string(served.size()) + " transfer(s), " + std::to_string(served[0].size()) + " blocks");
         if (!prg.PrgCapSet().Contains(EcrPrgReceive))
             return;
-        // The register's image: what it took, each transfer of the table's code with the
+        // The register's image: what it took, each transfer of the table's file with the
         // header a register sends (all widths) in front of its data blocks.
-        const std::string code = sim->downloads()[0].code;
+        const std::string code = FileCode(prg);
         std::vector<std::string> image;
         for (const sim::SimDownload& d : sim->downloads()) {
             if (d.code != code || d.blocks.empty())
@@ -589,7 +623,7 @@ protected:
             Case("receive", cls, true, "not tried: the send carried its header only");
             return;
         }
-        sim->setImage(code, "*", image);
+        sim->setImage(sim::Hex(prg.PrgCode(), 2), "*", image);
         Empty(prg);
         if (!Receive(prg)) {
             Case("receive", cls, false, "receive failed: " + Lines());
@@ -605,8 +639,10 @@ protected:
         } else {
             // Only what the rule changes may differ.
             const std::vector<std::string> left = RowDifferences(AsRuled(before, rule), AsRuled(after, rule));
+            // A receive that lost rows tells what the link saw.
+            const std::string lines = after.size() < before.size() ? " (" + Lines() + ")" : "";
             Case("receive", cls, rule && rule->row && left.empty(),
-                 (left.empty() ? Joined(rowDiffs) : Joined(left)) + ruleNote);
+                 (left.empty() ? Joined(rowDiffs) : Joined(left)) + ruleNote + lines);
         }
         if (!Send(prg)) {
             Case("send-back", cls, false, "send failed: " + Lines() + " " + HeaderProblems());
@@ -901,16 +937,22 @@ TEST_P(LinkE2eFaults, EachFaultEndsAsTheLinkRulesSayAndKeepsTheTable) {
     if (empty)
         AllocateFile(*dept, true);
     if (sharp)
-        VaryRows(*sharp, 3, empty);
+        VaryRows(*sharp, 3);
     // The register's image of the table: what it takes from a good send.
     ASSERT_TRUE(Send(*dept)) << Lines();
     if (sim->downloads().empty())
         GTEST_SKIP() << dept->ClassName() << " sends nothing on a new data folder (an empty table): no data to spoil";
-    const std::vector<std::string> image = sim->downloads()[0].blocks;
-    const std::string code = sim->downloads()[0].code;
-    const std::vector<std::string> rows = Rows(*dept);
+    const std::string code = sim::Hex(dept->PrgCode(), 2);
+    const std::vector<std::string> image = Downloaded(FileCode(*dept));
     if (image.size() < 2)
         GTEST_SKIP() << dept->ClassName() << " sends its header only on a new data folder: no data to spoil";
+    // The table as a good receive of that image leaves it (a text sent padded with blanks
+    // comes back as blanks): what every fault must keep.
+    StopLink();
+    StartLink();
+    sim->setImage(code, "*", image);
+    ASSERT_TRUE(Receive(*dept)) << Lines();
+    const std::vector<std::string> rows = Rows(*dept);
 
     struct Fault {
         const char* name;
