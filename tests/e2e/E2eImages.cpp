@@ -205,7 +205,9 @@ int VaryRows(tEcrPrgSharp& prg, int count) {
         return 0;
     // A table without a key is one record (a clock, a block of parameters): its one
     // record is varied.
-    const bool oneRecord = prg.TableDefinition().indexes.empty();
+    const TTableDef def = prg.TableDefinition();
+    const bool oneRecord = def.indexes.empty();
+    const std::vector<int> keyFields = oneRecord ? std::vector<int>{} : def.indexes[0].keyFields;
     TTable& t = prg.OpenPrgTable();
     int changed = 0;
     for (int seed = oneRecord ? 1 : 0; seed <= (oneRecord ? 1 : count); ++seed) {
@@ -223,8 +225,13 @@ int VaryRows(tEcrPrgSharp& prg, int count) {
                 t.Append();
             else
                 t.Edit();
+            // The record's place: a table that numbers its rows by place keys them by it.
             int off = 0;
-            prg.BufToRec(t, buf, 0, off);
+            prg.BufToRec(t, buf, row, off);
+            // A key the record does not carry (a code its own encoder writes) is the place.
+            for (int k : keyFields)
+                if (k >= 1 && k <= t.FieldCount() && t.Fields(k - 1).IsNull())
+                    t.Fields(k - 1).SetAsInteger(row);
             t.Post();
             changed += seed > 0;
         } catch (const std::exception&) {

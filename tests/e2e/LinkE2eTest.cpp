@@ -186,6 +186,8 @@ const TExpected kExpected[] = {
     {"*", "tEcrPrgSharp420Cashier", kBlankPadded, BlankTexts, false},
     {"*", "tEcrPrgSharp410Dept", kBlankPadded, BlankTexts, false},
     {"*", "tEcrPrgSharp420Dept", kBlankPadded, BlankTexts, false},
+    {"*", "tEcrPrgSharp410PLU", kBlankPadded, BlankTexts, false},
+    {"*", "tEcrPrgSharp420PLU", kBlankPadded, BlankTexts, false},
     {"*", "tEcrPrgSharp410TransactionText", kBlankPadded, BlankTexts, false},
     {"*", "tEcrPrgSharp420TransactionText", kBlankPadded, BlankTexts, false},
     {"*", "tEcrPrgSharp550Keyboard",
@@ -520,8 +522,9 @@ protected:
             {"700", 17, k600Item},
             {"700", 50, k600DynUpc},
             {"770", 17, {{0, 3}, {1, 1}, {2, 36}, {3, 3}, {4, 16}, {6, 8}}},
-            // The 550's department: the fixed part and a descriptor of 8 characters.
+            // The 550's department and PLU: the fixed part and a descriptor of 8 characters.
             {"550", 1, {{0, 11}, {4, 8}}},
+            {"550", 17, {{0, 11}, {4, 8}}},
         };
         const auto* model = dynamic_cast<const tEcrSharp*>(prg.Owner());
         if (!model)
@@ -579,10 +582,14 @@ protected:
     void RoundTrip(tEcrPrg& prg) {
         const std::string cls = prg.ClassName();
         auto* sharp = dynamic_cast<tEcrPrgSharp*>(&prg);
+        // A record whose widths come from the file's header has them before it is varied:
+        // from the register's allocation row, or as the send's own header sets them.
+        AllocateFile(prg, true);
+        if (sharp && sharp->PrgRecSize() <= 0)
+            OwnImage(prg);
         const int varied = sharp ? VaryRows(*sharp, 3) : 0;
         SendOwnDate(prg);
         SpreadOverScreens(prg);
-        AllocateFile(prg);
         const std::vector<std::string> before = Rows(prg);
         if (!Send(prg)) {
             Case("send-first", cls, false, "send failed: " + Lines() + " " + HeaderProblems());
