@@ -265,6 +265,9 @@ std::vector<std::string> FamilyClasses() {
     return out;
 }
 
+// The most varied records a round trip's table is given.
+constexpr int kMaxVaried = 16;
+
 class LinkE2e : public TempEnvTest, public testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
@@ -587,7 +590,9 @@ protected:
         AllocateFile(prg, true);
         if (sharp && sharp->PrgRecSize() <= 0)
             OwnImage(prg);
-        const int varied = sharp ? VaryRows(*sharp, 3) : 0;
+        // At least three varied records, and enough to fill a second data block where a
+        // block holds few.
+        const int varied = sharp ? VaryRows(*sharp, std::clamp(sharp->MaxRecsInBlk() + 1, 3, kMaxVaried)) : 0;
         SendOwnDate(prg);
         SpreadOverScreens(prg);
         const std::vector<std::string> before = Rows(prg);
