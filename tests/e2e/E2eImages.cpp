@@ -198,7 +198,7 @@ std::string LayoutRecord(const TRecordLayout* layout, const TLayoutContext& ctx,
     return std::string(buf.data(), static_cast<std::size_t>(std::min(size, kEcrBufSize)));
 }
 
-int VaryRows(tEcrPrgSharp& prg, int count) {
+int VaryRows(tEcrPrgSharp& prg, int count, std::vector<std::string>* records) {
     const TRecordLayout* layout = prg.RecordLayout();
     const int size = prg.PrgRecSize();
     if (!layout || size <= 0 || size > kEcrBufSize)
@@ -234,12 +234,27 @@ int VaryRows(tEcrPrgSharp& prg, int count) {
                     t.Fields(k - 1).SetAsInteger(row);
             t.Post();
             changed += seed > 0;
+            if (records)
+                records->push_back(image);
         } catch (const std::exception&) {
             t.Cancel();
         }
     }
     t.Close();
     return changed;
+}
+
+int RecordsSent(const std::vector<std::string>& records,
+                const std::vector<std::vector<std::string>>& transfers) {
+    int found = 0;
+    for (const std::string& r : records) {
+        bool in = false;
+        for (const std::vector<std::string>& blocks : transfers)
+            for (std::size_t b = 1; b < blocks.size() && !in; ++b)
+                in = blocks[b].find(r) != std::string::npos;
+        found += in;
+    }
+    return found;
 }
 
 void ZeroRecordRow(tEcrPrgSharp& prg) {

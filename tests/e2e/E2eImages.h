@@ -23,7 +23,13 @@ std::string LayoutRecord(const TRecordLayout* layout, const TLayoutContext& ctx,
 // and appended where not (an empty table and a table of one row get them too). A
 // table without a key holds one record, varied with seed 1. A row whose image the
 // table cannot take stays as it was. Answers the varied rows taken.
-int VaryRows(tEcrPrgSharp& prg, int count);
+// The record images of the rows taken are added to `records` when given.
+int VaryRows(tEcrPrgSharp& prg, int count, std::vector<std::string>* records = nullptr);
+
+// How many of the record images appear unchanged in the data blocks (after the
+// header) of the transfers.
+int RecordsSent(const std::vector<std::string>& records,
+                const std::vector<std::vector<std::string>>& transfers);
 
 // A table of one row that leaves fields empty (a new table's, which no register
 // sends) gets instead the row its own BufToRec decodes from a record of "0"

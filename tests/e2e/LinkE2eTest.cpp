@@ -592,7 +592,9 @@ protected:
             OwnImage(prg);
         // At least three varied records, and enough to fill a second data block where a
         // block holds few.
-        const int varied = sharp ? VaryRows(*sharp, std::clamp(sharp->MaxRecsInBlk() + 1, 3, kMaxVaried)) : 0;
+        std::vector<std::string> records;
+        const int varied =
+            sharp ? VaryRows(*sharp, std::clamp(sharp->MaxRecsInBlk() + 1, 3, kMaxVaried), &records) : 0;
         SendOwnDate(prg);
         SpreadOverScreens(prg);
         const std::vector<std::string> before = Rows(prg);
@@ -616,8 +618,15 @@ protected:
             Case("send-first", cls, false, "the chain sent " + std::to_string(served.size()) + " of 18 screens");
             return;
         }
+        // What the encoder wrote of the records the rows were decoded from: where a record
+        // is not found as laid out, the send writes bytes of its own (fixed values, blanks).
+        const std::string laidOut = records.empty()
+                                        ? ""
+                                        : ", " + std::to_string(RecordsSent(records, served)) + " of " +
+                                              std::to_string(records.size()) + " records as laid out";
         Case("send-first", cls, true,
-             std::to_string(served.size()) + " transfer(s), " + std::to_string(served[0].size()) + " blocks");
+             std::to_string(served.size()) + " transfer(s), " + std::to_string(served[0].size()) + " blocks" +
+                 laidOut);
         if (!prg.PrgCapSet().Contains(EcrPrgReceive))
             return;
         // The register's image: what it took, each transfer of the table's file with the
