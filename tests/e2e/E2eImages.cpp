@@ -208,6 +208,15 @@ int VaryRows(tEcrPrgSharp& prg, int count, std::vector<std::string>* records) {
     const TTableDef def = prg.TableDefinition();
     const bool oneRecord = def.indexes.empty();
     const std::vector<int> keyFields = oneRecord ? std::vector<int>{} : def.indexes[0].keyFields;
+    // A key that is not a field of the layout is read from characters the layout leaves
+    // to the table's own codec (the 450's UPC code): every record image gives it 0.
+    const std::vector<std::string> laidOut = layout->FieldNames();
+    bool fillerKey = false;
+    for (int k : keyFields)
+        fillerKey =
+            fillerKey || (k >= 1 && k <= static_cast<int>(def.fields.size()) &&
+                          std::find(laidOut.begin(), laidOut.end(),
+                                    def.fields[static_cast<std::size_t>(k - 1)].name) == laidOut.end());
     TTable& t = prg.OpenPrgTable();
     int changed = 0;
     for (int seed = oneRecord ? 1 : 0; seed <= (oneRecord ? 1 : count); ++seed) {
@@ -228,11 +237,24 @@ int VaryRows(tEcrPrgSharp& prg, int count, std::vector<std::string>* records) {
             // The record's place: a table that numbers its rows by place keys them by it.
             int off = 0;
             prg.BufToRec(t, buf, row, off);
-            // A key the record does not carry (a code its own encoder writes) is the place.
+            // A key the record does not carry as laid out (a code its own encoder writes) is
+            // the place.
+            bool keyed = false;
             for (int k : keyFields)
-                if (k >= 1 && k <= t.FieldCount() && t.Fields(k - 1).IsNull())
+                if (k >= 1 && k <= t.FieldCount() && t.Fields(k - 1).IsNull()) {
                     t.Fields(k - 1).SetAsInteger(row);
-            t.Post();
+                    keyed = true;
+                }
+            try {
+                t.Post();
+            } catch (const std::exception&) {
+                if (keyed || keyFields.empty() || !fillerKey)
+                    throw;
+                for (int k : keyFields)
+                    if (k >= 1 && k <= t.FieldCount())
+                        t.Fields(k - 1).SetAsInteger(row);
+                t.Post();
+            }
             changed += seed > 0;
             if (records)
                 records->push_back(image);
