@@ -5,8 +5,9 @@
 //
 // Tables: on a new data folder every sendable table is sent first (the send
 // before any receive: it must open with its "/HDR1/" header, chained tables
-// too, or the simulator refuses it), with rows 1 to 3 given varied valid
-// values from the table's record layout; the blocks the simulator took become
+// too, or the simulator refuses it), holding a row decoded from a record of
+// zeros and rows decoded from records given varied valid values field by field
+// from the table's record layout; the blocks the simulator took become
 // its memory image; the table is emptied and received from that image, its
 // rows must come back as they were, and a second send must give the blocks
 // the simulator served. Receive-only tables are received from the image their
