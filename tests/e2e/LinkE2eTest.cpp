@@ -223,6 +223,44 @@ const TExpected kExpected[] = {
      DynUpcStampsAndTexts, false},
 };
 
+// The rows a table whose codec is written by hand (no record layout) holds for its
+// round trip: a row of zeros and empty texts, then rows of valid varied values
+// (field, value as text; the fields not named zero, false or empty); a table of one
+// record, its one varied row. The table is emptied first.
+struct TVariedRows {
+    const char* cls;
+    std::vector<std::vector<std::pair<const char*, const char*>>> rows;
+};
+const TVariedRows kVariedRows[] = {
+    {"tEcrPrgSharp550KPPreset",
+     {{{"Baud Rate", "5"},
+       {"Exists", "True"},
+       {"Skip Code", "False"},
+       {"Skip Price", "True"},
+       {"Skip Amount", "True"}}}},
+    {"tEcrPrgSharp550TransText",
+     {{{"Number", "1"}, {"Text", ""}},
+      {{"Number", "2"}, {"Text", "CASH"}},
+      {{"Number", "3"}, {"Text", "ABCDEFGH"}}}},
+    {"tEcrPrgSharp450TransactionText",
+     {{{"Number", "1"}, {"Descriptor", ""}},
+      {{"Number", "2"}, {"Descriptor", "CASH"}},
+      {{"Number", "3"}, {"Descriptor", "ABCDEFGH"}}}},
+    // A table of zeros, a rate table, then a break table whose pitches rise from its lower limit.
+    {"tEcrPrgSharp450TaxTable",
+     {{{"Number", "1"}, {"Type", "0"}},
+      {{"Number", "2"}, {"Type", "1"}, {"Rate", "6.5"}, {"Lower Limit", "0.1"}},
+      {{"Number", "3"},
+       {"Type", "2"},
+       {"Cycle", "1"},
+       {"Lower Limit", "0.05"},
+       {"Initial Tax", "0.01"},
+       {"Break Point", "0.5"},
+       {"Pitch 1", "0.1"},
+       {"Pitch 2", "0.25"},
+       {"Pitch 3", "0.4"}}}},
+};
+
 // The machine's programming that a report builds its rows from, where no image
 // of the register can give them: report class -> a row of a model's table
 // (field, value as text).
@@ -567,6 +605,34 @@ protected:
     }
 
     // The rows the report reads from the machine's programming, written into the model's tables.
+    // The table's listed rows (kVariedRows); answers the varied rows, 0 for a table not listed.
+    int ListedRows(tEcrPrg& prg) {
+        for (const TVariedRows& v : kVariedRows) {
+            if (prg.ClassName() != v.cls)
+                continue;
+            TTable& t = prg.OpenPrgTable();
+            t.EmptyTable();
+            for (const auto& row : v.rows) {
+                t.Append();
+                for (int i = 0; i < t.FieldCount(); ++i) {
+                    TField& f = t.Fields(i);
+                    if (f.DataType() == ftBoolean)
+                        f.SetAsBoolean(false);
+                    else if (f.DataType() == ftString)
+                        f.SetAsString({});
+                    else if (f.DataType() != ftDateTime)
+                        f.SetAsInteger(0);
+                }
+                for (const auto& [field, value] : row)
+                    t.FieldByName(field).SetAsString(value);
+                t.Post();
+            }
+            t.Close();
+            return v.rows.size() == 1 ? 1 : static_cast<int>(v.rows.size()) - 1;
+        }
+        return 0;
+    }
+
     void Program(const std::string& rptClass) {
         for (const TReportProgramming& p : kReportProgramming) {
             tEcrPrg* prg = p.rpt == rptClass ? Model().FindPrgByClass(p.prg) : nullptr;
@@ -595,7 +661,8 @@ protected:
         // block holds few.
         std::vector<std::string> records;
         const int varied =
-            sharp ? VaryRows(*sharp, std::clamp(sharp->MaxRecsInBlk() + 1, 3, kMaxVaried), &records) : 0;
+            (sharp ? VaryRows(*sharp, std::clamp(sharp->MaxRecsInBlk() + 1, 3, kMaxVaried), &records) : 0) +
+            ListedRows(prg);
         SendOwnDate(prg);
         SpreadOverScreens(prg);
         const std::vector<std::string> before = Rows(prg);
