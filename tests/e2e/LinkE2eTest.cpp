@@ -614,15 +614,11 @@ protected:
             t.EmptyTable();
             for (const auto& row : v.rows) {
                 t.Append();
-                for (int i = 0; i < t.FieldCount(); ++i) {
-                    TField& f = t.Fields(i);
-                    if (f.DataType() == ftBoolean)
-                        f.SetAsBoolean(false);
-                    else if (f.DataType() == ftString)
+                for (int i = 0; i < t.FieldCount(); ++i)
+                    if (TField& f = t.Fields(i); f.DataType() == ftString)
                         f.SetAsString({});
                     else if (f.DataType() != ftDateTime)
-                        f.SetAsInteger(0);
-                }
+                        f.SetAsInteger(0); // a number 0, a flag false
                 for (const auto& [field, value] : row)
                     t.FieldByName(field).SetAsString(value);
                 t.Post();
