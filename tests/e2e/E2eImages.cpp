@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <utility>
 
 namespace ecr::test {
@@ -58,7 +59,9 @@ void WriteField(tEcrBuf& buf, const TLayoutEntry& e, const TLayoutContext& ctx, 
     case TImageCodec::Bits:
         if (f.offset + 2 > size || f.length <= 0 || f.length > 8)
             return;
-        c.BitsToBuf(buf, f.offset, f.bit, f.length, v % (1 << f.length));
+        // A biased field's image starts at its bias (a value of 0).
+        c.BitsToBuf(buf, f.offset, f.bit, f.length,
+                    std::max(f.bias, 0) + v % ((1 << f.length) - std::clamp(f.bias, 0, (1 << f.length) - 1)));
         return;
     case TImageCodec::Flag:
         if (f.offset + 2 > size)
@@ -90,14 +93,24 @@ void WriteField(tEcrBuf& buf, const TLayoutEntry& e, const TLayoutContext& ctx, 
 }
 
 // Every named field of the layout given the seed's value in the record image.
+// A field read over more bits than it is sent in (the 770 server's drawer: read as four
+// bits, sent as three) is given a value the send can hold.
 void WriteFields(tEcrBuf& buf, const TRecordLayout& layout, const TLayoutContext& ctx, int size, int seed) {
+    std::map<std::string, int> sentBits;
+    for (const TLayoutEntry& e : layout.Entries())
+        if (e.field.codec == TImageCodec::Bits && e.field.side == TLayoutSide::EncodeOnly && !e.name.empty())
+            sentBits[e.name] = e.field.length;
     int n = 0;
     for (const TLayoutEntry& e : layout.Entries()) {
         ++n;
         if (e.name.empty() || e.field.side == TLayoutSide::EncodeOnly)
             continue;
+        TLayoutEntry field = e;
+        if (const auto sent = sentBits.find(e.name);
+            sent != sentBits.end() && e.field.codec == TImageCodec::Bits)
+            field.field.length = std::min(field.field.length, sent->second);
         try {
-            WriteField(buf, e, ctx, size, seed, n);
+            WriteField(buf, field, ctx, size, seed, n);
         } catch (const std::exception&) {
             // A field whose codec refuses the value keeps its zeros.
         }
@@ -185,20 +198,33 @@ std::string LayoutRecord(const TRecordLayout* layout, const TLayoutContext& ctx,
     return std::string(buf.data(), static_cast<std::size_t>(std::min(size, kEcrBufSize)));
 }
 
-int VaryRows(tEcrPrgSharp& prg, int count, bool manyRecords) {
+int VaryRows(tEcrPrgSharp& prg, int count, std::vector<std::string>* records) {
     const TRecordLayout* layout = prg.RecordLayout();
     const int size = prg.PrgRecSize();
     if (!layout || size <= 0 || size > kEcrBufSize)
         return 0;
+    // A table without a key is one record (a clock, a block of parameters): its one
+    // record is varied.
+    const TTableDef def = prg.TableDefinition();
+    const bool oneRecord = def.indexes.empty();
+    const std::vector<int> keyFields = oneRecord ? std::vector<int>{} : def.indexes[0].keyFields;
+    // A key that is not a field of the layout is read from characters the layout leaves
+    // to the table's own codec (the 450's UPC code): every record image gives it 0.
+    const std::vector<std::string> laidOut = layout->FieldNames();
+    bool fillerKey = false;
+    for (int k : keyFields)
+        fillerKey =
+            fillerKey || (k >= 1 && k <= static_cast<int>(def.fields.size()) &&
+                          std::find(laidOut.begin(), laidOut.end(),
+                                    def.fields[static_cast<std::size_t>(k - 1)].name) == laidOut.end());
     TTable& t = prg.OpenPrgTable();
-    // A table of one record (a clock, a parameter block) keeps its one row.
-    if (prg.GetDfltNumRecs() == 1 && !manyRecords)
-        count = std::min(count, t.RecordCount() - 1);
     int changed = 0;
-    for (int seed = 1; seed <= count; ++seed) {
-        // Rows 1 to count: edited where the table has them, appended where not.
+    for (int seed = oneRecord ? 1 : 0; seed <= (oneRecord ? 1 : count); ++seed) {
+        const int row = oneRecord ? 0 : seed;
+        // Record 0 all zeros, then the varied ones: edited where the table has the row,
+        // appended where not.
         t.First();
-        for (int i = 0; i < seed && !t.Eof(); ++i)
+        for (int i = 0; i < row && !t.Eof(); ++i)
             t.Next();
         const std::string image = LayoutRecord(layout, prg.LayoutContext(seed), size, seed);
         tEcrBuf buf{};
@@ -208,16 +234,49 @@ int VaryRows(tEcrPrgSharp& prg, int count, bool manyRecords) {
                 t.Append();
             else
                 t.Edit();
+            // The record's place: a table that numbers its rows by place keys them by it.
             int off = 0;
-            prg.BufToRec(t, buf, 0, off);
-            t.Post();
-            ++changed;
+            prg.BufToRec(t, buf, row, off);
+            // A key the record does not carry as laid out (a code its own encoder writes) is
+            // the place.
+            bool keyed = false;
+            for (int k : keyFields)
+                if (k >= 1 && k <= t.FieldCount() && t.Fields(k - 1).IsNull()) {
+                    t.Fields(k - 1).SetAsInteger(row);
+                    keyed = true;
+                }
+            try {
+                t.Post();
+            } catch (const std::exception&) {
+                if (keyed || keyFields.empty() || !fillerKey)
+                    throw;
+                for (int k : keyFields)
+                    if (k >= 1 && k <= t.FieldCount())
+                        t.Fields(k - 1).SetAsInteger(row);
+                t.Post();
+            }
+            changed += seed > 0;
+            if (records)
+                records->push_back(image);
         } catch (const std::exception&) {
             t.Cancel();
         }
     }
     t.Close();
     return changed;
+}
+
+int RecordsSent(const std::vector<std::string>& records,
+                const std::vector<std::vector<std::string>>& transfers) {
+    int found = 0;
+    for (const std::string& r : records) {
+        bool in = false;
+        for (const std::vector<std::string>& blocks : transfers)
+            for (std::size_t b = 1; b < blocks.size() && !in; ++b)
+                in = blocks[b].find(r) != std::string::npos;
+        found += in;
+    }
+    return found;
 }
 
 void ZeroRecordRow(tEcrPrgSharp& prg) {

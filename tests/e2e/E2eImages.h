@@ -17,13 +17,19 @@ namespace ecr::test {
 // letters, a date, a time).
 std::string LayoutRecord(const TRecordLayout* layout, const TLayoutContext& ctx, int size, int seed);
 
-// Rows 1 to `count` of the table (the first row, record 0, stays as it is)
-// decoded from LayoutRecord images of seeds 1, 2, ... through the table's own
-// BufToRec; a row whose image the table cannot take stays as it was. A table
-// whose new table holds one record keeps that one row unless `manyRecords` says
-// it is a table of many (a department table, empty on a new data folder where its
-// model's new table holds no rows). Answers the rows changed.
-int VaryRows(tEcrPrgSharp& prg, int count, bool manyRecords = false);
+// The rows of the register's image: row 0 decoded from a record of "0" characters
+// (the register's record 0), rows 1 to `count` from LayoutRecord images of seeds 1,
+// 2, ..., each through the table's own BufToRec, edited where the table has the row
+// and appended where not (an empty table and a table of one row get them too). A
+// table without a key holds one record, varied with seed 1. A row whose image the
+// table cannot take stays as it was. Answers the varied rows taken.
+// The record images of the rows taken are added to `records` when given.
+int VaryRows(tEcrPrgSharp& prg, int count, std::vector<std::string>* records = nullptr);
+
+// How many of the record images appear unchanged in the data blocks (after the
+// header) of the transfers.
+int RecordsSent(const std::vector<std::string>& records,
+                const std::vector<std::vector<std::string>>& transfers);
 
 // A table of one row that leaves fields empty (a new table's, which no register
 // sends) gets instead the row its own BufToRec decodes from a record of "0"

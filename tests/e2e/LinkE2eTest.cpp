@@ -5,8 +5,9 @@
 //
 // Tables: on a new data folder every sendable table is sent first (the send
 // before any receive: it must open with its "/HDR1/" header, chained tables
-// too, or the simulator refuses it), with rows 1 to 3 given varied valid
-// values from the table's record layout; the blocks the simulator took become
+// too, or the simulator refuses it), holding a row decoded from a record of
+// zeros and rows decoded from records given varied valid values field by field
+// from the table's record layout; the blocks the simulator took become
 // its memory image; the table is emptied and received from that image, its
 // rows must come back as they were, and a second send must give the blocks
 // the simulator served. Receive-only tables are received from the image their
@@ -146,6 +147,14 @@ std::string DynUpcStampsAndTexts(std::string row) {
     return Replaced(ItemStampsOwn(std::move(row)), "(^|\\|)KP Text ([0-9])=[^|]*", "$1KP Text $2=");
 }
 
+// A text the register holds as zero bytes reads empty; the send pads it with blanks,
+// which come back as a text of blanks.
+std::string BlankTexts(std::string row) {
+    return Replaced(std::move(row), "=( +|<null>)(\\||$)", "=$2");
+}
+constexpr const char* kBlankPadded =
+    "a text of zero bytes reads empty and goes out padded with blanks, which come back as blanks";
+
 // Differences from an identical round trip that the system's rules prescribe:
 // (model class or "*", table class) -> the rule, the change it makes to a row
 // (applied to the rows sent and received before they are compared; none: the rows
@@ -172,6 +181,16 @@ const TExpected kExpected[] = {
      TwoDigitYear, true},
     {"*", "tEcrPrgSharp750DateTime", "after a receive the send writes the workstation's clock", nullptr,
      true},
+    {"*", "tEcrPrgSharp450DateTime", "after a receive the send writes the workstation's clock", nullptr,
+     true},
+    {"*", "tEcrPrgSharp410Cashier", kBlankPadded, BlankTexts, false},
+    {"*", "tEcrPrgSharp420Cashier", kBlankPadded, BlankTexts, false},
+    {"*", "tEcrPrgSharp410Dept", kBlankPadded, BlankTexts, false},
+    {"*", "tEcrPrgSharp420Dept", kBlankPadded, BlankTexts, false},
+    {"*", "tEcrPrgSharp410PLU", kBlankPadded, BlankTexts, false},
+    {"*", "tEcrPrgSharp420PLU", kBlankPadded, BlankTexts, false},
+    {"*", "tEcrPrgSharp410TransactionText", kBlankPadded, BlankTexts, false},
+    {"*", "tEcrPrgSharp420TransactionText", kBlankPadded, BlankTexts, false},
     {"*", "tEcrPrgSharp550Keyboard",
      "a received key gets the default look (Arial, black, regular) where its look was empty, and button "
      "kind 0",
@@ -202,6 +221,44 @@ const TExpected kExpected[] = {
      "a received item is stamped added and modified at the receive; \"Last Modified\" is not in the record; "
      "the send loads widths 0 to 7 only, so the kitchen-printer texts do not travel",
      DynUpcStampsAndTexts, false},
+};
+
+// The rows a table whose codec is written by hand (no record layout) holds for its
+// round trip: a row of zeros and empty texts, then rows of valid varied values
+// (field, value as text; the fields not named zero, false or empty); a table of one
+// record, its one varied row. The table is emptied first.
+struct TVariedRows {
+    const char* cls;
+    std::vector<std::vector<std::pair<const char*, const char*>>> rows;
+};
+const TVariedRows kVariedRows[] = {
+    {"tEcrPrgSharp550KPPreset",
+     {{{"Baud Rate", "5"},
+       {"Exists", "True"},
+       {"Skip Code", "False"},
+       {"Skip Price", "True"},
+       {"Skip Amount", "True"}}}},
+    {"tEcrPrgSharp550TransText",
+     {{{"Number", "1"}, {"Text", ""}},
+      {{"Number", "2"}, {"Text", "CASH"}},
+      {{"Number", "3"}, {"Text", "ABCDEFGH"}}}},
+    {"tEcrPrgSharp450TransactionText",
+     {{{"Number", "1"}, {"Descriptor", ""}},
+      {{"Number", "2"}, {"Descriptor", "CASH"}},
+      {{"Number", "3"}, {"Descriptor", "ABCDEFGH"}}}},
+    // A table of zeros, a rate table, then a break table whose pitches rise from its lower limit.
+    {"tEcrPrgSharp450TaxTable",
+     {{{"Number", "1"}, {"Type", "0"}},
+      {{"Number", "2"}, {"Type", "1"}, {"Rate", "6.5"}, {"Lower Limit", "0.1"}},
+      {{"Number", "3"},
+       {"Type", "2"},
+       {"Cycle", "1"},
+       {"Lower Limit", "0.05"},
+       {"Initial Tax", "0.01"},
+       {"Break Point", "0.5"},
+       {"Pitch 1", "0.1"},
+       {"Pitch 2", "0.25"},
+       {"Pitch 3", "0.4"}}}},
 };
 
 // The machine's programming that a report builds its rows from, where no image
@@ -246,6 +303,9 @@ std::vector<std::string> FamilyClasses() {
     }
     return out;
 }
+
+// The most varied records a round trip's table is given.
+constexpr int kMaxVaried = 16;
 
 class LinkE2e : public TempEnvTest, public testing::WithParamInterface<std::string> {
 protected:
@@ -351,6 +411,24 @@ protected:
         t.Close();
     }
     std::string Lines() const { return Joined(memo.Lines(), " / "); }
+    // The code of the transfers of the last send that carried the table's own file: its
+    // program code, or, where its header names no file (a file program without its
+    // allocation row names file 0), the first transfer's.
+    std::string FileCode(const tEcrPrg& prg) const {
+        const std::string own = sim::Hex(prg.PrgCode(), 2);
+        for (const sim::SimDownload& d : sim->downloads())
+            if (d.code == own)
+                return own;
+        return sim->downloads().empty() ? own : sim->downloads()[0].code;
+    }
+    // The blocks of the last send's first transfer of that code.
+    const std::vector<std::string>& Downloaded(const std::string& code) const {
+        static const std::vector<std::string> none;
+        for (const sim::SimDownload& d : sim->downloads())
+            if (d.code == code)
+                return d.blocks;
+        return none;
+    }
     // Every download of the last send complete and opened with its header.
     std::string HeaderProblems() const {
         std::vector<std::string> out;
@@ -486,8 +564,9 @@ protected:
             {"700", 17, k600Item},
             {"700", 50, k600DynUpc},
             {"770", 17, {{0, 3}, {1, 1}, {2, 36}, {3, 3}, {4, 16}, {6, 8}}},
-            // The 550's department: the fixed part and a descriptor of 8 characters.
+            // The 550's department and PLU: the fixed part and a descriptor of 8 characters.
             {"550", 1, {{0, 11}, {4, 8}}},
+            {"550", 17, {{0, 11}, {4, 8}}},
         };
         const auto* model = dynamic_cast<const tEcrSharp*>(prg.Owner());
         if (!model)
@@ -526,6 +605,30 @@ protected:
     }
 
     // The rows the report reads from the machine's programming, written into the model's tables.
+    // The table's listed rows (kVariedRows); answers the varied rows, 0 for a table not listed.
+    int ListedRows(tEcrPrg& prg) {
+        for (const TVariedRows& v : kVariedRows) {
+            if (prg.ClassName() != v.cls)
+                continue;
+            TTable& t = prg.OpenPrgTable();
+            t.EmptyTable();
+            for (const auto& row : v.rows) {
+                t.Append();
+                for (int i = 0; i < t.FieldCount(); ++i)
+                    if (TField& f = t.Fields(i); f.DataType() == ftString)
+                        f.SetAsString({});
+                    else if (f.DataType() != ftDateTime)
+                        f.SetAsInteger(0); // a number 0, a flag false
+                for (const auto& [field, value] : row)
+                    t.FieldByName(field).SetAsString(value);
+                t.Post();
+            }
+            t.Close();
+            return v.rows.size() == 1 ? 1 : static_cast<int>(v.rows.size()) - 1;
+        }
+        return 0;
+    }
+
     void Program(const std::string& rptClass) {
         for (const TReportProgramming& p : kReportProgramming) {
             tEcrPrg* prg = p.rpt == rptClass ? Model().FindPrgByClass(p.prg) : nullptr;
@@ -545,10 +648,19 @@ protected:
     void RoundTrip(tEcrPrg& prg) {
         const std::string cls = prg.ClassName();
         auto* sharp = dynamic_cast<tEcrPrgSharp*>(&prg);
-        const int varied = sharp ? VaryRows(*sharp, 3) : 0;
+        // A record whose widths come from the file's header has them before it is varied:
+        // from the register's allocation row, or as the send's own header sets them.
+        AllocateFile(prg, true);
+        if (sharp && sharp->PrgRecSize() <= 0)
+            OwnImage(prg);
+        // At least three varied records, and enough to fill a second data block where a
+        // block holds few.
+        std::vector<std::string> records;
+        const int varied =
+            (sharp ? VaryRows(*sharp, std::clamp(sharp->MaxRecsInBlk() + 1, 3, kMaxVaried), &records) : 0) +
+            ListedRows(prg);
         SendOwnDate(prg);
         SpreadOverScreens(prg);
-        AllocateFile(prg);
         const std::vector<std::string> before = Rows(prg);
         if (!Send(prg)) {
             Case("send-first", cls, false, "send failed: " + Lines() + " " + HeaderProblems());
@@ -570,13 +682,20 @@ protected:
             Case("send-first", cls, false, "the chain sent " + std::to_string(served.size()) + " of 18 screens");
             return;
         }
+        // What the encoder wrote of the records the rows were decoded from: where a record
+        // is not found as laid out, the send writes bytes of its own (fixed values, blanks).
+        const std::string laidOut = records.empty()
+                                        ? ""
+                                        : ", " + std::to_string(RecordsSent(records, served)) + " of " +
+                                              std::to_string(records.size()) + " records as laid out";
         Case("send-first", cls, true,
-             std::to_string(served.size()) + " transfer(s), " + std::to_string(served[0].size()) + " blocks");
+             std::to_string(served.size()) + " transfer(s), " + std::to_string(served[0].size()) + " blocks" +
+                 laidOut);
         if (!prg.PrgCapSet().Contains(EcrPrgReceive))
             return;
-        // The register's image: what it took, each transfer of the table's code with the
+        // The register's image: what it took, each transfer of the table's file with the
         // header a register sends (all widths) in front of its data blocks.
-        const std::string code = sim->downloads()[0].code;
+        const std::string code = FileCode(prg);
         std::vector<std::string> image;
         for (const sim::SimDownload& d : sim->downloads()) {
             if (d.code != code || d.blocks.empty())
@@ -589,7 +708,7 @@ protected:
             Case("receive", cls, true, "not tried: the send carried its header only");
             return;
         }
-        sim->setImage(code, "*", image);
+        sim->setImage(sim::Hex(prg.PrgCode(), 2), "*", image);
         Empty(prg);
         if (!Receive(prg)) {
             Case("receive", cls, false, "receive failed: " + Lines());
@@ -605,8 +724,10 @@ protected:
         } else {
             // Only what the rule changes may differ.
             const std::vector<std::string> left = RowDifferences(AsRuled(before, rule), AsRuled(after, rule));
+            // A receive that lost rows tells what the link saw.
+            const std::string lines = after.size() < before.size() ? " (" + Lines() + ")" : "";
             Case("receive", cls, rule && rule->row && left.empty(),
-                 (left.empty() ? Joined(rowDiffs) : Joined(left)) + ruleNote);
+                 (left.empty() ? Joined(rowDiffs) : Joined(left)) + ruleNote + lines);
         }
         if (!Send(prg)) {
             Case("send-back", cls, false, "send failed: " + Lines() + " " + HeaderProblems());
@@ -901,16 +1022,22 @@ TEST_P(LinkE2eFaults, EachFaultEndsAsTheLinkRulesSayAndKeepsTheTable) {
     if (empty)
         AllocateFile(*dept, true);
     if (sharp)
-        VaryRows(*sharp, 3, empty);
+        VaryRows(*sharp, 3);
     // The register's image of the table: what it takes from a good send.
     ASSERT_TRUE(Send(*dept)) << Lines();
     if (sim->downloads().empty())
         GTEST_SKIP() << dept->ClassName() << " sends nothing on a new data folder (an empty table): no data to spoil";
-    const std::vector<std::string> image = sim->downloads()[0].blocks;
-    const std::string code = sim->downloads()[0].code;
-    const std::vector<std::string> rows = Rows(*dept);
+    const std::string code = sim::Hex(dept->PrgCode(), 2);
+    const std::vector<std::string> image = Downloaded(FileCode(*dept));
     if (image.size() < 2)
         GTEST_SKIP() << dept->ClassName() << " sends its header only on a new data folder: no data to spoil";
+    // The table as a good receive of that image leaves it (a text sent padded with blanks
+    // comes back as blanks): what every fault must keep.
+    StopLink();
+    StartLink();
+    sim->setImage(code, "*", image);
+    ASSERT_TRUE(Receive(*dept)) << Lines();
+    const std::vector<std::string> rows = Rows(*dept);
 
     struct Fault {
         const char* name;

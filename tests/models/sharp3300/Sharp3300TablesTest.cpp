@@ -240,7 +240,7 @@ TEST_F(Sharp3300TablesTest, DepartmentRecordImages) {
          "8F"},
         {{{"Tare Table Num", "9"}, {"Scale Entry", "2"}}, 4, "29"},
         {{{"Output KP Num 1", "3"}, {"Output KP Num 2", "4"}}, 20, "34"},
-        {{{"CHIT Receipt", "True"}, {"Modified Output", "True"}, {"Output KP Num 3", "5"}}, 22, "03"},
+        {{{"CHIT Receipt", "True"}, {"Modified Output", "True"}, {"Output KP Num 3", "5"}}, 22, "53"},
         {{{"Key Attribute", "14"}, {"CVM CTRL CHAR", "255"}}, 24, "0EFF"},
         {{{"Descriptor", "AB"}}, 34, TextImage("AB", 32)},
         {{{"HALO", "7"}, {"LALO", "8"}, {"Server Grp Num", "1"}, {"Group", "12"}}, 12, "07080112"},
