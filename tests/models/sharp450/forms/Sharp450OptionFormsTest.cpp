@@ -209,6 +209,34 @@ TEST_F(Sharp450OptionForms, FunctionKeyListAndKeyForms) {
     EXPECT_EQ(CreateSharp450KeyForm(21, table, source.get()), nullptr);
 }
 
+// A key form stores what it shows over the options it read: bits and
+// characters none of its controls shows come back as the register sent them.
+TEST_F(Sharp450OptionForms, AKeyFormKeepsWhatItDoesNotShow) {
+    tEcrPrg& keys = Prg("tEcrPrgSharp450FunctionKey");
+    std::vector<TFieldValues> rows;
+    for (int k = 1; k <= 40; ++k)
+        rows.push_back({{"Key Number", std::to_string(k)}, {"Options", "00000000000000"}});
+    rows[0][1].second = "001250000325A2";  // flag byte A bit 5 set
+    rows[16][1].second = "9906F8F2345678"; // key 17: flag byte T bit 2, tax bits 4-7, characters 6 to 13
+    SetRows(keys, rows);
+    Open<TfrmEcrPrgSharp450FunctionKey>("tEcrPrgSharp450FunctionKey");
+
+    ASSERT_TRUE(table->Locate("Key Number", {1}));
+    std::unique_ptr<TfrmEcrPrgSharp450FunctionKeyForm> percent(CreateSharp450KeyForm(1, table, source.get()));
+    percent->FormActivate();
+    percent->btnOKClick(percent->btnOK);
+    EXPECT_EQ(table->FieldByName("Options").AsBytes(), "001250000325A2");
+    percent.reset();
+
+    ASSERT_TRUE(table->Locate("Key Number", {17}));
+    std::unique_ptr<TfrmEcrPrgSharp450FunctionKeyForm> tender(CreateSharp450KeyForm(17, table, source.get()));
+    tender->FormActivate();
+    tender->cbxDrawer->setChecked(true); // bit 1 clears
+    tender->chkTax[0]->setChecked(true);
+    tender->btnOKClick(tender->btnOK);
+    EXPECT_EQ(table->FieldByName("Options").AsBytes(), "9904F9F2345678");
+}
+
 TEST_F(Sharp450OptionForms, StackReportEditorKeepsTheBudget) {
     SetRows(Prg("tEcrPrgSharp450StackReport"), {{}});
     auto* f = Open<TFrmEcrPrgSharp450StackReport>("tEcrPrgSharp450StackReport");
