@@ -111,8 +111,11 @@ int tEcrPrgSharp::GetPrgRecSize() const {
 }
 
 TFieldLimits tEcrPrgSharp::FieldLimits(const std::string& fieldName) const {
-    const TRecordLayout* layout = RecordLayout();
-    return layout ? LayoutFieldLimits(*layout, fieldName, &FieldWidth) : TFieldLimits{};
+    TFieldLimits limits;
+    for (const TRecordLayout* layout : {RecordLayout(), HandCodedFields()})
+        if (layout)
+            limits = limits.Within(LayoutFieldLimits(*layout, fieldName, &FieldWidth));
+    return limits;
 }
 
 TLayoutContext tEcrPrgSharp::LayoutContext(int recordNo) const {
