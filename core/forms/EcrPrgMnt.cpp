@@ -7,6 +7,7 @@
 #include "platform/base/Messages.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DataLink.h"
 #include "platform/ui/FormPrint.h"
 #include "platform/ui/Guard.h"
@@ -86,6 +87,25 @@ void TFrmEcrPrgMnt::InitMnt(tEcrPrg* prg, TTable* table, TDataSource* dataSource
         setWindowTitle(ToQ(prg_->PrgName()));
     ui::BindDataControls(this, dataSource);
     HideSecretFields();
+    ApplyFieldLimits();
+}
+
+void TFrmEcrPrgMnt::ApplyFieldLimits() {
+    if (!prg_)
+        return;
+    const tEcrPrg* prg = prg_;
+    // Controls bound to another table keep what they have.
+    for (ui::TDBEdit* edit : findChildren<ui::TDBEdit*>()) {
+        if (edit->DataSource() != dtsToUse)
+            continue;
+        const TField* f = tblToUse && tblToUse->Active() ? tblToUse->FindField(edit->DataField()) : nullptr;
+        if (!f || f->DataType() != ftBoolean)
+            edit->SetFieldLimits(prg->FieldLimits(edit->DataField()));
+    }
+    for (ui::TDBGrid* grid : findChildren<ui::TDBGrid*>())
+        if (grid->DataSource() == dtsToUse)
+            grid->GridModel()->SetFieldLimits(
+                [prg](const std::string& field) { return prg->FieldLimits(field); });
 }
 
 void TFrmEcrPrgMnt::HideSecretFields() {

@@ -77,6 +77,10 @@ protected:
     // Every data-aware edit of a field the table names secret hides what it
     // holds and what is typed (the stored value is unchanged).
     void HideSecretFields();
+    // Every data-aware edit and grid takes what its field can hold from the
+    // programming table (its record layout), so a value too wide for the
+    // register is refused where it is typed.
+    void ApplyFieldLimits();
 
     void done(int result) override;
     void changeEvent(QEvent* event) override;

@@ -95,7 +95,9 @@ void TFrmEcrPrgMntCtrl::btnImportClick() {
     if (!tblToUse)
         return;
     try {
-        RestoreMntTable(TableExport, *tblToUse);
+        RestoreMntTable(TableExport, *tblToUse, Prg());
+    } catch (const EFieldRefused& refused) {
+        ShowMessage(refused.what());
     } catch (const std::exception&) {
         ShowMessage("Error opening import file.");
     }

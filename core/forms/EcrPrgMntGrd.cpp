@@ -313,8 +313,11 @@ void ExportMntTable(TKDBBackup& backup, TTable& table) {
 }
 
 // The import's steps up to the restore; the caller reopens the table.
-void RestoreMntTable(TKDBBackup& backup, TTable& table) {
+void RestoreMntTable(TKDBBackup& backup, TTable& table, const tEcrPrg* prg) {
     backup.SetDatabaseName(ProgDatabaseName);
+    backup.FieldLimitsOf = {};
+    if (prg)
+        backup.FieldLimitsOf = [prg](const std::string& field) { return prg->FieldLimits(field); };
     backup.WorkDir = ProgramExportsDir().string();
     if (table.State() == dsEdit || table.State() == dsInsert)
         table.Post();
@@ -335,14 +338,19 @@ void TFrmEcrPrgMntGrd::btnImportClick() {
         mrYes)
         return;
     try {
-        RestoreMntTable(TableExport, *tblToUse);
+        RestoreMntTable(TableExport, *tblToUse, Prg());
     } catch (...) {
         // The table comes back as it was before the error is reported.
         if (!tblToUse->Active()) {
             tblToUse->Open();
             FormActivate();
         }
-        throw;
+        try {
+            throw;
+        } catch (const EFieldRefused& refused) {
+            ShowMessage(refused.what());
+            return;
+        }
     }
     tblToUse->Open();
     FormActivate();

@@ -27,8 +27,10 @@ std::string ExportTableName(TTable& table);
 // (a pending edit is posted first, edit mode resumed after) and its message.
 void ExportMntTable(TKDBBackup& backup, TTable& table);
 // The import's restore: posts, closes the table and reads the export back in
-// one transaction. The caller reopens the table, also after an error.
-void RestoreMntTable(TKDBBackup& backup, TTable& table);
+// one transaction, refusing the whole file when a value does not fit what the
+// programming table's field holds (EFieldRefused). The caller reopens the
+// table, also after an error.
+void RestoreMntTable(TKDBBackup& backup, TTable& table, const tEcrPrg* prg);
 
 // A grid over a whole programming table: search by index, sort by column,
 // copy of a row, the record form of the programming table (GetDetailForm),

@@ -66,6 +66,10 @@ void tEcrPrg::SetProgramID(const std::string& id) {
         programId_ = id;
 }
 
+TFieldLimits tEcrPrg::FieldLimits(const std::string&) const {
+    return {};
+}
+
 std::string tEcrPrg::PrgTableFileName() const {
     return ProgramID() + "." + TableName() + ".DB";
 }

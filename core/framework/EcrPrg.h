@@ -1,6 +1,7 @@
 #pragma once
 #include "core/framework/EcrFnct.h"
 #include "core/framework/TableScan.h"
+#include "platform/base/FieldLimits.h"
 #include "platform/db/DataSet.h"
 
 #include <filesystem>
@@ -94,6 +95,10 @@ public:
     virtual std::string GetPrgOptFrmClass() const { return "TfmEcrRptOptNone"; }
     // Fields never shown in the clear (clerks' sign-on codes): the grid masks them.
     virtual std::vector<std::string> SecretFields() const { return {}; }
+    // What a field of the table can hold where the register keeps it: the
+    // maintenance forms' edits, the grid's cells and the import refuse a value
+    // outside it. None in the base.
+    virtual TFieldLimits FieldLimits(const std::string& fieldName) const;
 
     // The table's Paradox definition: fields and indexes (the file name is set
     // by the framework). A class without transferable table declares none.

@@ -9,6 +9,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -158,6 +159,29 @@ void TKDBBackup::Backup(const std::string &tableName, const std::string &baseNam
     writeFile(inDir(WorkDir, baseName + ".cnt"), std::to_string(out.rows) + kCrLf, false);
 }
 
+// The limits of each column of the table; a Logical or BLOB column has none.
+std::vector<TFieldLimits> TKDBBackup::columnLimits(TTable &table) const {
+    std::vector<TFieldLimits> limits(static_cast<size_t>(table.FieldCount()));
+    if (!FieldLimitsOf)
+        return limits;
+    for (int i = 0; i < table.FieldCount(); ++i) {
+        const TField &f = table.Fields(i);
+        if (!f.IsBlob() && f.DataType() != ftBoolean)
+            limits[static_cast<size_t>(i)] = FieldLimitsOf(f.FieldName());
+    }
+    return limits;
+}
+
+std::string RefusedLinesMessage(const std::string &fileName, const std::vector<std::string> &refused) {
+    std::string text = "Nothing was imported: " + fileName + " holds values the register cannot hold:";
+    const size_t shown = std::min(refused.size(), static_cast<size_t>(TKDBBackup::RefusedLinesShown));
+    for (size_t i = 0; i < shown; ++i)
+        text += "\n" + refused[i];
+    if (refused.size() > shown)
+        text += "\nand " + std::to_string(refused.size() - shown) + " more";
+    return text;
+}
+
 void TKDBBackup::Restore(const std::string &tableName, const std::string &baseName) {
     const fs::path txtPath = inDir(WorkDir, baseName + ".txt");
     const std::vector<std::vector<std::string>> records = ReadBackupRecords(readWhole(txtPath));
@@ -189,7 +213,20 @@ void TKDBBackup::Restore(const std::string &tableName, const std::string &baseNa
             while (!table.Eof())
                 table.Delete();
         }
-        for (const std::vector<std::string> &values : records) {
+        std::vector<std::string> refused;
+        const std::vector<TFieldLimits> limits = columnLimits(table);
+        for (size_t line = 0; line < records.size(); ++line) {
+            const std::vector<std::string> &values = records[line];
+            for (int i = 0; i < table.FieldCount() && i < static_cast<int>(values.size()); ++i) {
+                const std::string why =
+                    FieldRefusal(limits[static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
+                if (!why.empty())
+                    refused.push_back("Line " + std::to_string(line + 1) + ", " +
+                                      table.Fields(i).FieldName() + " \"" + values[static_cast<size_t>(i)] +
+                                      "\": " + why);
+            }
+            if (!refused.empty())
+                continue; // nothing is stored once a line is refused
             table.Append();
             for (int i = 0; i < table.FieldCount(); ++i) {
                 TField &f = table.Fields(i);
@@ -216,6 +253,8 @@ void TKDBBackup::Restore(const std::string &tableName, const std::string &baseNa
                 }
             }
         }
+        if (!refused.empty())
+            throw EFieldRefused(RefusedLinesMessage(txtName, refused));
         if (ownTransaction)
             db.Commit();
     } catch (...) {

@@ -1,7 +1,10 @@
 #pragma once
 #include "platform/base/DateTime.h"
+#include "platform/base/FieldLimits.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace ecr {
 
@@ -42,9 +45,16 @@ public:
     // Every row of the table into WorkDir/<baseName>.txt (replaced) and, when
     // there are BLOB bytes, WorkDir/<baseName>.mem (replaced).
     void Backup(const std::string &tableName, const std::string &baseName);
+    // What each field of the restored table can hold (none when unset).
+    std::function<TFieldLimits(const std::string &field)> FieldLimitsOf;
+    // Lines named in a refused restore's message, at most.
+    static constexpr int RefusedLinesShown = 20;
+
     // Adds the rows of WorkDir/<baseName>.txt (with its ".mem") to the table, in
     // one transaction: a value a column cannot take (EConvertError) or a ".mem"
     // file too short for its byte counts (EReadError) leaves the table as it was.
+    // So do values outside FieldLimitsOf: every line is checked, then
+    // EFieldRefused names each failing line with its field, value and range.
     // A row the table's keys reject is dropped and, the first time only, the
     // duplicate-key message is shown. A missing ".txt" raises EFOpenError.
     void Restore(const std::string &tableName, const std::string &baseName);
@@ -71,9 +81,14 @@ public:
 
 private:
     void openTable(TTable &table, const std::string &tableName) const;
+    std::vector<TFieldLimits> columnLimits(TTable &table) const;
     void makeWorkDir() const;
 
     std::string databaseName;
 };
+
+// The message of a refused restore of `fileName`: its refused lines, at most
+// RefusedLinesShown of them, then how many more.
+std::string RefusedLinesMessage(const std::string &fileName, const std::vector<std::string> &refused);
 
 } // namespace ecr

@@ -347,6 +347,12 @@ const TRecordLayout* tEcrPrgSharp3300PLUMenu::RecordLayout() const {
     return &layout;
 }
 
+const TRecordLayout* tEcrPrgSharp3300PLUMenu::HandCodedFields() const {
+    // An entry's six digits (a menu reference keeps four of them behind "FC").
+    static const TRecordLayout fields("PLU Menu", {Bcd(2, 6, "PLU #").Repeat(kEntries, 6)});
+    return &fields;
+}
+
 void tEcrPrgSharp3300PLUMenu::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
     const int recOff = off;
     EncodeLowDigits(*this, buf, dataSet, off);

@@ -109,6 +109,7 @@ public:
     static constexpr int kMenuMark = 162; // "FC" read as two decimal digits
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
+    const TRecordLayout* HandCodedFields() const override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
 };

@@ -54,9 +54,12 @@ struct TSharp450KeyOptions {
 
 // Reads the 14 option characters of a key (empty: all "0").
 TSharp450KeyOptions Sharp450ReadKeyOptions(int key, const std::string& options);
-// The 14 option characters of a key. Numbers are truncated toward zero at
-// their scale and written unsigned; a number with more digits than its field
-// is refused (EConvertError naming it) rather than cut.
-std::string Sharp450WriteKeyOptions(int key, const TSharp450KeyOptions& o);
+// The 14 option characters of a key, written over the characters `read` from
+// the table (all "0" when empty): only what the key's editor shows changes, so
+// bits and characters no control shows stay as the register sent them.
+// Numbers are truncated toward zero at their scale and written unsigned; a
+// number with more digits than its field is refused (EConvertError naming it)
+// rather than cut.
+std::string Sharp450WriteKeyOptions(int key, const TSharp450KeyOptions& o, const std::string& read = {});
 
 } // namespace ecr

@@ -47,6 +47,14 @@ TTableDef tEcrPrgSharp450TaxTable::TableDefinition() const {
     return def;
 }
 
+const TRecordLayout* tEcrPrgSharp450TaxTable::HandCodedFields() const {
+    static const TRecordLayout fields(
+        "Tax Table", {Bcd(0, 2, "Type"), Bcd(2, 8, "Rate").Scaled(4), Bcd(10, 4, "Cycle").Scaled(2),
+                      Bcd(14, 8, "Lower Limit").Scaled(2), Bcd(22, 4, "Initial Tax").Scaled(2),
+                      Bcd(26, 6, "Break Point").Scaled(2)});
+    return &fields;
+}
+
 void tEcrPrgSharp450TaxTable::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
     const int base = off;
     PutChars(buf, base, std::string(static_cast<std::size_t>(PrgRecSize()), '0'));

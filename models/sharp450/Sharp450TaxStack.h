@@ -14,6 +14,7 @@ namespace ecr {
 class tEcrPrgSharp450TaxTable : public tEcrPrgSharp450 {
 public:
     TTableDef TableDefinition() const override;
+    const TRecordLayout* HandCodedFields() const override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
 };

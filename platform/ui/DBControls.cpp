@@ -1,6 +1,7 @@
 #include "platform/ui/DBControls.h"
 
 #include "platform/base/Ansi.h"
+#include "platform/base/Messages.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
@@ -8,13 +9,15 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace ecr::ui {
 namespace {
 
 // Writes a pending value when a control is left; a refused value keeps the
-// focus in the control, after the application's error message.
+// focus in the control, after the message.
 void LeaveControl(QWidget *control, TFieldDataLink &link) {
-    if (!Guard([&] { link.UpdateRecord(); }))
+    if (!WriteBackControl(link))
         QTimer::singleShot(0, control, [control] { control->setFocus(Qt::OtherFocusReason); });
 }
 
@@ -69,12 +72,39 @@ bool InList(const std::string &list, const std::string &value) {
 
 } // namespace
 
+bool WriteBackControl(TFieldDataLink &link) {
+    try {
+        link.UpdateRecord();
+        return true;
+    } catch (const EFieldRefused &refused) {
+        ShowMessage(refused.what());
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+    return false;
+}
+
+TFieldLimitsValidator::TFieldLimitsValidator(const TFieldLimits &limits, QLineEdit *edit)
+    : QValidator(edit), limits(limits), edit(edit) {}
+
+QValidator::State TFieldLimitsValidator::validate(QString &input, int&) const {
+    if (FieldAcceptsTyping(limits, FromQ(input)))
+        return Acceptable;
+    return input.size() < edit->text().size() ? Intermediate : Invalid;
+}
+
 // --- TDBEdit ---
 
 TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent) {
     link.OnDataChange = [this] { Load(); };
     link.OnEditingChange = [this] { ApplyReadOnly(); };
-    link.OnUpdateData = [this] { link.Field()->SetAsString(FromQ(text())); };
+    link.OnUpdateData = [this] {
+        const std::string value = FromQ(text());
+        const std::string why = FieldRefusal(limits, link.FieldName(), value);
+        if (!why.empty())
+            throw EFieldRefused(why);
+        link.Field()->SetAsString(value);
+    };
     ConnectGuarded(this, &QLineEdit::textEdited, this, [this](const QString &typed) {
         const int cursor = cursorPosition();
         BeginUserChange(link, [&] {
@@ -89,11 +119,18 @@ TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent) {
 
 void TDBEdit::Load() {
     TField *f = link.Field();
+    int most = 32767;
     if (ownMaxLength > 0)
-        setMaxLength(ownMaxLength);
-    else
-        setMaxLength(f && f->DataType() == ftString && f->Size() > 0 ? f->Size() : 32767);
-    setText(f ? ToQ(f->AsString()) : QString());
+        most = ownMaxLength;
+    else if (f && f->DataType() == ftString && f->Size() > 0)
+        most = f->Size();
+    if (limits.MaxChars() > 0)
+        most = std::min(most, limits.MaxChars());
+    // A stored value wider than the limits is shown whole, never cut: it is
+    // refused when left until it is corrected.
+    const QString value = f ? ToQ(f->AsString()) : QString();
+    setMaxLength(std::max(most, static_cast<int>(value.size())));
+    setText(value);
     setModified(false);
     ApplyReadOnly();
 }
@@ -104,6 +141,18 @@ void TDBEdit::ApplyReadOnly() {
 
 void TDBEdit::SetOwnMaxLength(int maxLength) {
     ownMaxLength = maxLength > 0 ? maxLength : 0;
+    Load();
+}
+
+void TDBEdit::SetFieldLimits(const TFieldLimits &fieldLimits) {
+    limits = fieldLimits;
+    // A validator of the form's own is kept; ours is replaced.
+    if (auto *own = dynamic_cast<const TFieldLimitsValidator*>(validator())) {
+        setValidator(nullptr);
+        delete own;
+    }
+    if (limits.Any() && !validator())
+        setValidator(new TFieldLimitsValidator(limits, this));
     Load();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/base/FieldLimits.h"
 #include "platform/ui/DataLink.h"
 
 #include <QCheckBox>
@@ -6,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QValidator>
 
 #include <string>
 
@@ -39,6 +41,11 @@ public:
     // kept over what each record change sets from the field.
     void SetOwnMaxLength(int maxLength);
     void SetOwnReadOnly(bool readOnly);
+    // What the field can hold: only what may become a fitting value can be
+    // typed (digits, sign, point, length), and a value outside the limits is
+    // refused when the control is left or the record posted, with the range.
+    void SetFieldLimits(const TFieldLimits &limits);
+    const TFieldLimits &FieldLimits() const { return limits; }
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
@@ -49,7 +56,25 @@ private:
     void ApplyReadOnly();
     int ownMaxLength = 0;
     bool ownReadOnly = false;
+    TFieldLimits limits;
 };
+
+// Lets through what may still become a value the limits accept; a deletion
+// always passes, so a stored value wider than the limits can be corrected.
+class TFieldLimitsValidator : public QValidator {
+public:
+    TFieldLimitsValidator(const TFieldLimits &limits, QLineEdit *edit);
+    State validate(QString &input, int &pos) const override;
+
+private:
+    TFieldLimits limits;
+    QLineEdit *edit;
+};
+
+// Writes a control's pending value into its field; a value its field cannot
+// hold is shown as a message, any other error goes to the application's
+// handler. False when the value was not written.
+bool WriteBackControl(TFieldDataLink &link);
 
 class TDBCheckBox : public QCheckBox, public TDBFieldControl {
     Q_OBJECT

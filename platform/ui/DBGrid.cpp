@@ -2,6 +2,7 @@
 
 #include "platform/base/Ansi.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
@@ -9,6 +10,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace ecr::ui {
 namespace {
@@ -31,8 +34,11 @@ public:
             return combo;
         }
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && model->IsMasked(index.column()))
+        auto *edit = qobject_cast<QLineEdit*>(editor);
+        if (edit && model->IsMasked(index.column()))
             edit->setEchoMode(QLineEdit::Password);
+        if (const TFieldLimits limits = model->ColumnLimits(index.column()); edit && limits.Any())
+            edit->setValidator(new TFieldLimitsValidator(limits, edit));
         return editor;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override {
@@ -40,6 +46,11 @@ public:
             combo->setCurrentText(index.data(Qt::EditRole).toString());
             return;
         }
+        // As many characters as the field holds, or the value held if wider
+        // (shown whole, refused until corrected).
+        const TFieldLimits limits = model->ColumnLimits(index.column());
+        if (auto *edit = qobject_cast<QLineEdit*>(editor); edit && limits.MaxChars() > 0)
+            edit->setMaxLength(std::max<int>(limits.MaxChars(), index.data(Qt::EditRole).toString().size()));
         QStyledItemDelegate::setEditorData(editor, index);
     }
     void setModelData(QWidget *editor, QAbstractItemModel *m, const QModelIndex &index) const override {

@@ -1,6 +1,7 @@
 #include "platform/ui/DBGridModel.h"
 
 #include "platform/base/Ansi.h"
+#include "platform/base/Messages.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSubscription.h"
 #include "platform/ui/Guard.h"
@@ -715,6 +716,10 @@ bool TDBGridModel::setData(const QModelIndex &idx, const QVariant &value, int ro
     const std::string fieldName = columns[size_t(idx.column())].fieldName;
     const std::string text = FromQ(value.toString());
     const int row = idx.row();
+    if (const std::string why = FieldRefusal(ColumnLimits(idx.column()), fieldName, text); !why.empty()) {
+        ShowMessage(why);
+        return false;
+    }
     return Guard([&] {
         GotoRow(row);
         TTable *t = Table();
@@ -741,6 +746,20 @@ QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int 
         return QVariant();
     }
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void TDBGridModel::SetFieldLimits(std::function<TFieldLimits(const std::string&)> limitsOf) {
+    fieldLimits = std::move(limitsOf);
+}
+
+TFieldLimits TDBGridModel::ColumnLimits(int column) const {
+    if (!fieldLimits || column < 0 || column >= int(columns.size()))
+        return {};
+    TTable *t = Table();
+    const TField *f = t && t->Active() ? t->FindField(columns[size_t(column)].fieldName) : nullptr;
+    if (!f || f->DataType() == ftBoolean || f->IsBlob())
+        return {};
+    return fieldLimits(f->FieldName());
 }
 
 Qt::ItemFlags TDBGridModel::flags(const QModelIndex &idx) const {

@@ -1,10 +1,12 @@
 #pragma once
+#include "platform/base/FieldLimits.h"
 #include "platform/db/DataSet.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -63,6 +65,11 @@ public:
     void SetSecretFields(std::vector<std::string> fieldNames);
     bool IsMasked(int column) const;
     static constexpr const char *SecretMask = "****";
+    // What each field can hold: a cell's editor lets only that be typed, and
+    // a value outside is refused with a message (the record keeps its value).
+    void SetFieldLimits(std::function<TFieldLimits(const std::string &field)> limitsOf);
+    // The limits of a column's field (none for Logical fields).
+    TFieldLimits ColumnLimits(int column) const;
 
     // The row of the data set's current record, -1 when none.
     int CurrentRow() const;
@@ -127,6 +134,7 @@ private:
     int subscription = 0;
     std::vector<TGridColumn> columns;
     std::vector<std::string> secretFields;
+    std::function<TFieldLimits(const std::string&)> fieldLimits;
     bool custom = false;
     std::vector<std::int64_t> ids;               // the records fetched, in order
     std::unordered_map<std::int64_t, int> rowOf; // their rows

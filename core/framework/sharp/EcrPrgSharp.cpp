@@ -3,6 +3,7 @@
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/framework/sharp/SharpCodecs.h"
 #include "core/framework/sharp/SharpErrors.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 
 #include <cstdio>
 
@@ -107,6 +108,14 @@ int tEcrPrgSharp::MaxRecsInBlk() const {
 int tEcrPrgSharp::GetPrgRecSize() const {
     const TRecordLayout* layout = RecordLayout();
     return layout ? layout->Size(&FieldWidth) : 0;
+}
+
+TFieldLimits tEcrPrgSharp::FieldLimits(const std::string& fieldName) const {
+    TFieldLimits limits;
+    for (const TRecordLayout* layout : {RecordLayout(), HandCodedFields()})
+        if (layout)
+            limits = limits.Within(LayoutFieldLimits(*layout, fieldName, &FieldWidth));
+    return limits;
 }
 
 TLayoutContext tEcrPrgSharp::LayoutContext(int recordNo) const {

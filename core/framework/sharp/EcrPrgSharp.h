@@ -41,6 +41,12 @@ public:
 
     // The record image; null for a table without transferable records.
     virtual const TRecordLayout* RecordLayout() const { return nullptr; }
+    // The fields a table's own BufFromRec writes by hand, declared as a layout
+    // for what they hold (FieldLimits) only; null for none.
+    virtual const TRecordLayout* HandCodedFields() const { return nullptr; }
+    // The limits the record layout and the hand-coded fields give the field
+    // (over the file's widths).
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
     // The layout's size over the current field widths (0 without a layout).
     int GetPrgRecSize() const override;
     // Decode and encode one record through RecordLayout; both leave `off` at

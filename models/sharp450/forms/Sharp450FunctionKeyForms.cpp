@@ -302,7 +302,8 @@ void TfrmEcrPrgSharp450FunctionKeyForm::btnOKClick(QObject* sender) {
             o.changeDue = cbxChangeDue->isChecked();
             o.vpCompulsory = cbxVP->isChecked();
         }
-        const std::string options = Sharp450WriteKeyOptions(Key(), o);
+        const std::string options =
+            Sharp450WriteKeyOptions(Key(), o, tblToUse->FieldByName("Options").AsBytes());
         if (tblToUse->State() == dsBrowse)
             tblToUse->Edit();
         tblToUse->FieldByName("Options").SetAsBytes(options);

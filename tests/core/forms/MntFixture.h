@@ -40,6 +40,11 @@ public:
     std::string GetDetailForm() const override { return detailForm; }
     std::string GetGrdRptForm() const override { return listingForm; }
     TTableDef TableDefinition() const override;
+    // What "Dept Num" holds (none unless a test sets it).
+    TFieldLimits FieldLimits(const std::string& field) const override {
+        return field == "Dept Num" ? deptNumLimits : TFieldLimits{};
+    }
+    TFieldLimits deptNumLimits;
     std::string detailForm = "TfrmTestMntDtl";
     std::string listingForm = "TfrmTestMntQr";
 };

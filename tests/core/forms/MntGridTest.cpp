@@ -390,6 +390,45 @@ TEST_F(MntTest, CtrlFormImportReportsAnyRestoreErrorAndReopens) {
     delete ctrl.data();
 }
 
+// The forms take their table's field limits: the record form's edit and the
+// grid's cells, and both imports, which name the refused lines and keep the table.
+TEST_F(MntTest, FormsAndImportsRefuseWhatTheTableSaysAFieldCannotHold) {
+    prg->deptNumLimits = TFieldLimits::Number(0, 99);
+    OpenGrid();
+    EXPECT_EQ(grid->DBGrid1->GridModel()->ColumnLimits(0), prg->deptNumLimits);
+    grid->btnDetail->click();
+    auto* dtl = qobject_cast<TfrmTestMntDtl*>(grid->DetailForm());
+    ASSERT_NE(dtl, nullptr);
+    EXPECT_EQ(dtl->edtDeptNum->FieldLimits(), prg->deptNumLimits);
+    EXPECT_EQ(dtl->edtDeptNum->maxLength(), 2);
+
+    const fs::path dir = dataDir / "Program Exports";
+    fs::create_directories(dir);
+    WriteFileBytes(dir / "Default.tEcrPrgTestMnt.DB.txt", "5,5,FIV,,,,,,,\r\n123,6,SIX,,,,,,,\r\n");
+    const std::vector<std::string> before = DeptRows();
+    {
+        ScriptedMessages msgs;
+        msgs.Expect("Are you sure you want to Import from file?", mrYes);
+        msgs.Expect("Line 2, Dept Num \"123\": The number must be between 0 and 99.");
+        grid->btnImport->click();
+        EXPECT_TRUE(msgs.AllAnswered());
+    }
+    EXPECT_EQ(DeptRows(), before);
+    EXPECT_TRUE(table->Active());
+    EXPECT_TRUE(handled.empty());
+
+    QPointer<TFrmEcrPrgMntCtrl> ctrl =
+        TFrmEcrPrgMnt::CreateMnt<TFrmEcrPrgMntCtrl>(nullptr, prg.get(), table, source.get());
+    {
+        ScriptedMessages msgs;
+        msgs.Expect("Nothing was imported: "); // in place of "Error opening import file."
+        ctrl->btnImport->click();
+        EXPECT_TRUE(msgs.AllAnswered());
+    }
+    EXPECT_EQ(DeptRows(), before);
+    delete ctrl.data();
+}
+
 TEST_F(MntTest, OkPostsAndCancelDropsTheEdit) {
     table = &prg->OpenPrgTable();
     source = std::make_unique<TDataSource>(table);

@@ -250,6 +250,36 @@ TEST_F(KDBBackupTest, WithoutEmptyTablesRowsAreAdded) {
     EXPECT_EQ(Rows(), (std::vector<std::string>{"1|old|<null>", "2|new|<null>"}));
 }
 
+// Every line is checked against what the fields hold; one that does not fit
+// leaves the table as it was and the message names each failing line.
+TEST_F(KDBBackupTest, ValuesTheFieldsCannotHoldRefuseTheWholeFile) {
+    AddItem(1, "old", "");
+    std::string text = "2,AB,0\r\n123,CD,0\r\n4,TOOLONG,0\r\n5,EF,0\r\n";
+    for (int i = 0; i < TKDBBackup::RefusedLinesShown + 2; ++i)
+        text += std::to_string(100 + i) + ",X,0\r\n";
+    WriteBackup("Wide", text);
+    backup.FieldLimitsOf = [](const std::string &field) {
+        if (field == "Number")
+            return TFieldLimits::Number(0, 99);
+        return field == "Desc" ? TFieldLimits::Text(4) : TFieldLimits{};
+    };
+    try {
+        backup.Restore("Items.DB", "Wide");
+        FAIL() << "the restore went through";
+    } catch (const EFieldRefused &e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("Nothing was imported: \"Wide.txt\" holds values the register cannot hold:\n"
+                                "Line 2, Number \"123\": The number must be between 0 and 99.\n"
+                                "Line 3, Desc \"TOOLONG\": The text can hold at most 4 characters.\n"
+                                "Line 5, Number \"100\": The number must be between 0 and 99.\n",
+                                0),
+                  0u)
+            << message;
+        EXPECT_NE(message.find("\nand 4 more"), std::string::npos) << message;
+    }
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|old|<null>"}));
+}
+
 TEST_F(KDBBackupTest, DuplicateKeysAreDroppedWithOneMessage) {
     AddItem(1, "existing", "");
     WriteBackup("Dups", "1,A,0\r\n1,B,0\r\n2,C,0\r\n2,D,0\r\n1,E,0\r\n");

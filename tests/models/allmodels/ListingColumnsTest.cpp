@@ -15,6 +15,7 @@
 #include "platform/db/Table.h"
 #include "platform/print/QrReport.h"
 #include "tests/models/allmodels/BuiltModelForms.h"
+#include "tests/models/allmodels/ModelTablesFixture.h"
 #include "tests/models/allmodels/ModelVersions.h"
 #include "tests/support/ListingTestSupport.h"
 #include "tests/support/TempEnv.h"
@@ -130,23 +131,8 @@ std::vector<std::string> KnownBlank(const std::string& prgClass, const std::stri
     return {};
 }
 
-class ListingColumns : public TempEnvTest, public ::testing::WithParamInterface<TBuiltModelForms> {
-protected:
-    void SetUp() override {
-        TempEnvTest::SetUp();
-        UnloadTableScanDll();
-        WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-        Session().AddStandardAlias(GetDataAlias(), dataDir);
-        for (const TBuiltModelForms& m : BuiltModelForms())
-            m.registerForms();
-    }
-    void TearDown() override {
-        CloseProgDatabase();
-        CloseObjectDatabase();
-        UnloadTableScanDll();
-        TempEnvTest::TearDown();
-    }
-};
+// The environment only: the models are made by each test.
+class ListingColumns : public ModelTablesFixture, public ::testing::WithParamInterface<TBuiltModelForms> {};
 
 TEST_P(ListingColumns, EveryListingPrintsEveryColumnOfAFilledTable) {
     const std::vector<std::unique_ptr<tEcr>> models = ModelsAndVersions(ModelClassNames(GetParam().number));

@@ -3,22 +3,10 @@
 // code and the printed listing never prints it.
 #include "core/forms/EcrPrgMntGrd.h"
 #include "core/forms/EcrPrgMntGrdQr.h"
-#include "core/framework/Ecr.h"
-#include "core/framework/EcrForms.h"
-#include "core/framework/EcrPrg.h"
-#include "core/framework/Globals.h"
-#include "core/framework/TableScan.h"
-#include "core/objects/Streamable.h"
-#include "platform/base/Paths.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridModel.h"
-#include "platform/ui/FormRegistry.h"
-#include "tests/models/allmodels/BuiltModelForms.h"
-#include "tests/support/TempEnv.h"
+#include "tests/models/allmodels/ModelTablesFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -33,8 +21,6 @@
 
 namespace ecr::test {
 namespace {
-
-using TFieldValues = std::vector<std::pair<std::string, std::string>>;
 
 const char* const kSecret = "7391";
 
@@ -105,64 +91,14 @@ std::vector<TSecretCase> GridCases() {
     return cases;
 }
 
-class SecretFieldsTest : public TempEnvTest, public ::testing::WithParamInterface<TSecretCase> {
+class SecretFieldsTest : public ModelTablesFixture, public ::testing::WithParamInterface<TSecretCase> {
 protected:
     void SetUp() override {
-        TempEnvTest::SetUp();
-        UnloadTableScanDll();
-        WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-        Session().AddStandardAlias(GetDataAlias(), dataDir);
-        for (const TBuiltModelForms& m : BuiltModelForms())
-            m.registerForms();
+        ModelTablesFixture::SetUp();
         const TSecretCase& c = GetParam();
-        TClassRef cls = FindStreamableClass(c.model);
-        ASSERT_NE(cls, nullptr) << c.model;
-        std::unique_ptr<TObject> object = cls->CreateInstance();
-        model.reset(dynamic_cast<tEcr*>(object.release()));
-        ASSERT_NE(model, nullptr);
-        if (!model->FindPrgByClass(c.table)) { // a table only stored models bring
-            std::unique_ptr<TObject> table = FindStreamableClass(c.table)->CreateInstance();
-            model->AddPrg(std::unique_ptr<tEcrPrg>(dynamic_cast<tEcrPrg*>(table.release())));
-        }
-        prg = model->FindPrgByClass(c.table);
-        ASSERT_NE(prg, nullptr) << c.table;
-        table = &prg->OpenPrgTable();
-        table->EmptyTable();
-        table->Append();
-        for (const auto& [field, value] : c.Row())
-            table->FieldByName(field).SetAsString(value);
-        table->Post();
-        table->First();
-        source = std::make_unique<TDataSource>(table);
+        ASSERT_TRUE(MakeModel(c.model)) << c.model;
+        OpenTableWithRow(c.table, c.Row());
     }
-    void TearDown() override {
-        forms.clear();
-        source.reset();
-        model.reset();
-        CloseProgDatabase();
-        CloseObjectDatabase();
-        UnloadTableScanDll();
-        TempEnvTest::TearDown();
-    }
-    // A form of the registry, opened on the table as the model opens it.
-    QObject* Open(const std::string& className) {
-        TEcrPrgMntContext context;
-        context.Prg = prg;
-        context.Table = table;
-        context.Source = source.get();
-        forms.push_back(ui::FormRegistry::Instance().Create(className, &context, nullptr));
-        QObject* form = forms.back()->Object();
-        if (auto* widget = qobject_cast<QWidget*>(form))
-            widget->show();
-        QApplication::processEvents();
-        return form;
-    }
-
-    std::unique_ptr<tEcr> model;
-    tEcrPrg* prg = nullptr;
-    TTable* table = nullptr;
-    std::unique_ptr<TDataSource> source;
-    std::vector<std::unique_ptr<ui::FormHandle>> forms;
 };
 
 // The tables kept in a grid: the grid and the listing.

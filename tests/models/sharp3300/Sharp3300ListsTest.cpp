@@ -159,6 +159,8 @@ TEST_F(Sharp3300ListsTest, MenuEntriesAndTitleWidth) {
     EXPECT_EQ(menu.PrgRecSize(), 182);
     EXPECT_EQ(menu.MaxRecsInBlk(), 4);
     EXPECT_EQ(menu.GetPrgRjeCode(), "4218");
+    EXPECT_EQ(menu.FieldLimits("PLU 30"), TFieldLimits::Number(0, 999999))
+        << "coded by hand, declared for its limits";
     menu.FieldWidth[4] = 24; // a title of 12 characters
     EXPECT_EQ(menu.PrgRecSize(), 206);
     EXPECT_EQ(EncodeRow(menu, {{"Text", "LUNCH"}}).substr(182), TextImage("LUNCH", 24));

@@ -113,5 +113,52 @@ TEST(Sharp450KeyOptions, EachKindReadsAndWritesItsCharacters) {
     EXPECT_EQ(Sharp450KeyKind(21), TSharp450KeyKind::None);
 }
 
+// A key's options written back unchanged over the characters read give the
+// characters read: the bits and characters no control shows (flag byte A bit
+// 5, flag byte T bit 2, the tender tax byte's bits 4 to 7 and characters 6 and
+// 7, the characters past a key's width) stay as the register sent them.
+TEST(Sharp450KeyOptions, WritingOverTheImageReadKeepsWhatNoControlShows) {
+    struct TCase {
+        int key;
+        const char* read;
+    };
+    const TCase cases[] = {
+        {1, "001250000325"
+            "A2"},
+        {5, "001500"
+            "07"
+            "E0"
+            "1234"},
+        {9, "00012345"
+            "123456"},
+        {12, "07"
+             "123456789012"},
+        {17, "99"
+             "06"
+             "F8"
+             "12"
+             "345678"},
+        {31, "12"
+             "04"
+             "F0"
+             "34"
+             "000000"},
+        {34, "1234567890"
+             "1234"},
+        {35, "12345678"
+             "999999"},
+        {21, "12345678901234"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Sharp450WriteKeyOptions(c.key, Sharp450ReadKeyOptions(c.key, c.read), c.read), c.read)
+            << c.key;
+
+    // A change touches only its own bits.
+    TSharp450KeyOptions tender = Sharp450ReadKeyOptions(17, "99060812000000");
+    tender.openDrawer = true;
+    tender.taxDelete[0] = true;
+    EXPECT_EQ(Sharp450WriteKeyOptions(17, tender, "990608F2000000"), "990409F2000000");
+}
+
 } // namespace
 } // namespace ecr::test

@@ -91,6 +91,15 @@ TEST_F(Sharp450LinksTax, LinkPluMixMatchAndNonPluRecords) {
               (std::vector<std::string>{"1|2|02|True", "2|1|2|True"}));
 }
 
+// The fields the tax table writes by hand hold what their digits hold.
+TEST_F(Sharp450LinksTax, TaxTableFieldsHoldWhatTheirDigitsHold) {
+    tEcrPrg& tax = Prg("tEcrPrgSharp450TaxTable");
+    EXPECT_EQ(tax.FieldLimits("Rate"), TFieldLimits::Number(0, 99999999, 4));
+    EXPECT_EQ(tax.FieldLimits("Cycle"), TFieldLimits::Number(0, 9999, 2));
+    EXPECT_EQ(tax.FieldLimits("Break Point"), TFieldLimits::Number(0, 999999, 2));
+    EXPECT_FALSE(tax.FieldLimits("Pitch 1").Any()) << "its digits follow the table's type";
+}
+
 TEST_F(Sharp450LinksTax, TaxBreaksTravelAsIncrementsAndComeBackAsAmounts) {
     tEcrPrg& tax = Prg("tEcrPrgSharp450TaxTable");
     SetRows(tax, {{{"Number", "1"},

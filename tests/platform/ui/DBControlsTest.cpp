@@ -6,6 +6,8 @@
 #include "platform/ui/QtText.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -211,6 +213,56 @@ TEST_F(DataControlsTest, EditsOwnLimitAndReadOnlyMarkOutlastRecordChanges) {
     edit.SetOwnReadOnly(false);
     EXPECT_EQ(edit.maxLength(), 20);
     EXPECT_FALSE(edit.isReadOnly());
+}
+
+// An edit given what its field holds: a price of four integer digits and two
+// decimals takes only what may fit while typed, and a value outside the range
+// is refused when the edit is left, with the range, the record keeping its value.
+TEST_F(DataControlsTest, AnEditRefusesWhatItsFieldCannotHold) {
+    QWidget form;
+    auto *price = new TDBEdit(&form);
+    auto *other = new QLineEdit(&form);
+    price->SetDataField("Price");
+    price->SetDataSource(source.get());
+    price->SetFieldLimits(TFieldLimits::Number(0, 999999, 2));
+    EXPECT_EQ(price->maxLength(), 7);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    price->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(price->hasFocus());
+    price->selectAll();
+    QTest::keyClicks(price, "-12345.678x");
+    EXPECT_EQ(price->text(), "1234.67") << "no sign, a fifth digit, a third decimal or a letter";
+
+    // A value wider than the field (as held before the limits came) is refused
+    // when the edit is left; deleting from it is still possible.
+    price->setText("98765");
+    QTest::keyClick(price, Qt::Key_End);
+    QTest::keyClick(price, Qt::Key_Backspace);
+    EXPECT_EQ(price->text(), "9876");
+    price->setText("98765");
+    emit price->textEdited(price->text());
+    {
+        ecr::test::ScriptedMessages script;
+        script.Expect("Price: The number must be between 0.00 and 9999.99.");
+        other->setFocus();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_TRUE(script.AllAnswered());
+    }
+    EXPECT_TRUE(price->hasFocus()) << "the focus comes back to the refused value";
+    EXPECT_THROW(table->Post(), EFieldRefused);
+    EXPECT_EQ(Stored(1, "Price"), "1.5");
+    price->setText("9999.99");
+    emit price->textEdited(price->text());
+    table->Post();
+    EXPECT_EQ(Stored(1, "Price"), "9999.99");
+
+    price->SetFieldLimits({});
+    EXPECT_EQ(price->validator(), nullptr);
+    EXPECT_EQ(price->maxLength(), 32767);
 }
 
 TEST_F(DataControlsTest, CheckBoxOnTextUsesItsValues) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -200,6 +201,28 @@ TEST_F(GridModelTest, AnUnconvertibleCellShowsTheError) {
     EXPECT_EQ(Stored(1, "Price"), "1.5");
 }
 
+TEST_F(GridModelTest, ACellItsFieldCannotHoldIsRefusedWithTheRange) {
+    model->SetFieldLimits([](const std::string &field) {
+        if (field == "Price")
+            return TFieldLimits::Number(0, 9999, 2);
+        if (field == "Active")
+            return TFieldLimits::Number(0, 0); // a Logical field is never limited
+        return TFieldLimits{};
+    });
+    {
+        ecr::test::ScriptedMessages script;
+        script.Expect("Price: The number must be between 0.00 and 99.99.");
+        EXPECT_FALSE(model->setData(model->index(0, 2), "100"));
+        EXPECT_TRUE(script.AllAnswered());
+    }
+    EXPECT_EQ(table->FieldByName("Price").AsString(), "1.5");
+    EXPECT_TRUE(model->setData(model->index(0, 2), "99.99"));
+    EXPECT_TRUE(model->setData(model->index(0, 3), "False"));
+    model->GotoRow(1);
+    EXPECT_EQ(Stored(1, "Price"), "99.99");
+    EXPECT_EQ(Stored(1, "Active"), "False");
+}
+
 TEST_F(GridModelTest, CustomColumnsGiveTitlesWidthsAndReadOnly) {
     TGridColumn name{"Name", "Fruit", 120, TAlignment::taCenter, false, {}};
     TGridColumn code{"Code", "", 0, TAlignment::taRightJustify, true, {}};
@@ -252,6 +275,29 @@ TEST_F(GridViewTest, PickingARowMovesTheTableAndTitlesReportClicks) {
     ASSERT_EQ(titles.count(), 1);
     EXPECT_EQ(titles[0][0].toInt(), 1);
     EXPECT_EQ(grid.Columns()[1].fieldName, "Name");
+}
+
+TEST_F(GridViewTest, ACellEditorTakesOnlyWhatItsFieldHolds) {
+    TDBGrid grid;
+    grid.SetDataSource(source.get());
+    grid.GridModel()->SetFieldLimits([](const std::string &field) {
+        return field == "Price" ? TFieldLimits::Number(0, 9999, 2) : TFieldLimits{};
+    });
+    grid.show();
+    QApplication::processEvents();
+    const QModelIndex cell = grid.model()->index(1, 2);
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto *editor = grid.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->maxLength(), 5);
+    editor->selectAll();
+    QTest::keyClicks(editor, "123.456");
+    EXPECT_EQ(editor->text(), "12.45");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    table->Post();
+    EXPECT_EQ(Stored(2, "Price"), "12.45");
 }
 
 TEST_F(GridViewTest, PickListColumnsEditWithAComboBox) {

@@ -23,6 +23,16 @@ namespace {
 
 class Sharp450OptionForms : public Sharp450FormsTest {};
 
+// The 40 rows of the function-key table, every key's options zeros but those given.
+std::vector<TFieldValues> FunctionKeyRows(const std::vector<std::pair<int, std::string>>& options) {
+    std::vector<TFieldValues> rows;
+    for (int k = 1; k <= 40; ++k)
+        rows.push_back({{"Key Number", std::to_string(k)}, {"Options", "00000000000000"}});
+    for (const auto& [key, chars] : options)
+        rows[static_cast<size_t>(key - 1)][1].second = chars;
+    return rows;
+}
+
 TEST_F(Sharp450OptionForms, SrvFormStoresItsListsAndCheckBoxes) {
     SetRows(Prg("tEcrPrgSharp450SRVParameter"), {{{"IR Baud Rate", "4"}}});
     auto* f = Open<TFrmEcrPrgSharp450SrvParameter>("tEcrPrgSharp450SRVParameter");
@@ -173,12 +183,8 @@ TEST_F(Sharp450OptionForms, SaleListFormAddsRemovesAndStoresItems) {
 }
 
 TEST_F(Sharp450OptionForms, FunctionKeyListAndKeyForms) {
-    tEcrPrg& keys = Prg("tEcrPrgSharp450FunctionKey");
-    std::vector<TFieldValues> rows;
-    for (int k = 1; k <= 40; ++k)
-        rows.push_back({{"Key Number", std::to_string(k)}, {"Options", "00000000000000"}});
-    rows[0][1].second = "001250000325C0"; // %1: 12.5, 3.25, item entry and minus
-    SetRows(keys, rows);
+    SetRows(Prg("tEcrPrgSharp450FunctionKey"),
+            FunctionKeyRows({{1, "001250000325C0"}})); // %1: 12.5, 3.25, item entry and minus
     auto* list = Open<TfrmEcrPrgSharp450FunctionKey>("tEcrPrgSharp450FunctionKey");
     EXPECT_EQ(list->lbxFctnKeys->count(), 31);
     EXPECT_EQ(list->lbxFctnKeys->item(0)->text(), "%1");
@@ -207,6 +213,30 @@ TEST_F(Sharp450OptionForms, FunctionKeyListAndKeyForms) {
     tender->btnOKClick(tender->btnOK);
     EXPECT_EQ(table->FieldByName("Options").AsBytes().substr(0, 8), "12020000");
     EXPECT_EQ(CreateSharp450KeyForm(21, table, source.get()), nullptr);
+}
+
+// A key form stores what it shows over the options it read: bits and
+// characters none of its controls shows come back as the register sent them.
+TEST_F(Sharp450OptionForms, AKeyFormKeepsWhatItDoesNotShow) {
+    SetRows(Prg("tEcrPrgSharp450FunctionKey"),
+            FunctionKeyRows({{1, "001250000325A2"},     // flag byte A bit 5 set
+                             {17, "9906F8F2345678"}})); // flag byte T bit 2, tax bits 4-7, characters 6 to 13
+    Open<TfrmEcrPrgSharp450FunctionKey>("tEcrPrgSharp450FunctionKey");
+
+    ASSERT_TRUE(table->Locate("Key Number", {1}));
+    std::unique_ptr<TfrmEcrPrgSharp450FunctionKeyForm> percent(CreateSharp450KeyForm(1, table, source.get()));
+    percent->FormActivate();
+    percent->btnOKClick(percent->btnOK);
+    EXPECT_EQ(table->FieldByName("Options").AsBytes(), "001250000325A2");
+    percent.reset();
+
+    ASSERT_TRUE(table->Locate("Key Number", {17}));
+    std::unique_ptr<TfrmEcrPrgSharp450FunctionKeyForm> tender(CreateSharp450KeyForm(17, table, source.get()));
+    tender->FormActivate();
+    tender->cbxDrawer->setChecked(true); // bit 1 clears
+    tender->chkTax[0]->setChecked(true);
+    tender->btnOKClick(tender->btnOK);
+    EXPECT_EQ(table->FieldByName("Options").AsBytes(), "9904F9F2345678");
 }
 
 TEST_F(Sharp450OptionForms, StackReportEditorKeepsTheBudget) {

@@ -410,7 +410,7 @@ TEST_F(DeptsFormsTest, EmployeeFormKeepsEightCharactersOfAName) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), "Employee");
     auto* name = form->findChild<QLineEdit*>("edtName");
-    EXPECT_EQ(name->maxLength(), 12);
+    EXPECT_EQ(name->maxLength(), 8); // the register's eight characters, not twelve
     EXPECT_EQ(form->findChild<QLineEdit*>("edtEmployeeCode")->maxLength(), 10);
     EXPECT_EQ(form->findChild<QLineEdit*>("edtLocation4")->maxLength(), 2);
     Type(name, "ABCDEFGHIJ");

@@ -70,7 +70,7 @@ TEST_F(PluRecordFormTest, EditsAreBoundToTheirFieldsWithTheirLimits) {
         int maxLength; // 0: the field's own
     } cases[] = {{"edtName1", "Price Name 1", 16},      {"edtName5", "Price Name 5", 16},
                  {"edtPrice1", "Price 1", 7},           {"edtPrice5", "Price 5", 7},
-                 {"edtCPObjectPLU", "Coupon PLU", 6},   {"edtCouponPLU", "Coupon PLU", 7},
+                 {"edtCPObjectPLU", "Coupon PLU", 6},   {"edtCouponPLU", "Coupon PLU", 6},
                  {"edtDept", "Department", 2},          {"edtRecipeTbl5", "Recipe Tbl 5", 3},
                  {"edtGroup3", "Group 3", 2},           {"edtHourlyNo1", "Hourly Grp 1", 1},
                  {"edtSetLinkTbl", "Set Link Tbl Num", 2}, {"edtMixMatchTbl", "Mix Match Tbl Num", 2},

@@ -77,7 +77,7 @@ struct EditExpect {
     std::string name; // after "edt" / "lbl"
     std::string label;
     std::string text; // shown for the row
-    int maxLength;    // 0: none
+    int maxLength;    // what its register field holds
 };
 
 struct FormCase {
@@ -101,8 +101,8 @@ TEST_F(PluListsFormsTest, RecordFormsShowTheirFieldsInLabelledEdits) {
           {"NextTblNum", "Next Table Number", "4", 2},
           {"PLU01", "PLU # 01", "101", 6},
           {"PLU20", "PLU # 20", "120", 6},
-          {"PLU21", "PLU # 21", "0", 0},
-          {"PLU51", "PLU # 51", "151", 0}}},
+          {"PLU21", "PLU # 21", "0", 6},
+          {"PLU51", "PLU # 51", "151", 6}}},
         {"tEcrPrgSharp750LnkPLUTbl",
          "FrmEcrPrgSharp750LnkPLUTbl",
          {{"Link Tbl Num", "2"}, {"Linked PLU 1", "11"}, {"Linked PLU 5", "55"}},
@@ -141,10 +141,7 @@ TEST_F(PluListsFormsTest, RecordFormsShowTheirFieldsInLabelledEdits) {
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->text().toStdString(), e.label);
             EXPECT_EQ(edit->text().toStdString(), e.text);
-            if (e.maxLength > 0)
-                EXPECT_EQ(edit->maxLength(), e.maxLength);
-            else
-                EXPECT_GT(edit->maxLength(), 6);
+            EXPECT_EQ(edit->maxLength(), e.maxLength);
         }
     }
 }

@@ -1,0 +1,78 @@
+#include "core/framework/sharp/SharpFieldLimits.h"
+
+#include "platform/base/Ansi.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace ecr {
+namespace {
+
+constexpr int kMaxDigits = 18;
+
+std::int64_t AllNines(int digits) {
+    std::int64_t v = 0;
+    for (int i = 0; i < digits && i < kMaxDigits; ++i)
+        v = v * 10 + 9;
+    return v;
+}
+
+// 2^bits - 1, capped at the largest int64.
+std::int64_t AllOnes(int bits) {
+    if (bits >= 63)
+        return std::numeric_limits<std::int64_t>::max();
+    return (std::int64_t{1} << bits) - 1;
+}
+
+} // namespace
+
+TFieldLimits LayoutEntryLimits(const TLayoutField& d, int length) {
+    std::int64_t low = 0, high = 0;
+    switch (d.codec) {
+    case TImageCodec::Bcd:
+        if (d.isSigned) {
+            if (length < 2)
+                return TFieldLimits::Number(0, 0, d.decimals);
+            high = AllNines(length - 1);
+            low = -high;
+        } else {
+            high = AllNines(length);
+        }
+        break;
+    case TImageCodec::Bin:
+        high = length == 1 ? 15 : AllOnes(8 * (length / 2));
+        break;
+    case TImageCodec::Bits:
+        high = AllOnes(length);
+        break;
+    case TImageCodec::Text:
+        return TFieldLimits::Text(length / 2);
+    default:
+        return {};
+    }
+    // The image holds value + bias.
+    return TFieldLimits::Number(low - d.bias, high - d.bias, d.decimals);
+}
+
+TFieldLimits LayoutFieldLimits(const TRecordLayout& layout, const std::string& fieldName,
+                               const TFieldWidths* widths) {
+    TFieldLimits limits;
+    for (const TLayoutEntry& e : layout.Entries()) {
+        const TLayoutField& d = e.field;
+        if (d.side == TLayoutSide::DecodeOnly || e.name.empty() || !SameText(e.name, fieldName))
+            continue;
+        int length = d.length;
+        if (d.widthIndex >= 0) {
+            if (!widths || d.widthIndex >= static_cast<int>(widths->size()))
+                continue;
+            const int width = (*widths)[static_cast<std::size_t>(d.widthIndex)];
+            if (width <= 0)
+                continue;
+            length = width + d.length;
+        }
+        limits = limits.Within(LayoutEntryLimits(d, length));
+    }
+    return limits;
+}
+
+} // namespace ecr

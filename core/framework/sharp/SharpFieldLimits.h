@@ -1,0 +1,20 @@
+#pragma once
+#include "core/framework/sharp/RecordLayout.h"
+#include "platform/base/FieldLimits.h"
+
+#include <string>
+
+namespace ecr {
+
+// What the table field `fieldName` can hold in the record image `layout`
+// declares: the digits, sign, decimals and bias of a decimal or hexadecimal
+// number, the values of a bit group, the characters of a text. A field the
+// layout writes in several places holds what all of them hold; a field it
+// does not write (or whose width the file's widths do not give yet) has no
+// limits. Flags, dates and times have none.
+TFieldLimits LayoutFieldLimits(const TRecordLayout& layout, const std::string& fieldName,
+                               const TFieldWidths* widths = nullptr);
+// The limits of one field of a layout (one repeat; its length given).
+TFieldLimits LayoutEntryLimits(const TLayoutField& field, int length);
+
+} // namespace ecr

@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/base/Exception.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ecr {
+
+// What a register field can hold, as the edit controls, the grids' cell
+// editors and the text import check a value before it is stored: a number of
+// whole units (the value times 10^decimals) between a lowest and a highest, or
+// a text of at most so many characters. Limits of no kind accept everything.
+struct TFieldLimits {
+    enum class TKind : std::uint8_t { None, Number, Text };
+
+    TKind kind = TKind::None;
+    std::int64_t lowUnits = 0;
+    std::int64_t highUnits = 0;
+    int decimals = 0;
+    int maxLength = 0; // Text: characters
+
+    static TFieldLimits Number(std::int64_t lowUnits, std::int64_t highUnits, int decimals = 0);
+    static TFieldLimits Text(int maxLength);
+
+    bool Any() const { return kind != TKind::None; }
+    bool operator==(const TFieldLimits&) const = default;
+
+    // The bounds as they are shown: "-9.99", "9999".
+    std::string LowText() const;
+    std::string HighText() const;
+    // What both limits accept (a field written in two places of a record).
+    TFieldLimits Within(const TFieldLimits& other) const;
+    // The most characters a fitting value can be typed with (0: no limit).
+    int MaxChars() const;
+};
+
+// A value refused because its field cannot hold it; the message says why.
+ECR_DECLARE_EXCEPTION(EFieldRefused, Exception);
+
+// Why `text`, a value as typed or imported, does not fit; empty when it fits.
+// An empty text fits (it is stored as 0 or blank). A number is digits with an
+// optional leading "-" and "."; decimals beyond the field's must be zeros.
+std::string FieldRefusal(const TFieldLimits& limits, const std::string& text);
+// The same, naming the field: "<field>: " + the refusal.
+std::string FieldRefusal(const TFieldLimits& limits, const std::string& field, const std::string& text);
+// Whether a text being typed can still become a fitting value: only the
+// characters a number of the field may hold, a "-" only first and only where
+// the field holds negative values, a "." only where it holds decimals, no
+// more decimals and integer digits than it holds. Texts: at most maxLength.
+bool FieldAcceptsTyping(const TFieldLimits& limits, const std::string& text);
+
+} // namespace ecr

@@ -1,0 +1,88 @@
+// What a register field can hold, as forms, grids and imports check a value.
+#include "platform/base/FieldLimits.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ecr;
+
+namespace {
+
+struct TRefusalCase {
+    TFieldLimits limits;
+    const char* text;
+    const char* refusal; // empty: the value fits
+};
+
+const TFieldLimits kTwoDigits = TFieldLimits::Number(0, 99);
+const TFieldLimits kPrice = TFieldLimits::Number(0, 999999, 2);      // six digits in hundredths
+const TFieldLimits kSigned = TFieldLimits::Number(-99999, 99999, 2); // signed, five digits
+const TFieldLimits kBiased = TFieldLimits::Number(-1, 14);           // one hex digit, bias 1
+const TFieldLimits kText = TFieldLimits::Text(4);
+
+TEST(FieldLimits, RefusesEveryValueItsFieldCannotHold) {
+    const std::vector<TRefusalCase> cases = {
+        {kTwoDigits, "", ""},
+        {kTwoDigits, "99", ""},
+        {kTwoDigits, "099", ""},
+        {kTwoDigits, "100", "The number must be between 0 and 99."},
+        {kTwoDigits, "123", "The number must be between 0 and 99."},
+        {kTwoDigits, "-1", "The number must be between 0 and 99."},
+        {kTwoDigits, "12.0", ""},
+        {kTwoDigits, "12.5", "The number must be a whole number between 0 and 99."},
+        {kTwoDigits, "1-2", "\"1-2\" is not a number. The number must be between 0 and 99."},
+        {kTwoDigits, "-", "\"-\" is not a number. The number must be between 0 and 99."},
+        {kPrice, "9999.99", ""},
+        {kPrice, "10000", "The number must be between 0.00 and 9999.99."},
+        {kPrice, "1.230", ""},
+        {kPrice, "1.234", "The number must be between 0.00 and 9999.99, with at most 2 decimals."},
+        {kPrice, ".5", ""},
+        {kSigned, "-999.99", ""},
+        {kSigned, "-1000", "The number must be between -999.99 and 999.99."},
+        {kBiased, "-1", ""},
+        {kBiased, "15", "The number must be between -1 and 14."},
+        {kText, "ABCD", ""},
+        {kText, "ABCDE", "The text can hold at most 4 characters."},
+        {TFieldLimits{}, "anything at all", ""},
+        {kTwoDigits, "99999999999999999999999", "The number must be between 0 and 99."},
+    };
+    for (const TRefusalCase& c : cases)
+        EXPECT_EQ(FieldRefusal(c.limits, c.text), c.refusal) << c.text;
+    EXPECT_EQ(FieldRefusal(kTwoDigits, "Cashier Num", "123"),
+              "Cashier Num: The number must be between 0 and 99.");
+    EXPECT_EQ(FieldRefusal(kTwoDigits, "Cashier Num", "12"), "");
+}
+
+TEST(FieldLimits, LetsThroughOnlyWhatMayStillFitWhileTyping) {
+    struct TTypingCase {
+        TFieldLimits limits;
+        const char* text;
+        bool accepted;
+    };
+    const std::vector<TTypingCase> cases = {
+        {kTwoDigits, "", true},      {kTwoDigits, "12", true},  {kTwoDigits, "123", false},
+        {kTwoDigits, "-", false},    {kTwoDigits, "1.", false}, {kTwoDigits, "a", false},
+        {kPrice, "9999.", true},     {kPrice, "9999.99", true}, {kPrice, "9999.999", false},
+        {kPrice, "99999", false},    {kSigned, "-", true},      {kSigned, "-999.9", true},
+        {kSigned, "9-", false},      {kText, "ABCD", true},     {kText, "ABCDE", false},
+        {TFieldLimits{}, "x", true},
+    };
+    for (const TTypingCase& c : cases)
+        EXPECT_EQ(FieldAcceptsTyping(c.limits, c.text), c.accepted) << c.text;
+    EXPECT_EQ(kTwoDigits.MaxChars(), 2);
+    EXPECT_EQ(kPrice.MaxChars(), 7);
+    EXPECT_EQ(kSigned.MaxChars(), 7);
+    EXPECT_EQ(kText.MaxChars(), 4);
+    EXPECT_EQ(TFieldLimits{}.MaxChars(), 0);
+}
+
+TEST(FieldLimits, AFieldWrittenTwiceHoldsWhatBothHold) {
+    EXPECT_EQ(kPrice.Within(TFieldLimits::Number(-5, 5000)), TFieldLimits::Number(0, 500000, 2));
+    EXPECT_EQ(kText.Within(TFieldLimits::Text(2)), TFieldLimits::Text(2));
+    EXPECT_EQ(TFieldLimits{}.Within(kText), kText);
+    EXPECT_EQ(kTwoDigits.Within(TFieldLimits{}), kTwoDigits);
+}
+
+} // namespace
