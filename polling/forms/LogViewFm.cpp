@@ -131,16 +131,25 @@ TfrmViewComLog::TfrmViewComLog(QWidget* owner, ui::FormContext*)
         }
     }
     grdTblLogs->SetDataSource(&dtsLog);
-    if (tblLog.Active())
-        grdTblLogs->SetColumns({{"ID", {}, 48},
-                                {"Result", {}, 54},
-                                {"MachineID", {}, 82},
-                                {"StoreNumber", {}, 34},
-                                {"MachineNumber", {}, 41},
-                                {"CommType", {}, 52},
-                                {"StartTime"},
-                                {"EndTime"},
-                                {"Duration"}});
+    if (tblLog.Active()) {
+        std::vector<ui::TGridColumn> columns{{"ID", {}, 48},
+                                               {"Result", {}, 54},
+                                               {"MachineID", {}, 82},
+                                               {"StoreNumber", {}, 34},
+                                               {"MachineNumber", {}, 41},
+                                               {"CommType", {}, 52},
+                                               {"StartTime"},
+                                               {"EndTime"},
+                                               {"Duration"}};
+        // Why a failed session failed, last: it is the longest text of a row.
+        if (tblLog.FindField("Reason")) {
+            ui::TGridColumn reason;
+            reason.fieldName = "Reason";
+            reason.width = 300;
+            columns.push_back(reason);
+        }
+        grdTblLogs->SetColumns(columns);
+    }
     mmoLog->SetDataSource(&dtsLog);
     mmoLog->SetDataField("LogEntry");
     DBNavigator1->SetDataSource(&dtsLog);

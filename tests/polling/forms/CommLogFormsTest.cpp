@@ -229,16 +229,17 @@ public:
 class LogViewerTest : public CommLogFormsTest {
 protected:
     void AddSession(const TCommLogStart& start, const std::string& result,
-                    const std::vector<std::string>& lines) {
+                    const std::vector<std::string>& lines, const std::string& reason = {}) {
         TCommLogRow row;
         row.Start(GetDataAlias(), start);
-        row.End(result, lines);
+        row.End(result, lines, reason);
     }
 };
 
 TEST_F(LogViewerTest, ShowsTheRowsAndTheCurrentEntry) {
     AddSession({"Poll Reports", 1, 2, "REG-A"}, "Success", {"line one", "line two"});
-    AddSession({"Receive Programs", 3, 4, "REG-B"}, "Failed", {"other"});
+    AddSession({"Receive Programs", 3, 4, "REG-B"}, "Failed", {"other", "6:42:47 PM Line Lost: /dev/ttyUSB0"},
+               "6:42:47 PM Line Lost: /dev/ttyUSB0");
     TfrmViewComLog form(nullptr, nullptr);
     EXPECT_EQ(form.windowTitle(), "View Comm Log");
     ASSERT_TRUE(form.tblLog.Active());
@@ -248,13 +249,15 @@ TEST_F(LogViewerTest, ShowsTheRowsAndTheCurrentEntry) {
     for (const ui::TGridColumn& c : form.grdTblLogs->Columns())
         heads.push_back(c.fieldName);
     EXPECT_EQ(heads, (std::vector<std::string>{"ID", "Result", "MachineID", "StoreNumber", "MachineNumber",
-                                               "CommType", "StartTime", "EndTime", "Duration"}));
+                                               "CommType", "StartTime", "EndTime", "Duration", "Reason"}));
     EXPECT_EQ(model->index(0, 2).data().toString(), "REG-A");
     EXPECT_EQ(model->index(1, 1).data().toString(), "Failed");
+    EXPECT_EQ(model->index(0, 9).data().toString(), "");
+    EXPECT_EQ(model->index(1, 9).data().toString(), "6:42:47 PM Line Lost: /dev/ttyUSB0");
     form.tblLog.First();
     EXPECT_EQ(form.mmoLog->toPlainText(), "line one\nline two");
     form.tblLog.Next();
-    EXPECT_EQ(form.mmoLog->toPlainText(), "other");
+    EXPECT_EQ(form.mmoLog->toPlainText(), "other\n6:42:47 PM Line Lost: /dev/ttyUSB0");
     form.tblLog.First();
     ui::test::ShowAndShoot(&form, "PollingLogs");
 }
