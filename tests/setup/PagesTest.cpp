@@ -1,4 +1,6 @@
 #include "platform/install/InstallPaths.h"
+#include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
 #include "setup/ODInstall.h"
 #include "setup/SharpDataDivide.h"
 #include "setup/SharpcstmDialog.h"
@@ -64,7 +66,10 @@ TEST_F(PagesTest, TheFirstPageLeadsAndHasNoPreviousButton) {
     ASSERT_NE(divide, nullptr);
     EXPECT_EQ(divide->windowTitle(), "Ondrel Data Divide");
     EXPECT_FALSE(divide->BackBtn->isHidden());
+    ui::test::ShowAndShoot(divide, "DataDividePage");
+    ui::test::ExpectTextFits(divide, "DataDividePage");
     divide->BackBtn->click();
+    ui::test::ExpectTextFits(first, "InstallerFirstPage");
     EXPECT_EQ(form->Wizard().CurrentPage(), first);
 }
 
