@@ -4,6 +4,9 @@
 #include "core/framework/EcrRpt.h"
 #include "platform/base/Messages.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace ecr {
 
 namespace {
@@ -103,6 +106,21 @@ TQrEcrRpt::TQrEcrRpt(tEcrRpt* owner) : TQrReport("QuickRep"), Rows(TheTable), ow
     QRLabel9 = label("QRLabel9", "Area:", kCol3Label, kRow3);
     QRLabel9->Width = QrPx(70);
     QRDBText8 = text("QRDBText8", "Polled Area", kCol3Text, kRow3, 105);
+
+    // A caption wider than its design box in the printout's font pushes its value
+    // right, so that "Machine Number:" never runs into the number.
+    const std::pair<TQrLabel*, TQrDBText*> rows[] = {
+        {QRLabel1, QRDBText3}, {QRLabel2, QRDBText1}, {QRLabel5, QRDBText2}, {QRLabel3, QRDBText6},
+        {QRLabel4, QRDBText4}, {QRLabel6, QRDBText5}, {QRLabel7, QRDBText9}, {QRLabel8, QRDBText7},
+        {QRLabel9, QRDBText8}};
+    for (const auto& [caption, value] : rows) {
+        const double needs = QrTextWidth(caption->Font, caption->Caption) + QrPx(4);
+        if (caption->Left + needs > value->Left) {
+            value->Width -= caption->Left + needs - value->Left;
+            value->Left = caption->Left + needs;
+        }
+        caption->Width = std::max(caption->Width, std::min(needs, value->Left - caption->Left));
+    }
 }
 
 TQrEcrRpt::~TQrEcrRpt() {

@@ -4,6 +4,7 @@
 #include "platform/ui/Help.h"
 #include "platform/ui/HelpWindow.h"
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
 
 #include "tests/support/TempEnv.h"
 
@@ -90,6 +91,7 @@ TEST_F(HelpWindowTest, HelpOpensInTheProgramsOwnWindowAndFollowsLinks) {
     EXPECT_EQ(window->windowTitle(), "Help - Machines");
     window->btnContents->click();
     ecr::ui::test::ShowAndShoot(window, "HelpPage");
+    ecr::ui::test::ExpectTextFits(window, "HelpPage");
     EXPECT_EQ(fs::path(window->brwPage->source().toLocalFile().toStdString()).filename(), "index.html");
 }
 

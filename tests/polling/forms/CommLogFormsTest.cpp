@@ -3,6 +3,7 @@
 // "History.txt" lines, the viewer's rows, printouts and export.
 #include "tests/core/framework/FrameworkFixture.h"
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
 #include "tests/core/framework/forms/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -260,6 +261,7 @@ TEST_F(LogViewerTest, ShowsTheRowsAndTheCurrentEntry) {
     EXPECT_EQ(form.mmoLog->toPlainText(), "other\n6:42:47 PM Line Lost: /dev/ttyUSB0");
     form.tblLog.First();
     ui::test::ShowAndShoot(&form, "PollingLogs");
+    ui::test::ExpectTextFits(&form, "PollingLogs");
 }
 
 TEST_F(LogViewerTest, PrintLogPrintsOneLineALogLine) {
@@ -283,6 +285,7 @@ TEST_F(LogViewerTest, PrintLogPrintsOneLineALogLine) {
 TEST_F(LogViewerTest, LogTablePrintoutListsEveryRow) {
     AddSession({"Poll Reports", 1, 2, "REG-A"}, "Success", {"a"});
     AddSession({"Receive Programs", 3, 4, "REG-B"}, "Failed", {"b"});
+    AddSession({"Success With Retry Sched", 123456, 987654, "STORE 0123 REGISTER 04"}, "Success With Retry", {"c"});
     TQrLogTable report(GetDataAlias());
     const std::vector<std::string> lines = report.TextLines();
     ASSERT_GE(lines.size(), 4u);
@@ -293,6 +296,8 @@ TEST_F(LogViewerTest, LogTablePrintoutListsEveryRow) {
     EXPECT_EQ(lines[2].substr(0, lines[2].find(" | Poll Reports")), "1 | Success | REG-A | 1 | 2");
     EXPECT_EQ(lines[3].substr(0, lines[3].find(" | Receive Programs")), "2 | Failed | REG-B | 3 | 4");
     EXPECT_EQ(lines[2].substr(lines[2].size() - 7), "0:00:00");
+    // Every head and value fits its column at the widest value printed.
+    ui::test::ExpectTextFits(report.Document(), "LogTable");
 
     // "Print Table" previews the same printout.
     TfrmViewComLog form(nullptr, nullptr);

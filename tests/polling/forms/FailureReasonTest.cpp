@@ -3,6 +3,7 @@
 // the reason, and a direct line whose far end closes mid-transfer ends the
 // transfer at once with a line saying the line was lost.
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
 #include "tests/polling/forms/CommAppFixture.h"
 
 #include "platform/ui/QtText.h"
@@ -76,6 +77,7 @@ TEST_P(FailureReasonTest, PropertiesAndTheLogRowNameTheReason) {
     properties.show();
     EXPECT_EQ(FromQ(properties.mmoReason->toPlainText()), e->Reason);
     ui::test::ShowAndShoot(&properties, std::string("EventProperties_") + GetParam().name);
+    ui::test::ExpectTextFits(&properties, std::string("EventProperties_") + GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,7 @@
 // platform, driven through their named controls.
 #include "AllPollsFixture.h"
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -84,6 +85,7 @@ TEST_F(BrowserTest, TheGridShowsEveryPollInItsColumnsAndStartsAtTheLast) {
     EXPECT_EQ(Column(2), (std::vector<std::string>{"daily", "Zeta", "alpha", "Beta"}));
     EXPECT_EQ(form->tblLocalAllPolls.FieldByName("Poll Id").AsInteger(), ids.back());
     ui::test::ShowAndShoot(form.get(), "AllPolls");
+    ui::test::ExpectTextFits(form.get(), "AllPolls");
 }
 
 TEST_F(BrowserTest, TitleClicksSortByTheColumnsIndex) {

@@ -2,6 +2,7 @@
 // offscreen platform.
 #include "tests/core/framework/forms/ModalDriver.h"
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
 #include "tests/shell/schedules/SchedFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -256,6 +257,7 @@ TEST_F(CalendarFormTest, PlacingCuttingAndPastingDaysWritesTheFiles) {
                     EXPECT_EQ(cal.CellColor(2, 3), kCalendarWhite);
                     cal.DropFromSchedules(2, 3, "MORNING");
                     ui::test::ShowAndShoot(&cal, "Calendar");
+                    ui::test::ExpectTextFits(&cal, "Calendar");
                     EXPECT_EQ(cal.OpenDayIndex(), 0);
                     EXPECT_EQ(cal.CellColor(2, 3), kCalendarHighlight);
                     EXPECT_EQ(Texts(cal.lstSchedulesOnDay), (std::vector<std::string>{"MORNING"}));
