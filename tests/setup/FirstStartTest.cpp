@@ -29,11 +29,7 @@ class FirstStartTest : public SetupTest {
 protected:
     void SetUp() override {
         SetupTest::SetUp();
-        kit = root / "kit";
-        Put(kit / "ecrpoll", "#!/bin/sh\n");
-        Put(kit / "libtblscn.so", "lib");
-        Put(kit / "OD_readme.txt", "sharp readme");
-        Put(kit / "OD_QB_readme.txt", "qb readme");
+        kit = MakeKit();
     }
     // The whole installation as the wizard runs it once its pages are through.
     void InstallAll() {

@@ -25,11 +25,7 @@ class PagesTest : public SetupTest {
 protected:
     void SetUp() override {
         SetupTest::SetUp();
-        kit = root / "kit";
-        Put(kit / "ecrpoll", "#!/bin/sh\n");
-        Put(kit / "libtblscn.so", "lib");
-        Put(kit / "OD_readme.txt", "sharp readme");
-        Put(kit / "OD_QB_readme.txt", "qb readme");
+        kit = MakeKit();
         form = std::make_unique<TfrmODInstall>(kit);
         QObject::connect(form.get(), &TfrmODInstall::Finished, [this](int r) { result = r; });
     }

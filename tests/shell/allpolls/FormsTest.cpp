@@ -79,8 +79,9 @@ TEST_F(BrowserTest, TheGridShowsEveryPollInItsColumnsAndStartsAtTheLast) {
     ASSERT_EQ(Model()->columnCount(), int(want.size()));
     for (size_t c = 0; c < want.size(); ++c) {
         EXPECT_EQ(Model()->headerData(int(c), Qt::Horizontal).toString().toStdString(), want[c].first);
+        // The layout's width, grown where the title or a value is wider in this font.
         if (want[c].second)
-            EXPECT_EQ(form->DBGrid1->columnWidth(int(c)), want[c].second) << want[c].first;
+            EXPECT_GE(form->DBGrid1->columnWidth(int(c)), want[c].second) << want[c].first;
     }
     EXPECT_EQ(Column(2), (std::vector<std::string>{"daily", "Zeta", "alpha", "Beta"}));
     EXPECT_EQ(form->tblLocalAllPolls.FieldByName("Poll Id").AsInteger(), ids.back());
