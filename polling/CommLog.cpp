@@ -5,8 +5,8 @@
 #include "platform/db/DbError.h"
 
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 
 namespace ecr {
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <vector>
 #include "core/framework/EcrForms.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -8,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ecr {
 

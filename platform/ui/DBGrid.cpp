@@ -7,8 +7,8 @@
 
 #include <QComboBox>
 #include <QHeaderView>
-#include <QStyle>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace ecr::ui {

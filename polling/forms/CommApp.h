@@ -157,7 +157,7 @@ private:
     bool monitoring_ = false;
     bool closing_ = false;    // CloseLink or destruction under way
     bool linkClosed_ = false;
-    bool lineLost_ = false;   // the direct line's device went away
+    bool lineLost_ = false; // the direct line's device went away
 
     std::string tapiText_;
     int lastStatusKind_ = 0;

@@ -32,9 +32,15 @@ struct TLogColumn {
 
 // The printed columns, in the grid's order.
 const TLogColumn kLogColumns[] = {
-    {"ID", "Number", 55},           {"Result", "Result", 70},         {"MachineID", "Machine ID", 100},
-    {"StoreNumber", "Store #", 50}, {"MachineNumber", "Machine #", 60}, {"CommType", "Comm Type", 90},
-    {"StartTime", "Start Time", 135}, {"EndTime", "End Time", 135},   {"Duration", "Duration", 65},
+    {"ID", "Number", 55},
+    {"Result", "Result", 70},
+    {"MachineID", "Machine ID", 100},
+    {"StoreNumber", "Store #", 50},
+    {"MachineNumber", "Machine #", 60},
+    {"CommType", "Comm Type", 90},
+    {"StartTime", "Start Time", 135},
+    {"EndTime", "End Time", 135},
+    {"Duration", "Duration", 65},
 };
 constexpr double kLogColumnGap = 5;
 
@@ -155,14 +161,14 @@ TfrmViewComLog::TfrmViewComLog(QWidget* owner, ui::FormContext*)
     grdTblLogs->SetDataSource(&dtsLog);
     if (tblLog.Active()) {
         std::vector<ui::TGridColumn> columns{{"ID", {}, 48},
-                                               {"Result", {}, 54},
-                                               {"MachineID", {}, 82},
-                                               {"StoreNumber", {}, 34},
-                                               {"MachineNumber", {}, 41},
-                                               {"CommType", {}, 52},
-                                               {"StartTime"},
-                                               {"EndTime"},
-                                               {"Duration"}};
+                                             {"Result", {}, 54},
+                                             {"MachineID", {}, 82},
+                                             {"StoreNumber", {}, 34},
+                                             {"MachineNumber", {}, 41},
+                                             {"CommType", {}, 52},
+                                             {"StartTime"},
+                                             {"EndTime"},
+                                             {"Duration"}};
         // Why a failed session failed, last: it is the longest text of a row.
         if (tblLog.FindField("Reason")) {
             ui::TGridColumn reason;

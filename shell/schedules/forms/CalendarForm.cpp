@@ -1,6 +1,7 @@
 #include "shell/schedules/forms/CalendarForm.h"
 
 #include "platform/base/Messages.h"
+#include "platform/ui/Captions.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/QtText.h"
@@ -91,7 +92,8 @@ TfrmCalendar::TfrmCalendar(QWidget* owner) : QDialog(owner) {
     // A day is as wide as the widest weekday head in this font (at least the form's 30 pixels).
     int dayWidth = 30;
     for (const char* name : kDayNames)
-        dayWidth = std::max(dayWidth, grdCalendarDays->fontMetrics().horizontalAdvance(QString::fromLatin1(name)) + 12);
+        dayWidth = std::max(dayWidth,
+                            grdCalendarDays->fontMetrics().horizontalAdvance(QString::fromLatin1(name)) + 12);
     grdCalendarDays->horizontalHeader()->setDefaultSectionSize(dayWidth);
     grdCalendarDays->verticalHeader()->setDefaultSectionSize(24);
     grdCalendarDays->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -290,6 +292,7 @@ TfrmCalendar::TfrmCalendar(QWidget* owner) : QDialog(owner) {
         PaintCells();
         ShowScheme(scheme_);
     });
+    ui::KeepCaptionsWhole(*this);
 }
 
 TfrmCalendar::~TfrmCalendar() = default;

@@ -49,7 +49,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         const QVariant foreground = index.data(Qt::ForegroundRole);
-        const QColor text = foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color() : QColor(Qt::black);
+        const QColor text =
+            foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color() : QColor(Qt::black);
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
             option->palette.setColor(group, QPalette::Highlight, Qt::yellow);
             option->palette.setColor(group, QPalette::HighlightedText, text);

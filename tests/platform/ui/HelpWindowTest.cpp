@@ -1,8 +1,8 @@
 // The help pages shipped beside the program, shown in the program's own help
 // window: every topic and context the program opens has its page, every link
 // of every page leads to a page, and the window follows them.
-#include "platform/ui/Help.h"
 #include "platform/ui/HelpWindow.h"
+#include "platform/ui/Help.h"
 #include "platform/ui/testing/Shots.h"
 #include "platform/ui/testing/TextFit.h"
 

@@ -162,9 +162,10 @@ TEST_F(CommLogRowTest, AnOlderLogGainsTheReasonAndKeepsItsRows) {
     ASSERT_EQ(t.RecordCount(), 2);
     std::vector<std::string> rows;
     for (t.First(); !t.Eof(); t.Next())
-        rows.push_back(t.FieldByName("MachineID").AsString() + "|" + t.FieldByName("Result").AsString() + "|" +
-                       t.FieldByName("Reason").AsString());
-    EXPECT_EQ(rows, (std::vector<std::string>{"OLD|Successful|", "NEW|Failed|6:42:47 PM Line Lost: /dev/ttyUSB0"}));
+        rows.push_back(t.FieldByName("MachineID").AsString() + "|" + t.FieldByName("Result").AsString() +
+                       "|" + t.FieldByName("Reason").AsString());
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"OLD|Successful|", "NEW|Failed|6:42:47 PM Line Lost: /dev/ttyUSB0"}));
 }
 
 TEST_F(CommLogRowTest, WithoutTheLibraryTheEngineCreatesTheTable) {

@@ -1,6 +1,6 @@
-#include "tests/polling/forms/CommAppFixture.h"
 #include "platform/ui/testing/Shots.h"
 #include "platform/ui/testing/TextFit.h"
+#include "tests/polling/forms/CommAppFixture.h"
 
 #include "core/framework/sharp/EcrSharp.h"
 #include "platform/base/Paths.h"

@@ -1,9 +1,9 @@
 // The communication log viewer, "Preferences" and "Communications Setup",
 // driven offscreen by their named controls: the keys each dialog writes, the
 // "History.txt" lines, the viewer's rows, printouts and export.
-#include "tests/core/framework/FrameworkFixture.h"
 #include "platform/ui/testing/Shots.h"
 #include "platform/ui/testing/TextFit.h"
+#include "tests/core/framework/FrameworkFixture.h"
 #include "tests/core/framework/forms/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -285,7 +285,8 @@ TEST_F(LogViewerTest, PrintLogPrintsOneLineALogLine) {
 TEST_F(LogViewerTest, LogTablePrintoutListsEveryRow) {
     AddSession({"Poll Reports", 1, 2, "REG-A"}, "Success", {"a"});
     AddSession({"Receive Programs", 3, 4, "REG-B"}, "Failed", {"b"});
-    AddSession({"Success With Retry Sched", 123456, 987654, "STORE 0123 REGISTER 04"}, "Success With Retry", {"c"});
+    AddSession({"Success With Retry Sched", 123456, 987654, "STORE 0123 REGISTER 04"}, "Success With Retry",
+               {"c"});
     TQrLogTable report(GetDataAlias());
     const std::vector<std::string> lines = report.TextLines();
     ASSERT_GE(lines.size(), 4u);

@@ -1,8 +1,8 @@
 // The calendar editor, the auto-schedule set forms and their list box, on the
 // offscreen platform.
-#include "tests/core/framework/forms/ModalDriver.h"
 #include "platform/ui/testing/Shots.h"
 #include "platform/ui/testing/TextFit.h"
+#include "tests/core/framework/forms/ModalDriver.h"
 #include "tests/shell/schedules/SchedFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
