@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace ecr {
 
@@ -27,6 +28,8 @@ const TTableDef& CommLogTableDef() {
             {"MachineNumber;Machine Number", pxLongInt},
             {"MachineID;Machine ID", pxAlpha, 30},
             {"LogEntry", pxMemo},
+            // Why a failed session failed: the progress line that says so.
+            {"Reason", pxAlpha, 255},
         },
         {PrimaryIndex(1)},
     };
@@ -42,7 +45,11 @@ void OpenCommLogTable(TTable& table, const std::string& databaseName) {
     table.SetTableName(kTableName);
     try {
         table.Open();
-        return;
+        if (table.FindField("Reason"))
+            return;
+        // A log written before rows carried their reason: the library adds the
+        // column and keeps the rows.
+        table.Close();
     } catch (const EDatabaseError&) {
     }
     bool checked = false;
@@ -53,6 +60,11 @@ void OpenCommLogTable(TTable& table, const std::string& databaseName) {
             ShowMessage(e.what());
     }
     if (checked) {
+        table.Open();
+        return;
+    }
+    if (std::filesystem::exists(GetAliasDirectory(databaseName) / kTableName)) {
+        // An older log and no library to add the column: its rows go on without a reason.
         table.Open();
         return;
     }
@@ -135,7 +147,8 @@ void TCommLogRow::Start(const std::string& databaseName, const TCommLogStart& st
     started_ = true;
 }
 
-void TCommLogRow::End(const std::string& result, const std::vector<std::string>& progressLines) {
+void TCommLogRow::End(const std::string& result, const std::vector<std::string>& progressLines,
+                      const std::string& reason) {
     if (!started_)
         return;
     if (!tblLog_.Active())
@@ -148,6 +161,8 @@ void TCommLogRow::End(const std::string& result, const std::vector<std::string>&
     tblLog_.FieldByName("Duration").SetAsString(CommLogDuration(startTime_, endTime));
     tblLog_.FieldByName("LogEntry").SetAsString(JoinLogLines(progressLines));
     tblLog_.FieldByName("Result").SetAsString(result);
+    if (TField* field = tblLog_.FindField("Reason"))
+        field->SetAsString(reason);
     tblLog_.Post();
     tblLog_.Close();
     started_ = false;

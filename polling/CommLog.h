@@ -13,14 +13,15 @@ namespace ecr {
 // poll session, opened when the session's window is made and completed when
 // its line is closed.
 
-// Its definition as the table-definition library takes it: ten fields, the
-// primary key on "ID".
+// Its definition as the table-definition library takes it: eleven fields (the
+// tenth, "LogEntry", then "Reason": why a failed session failed), the primary key on "ID".
 const TTableDef& CommLogTableDef();
 // The engine's field and index definitions of the table (creation without the library).
 void DefineCommLogTable(TTable& table);
 
 // Binds `table` to the database and opens "CommLog.DB". When it cannot be
-// opened, the library checks (and creates) it in the alias's folder; a
+// opened, or has no "Reason" yet, the library checks (and creates or
+// restructures) it in the alias's folder; a
 // library error is shown in a message box; without the library the engine
 // creates it. Errors of the last attempt are passed on.
 void OpenCommLogTable(TTable& table, const std::string& databaseName);
@@ -41,8 +42,8 @@ struct TCommLogStart {
 };
 
 // The log row of one session. Start appends the row ("StartTime" now) and
-// keeps it; End completes it with the end time, duration, result text and the
-// progress lines (joined by CR LF) and closes the table.
+// keeps it; End completes it with the end time, duration, result text, the
+// progress lines (joined by CR LF) and the reason, and closes the table.
 class TCommLogRow {
 public:
     TCommLogRow();
@@ -51,7 +52,8 @@ public:
     TCommLogRow& operator=(const TCommLogRow&) = delete;
 
     void Start(const std::string& databaseName, const TCommLogStart& start);
-    void End(const std::string& result, const std::vector<std::string>& progressLines);
+    void End(const std::string& result, const std::vector<std::string>& progressLines,
+             const std::string& reason = {});
 
     bool Started() const { return started_; }
     // The row's "ID" (0 before Start).

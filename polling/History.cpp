@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kIndex = "HisEvId";
 constexpr const char* kHistoryMode = "History";
+// What an event the last run left pending failed of.
+constexpr const char* kLeftPendingReason = "Still pending when the program last ended";
 
 struct HistoryUnit {
     std::unique_ptr<tHistory> queue;
@@ -276,6 +278,16 @@ void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r) {
         CurrentActnMachineId() = e.MachId;
     }
     e.SetActions(TObjectStream::ReadNestedObjectAs<TArray>(r));
+}
+
+void WriteHistoryEvent2(const tHistoryEvent& e, TObjectWriter& w) {
+    WriteHistoryEvent(e, w);
+    w.WriteString(e.Reason);
+}
+
+void ReadHistoryEvent2(tHistoryEvent& e, TObjectReader& r) {
+    ReadHistoryEvent(e, r);
+    e.Reason = r.ReadString();
 }
 
 // ---- The files ----------------------------------------------------------------------------
@@ -712,10 +724,12 @@ void tHistory::CancelMachineEvents(const std::string& machineId) {
                       [this](tHistoryEvent& e) { Finish(e, HisUserCancel, HisCallbackFailure); });
 }
 
-void tHistory::FailPendingList(const std::string& machineId) {
+void tHistory::FailPendingList(const std::string& machineId, const std::string& reason) {
     // The line or the modem failed: these events failed, nobody cancelled them.
-    WalkMachineEvents(machineId, "Failing History List", false,
-                      [this](tHistoryEvent& e) { Finish(e, HisFailed, HisCallbackFailure); });
+    WalkMachineEvents(machineId, "Failing History List", false, [this, &reason](tHistoryEvent& e) {
+        e.Reason = reason;
+        Finish(e, HisFailed, HisCallbackFailure);
+    });
 }
 
 void tHistory::FailAllPending() {
@@ -733,6 +747,7 @@ void tHistory::FailAllPending() {
         }
         if (std::shared_ptr<tEventOptions> options = OptionsOf(*it))
             RestoreOptions(*e, *options);
+        e->Reason = kLeftPendingReason;
         Finish(*e, HisFailed, HisCallbackFailure);
     }
 }
@@ -1076,7 +1091,8 @@ void RegisterHistoryUnit() {
         return;
     done = true;
     RegisterActions();
-    RegisterStreamable<tHistoryEvent>({&ReadHistoryEvent}, {&WriteHistoryEvent});
+    RegisterStreamable<tHistoryEvent>({&ReadHistoryEvent, &ReadHistoryEvent2},
+                                      {&WriteHistoryEvent, &WriteHistoryEvent2});
     RegisterCompareFunc("CompareHistoryEvents", &CompareHistoryEvents);
     RegisterCompareFunc("CompareHistoryMaint", &CompareHistoryMaint);
 }

@@ -78,6 +78,9 @@ public:
     std::string Mode;     // the port while pending, "History" once finished
     int32_t State = HisPending;
     std::string ComPort;
+    // Why the event failed or waits for a retry: the progress line that says so
+    // (empty while it runs and once it succeeded).
+    std::string Reason;
     TDateTime LastTry = 0; // last deferral; never stored
     THisCallback Callback; // never stored
 
@@ -96,10 +99,13 @@ private:
     std::unique_ptr<TArray> actions_;
 };
 
-// Stream procedures ("tHistoryEvent", version 1). Reading binds the action to
-// the event's machine (CurrentActnMachineId under the action busy flag).
+// Stream procedures ("tHistoryEvent"): version 1, then version 2 with the reason
+// after the actions. Reading binds the action to the event's machine
+// (CurrentActnMachineId under the action busy flag).
 void WriteHistoryEvent(const tHistoryEvent& e, TObjectWriter& w);
 void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r);
+void WriteHistoryEvent2(const tHistoryEvent& e, TObjectWriter& w);
+void ReadHistoryEvent2(tHistoryEvent& e, TObjectReader& r);
 
 // "Pending" and "History": key "HisEvId" (string, 10), index "HisEvId" (primary, unique).
 class tHistoryEventFile : public TKeyedObjectFile<tHistoryEvent, &tHistoryEvent::HisEvId> {
@@ -204,7 +210,9 @@ public:
     bool NextEventForMachine(std::unique_ptr<tHistoryEvent>& event);
     void RetryLater(const std::string& machineId);
     void CancelMachineEvents(const std::string& machineId);
-    void FailPendingList(const std::string& machineId);
+    // The machine's other pending events fail with the reason of the one that failed.
+    void FailPendingList(const std::string& machineId, const std::string& reason = {});
+    // Events a run left pending fail with "Still pending when the program last ended".
     void FailAllPending();
 
     const std::vector<TPendingEntry>& GetPendingList() const { return pending_; }

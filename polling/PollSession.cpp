@@ -60,6 +60,11 @@ int& TickMs() {
     return ms;
 }
 
+// Messages that end a log-on or transfer as failed.
+bool IsFailure(int message) {
+    return message == MpmFailed || message == MpmTapiBusy || message == MpmTapiClosed;
+}
+
 // Events of these kinds offer one more operation of the same kind when they succeed.
 bool OffersNextOperation(const std::string& scriptId) {
     return scriptId == "Send a Prog" || scriptId == "Save a Prog" || scriptId == "Prompted";
@@ -225,6 +230,37 @@ void TPollSession::AddLine(const std::string& text) {
         orphanLines_.push_back(StampedLine(text));
 }
 
+// Lines added as lines begin with their time; the link's marks ("IIII") stand on
+// a line of their own and say only that a step was under way.
+static bool SaysWhy(const std::string& line) {
+    return !line.empty() && line[0] >= '0' && line[0] <= '9';
+}
+
+std::string TPollSession::LastLine() const {
+    if (window_)
+        return window_->LastLine();
+    for (auto it = orphanLines_.rbegin(); it != orphanLines_.rend(); ++it)
+        if (!it->empty())
+            return *it;
+    return {};
+}
+
+void TPollSession::NoteFailure() {
+    // A step that ended without a line of its own: the session's failure line says it.
+    const std::string last = LastLine();
+    reason_ = SaysWhy(last) ? last : std::string();
+}
+
+void TPollSession::AddFailureLine(const std::string& text) {
+    AddLine(text);
+    if (reason_.empty())
+        reason_ = LastLine();
+}
+
+void TPollSession::StampReason(int status) {
+    event_->Reason = status == HisFailed || status == HisRetry ? reason_ : std::string();
+}
+
 void TPollSession::NoteMessage(const std::string& text) {
     if (!closing_) {
         AddLine(text);
@@ -262,8 +298,10 @@ void TPollSession::Fail(const std::string& reason) {
     message_ = MpmFailed;
     try {
         AddLine(reason);
+        NoteFailure();
         Buttons(false);
     } catch (...) {
+        reason_ = reason;
     }
     tHistory& h = History();
     const auto& pending = h.GetPendingList();
@@ -292,7 +330,7 @@ bool TPollSession::StoreMachine() {
         // Renamed or deleted while its poll ran: none of its events can run.
         Fail(e.what());
         try {
-            History().FailPendingList(event_->MachId);
+            History().FailPendingList(event_->MachId, reason_);
         } catch (const std::exception& f) {
             AddLine(f.what());
         }
@@ -316,11 +354,13 @@ void TPollSession::Buttons(bool enabled) {
 void TPollSession::Update(int status, int state) {
     event_->Status = status;
     event_->State = state;
+    StampReason(status);
     History().UpdateEvent(*event_);
 }
 
 void TPollSession::Finish(int status, int state, int code) {
     event_->State = state;
+    StampReason(status);
     History().Finish(*event_, status, code);
 }
 
@@ -380,6 +420,7 @@ void TPollSession::OpenLine() {
 // The session cannot run at all: the event fails at once and the line closes.
 void TPollSession::FailNoLink(const std::string& text) {
     AddLine(text);
+    NoteFailure();
     message_ = MpmFailed;
     Finish(HisFailed, HisLogon, HisCallbackFailure);
     state_ = MpsDone;
@@ -391,6 +432,8 @@ void TPollSession::Step() {
 }
 
 void TPollSession::StepOnce() {
+    if (IsFailure(message_) && state_ != MpsDone && state_ != MpsClosed)
+        NoteFailure();
     switch (state_) {
     case MpsLogon:
         StepLogon();
@@ -473,7 +516,7 @@ void TPollSession::LogonFailed() {
         ++event_->DefRetryCount;
         Update(HisRetry, HisLogon);
     } else {
-        h.FailPendingList(event_->MachId);
+        h.FailPendingList(event_->MachId, reason_);
         Finish(HisFailed, HisLogon, HisCallbackFailure);
     }
 }
@@ -482,7 +525,7 @@ void TPollSession::StepLoggingOn() {
     tHistory& h = History();
     switch (message_) {
     case MpmFailed:
-        AddLine("Logon Failed");
+        AddFailureLine("Logon Failed");
         state_ = MpsDone;
         LogonFailed();
         break;
@@ -514,6 +557,7 @@ void TPollSession::StepLoggingOn() {
             Dial();
         } else {
             state_ = MpsDone;
+            NoteFailure();
             Finish(HisFailed, HisPhoneBusy, HisCallbackFailure);
         }
         break;
@@ -528,7 +572,7 @@ void TPollSession::StepLoggingOn() {
             h.RetryLater(event_->MachId);
         } else {
             Finish(HisFailed, HisDeviceBusy, HisCallbackFailure);
-            h.FailPendingList(event_->MachId);
+            h.FailPendingList(event_->MachId, reason_);
         }
         break;
     default:
@@ -615,6 +659,7 @@ void TPollSession::TransferFailed() {
         failed = true;
     }
     event_->State = HisPolling;
+    StampReason(event_->Status);
     h.UpdateEvent(*event_);
     if (failed)
         event_->Report(HisCallbackFailure);
@@ -643,7 +688,7 @@ void TPollSession::StepPolling() {
         break;
     case MpmFailed:
         Buttons(false);
-        AddLine("Failed");
+        AddFailureLine("Failed");
         TransferFailed();
         Buttons(true);
         break;
@@ -651,6 +696,7 @@ void TPollSession::StepPolling() {
         event_->Status = HisUserCancel;
         event_->State = HisPolling;
         event_->Mode = "History";
+        StampReason(HisUserCancel);
         History().UpdateEvent(*event_);
         const tActn* action = event_->GetActn();
         AddLine("Cancelling " + (action ? action->GetObjName() : std::string()));
@@ -668,6 +714,7 @@ void TPollSession::StepPolling() {
         event_->Status = HisUserCancel;
         event_->State = HisLogon;
         event_->Mode = "History";
+        StampReason(HisUserCancel);
         History().UpdateEvent(*event_);
         History().CancelMachineEvents(event_->MachId);
         event_->Report(HisCallbackFailure);
@@ -677,6 +724,7 @@ void TPollSession::StepPolling() {
         event_->Status = HisFailed;
         event_->State = HisPolling;
         event_->Mode = "History";
+        StampReason(HisFailed);
         History().UpdateEvent(*event_);
         if (window_)
             window_->LinkStopBlockTimer();
@@ -709,7 +757,9 @@ void TPollSession::Close() {
     closing_ = true;
     if (window_) {
         try {
-            window_->CloseLink(message_);
+            // A session that ended on a failure names its reason in its log row.
+            const bool failed = IsFailure(message_) || message_ == MpmBusyTimeOut;
+            window_->CloseLink(message_, failed ? reason_ : std::string());
         } catch (const std::exception& e) {
             NoteMessage(e.what());
         }

@@ -51,9 +51,12 @@ public:
     // the machine's model has no link; other exceptions when the line cannot be
     // opened (the log-on then fails at once).
     virtual void OpenLink(const std::string& commPort, const std::string& dialStr) = 0;
-    // Writes the communication-log row for the final message and closes the line.
-    virtual void CloseLink(int message) = 0;
+    // Writes the communication-log row for the final message (with the reason of
+    // a failed session) and closes the line.
+    virtual void CloseLink(int message, const std::string& reason) = 0;
     virtual void AddStatusLine(const std::string& text) = 0;
+    // The last progress line that is not empty ("" when there is none).
+    virtual std::string LastLine() const = 0;
     virtual void FocusWindow() = 0;
     // The busy timer posts MpmBusyTimeOut when it fires; an interval of 0 keeps the last one.
     virtual void SetBusyTimer(bool enabled, int intervalMs = 0) = 0;
@@ -145,6 +148,9 @@ public:
     const tHistoryEvent& Event() const { return *event_; }
     const tMachine& Machine() const { return *machine_; }
     TCommunicateWindow* Window() const { return window_.get(); }
+    // Why the session's last failure happened: the last progress line before the
+    // session noted the failure ("" when nothing failed).
+    const std::string& Reason() const { return reason_; }
 
     // A message raised during one of the session's steps: a progress line of
     // its window (and so of its log row); once the line is closed, a log row of
@@ -165,6 +171,15 @@ private:
     void StepPolling();
     void StepDone();
     void Unexpected();
+    // Takes the reason of a failing message from the progress lines, before the
+    // session's own lines ("Logon Failed", "Failed", "Retry Number") follow.
+    void NoteFailure();
+    std::string LastLine() const; // the last progress line that is not empty
+    // The session's own failure line ("Logon Failed", "Failed"): the reason when
+    // the progress lines gave none.
+    void AddFailureLine(const std::string& text);
+    // Gives the event the reason when `status` ends it failed or defers it.
+    void StampReason(int status);
     void Update(int status, int state);
     void Finish(int status, int state, int code);
     void CancelAll();
@@ -196,6 +211,7 @@ private:
     int pollSerial_ = 0; // raised by each transfer message handled
     bool aborted_ = false; // a step raised: waits still running do nothing more
     std::string runningId_; // the pending id of the event the session runs
+    std::string reason_;    // the progress line that says why the last failure happened
     std::vector<std::string> orphanLines_; // progress lines without a window, logged at the close
     std::unique_ptr<tHistoryEvent> event_;
     std::unique_ptr<tMachine> machine_;

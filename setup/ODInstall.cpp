@@ -1,17 +1,24 @@
 #include "setup/ODInstall.h"
 
 #include "platform/base/Messages.h"
+#include "platform/base/Paths.h"
+#include "platform/db/Session.h"
 #include "setup/ChangeBde.h"
+#include "setup/FirstStart.h"
 #include "setup/InstallProject.h"
 #include "setup/MoveInfo.h"
 #include "setup/SetupConfig.h"
 #include "setup/SharpcstmDialog.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace fs = std::filesystem;
 
@@ -55,6 +62,11 @@ TfrmODInstall::TfrmODInstall(const fs::path& kitFolder, QWidget* parent)
     ProductLabel->setFont(f);
     ProductLabel->setStyleSheet("color: white");
     layout->addWidget(ProductLabel);
+    InstallFolderLabel = new QLabel(this);
+    InstallFolderLabel->setObjectName("InstallFolderLabel");
+    InstallFolderLabel->setStyleSheet("color: white");
+    InstallFolderLabel->setWordWrap(true);
+    layout->addWidget(InstallFolderLabel);
     AdPanel = new QLabel(this);
     AdPanel->setObjectName("AdPanel");
     AdPanel->setAlignment(Qt::AlignCenter);
@@ -69,6 +81,12 @@ TfrmODInstall::TfrmODInstall(const fs::path& kitFolder, QWidget* parent)
     connect(AdTimer, &QTimer::timeout, this, &TfrmODInstall::nextAd);
 
     ConfigureInstall(*install_, kitFolder);
+    // Where it installs: the program, and the data folder a first installation makes.
+    InstallFolderLabel->setText(
+        QString::fromStdString("Installs into: " + install_->DestinationFolder.string() +
+                               "\nProgram: " + InstalledProgramPath(install_->DestinationFolder).string() +
+                               "\nEngine configuration: " + EngineConfigPath().string()));
+    PlaceOnScreen();
     install_->OnAfterInstallObjects = [this](install::TInstallComponent& c, bool aborted) {
         ChangeBDE(c, aborted);
     };
@@ -90,6 +108,18 @@ TfrmODInstall::~TfrmODInstall() {
     wizard_.reset();
 }
 
+// The window opens in the middle of the screen, no larger than the screen.
+void TfrmODInstall::PlaceOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    resize(std::min(width(), area.width()), std::min(height(), area.height()));
+    QRect r(QPoint(0, 0), size());
+    r.moveCenter(area.center());
+    move(r.topLeft());
+}
+
 void TfrmODInstall::Start() {
     RegisterSetupPages();
     AdTimer->start();
@@ -103,6 +133,12 @@ void TfrmODInstall::nextAd() {
 
 void TfrmODInstall::ChangeBDE(install::TInstallComponent& sender, bool aborted) {
     TBdeConfigurator(registry_, sender.DestinationFolder).ChangeBDE(aborted);
+    // The data folder the alias names gets its own folders, as a first start from the build makes them.
+    try {
+        MakeDataFolders(Session().GetAliasPath(EditionAlias()));
+    } catch (const std::exception&) {
+        // no alias (the engine block reported it) or no folder: the program reports it when it starts
+    }
 }
 
 void TfrmODInstall::DeleteIcon(const fs::path& oldFolder) {

@@ -36,6 +36,7 @@ public:
     void SetRegKey(const std::string& alias, const std::string& section, bool perAlias);
 
     QLabel* ProductLabel;
+    QLabel* InstallFolderLabel; // where it installs
     QLabel* AdPanel;
     QTimer* AdTimer;
     int AdIndex() const { return adIndex_; }
@@ -45,6 +46,7 @@ signals:
 
 private:
     void nextAd();
+    void PlaceOnScreen();
 
     install::TRegistry registry_;
     std::unique_ptr<install::TInstallComponent> install_;

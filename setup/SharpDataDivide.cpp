@@ -9,6 +9,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ecr::setup {
 
 const char* const TDataDivide::Lines[4] = {
@@ -55,12 +57,17 @@ TDataDivide::TDataDivide(install::TInstallWizard& kit) : install::TInstallPage(k
     QFont bold;
     bold.setPixelSize(16);
     bold.setBold(true);
+    int widest = 0;
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(Lines[i], this);
         label->setObjectName(QString("Label%1").arg(i + 1));
         label->setFont(bold);
         layout->addWidget(label);
+        widest = std::max(widest, label->sizeHint().width());
     }
+    // The page's size is the form's unless its lines are wider in this font.
+    const QMargins margins = layout->contentsMargins();
+    setFixedSize(std::max(519, widest + margins.left() + margins.right()), 424);
     HelpMemo = new QTextEdit(this);
     HelpMemo->setObjectName("HelpMemo");
     HelpMemo->setReadOnly(true);

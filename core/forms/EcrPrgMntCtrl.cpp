@@ -1,4 +1,5 @@
 #include "core/forms/EcrPrgMntCtrl.h"
+#include "platform/ui/Captions.h"
 
 #include "core/forms/EcrPrgMntGrd.h"
 #include "platform/base/Messages.h"
@@ -67,6 +68,7 @@ TFrmEcrPrgMntCtrl::TFrmEcrPrgMntCtrl(QWidget* owner) : TFrmEcrPrgMnt(owner) {
         AddShortCut("Import1", "&Import", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { Import1Click(); });
     Print1 = AddShortCut("Print1", "P&rint", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { Print1Click(); });
     Help1 = AddShortCut("Help1", "&Help", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { Help1Click(); });
+    ui::KeepCaptionsWhole(*PnlCtrl);
 }
 
 void TFrmEcrPrgMntCtrl::resizeEvent(QResizeEvent* event) {

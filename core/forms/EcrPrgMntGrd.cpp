@@ -1,4 +1,5 @@
 #include "core/forms/EcrPrgMntGrd.h"
+#include "platform/ui/Captions.h"
 
 #include "core/forms/EcrPrgMntGrdQr.h"
 #include "core/framework/EcrPrg.h"
@@ -113,6 +114,7 @@ TFrmEcrPrgMntGrd::TFrmEcrPrgMntGrd(QWidget* owner) : TFrmEcrPrgMnt(owner) {
     Import1 =
         AddShortCut("Import1", "&Import", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { btnImportClick(); });
     Print1 = AddShortCut("Print1", "P&rint", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { btnPrintClick(); });
+    ui::KeepCaptionsWhole(*PnlCtrl);
 }
 
 TFrmEcrPrgMntGrd::~TFrmEcrPrgMntGrd() {

@@ -4,6 +4,9 @@
 #include "core/framework/EcrRpt.h"
 #include "platform/base/Messages.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace ecr {
 
 namespace {
@@ -103,6 +106,51 @@ TQrEcrRpt::TQrEcrRpt(tEcrRpt* owner) : TQrReport("QuickRep"), Rows(TheTable), ow
     QRLabel9 = label("QRLabel9", "Area:", kCol3Label, kRow3);
     QRLabel9->Width = QrPx(70);
     QRDBText8 = text("QRDBText8", "Polled Area", kCol3Text, kRow3, 105);
+
+    // A caption wider than its design box in the printout's font pushes its value
+    // right, so that "Machine Number:" never runs into the number.
+    const std::pair<TQrLabel*, TQrControl*> rows[] = {
+        {QRLabel10, QRSysData2}, {QRLabel1, QRDBText3}, {QRLabel2, QRDBText1}, {QRLabel5, QRDBText2},
+        {QRLabel3, QRDBText6},   {QRLabel4, QRDBText4}, {QRLabel6, QRDBText5}, {QRLabel7, QRDBText9},
+        {QRLabel8, QRDBText7},   {QRLabel9, QRDBText8}};
+    for (const auto& [caption, value] : rows)
+        ShiftPastCaption(*caption, {value});
+    // The date printed as wide as its longest text; the title centred in what
+    // is left between it and "Page:".
+    const double dateWidth = QrTextWidth(QRSysData2->Font, "12/31/2026 12:59:59 PM");
+    QRSysData2->Width = std::max(QRSysData2->Width, dateWidth);
+    for (TQrDBText* date : {QRDBText6, QRDBText4})
+        date->Width = std::max(date->Width, dateWidth);
+    const double clear = QRSysData2->Left + QRSysData2->Width + QrPx(8);
+    if (QRSysData1->Left < clear) {
+        QRSysData1->Left = clear;
+        QRSysData1->Width = QRLabel12->Left - QrPx(8) - clear;
+    }
+}
+
+void TQrEcrRpt::PlaceAfterTexts(TQrLabel& label, const std::vector<TQrDBText*>& texts) const {
+    if (texts.empty())
+        return;
+    double left = texts.front()->Left;
+    for (const TQrDBText* text : texts)
+        if (const std::string value = text->Text(*this); !value.empty())
+            left = std::max(left, text->Left + QrTextWidth(text->Font, value) + QrPx(8));
+    label.Left = left;
+}
+
+void TQrEcrRpt::ShiftPastCaption(TQrLabel& caption, const std::vector<TQrControl*>& values) const {
+    if (values.empty())
+        return;
+    const double needs = QrTextWidth(caption.Font, caption.Caption) + QrPx(4);
+    caption.Width = std::max(caption.Width, needs);
+    const double lack = caption.Left + needs - values.front()->Left;
+    if (lack <= 0)
+        return;
+    for (TQrControl* value : values)
+        value->Left += lack;
+    TQrControl* last = values.back();
+    if (last->Left + last->Width > AvailableWidth())
+        last->Width = std::max(QrPx(8), AvailableWidth() - last->Left);
 }
 
 TQrEcrRpt::~TQrEcrRpt() {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ecr {
 
@@ -59,6 +60,15 @@ public:
     // report's table, find the poll (not found: nothing), "No Data Available"
     // when it has no rows, else preview or print. False when nothing was shown.
     bool PresentPoll(int pollId, bool preview);
+
+    // A caption's box grows to its text in its font; when the text runs into the
+    // first of the values on its line, that line's values move right by what it
+    // lacks (the last one keeps within the page).
+    void ShiftPastCaption(TQrLabel& caption, const std::vector<TQrControl*>& values) const;
+    // Puts `label` on its line after the last of `texts` that prints something
+    // for the current row (at the first one's place when none does), so that the
+    // two never print over each other.
+    void PlaceAfterTexts(TQrLabel& label, const std::vector<TQrDBText*>& texts) const;
 
 private:
     tEcrRpt* owner_;

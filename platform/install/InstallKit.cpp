@@ -182,6 +182,10 @@ void TInstallComponent::installGroup(const TFileGroup& group) {
         }
         recordFile(dst);
     }
+    configureGroup(group, folder, true);
+}
+
+void TInstallComponent::configureGroup(const TFileGroup& group, const fs::path& folder, bool installing) {
     if (group.engine) {
         TSession& s = Session();
         const struct {
@@ -191,7 +195,10 @@ void TInstallComponent::installGroup(const TFileGroup& group) {
         for (const auto& d : defaults)
             if (s.GetEngineSetting(d.section, d.key).empty())
                 s.SetEngineSetting(d.section, d.key, d.value);
-        s.SetEngineSetting("SYSTEM", "DLLPath", folder.string());
+        if (installing)
+            s.SetEngineSetting("SYSTEM", "DLLPath", folder.string());
+        else if (s.GetEngineSetting("SYSTEM", "DLLPath").empty())
+            s.SetEngineSetting("SYSTEM", "DLLPath", SourceFolder.string());
     }
     for (const auto& a : group.aliases) {
         if (Session().IsAlias(a.name))
@@ -234,6 +241,19 @@ void TInstallComponent::writeUninstaller() {
     std::error_code ec;
     fs::permissions(script, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                     fs::perm_options::add, ec);
+}
+
+void TInstallComponent::ConfigureOnly() {
+    for (const auto& g : FileGroups) {
+        const fs::path folder = GroupFolder(g);
+        if (!g.aliases.empty()) {
+            std::error_code ec;
+            fs::create_directories(folder, ec);
+            if (!fs::is_directory(folder, ec))
+                throw EInstallError("Unable to create folder " + folder.string());
+        }
+        configureGroup(g, folder, false);
+    }
 }
 
 bool TInstallComponent::Install() {

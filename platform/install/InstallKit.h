@@ -84,6 +84,13 @@ public:
 
     // Runs the installation. False, with LastError set, when it failed.
     bool Install();
+    // What the installation configures, without copying a file: the engine
+    // group's settings where they are missing (its "DLLPath", when missing, names
+    // the source folder, which holds the library), the folder of every group that
+    // carries aliases, and the aliases that are missing. A program run from its
+    // build then finds what an installed one finds. EInstallError when a folder
+    // cannot be made.
+    void ConfigureOnly();
     const std::string& LastError() const { return lastError_; }
     bool Aborted() const { return aborted_; }
     // The user's cancel: true when the install is to end.
@@ -95,6 +102,7 @@ public:
 
 private:
     void installGroup(const TFileGroup& group);
+    void configureGroup(const TFileGroup& group, const std::filesystem::path& folder, bool installing);
     void installShortcut(const TShortcut& s);
     void makeDir(const std::filesystem::path& dir);
     void recordFile(const std::filesystem::path& file);

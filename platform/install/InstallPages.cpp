@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -197,8 +199,24 @@ void TInstallWizard::show(int index) {
     if (index < 0 || index >= static_cast<int>(sequence_.size()))
         return;
     shown_ = sequence_[index];
+    CenterPage(*shown_);
     shown_->show();
     shown_->Shown();
+}
+
+// A page opens in the middle of the main window, or of the screen without one,
+// and never beyond the screen's edges.
+void TInstallWizard::CenterPage(QWidget& page) const {
+    const QScreen* screen = mainWindow_ ? mainWindow_->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect over = mainWindow_ && mainWindow_->isVisible() ? mainWindow_->frameGeometry() : area;
+    QRect r(QPoint(0, 0), page.size());
+    r.moveCenter(over.center());
+    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width())));
+    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height())));
+    page.move(r.topLeft());
 }
 
 void TInstallWizard::NextPage() {
@@ -241,6 +259,7 @@ void TInstallWizard::runInstall() {
             std->TextMemo->setPlainText("The installation did not complete:\n" +
                                         QString::fromStdString(component_.LastError()));
     shown_ = after.front();
+    CenterPage(*shown_);
     shown_->show();
     shown_->Shown();
 }

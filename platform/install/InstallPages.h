@@ -124,6 +124,7 @@ signals:
 
 private:
     void show(int index);
+    void CenterPage(QWidget& page) const;
     void runInstall();
     void finish(int result);
 

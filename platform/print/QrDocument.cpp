@@ -143,6 +143,15 @@ double QrLineHeight(const TQrFont &font) {
     return font.Size * 1.2 / 72.0 * QrUnitsPerInch;
 }
 
+double QrTextWidth(const TQrFont &font, const std::string &text) {
+    const QString q = QString::fromStdString(AnsiToUtf8(text));
+    if (const QImage *dev = MeasureDevice()) {
+        QFontMetricsF fm(QrQFont(font), dev);
+        return fm.horizontalAdvance(q) * QrUnitsPerInch / kMeasureDpi;
+    }
+    return q.size() * font.Size * 0.5 / 72.0 * QrUnitsPerInch;
+}
+
 int QrWrappedLineCount(const TQrFont &font, const std::string &text, double width) {
     if (text.empty())
         return 1;

@@ -117,6 +117,8 @@ public:
 // Font measures in printout units, from Qt's font metrics at 1200 dpi (a
 // fixed estimate when no GUI application runs).
 double QrLineHeight(const TQrFont &font);
+// The width of one line of text (Windows-1252), in units.
+double QrTextWidth(const TQrFont &font, const std::string &text);
 int QrWrappedLineCount(const TQrFont &font, const std::string &text, double width);
 QFont QrQFont(const TQrFont &font);
 

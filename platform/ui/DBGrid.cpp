@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -102,6 +103,10 @@ void TDBGrid::ApplyWidths() {
     if (DataSource())
         table = dynamic_cast<TTable *>(DataSource()->DataSet());
     const int charWidth = fontMetrics().averageCharWidth();
+    const QFontMetrics headFm(horizontalHeader()->font());
+    const int headMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 4;
+    // The rows already read (the first window) stand for the content.
+    const int rows = std::min(gridModel->rowCount(), kWidthRows);
     for (int c = 0; c < int(columns.size()); ++c) {
         const TGridColumn &col = columns[size_t(c)];
         int width = col.width;
@@ -110,7 +115,12 @@ void TDBGrid::ApplyWidths() {
             const int chars = f ? std::max<int>(f->DisplayWidth(), int(f->DisplayLabel().size())) : 10;
             width = std::min(chars, 64) * charWidth + 8;
         }
-        setColumnWidth(c, width);
+        // A width the layout gives grows to the column's title and its values in this font.
+        width = std::max(width, headFm.horizontalAdvance(gridModel->headerData(c, Qt::Horizontal).toString()) +
+                                    headMargin);
+        for (int r = 0; r < rows; ++r)
+            width = std::max(width, fontMetrics().horizontalAdvance(gridModel->index(r, c).data().toString()) + 10);
+        setColumnWidth(c, std::min(width, kMaxColumnWidth));
     }
 }
 

@@ -38,7 +38,11 @@ protected:
 
 private:
     void FollowTable(int row);
+    // Each column as wide as its given width, its title and the values of the
+    // first rows read, whichever is widest (at most kMaxColumnWidth).
     void ApplyWidths();
+    static constexpr int kWidthRows = 50;
+    static constexpr int kMaxColumnWidth = 400;
 
     TDBGridModel *gridModel;
     bool following = false;

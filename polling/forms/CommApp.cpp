@@ -300,6 +300,7 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     connect(ApdComPort1, &TComPort::dataSent, this, [this] { Flash("TXD"); });
     connect(ApdComPort1, &TComPort::dataReceived, this, [this] { Flash("RXD"); });
     connect(ApdComPort1, &TComPort::lineErrorOccurred, this, [this] { Flash("ERROR"); });
+    connect(ApdComPort1, &TComPort::deviceLost, this, [this] { ui::Guard([this] { LineLost(); }); });
 
     ApdTapiDevice1 = new TModem(this);
     ApdTapiDevice1->setObjectName("ApdTapiDevice1");
@@ -560,7 +561,14 @@ void TfrmCommunicate::SendSwitch(const std::string& first, const std::string& se
     });
 }
 
-void TfrmCommunicate::CloseLink(int message) {
+std::string TfrmCommunicate::LastLine() const {
+    for (int i = Count() - 1; i >= 0; --i)
+        if (std::string line = Line(i); !line.empty())
+            return line;
+    return {};
+}
+
+void TfrmCommunicate::CloseLink(int message, const std::string& reason) {
     if (linkClosed_)
         return;
     AddStatusLine("Terminating Communications");
@@ -573,7 +581,7 @@ void TfrmCommunicate::CloseLink(int message) {
         link_->DetachSteps();
     }
     try {
-        log_.End(MpMessageResultText(message), lines_.Lines());
+        log_.End(MpMessageResultText(message), lines_.Lines(), reason);
     } catch (const std::exception& e) {
         ShowMessage(std::string("The communication log could not be written: ") + e.what());
     }
@@ -596,6 +604,40 @@ void TfrmCommunicate::Post(int message) {
 void TfrmCommunicate::SetButtons(bool enabled) {
     btnCancel->setEnabled(enabled);
     btnCancelAll->setEnabled(enabled);
+}
+
+// A direct line whose device went away (a USB adapter pulled, the far end closed)
+// can carry nothing more: the transfer ends as failed at once instead of waiting
+// for the no-activity watchdog. A modem's line ends through its own events.
+void TfrmCommunicate::LineLost() {
+    if (!direct_ || closing_ || lineLost_)
+        return;
+    lineLost_ = true;
+    AddStatusLine("Line Lost: " + ApdComPort1->DevicePath() + " was unplugged or closed at its far end");
+    if (link_) {
+        link_->StopAll();
+        link_->DetachSteps();
+    }
+    Post(MpmFailed);
+}
+
+// A transfer on a lost line opens the device again first; when it is still
+// gone the transfer fails at once.
+void TfrmCommunicate::DoActn(tActn& action) {
+    if (!link_)
+        return;
+    if (lineLost_) {
+        try {
+            ApdComPort1->Open();
+            lineLost_ = false;
+            AddStatusLine("Re-Establishing Comm", true);
+        } catch (const std::exception& e) {
+            AddStatusLine(e.what());
+            Post(MpmFailed);
+            return;
+        }
+    }
+    link_->DoActn(action);
 }
 
 // ---- modem events ----------------------------------------------------------------------------
@@ -697,7 +739,9 @@ void TfrmCommunicate::ApdComPort1TriggerLineError(int code, bool lineBreak) {
         AddStatusLine(" <Comm. Error " + std::to_string(code) + " " + LineErrorText(code) + "> ");
         ApdComPort1->AddStringToLog("Error_" + std::to_string(code));
     }
-    if (link_)
+    // A port that closed itself lost its device: the loss ends the transfer
+    // (LineLost), so the link is not sent on a retry over a line that is gone.
+    if (link_ && (!direct_ || ApdComPort1->isOpen()))
         link_->SignalEvent(CommErr);
 }
 
@@ -897,10 +941,11 @@ public:
         if (window_)
             window_->OpenLink(commPort, dialStr);
     }
-    void CloseLink(int message) override {
+    void CloseLink(int message, const std::string& reason) override {
         if (window_)
-            window_->CloseLink(message);
+            window_->CloseLink(message, reason);
     }
+    std::string LastLine() const override { return window_ ? window_->LastLine() : std::string(); }
     void AddStatusLine(const std::string& text) override {
         if (window_)
             window_->AddStatusLine(text);
@@ -929,6 +974,10 @@ public:
         window_->btnCancelAll->setEnabled(enabled);
     }
     TdmCommBase* Link() override { return window_ ? window_->Link() : nullptr; }
+    void LinkDoActn(tActn& action) override {
+        if (window_)
+            window_->DoActn(action);
+    }
 
 private:
     static void Switch(QTimer* timer, bool on) {

@@ -25,6 +25,7 @@ namespace ecr {
 
 class TComPort;
 class TModem;
+class tActn;
 class tMachine;
 
 // Times of the window, in milliseconds; tests shorten them.
@@ -63,8 +64,16 @@ public:
     void OpenLink(const std::string& portName, const std::string& dialStr);
     // Line switch, link module and log-on.
     void StartLink();
-    // Completes the log row with the message's result and closes the line.
-    void CloseLink(int message);
+    // Hands an action to the link; a lost direct line is opened again first, and
+    // when it cannot be the transfer fails at once.
+    void DoActn(tActn& action);
+    // The direct line's device is gone: a progress line says so and the transfer fails.
+    void LineLost();
+    // Completes the log row with the message's result (and the reason of a
+    // failed session) and closes the line.
+    void CloseLink(int message, const std::string& reason = {});
+    // The last progress line that is not empty.
+    std::string LastLine() const;
 
     // A line: the time, a blank and the text; an empty line after it when asked.
     void AddStatusLine(const std::string& text, bool emptyLine = false);
@@ -148,6 +157,7 @@ private:
     bool monitoring_ = false;
     bool closing_ = false;    // CloseLink or destruction under way
     bool linkClosed_ = false;
+    bool lineLost_ = false; // the direct line's device went away
 
     std::string tapiText_;
     int lastStatusKind_ = 0;

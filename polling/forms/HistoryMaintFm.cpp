@@ -16,9 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -357,6 +358,7 @@ void TfmHistoryMaint::RetryClick() {
         e->InitRetryCount = -1;
         e->DefRetryCount = -1;
         e->LastTry = 0;
+        e->Reason.clear();
         e->Status = HisPending;
         e->State = HisPending;
         e->Created = Now();
@@ -506,20 +508,35 @@ TfmHistoryEventMaint::TfmHistoryEventMaint(QWidget* owner, const tHistoryEvent& 
                             "State",
                             "Initial Retry Count",
                             "Deferred Retry Count"};
+    // The labels' column is as wide as the widest label in this font (at least the form's 120).
+    int labelWidth = 120;
+    for (const char* text : labels)
+        labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + 6);
+    const int editLeft = 8 + labelWidth + 8;
+    const int width = editLeft + 140 + 8;
     int y = 8;
     for (const char* text : labels) {
         auto* label = new QLabel(QString::fromLatin1(text), this);
-        label->setGeometry(8, y, 120, 21);
+        label->setGeometry(8, y, labelWidth, 21);
         auto* edit = new QLineEdit(this);
         edit->setObjectName("edt" + QString::fromLatin1(text).remove(' '));
         edit->setReadOnly(true);
-        edit->setGeometry(136, y, 140, 21);
+        edit->setGeometry(editLeft, y, 140, 21);
         Edits.push_back(edit);
         y += 26;
     }
+    // Why the event failed (or waits for a retry), wrapped over the dialog's width.
+    auto* reasonLabel = new QLabel(QStringLiteral("Reason"), this);
+    reasonLabel->setGeometry(8, y, labelWidth, 21);
+    mmoReason = new QPlainTextEdit(this);
+    mmoReason->setObjectName("mmoReason");
+    mmoReason->setReadOnly(true);
+    mmoReason->setGeometry(8, y + 22, width - 16, 58);
+    y += 22 + 58;
+    resize(width, y + 45);
     btnClose = new QPushButton("Close", this);
     btnClose->setObjectName("btnClose");
-    btnClose->setGeometry(104, y + 8, 75, 25);
+    btnClose->setGeometry((width - 75) / 2, y + 8, 75, 25);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
     FillEdits();
 }
@@ -548,6 +565,7 @@ void TfmHistoryEventMaint::FillEdits() {
                                   std::to_string(event_.DefRetryCount + 1)};
     for (size_t i = 0; i < Edits.size(); ++i)
         Edits[i]->setText(ToQ(values[i]));
+    mmoReason->setPlainText(ToQ(event_.Reason));
 }
 
 void RegisterHistoryMaintForms() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QFrame;
@@ -103,6 +104,8 @@ public:
 
     // In the order of their labels.
     std::vector<QLineEdit*> Edits;
+    // "Reason": why the event failed or waits for a retry.
+    QPlainTextEdit* mmoReason;
     QPushButton* btnClose;
 
 protected:

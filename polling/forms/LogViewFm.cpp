@@ -16,7 +16,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace ecr {
 
@@ -25,22 +27,22 @@ namespace {
 struct TLogColumn {
     const char* field;
     const char* head;
-    double left; // hundredths of an inch
-    double width;
+    double width; // hundredths of an inch, the least the column takes
 };
 
 // The printed columns, in the grid's order.
 const TLogColumn kLogColumns[] = {
-    {"ID", "Number", 0, 55},
-    {"Result", "Result", 60, 70},
-    {"MachineID", "Machine ID", 135, 100},
-    {"StoreNumber", "Store #", 240, 50},
-    {"MachineNumber", "Machine #", 295, 60},
-    {"CommType", "Comm Type", 360, 90},
-    {"StartTime", "Start Time", 455, 135},
-    {"EndTime", "End Time", 595, 135},
-    {"Duration", "Duration", 735, 65},
+    {"ID", "Number", 55},
+    {"Result", "Result", 70},
+    {"MachineID", "Machine ID", 100},
+    {"StoreNumber", "Store #", 50},
+    {"MachineNumber", "Machine #", 60},
+    {"CommType", "Comm Type", 90},
+    {"StartTime", "Start Time", 135},
+    {"EndTime", "End Time", 135},
+    {"Duration", "Duration", 65},
 };
+constexpr double kLogColumnGap = 5;
 
 } // namespace
 
@@ -70,12 +72,38 @@ TQrLogTable::TQrLogTable(const std::string& databaseName) : TQrReport("TQrLogTab
     heads->Height = QrPx(20);
     TQrBand* detail = AddBand(TQrBandKind::Detail, "DetailBand1");
     detail->Height = QrPx(18);
+    // Each column is as wide as its head and its widest value, so that no two
+    // overlap; when they do not all fit the page, the machine id and the
+    // communication type wrap within their share.
+    std::vector<double> widths;
     for (const TLogColumn& c : kLogColumns) {
-        TQrLabel* head = heads->AddLabel(std::string("lbl") + c.field, c.head, c.left, 0);
-        head->Width = c.width;
-        TQrDBText* text = detail->AddDBText(std::string("qr") + c.field, c.field, c.left, 0);
+        double width = std::max(c.width, QrTextWidth(Font, c.head));
+        for (rows_.First(); !rows_.Eof(); rows_.Next())
+            width = std::max(width, QrTextWidth(Font, rows_.FieldByName(c.field).AsString()));
+        widths.push_back(width + kLogColumnGap);
+    }
+    rows_.First();
+    double total = 0;
+    for (double w : widths)
+        total += w;
+    const double over = total - AvailableWidth();
+    const size_t wrapping[] = {2, 5}; // "MachineID", "CommType"
+    if (over > 0)
+        for (size_t i : wrapping)
+            widths[i] = std::max(kLogColumns[i].width, widths[i] - over / 2);
+    double left = 0;
+    for (size_t i = 0; i < std::size(kLogColumns); ++i) {
+        const TLogColumn& c = kLogColumns[i];
+        TQrLabel* head = heads->AddLabel(std::string("lbl") + c.field, c.head, left, 0);
+        head->Width = widths[i] - kLogColumnGap;
+        TQrDBText* text = detail->AddDBText(std::string("qr") + c.field, c.field, left, 0);
         text->DataSet = source_.get();
-        text->Width = c.width;
+        text->Width = widths[i] - kLogColumnGap;
+        if (over > 0 && (i == wrapping[0] || i == wrapping[1])) {
+            text->WordWrap = true;
+            text->AutoStretch = true;
+        }
+        left += widths[i];
     }
 }
 
@@ -131,16 +159,25 @@ TfrmViewComLog::TfrmViewComLog(QWidget* owner, ui::FormContext*)
         }
     }
     grdTblLogs->SetDataSource(&dtsLog);
-    if (tblLog.Active())
-        grdTblLogs->SetColumns({{"ID", {}, 48},
-                                {"Result", {}, 54},
-                                {"MachineID", {}, 82},
-                                {"StoreNumber", {}, 34},
-                                {"MachineNumber", {}, 41},
-                                {"CommType", {}, 52},
-                                {"StartTime"},
-                                {"EndTime"},
-                                {"Duration"}});
+    if (tblLog.Active()) {
+        std::vector<ui::TGridColumn> columns{{"ID", {}, 48},
+                                             {"Result", {}, 54},
+                                             {"MachineID", {}, 82},
+                                             {"StoreNumber", {}, 34},
+                                             {"MachineNumber", {}, 41},
+                                             {"CommType", {}, 52},
+                                             {"StartTime"},
+                                             {"EndTime"},
+                                             {"Duration"}};
+        // Why a failed session failed, last: it is the longest text of a row.
+        if (tblLog.FindField("Reason")) {
+            ui::TGridColumn reason;
+            reason.fieldName = "Reason";
+            reason.width = 300;
+            columns.push_back(reason);
+        }
+        grdTblLogs->SetColumns(columns);
+    }
     mmoLog->SetDataSource(&dtsLog);
     mmoLog->SetDataField("LogEntry");
     DBNavigator1->SetDataSource(&dtsLog);

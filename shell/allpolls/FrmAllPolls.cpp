@@ -1,4 +1,5 @@
 #include "shell/allpolls/FrmAllPolls.h"
+#include "platform/ui/Captions.h"
 
 #include "core/framework/AllPolls.h"
 #include "core/framework/EcrRpt.h"
@@ -145,6 +146,7 @@ TfrmAllPolls::TfrmAllPolls(QWidget* owner) : QDialog(owner) {
     ui::ConnectGuarded(DBGrid1, &ui::TDBGrid::TitleClick, this, &TfrmAllPolls::DBGrid1TitleClick);
     ui::ConnectGuarded(DBGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                        &TfrmAllPolls::SelectionChanged);
+    ui::KeepCaptionsWhole(*this);
 }
 
 TfrmAllPolls::~TfrmAllPolls() {

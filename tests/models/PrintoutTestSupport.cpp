@@ -1,5 +1,7 @@
 #include "tests/models/PrintoutTestSupport.h"
 
+#include "platform/ui/testing/TextFit.h"
+
 #include "platform/print/QrRender.h"
 
 #include "core/framework/AllPolls.h"
@@ -82,7 +84,11 @@ void TPrintoutCapture::StartPrinting(const std::filesystem::path& folder,
     printing.Start(folder);
     observer_ = &observer;
     observer = [this](TQrEcrRpt& qr) {
-        qr.AfterPrint = [this](TQrReport& r) { lines = r.Document().TextLines(); };
+        qr.AfterPrint = [this](TQrReport& r) {
+            lines = r.Document().TextLines();
+            // The poll's header every report prints: each caption clear of its value.
+            ui::test::ExpectTextFits(r.Document(), r.Name() + " header", "TitleBand1");
+        };
     };
 }
 

@@ -128,6 +128,35 @@ TEST_F(HistoryTest, StoredEventKeepsItsFieldsAndTheActionJoinsItsMachine) {
     EXPECT_EQ(tHistory::StatusText(9), "Undefined");
 }
 
+// The reason of a failure is stored with the event; a record written before
+// events carried one (version 1) reads with none.
+TEST_F(HistoryTest, ReasonIsStoredAndARecordWithoutOneReadsEmpty) {
+    const std::string id = Queue("REG1", "PORT1");
+    std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(id);
+    e->Reason = "6:42:47 PM Line Lost: /dev/ttyUSB0 was unplugged or closed at its far end";
+    e->Status = HisRetry;
+    History().UpdateEvent(*e);
+    EXPECT_EQ(History().GetPendingEvent(id)->Reason, e->Reason);
+
+    History().PendingFile().OnBeforeWrite = [](TObjectFile&, TMemoryStream& stream) {
+        // Version 2 ends with the empty reason ("\x06\x00"): the same record as version 1.
+        std::string bytes = stream.Bytes();
+        const std::string head = std::string("TPF0\x06\x0dtHistoryEvent", 19);
+        ASSERT_EQ(bytes.compare(0, head.size(), head), 0);
+        ASSERT_EQ(bytes.substr(head.size(), 2), std::string("\x02\x00", 2));
+        ASSERT_EQ(bytes.substr(bytes.size() - 2), std::string("\x06\x00", 2));
+        bytes[head.size()] = '\x01';
+        stream.LoadFromString(bytes.substr(0, bytes.size() - 2));
+    };
+    const std::string old = Queue("REG2", "PORT1");
+    History().PendingFile().OnBeforeWrite = nullptr;
+    std::unique_ptr<tHistoryEvent> read = History().GetPendingEvent(old);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->MachId, "REG2");
+    EXPECT_EQ(read->Reason, "");
+    ASSERT_TRUE(read->GetActn());
+}
+
 struct ChoiceCase {
     const char* name;
     std::vector<int> defRetryCounts; // of the port's events, in queue order
@@ -346,6 +375,7 @@ TEST_F(HistoryTest, FailAllPendingMovesEveryEventLeftByAnEarlierRunOnce) {
         std::unique_ptr<tHistoryEvent> h = History().GetHistoryEvent(id);
         EXPECT_EQ(h->Status, HisFailed);
         EXPECT_EQ(h->Mode, "History");
+        EXPECT_EQ(h->Reason, "Still pending when the program last ended");
         machines.push_back(h->MachId);
     }
     // From the last pending id to the first.

@@ -44,6 +44,7 @@ struct Script {
     std::vector<std::string> opened;  // machine id per OpenLink
     std::vector<std::string> actions; // machine id per DoActn
     std::vector<int> closed;          // CloseLink messages
+    std::vector<std::string> reasons; // CloseLink reasons
     int loggedOn = 0;
     QueueClock* clock = nullptr;
 };
@@ -65,8 +66,12 @@ public:
             throw ENoCommModule("The register model Test 100 has no link: it cannot be polled.");
         Answer();
     }
-    void CloseLink(int message) override { s.closed.push_back(message); }
+    void CloseLink(int message, const std::string& reason) override {
+        s.closed.push_back(message);
+        s.reasons.push_back(reason);
+    }
     void AddStatusLine(const std::string& text) override { s.lines.push_back(text); }
+    std::string LastLine() const override { return s.lines.empty() ? std::string() : s.lines.back(); }
     void FocusWindow() override {}
     // The busy timer fires at once, the clock moved on by its interval.
     void SetBusyTimer(bool enabled, int intervalMs) override {

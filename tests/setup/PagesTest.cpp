@@ -1,4 +1,6 @@
 #include "platform/install/InstallPaths.h"
+#include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
 #include "setup/ODInstall.h"
 #include "setup/SharpDataDivide.h"
 #include "setup/SharpcstmDialog.h"
@@ -23,11 +25,7 @@ class PagesTest : public SetupTest {
 protected:
     void SetUp() override {
         SetupTest::SetUp();
-        kit = root / "kit";
-        Put(kit / "ecrpoll", "#!/bin/sh\n");
-        Put(kit / "libtblscn.so", "lib");
-        Put(kit / "OD_readme.txt", "sharp readme");
-        Put(kit / "OD_QB_readme.txt", "qb readme");
+        kit = MakeKit();
         form = std::make_unique<TfrmODInstall>(kit);
         QObject::connect(form.get(), &TfrmODInstall::Finished, [this](int r) { result = r; });
     }
@@ -64,7 +62,10 @@ TEST_F(PagesTest, TheFirstPageLeadsAndHasNoPreviousButton) {
     ASSERT_NE(divide, nullptr);
     EXPECT_EQ(divide->windowTitle(), "Ondrel Data Divide");
     EXPECT_FALSE(divide->BackBtn->isHidden());
+    ui::test::ShowAndShoot(divide, "DataDividePage");
+    ui::test::ExpectTextFits(divide, "DataDividePage");
     divide->BackBtn->click();
+    ui::test::ExpectTextFits(first, "InstallerFirstPage");
     EXPECT_EQ(form->Wizard().CurrentPage(), first);
 }
 

@@ -31,6 +31,15 @@ protected:
         TempEnvTest::TearDown();
     }
     std::filesystem::path programs() const { return root / "programs"; }
+    // The kit's files a build puts beside the installer, small stand-ins; its folder.
+    std::filesystem::path MakeKit() const {
+        const std::filesystem::path kit = root / "kit";
+        Put(kit / "ecrpoll", "#!/bin/sh\n");
+        Put(kit / "libtblscn.so", "lib");
+        Put(kit / "OD_readme.txt", "sharp readme");
+        Put(kit / "OD_QB_readme.txt", "qb readme");
+        return kit;
+    }
     std::filesystem::path base() const { return root / "programs" / "Zentry SYSTEMS"; }
 
     // A small table of this engine.

@@ -1,4 +1,5 @@
 #include "core/framework/forms/MachSelctForm.h"
+#include "platform/ui/Captions.h"
 
 #include "core/framework/Machine.h"
 #include "core/framework/forms/QrMachine.h"
@@ -89,6 +90,7 @@ TfmMachSelct::TfmMachSelct(QWidget* owner, ui::FormContext* context)
     ui::ConnectGuarded(btnListing, &QPushButton::clicked, this, &TfmMachSelct::btnListingClick);
     ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, &TfmMachSelct::btnHelpClick);
     ui::ConnectGuarded(btnCancel, &QPushButton::clicked, this, &TfmMachSelct::btnCancelClick);
+    ui::KeepCaptionsWhole(*this);
 }
 
 std::vector<std::string> TfmMachSelct::Entries() const {

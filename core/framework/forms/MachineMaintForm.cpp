@@ -1,4 +1,5 @@
 #include "core/framework/forms/MachineMaintForm.h"
+#include "platform/ui/Captions.h"
 
 #include "core/framework/Ecr.h"
 #include "core/framework/Machine.h"
@@ -261,6 +262,7 @@ TfmMachineMaint::TfmMachineMaint(QWidget* owner, ui::FormContext* context)
     ui::ConnectGuarded(btnEditECR, &QPushButton::clicked, this, &TfmMachineMaint::btnEditECRClick);
     ui::ConnectGuarded(btnPrint, &QPushButton::clicked, this, &TfmMachineMaint::btnPrintClick);
     ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, &TfmMachineMaint::btnHelpClick);
+    ui::KeepCaptionsWhole(*this);
 }
 
 void TfmMachineMaint::FillFields() {

@@ -210,6 +210,8 @@ TQrEcrRptSharp750::TQrEcrRptSharp750(tEcrRpt* owner, const TQrLayoutDef& layout)
                                             QrPx(kPolledRegisterTop));
     lblConsolidation->Width = QrPx(kMiscWidth);
     lblConsolidation->Enabled = false;
+    ShiftPastCaption(*lblPolledRegister, {edtMiscData1, edtMiscData2, edtMiscData3});
+    lblConsolidation->Left = edtMiscData1->Left;
 
     const std::size_t n = layout.columns.size();
     const double width = n ? AvailableWidth() / static_cast<double>(n) : AvailableWidth();
@@ -265,6 +267,8 @@ TQrEcrRptSharp750::TQrEcrRptSharp750(tEcrRpt* owner, const TQrLayoutDef& layout)
 void TQrEcrRptSharp750::TitleBand1BeforePrint(TQrBand& band, bool& printBand) {
     TQrEcrRpt::TitleBand1BeforePrint(band, printBand);
     lblConsolidation->Enabled = AllPollsRow.FieldText("Misc Info 3") == "-1";
+    if (lblConsolidation->Enabled)
+        PlaceAfterTexts(*lblConsolidation, {edtMiscData1, edtMiscData2, edtMiscData3});
 }
 
 void TQrEcrRptSharp750::DetailBand1BeforePrint(TQrBand&, bool& printBand) {

@@ -1,6 +1,7 @@
 #include "shell/schedules/forms/CalendarForm.h"
 
 #include "platform/base/Messages.h"
+#include "platform/ui/Captions.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/QtText.h"
@@ -18,11 +19,14 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ecr {
 
 namespace {
+
+const char* const kDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
@@ -85,14 +89,22 @@ TfrmCalendar::TfrmCalendar(QWidget* owner) : QDialog(owner) {
     grdCalendarDays->setObjectName("grdCalendarDays");
     grdCalendarDays->horizontalHeader()->hide();
     grdCalendarDays->verticalHeader()->hide();
-    grdCalendarDays->horizontalHeader()->setDefaultSectionSize(30);
+    // A day is as wide as the widest weekday head in this font (at least the form's 30 pixels).
+    int dayWidth = 30;
+    for (const char* name : kDayNames)
+        dayWidth = std::max(dayWidth,
+                            grdCalendarDays->fontMetrics().horizontalAdvance(QString::fromLatin1(name)) + 12);
+    grdCalendarDays->horizontalHeader()->setDefaultSectionSize(dayWidth);
     grdCalendarDays->verticalHeader()->setDefaultSectionSize(24);
     grdCalendarDays->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdCalendarDays->setSelectionMode(QAbstractItemView::NoSelection);
     grdCalendarDays->setAcceptDrops(true);
     grdCalendarDays->setDragEnabled(false);
     grdCalendarDays->setContextMenuPolicy(Qt::CustomContextMenu);
-    grdCalendarDays->setFixedWidth(7 * 30 + 4);
+    // Seven days and the frame: Saturday is never under a scroll bar.
+    grdCalendarDays->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdCalendarDays->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdCalendarDays->setFixedWidth(7 * dayWidth + 2 * grdCalendarDays->frameWidth());
     for (int i = 0; i < 4; ++i) {
         pnlMonthName[size_t(i)] = new QLabel(grdCalendarDays->viewport());
         pnlMonthName[size_t(i)]->setObjectName(QString("pnlMonthName%1").arg(i + 1));
@@ -280,6 +292,7 @@ TfrmCalendar::TfrmCalendar(QWidget* owner) : QDialog(owner) {
         PaintCells();
         ShowScheme(scheme_);
     });
+    ui::KeepCaptionsWhole(*this);
 }
 
 TfrmCalendar::~TfrmCalendar() = default;
@@ -346,9 +359,8 @@ std::vector<std::string> TfrmCalendar::DayListIds() const {
 void TfrmCalendar::DrawWindow() {
     grid_ = LayoutCalendarGrid(Model.WindowStart);
     grdCalendarDays->clearContents();
-    static const char* names[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     for (int c = 0; c < 7; ++c) {
-        auto* item = new QTableWidgetItem(names[c]);
+        auto* item = new QTableWidgetItem(kDayNames[c]);
         item->setTextAlignment(Qt::AlignCenter);
         if (c == 0)
             item->setForeground(Qt::red);

@@ -9,7 +9,9 @@
 #include <QColor>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -36,6 +38,25 @@ void Parts(TDateTime d, int& h, int& m, int& s) {
 QColor ToQColor(int color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
+
+// A selected line keeps its status colour on the yellow of the selection (the
+// style's selected text, white, cannot be read on yellow).
+class TRunLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        const QColor text =
+            foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color() : QColor(Qt::black);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            option->palette.setColor(group, QPalette::Highlight, Qt::yellow);
+            option->palette.setColor(group, QPalette::HighlightedText, text);
+        }
+    }
+};
 
 } // namespace
 
@@ -94,7 +115,7 @@ TfmSchedule::TfmSchedule(QWidget* owner) : QWidget(owner, Qt::Window) {
     lbSchedule = new QListWidget(this);
     lbSchedule->setObjectName("lbSchedule");
     lbSchedule->setUniformItemSizes(true);
-    lbSchedule->setStyleSheet("QListWidget::item:selected { background: yellow; }");
+    lbSchedule->setItemDelegate(new TRunLineDelegate(lbSchedule));
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName("Panel2");

@@ -1,9 +1,10 @@
 // The help pages shipped beside the program, shown in the program's own help
 // window: every topic and context the program opens has its page, every link
 // of every page leads to a page, and the window follows them.
-#include "platform/ui/Help.h"
 #include "platform/ui/HelpWindow.h"
+#include "platform/ui/Help.h"
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
 
 #include "tests/support/TempEnv.h"
 
@@ -90,6 +91,7 @@ TEST_F(HelpWindowTest, HelpOpensInTheProgramsOwnWindowAndFollowsLinks) {
     EXPECT_EQ(window->windowTitle(), "Help - Machines");
     window->btnContents->click();
     ecr::ui::test::ShowAndShoot(window, "HelpPage");
+    ecr::ui::test::ExpectTextFits(window, "HelpPage");
     EXPECT_EQ(fs::path(window->brwPage->source().toLocalFile().toStdString()).filename(), "index.html");
 }
 

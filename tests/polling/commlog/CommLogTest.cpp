@@ -3,6 +3,7 @@
 #include "tests/core/framework/FrameworkFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include "core/framework/TableScan.h"
 #include "platform/db/Table.h"
 #include "polling/CommLog.h"
 
@@ -42,7 +43,7 @@ TEST(CommLogLines, SplitAndJoinKeepEveryLine) {
     EXPECT_EQ(JoinLogLines({"a", "", "b"}), "a\r\n\r\nb");
 }
 
-TEST(CommLogTableDef, TenFieldsAndThePrimaryKeyOnId) {
+TEST(CommLogTableDef, ElevenFieldsAndThePrimaryKeyOnId) {
     const TTableDef& def = CommLogTableDef();
     EXPECT_EQ(def.fileName, "CommLog.DB");
     EXPECT_EQ(def.languageDriver, "DBWINUS0");
@@ -57,6 +58,7 @@ TEST(CommLogTableDef, TenFieldsAndThePrimaryKeyOnId) {
         {"MachineNumber;Machine Number", 267, 1},
         {"MachineID;Machine ID", 257, 30},
         {"LogEntry", 262, 1},
+        {"Reason", 257, 255},
     };
     ASSERT_EQ(def.fields.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -129,6 +131,41 @@ TEST_F(CommLogRowTest, StartedRowIsThereBeforeTheEndAndSessionsGetTheirOwnRows) 
         EXPECT_EQ(t.FieldByName("Result").AsString(), isFirst ? "Success" : "Failed");
         EXPECT_EQ(t.FieldByName("Duration").AsString(), "0:01:00");
     }
+}
+
+// A log written before rows carried their reason gains the column on its next
+// opening and keeps its rows; a failed session's row names its reason.
+TEST_F(CommLogRowTest, AnOlderLogGainsTheReasonAndKeepsItsRows) {
+    TTableDef older = CommLogTableDef();
+    older.fields.pop_back();
+    ASSERT_EQ(older.fields.back().name, "LogEntry");
+    ASSERT_TRUE(CheckTableDefinition(dataDir, older));
+    {
+        TTable t;
+        t.SetDatabaseName(GetDataAlias());
+        t.SetTableName("CommLog.DB");
+        t.Open();
+        ASSERT_FALSE(t.FindField("Reason"));
+        t.Append();
+        t.FieldByName("MachineID").SetAsString("OLD");
+        t.FieldByName("Result").SetAsString("Successful");
+        t.Post();
+        t.Close();
+    }
+    TCommLogRow row;
+    row.Start(GetDataAlias(), {"Poll Reports", 1, 2, "NEW"});
+    row.End("Failed", {"6:42:47 PM Initiating Communications", "6:42:47 PM Line Lost: /dev/ttyUSB0"},
+            "6:42:47 PM Line Lost: /dev/ttyUSB0");
+
+    TTable t;
+    OpenCommLogTable(t, GetDataAlias());
+    ASSERT_EQ(t.RecordCount(), 2);
+    std::vector<std::string> rows;
+    for (t.First(); !t.Eof(); t.Next())
+        rows.push_back(t.FieldByName("MachineID").AsString() + "|" + t.FieldByName("Result").AsString() +
+                       "|" + t.FieldByName("Reason").AsString());
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"OLD|Successful|", "NEW|Failed|6:42:47 PM Line Lost: /dev/ttyUSB0"}));
 }
 
 TEST_F(CommLogRowTest, WithoutTheLibraryTheEngineCreatesTheTable) {

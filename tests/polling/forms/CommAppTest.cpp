@@ -1,5 +1,6 @@
-#include "tests/polling/forms/CommAppFixture.h"
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
+#include "tests/polling/forms/CommAppFixture.h"
 
 #include "core/framework/sharp/EcrSharp.h"
 #include "platform/base/Paths.h"
@@ -36,8 +37,10 @@ TEST_F(CommAppTest, QueuedEventRunsToSuccessfulWithReportHistoryAndLogRow) {
     // The window as the operator sees it while the report comes in.
     RunUntil([&] { return Windows().empty() || Windows()[0]->mmoProgress->toPlainText().contains("Reading Report"); },
              20000);
-    if (!Windows().empty())
+    if (!Windows().empty()) {
         ui::test::ShowAndShoot(Windows()[0], "Communicate");
+        ui::test::ExpectTextFits(Windows()[0], "Communicate");
+    }
     ASSERT_TRUE(RunToEnd());
 
     EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/" + std::to_string(kSuccessful) + "/2"});

@@ -1,8 +1,9 @@
 // The communication log viewer, "Preferences" and "Communications Setup",
 // driven offscreen by their named controls: the keys each dialog writes, the
 // "History.txt" lines, the viewer's rows, printouts and export.
-#include "tests/core/framework/FrameworkFixture.h"
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
+#include "tests/core/framework/FrameworkFixture.h"
 #include "tests/core/framework/forms/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -229,16 +230,17 @@ public:
 class LogViewerTest : public CommLogFormsTest {
 protected:
     void AddSession(const TCommLogStart& start, const std::string& result,
-                    const std::vector<std::string>& lines) {
+                    const std::vector<std::string>& lines, const std::string& reason = {}) {
         TCommLogRow row;
         row.Start(GetDataAlias(), start);
-        row.End(result, lines);
+        row.End(result, lines, reason);
     }
 };
 
 TEST_F(LogViewerTest, ShowsTheRowsAndTheCurrentEntry) {
     AddSession({"Poll Reports", 1, 2, "REG-A"}, "Success", {"line one", "line two"});
-    AddSession({"Receive Programs", 3, 4, "REG-B"}, "Failed", {"other"});
+    AddSession({"Receive Programs", 3, 4, "REG-B"}, "Failed", {"other", "6:42:47 PM Line Lost: /dev/ttyUSB0"},
+               "6:42:47 PM Line Lost: /dev/ttyUSB0");
     TfrmViewComLog form(nullptr, nullptr);
     EXPECT_EQ(form.windowTitle(), "View Comm Log");
     ASSERT_TRUE(form.tblLog.Active());
@@ -248,15 +250,18 @@ TEST_F(LogViewerTest, ShowsTheRowsAndTheCurrentEntry) {
     for (const ui::TGridColumn& c : form.grdTblLogs->Columns())
         heads.push_back(c.fieldName);
     EXPECT_EQ(heads, (std::vector<std::string>{"ID", "Result", "MachineID", "StoreNumber", "MachineNumber",
-                                               "CommType", "StartTime", "EndTime", "Duration"}));
+                                               "CommType", "StartTime", "EndTime", "Duration", "Reason"}));
     EXPECT_EQ(model->index(0, 2).data().toString(), "REG-A");
     EXPECT_EQ(model->index(1, 1).data().toString(), "Failed");
+    EXPECT_EQ(model->index(0, 9).data().toString(), "");
+    EXPECT_EQ(model->index(1, 9).data().toString(), "6:42:47 PM Line Lost: /dev/ttyUSB0");
     form.tblLog.First();
     EXPECT_EQ(form.mmoLog->toPlainText(), "line one\nline two");
     form.tblLog.Next();
-    EXPECT_EQ(form.mmoLog->toPlainText(), "other");
+    EXPECT_EQ(form.mmoLog->toPlainText(), "other\n6:42:47 PM Line Lost: /dev/ttyUSB0");
     form.tblLog.First();
     ui::test::ShowAndShoot(&form, "PollingLogs");
+    ui::test::ExpectTextFits(&form, "PollingLogs");
 }
 
 TEST_F(LogViewerTest, PrintLogPrintsOneLineALogLine) {
@@ -280,6 +285,8 @@ TEST_F(LogViewerTest, PrintLogPrintsOneLineALogLine) {
 TEST_F(LogViewerTest, LogTablePrintoutListsEveryRow) {
     AddSession({"Poll Reports", 1, 2, "REG-A"}, "Success", {"a"});
     AddSession({"Receive Programs", 3, 4, "REG-B"}, "Failed", {"b"});
+    AddSession({"Success With Retry Sched", 123456, 987654, "STORE 0123 REGISTER 04"}, "Success With Retry",
+               {"c"});
     TQrLogTable report(GetDataAlias());
     const std::vector<std::string> lines = report.TextLines();
     ASSERT_GE(lines.size(), 4u);
@@ -290,6 +297,8 @@ TEST_F(LogViewerTest, LogTablePrintoutListsEveryRow) {
     EXPECT_EQ(lines[2].substr(0, lines[2].find(" | Poll Reports")), "1 | Success | REG-A | 1 | 2");
     EXPECT_EQ(lines[3].substr(0, lines[3].find(" | Receive Programs")), "2 | Failed | REG-B | 3 | 4");
     EXPECT_EQ(lines[2].substr(lines[2].size() - 7), "0:00:00");
+    // Every head and value fits its column at the widest value printed.
+    ui::test::ExpectTextFits(report.Document(), "LogTable");
 
     // "Print Table" previews the same printout.
     TfrmViewComLog form(nullptr, nullptr);

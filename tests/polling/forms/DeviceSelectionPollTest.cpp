@@ -1,8 +1,9 @@
 // The serial device a user has: "Device Selection" gives COM 3 a pseudo-terminal
 // with the register simulator on its far end, the choice is stored beside
 // "modems.cfg", and a machine on "Direct to COM3" polls through it end to end.
-#include "tests/polling/forms/CommAppFixture.h"
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
+#include "tests/polling/forms/CommAppFixture.h"
 
 #include "core/framework/forms/GetCommPortForm.h"
 #include "platform/comm/ComPortConfig.h"
@@ -52,6 +53,7 @@ TEST_F(CommAppTest, ComThreeGivenAPseudoTerminalInDeviceSelectionPollsEndToEnd) 
                     for (int c = 0; c < 3; ++c)
                         shown.push_back(FromQ(com3->text(c)));
                     ui::test::ShowAndShoot(&dlg, "DeviceSelection");
+                    ui::test::ExpectTextFits(&dlg, "DeviceSelection");
                     dlg.btnOK->click();
                 }},
                 [&] {

@@ -1,8 +1,9 @@
 // The event windows: rows coloured by status, retry refused for events still in
 // the queue, retry back to the queue, delete, properties, and a port window's
 // cancel, all driven through the named controls.
-#include "tests/core/framework/forms/ModalDriver.h"
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
+#include "tests/core/framework/forms/ModalDriver.h"
 #include "tests/polling/QueueFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -125,6 +126,7 @@ TEST_F(HistoryMaintTest, HistoryRowsCarryTheirStatusColours) {
         EXPECT_EQ(Cell(f, row, TfmHistoryMaint::ColorColumn), std::to_string(cases[row].color));
     }
     ui::test::ShowAndShoot(&f, "History");
+    ui::test::ExpectTextFits(&f, "History");
 }
 
 TEST_F(HistoryMaintTest, RetryIsRefusedForEventsStillInTheQueue) {

@@ -2,6 +2,7 @@
 // platform, driven through their named controls.
 #include "AllPollsFixture.h"
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
 
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -78,12 +79,14 @@ TEST_F(BrowserTest, TheGridShowsEveryPollInItsColumnsAndStartsAtTheLast) {
     ASSERT_EQ(Model()->columnCount(), int(want.size()));
     for (size_t c = 0; c < want.size(); ++c) {
         EXPECT_EQ(Model()->headerData(int(c), Qt::Horizontal).toString().toStdString(), want[c].first);
+        // The layout's width, grown where the title or a value is wider in this font.
         if (want[c].second)
-            EXPECT_EQ(form->DBGrid1->columnWidth(int(c)), want[c].second) << want[c].first;
+            EXPECT_GE(form->DBGrid1->columnWidth(int(c)), want[c].second) << want[c].first;
     }
     EXPECT_EQ(Column(2), (std::vector<std::string>{"daily", "Zeta", "alpha", "Beta"}));
     EXPECT_EQ(form->tblLocalAllPolls.FieldByName("Poll Id").AsInteger(), ids.back());
     ui::test::ShowAndShoot(form.get(), "AllPolls");
+    ui::test::ExpectTextFits(form.get(), "AllPolls");
 }
 
 TEST_F(BrowserTest, TitleClicksSortByTheColumnsIndex) {

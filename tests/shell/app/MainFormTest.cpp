@@ -1,8 +1,9 @@
 // The main form: its menu tree and buttons by caption, the invisible shortcut
 // menu, commands of other shell parts reached through the command table, the
 // application-wide error message, the history window, activations.
-#include "tests/shell/app/AppFixture.h"
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
+#include "tests/shell/app/AppFixture.h"
 
 #include "tests/core/framework/forms/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -80,6 +81,7 @@ TEST_F(AppTest, MainMenuHoldsEveryItemUnderItsCaption) {
 TEST_F(AppTest, ButtonsAndShortcutsCarryTheirCaptionsAndKeys) {
     TfrmMainMenu& form = StartProgram();
     ui::test::ShowAndShoot(&form, "MainForm");
+    ui::test::ExpectTextFits(&form, "MainForm");
     struct Case {
         const char* name;
         const char* caption;

@@ -1,7 +1,8 @@
 // The calendar editor, the auto-schedule set forms and their list box, on the
 // offscreen platform.
-#include "tests/core/framework/forms/ModalDriver.h"
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
+#include "tests/core/framework/forms/ModalDriver.h"
 #include "tests/shell/schedules/SchedFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -256,6 +257,7 @@ TEST_F(CalendarFormTest, PlacingCuttingAndPastingDaysWritesTheFiles) {
                     EXPECT_EQ(cal.CellColor(2, 3), kCalendarWhite);
                     cal.DropFromSchedules(2, 3, "MORNING");
                     ui::test::ShowAndShoot(&cal, "Calendar");
+                    ui::test::ExpectTextFits(&cal, "Calendar");
                     EXPECT_EQ(cal.OpenDayIndex(), 0);
                     EXPECT_EQ(cal.CellColor(2, 3), kCalendarHighlight);
                     EXPECT_EQ(Texts(cal.lstSchedulesOnDay), (std::vector<std::string>{"MORNING"}));

@@ -6,11 +6,13 @@
 
 #include "core/forms/RadioGroup.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/testing/Shots.h"
 #include "shell/schedules/forms/RunWindow.h"
 #include "shell/schedules/forms/SchedForms.h"
 #include "shell/schedules/forms/SchedulesShell.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -113,6 +115,24 @@ TEST_F(SchedFormsTest, RunWindowStartsDueEventsAndKeepsTheirFinalColours) {
     EXPECT_EQ(w->LineColor(1), 128);
     w->SchEventCallBack(); // redraw without a schedule keeps the lines
     EXPECT_EQ(w->LineColor(0), 128 << 8);
+
+    // A selected line shows its colour on yellow, never the style's white.
+    w->lbSchedule->setCurrentRow(0);
+    ui::test::ShowAndShoot(w, "ScheduleRun");
+    const QImage image = w->lbSchedule->viewport()->grab().toImage();
+    const QRect line = w->lbSchedule->visualItemRect(w->lbSchedule->item(0));
+    int yellow = 0, green = 0, white = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y)
+        for (int x = line.left(); x <= line.right(); ++x) {
+            const QColor c = image.pixelColor(x * image.width() / w->lbSchedule->viewport()->width(),
+                                              y * image.height() / w->lbSchedule->viewport()->height());
+            yellow += c.red() > 200 && c.green() > 200 && c.blue() < 80;
+            green += c.green() > 90 && c.red() < 90 && c.blue() < 90;
+            white += c.red() > 240 && c.green() > 240 && c.blue() > 240;
+        }
+    EXPECT_GT(yellow, 0);
+    EXPECT_GT(green, 0);
+    EXPECT_EQ(white, 0);
 }
 
 TEST_F(SchedFormsTest, RunWindowCountsDownToTheNextEventAndSkipsAMissingMachine) {

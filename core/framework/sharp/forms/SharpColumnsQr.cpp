@@ -31,11 +31,17 @@ TQrEcrRptSharpColumns::TQrEcrRptSharpColumns(tEcrRpt* owner, const char* title, 
                                       QrPx(kPolledRegisterTop));
     lblConsol2->Width = QrPx(textWidth);
     lblConsol2->Enabled = false;
+    // "Polled Register:" never runs into the register's name.
+    std::vector<TQrControl*> line(registerTexts_.begin(), registerTexts_.end());
+    line.push_back(lblConsol2);
+    ShiftPastCaption(*lblPolledRegister, line);
 }
 
 void TQrEcrRptSharpColumns::TitleBand1BeforePrint(TQrBand& band, bool& printBand) {
     TQrEcrRpt::TitleBand1BeforePrint(band, printBand);
     lblConsol2->Enabled = AllPollsRow.FieldText("Misc Info 3") == "-1";
+    if (lblConsol2->Enabled)
+        PlaceAfterTexts(*lblConsol2, registerTexts_);
 }
 
 double TQrEcrRptSharpColumns::ColumnWidth(std::size_t n) const {

@@ -1,4 +1,5 @@
 #include "core/framework/sharp/forms/SharpPluGrd.h"
+#include "platform/ui/Captions.h"
 
 #include "core/framework/Globals.h"
 #include "platform/base/DateTime.h"
@@ -354,6 +355,7 @@ TFrmEcrPrgSharpPluGrd::TFrmEcrPrgSharpPluGrd(QWidget* owner, const TSharpPluGrdL
     ui::ConnectGuarded(btnListingExport, &QPushButton::clicked, this, [this] { btnListingExportClick(); });
     ui::ConnectGuarded(btnVerify, &QPushButton::clicked, this, [this] { btnVerifyClick(); });
     ui::ConnectGuarded(btnFillBlanks, &QPushButton::clicked, this, [this] { btnFillBlanksClick(); });
+    ui::KeepCaptionsWhole(*PnlCtrl);
 }
 
 TFrmEcrPrgSharpPluGrd::~TFrmEcrPrgSharpPluGrd() {

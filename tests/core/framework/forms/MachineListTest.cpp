@@ -6,6 +6,7 @@
 #include "platform/ui/Help.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,7 @@ TEST_F(MachineListTest, Screenshot) {
         Store(*NewMachine(id));
     TfmMachSelct& form = OpenList();
     ui::test::ShowAndShoot(&form, "MachineList");
+    ui::test::ExpectTextFits(&form, "MachineList");
     for (QWidget* w : form.findChildren<QPushButton*>())
         EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString() << " is not clipped";
 }

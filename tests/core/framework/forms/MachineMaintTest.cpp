@@ -5,6 +5,7 @@
 #include "core/framework/forms/EcrPrgOptsU.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +357,7 @@ TEST_F(MachineMaintTest, Screenshot) {
     m->DialStr = "9,5550100";
     TfmMachineMaint& f = Open(*m, 0, {"Downtown 01"});
     ui::test::ShowAndShoot(&f, "MachineMaintenance");
+    ui::test::ExpectTextFits(&f, "MachineMaintenance");
     for (QLabel* label : f.findChildren<QLabel*>())
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString() << " is clipped";
     for (QPushButton* b : f.findChildren<QPushButton*>())

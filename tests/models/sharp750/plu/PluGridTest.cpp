@@ -1,7 +1,6 @@
 // The PLU grid driven offscreen by its named controls: its columns and stamp
 // marks, new-record defaults, Verify, Fill Blanks and the listing export.
 #include "core/framework/EcrForms.h"
-#include "platform/ui/testing/Shots.h"
 #include "core/framework/Globals.h"
 #include "models/sharp750/Sharp750Plu.h"
 #include "models/sharp750/forms/EcrPrgSharp750PluGrd.h"
@@ -12,6 +11,8 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
+#include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
 #include "tests/models/sharp750/Sharp750TestSupport.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedMessages.h"
@@ -123,6 +124,7 @@ TEST_F(PluGridTest, ColumnsAndControls) {
         EXPECT_EQ(form->DBGrid1->Columns()[static_cast<size_t>(59 + i)].fieldName, stamps[i]);
     EXPECT_TRUE(form->StampColumnsReadOnly());
     ui::test::ShowAndShoot(form, "ProgrammingGrid");
+    ui::test::ExpectTextFits(form, "ProgrammingGrid");
 
     const struct {
         const char* name;
