@@ -70,9 +70,10 @@ const TRecordLayout* tEcrPrgSharp3300Dept::RecordLayout() const {
                           Bits(20, 4, 4, "Output KP Num 1"),
                           Flag(22, 0, "CHIT Receipt"),
                           Flag(22, 1, "Modified Output"),
-                          // Bits 2-7 go out as 0; the 770 keeps its third kitchen printer in bits 4-7.
-                          ZeroBits(22, 2, 6),
-                          Bits(22, 4, 4, "Output KP Num 3").DecodeOnly(),
+                          // Bits 2-3 go out as 0; the third kitchen printer the register
+                          // keeps in bits 4-7 (the 770's) goes back as it came.
+                          ZeroBits(22, 2, 2),
+                          Bits(22, 4, 4, "Output KP Num 3"),
                           Bin(24, 2, "Key Attribute"),
                           Bin(26, 2, "CVM CTRL CHAR"),
                           Bcd(28, 6, "Price").Scaled(2),
