@@ -172,8 +172,17 @@ void PutNumber(tEcrBuf& buf, int off, int len, double value, int decimals, const
     fu::NumToBcdStr(buf, off, len, false, units);
 }
 
-std::uint8_t FlagByteA(const TSharp450KeyOptions& o) {
-    std::uint8_t b = 0;
+// The byte of two hexadecimal characters at `off`; 0 where they are none.
+std::uint8_t HeldByte(const tEcrBuf& buf, int off) {
+    try {
+        return static_cast<std::uint8_t>(fu::HexStrToNum(buf, off, 2));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// The flag byte over `b`, the byte the key held: its bit 5 is no option and is kept.
+std::uint8_t FlagByteA(const TSharp450KeyOptions& o, std::uint8_t b) {
     for (int k = 0; k < 4; ++k)
         fu::SetBufBits(b, static_cast<std::uint8_t>(1 << k), static_cast<std::uint8_t>(~(1 << k)),
                        o.taxDelete[static_cast<std::size_t>(k)]);
@@ -241,18 +250,18 @@ TSharp450KeyOptions Sharp450ReadKeyOptions(int key, const std::string& options) 
     return o;
 }
 
-std::string Sharp450WriteKeyOptions(int key, const TSharp450KeyOptions& o) {
-    tEcrBuf buf = MakeEcrBuf(std::string(14, '0'), '0');
+std::string Sharp450WriteKeyOptions(int key, const TSharp450KeyOptions& o, const std::string& held) {
+    tEcrBuf buf = OptionBuf(held);
     switch (Sharp450KeyKind(key)) {
     case TSharp450KeyKind::Percent:
         PutNumber(buf, 0, 6, o.rate, 2, "Rate %");
         PutNumber(buf, 6, 6, o.halo, 2, "HALO %");
-        fu::NumToHexStr(buf, 12, 2, FlagByteA(o));
+        fu::NumToHexStr(buf, 12, 2, FlagByteA(o, HeldByte(buf, 12)));
         break;
     case TSharp450KeyKind::Discount:
         PutNumber(buf, 0, 6, o.amount, 3, "Amount");
         PutNumber(buf, 6, 2, static_cast<double>(o.haloWhole), 0, "HALO");
-        fu::NumToHexStr(buf, 8, 2, FlagByteA(o));
+        fu::NumToHexStr(buf, 8, 2, FlagByteA(o, HeldByte(buf, 8)));
         break;
     case TSharp450KeyKind::Conversion:
         PutNumber(buf, 0, 8, o.rate, 4, "Rate");
@@ -263,12 +272,11 @@ std::string Sharp450WriteKeyOptions(int key, const TSharp450KeyOptions& o) {
     case TSharp450KeyKind::Tender:
     case TSharp450KeyKind::TenderNoHalo: {
         // Characters 8 to 13 are never sent: the tender keys send 8.
-        buf.fill('\0');
+        std::fill(buf.begin() + 8, buf.begin() + 14, '\0');
         if (Sharp450KeyKind(key) == TSharp450KeyKind::Tender)
             PutNumber(buf, 0, 2, static_cast<double>(o.haloWhole), 0, "HALO");
-        else
-            PutChars(buf, 0, "00");
-        std::uint8_t t = 0;
+        // Bit 2 of the tender byte and bits 4-7 of the tax byte are no option: kept.
+        std::uint8_t t = HeldByte(buf, 2);
         fu::SetBufBits(t, 0x01, 0xFE, o.amountCompulsory);
         fu::SetBufBits(t, 0x02, 0xFD, !o.openDrawer);
         fu::SetBufBits(t, 0x08, 0xF7, o.vpCompulsory);
@@ -277,12 +285,11 @@ std::string Sharp450WriteKeyOptions(int key, const TSharp450KeyOptions& o) {
         fu::SetBufBits(t, 0x40, 0xBF, o.footerCompulsory);
         fu::SetBufBits(t, 0x80, 0x7F, o.slipCompulsory);
         fu::NumToHexStr(buf, 2, 2, t);
-        std::uint8_t tax = 0;
+        std::uint8_t tax = HeldByte(buf, 4);
         for (int k = 0; k < 4; ++k)
             fu::SetBufBits(tax, static_cast<std::uint8_t>(1 << k), static_cast<std::uint8_t>(~(1 << k)),
                            o.taxDelete[static_cast<std::size_t>(k)]);
         fu::NumToHexStr(buf, 4, 2, tax);
-        PutChars(buf, 6, "00");
         break;
     }
     case TSharp450KeyKind::CID:

@@ -54,9 +54,11 @@ struct TSharp450KeyOptions {
 
 // Reads the 14 option characters of a key (empty: all "0").
 TSharp450KeyOptions Sharp450ReadKeyOptions(int key, const std::string& options);
-// The 14 option characters of a key. Numbers are truncated toward zero at
-// their scale and written unsigned; a number with more digits than its field
-// is refused (EConvertError naming it) rather than cut.
-std::string Sharp450WriteKeyOptions(int key, const TSharp450KeyOptions& o);
+// The 14 option characters of a key, written over `held`, the characters the
+// key held (empty: all "0"): what no option carries (characters past the key's
+// fields, flag bits no option names) is kept as it was. Numbers are truncated
+// toward zero at their scale and written unsigned; a number with more digits
+// than its field is refused (EConvertError naming it) rather than cut.
+std::string Sharp450WriteKeyOptions(int key, const TSharp450KeyOptions& o, const std::string& held = {});
 
 } // namespace ecr
