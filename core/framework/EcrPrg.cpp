@@ -170,9 +170,7 @@ void tEcrPrg::TblToWorkFile(TWorkFile& workFile, bool newFile) {
             BufFromTbl(buf, blkNo, blkLen, table);
             BlkCnt = blkNo;
             BlkLen = blkLen;
-            if (sendAborted_)
-                throw EPrgTransferError("Got Exception Converting Data, Aborting");
-            if (BlkLen <= 0)
+            if (sendAborted_ || BlkLen <= 0)
                 break;
             if (BlkLen > kEcrBufSize)
                 throw EPrgTransferError("Block of " + std::to_string(BlkLen) +
@@ -180,6 +178,9 @@ void tEcrPrg::TblToWorkFile(TWorkFile& workFile, bool newFile) {
             workFile.AppendBlock(std::string(buf.data(), static_cast<size_t>(BlkLen)));
             buf.fill('\0');
         }
+        CheckSent(table);
+        if (sendAborted_)
+            throw EPrgTransferError("Got Exception Converting Data, Aborting");
         workFile.WriteCount();
     } catch (const std::exception& e) {
         std::string record = "?";
@@ -198,6 +199,8 @@ void tEcrPrg::TblToWorkFile(TWorkFile& workFile, bool newFile) {
         BlkLen = 0;
         if (dynamic_cast<const EUserAbort*>(&e))
             throw;
+        if (dynamic_cast<const ESendRefused*>(&e))
+            throw ESendRefused("Table " + PrgName() + " (" + PrgTableFileName() + "): " + e.what());
         throw EPrgTransferError("Table " + PrgName() + " (" + PrgTableFileName() + "), record " + record +
                                 ": " + e.what());
     }
@@ -265,6 +268,8 @@ void tEcrPrg::ReceiveWorkFile(TWorkFile& workFile, bool emptyFirst) {
 void tEcrPrg::AfterWorkFileToTbl(TWorkFile&) {}
 
 void tEcrPrg::CheckReceived(TDataSet&) {}
+
+void tEcrPrg::CheckSent(TDataSet&) {}
 
 tEcrPrgMaint::tEcrPrgMaint(tEcrPrg& prg, TTable& table) : TDataSource(&table), prg_(prg) {
     SetEnabled(true);

@@ -42,6 +42,13 @@ private:
 ECR_DECLARE_EXCEPTION(EInvalidProgramID, Exception);
 // A table that could not be written into or read from the work file.
 ECR_DECLARE_EXCEPTION(EPrgTransferError, Exception);
+// A send refused before anything went out: records of the table that do not
+// fit their fields. The message names them.
+class ESendRefused : public EPrgTransferError {
+public:
+    using EPrgTransferError::EPrgTransferError;
+    const char* className() const override { return "ESendRefused"; }
+};
 
 // A program id becomes part of the table's file name: it may hold letters,
 // digits, blanks, "-", "_" and "." but no path separator and no "..". Empty
@@ -142,6 +149,10 @@ public:
     // a table whose data arrived incomplete raises, and the receive fails with
     // the table as it was. Nothing in the base.
     virtual void CheckReceived(TDataSet& dataSet);
+    // Run once every block of a send is encoded, before the work file is
+    // complete: a table whose records could not all be encoded raises
+    // ESendRefused and nothing is sent. Nothing in the base.
+    virtual void CheckSent(TDataSet& dataSet);
 
     // Opens the maintenance form (GetFormClass) on the table and returns when it closes.
     virtual void Maintain();

@@ -180,7 +180,7 @@ constexpr int kTaxOff = 18;
 constexpr int kTLogOff = 88;
 constexpr const char* kTLog = "Record Num TLog";
 
-// Record Num TLog in hundreds, half to even, the last two digits kept.
+// Record Num TLog in hundreds, half to even (more than two digits are refused).
 int TLogHundreds(std::int64_t value) {
     if (value <= 0)
         return 0;
@@ -188,7 +188,7 @@ int TLogHundreds(std::int64_t value) {
     const std::int64_t r = value % 100;
     if (r > 50 || (r == 50 && q % 2 == 1))
         ++q;
-    return static_cast<int>(q % 100);
+    return static_cast<int>(q);
 }
 
 } // namespace
@@ -377,14 +377,14 @@ void tEcrPrgSharp3300Srv::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& 
     const int size = PrgRecSize();
     ClearSrvRecord(buf, rec, size);
     RecordLayout()->Encode(buf, rec, dataSet, LayoutContext());
-    EncodeSrvValues(Codecs(), buf, rec, dataSet, ValueFields(), true);
+    EncodeSrvValues(Codecs(), buf, rec, dataSet, ValueFields());
 
     // A combination no code stands for leaves the bits 0.
     const int tax = SharpTaxMethodCode(SrvIntOf(dataSet, "Tax 4 Method"), SrvIntOf(dataSet, "Tax 3 Method"),
                                        SrvIntOf(dataSet, "Tax 1 2 Method"));
     if (tax >= 0)
         BitsToBuf(buf, rec + kTaxOff, 0, 4, tax);
-    EncodeSharp750SrvCodes(Codecs(), buf, rec, dataSet, true);
+    EncodeSharp750SrvCodes(Codecs(), buf, rec, dataSet);
 
     const TField& tlog = dataSet.FieldByName(kTLog);
     BcdNumToBuf(buf, rec + kTLogOff, 2, false, TLogHundreds(tlog.IsNull() ? 0 : tlog.AsLargeInt()));

@@ -118,7 +118,7 @@ void tEcrPrgSharp3300AttributeTbl::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blk
     try {
         int k = 0;
         while (k < perBlock) {
-            BufFromRec(buf, dataSet, k, off);
+            EncodeSendRecord(buf, dataSet, k, off);
             ++k;
             dataSet.Next();
             if (dataSet.Eof())
@@ -131,9 +131,8 @@ void tEcrPrgSharp3300AttributeTbl::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blk
         BinNumToBuf(buf, 0, 4, static_cast<int64_t>(kBlockChars / 2) * (blkNo - 2));
         BinNumToBuf(buf, 4, 4, k / 2);
         BinNumToBuf(buf, 8, 2, lastSeen ? 1 : 0);
-    } catch (const std::exception&) {
-        ShowMessage(kConvertAbortMessage);
-        AbortSend();
+    } catch (const std::exception& e) {
+        RefuseSend(&dataSet, e);
         blkLen = 0;
         return;
     }
@@ -218,7 +217,7 @@ void tEcrPrgSharp3300DirectKey::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen
         // A block never carries keys of the next screen.
         while (k < perBlock && !dataSet.Eof() &&
                dataSet.FieldByName("Screen Num").AsInteger() == ScreenCounter) {
-            BufFromRec(buf, dataSet, k, off);
+            EncodeSendRecord(buf, dataSet, k, off);
             ++k;
             dataSet.Next();
         }
@@ -226,9 +225,8 @@ void tEcrPrgSharp3300DirectKey::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen
         BinNumToBuf(buf, 0, 4, 0);
         BinNumToBuf(buf, 4, 2, k);
         BinNumToBuf(buf, 6, 2, dataSet.Eof() ? 1 : 0);
-    } catch (const std::exception&) {
-        ShowMessage(kConvertAbortMessage);
-        AbortSend();
+    } catch (const std::exception& e) {
+        RefuseSend(&dataSet, e);
         blkLen = 0;
         return;
     }
@@ -242,7 +240,7 @@ void tEcrPrgSharp3300DirectKey::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) 
 }
 
 void tEcrPrgSharp3300DirectKey::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    const TImageCodecs& codecs = LowDigitsCodecs();
+    const TImageCodecs& codecs = Codecs();
     const int rec = off;
     off += PrgRecSize();
     codecs.BinNumToBuf(buf, rec, 2, dataSet.FieldByName("Key Num").AsInteger());
@@ -392,7 +390,7 @@ void tEcrPrgSharp3300Keyboard::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen,
         int k = 0;
         while (k < perBlock && !dataSet.Eof()) {
             ++phase_;
-            BufFromRec(buf, dataSet, k, off);
+            EncodeSendRecord(buf, dataSet, k, off);
             ++k;
             if (phase_ % 2 == 0)
                 dataSet.Next();
@@ -401,9 +399,8 @@ void tEcrPrgSharp3300Keyboard::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen,
         BinNumToBuf(buf, 0, 4, 495 * (blkNo - 2));
         BinNumToBuf(buf, 4, 4, 5 * k);
         BinNumToBuf(buf, 8, 2, dataSet.Eof() ? 1 : 0);
-    } catch (const std::exception&) {
-        ShowMessage(kConvertAbortMessage);
-        AbortSend();
+    } catch (const std::exception& e) {
+        RefuseSend(&dataSet, e);
         blkLen = 0;
         return;
     }

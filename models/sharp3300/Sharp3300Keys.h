@@ -166,8 +166,7 @@ private:
                        .countBytes = 4,
                        .blockChars = kBlockChars,
                        .length = Sharp3300FuncKeyLength,
-                       .lastKey = kSharp3300FuncKeyCount,
-                       .abortMessage = kConvertAbortMessage};
+                       .lastKey = kSharp3300FuncKeyCount};
     std::string work_;
     int received_ = 0;
     bool cut_ = false;

@@ -23,11 +23,9 @@ std::string TwoDigitName(const char* word, int n) {
     return name;
 }
 
-// Encodes the layout with numbers cut to their low digits.
-void EncodeLowDigits(const tEcrPrgSharp3300& prg, tEcrBuf& buf, TDataSet& dataSet, int& off) {
-    TLayoutContext ctx = prg.LayoutContext();
-    ctx.codecs = &LowDigitsCodecs();
-    prg.RecordLayout()->Encode(buf, off, dataSet, ctx);
+// Encodes the layout.
+void EncodeLayout(const tEcrPrgSharp3300& prg, tEcrBuf& buf, TDataSet& dataSet, int& off) {
+    prg.RecordLayout()->Encode(buf, off, dataSet, prg.LayoutContext());
     off += prg.PrgRecSize();
 }
 
@@ -249,7 +247,7 @@ const TRecordLayout* tEcrPrgSharp3300ComboMealTbl::RecordLayout() const {
 }
 
 void tEcrPrgSharp3300ComboMealTbl::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    EncodeLowDigits(*this, buf, dataSet, off);
+    EncodeLayout(*this, buf, dataSet, off);
 }
 
 // ---- presets ---------------------------------------------------------------
@@ -326,7 +324,7 @@ const TRecordLayout* tEcrPrgSharp3300Preset::RecordLayout() const {
 }
 
 void tEcrPrgSharp3300Preset::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    EncodeLowDigits(*this, buf, dataSet, off);
+    EncodeLayout(*this, buf, dataSet, off);
 }
 
 // ---- PLU menus -------------------------------------------------------------
@@ -355,8 +353,8 @@ const TRecordLayout* tEcrPrgSharp3300PLUMenu::HandCodedFields() const {
 
 void tEcrPrgSharp3300PLUMenu::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
     const int recOff = off;
-    EncodeLowDigits(*this, buf, dataSet, off);
-    const TImageCodecs& codecs = LowDigitsCodecs();
+    EncodeLayout(*this, buf, dataSet, off);
+    const TImageCodecs& codecs = Codecs();
     for (int i = 1; i <= kEntries; ++i) {
         const int at = recOff + 2 + 6 * (i - 1);
         TField& plu = dataSet.FieldByName("PLU " + std::to_string(i));

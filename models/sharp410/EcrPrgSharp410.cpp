@@ -90,7 +90,6 @@ void tEcrPrgSharp410::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet
          // A record longer than a block still travels, one a block.
          .capacity = [this] { return std::max(MaxRecsInBlk(), 1); },
          .head = kSendHead,
-         .abortMessage = kSharp410ConvertAbortMessage,
          .clearBuffer = true});
 }
 

@@ -7,9 +7,6 @@
 
 namespace ecr {
 
-// The message of a send that failed while building a data block.
-inline constexpr const char* kSharp410ConvertAbortMessage = "Got Exception Converting Data, Aborting";
-
 // The base of every Sharp 410 and 420 programming table.
 //
 // Send: block 0 is the 56-character "/HDR1/" header (a file program's with

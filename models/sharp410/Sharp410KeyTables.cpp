@@ -51,13 +51,17 @@ void tEcrPrgSharp410Stream::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TD
         sent_ = 0;
         try {
             for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
-                std::string line = EncodeLine(dataSet);
+                std::string line;
+                try {
+                    line = EncodeLine(dataSet);
+                } catch (const std::exception& e) {
+                    NoteSendFailure(dataSet, e);
+                }
                 line.resize(static_cast<std::size_t>(LineChars()), '0');
                 stream_ += line;
             }
-        } catch (const std::exception&) {
-            ShowMessage(kSharp410ConvertAbortMessage);
-            AbortSend();
+        } catch (const std::exception& e) {
+            RefuseSend(nullptr, e);
             stream_.clear();
             blkLen = 0;
             return;

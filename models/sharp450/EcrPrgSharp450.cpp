@@ -82,7 +82,6 @@ void tEcrPrgSharp450::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet
                    {.writeHeader = [this](tEcrBuf& b) { return WriteHeaderBlock(b); },
                     .capacity = [this] { return MaxRecsInBlk(); },
                     .head = kSendHead,
-                    .abortMessage = kSharp450ConvertAbortMessage,
                     .clearBuffer = true});
 }
 

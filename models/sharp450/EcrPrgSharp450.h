@@ -7,9 +7,6 @@
 
 namespace ecr {
 
-// The message of a send that failed while building a data block.
-inline constexpr const char* kSharp450ConvertAbortMessage = "Got Exception Converting Data, Aborting";
-
 // The base of every Sharp 450 programming table (the file-allocation table
 // aside).
 //
@@ -54,8 +51,6 @@ public:
     static constexpr TSendBlockHead kSendHead{.lengthChars = 2, .extraIn = TRamExtraIn::Length};
     // The length of a data block's count fields: 8, plus E for a RAM program.
     int DataHeaderChars() const { return 8 + ExtraBytes(); }
-    // AbortSend for the family sends that build their own blocks.
-    void AbortBlockSend() { AbortSend(); }
 
 private:
     void LoadFileHeader();

@@ -91,16 +91,23 @@ void Sharp450ChangesOnlyBlock(tEcrPrgSharp450& prg, const TSharp450ChangeRefs& r
             const bool changed = !modified.IsNull() && Sharp450RowChanged(modified.AsDateTime(), refs);
             if (changed || (alsoSend && alsoSend(dataSet))) {
                 int off = start + k * recSize;
-                prg.BufFromRec(buf, dataSet, k, off);
+                prg.EncodeSendRecord(buf, dataSet, k, off);
                 ++k;
             }
             dataSet.Next();
         }
+        const auto wanted = [&](TDataSet& row) {
+            const TField& m = row.FieldByName("DtModified");
+            return (!m.IsNull() && Sharp450RowChanged(m.AsDateTime(), refs)) || (alsoSend && alsoSend(row));
+        };
+        if (prg.RefuseRestOfSend(dataSet, wanted)) {
+            blkLen = 0;
+            return;
+        }
         ++blkNo;
         blkLen = prg.FinishDataBlock(buf, blkNo, k, dataSet.Eof());
-    } catch (const std::exception&) {
-        ShowMessage(kSharp450ConvertAbortMessage);
-        prg.AbortBlockSend();
+    } catch (const std::exception& e) {
+        prg.RefuseSend(&dataSet, e);
         blkLen = 0;
     }
 }

@@ -104,9 +104,8 @@ void tEcrPrgSharp450FunctionKey::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLe
         BinNumToBuf(buf, 4, extra + 2, PrgRecSize() / 2);
         BinNumToBuf(buf, extra + 6, 2, dataSet.Eof() ? 1 : 0);
         blkLen = pos;
-    } catch (const std::exception&) {
-        ShowMessage(kSharp450ConvertAbortMessage);
-        AbortBlockSend();
+    } catch (const std::exception& e) {
+        RefuseSend(&dataSet, e);
         blkLen = 0;
     }
 }

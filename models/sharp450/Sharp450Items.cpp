@@ -101,16 +101,19 @@ void tEcrPrgSharp450ItemBase::AppendSendBlock(tEcrBuf& buf, int& blkNo, int& blk
                 break;
             for (int c = 0; c < copies && k < most; ++c) {
                 int off = start + k * recSize;
-                BufFromRec(buf, dataSet, k, off);
+                EncodeSendRecord(buf, dataSet, k, off);
                 ++k;
             }
             dataSet.Next();
         }
+        if (RefuseRestOfSend(dataSet)) {
+            blkLen = 0;
+            return;
+        }
         ++blkNo;
         blkLen = FinishDataBlock(buf, blkNo, k, dataSet.Eof());
-    } catch (const std::exception&) {
-        ShowMessage(kSharp450ConvertAbortMessage);
-        AbortBlockSend();
+    } catch (const std::exception& e) {
+        RefuseSend(&dataSet, e);
         blkLen = 0;
     }
 }

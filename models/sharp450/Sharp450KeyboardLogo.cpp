@@ -90,7 +90,7 @@ std::string tEcrPrgSharp450GraphicLogo1::StreamImage(TDataSet& dataSet) {
     std::string stream;
     stream.reserve(static_cast<std::size_t>(lines) * kLineChars);
     for (int line = 1; line <= lines; ++line)
-        stream += dataSet.Locate("Line", {TVariant(line)}) ? GroupImage(dataSet) : white;
+        stream += dataSet.Locate("Line", {TVariant(line)}) ? SentGroupImage(dataSet) : white;
     return stream;
 }
 

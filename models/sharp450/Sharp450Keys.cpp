@@ -35,9 +35,8 @@ void tEcrPrgSharp450Streamed::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, 
         ++blkNo;
         blkLen = FinishDataBlock(buf, blkNo, static_cast<int>(part.size()),
                                  from + part.size() >= sendStream_.size());
-    } catch (const std::exception&) {
-        ShowMessage(kSharp450ConvertAbortMessage);
-        AbortBlockSend();
+    } catch (const std::exception& e) {
+        RefuseSend(&dataSet, e);
         blkLen = 0;
     }
 }
@@ -45,8 +44,17 @@ void tEcrPrgSharp450Streamed::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, 
 std::string tEcrPrgSharp450Streamed::StreamImage(TDataSet& dataSet) {
     std::string stream;
     for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
-        stream += GroupImage(dataSet);
+        stream += SentGroupImage(dataSet);
     return stream;
+}
+
+std::string tEcrPrgSharp450Streamed::SentGroupImage(TDataSet& dataSet) {
+    try {
+        return GroupImage(dataSet);
+    } catch (const std::exception& e) {
+        NoteSendFailure(dataSet, e);
+        return std::string(static_cast<std::size_t>(std::max(GroupSize(), 0)), '0');
+    }
 }
 
 void tEcrPrgSharp450Streamed::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {

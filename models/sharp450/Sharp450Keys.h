@@ -24,6 +24,9 @@ protected:
     virtual std::string GroupImage(TDataSet& dataSet) = 0;
     // The whole stream of a send: the images of the rows in key order.
     virtual std::string StreamImage(TDataSet& dataSet);
+    // GroupImage of the current row; a row that does not encode is noted for the
+    // send's refusal and gives a group of "0".
+    std::string SentGroupImage(TDataSet& dataSet);
     // Fills the appended row from one group; `number` counts the groups from 1.
     virtual void GroupToRec(TDataSet& dataSet, const std::string& image, int number) = 0;
 

@@ -153,17 +153,20 @@ void tEcrPrgSharp550::FillDataBlock(tEcrBuf& buf, int& blkNo, int& blkLen, TData
                 continue;
             }
             int off = 8 + k * recSize;
-            BufFromRec(buf, dataSet, k, off);
+            EncodeSendRecord(buf, dataSet, k, off);
             ++k;
             if (KeepRecsTogether() || real <= 0 || (maxRecs * (blkNo - 1) + k) % real == 0)
                 dataSet.Next();
         }
+        if (RefuseRestOfSend(dataSet, [&](TDataSet& row) { return !chosen || chosen(*this, row); })) {
+            blkLen = 0;
+            return;
+        }
         WriteBlockPrefix(buf, blkNo, k, dataSet.Eof());
         ++blkNo;
         blkLen = 8 + k * recSize;
-    } catch (const std::exception&) {
-        ShowMessage(kSharp550ConvertAbort);
-        AbortSend();
+    } catch (const std::exception& e) {
+        RefuseSend(&dataSet, e);
         blkLen = 0;
     }
 }

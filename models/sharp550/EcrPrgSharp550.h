@@ -10,9 +10,6 @@ namespace ecr {
 
 class TTable;
 
-// The message of a send that failed while building a data block.
-inline constexpr const char* kSharp550ConvertAbort = "Got Exception Converting Data, Aborting";
-
 // The base of every Sharp 550 programming table.
 //
 // Send: block 0 is the 56-character "/HDR1/" header (a file program's from the

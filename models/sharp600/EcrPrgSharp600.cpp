@@ -15,7 +15,6 @@ namespace ecr {
 
 namespace {
 
-constexpr const char* kConvertAbortMessage = "Got Exception Converting Data, Aborting";
 constexpr int kFileSlots = 80; // "Field 00" .. "Field 79"
 
 } // namespace
@@ -154,7 +153,6 @@ void tEcrPrgSharp600::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet
                    {.writeHeader = [this](tEcrBuf& b) { return WriteHeaderBlock(b); },
                     .capacity = [this] { return RecsInSendArea(*this, kSendArea); },
                     .head = {.lengthChars = 4, .extraIn = TRamExtraIn::Neither},
-                    .abortMessage = kConvertAbortMessage,
                     .checkRange = true});
 }
 

@@ -121,19 +121,22 @@ void tEcrPrgSharp600DeptCO::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TD
         while (!ds.Eof() && k < limit) {
             if (Changed(ds)) {
                 int off = start + k * recSize;
-                BufFromRec(buf, ds, k, off);
+                EncodeSendRecord(buf, ds, k, off);
                 ++k;
             }
             ds.Next();
+        }
+        if (RefuseRestOfSend(ds, [this](TDataSet& row) { return Changed(row); })) {
+            blkLen = 0;
+            return;
         }
         ++blkNo;
         BinNumToBuf(buf, 0, 4, 0);
         BinNumToBuf(buf, 4, 2, k);
         BinNumToBuf(buf, 6, 2, ds.Eof() ? 1 : 0);
         blkLen = start + k * recSize;
-    } catch (const std::exception&) {
-        ShowMessage("Got Exception Converting Data, Aborting");
-        AbortSend();
+    } catch (const std::exception& e) {
+        RefuseSend(&ds, e);
         blkLen = 0;
     }
 }

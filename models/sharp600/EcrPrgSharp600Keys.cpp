@@ -196,7 +196,7 @@ void tEcrPrgSharp600CustomerSls::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLe
         secondKind_ = false;
         while (!ds.Eof() && k < limit) {
             int off = start + k * recSize;
-            BufFromRec(buf, ds, k, off);
+            EncodeSendRecord(buf, ds, k, off);
             ++k;
             if (secondKind_)
                 ds.Next();
@@ -208,10 +208,9 @@ void tEcrPrgSharp600CustomerSls::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLe
         BinNumToBuf(buf, 4, 2, k);
         BinNumToBuf(buf, 6, 2, ds.Eof() ? 1 : 0);
         blkLen = start + k * recSize;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         secondKind_ = false;
-        ShowMessage("Got Exception Converting Data, Aborting");
-        AbortSend();
+        RefuseSend(&ds, e);
         blkLen = 0;
     }
 }

@@ -36,10 +36,11 @@ const TRecordLayout kPluFixed("PLU/UPC", {
                                              Bcd(20, 2, "Commission"),
                                              Bits(22, 0, 4, "Tare Tbl Num"),
                                              Bits(22, 4, 2, "Scale"),
-                                             // Read as the upper digit, written into bits 4-5
-                                             // (a decode-only field encodes as zero: it goes first).
+                                             // Read as the upper digit and written back into all
+                                             // of its bits 4-7, so a received value goes back as it
+                                             // came (a decode-only field encodes as zero: it goes first).
                                              Bcd(26, 1, "Price Shift").DecodeOnly(),
-                                             Bits(26, 4, 2, "Price Shift").EncodeOnly(),
+                                             Bits(26, 4, 4, "Price Shift").EncodeOnly(),
                                              Bcd(28, 14, "Coupon PLU"),
                                              Flag(42, 0, "Condiment Entry"),
                                              Flag(42, 1, "Condiment Type"),
@@ -261,7 +262,7 @@ void tEcrPrgSharp600PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
         const double amount = i == 1 && sale ? *sale : (f.IsNull() ? 0.0 : f.AsFloat());
         const std::int64_t units =
             ToScaled(std::fabs(amount), 2, i == 1 ? TRounding::Truncate : TRounding::HalfEven);
-        BcdNumToBuf(buf, at, 6, false, units % 1000000);
+        BcdNumToBuf(buf, at, 6, false, units);
     }
     // Price names: the text, one 0x00 when shorter, then blanks.
     const int p = rec + 104 + slot3;
@@ -289,10 +290,10 @@ void tEcrPrgSharp600PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
             const bool fractional = !srv->IsEmpty() && srv->FieldByName("Fractional Quantity").AsBoolean();
             const TField& stock = field("Stock");
             const double s = stock.IsNull() ? 0.0 : stock.AsFloat();
-            BcdNumToBuf(buf, c, 8, true, ToScaled(s, fractional ? 3 : 0) % 10000000);
+            BcdNumToBuf(buf, c, 8, true, ToScaled(s, fractional ? 3 : 0));
             const TField& minimum = field("Minimum Stock");
             BcdNumToBuf(buf, c + 8, 8, false,
-                        ToScaled(std::fabs(minimum.IsNull() ? 0.0 : minimum.AsFloat()), 1) % 100000000);
+                        ToScaled(std::fabs(minimum.IsNull() ? 0.0 : minimum.AsFloat()), 1));
         }
         c += 16;
     }
@@ -467,19 +468,22 @@ void tEcrPrgSharp600PLUAppend::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen,
                 break;
             for (int n = 0; n < copies; ++n) {
                 int off = start + k * recSize;
-                BufFromRec(buf, ds, k, off);
+                EncodeSendRecord(buf, ds, k, off);
                 ++k;
             }
             ds.Next();
+        }
+        if (RefuseRestOfSend(ds)) {
+            blkLen = 0;
+            return;
         }
         ++blkNo;
         BinNumToBuf(buf, 0, 4, 0);
         BinNumToBuf(buf, 4, 2, k);
         BinNumToBuf(buf, 6, 2, ds.Eof() ? 1 : 0);
         blkLen = start + k * recSize;
-    } catch (const std::exception&) {
-        ShowMessage("Got Exception Converting Data, Aborting");
-        AbortSend();
+    } catch (const std::exception& e) {
+        RefuseSend(&ds, e);
         blkLen = 0;
     }
 }

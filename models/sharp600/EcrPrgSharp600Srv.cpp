@@ -67,8 +67,9 @@ int tEcrPrgSharp600Srv::BiasedBitsFromBuf(const tEcrBuf& buf, int off, int first
 void tEcrPrgSharp600Srv::BiasedBitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int bias,
                                          int value) {
     const int v = value >= 1 ? value + bias : 0;
-    if ((static_cast<long long>(v) << firstBit) > 0xFF)
-        throw ERangeError("Range check error");
+    // A value beyond its bits is refused, not cut to its low bits.
+    if (v >= (1 << bitCount) || (static_cast<long long>(v) << firstBit) > 0xFF)
+        throw ERangeError(std::to_string(v) + " does not fit " + std::to_string(bitCount) + " bits");
     const int mask = ((1 << bitCount) - 1) << firstBit;
     const int byte = static_cast<int>(BinNumFromBuf(buf, off, 2));
     BinNumToBuf(buf, off, 2, (byte & ~mask) | ((v << firstBit) & mask));
@@ -143,7 +144,7 @@ void tEcrPrgSharp600Srv::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
             BiasedBitsToBuf(buf, at, f.firstBit, f.bitCount, f.bias, intOf(f.name));
             break;
         case Bcd2:
-            BcdNumToBuf(buf, at, 2, false, std::max(0, intOf(f.name)) % 100);
+            BcdNumToBuf(buf, at, 2, false, std::max(0, intOf(f.name)));
             break;
         case Stamp: {
             const int v = intOf(f.name);

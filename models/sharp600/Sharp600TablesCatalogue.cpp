@@ -121,34 +121,4 @@ void Sharp600StampReceived(TDataSet& ds) {
     ds.FieldByName("DtDeleted").SetAsDateTime(0);
 }
 
-void Sharp600BcdToBuf(tEcrBuf& buf, int off, int len, bool isSigned, std::int64_t value) {
-    const int digits = isSigned ? len - 1 : len;
-    std::uint64_t magnitude =
-        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::uint64_t limit = 1;
-    for (int i = 0; i < digits && limit <= magnitude; ++i)
-        limit *= 10;
-    if (limit <= magnitude)
-        magnitude %= limit;
-    NumToBcdStr(buf, off, len, isSigned, isSigned && value < 0 ? -static_cast<std::int64_t>(magnitude)
-                                                                : static_cast<std::int64_t>(magnitude));
-}
-
-void Sharp600BitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int value) {
-    if (value < 0 || (static_cast<long long>(value) << firstBit) > 255)
-        throw ERangeError("Range check error");
-    BitsToHexStr(buf, off, firstBit, bitCount, value & ((1 << bitCount) - 1));
-}
-
-void Sharp600BinToBuf(tEcrBuf& buf, int off, int len, std::int64_t value) {
-    const auto bits = static_cast<std::uint64_t>(value);
-    if (len == 1) {
-        NumToHexStr(buf, off, len, static_cast<std::int64_t>(bits & 15));
-        return;
-    }
-    const int bytes = len / 2;
-    const std::uint64_t kept = bytes >= 8 ? bits : bits & ((std::uint64_t{1} << (8 * bytes)) - 1);
-    NumToHexStr(buf, off, len, static_cast<std::int64_t>(kept & 0x7FFFFFFFFFFFFFFFull));
-}
-
 } // namespace ecr

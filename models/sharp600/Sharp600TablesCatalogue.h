@@ -23,31 +23,13 @@ TDateTime Sharp600MinuteStamp(int minutes);
 // so that rows just received count as unchanged for a Changes Only send.
 void Sharp600StampReceived(TDataSet& dataSet);
 
-// The 600 tables' codecs where the register cuts rather than refuses: decimal
-// fields drop the digits beyond their width and write a magnitude without a
-// sign place as it is; a bit group keeps the value's low bits (a value that
-// does not fit the byte once shifted is still a range error).
-void Sharp600BcdToBuf(tEcrBuf& buf, int off, int len, bool isSigned, std::int64_t value);
-void Sharp600BitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int value);
-// A hexadecimal field keeps the value's low bytes (one digit: its low four bits).
-void Sharp600BinToBuf(tEcrBuf& buf, int off, int len, std::int64_t value);
-
 // A 600 programming table whose constants come from Sharp600TablesCatalogue
 // (the row of its class or of its nearest registered ancestor below
-// tEcrPrgSharp600; then from the 600 catalogue, then the inherited values), with
-// the cutting codecs.
+// tEcrPrgSharp600; then from the 600 catalogue, then the inherited values). A
+// value too wide for its field refuses the send, as in every table.
 template <class Base>
 class TSharp600Listed : public TSharpSpecPrg<FindSharp600TableSpec, tEcrPrgSharp600, Base, Base> {
 public:
-    void BcdNumToBuf(tEcrBuf& buf, int off, int len, bool isSigned, int64_t value) override {
-        Sharp600BcdToBuf(buf, off, len, isSigned, value);
-    }
-    void BitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int value) override {
-        Sharp600BitsToBuf(buf, off, firstBit, bitCount, value);
-    }
-    void BinNumToBuf(tEcrBuf& buf, int off, int len, int64_t value) override {
-        Sharp600BinToBuf(buf, off, len, value);
-    }
     // Characters of the record that no field covers travel as "0".
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override {
         const int size = this->PrgRecSize();

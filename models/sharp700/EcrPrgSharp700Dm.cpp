@@ -117,8 +117,8 @@ void tEcrPrgSharp700PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
     int p = rec + kFixedPart;
     for (int i = 1; i <= kPrices && i * kPriceChars <= priceArea; ++i) {
         const std::int64_t units = ToScaled(FloatOf(ds.FieldByName("Price " + std::to_string(i))), 2);
-        // The decimal codec keeps the digits that fit.
-        BcdNumToBuf(buf, p + (i - 1) * kPriceChars, kPriceChars, false, units % 1000000);
+        // A price too wide for its digits is refused, as every value is.
+        BcdNumToBuf(buf, p + (i - 1) * kPriceChars, kPriceChars, false, units);
     }
     p += priceArea;
     const int nameChars = NameChars(nameArea);
@@ -134,8 +134,8 @@ void tEcrPrgSharp700PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
     }
     p += nameArea;
     if (stockSlot == kStockChars) {
-        BcdNumToBuf(buf, p, 8, true, ToScaled(FloatOf(ds.FieldByName("Stock")), 0) % 10000000);
-        BcdNumToBuf(buf, p + 8, 8, false, ToScaled(FloatOf(ds.FieldByName("Minimum Stock")), 1) % 100000000);
+        BcdNumToBuf(buf, p, 8, true, ToScaled(FloatOf(ds.FieldByName("Stock")), 0));
+        BcdNumToBuf(buf, p + 8, 8, false, ToScaled(FloatOf(ds.FieldByName("Minimum Stock")), 1));
         p += kStockChars;
     }
     off = p;

@@ -34,8 +34,7 @@ TSendBlockRules tEcrPrgSharp750::SendRules() {
     // never runs past the buffer.
     return {.writeHeader = [this](tEcrBuf& b) { return WriteHeaderBlock(b); },
             .capacity = [this] { return RecsPerSentBlock(); },
-            .head = {.lengthChars = 2, .extraIn = TRamExtraIn::Offset},
-            .abortMessage = kConvertAbortMessage};
+            .head = {.lengthChars = 2, .extraIn = TRamExtraIn::Offset}};
 }
 
 void tEcrPrgSharp750::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {

@@ -7,9 +7,6 @@
 
 namespace ecr {
 
-// The message of a send that failed while building a data block.
-inline constexpr const char* kConvertAbortMessage = "Got Exception Converting Data, Aborting";
-
 // The base of every Sharp 750 programming table, also when the 3300, 770, 600
 // or 700 models create 750 tables: every model-dependent number comes from the
 // owning model, except the 750's own data area of a sent block.

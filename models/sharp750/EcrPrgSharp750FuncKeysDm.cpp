@@ -107,20 +107,40 @@ bool SendFuncKeyBlock(TFuncKeySend& send, tEcrPrgSharp& prg, const std::function
         return true;
     }
     int off = send.prefix;
+    // One option character, written at `at` unless it is negative; a key whose
+    // option does not fit is noted and the send goes on.
+    const auto step = [&](int at) {
+        const int length = send.length(send.key);
+        if (send.charIndex < length) {
+            try {
+                const char c = SharpFuncKeyOptionChar(rows, send.charIndex, send.key);
+                if (at >= 0)
+                    buf[static_cast<size_t>(at)] = c;
+            } catch (const std::exception& e) {
+                prg.NoteSendFailure(rows, e);
+            }
+            ++send.charIndex;
+        }
+        if (send.charIndex >= length) {
+            rows.Next();
+            send.charIndex = 0;
+            ++send.key;
+            send.ended = rows.Eof() || (send.lastKey > 0 && send.key > send.lastKey);
+        }
+    };
     try {
         while (!send.ended && off < send.prefix + send.blockChars) {
             const int length = send.length(send.key);
-            if (send.charIndex < length) {
-                buf[static_cast<size_t>(off)] = SharpFuncKeyOptionChar(rows, send.charIndex, send.key);
+            step(off);
+            if (length > 0)
                 ++off;
-                ++send.charIndex;
-            }
-            if (send.charIndex >= length) {
-                rows.Next();
-                send.charIndex = 0;
-                ++send.key;
-                send.ended = rows.Eof() || (send.lastKey > 0 && send.key > send.lastKey);
-            }
+        }
+        if (!prg.SendFailures().Empty()) {
+            while (!send.ended)
+                step(-1);
+            prg.RefuseIfFailed();
+            blkLen = 0;
+            return false;
         }
         const int data = off - send.prefix;
         prg.BinNumToBuf(buf, 0, 4, send.sent / 2);
@@ -130,8 +150,8 @@ bool SendFuncKeyBlock(TFuncKeySend& send, tEcrPrgSharp& prg, const std::function
         ++blkNo;
         blkLen = off;
         return true;
-    } catch (const std::exception&) {
-        ShowMessage(send.abortMessage);
+    } catch (const std::exception& e) {
+        prg.RefuseSend(&rows, e);
         blkLen = 0;
         return false;
     }

@@ -42,16 +42,16 @@ struct TFuncKeySend {
     int blockChars = 0;           // data characters a block holds at most
     int (*length)(int) = nullptr; // characters the row of key n sends
     int lastKey = 0;              // the stream ends after this key; 0: after the last row
-    const char* abortMessage = "";
-    int charIndex = 0; // of the current row
-    int key = 1;       // of the current row
-    int sent = 0;      // data characters of the earlier blocks
+    int charIndex = 0;            // of the current row
+    int key = 1;                  // of the current row
+    int sent = 0;                 // data characters of the earlier blocks
     bool ended = false;
 };
 // Block 0 the header `header` writes; then blocks of the prefix ("oooo" byte
 // offset, the byte count, "01" on the last block) and the rows' option
-// characters; 0 after the last. A character that is no hexadecimal digit
-// shows the abort message and gives a block of 0 and false: the send is to be aborted.
+// characters; 0 after the last. A character that is no hexadecimal digit is
+// noted as its key's failure (the send goes on and is refused at its end); any
+// other error gives a block of 0 and false: the send is to be aborted.
 [[nodiscard]] bool SendFuncKeyBlock(TFuncKeySend& send, tEcrPrgSharp& prg,
                                     const std::function<int(tEcrBuf&)>& header, tEcrBuf& buf, int& blkNo,
                                     int& blkLen, TDataSet& rows);
@@ -124,8 +124,7 @@ private:
                        .countBytes = 2,
                        .blockChars = kBlockData,
                        .length = Sharp750FuncKeyLength,
-                       .lastKey = 0,
-                       .abortMessage = kConvertAbortMessage};
+                       .lastKey = 0};
     // Receive: the option characters of the two data blocks and the read position.
     std::string work_;
     int readPos_ = 0;

@@ -15,15 +15,6 @@ std::int64_t KeepLowDigits(std::int64_t value, int digits) {
     return value % limit;
 }
 
-void TLowDigitsCodecs::BcdNumToBuf(tEcrBuf& buf, int off, int len, bool isSigned, std::int64_t value) const {
-    TImageCodecs::BcdNumToBuf(buf, off, len, isSigned, KeepLowDigits(value, isSigned ? len - 1 : len));
-}
-
-const TImageCodecs& LowDigitsCodecs() {
-    static const TLowDigitsCodecs codecs;
-    return codecs;
-}
-
 namespace {
 
 constexpr const char* kLongCodes[] = {"Reg Code", "PGM 1 Code", "Auto Key PGM Code", "OP XZ Code", "X1 Code",
@@ -80,13 +71,6 @@ TTableDef tEcrPrgSharp750Preset::TableDefinition() const {
     def.fields.push_back({"Hourly Rept Memory Type", pxLogical});
     def.fields.push_back({"Hourly Report Start Time", pxLongInt});
     return def; // no index
-}
-
-void tEcrPrgSharp750Preset::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    TLayoutContext ctx = LayoutContext();
-    ctx.codecs = &LowDigitsCodecs();
-    RecordLayout()->Encode(buf, off, dataSet, ctx);
-    off += PrgRecSize();
 }
 
 } // namespace ecr

@@ -3,14 +3,6 @@
 
 namespace ecr {
 
-// Decimal digits that keep only the low digits a field has room for, where
-// the register's own codec would refuse a value that does not fit.
-class TLowDigitsCodecs : public TImageCodecs {
-public:
-    TLowDigitsCodecs() : TImageCodecs(TTextCodes::Program) {}
-    void BcdNumToBuf(tEcrBuf& buf, int off, int len, bool isSigned, std::int64_t value) const override;
-};
-const TImageCodecs& LowDigitsCodecs();
 // `value` cut to its `digits` low decimal digits (sign kept).
 std::int64_t KeepLowDigits(std::int64_t value, int digits);
 
@@ -23,8 +15,6 @@ public:
     std::vector<std::string> SecretFields() const override { return {"Reg Code", "PGM 1 Code", "Auto Key PGM Code", "OP XZ Code", "X1 Code", "Z1 Code", "X2 Code", "Z2 Code", "Start Up Code", "Save Secret Code"}; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
-    // The codes keep their low digits ("Save Secret Code" 123 is sent as "23").
-    void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
 };
 
 } // namespace ecr

@@ -379,11 +379,10 @@ void DecodeSharp750SrvCodes(const TImageCodecs& codecs, const tEcrBuf& buf, int 
         }
 }
 
-void EncodeSharp750SrvCodes(const TImageCodecs& codecs, tEcrBuf& buf, int rec, TDataSet& dataSet,
-                            bool keepLowBits) {
+void EncodeSharp750SrvCodes(const TImageCodecs& codecs, tEcrBuf& buf, int rec, TDataSet& dataSet) {
     const int stamp = SrvIntOf(dataSet, kStampLogo);
     const int stored = stamp == 4 ? 5 : std::max(stamp, 0);
-    codecs.BitsToBuf(buf, rec + kStampLogoOff, 0, 3, keepLowBits ? stored & 7 : stored);
+    codecs.BitsToBuf(buf, rec + kStampLogoOff, 0, 3, stored);
 
     const int glu = SrvIntOf(dataSet, kGluSystem) == kGluPblu ? kGluCode : kGluCode + 2;
     const TField& compulsory = dataSet.FieldByName(kGluCompulsory);
@@ -418,7 +417,7 @@ void tEcrPrgSharp750Srv::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& o
     ClearSrvRecord(buf, off, size);
     RecordLayout()->Encode(buf, off, dataSet, LayoutContext());
     EncodeSrvValues(Codecs(), buf, off, dataSet, ValueBits());
-    EncodeSharp750SrvCodes(Codecs(), buf, off, dataSet, false);
+    EncodeSharp750SrvCodes(Codecs(), buf, off, dataSet);
     off += size;
 }
 

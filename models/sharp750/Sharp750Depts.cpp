@@ -166,19 +166,24 @@ void tEcrPrgSharp750DeptCO::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TD
         while (!dataSet.Eof() && count < cap) {
             if (dataSet.FieldByName("DtModified").AsDateTime() > since) {
                 int off = length + recSize * count;
-                BufFromRec(buf, dataSet, count, off);
+                EncodeSendRecord(buf, dataSet, count, off);
                 ++count;
             }
             dataSet.Next();
+        }
+        if (RefuseRestOfSend(dataSet, [since](TDataSet& ds) {
+                return ds.FieldByName("DtModified").AsDateTime() > since;
+            })) {
+            blkLen = 0;
+            return;
         }
         ++blkNo;
         length += recSize * count;
         BinNumToBuf(buf, 0, 4, 0);
         BinNumToBuf(buf, 4, 2, count);
         BinNumToBuf(buf, 6, 2, dataSet.Eof() ? 1 : 0);
-    } catch (const std::exception&) {
-        ShowMessage(kConvertAbortMessage);
-        AbortSend();
+    } catch (const std::exception& e) {
+        RefuseSend(&dataSet, e);
         blkLen = 0;
         return;
     }

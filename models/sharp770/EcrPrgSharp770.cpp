@@ -62,8 +62,7 @@ int tEcrPrgSharp770::WriteHeaderBlock(tEcrBuf& buf) {
 TSendBlockRules tEcrPrgSharp770::SendRules() {
     return {.writeHeader = [this](tEcrBuf& b) { return WriteHeaderBlock(b); },
             .capacity = [this] { return SendCapacity(); },
-            .head = kSendHead,
-            .abortMessage = kSharp770ConvertAbort};
+            .head = kSendHead};
 }
 
 void tEcrPrgSharp770::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {

@@ -8,9 +8,6 @@
 
 namespace ecr {
 
-// The message of a send that failed while building a data block.
-inline constexpr const char* kSharp770ConvertAbort = "Got Exception Converting Data, Aborting";
-
 // The base of every Sharp 770 programming table but the file-allocation table.
 //
 // Send: block 0 is the "/HDR1/" header (a file program's from the model's

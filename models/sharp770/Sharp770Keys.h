@@ -74,12 +74,8 @@ private:
     // A row beyond the 69 keys sends one character.
     static int SentLength(int keyNumber);
 
-    TFuncKeySend send_{.prefix = 10,
-                       .countBytes = 4,
-                       .blockChars = kBlockData,
-                       .length = SentLength,
-                       .lastKey = 0,
-                       .abortMessage = kSharp770ConvertAbort};
+    TFuncKeySend send_{
+        .prefix = 10, .countBytes = 4, .blockChars = kBlockData, .length = SentLength, .lastKey = 0};
     std::string work_;
 };
 

@@ -87,9 +87,8 @@ const TRecordLayout* tEcrPrgSharp770Server::RecordLayout() const {
     static const TRecordLayout layout("Server770", {
                                                        Bcd(0, 4, "Server Code"),
                                                        Bcd(4, 4, "Secret Code"),
-                                                       // Read as four bits, sent as three.
-                                                       Bits(8, 0, 4, "Drawer Num").DecodeOnly(),
-                                                       Bits(8, 0, 3, "Drawer Num").EncodeOnly(),
+                                                       // The register fills four bits; all four go back.
+                                                       Bits(8, 0, 4, "Drawer Num"),
                                                        Bits(10, 5, 2, "Compulsory"),
                                                        Bcd(12, 8, "GLU Start"),
                                                        Bcd(20, 8, "Drive Start"),

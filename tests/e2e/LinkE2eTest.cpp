@@ -993,6 +993,42 @@ TEST_P(LinkE2e, ConsolidatedReport) {
 INSTANTIATE_TEST_SUITE_P(Models, LinkE2e, testing::ValuesIn(ModelClasses()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// ---- What the register holds goes back as it came -------------------------------------------
+
+// The 770's Server record keeps the drawer in four bits: a drawer of 8 or more
+// received from the register goes back to it as it came.
+class LinkE2eHeld : public LinkE2e {};
+
+TEST_P(LinkE2eHeld, AServerDrawerOfEightOrMoreGoesBackAsItCame) {
+    tEcrPrg* prg = Model().FindPrgByClass("tEcrPrgSharp770Server");
+    ASSERT_TRUE(prg);
+    TTable& t = prg->OpenPrgTable();
+    t.EmptyTable();
+    t.Append();
+    t.FieldByName("Server Code").SetAsInteger(1);
+    t.FieldByName("Drawer Num").SetAsInteger(7);
+    t.Post();
+    t.Close();
+    std::vector<std::string> image = OwnImage(*prg);
+    ASSERT_GE(image.size(), 2u);
+    ASSERT_EQ(image[1].substr(16, 2), "07"); // the record after the block's offset, count and end mark
+    image[1].replace(16, 2, "09");
+    sim->setImage(sim::Hex(prg->PrgCode(), 2), "*", image);
+    Empty(*prg);
+    ASSERT_TRUE(Receive(*prg)) << Lines();
+    TTable& back = prg->OpenPrgTable();
+    EXPECT_EQ(TableRows(back, {"Drawer Num"}), std::vector<std::string>{"Drawer Num=9"});
+    back.Close();
+    ASSERT_TRUE(Send(*prg)) << Lines();
+    ASSERT_EQ(sim->downloads().size(), 1u);
+    const std::vector<std::string>& sent = sim->downloads()[0].blocks;
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + 1, sent.end()),
+              std::vector<std::string>(image.begin() + 1, image.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sharp770, LinkE2eHeld, testing::Values(std::string("tEcrSharp770")),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
 // ---- Faults, one department table a model family --------------------------------------------
 
 class LinkE2eFaults : public LinkE2e {

@@ -79,6 +79,28 @@ public:
     // byte offset counts recsPerBlock records a block (0: MaxRecsInBlk).
     void WriteSendBlockHead(tEcrBuf& buf, int blkNo, int records, bool last, const TSendBlockHead& head,
                             int recsPerBlock = 0);
+    // A send encodes the whole table before anything goes out; the records that
+    // do not encode are noted here and refuse the send (CheckSent).
+    void TblToWorkFile(TWorkFile& workFile, bool newFile = true) override;
+    const TSendFailures& SendFailures() const { return sendFailures_; }
+    // Encodes the current row as record `index` at `off` through BufFromRec. A
+    // row that does not encode is noted (SendFailures) and `off` moves past the
+    // record: the send goes on, so that its refusal names every failing row.
+    void EncodeSendRecord(tEcrBuf& buf, TDataSet& dataSet, int index, int& off);
+    // Notes the current row's failure (or, without a data set, the table's) and
+    // refuses the send at once (RefuseIfFailed).
+    void RefuseSend(TDataSet* dataSet, const std::exception& e);
+    // Notes a failure of the current row and lets the send go on.
+    void NoteSendFailure(TDataSet& dataSet, const std::exception& e) { sendFailures_.Note(dataSet, e); }
+    // At the table's end: when rows failed, shows their one message (a progress
+    // line on the unattended road), ends the send and answers true.
+    bool RefuseIfFailed();
+    // After a block in which rows failed: the rest of the table (from the
+    // current row, those `wanted` accepts) is encoded too, into a scratch
+    // buffer, so that every failing row is named; then the send is refused
+    // (RefuseIfFailed). False, and nothing done, when no row failed.
+    bool RefuseRestOfSend(TDataSet& dataSet, const std::function<bool(TDataSet&)>& wanted = {});
+
     // Steps over the blocks before the first data block and to the first row;
     // false when the send has nothing more this call (blkLen is then 0 at the
     // table's end).
@@ -92,15 +114,20 @@ protected:
     void SendTableBlock(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet,
                         const TSendBlockRules& rules);
     // One data block: the rows from the current one that `wanted` accepts (all
-    // without it) encoded by BufFromRec from character 8 + ExtraBytes, until the
-    // block holds its capacity or the table ends, then the block's leading
-    // fields. A record that cannot be encoded shows the abort message, ends the
-    // send and sets the length 0.
+    // without it) encoded by EncodeSendRecord from character 8 + ExtraBytes,
+    // until the block holds its capacity or the table ends, then the block's
+    // leading fields. Any other error refuses the send (RefuseSend).
     void SendDataBlock(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet, const TSendBlockRules& rules,
                        const std::function<bool(TDataSet&)>& wanted = {});
 
+    // After the last block: RefuseIfFailed, then a refused send raises
+    // ESendRefused with its message.
+    void CheckSent(TDataSet& dataSet) override;
+
 private:
     std::unique_ptr<TImageCodecs> codecs_;
+    TSendFailures sendFailures_;
+    std::string refusal_; // the message of a refused send, once shown
 };
 
 } // namespace ecr

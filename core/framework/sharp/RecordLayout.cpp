@@ -177,7 +177,7 @@ int TRecordLayout::Size(const TFieldWidths* widths) const {
 }
 
 void TRecordLayout::fail(const TLayoutEntry& e, TDataSet& ds, const TLayoutContext& ctx,
-                         const std::string& why) const {
+                         const std::string& why, std::vector<TFieldFault> faults) const {
     int recNo = ctx.recordNo;
     if (recNo < 0 && ds.Active()) {
         try {
@@ -191,7 +191,7 @@ void TRecordLayout::fail(const TLayoutEntry& e, TDataSet& ds, const TLayoutConte
         where += ": record " + std::to_string(recNo);
     const std::string field =
         e.name.empty() ? "at offset " + std::to_string(e.field.offset) : "field \"" + e.name + "\"";
-    throw ELayoutFieldError(where + ", " + field + ": " + why);
+    throw ELayoutFieldError(where + ", " + field + ": " + why, std::move(faults));
 }
 
 void TRecordLayout::Decode(const tEcrBuf& buf, int recOff, TDataSet& ds, const TLayoutContext& ctx) const {
@@ -252,6 +252,8 @@ void TRecordLayout::Decode(const tEcrBuf& buf, int recOff, TDataSet& ds, const T
 void TRecordLayout::Encode(tEcrBuf& buf, int recOff, TDataSet& ds, const TLayoutContext& ctx) const {
     const TImageCodecs& c = *ctx.codecs;
     const auto placed = place(ctx.widths);
+    std::vector<TFieldFault> faults;
+    const TLayoutEntry* firstFault = nullptr;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const TLayoutEntry& e = entries_[i];
         const TLayoutField& d = e.field;
@@ -306,8 +308,22 @@ void TRecordLayout::Encode(tEcrBuf& buf, int recOff, TDataSet& ds, const TLayout
         } catch (const ELayoutFieldError&) {
             throw;
         } catch (const std::exception& ex) {
-            fail(e, ds, ctx, ex.what());
+            // The record's other fields are still tried, so that one refusal
+            // names every field that does not fit.
+            std::string value;
+            try {
+                if (!e.name.empty() && d.side != TLayoutSide::DecodeOnly)
+                    value = ds.FieldByName(e.name).AsString();
+            } catch (const std::exception&) {
+            }
+            if (!firstFault)
+                firstFault = &e;
+            faults.push_back({e.name, value, ex.what()});
         }
+    }
+    if (firstFault) {
+        const std::string why = faults.front().why;
+        fail(*firstFault, ds, ctx, why, std::move(faults));
     }
 }
 

@@ -17,9 +17,27 @@ class TField;
 // Widths of the 48 fields of a register file's record, in characters.
 using TFieldWidths = std::array<std::int16_t, 48>;
 
-// A record field that cannot be encoded or decoded; the message names the
-// layout, the record and the field.
-ECR_DECLARE_EXCEPTION(ELayoutFieldError, Exception);
+// One field of a record that could not be encoded or decoded: its name (empty
+// for zero bits and fillers), the table field's value as text and why.
+struct TFieldFault {
+    std::string field;
+    std::string value;
+    std::string why;
+};
+
+// A record that cannot be encoded or decoded. The message names the layout, the
+// record and the first failing field; faults() lists every failing field (an
+// encode goes on past a failing field, a decode stops at the first).
+class ELayoutFieldError : public Exception {
+public:
+    explicit ELayoutFieldError(const std::string& message, std::vector<TFieldFault> faults = {})
+        : Exception(message), faults_(std::move(faults)) {}
+    const char* className() const override { return "ELayoutFieldError"; }
+    const std::vector<TFieldFault>& faults() const { return faults_; }
+
+private:
+    std::vector<TFieldFault> faults_;
+};
 
 // The codecs a layout reads and writes its fields with. The Sharp table and
 // report bases pass their own (virtual) codecs; the defaults are the free ones.
@@ -243,7 +261,8 @@ public:
     // Decodes the record at `recOff` into the data set's current record (which
     // the caller has put into insert or edit mode).
     void Decode(const tEcrBuf& buf, int recOff, TDataSet& ds, const TLayoutContext& ctx = {}) const;
-    // Encodes the data set's current record at `recOff`.
+    // Encodes the data set's current record at `recOff`. Every field is written
+    // that can be; when any cannot, ELayoutFieldError lists them all.
     void Encode(tEcrBuf& buf, int recOff, TDataSet& ds, const TLayoutContext& ctx = {}) const;
 
 private:
@@ -253,7 +272,7 @@ private:
     };
     std::vector<Placed> place(const TFieldWidths* widths) const;
     [[noreturn]] void fail(const TLayoutEntry& e, TDataSet& ds, const TLayoutContext& ctx,
-                           const std::string& why) const;
+                           const std::string& why, std::vector<TFieldFault> faults = {}) const;
 
     std::string name_;
     std::vector<TLayoutEntry> entries_;

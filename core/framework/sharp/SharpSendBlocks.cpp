@@ -4,6 +4,7 @@
 #include "platform/base/Messages.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,6 +29,65 @@ int RamHeadLimit(const tEcrPrgSharp& prg, const TSendBlockHead& head) {
 }
 
 } // namespace
+
+std::string SendRecordKey(TDataSet& dataSet) {
+    try {
+        if (auto* table = dynamic_cast<TTable*>(&dataSet)) {
+            std::string key;
+            for (int i = 0; i < table->IndexFieldCount(); ++i) {
+                const TField& f = table->IndexFields(i);
+                if (!key.empty())
+                    key += ", ";
+                key += f.FieldName() + " " + f.AsString();
+            }
+            if (!key.empty())
+                return key;
+        }
+        return "Record " + std::to_string(dataSet.RecNo());
+    } catch (const std::exception&) {
+        return "Record ?";
+    }
+}
+
+void TSendFailures::Note(TDataSet& dataSet, const std::exception& e) {
+    const std::string key = SendRecordKey(dataSet);
+    if (const auto* layout = dynamic_cast<const ELayoutFieldError*>(&e);
+        layout && !layout->faults().empty()) {
+        for (const TFieldFault& fault : layout->faults())
+            Add({key, fault.field, fault.value, fault.why});
+        return;
+    }
+    Add({key, {}, {}, e.what()});
+}
+
+void TSendFailures::NoteTable(const std::exception& e) {
+    Add({{}, {}, {}, e.what()});
+}
+
+void TSendFailures::Add(TSendFailure failure) {
+    for (const TSendFailure& f : failures_)
+        if (f.key == failure.key && f.field == failure.field && f.value == failure.value &&
+            f.why == failure.why)
+            return;
+    failures_.push_back(std::move(failure));
+}
+
+std::string TSendFailures::Message() const {
+    std::string text = kConvertAbortMessage;
+    const int listed = std::min<int>(kListed, static_cast<int>(failures_.size()));
+    for (int i = 0; i < listed; ++i) {
+        const TSendFailure& f = failures_[static_cast<std::size_t>(i)];
+        std::string line = f.key;
+        if (!f.field.empty())
+            line += (line.empty() ? "" : ", ") + f.field + ": " + f.value;
+        else
+            line += (line.empty() ? "" : ": ") + f.why;
+        text += "\n" + line;
+    }
+    if (static_cast<int>(failures_.size()) > listed)
+        text += "\nand " + std::to_string(failures_.size() - static_cast<std::size_t>(listed)) + " more";
+    return text;
+}
 
 int RecsInSendArea(const tEcrPrg& prg, int dataArea) {
     const int recSize = prg.PrgRecSize();
@@ -55,8 +115,11 @@ void tEcrPrgSharp::WriteSendBlockHead(tEcrBuf& buf, int blkNo, int records, bool
 
 void tEcrPrgSharp::SendTableBlock(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet,
                                   const TSendBlockRules& rules) {
-    if (blkNo == 0)
+    if (blkNo == 0) {
+        sendFailures_.Clear();
+        refusal_.clear();
         blkLen = rules.writeHeader(buf);
+    }
     if (AdvanceToData(blkNo, blkLen, dataSet))
         SendDataBlock(buf, blkNo, blkLen, dataSet, rules);
 }
@@ -69,6 +132,7 @@ bool tEcrPrgSharp::AdvanceToData(int& blkNo, int& blkLen, TDataSet& dataSet) {
     if (blkNo == GetFirstBlkNo() - 1)
         dataSet.First();
     if (dataSet.Eof()) {
+        RefuseIfFailed();
         blkLen = 0;
         return false;
     }
@@ -93,19 +157,75 @@ void tEcrPrgSharp::SendDataBlock(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet
                 int off = start + k * recSize;
                 if (rules.checkRange && off + recSize > kEcrBufSize)
                     throw ERangeError("Record " + std::to_string(k + 1) + " runs past the block");
-                BufFromRec(buf, dataSet, k, off);
+                EncodeSendRecord(buf, dataSet, k, off);
                 ++k;
             }
             dataSet.Next();
         }
+        if (RefuseRestOfSend(dataSet, wanted)) {
+            blkLen = 0;
+            return;
+        }
         ++blkNo;
         WriteSendBlockHead(buf, blkNo, k, dataSet.Eof(), rules.head, offsetRecs);
         blkLen = start + k * recSize;
-    } catch (const std::exception&) {
-        ShowMessage(rules.abortMessage);
-        AbortSend();
+    } catch (const std::exception& e) {
+        RefuseSend(&dataSet, e);
         blkLen = 0;
     }
+}
+
+void tEcrPrgSharp::TblToWorkFile(TWorkFile& workFile, bool newFile) {
+    sendFailures_.Clear();
+    refusal_.clear();
+    tEcrPrg::TblToWorkFile(workFile, newFile);
+}
+
+void tEcrPrgSharp::EncodeSendRecord(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) {
+    const int start = off;
+    try {
+        BufFromRec(buf, dataSet, index, off);
+    } catch (const std::exception& e) {
+        sendFailures_.Note(dataSet, e);
+        off = std::min(start + std::max(PrgRecSize(), 0), kEcrBufSize);
+    }
+}
+
+bool tEcrPrgSharp::RefuseRestOfSend(TDataSet& dataSet, const std::function<bool(TDataSet&)>& wanted) {
+    if (sendFailures_.Empty())
+        return false;
+    tEcrBuf scratch{};
+    for (; !dataSet.Eof(); dataSet.Next()) {
+        if (wanted && !wanted(dataSet))
+            continue;
+        int off = 0;
+        EncodeSendRecord(scratch, dataSet, 0, off);
+    }
+    return RefuseIfFailed();
+}
+
+void tEcrPrgSharp::RefuseSend(TDataSet* dataSet, const std::exception& e) {
+    if (dataSet && dataSet->Active() && !dataSet->Eof())
+        sendFailures_.Note(*dataSet, e);
+    else
+        sendFailures_.NoteTable(e);
+    RefuseIfFailed();
+}
+
+bool tEcrPrgSharp::RefuseIfFailed() {
+    if (sendFailures_.Empty())
+        return false;
+    refusal_ = sendFailures_.Message();
+    sendFailures_.Clear();
+    ShowMessage(refusal_);
+    AbortSend();
+    return true;
+}
+
+void tEcrPrgSharp::CheckSent(TDataSet&) {
+    RefuseIfFailed();
+    if (!refusal_.empty())
+        throw ESendRefused(refusal_);
 }
 
 } // namespace ecr

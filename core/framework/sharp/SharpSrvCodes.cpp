@@ -33,13 +33,10 @@ void DecodeSrvValues(const TImageCodecs& codecs, const tEcrBuf& buf, int rec, TD
 }
 
 void EncodeSrvValues(const TImageCodecs& codecs, tEcrBuf& buf, int rec, TDataSet& dataSet,
-                     const std::vector<TSrvValueBits>& values, bool keepLowBits) {
-    for (const TSrvValueBits& v : values) {
-        int stored = BiasedIndexToImage(SrvIntOf(dataSet, v.field), v.bias);
-        if (keepLowBits)
-            stored &= (1 << v.bitCount) - 1;
-        codecs.BitsToBuf(buf, rec + v.offset, v.firstBit, v.bitCount, stored);
-    }
+                     const std::vector<TSrvValueBits>& values) {
+    for (const TSrvValueBits& v : values)
+        codecs.BitsToBuf(buf, rec + v.offset, v.firstBit, v.bitCount,
+                         BiasedIndexToImage(SrvIntOf(dataSet, v.field), v.bias));
 }
 
 void ClearSrvRecord(tEcrBuf& buf, int rec, int size) {

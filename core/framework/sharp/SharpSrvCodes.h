@@ -31,9 +31,9 @@ std::vector<TSrvValueBits> SrvValueBitsOf(const TRecordLayout& layout);
 void DecodeSrvValues(const TImageCodecs& codecs, const tEcrBuf& buf, int rec, TDataSet& dataSet,
                      const std::vector<TSrvValueBits>& values);
 // Each field's index (null: 0) into its bits. A stored value too wide for its
-// bits is a range error, or with `keepLowBits` cut to them.
+// bits is a range error.
 void EncodeSrvValues(const TImageCodecs& codecs, tEcrBuf& buf, int rec, TDataSet& dataSet,
-                     const std::vector<TSrvValueBits>& values, bool keepLowBits = false);
+                     const std::vector<TSrvValueBits>& values);
 
 // Clears the record's `size` characters to "0" (only this record's, so that a
 // block of several records keeps the ones before it); a record past the block

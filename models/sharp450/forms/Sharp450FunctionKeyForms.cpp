@@ -258,7 +258,9 @@ void TfrmEcrPrgSharp450FunctionKeyForm::FormActivate() {
 
 void TfrmEcrPrgSharp450FunctionKeyForm::btnOKClick(QObject* sender) {
     if (tblToUse && tblToUse->Active()) {
-        TSharp450KeyOptions o;
+        // What the form does not show stays as the key held it.
+        const std::string held = tblToUse->FieldByName("Options").AsBytes();
+        TSharp450KeyOptions o = Sharp450ReadKeyOptions(Key(), held);
         using K = TSharp450KeyKind;
         switch (kind_) {
         case K::Percent:

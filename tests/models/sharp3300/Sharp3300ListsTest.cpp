@@ -82,7 +82,7 @@ TEST_F(Sharp3300ListsTest, RecordImages) {
           {"Cond. Tbl Num", "2"},
           {"Cond. Entry To Menu Item", "True"},
           {"Cond. Type", "True"},
-          {"Priority Group", "123"},
+          {"Priority Group", "23"},
           {"Kp. No 1", "3"},
           {"Kp. No 2", "5"},
           {"Chit Receipt", "True"},
@@ -114,7 +114,7 @@ TEST_F(Sharp3300ListsTest, RecordImages) {
          0,
          "0180"},
         {"tEcrPrgSharp3300Preset",
-         {{"Till Timer", "12345"}, {"Save Secret Code", "1234"}, {"Hourly Report Start Time", "12"}},
+         {{"Till Timer", "2345"}, {"Save Secret Code", "34"}, {"Hourly Report Start Time", "12"}},
          28,
          16,
          "2345"
@@ -133,6 +133,17 @@ TEST_F(Sharp3300ListsTest, RecordImages) {
         const std::string record = EncodeRow(Prg(*model, c.cls), c.row);
         ASSERT_EQ(record.size(), static_cast<size_t>(c.size));
         EXPECT_EQ(record.substr(static_cast<size_t>(c.offset), c.chars.size()), c.chars);
+    }
+    // A number too wide for its digits is refused, never sent as its low digits.
+    const std::vector<std::pair<const char*, TRow>> tooWide = {
+        {"tEcrPrgSharp3300ComboMealTbl", {{"Priority Group", "123"}}},
+        {"tEcrPrgSharp3300Preset", {{"Till Timer", "12345"}}},
+        {"tEcrPrgSharp3300Preset", {{"Save Secret Code", "1234"}}},
+        {"tEcrPrgSharp3300PLUMenu", {{"PLU 30", "1000000"}}},
+    };
+    for (const auto& [cls, row] : tooWide) {
+        SCOPED_TRACE(std::string(cls) + " " + row.front().first);
+        EXPECT_THROW(EncodeRow(Prg(*model, cls), row), std::exception);
     }
 }
 

@@ -170,7 +170,7 @@ TEST_F(Sharp3300TablesTest, SystemParameterEncodings) {
         {{{"Record Num TLog", "250"}}, 88, "02"},
         {{{"Record Num TLog", "251"}}, 88, "03"},
         {{{"Printing Of Date", "False"}}, 12, "40"},
-        {{{"Polling Cycle", "17"}}, 90, "01"}, // only the bits of the field
+        {{{"Polling Cycle", "15"}}, 90, "0F"},
         {{{"GLU PBLU System", "0"}, {"GLU PBLU Code Entry Compu", "False"}}, 72, "20"},
         {{{"InLine System", "True"}, {"Broadcast Comm", "1"}}, 4, "10"},
         {{{"KP Print Format Final", "1"}}, 112, "11"},
@@ -178,6 +178,10 @@ TEST_F(Sharp3300TablesTest, SystemParameterEncodings) {
     for (const Case& c : cases) {
         const std::string record = Encode("tEcrPrgSharp3300Srv", c.row);
         EXPECT_EQ(record.substr(static_cast<size_t>(c.offset), 2), c.chars) << c.row.front().first;
+    }
+    // A value beyond its bits or digits is refused rather than cut to its low bits or digits.
+    for (const TRow& row : std::vector<TRow>{{{"Polling Cycle", "17"}}, {{"Record Num TLog", "10000"}}}) {
+        EXPECT_THROW(Encode("tEcrPrgSharp3300Srv", row), std::exception) << row.front().first;
     }
 }
 
@@ -240,6 +244,7 @@ TEST_F(Sharp3300TablesTest, DepartmentRecordImages) {
          "8F"},
         {{{"Tare Table Num", "9"}, {"Scale Entry", "2"}}, 4, "29"},
         {{{"Output KP Num 1", "3"}, {"Output KP Num 2", "4"}}, 20, "34"},
+        // The third kitchen printer goes back in bits 4-7, where the register keeps it.
         {{{"CHIT Receipt", "True"}, {"Modified Output", "True"}, {"Output KP Num 3", "5"}}, 22, "53"},
         {{{"Key Attribute", "14"}, {"CVM CTRL CHAR", "255"}}, 24, "0EFF"},
         {{{"Descriptor", "AB"}}, 34, TextImage("AB", 32)},

@@ -322,7 +322,7 @@ TEST_F(Sharp600PluTest, ASendWithoutTheRegistersAllocationIsRefused) {
             prg->TblToWorkFile(file, true);
             ADD_FAILURE() << "sent without widths";
         } catch (const EPrgTransferError& e) {
-            EXPECT_NE(std::string(e.what()).find("record 1"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("allocation of file"), std::string::npos) << e.what();
         }
     }
 }

@@ -194,9 +194,8 @@ TEST_F(Sharp600SrvTest, RowsSent) {
         {"tax 3 method 1 whatever tax 1 2", {{"Tax 3 Method", "1"}, {"Tax 1 2 Method", "1"}}, {{18, "02"}}},
         {"tax 4 and 3 unknown", {{"Tax 4 Method", "1"}, {"Tax 3 Method", "3"}, {"Tax 1 2 Method", "2"}}, {}},
         {"tax 4 outside its list", {{"Tax 4 Method", "2"}}, {}},
-        {"record number beyond two digits", {{"Record Num TLog", "123"}}, {{88, "23"}}},
+        {"record number of two digits", {{"Record Num TLog", "99"}}, {{88, "99"}}},
         {"tax presentation outside its list", {{"Method Of Presenting Tax", "2"}}, {}},
-        {"bits above the group dropped", {{"Tab Setting", "5"}}, {{2, "01"}}},
         {"not transferred", {{"Broadcast Comm", "3"}, {"Item Print Disp Recap", "True"}}, {}},
     };
     for (const SendCase& c : cases) {
@@ -211,14 +210,20 @@ TEST_F(Sharp600SrvTest, RowsSent) {
     }
 }
 
-TEST_F(Sharp600SrvTest, ValueBeyondItsByteAbortsTheSend) {
-    Receive(Record({{72, "50"}}));
-    Set({{"IR Baud Rate", "20"}});
-    test::ScriptedMessages boxes;
-    boxes.Expect("Got Exception Converting Data, Aborting");
-    std::vector<std::string> blocks = SendBlocks(*srv);
-    EXPECT_EQ(blocks.size(), 1u);
-    EXPECT_TRUE(boxes.AllAnswered());
+// A value beyond its byte, its bit group or its digits refuses the send rather
+// than losing its high bits or digits.
+TEST_F(Sharp600SrvTest, ValueBeyondItsFieldAbortsTheSend) {
+    for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
+             {"IR Baud Rate", "20"}, {"Tab Setting", "5"}, {"Record Num TLog", "123"}}) {
+        SCOPED_TRACE(field);
+        Receive(Record({{72, "50"}}));
+        Set({{field, value}});
+        test::ScriptedMessages boxes;
+        boxes.Expect("Got Exception Converting Data, Aborting");
+        std::vector<std::string> blocks = SendBlocks(*srv);
+        EXPECT_EQ(blocks.size(), 1u);
+        EXPECT_TRUE(boxes.AllAnswered());
+    }
 }
 
 // A whole receive: the RAM header, then one block of the record after its 12 characters.

@@ -276,7 +276,9 @@ TEST_F(Sharp770Test, PresetTooWideTillTimerAbortsTheSend) {
     const auto blocks = SendBlocks(prg);
     SetMessageHandler(old);
     EXPECT_EQ(blocks.size(), 1u); // the header only
-    EXPECT_EQ(recorder.texts, std::vector<std::string>{"Got Exception Converting Data, Aborting"});
+    ASSERT_EQ(recorder.texts.size(), 1u);
+    EXPECT_EQ(recorder.texts[0].rfind("Got Exception Converting Data, Aborting", 0), 0u);
+    EXPECT_NE(recorder.texts[0].find("Till Timer: 123456789"), std::string::npos) << recorder.texts[0];
 }
 
 // A new Preset table holds the blank record: inverted options true, the others false.

@@ -162,13 +162,15 @@ TEST_F(Sharp770Test, StaffValuesTooWide) {
     SetRows(empl, {{{"Employee Code", "98765432101"}}});
     EXPECT_EQ(SendBlocks(empl).size(), 1u);
 
-    // The drawer is read as four bits but sent as three: a drawer of 8 or more
-    // read from the register cannot be sent back.
+    // The drawer is four bits both ways: a drawer of 9 read from the register
+    // is sent back as 9, and one of 16 is refused.
     tEcrPrg& srv = Prg("tEcrPrgSharp770Server");
     std::string img = ServerImage();
     img.replace(8, 2, "09");
     Receive(srv, {HeaderBlock({}), DataBlock(2, img)});
     EXPECT_EQ(PrgRows(srv, {"Drawer Num"}), std::vector<std::string>{"9"});
+    EXPECT_EQ(SendBlocks(srv).at(1).substr(8 + 8, 2), "09");
+    SetRows(srv, {{{"Server Code", "1"}, {"Drawer Num", "16"}}});
     EXPECT_EQ(SendBlocks(srv).size(), 1u);
     SetRows(srv, {{{"Server Code", "1"}, {"Drawer Num", "7"}}});
     EXPECT_EQ(SendBlocks(srv).at(1).substr(8 + 8, 2), "07");

@@ -245,6 +245,33 @@ TEST_F(RecordLayoutTest, ValuesThatDoNotFitNameRecordAndField) {
     }
 }
 
+// An encode goes on past a field that does not fit: the error lists every
+// failing field with its value, and the fields that fit are written.
+TEST_F(RecordLayoutTest, AnEncodeNamesEveryFieldThatDoesNotFit) {
+    FillRecord();
+    table->First();
+    table->Edit();
+    set("Number", 123);
+    set("Code", 70000);
+    set("Level", 4);
+    table->Post();
+    tEcrBuf buf = MakeEcrBuf("", '\0');
+    try {
+        kTestLayout.Encode(buf, 10, *table, ctx);
+        ADD_FAILURE() << "three fields too wide were encoded";
+    } catch (const ELayoutFieldError& e) {
+        EXPECT_NE(std::string(e.what()).find("TestLayout: record 1, field \"Number\""), std::string::npos)
+            << e.what();
+        std::vector<std::pair<std::string, std::string>> named;
+        for (const TFieldFault& f : e.faults())
+            named.emplace_back(f.field, f.value);
+        EXPECT_EQ(named, (std::vector<std::pair<std::string, std::string>>{
+                             {"Number", "123"}, {"Code", "70000"}, {"Level", "4"}}));
+    }
+    EXPECT_EQ(GetChars(buf, 12, 5), "1234D"); // "Amount", which fits
+    EXPECT_EQ(GetChars(buf, 38, 8), "4142FD00");
+}
+
 TEST_F(RecordLayoutTest, RefusesMissingFieldsAndWidths) {
     FillRecord();
     const TRecordLayout missing("Missing", {Bcd(0, 2, "No Such Field")});

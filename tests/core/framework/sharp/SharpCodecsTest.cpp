@@ -230,6 +230,46 @@ TEST(CodecErrors, RefuseWhatDoesNotFit) {
     }
 }
 
+// Each encoder takes the widest value its field holds, written exactly, and
+// refuses the next one rather than dropping its high digits or bits.
+TEST(CodecErrors, TheWidestValueFitsAndTheNextIsRefused) {
+    const struct {
+        const char* what;
+        std::function<void(tEcrBuf&, std::int64_t)> op;
+        std::int64_t widest;
+        std::int64_t next;
+        const char* image; // the characters the widest value writes from 0
+    } cases[] = {
+        {"bcd unsigned 3", [](tEcrBuf& b, std::int64_t v) { NumToBcdStr(b, 0, 3, false, v); }, 999, 1000,
+         "999"},
+        {"bcd signed 4, positive", [](tEcrBuf& b, std::int64_t v) { NumToBcdStr(b, 0, 4, true, v); }, 999,
+         1000, "9990"},
+        {"bcd signed 4, negative", [](tEcrBuf& b, std::int64_t v) { NumToBcdStr(b, 0, 4, true, v); }, -999,
+         -1000, "999D"},
+        {"bcd unsigned 14", [](tEcrBuf& b, std::int64_t v) { NumToBcdStr(b, 0, 14, false, v); },
+         99999999999999, 100000000000000, "99999999999999"},
+        {"bin 1", [](tEcrBuf& b, std::int64_t v) { NumToHexStr(b, 0, 1, v); }, 15, 16, "F"},
+        {"bin 2", [](tEcrBuf& b, std::int64_t v) { NumToHexStr(b, 0, 2, v); }, 255, 256, "FF"},
+        {"bin 4", [](tEcrBuf& b, std::int64_t v) { NumToHexStr(b, 0, 4, v); }, 65535, 65536, "FFFF"},
+        {"bin 8", [](tEcrBuf& b, std::int64_t v) { NumToHexStr(b, 0, 8, v); }, 0xFFFFFFFF, 0x100000000,
+         "FFFFFFFF"},
+        {"bits 0-2 of B4", [](tEcrBuf& b, std::int64_t v) { BitsToHexStr(b, 0, 0, 3, static_cast<int>(v)); },
+         7, 8, "B7"},
+        {"bits 4-7 of B4", [](tEcrBuf& b, std::int64_t v) { BitsToHexStr(b, 0, 4, 4, static_cast<int>(v)); },
+         15, 16, "F4"},
+        {"bits 6-7 of B4", [](tEcrBuf& b, std::int64_t v) { BitsToHexStr(b, 0, 6, 2, static_cast<int>(v)); },
+         3, 4, "F4"},
+    };
+    for (const auto& c : cases) {
+        tEcrBuf buf = Buf("B4B4B4B4B4B4B4B4");
+        c.op(buf, c.widest);
+        EXPECT_EQ(GetChars(buf, 0, static_cast<int>(std::string(c.image).size())), c.image) << c.what;
+        const tEcrBuf before = buf;
+        EXPECT_THROW(c.op(buf, c.next), ERangeError) << c.what;
+        EXPECT_EQ(buf, before) << c.what << ": a refused value writes nothing";
+    }
+}
+
 TEST(CodecBits, SetBufBitsMasks) {
     std::uint8_t b = 0x10;
     SetBufBits(b, 0x01, 0xFE, true);

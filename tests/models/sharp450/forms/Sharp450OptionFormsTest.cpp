@@ -239,6 +239,44 @@ TEST_F(Sharp450OptionForms, AKeyFormKeepsWhatItDoesNotShow) {
     EXPECT_EQ(table->FieldByName("Options").AsBytes(), "9904F9F2345678");
 }
 
+// Each kind of key form, opened and closed with OK unchanged, stores the
+// options as the key held them: characters past the key's fields and flag
+// bits the form does not show are kept.
+TEST_F(Sharp450OptionForms, KeyFormsKeepWhatTheyDoNotShow) {
+    struct Case {
+        int key;
+        std::string held;
+    };
+    const std::string unsent(6, '\0');
+    const Case cases[] = {
+        {1, "001250000325E0"},     // Percent: flag bit 5
+        {5, "0015001222ABCD"},     // Discount: flag bit 5, characters 10-13
+        {9, "00012345678901"},     // Conversion: characters 8-13
+        {12, "05123456789012"},    // RA/PO: characters 2-13
+        {17, "1207F534" + unsent}, // Tender: tender bit 2, tax bits 4-7, characters 6-7
+        {31, "4507F534" + unsent}, // Tender without HALO: characters 0-1 too
+        {34, "12345678901234"},    // CID: characters 10-13
+        {35, "12345678901234"},    // CA/CHK: characters 8-13
+    };
+    std::vector<TFieldValues> rows;
+    for (int k = 1; k <= 40; ++k)
+        rows.push_back({{"Key Number", std::to_string(k)}, {"Options", "00000000000000"}});
+    for (const Case& c : cases)
+        rows[static_cast<std::size_t>(c.key - 1)][1].second = c.held;
+    SetRows(Prg("tEcrPrgSharp450FunctionKey"), rows);
+    Open<TfrmEcrPrgSharp450FunctionKey>("tEcrPrgSharp450FunctionKey");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(table->Locate("Key Number", {c.key}));
+        std::unique_ptr<TfrmEcrPrgSharp450FunctionKeyForm> form(
+            CreateSharp450KeyForm(c.key, table, source.get()));
+        ASSERT_TRUE(form);
+        form->FormActivate();
+        form->btnOKClick(form->btnOK);
+        EXPECT_EQ(table->FieldByName("Options").AsBytes(), c.held);
+    }
+}
+
 TEST_F(Sharp450OptionForms, StackReportEditorKeepsTheBudget) {
     SetRows(Prg("tEcrPrgSharp450StackReport"), {{}});
     auto* f = Open<TFrmEcrPrgSharp450StackReport>("tEcrPrgSharp450StackReport");

@@ -70,18 +70,25 @@ TEST_F(Sharp600ClockedTest, DepartmentRecordBothWays) {
     EXPECT_EQ(Send(d, 70), kDeptRecord);
 }
 
-TEST_F(Sharp600ClockedTest, DepartmentPriceDescriptionAndBitsAreCut) {
+// A long descriptor travels as its first characters; a price or a bit field too
+// wide for its field is refused rather than cut to another value.
+TEST_F(Sharp600ClockedTest, DepartmentCutsTheDescriptorAndRefusesWideNumbers) {
     tEcrPrgSharp600& d = Prg("tEcrPrgSharp600Dept");
     Receive(d, std::string(70, '0'));
-    Set(d, {{"Price", "12.345"}, {"Descriptor", "ABCDEFGHIJKLMNOPQR"}, {"Amt Entry Type", "5"}});
+    Set(d, {{"Price", "12.345"}, {"Descriptor", "ABCDEFGHIJKLMNOPQR"}, {"Amt Entry Type", "3"}});
     std::string sent = Send(d, 70);
     EXPECT_EQ(sent.substr(32, 6), "001234");
     EXPECT_EQ(sent.substr(38, 32), "4142434445464748494A4B4C4D4E4F50");
-    EXPECT_EQ(sent.substr(2, 2), "01");
-    Set(d, {{"Price", "10000.01"}, {"Descriptor", "AB"}});
+    EXPECT_EQ(sent.substr(2, 2), "03");
+    Set(d, {{"Price", "9999.99"}, {"Descriptor", "AB"}});
     sent = Send(d, 70);
-    EXPECT_EQ(sent.substr(32, 6), "000001");
+    EXPECT_EQ(sent.substr(32, 6), "999999");
     EXPECT_EQ(sent.substr(38, 32), "4142" + std::string(28, '0'));
+    for (const auto& [field, value] :
+         std::vector<std::pair<std::string, std::string>>{{"Price", "10000.01"}, {"Amt Entry Type", "5"}}) {
+        Set(d, {{"Price", "1"}, {"Amt Entry Type", "0"}, {field, value}});
+        EXPECT_THROW(Send(d, 70), ELayoutFieldError) << field;
+    }
 }
 
 TEST_F(Sharp600ClockedTest, DepartmentFollowsWidthSlot4) {

@@ -104,14 +104,18 @@ TEST_F(Sharp600TablesTest, ServerRecordBothWays) {
     EXPECT_EQ(Send(s, 256), record);
 }
 
-TEST_F(Sharp600TablesTest, ServerSendCutsDrawerAndName) {
+// The drawer's four bits take 15; a drawer beyond them is refused rather than
+// sent as its low bits (another drawer). A long name travels as its first characters.
+TEST_F(Sharp600TablesTest, ServerSendRefusesADrawerBeyondFourBitsAndCutsTheName) {
     tEcrPrgSharp600& s = Prg("tEcrPrgSharp600Server");
     Receive(s, std::string(256, '0'));
-    Set(s, {{"Drawer Num", "255"}, {"Server Name", "ABCDEFGH"}});
+    Set(s, {{"Drawer Num", "15"}, {"Server Name", "ABCDEFGHIJ"}});
     const std::string sent = Send(s, 256);
     EXPECT_EQ(sent.substr(8, 2), "0F");
     EXPECT_EQ(sent.substr(10, 18), "000001000199999999"); // whatever the row holds
     EXPECT_EQ(sent.substr(240, 16), "4142434445464748");
+    Set(s, {{"Drawer Num", "16"}});
+    EXPECT_THROW(Send(s, 256), ELayoutFieldError);
 }
 
 // ---- Numbered tables -----------------------------------------------------------------------
@@ -195,14 +199,17 @@ TEST_F(Sharp600TablesTest, TaxType2StepsAndTheirEnd) {
     EXPECT_EQ(sent.substr(32), steps);
 }
 
-TEST_F(Sharp600TablesTest, TaxType2StepKeepsItsLastTwoDigitsAndZeroClosesTheTable) {
+TEST_F(Sharp600TablesTest, TaxType2StepOfTwoDigitsAndZeroClosesTheTable) {
     tEcrPrgSharp600& p = Prg("tEcrPrgSharp600TaxTbl");
     Receive(p, TaxHead("02") + std::string(146, '0'));
-    // Lower limit 0.50: break point 1.75 is a step of 1.25 (sent as 25); a 0 then closes the table.
-    Set(p, {{"Break Point 1", "1.75"}, {"Break Point 2", "0"}, {"Break Point 3", "2.00"}});
+    // Lower limit 0.50: break point 1.49 is a step of 0.99 (sent as 99); a 0 then closes the table.
+    Set(p, {{"Break Point 1", "1.49"}, {"Break Point 2", "0"}, {"Break Point 3", "2.00"}});
     const std::string sent = Send(p, 178);
-    EXPECT_EQ(sent.substr(32, 6), "25FFFF");
+    EXPECT_EQ(sent.substr(32, 6), "99FFFF");
     EXPECT_EQ(sent.substr(176, 2), "FF");
+    // A step of 1.25 does not fit two digits: refused, not sent as 25.
+    Set(p, {{"Break Point 1", "1.75"}});
+    EXPECT_THROW(Send(p, 178), std::exception);
 }
 
 TEST_F(Sharp600TablesTest, TaxType3FourDigitStepsEndAtFF00) {

@@ -126,7 +126,10 @@ TEST_F(FuncKeysTest, OptionThatIsNoHexDigitAbortsTheSend) {
     RecordingMessages messages;
     const auto blocks = SendBlocks(Keys());
     EXPECT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(messages.texts, std::vector<std::string>{kConvertAbortMessage});
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0],
+              std::string(kConvertAbortMessage) +
+                  "\nKey Number 41: Key 41: option character 2 is not a hexadecimal digit");
 }
 
 // Blocks 2 and 3 carry 392 characters each from character 10; the 56 rows

@@ -1,5 +1,5 @@
 // The preset table: its record image with the inverted bits, the codes that
-// keep their low digits, the bits it leaves alone and its new table.
+// that refuse a value too wide for their digits, the bits it leaves alone and its new table.
 #include "models/sharp750/EcrPrgSharp750Preset.h"
 #include "platform/db/DataSet.h"
 #include "tests/models/sharp750/Sharp750TestSupport.h"
@@ -133,9 +133,9 @@ TEST_F(PresetTest, EachFieldWritesItsBitsAndDigits) {
         {"Journal Letters", 1, 10, "3A"},         {"Print At Time In Out", 1, 10, "72"},
         {"Zero Skip Server", 1, 14, "3E"},        {"Zero Skip Daily", 1, 14, "1F"},
         {"Reg Code", 1234, 16, "1234"},           {"Start Up Code", 7, 48, "0007"},
-        {"Till Timer", 15, 52, "0015"},           {"Save Secret Code", 123, 56, "23"},
+        {"Till Timer", 15, 52, "0015"},           {"Save Secret Code", 99, 56, "99"},
         {"Save Secret Code", 45, 56, "45"},       {"Hourly Rept Memory Type", 1, 58, "04"},
-        {"Hourly Report Start Time", 900, 60, "0900"}, {"Z2 Code", 98765, 44, "8765"},
+        {"Hourly Report Start Time", 900, 60, "0900"}, {"Z2 Code", 9999, 44, "9999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
@@ -144,6 +144,14 @@ TEST_F(PresetTest, EachFieldWritesItsBitsAndDigits) {
         std::string expected = kAllFalse;
         expected.replace(static_cast<size_t>(c.off), std::string(c.chars).size(), c.chars);
         EXPECT_EQ(EncodeCurrentOver(Preset()), expected);
+    }
+    // A code or timer too wide for its digits is refused, never cut to another code.
+    for (const auto& [field, value] : std::vector<std::pair<const char*, int>>{
+             {"Save Secret Code", 123}, {"Z2 Code", 98765}, {"Till Timer", 12345}}) {
+        SCOPED_TRACE(field);
+        ClearRecord();
+        Set(field, value);
+        EXPECT_THROW(EncodeCurrentOver(Preset()), ELayoutFieldError);
     }
 }
 

@@ -1,0 +1,91 @@
+// One refusal rule for every model's sends: a table with three records too
+// wide for their register field sends nothing, and its one message names all
+// three records with the field and the value.
+#include "core/framework/EcrPrg.h"
+#include "core/framework/WorkFile.h"
+#include "core/objects/Streamable.h"
+#include "tests/models/SharpModelTest.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/tools/linkrun/BuiltModels.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace ecr::test {
+namespace {
+
+struct TRefusalCase {
+    const char* name;
+    const char* modelClass;
+    const char* prgClass;
+    const char* keyField; // the table's key, rows 1 to 5
+    const char* field;    // a number field; rows 1, 3 and 5 get `tooWide`
+    const char* tooWide;
+};
+
+void PrintTo(const TRefusalCase& c, std::ostream* os) {
+    *os << c.modelClass << " " << c.prgClass << " " << c.field << " " << c.tooWide;
+}
+
+const TRefusalCase kCases[] = {
+    {"S410Cashier", "tEcrSharp410", "tEcrPrgSharp410Cashier", "Cashier Num", "Code", "12345"},
+    {"S420Cashier", "tEcrSharp420", "tEcrPrgSharp420Cashier", "Cashier Num", "Code", "12345"},
+    {"S450Cashier", "tEcrSharp450", "tEcrPrgSharp450Cashier", "Cashier Num", "Drawer Open", "4"},
+    {"S550Cashier", "tEcrSharp550RAC1E", "tEcrPrgSharp550CshrPreset", "Cashier Num", "Cashier Code", "100"},
+    {"S600Server", "tEcrSharp600", "tEcrPrgSharp600Server", "Server Code", "Secret Code", "12345"},
+    {"S700Server", "tEcrSharp700", "tEcrPrgSharp600Server", "Server Code", "Drawer Num", "16"},
+    {"S750Server", "tEcrSharp750RAC1A", "tEcrPrgSharp750Server", "Server Code", "Drawer Num", "9"},
+    {"S770Server", "tEcrSharp770", "tEcrPrgSharp770Server", "Server Code", "Drawer Num", "16"},
+    {"S3300Employee", "tEcrSharp33002A", "tEcrPrgSharp3300Employee", "Employee Code", "Secret Code", "12345"},
+};
+
+class SendRefusalTest : public SharpModelTest, public ::testing::WithParamInterface<TRefusalCase> {
+protected:
+    void RegisterModel() override { RegisterBuiltModels(); }
+    std::unique_ptr<tEcr> NewEcr() override {
+        TClassRef cls = FindStreamableClass(GetParam().modelClass);
+        if (!cls)
+            return nullptr;
+        std::unique_ptr<TObject> object = cls->CreateInstance();
+        auto* model = dynamic_cast<tEcr*>(object.get());
+        if (model)
+            object.release();
+        return std::unique_ptr<tEcr>(model);
+    }
+};
+
+TEST_P(SendRefusalTest, ThreeTooWideRecordsSendNothingAndAreNamedInOneMessage) {
+    const TRefusalCase& c = GetParam();
+    ASSERT_TRUE(machine.FEcr()) << c.modelClass << " is not built";
+    tEcrPrg& prg = Prg(c.prgClass);
+    std::vector<TFieldValues> rows;
+    for (int n = 1; n <= 5; ++n)
+        rows.push_back({{c.keyField, std::to_string(n)}, {c.field, n % 2 != 0 ? c.tooWide : "1"}});
+    SetRows(prg, rows);
+    prg.SetLastSnt(0);
+
+    const std::string named = std::string("Got Exception Converting Data, Aborting\n") + c.keyField + " 1, " +
+                              c.field + ": " + c.tooWide + "\n" + c.keyField + " 3, " + c.field + ": " +
+                              c.tooWide + "\n" + c.keyField + " 5, " + c.field + ": " + c.tooWide;
+    test::ScriptedMessages boxes;
+    boxes.Expect(named);
+    TWorkFile work(root / "send.wrk");
+    try {
+        prg.TblToWorkFile(work, true);
+        ADD_FAILURE() << "the send went through";
+    } catch (const ESendRefused& e) {
+        EXPECT_TRUE(std::string(e.what()).ends_with(named)) << e.what();
+    }
+    EXPECT_EQ(boxes.SeenTexts(), std::vector<std::string>{named});
+    EXPECT_FALSE(std::filesystem::exists(root / "send.wrk")) << "nothing is sent";
+    EXPECT_EQ(prg.LastSnt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, SendRefusalTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TRefusalCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace ecr::test
