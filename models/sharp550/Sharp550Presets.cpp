@@ -129,6 +129,8 @@ void tEcrPrgSharp550Logo::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index,
 
 void tEcrPrgSharp550Logo::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {
     const int p = MaxRecsInBlk() * (BlkCnt - 2) + index;
+    if (p < 0) // no data block counted: the record has no place in the image
+        throw ERecMismatch("Logo record " + std::to_string(index) + " read outside a received data block");
     if (p < kImageSize)
         staging_[static_cast<std::size_t>(p)] = buf[static_cast<std::size_t>(off)];
     off += PrgRecSize();

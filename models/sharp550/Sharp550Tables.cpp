@@ -145,6 +145,8 @@ void tEcrPrgSharp550TransText::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int i
 
 void tEcrPrgSharp550TransText::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {
     const int g = MaxRecsInBlk() * (BlkCnt - 2) + index;
+    if (g < 0) // no data block counted: the record has no place in the text
+        throw ERecMismatch("Text record " + std::to_string(index) + " read outside a received data block");
     staging_[static_cast<std::size_t>(g % kRecsPerRow)] = buf[static_cast<std::size_t>(off)];
     off += PrgRecSize();
     if ((g + 1) % kRecsPerRow != 0) {

@@ -265,5 +265,28 @@ TEST_F(Sharp550KeysTest, LogoSendsItsFirstRowAsTwoHundredFiftyTwoRecords) {
     EXPECT_TRUE(PrgRows(logo, {"Logo 1"}).empty());
 }
 
+// A record of the tables a register sends in slices (the logo's image, a text's characters)
+// has no place before a data block is counted: reading one is refused and writes nothing
+// outside the table's image.
+TEST_F(Sharp550KeysTest, ASliceReadOutsideAReceivedBlockIsRefused) {
+    for (const char* cls : {"tEcrPrgSharp550Logo", "tEcrPrgSharp550TransText"}) {
+        SCOPED_TRACE(cls);
+        tEcrPrg& prg = Prg(cls);
+        SetRows(prg, {});
+        TTable& t = prg.OpenPrgTable();
+        for (int blocks : {0, 1}) {
+            prg.BlkCnt = blocks;
+            tEcrBuf buf{};
+            buf.fill('4');
+            t.Append();
+            int off = 0;
+            EXPECT_THROW(prg.BufToRec(t, buf, 0, off), ERecMismatch);
+            t.Cancel();
+        }
+        EXPECT_TRUE(t.IsEmpty());
+        t.Close();
+    }
+}
+
 } // namespace
 } // namespace ecr::test
