@@ -161,9 +161,12 @@ std::string tEcrFnct::StrFromBuf(const tEcrBuf& buf, int off, int len) {
 
 void tEcrFnct::StrToBuf(tEcrBuf& buf, int off, int len, const std::string& value) {
     CheckBufRange(off, len);
+    const int n = std::min(static_cast<int>(value.size()), len);
+    // Blanks past the field are padding; any other character there does not fit.
+    if (value.find_first_not_of(std::string(" \0", 2), static_cast<size_t>(n)) != std::string::npos)
+        throw ERangeError("\"" + value.substr(0, 80) + "\" does not fit " + std::to_string(len) + " characters");
     for (int i = 0; i < len; ++i)
         SetByte(buf, off + i, 0);
-    const int n = std::min(static_cast<int>(value.size()), len);
     for (int i = 0; i < n; ++i) {
         const char c = value[static_cast<size_t>(i)];
         SetByte(buf, off + i, c == '~' ? 0xFD : static_cast<uint8_t>(c));

@@ -108,8 +108,17 @@ TEST_P(TextCodec, WritesTheBytesAndReadsThemBack) {
 
 INSTANTIATE_TEST_SUITE_P(Vectors, TextCodec,
                          ::testing::Values(TextCase{"A~B", 4, "41 FD 42 00", "A~B"},
-                                           TextCase{"ABCDE", 3, "41 42 43", "ABC"},
+                                           TextCase{"ABC  ", 3, "41 42 43", "ABC"},
                                            TextCase{"", 2, "00 00", ""}, TextCase{"~~", 2, "FD FD", "~~"}));
+
+TEST(TextCodec, ATextLongerThanItsFieldIsRefusedAndTheBufferKept) {
+    tEcrFnct f;
+    tEcrBuf buf;
+    buf.fill('\x55');
+    const tEcrBuf before = buf;
+    EXPECT_THROW(f.StrToBuf(buf, 0, 3, "ABCDE"), ERangeError);
+    EXPECT_EQ(buf, before);
+}
 
 TEST(TextCodec, ReadingStopsAtTheFirstZeroByte) {
     tEcrFnct f;

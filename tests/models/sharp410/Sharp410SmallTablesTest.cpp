@@ -138,8 +138,8 @@ TEST_F(Sharp410SmallTablesTest, Records) {
              t.FieldByName("Descriptor").SetAsString("TAX");
          },
          "0102" + Hex("TAX     ")},
-        {"transaction text cut to 8", "tEcrPrgSharp420TransactionText",
-         [](TDataSet& t) { t.FieldByName("Descriptor").SetAsString("ABCDEFGHIJKL"); }, "0000" + Hex("ABCDEFGH")},
+        {"transaction text of 8", "tEcrPrgSharp420TransactionText",
+         [](TDataSet& t) { t.FieldByName("Descriptor").SetAsString("ABCDEFGH"); }, "0000" + Hex("ABCDEFGH")},
     };
     tEcrSharp410 m410;
     tEcrSharp420 m420;

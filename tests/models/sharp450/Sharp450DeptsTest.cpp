@@ -54,7 +54,7 @@ TEST_F(Sharp450Depts, MoreFlagsAndTheTruncatedPrice) {
                       {"Scale Entry", "2"},
                       {"Age Limitation", "21"},
                       {"Price", "12.349"},
-                      {"Descriptor", "FISHERMAN"}}});
+                      {"Descriptor", "FISH"}}});
     const auto blocks = SendBlocks(Dept());
     ASSERT_EQ(blocks.size(), 2u);
     // Bits: 0x1B in the entry byte, 0x99 in the tax byte, 0x29 in the scale byte.

@@ -189,7 +189,7 @@ TEST_F(Sharp550KeysTest, TransactionPresetIsOneRecordOfThirtyOneSlices) {
                 {"Tend Compuls", "True"},   {"VP Compuls", "True"},
                 {"Footer Compuls", "True"}, {"Tax 2", "True"}};
     rows[27] = {{"Key Number", "28"}, {"Halo", "123456"}};
-    rows[30] = {{"Key Number", "31"}, {"Desc", "ABCDEF"}};
+    rows[30] = {{"Key Number", "31"}, {"Desc", "ABCD"}};
     rows.erase(rows.begin() + 29); // key 30 has no row: its slice goes empty
     SetRows(preset, rows);
     const auto blocks = SendBlocks(preset);

@@ -316,7 +316,7 @@ const TFieldValues kMilk = {{"PLU Code", "2345"},
                             {"Negative", "True"},
                             {"Tare Tbl Num", "0"},
                             {"Price", "1.99"},
-                            {"Descriptor", "MILK AND HONEY"}};
+                            {"Descriptor", "MILK AND HON"}};
 const std::string kMilkRecord = "2345"
                                 "03"
                                 "01"
@@ -352,7 +352,7 @@ protected:
     }
 };
 
-TEST_F(Sharp550PluTest, PluRecordCutsTheDescriptor) {
+TEST_F(Sharp550PluTest, PluRecordFillsTheDescriptorAndRefusesALongerOne) {
     tEcrPrg& plu = Prg("tEcrPrgSharp550PLU");
     SetRows(plu, {kMilk});
     const auto blocks = SendBlocks(plu);
@@ -361,6 +361,10 @@ TEST_F(Sharp550PluTest, PluRecordCutsTheDescriptor) {
                          "01"
                          "01" +
                              kMilkRecord);
+    TFieldValues longer = kMilk;
+    longer.back().second = "MILK AND HONEY";
+    SetRows(plu, {longer});
+    EXPECT_EQ(SendBlocks(plu).size(), 1u); // the header only: nothing of the table is sent
 }
 
 TEST_F(Sharp550PluTest, ReceivedPluReadsPriceInHundredthsAndCountsAsOlder) {

@@ -32,7 +32,7 @@ protected:
 
 // ---- cashiers ------------------------------------------------------------------------------
 
-TEST_F(Sharp550SettingsTest, CashierRecordKeepsEightCharacters) {
+TEST_F(Sharp550SettingsTest, CashierRecordHoldsEightCharacters) {
     tEcrPrg& cashier = Prg("tEcrPrgSharp550CshrPreset");
     EXPECT_EQ(cashier.MaxRecsInBlk(), 8);
     SetRows(cashier, {{{"Cashier Num", "23"},
@@ -40,7 +40,7 @@ TEST_F(Sharp550SettingsTest, CashierRecordKeepsEightCharacters) {
                        {"Cashier Code", "5"},
                        {"Stand Alone Flg", "1"},
                        {"IRC", "3"},
-                       {"Descriptor", "ALONGNAME12"}}});
+                       {"Descriptor", "ALONGNAM"}}});
     const auto blocks = SendBlocks(cashier);
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[0].substr(0, 8), "/HDR1/00");

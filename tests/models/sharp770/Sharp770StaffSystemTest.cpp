@@ -154,10 +154,13 @@ INSTANTIATE_TEST_SUITE_P(Sharp770, StaffImageTest,
 
 TEST_F(Sharp770Test, StaffValuesTooWide) {
     tEcrPrg& empl = Prg("tEcrPrgSharp770Employee");
-    SetRows(empl, {{{"Employee Code", "8765432101"}, {"Name", "ABCDEFGHIJKL"}}});
+    SetRows(empl, {{{"Employee Code", "8765432101"}, {"Name", "ABCDEFGH"}}});
     const std::string rec = SendBlocks(empl).at(1).substr(8);
     EXPECT_EQ(rec.substr(0, 10), "8765432101");
     EXPECT_EQ(rec.substr(52), Hex("ABCDEFGH", 16));
+    // A name longer than its eight characters is refused too.
+    SetRows(empl, {{{"Employee Code", "8765432101"}, {"Name", "ABCDEFGHIJKL"}}});
+    EXPECT_EQ(SendBlocks(empl).size(), 1u);
     // A code too wide for its ten digits is refused, not cut: the send ends with nothing sent.
     SetRows(empl, {{{"Employee Code", "98765432101"}}});
     EXPECT_EQ(SendBlocks(empl).size(), 1u);

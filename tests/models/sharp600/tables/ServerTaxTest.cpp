@@ -159,7 +159,7 @@ TEST_F(Sharp600TablesTest, TaxQuantityAndVPText) {
     TTable& t = Receive(v, rec);
     EXPECT_EQ(t.FieldByName("VP Num").AsInteger(), 12);
     EXPECT_EQ(t.FieldByName("VP Text").AsString().substr(0, 2), "HI");
-    Set(v, {{"VP Text", std::string(40, 'A')}});
+    Set(v, {{"VP Text", std::string(30, 'A')}});
     const std::string sent = Send(v, 62);
     std::string thirty;
     for (int i = 0; i < 30; ++i)

@@ -387,7 +387,7 @@ TEST_F(DeptsTest, DescriptorWidthFollowsTheRegister) {
     widths[4] = 12;
     AddFileAlloc(*model, 1, 1, 200, 2, 40, widths);
     tEcrPrgSharp750& dept = Prg("tEcrPrgSharp750Dept");
-    SetRows(dept, {{{"Dept Num", "3"}, {"Descriptor", "ABCDEFGHIJKLMNOP"}}});
+    SetRows(dept, {{{"Dept Num", "3"}, {"Descriptor", "ABCDEFGHIJKL"}}});
     const std::vector<std::string> blocks = SendBlocks(dept);
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(dept.FieldWidth[4], 24);

@@ -83,7 +83,7 @@ const LayoutCase kLayoutCases[] = {
      "1.14"},
     {"PluMenuBeforeAnyHeaderHasNoText",
      "tEcrPrgSharp750PLUMenu",
-     {{"Number", "2"}, {"PLU 1", "11"}, {"PLU 30", "30"}, {"Text", "Lunch"}},
+     {{"Number", "2"}, {"PLU 1", "11"}, {"PLU 30", "30"}},
      "02"
      "000011" +
          Zeros(6 * 28) + "000030",
@@ -139,7 +139,7 @@ TEST_F(PluListsTest, PluMenuTextTravelsOverFieldFourWidth) {
     tEcrPrgSharp750& prg = Prg(model, "tEcrPrgSharp750PLUMenu");
     EXPECT_EQ(prg.PrgRecSize(), 182);
     AddFileAlloc(model, 171, 1, 10, 1, 5, {1, 3, 3, 3, 8});
-    SetRows(prg, {{{"Number", "1"}, {"PLU 5", "55"}, {"Text", "Breakfast Menu"}}});
+    SetRows(prg, {{{"Number", "1"}, {"PLU 5", "55"}, {"Text", "Breakfas"}}});
     const auto blocks = test::Sharp750Test::SendBlocks(prg);
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(prg.PrgRecSize(), 198);
