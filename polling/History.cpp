@@ -165,14 +165,10 @@ bool InHistoryAlready(tHistory& queue, const tHistoryEvent& event) {
     }
 }
 
-void FinishInterruptedMoves(tHistory& queue) {
-    // A "Pending" record with a final status was on its way to "History" (it
-    // takes the status first): the move is done again unless "History" got it.
-    std::vector<std::unique_ptr<tHistoryEvent>> moving;
-    EachReadable(queue.PendingFile(), [&](const tHistoryEvent& e) {
-        if (!Unfinished(e.Status))
-            moving.push_back(Clone(e));
-    });
+// Finishes the moves a crash cut short: a "Pending" record with a final status
+// was on its way to "History" (it takes the status first); the move is done
+// again unless "History" got it.
+void FinishInterruptedMoves(tHistory& queue, std::vector<std::unique_ptr<tHistoryEvent>>& moving) {
     for (std::unique_ptr<tHistoryEvent>& e : moving) {
         tHistoryEvent pending;
         pending.HisEvId = e->HisEvId;
@@ -318,7 +314,10 @@ private:
 // ---- tHistory -----------------------------------------------------------------------------
 
 tHistory::tHistory() {
-    FinishInterruptedMoves(*this);
+    // One pass over "Pending" lists the pending ids in key order and finds the
+    // moves a crash cut short; the events read share their machines.
+    TActnMachineCache machines;
+    std::vector<std::unique_ptr<tHistoryEvent>> moving;
     {
         Lock lock(*this);
         tPendingFile& file = PendingFile();
@@ -326,11 +325,15 @@ tHistory::tHistory() {
         // A record that cannot be read is deleted, and the listing starts again.
         for (bool complete = false; !complete;) {
             pending_.clear();
+            moving.clear();
             try {
                 if (!file.IsEmpty() && file.First()) {
-                    do
-                        pending_.push_back(EntryOf(file.CurObject<tHistoryEvent>(), nullptr));
-                    while (file.Next());
+                    do {
+                        const tHistoryEvent& e = file.CurObject<tHistoryEvent>();
+                        pending_.push_back(EntryOf(e, nullptr));
+                        if (!Unfinished(e.Status))
+                            moving.push_back(Clone(e));
+                    } while (file.Next());
                 }
                 complete = true;
             } catch (const EDBEngineError&) {
@@ -340,6 +343,7 @@ tHistory::tHistory() {
             }
         }
     }
+    FinishInterruptedMoves(*this, moving);
     std::unique_ptr<TStRegIni> ini = OpenSettings("History");
     initRetry_ = ini->ReadInteger("InitRetry", 1);
     defRetry_ = ini->ReadInteger("DefRetry", 1);
@@ -385,9 +389,15 @@ std::string tHistory::NextHistoryId() {
 }
 
 int tHistory::IndexOfPending(const std::string& id) const {
-    for (size_t i = 0; i < pending_.size(); ++i)
+    // The walks over the list ask for neighbours of the entry found last: those
+    // first, so a walk over the whole list stays linear.
+    const size_t n = pending_.size();
+    for (size_t near : {lastFound_, lastFound_ + 1, lastFound_ - 1, n - 1})
+        if (near < n && pending_[near].HisEvId == id)
+            return int(lastFound_ = near);
+    for (size_t i = 0; i < n; ++i)
         if (pending_[i].HisEvId == id)
-            return int(i);
+            return int(lastFound_ = i);
     return -1;
 }
 
@@ -671,15 +681,18 @@ bool tHistory::NextEventForMachine(std::unique_ptr<tHistoryEvent>& event) {
 
 void tHistory::WalkMachineEvents(const std::string& machineId, const std::string& caption, bool backwards,
                                  const std::function<void(tHistoryEvent&)>& apply) {
+    // Only the machine's own events are read: the list knows each event's machine.
     std::vector<std::string> ids;
     for (const TPendingEntry& entry : pending_)
-        ids.push_back(entry.HisEvId);
+        ids.push_back(entry.MachId == machineId ? entry.HisEvId : std::string());
     if (backwards)
         std::reverse(ids.begin(), ids.end());
     std::unique_ptr<TProgressView> progress = ShowProgress(caption);
     int done = 0;
     for (const std::string& id : ids) {
         SetProgress(progress.get(), ++done, int(ids.size()));
+        if (id.empty())
+            continue;
         std::unique_ptr<tHistoryEvent> e = GetPendingEvent(id);
         if (!e || e->MachId != machineId || e->Status == HisActive)
             continue;
@@ -719,6 +732,7 @@ void tHistory::FailPendingList(const std::string& machineId) {
 }
 
 void tHistory::FailAllPending() {
+    TActnMachineCache machines; // the events only move: they share their machines
     std::vector<std::string> ids;
     for (const TPendingEntry& entry : pending_)
         ids.push_back(entry.HisEvId);
@@ -738,22 +752,21 @@ void tHistory::FailAllPending() {
 }
 
 std::vector<std::string> tHistory::GetPendingPorts() {
+    // The list keeps each event's Mode as last written or read.
     std::vector<std::string> ports;
-    std::vector<std::string> ids;
     for (const TPendingEntry& entry : pending_)
-        ids.push_back(entry.HisEvId);
-    for (const std::string& id : ids)
-        if (std::unique_ptr<tHistoryEvent> e = GetPendingEvent(id))
-            if (std::find(ports.begin(), ports.end(), e->Mode) == ports.end())
-                ports.push_back(e->Mode);
+        if (std::find(ports.begin(), ports.end(), entry.Mode) == ports.end())
+            ports.push_back(entry.Mode);
     return ports;
 }
 
 std::vector<std::unique_ptr<tHistoryEvent>> tHistory::PortPendingEvents(const std::string& port) {
+    TActnMachineCache machines;
     std::vector<std::unique_ptr<tHistoryEvent>> events;
     std::vector<std::string> ids;
     for (const TPendingEntry& entry : pending_)
-        ids.push_back(entry.HisEvId);
+        if (entry.Mode == port) // only the port's events are read
+            ids.push_back(entry.HisEvId);
     for (const std::string& id : ids)
         if (std::unique_ptr<tHistoryEvent> e = GetPendingEvent(id))
             if (e->Mode == port) {
