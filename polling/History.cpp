@@ -127,16 +127,18 @@ int CompareHistoryMaint(const TObject&, const TObject&) {
 }
 
 // Inserts the event into "History" under the next free id (past the id of a
-// record that cannot be read).
-void InsertHistory(tHistory& queue, tHistoryEvent& event) {
+// record that cannot be read), or from `id` on when given; answers the id after
+// the one it took.
+std::string InsertHistory(tHistory& queue, tHistoryEvent& event, std::string id = {}) {
     tHistoryFile& file = queue.HistoryFile();
-    std::string id = queue.NextHistoryId();
+    if (id.empty())
+        id = queue.NextHistoryId();
     for (int tries = 0;; ++tries) {
         event.HisEvId = id;
         file.SetCurObject(&event);
         try {
             file.Insert();
-            return;
+            return FormatEventId(IdNumber(id) + 1);
         } catch (const EOdbKeyViolation&) {
             if (tries >= 1000)
                 throw;
@@ -736,6 +738,8 @@ void tHistory::FailAllPending() {
     std::vector<std::string> ids;
     for (const TPendingEntry& entry : pending_)
         ids.push_back(entry.HisEvId);
+    // Nothing else writes "History" meanwhile: its next id is read once and counted on.
+    std::string historyId;
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         std::unique_ptr<tHistoryEvent> e = GetPendingEvent(*it);
         if (!e) {
@@ -747,7 +751,25 @@ void tHistory::FailAllPending() {
         }
         if (std::shared_ptr<tEventOptions> options = OptionsOf(*it))
             RestoreOptions(*e, *options);
-        Finish(*e, HisFailed, HisCallbackFailure);
+        e->Status = HisFailed;
+        e->Mode = kHistoryMode;
+        // The move of MoveToHistory from the record just read, where "Pending" stands:
+        // the final status into it, the event into "History", the record deleted.
+        {
+            Lock lock(*this);
+            tPendingFile& file = PendingFile();
+            file.SetCurObject(e.get());
+            file.Update();
+        }
+        historyId = InsertHistory(*this, *e, historyId);
+        {
+            Lock lock(*this);
+            const int i = IndexOfPending(*it);
+            if (i >= 0)
+                pending_.erase(pending_.begin() + i);
+            DeletePositioned(PendingFile());
+        }
+        e->Report(HisCallbackFailure);
     }
 }
 
