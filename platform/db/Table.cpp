@@ -579,13 +579,6 @@ std::string orderBy(const TableFile &f, const std::vector<KeyCol> &keys, bool fo
     return s;
 }
 
-std::string selectList(const TableFile &f) {
-    std::string s = "SELECT rowid";
-    for (const auto &d : f.Fields())
-        s += ", " + TableFile::Quote(d.Name);
-    return s + " FROM " + db::kDataTable;
-}
-
 } // namespace
 
 void TTable::loadRow(void *stmtPtr) {
@@ -600,7 +593,7 @@ void TTable::loadRow(void *stmtPtr) {
 bool TTable::fetchWhere(const Cond &where, bool forward, int skip) {
     Cond c = rangeCond();
     c.add(where);
-    std::string sql = selectList(*file_);
+    std::string sql = file_->SelectSql();
     if (!c.sql.empty())
         sql += " WHERE " + c.sql;
     sql += " ORDER BY " + orderBy(*file_, keyCols_, forward) + " LIMIT 1";
@@ -662,7 +655,7 @@ int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &vi
     for (const Cond &part : parts) {
         Cond c = rangeCond();
         c.add(part);
-        std::string sql = selectList(*file_);
+        std::string sql = file_->SelectSql();
         if (!c.sql.empty())
             sql += " WHERE " + c.sql;
         sql += " ORDER BY " + orderBy(*file_, keyCols_, !backward);
