@@ -345,6 +345,34 @@ TEST_F(TableTest, FieldTextValuesAndLimits) {
     EXPECT_EQ(t->FieldByName("Name").AsString(), "ABCDE");
 }
 
+// Fields found by name stay right when tables holding the same name at other
+// places, or not at all, are asked in turn, in any spelling.
+TEST_F(TableTest, FieldsByNameAcrossTablesOfOtherLayouts) {
+    TFieldDefs first, second, third;
+    first.Add("Code", ftInteger);
+    first.Add("Price", ftCurrency);
+    second.Add("Price", ftCurrency);
+    second.Add("Name", ftString, 8);
+    second.Add("Code", ftInteger);
+    third.Add("Name", ftString, 8);
+    auto a = create("LayoutA.DB", first, {});
+    auto b = create("LayoutB.DB", second, {});
+    auto c = create("LayoutC.DB", third, {});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(a->FieldByName("Code").FieldNo(), 1);
+        EXPECT_EQ(b->FieldByName("Code").FieldNo(), 3);
+        EXPECT_EQ(b->FieldByName("code").FieldNo(), 3);
+        EXPECT_EQ(a->FieldByName("CODE").FieldNo(), 1);
+        EXPECT_EQ(c->FindField("Code"), nullptr);
+        EXPECT_EQ(a->FieldByName("Price").FieldNo(), 2);
+        EXPECT_EQ(b->FieldByName("Price").FieldNo(), 1);
+        EXPECT_EQ(c->FieldByName("Name").FieldNo(), 1);
+        EXPECT_EQ(a->FindField("Name"), nullptr);
+        EXPECT_EQ(b->FieldByName("Name").FieldNo(), 2);
+    }
+}
+
 TEST_F(TableTest, TableNamesMatchWithoutRegardToCase) {
     auto t = namesTable("AllPolls.DB");
     add(*t, 1, "one");
