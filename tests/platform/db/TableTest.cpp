@@ -45,6 +45,43 @@ TEST_F(TableTest, CursorFollowsTheSelectedIndex) {
     EXPECT_EQ(t->RecNo(), 2);
 }
 
+// Records with an empty (null) index field keep their place walking either way
+// and scanning back from a record: first in ascending order, last in descending.
+TEST_F(TableTest, EmptyIndexFieldsKeepTheirPlaceBothWays) {
+    auto t = namesTable();
+    const std::pair<int, const char *> rows[] = {{3, "b"}, {1, ""}, {5, "c"}, {2, "a"}, {4, ""}, {6, "b"}};
+    for (auto [n, s] : rows)
+        add(*t, n, s);
+    const struct {
+        const char *index;
+        const char *numbers;
+    } cases[] = {{"ByName", "1,4,2,3,6,5"}, {"ByNameDesc", "5,3,6,2,1,4"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        t->SetIndexName(c.index);
+        const std::string forward = walk(*t, "Number");
+        EXPECT_EQ(forward, c.numbers);
+        std::string reversed;
+        for (size_t i = forward.size(); i-- > 0;)
+            reversed += forward[i];
+        EXPECT_EQ(walk(*t, "Number", true), reversed);
+        // Back from the record after the empty ones (ascending) or the first empty one (descending).
+        t->First();
+        for (int i = 0; i < 4; ++i)
+            t->Next();
+        const TBookmark mark = t->GetBookmark();
+        std::string seen;
+        t->Scan(
+            true,
+            [&](const TBookmark &) {
+                seen += (seen.empty() ? "" : ",") + t->FieldByName("Number").AsString();
+                return true;
+            },
+            &mark);
+        EXPECT_EQ(seen, reversed.substr(reversed.size() - 7));
+    }
+}
+
 TEST_F(TableTest, ScanReadsTheOrderAndRangeWithoutMovingTheCursor) {
     auto t = namesTable();
     const std::pair<int, const char *> rows[] = {{3, "b"}, {1, "A"}, {5, "c"}, {2, "a"}, {4, "B"}};
