@@ -215,7 +215,10 @@ void StartUp(const fs::path& base) {
     fs::create_directories(empty);
     int pending = 0, history = 0;
     const double baseline = Median3([&] { return StartUpOnce(empty, &pending, &history); });
-    for (int events : {1000 / gScale, 5000 / gScale}) {
+    std::vector<int> sizes{1000 / gScale, 5000 / gScale};
+    if (const char* only = std::getenv("ECRPOLL_BENCH_PENDING")) // one size instead
+        sizes = {std::atoi(only)};
+    for (int events : sizes) {
         ClearTables();
         StoreMachines();
         StoreEvents("Pending", events, false);
