@@ -271,7 +271,7 @@ void StoreReceived(int records) {
         sent.Reset();
         work.Rewrite();
         for (std::string block; sent.ReadBlock(block);)
-            work.AppendBlock("\x02" "1" + block + "00\r");
+            work.AppendBlock(std::string(1, '\x02') + "1" + block + "00\r");
         sent.CloseRead();
         work.WriteCount();
         store = Median3([&] { return Seconds([&] { plu.WorkFileToTbl(work); }); });
