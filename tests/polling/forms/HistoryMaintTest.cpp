@@ -337,6 +337,7 @@ TEST_F(HistoryMaintTest, ALongHistoryIsReadAsTheGridIsScrolledEveryRecordOnce) {
         EXPECT_EQ(Grid(f).rowCount(), kEvents - 1);
         EXPECT_EQ(Cell(f, Grid(f).currentRow(), 1), FormatEventId(kEvents - 1));
         EXPECT_EQ(ids(f), HistoryIds());
+        ui::test::ShowAndShoot(&f, "HistoryLongAtItsLastRow");
     }
 }
 
