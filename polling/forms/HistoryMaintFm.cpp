@@ -299,15 +299,25 @@ void TfmHistoryMaint::LoadHistory() {
     // The first rows now, the others as the grid is scrolled to them.
     moreHistory_ = true;
     LoadMoreHistory(kHistoryWindowRows, true);
-    ui::ConnectGuarded(grdHistory->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value >= grdHistory->verticalScrollBar()->maximum() - grdHistory->verticalScrollBar()->pageStep())
+    // Scrolled to the end, or a grid tall enough to show every row read: the next rows.
+    const auto atTheEnd = [this] {
+        const QScrollBar* bar = grdHistory->verticalScrollBar();
+        if (bar->value() >= bar->maximum() - bar->pageStep())
             LoadMoreHistory(kHistoryWindowRows, false);
-    });
+    };
+    ui::ConnectGuarded(grdHistory->verticalScrollBar(), &QScrollBar::valueChanged, this, atTheEnd);
+    ui::ConnectGuarded(grdHistory->verticalScrollBar(), &QScrollBar::rangeChanged, this, atTheEnd);
 }
 
 void TfmHistoryMaint::LoadMoreHistory(int rows, bool showProgress) {
-    if (!moreHistory_ || rows <= 0)
+    // The grid's signals may come while rows are added: one read at a time.
+    if (!moreHistory_ || rows <= 0 || loadingHistory_)
         return;
+    loadingHistory_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{loadingHistory_};
     tHistoryFile& file = History().HistoryFile();
     TActnMachineCache machines; // the rows only show their events
     std::unique_ptr<TfmSaveProgress> progress;
@@ -335,17 +345,17 @@ void TfmHistoryMaint::LoadMoreHistory(int rows, bool showProgress) {
                 more = file.Next();
         }
     }
-    int done = 0;
-    while (more && done < rows) {
+    int read = 0;
+    while (more && read < rows) {
         const tHistoryEvent& e = file.CurObject<tHistoryEvent>();
         if (!RowId(grdHistory->rowCount() - 1).empty())
             grdHistory->insertRow(grdHistory->rowCount());
         SetRow(grdHistory->rowCount() - 1, e);
         lastLoadedId_ = e.HisEvId;
-        ++done;
+        ++read;
         if (progress)
-            progress->OvcMSaveProgress->SetPercent(count > 0 ? done * 100 / count : 100);
-        if (done < rows)
+            progress->OvcMSaveProgress->SetPercent(count > 0 ? read * 100 / count : 100);
+        if (read < rows)
             more = file.Next();
     }
     // After a full window the record after it is not read yet: more may follow.

@@ -99,6 +99,7 @@ private:
     static constexpr int kHistoryWindowRows = 100;
     std::string lastLoadedId_; // the id of the last record read
     bool moreHistory_ = false; // records may follow it
+    bool loadingHistory_ = false;
     bool closed_ = false;
 };
 
