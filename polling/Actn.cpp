@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace ecr {
@@ -57,7 +58,7 @@ tActn::tActn(const tMachine* machine, tEcr& model) {
 
 tActn::~tActn() = default;
 
-void tActn::SetMachine(std::unique_ptr<tMachine> machine) {
+void tActn::SetMachine(std::shared_ptr<tMachine> machine) {
     machine_ = std::move(machine);
 }
 
@@ -182,13 +183,41 @@ void WriteCarried(const TObject* obj, TObjectWriter& w, const char* failure) {
     }
 }
 
+struct MachineCache {
+    bool active = false;
+    std::map<std::string, std::shared_ptr<tMachine>> machines; // null: no such machine
+};
+MachineCache& machineCache() {
+    static MachineCache cache;
+    return cache;
+}
+
 // The machine that an action being read is bound to, or none.
-std::unique_ptr<tMachine> MachineOfActionRead() {
+std::shared_ptr<tMachine> MachineOfActionRead() {
     const std::string& id = CurrentActnMachineId();
-    return id.empty() ? nullptr : GetMachine(id);
+    if (id.empty())
+        return nullptr;
+    MachineCache& cache = machineCache();
+    if (!cache.active)
+        return GetMachine(id);
+    auto it = cache.machines.find(id);
+    if (it == cache.machines.end())
+        it = cache.machines.emplace(id, std::shared_ptr<tMachine>(GetMachine(id))).first;
+    return it->second;
 }
 
 } // namespace
+
+TActnMachineCache::TActnMachineCache() : outermost_(!machineCache().active) {
+    machineCache().active = true;
+}
+
+TActnMachineCache::~TActnMachineCache() {
+    if (!outermost_)
+        return;
+    machineCache().active = false;
+    machineCache().machines.clear();
+}
 
 void WriteActnPrgSnd(const tActnPrgSnd& a, TObjectWriter& w) {
     WriteActn(a, w);

@@ -37,9 +37,10 @@ public:
     uint8_t AppendFile = 0; // how the export file is written (0, 1 or 2)
     std::string FileName;   // the export file
 
-    // The action's own machine (a deep copy), or null.
+    // The action's own machine (a deep copy), or null; actions read under one
+    // TActnMachineCache share theirs.
     tMachine* Machine() const { return machine_.get(); }
-    void SetMachine(std::unique_ptr<tMachine> machine);
+    void SetMachine(std::shared_ptr<tMachine> machine);
 
     virtual std::string GetObjName() const { return {}; }
     virtual std::string GetActnTitle() const { return "UNDEFINED"; }
@@ -53,7 +54,7 @@ public:
     virtual bool EditActn() { return false; }
 
 private:
-    std::unique_ptr<tMachine> machine_;
+    std::shared_ptr<tMachine> machine_;
 };
 
 // The program kinds: the carried programming table.
@@ -133,6 +134,22 @@ public:
     ~TActnBusyLock() { ReleaseActnBusy(); }
     TActnBusyLock(const TActnBusyLock&) = delete;
     TActnBusyLock& operator=(const TActnBusyLock&) = delete;
+};
+
+// While one lives, actions read from a stream take the machine of their machine
+// id from a cache filled once an id, shared by every action read meanwhile,
+// instead of each building its own copy of the machine and its register model.
+// For reads of many stored events (start-up, the event windows) that only show
+// them or move them between files; nested scopes use the outermost cache.
+class TActnMachineCache {
+public:
+    TActnMachineCache();
+    ~TActnMachineCache();
+    TActnMachineCache(const TActnMachineCache&) = delete;
+    TActnMachineCache& operator=(const TActnMachineCache&) = delete;
+
+private:
+    bool outermost_ = false;
 };
 
 // What the "Select Action" dialog ("TfmActnSelect") is opened with: the model it

@@ -129,16 +129,18 @@ int CompareHistoryMaint(const TObject&, const TObject&) {
 }
 
 // Inserts the event into "History" under the next free id (past the id of a
-// record that cannot be read).
-void InsertHistory(tHistory& queue, tHistoryEvent& event) {
+// record that cannot be read), or from `id` on when given; answers the id after
+// the one it took.
+std::string InsertHistory(tHistory& queue, tHistoryEvent& event, std::string id = {}) {
     tHistoryFile& file = queue.HistoryFile();
-    std::string id = queue.NextHistoryId();
+    if (id.empty())
+        id = queue.NextHistoryId();
     for (int tries = 0;; ++tries) {
         event.HisEvId = id;
         file.SetCurObject(&event);
         try {
             file.Insert();
-            return;
+            return FormatEventId(IdNumber(id) + 1);
         } catch (const EOdbKeyViolation&) {
             if (tries >= 1000)
                 throw;
@@ -167,14 +169,10 @@ bool InHistoryAlready(tHistory& queue, const tHistoryEvent& event) {
     }
 }
 
-void FinishInterruptedMoves(tHistory& queue) {
-    // A "Pending" record with a final status was on its way to "History" (it
-    // takes the status first): the move is done again unless "History" got it.
-    std::vector<std::unique_ptr<tHistoryEvent>> moving;
-    EachReadable(queue.PendingFile(), [&](const tHistoryEvent& e) {
-        if (!Unfinished(e.Status))
-            moving.push_back(Clone(e));
-    });
+// Finishes the moves a crash cut short: a "Pending" record with a final status
+// was on its way to "History" (it takes the status first); the move is done
+// again unless "History" got it.
+void FinishInterruptedMoves(tHistory& queue, std::vector<std::unique_ptr<tHistoryEvent>>& moving) {
     for (std::unique_ptr<tHistoryEvent>& e : moving) {
         tHistoryEvent pending;
         pending.HisEvId = e->HisEvId;
@@ -330,7 +328,10 @@ private:
 // ---- tHistory -----------------------------------------------------------------------------
 
 tHistory::tHistory() {
-    FinishInterruptedMoves(*this);
+    // One pass over "Pending" lists the pending ids in key order and finds the
+    // moves a crash cut short; the events read share their machines.
+    TActnMachineCache machines;
+    std::vector<std::unique_ptr<tHistoryEvent>> moving;
     {
         Lock lock(*this);
         tPendingFile& file = PendingFile();
@@ -338,11 +339,15 @@ tHistory::tHistory() {
         // A record that cannot be read is deleted, and the listing starts again.
         for (bool complete = false; !complete;) {
             pending_.clear();
+            moving.clear();
             try {
                 if (!file.IsEmpty() && file.First()) {
-                    do
-                        pending_.push_back(EntryOf(file.CurObject<tHistoryEvent>(), nullptr));
-                    while (file.Next());
+                    do {
+                        const tHistoryEvent& e = file.CurObject<tHistoryEvent>();
+                        pending_.push_back(EntryOf(e, nullptr));
+                        if (!Unfinished(e.Status))
+                            moving.push_back(Clone(e));
+                    } while (file.Next());
                 }
                 complete = true;
             } catch (const EDBEngineError&) {
@@ -352,6 +357,7 @@ tHistory::tHistory() {
             }
         }
     }
+    FinishInterruptedMoves(*this, moving);
     std::unique_ptr<TStRegIni> ini = OpenSettings("History");
     initRetry_ = ini->ReadInteger("InitRetry", 1);
     defRetry_ = ini->ReadInteger("DefRetry", 1);
@@ -397,9 +403,15 @@ std::string tHistory::NextHistoryId() {
 }
 
 int tHistory::IndexOfPending(const std::string& id) const {
-    for (size_t i = 0; i < pending_.size(); ++i)
+    // The walks over the list ask for neighbours of the entry found last: those
+    // first, so a walk over the whole list stays linear.
+    const size_t n = pending_.size();
+    for (size_t near : {lastFound_, lastFound_ + 1, lastFound_ - 1, n - 1})
+        if (near < n && pending_[near].HisEvId == id)
+            return int(lastFound_ = near);
+    for (size_t i = 0; i < n; ++i)
         if (pending_[i].HisEvId == id)
-            return int(i);
+            return int(lastFound_ = i);
     return -1;
 }
 
@@ -683,15 +695,18 @@ bool tHistory::NextEventForMachine(std::unique_ptr<tHistoryEvent>& event) {
 
 void tHistory::WalkMachineEvents(const std::string& machineId, const std::string& caption, bool backwards,
                                  const std::function<void(tHistoryEvent&)>& apply) {
+    // Only the machine's own events are read: the list knows each event's machine.
     std::vector<std::string> ids;
     for (const TPendingEntry& entry : pending_)
-        ids.push_back(entry.HisEvId);
+        ids.push_back(entry.MachId == machineId ? entry.HisEvId : std::string());
     if (backwards)
         std::reverse(ids.begin(), ids.end());
     std::unique_ptr<TProgressView> progress = ShowProgress(caption);
     int done = 0;
     for (const std::string& id : ids) {
         SetProgress(progress.get(), ++done, int(ids.size()));
+        if (id.empty())
+            continue;
         std::unique_ptr<tHistoryEvent> e = GetPendingEvent(id);
         if (!e || e->MachId != machineId || e->Status == HisActive)
             continue;
@@ -733,9 +748,12 @@ void tHistory::FailPendingList(const std::string& machineId, const std::string& 
 }
 
 void tHistory::FailAllPending() {
+    TActnMachineCache machines; // the events only move: they share their machines
     std::vector<std::string> ids;
     for (const TPendingEntry& entry : pending_)
         ids.push_back(entry.HisEvId);
+    // Nothing else writes "History" meanwhile: its next id is read once and counted on.
+    std::string historyId;
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         std::unique_ptr<tHistoryEvent> e = GetPendingEvent(*it);
         if (!e) {
@@ -748,27 +766,44 @@ void tHistory::FailAllPending() {
         if (std::shared_ptr<tEventOptions> options = OptionsOf(*it))
             RestoreOptions(*e, *options);
         e->Reason = kLeftPendingReason;
-        Finish(*e, HisFailed, HisCallbackFailure);
+        e->Status = HisFailed;
+        e->Mode = kHistoryMode;
+        // The move of MoveToHistory from the record just read, where "Pending" stands:
+        // the final status into it, the event into "History", the record deleted.
+        {
+            Lock lock(*this);
+            tPendingFile& file = PendingFile();
+            file.SetCurObject(e.get());
+            file.Update();
+        }
+        historyId = InsertHistory(*this, *e, historyId);
+        {
+            Lock lock(*this);
+            const int i = IndexOfPending(*it);
+            if (i >= 0)
+                pending_.erase(pending_.begin() + i);
+            DeletePositioned(PendingFile());
+        }
+        e->Report(HisCallbackFailure);
     }
 }
 
 std::vector<std::string> tHistory::GetPendingPorts() {
+    // The list keeps each event's Mode as last written or read.
     std::vector<std::string> ports;
-    std::vector<std::string> ids;
     for (const TPendingEntry& entry : pending_)
-        ids.push_back(entry.HisEvId);
-    for (const std::string& id : ids)
-        if (std::unique_ptr<tHistoryEvent> e = GetPendingEvent(id))
-            if (std::find(ports.begin(), ports.end(), e->Mode) == ports.end())
-                ports.push_back(e->Mode);
+        if (std::find(ports.begin(), ports.end(), entry.Mode) == ports.end())
+            ports.push_back(entry.Mode);
     return ports;
 }
 
 std::vector<std::unique_ptr<tHistoryEvent>> tHistory::PortPendingEvents(const std::string& port) {
+    TActnMachineCache machines;
     std::vector<std::unique_ptr<tHistoryEvent>> events;
     std::vector<std::string> ids;
     for (const TPendingEntry& entry : pending_)
-        ids.push_back(entry.HisEvId);
+        if (entry.Mode == port) // only the port's events are read
+            ids.push_back(entry.HisEvId);
     for (const std::string& id : ids)
         if (std::unique_ptr<tHistoryEvent> e = GetPendingEvent(id))
             if (e->Mode == port) {

@@ -267,6 +267,7 @@ private:
 
     void NoteSummary(const tHistoryEvent& e);
     std::vector<TPendingEntry> pending_;
+    mutable size_t lastFound_ = 0; // where IndexOfPending last found an id
     std::vector<tHisMaint> ports_;
     std::vector<std::unique_ptr<ui::FormHandle>> closedWindows_;
     std::unique_ptr<tPendingFile> pendingFile_;

@@ -4,6 +4,7 @@
 // figure is the median of three runs. Not run by ctest.
 //
 //   bench_year [--small]     (--small: a tenth of every size, for a quick look)
+#include "bench/year/YearBench.h"
 #include "core/framework/AllPolls.h"
 #include "core/framework/EcrRpt.h"
 #include "core/framework/Globals.h"
@@ -36,12 +37,12 @@
 #include <vector>
 
 using namespace ecr;
+using namespace ecr::bench;
 namespace fs = std::filesystem;
 
-namespace {
+namespace ecr::bench {
 
-constexpr const char* kPluRpt = "tEcrRptSharp750Plu";
-int gScale = 1; // divides every size (--small: 10)
+int gScale = 1;
 
 double Seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
@@ -55,7 +56,6 @@ double Median3(const std::function<double()>& run) {
     return t[1];
 }
 
-// Resident memory in MB.
 double ResidentMb() {
     std::ifstream in("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -64,7 +64,7 @@ double ResidentMb() {
 }
 
 void Row(const std::string& operation, const std::string& size, double now, double baseline,
-         const std::string& note = "") {
+         const std::string& note) {
     std::printf("| %s | %s | %.3f s%s | %.3f s | %.3gx |\n", operation.c_str(), size.c_str(), now,
                 note.empty() ? "" : (", " + note).c_str(), baseline, now / std::max(baseline, 1e-6));
     std::fflush(stdout);
@@ -83,38 +83,42 @@ void PointFoldersInto(const fs::path& base) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
-// Raw SQLite on a table file of the engine (its rows are in table "data").
-class Raw {
-public:
-    explicit Raw(const fs::path& file) {
-        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    }
-    ~Raw() { sqlite3_close(db_); }
-    // Steps the statement to its end, reading every column as text; gives the rows.
-    long ReadAll(const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            std::printf("raw SQL failed: %s\n", sqlite3_errmsg(db_));
-            std::exit(1);
-        }
-        long rows = 0;
-        std::size_t bytes = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const unsigned char* t = sqlite3_column_text(st, c);
-                bytes += t ? std::string(reinterpret_cast<const char*>(t)).size() : 0;
-            }
-        }
-        sqlite3_finalize(st);
-        return bytes ? rows : rows;
-    }
-    void Exec(const std::string& sql) { sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+Raw::Raw(const fs::path& file) {
+    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+}
 
-private:
-    sqlite3* db_ = nullptr;
-};
+Raw::~Raw() {
+    sqlite3_close(db_);
+}
 
+long Raw::ReadAll(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        std::printf("raw SQL failed: %s\n", sqlite3_errmsg(db_));
+        std::exit(1);
+    }
+    long rows = 0;
+    std::size_t bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const unsigned char* t = sqlite3_column_text(st, c);
+            bytes += t ? std::string(reinterpret_cast<const char*>(t)).size() : 0;
+        }
+    }
+    sqlite3_finalize(st);
+    return bytes ? rows : rows;
+}
+
+void Raw::Exec(const std::string& sql) {
+    sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+} // namespace ecr::bench
+
+namespace {
+
+constexpr const char* kPluRpt = "tEcrRptSharp750Plu";
 // ---- consolidation ----
 
 // `polls` polls of the 750 PLU report, `rows` PLUs each, in the table of all polls.
@@ -318,9 +322,16 @@ void PluGrid(int rows) {
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--small")
+    bool yearRows = true, queueRows = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--small")
             gScale = 10;
+        else if (arg == "--queue")
+            yearRows = false;
+        else if (arg == "--year")
+            queueRows = false;
+    }
     std::string tmpl = (fs::temp_directory_path() / "ecrpoll-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) {
         std::perror("mkdtemp");
@@ -341,18 +352,21 @@ int main(int argc, char** argv) {
         } quiet;
         SetMessageHandler(&quiet);
 
-        dmAllPolls().OpenAllPolls(GetDataAlias(), ttDefault);
         std::printf("| operation | size | now | baseline | ratio |\n|---|---|---|---|---|\n");
-        for (int rows : {250, 500, 1000})
-            Consolidation(100 / gScale, rows / gScale);
-        AllPollsGrid(100000 / gScale);
-        PluGrid(50000 / gScale);
-        std::printf("(history window, start-up with pending events, WorkFileToTbl: not measured here)\n");
+        if (yearRows) {
+            dmAllPolls().OpenAllPolls(GetDataAlias(), ttDefault);
+            for (int rows : {250, 500, 1000})
+                Consolidation(100 / gScale, rows / gScale);
+            AllPollsGrid(100000 / gScale);
+            PluGrid(50000 / gScale);
+            FreeAllPolls();
+            DoneMachineUnit();
+            CloseObjectDatabase();
+        }
+        if (queueRows)
+            QueueRows(base);
 
         SetMessageHandler(nullptr);
-        FreeAllPolls();
-        DoneMachineUnit();
-        CloseObjectDatabase();
     }
     fs::remove_all(base);
     return 0;

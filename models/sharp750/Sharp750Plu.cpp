@@ -240,11 +240,36 @@ const TRecordLayout* tEcrPrgSharp750PLU::RecordLayout() const {
 }
 
 bool tEcrPrgSharp750PLU::FractionalQty() {
+    if (transferFractional_)
+        return *transferFractional_;
     TTable* t = srv_.Open(Owner());
     if (!t || t->IsEmpty())
         return true;
     TField* f = t->FindField("Fractional Quantity");
     return !f || f->IsNull() || f->AsBoolean();
+}
+
+template <class F> void tEcrPrgSharp750PLU::WithFractionalQty(F transfer) {
+    const bool nested = transferFractional_.has_value();
+    if (!nested)
+        transferFractional_ = FractionalQty();
+    struct Forget {
+        std::optional<bool>& flag;
+        bool nested;
+        ~Forget() {
+            if (!nested)
+                flag.reset();
+        }
+    } forget{transferFractional_, nested};
+    transfer();
+}
+
+void tEcrPrgSharp750PLU::TblToWorkFile(TWorkFile& workFile, bool newFile) {
+    WithFractionalQty([&] { tEcrPrgSharp750::TblToWorkFile(workFile, newFile); });
+}
+
+void tEcrPrgSharp750PLU::WorkFileToTbl(TWorkFile& workFile) {
+    WithFractionalQty([&] { tEcrPrgSharp750::WorkFileToTbl(workFile); });
 }
 
 std::optional<double> tEcrPrgSharp750PLU::SalePrice(std::int64_t pluNum) {

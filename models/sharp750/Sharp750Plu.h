@@ -108,6 +108,9 @@ public:
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
     void InitTable(TTable& table) override;
+    // A transfer reads "Fractional Quantity" once, not once a record.
+    void TblToWorkFile(TWorkFile& workFile, bool newFile = true) override;
+    void WorkFileToTbl(TWorkFile& workFile) override;
 
     // Whether stock travels in thousandths: "Fractional Quantity" of the
     // system options true or empty (also without system options).
@@ -120,6 +123,10 @@ public:
 
 private:
     void MarkSaleSent(std::int64_t pluNum);
+    // Runs a transfer with "Fractional Quantity" read once for all its records.
+    template <class F> void WithFractionalQty(F transfer);
+
+    std::optional<bool> transferFractional_; // set while a transfer runs
 
     TRptPrgTable srv_{"tEcrPrgSharp750Srv"};
     TRptPrgTable sale_{"tEcrPrgSharp750PLUSale"};

@@ -3,6 +3,7 @@
 #include "platform/base/Ansi.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace ecr {
 
@@ -25,9 +26,22 @@ TField &TDataSet::Fields(int i) const {
 }
 
 TField *TDataSet::FindField(const std::string &name) const {
-    for (const auto &f : fields_)
-        if (SameText(f->FieldName(), name))
-            return f.get();
+    // Decoders ask for the same names record after record: where a name was found
+    // last is tried first (checked against the field there, so any data set may
+    // share the memo), and a lookup is one comparison instead of one a field.
+    thread_local std::unordered_map<std::string, size_t> foundAt;
+    auto known = foundAt.find(name);
+    if (known != foundAt.end() && known->second < fields_.size() &&
+        SameText(fields_[known->second]->FieldName(), name))
+        return fields_[known->second].get();
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (SameText(fields_[i]->FieldName(), name)) {
+            if (known != foundAt.end())
+                known->second = i;
+            else if (foundAt.size() < 4096)
+                foundAt.emplace(name, i);
+            return fields_[i].get();
+        }
     return nullptr;
 }
 

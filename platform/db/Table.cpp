@@ -579,13 +579,6 @@ std::string orderBy(const TableFile &f, const std::vector<KeyCol> &keys, bool fo
     return s;
 }
 
-std::string selectList(const TableFile &f) {
-    std::string s = "SELECT rowid";
-    for (const auto &d : f.Fields())
-        s += ", " + TableFile::Quote(d.Name);
-    return s + " FROM " + db::kDataTable;
-}
-
 } // namespace
 
 void TTable::loadRow(void *stmtPtr) {
@@ -600,7 +593,7 @@ void TTable::loadRow(void *stmtPtr) {
 bool TTable::fetchWhere(const Cond &where, bool forward, int skip) {
     Cond c = rangeCond();
     c.add(where);
-    std::string sql = selectList(*file_);
+    std::string sql = file_->SelectSql();
     if (!c.sql.empty())
         sql += " WHERE " + c.sql;
     sql += " ORDER BY " + orderBy(*file_, keyCols_, forward) + " LIMIT 1";
@@ -652,17 +645,18 @@ int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &vi
             return -1;
         const std::vector<Value> key = currentKey();
         const int n = static_cast<int>(key.size());
-        for (int level = n; level >= 0; --level) {
-            Cond c;
-            if (levelCond(c, !backward, false, key, n, level, after->id))
-                parts.push_back(std::move(c));
-        }
+        for (int level = n; level >= 0; --level)
+            for (bool nulls : {false, true}) {
+                Cond c;
+                if (levelCond(c, !backward, false, key, n, level, after->id, nulls))
+                    parts.push_back(std::move(c));
+            }
     }
     int visited = 0;
     for (const Cond &part : parts) {
         Cond c = rangeCond();
         c.add(part);
-        std::string sql = selectList(*file_);
+        std::string sql = file_->SelectSql();
         if (!c.sql.empty())
             sql += " WHERE " + c.sql;
         sql += " ORDER BY " + orderBy(*file_, keyCols_, !backward);
@@ -690,9 +684,10 @@ int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &vi
 // fields equal the key's and the next one comes later; at the full level the same key
 // and, unless `inclusive`, a later rowid than `rowid`. False when the level can hold
 // no record. The levels from keyCount down to 0 hold the records after the key in
-// index order, one level after the other.
+// index order, one level after the other; within a level, where the next field's
+// later records are smaller values and then nulls, `nulls` asks for the nulls.
 bool TTable::levelCond(Cond &c, bool forward, bool inclusive, const std::vector<Value> &key, int keyCount,
-                       int level, std::int64_t rowid) const {
+                       int level, std::int64_t rowid, bool nulls) const {
     const int n = keyCount;
     for (int i = 0; i < level && i < n; ++i) {
         const KeyCol &k = keyCols_[i];
@@ -705,6 +700,8 @@ bool TTable::levelCond(Cond &c, bool forward, bool inclusive, const std::vector<
         }
     }
     if (level == n) {
+        if (nulls)
+            return false;
         if (!inclusive) {
             const bool anyNull =
                 std::any_of(key.begin(), key.begin() + n, [](const Value &v) { return v.index() == 0; });
@@ -719,17 +716,23 @@ bool TTable::levelCond(Cond &c, bool forward, bool inclusive, const std::vector<
     bool text = isTextType(file_->Fields()[k.field].DataType);
     std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
     bool ascending = forward ? !k.desc : k.desc;
-    // In ascending order nulls come first.
+    // In ascending order nulls come first. Going down from a value, the smaller
+    // values come before the nulls: two parts, each an index range (one condition
+    // "< ? OR IS NULL" is no range, and its query reads the whole table).
     if (key[level].index() == 0) {
-        if (!ascending)
+        if (!ascending || nulls)
             return false;
         c.add(name + " IS NOT NULL");
     } else if (ascending) {
+        if (nulls)
+            return false;
         c.add(colRef(*file_, k) + " > ?");
         c.binds.push_back({key[level], text});
-    } else {
-        c.add("(" + colRef(*file_, k) + " < ? OR " + name + " IS NULL)");
+    } else if (!nulls) {
+        c.add(colRef(*file_, k) + " < ?");
         c.binds.push_back({key[level], text});
+    } else {
+        c.add(name + " IS NULL");
     }
     return true;
 }
@@ -738,11 +741,12 @@ bool TTable::levelCond(Cond &c, bool forward, bool inclusive, const std::vector<
 // whose first `keyCount` fields equal the key count as well (nearest search); otherwise
 // the current rowid breaks ties. One indexed query per key level, most specific first.
 bool TTable::stepFrom(bool forward, bool inclusive, const std::vector<Value> &key, int keyCount) {
-    for (int level = keyCount; level >= 0; --level) {
-        Cond c;
-        if (levelCond(c, forward, inclusive, key, keyCount, level, rowid_) && fetchWhere(c, forward))
-            return true;
-    }
+    for (int level = keyCount; level >= 0; --level)
+        for (bool nulls : {false, true}) {
+            Cond c;
+            if (levelCond(c, forward, inclusive, key, keyCount, level, rowid_, nulls) && fetchWhere(c, forward))
+                return true;
+        }
     return false;
 }
 

@@ -141,7 +141,7 @@ private:
     std::vector<TField::Value> currentKey() const;
     bool stepFrom(bool forward, bool inclusiveKeyOnly, const std::vector<TField::Value> &key, int keyCount);
     bool levelCond(Cond &c, bool forward, bool inclusive, const std::vector<TField::Value> &key, int keyCount,
-                   int level, std::int64_t rowid) const;
+                   int level, std::int64_t rowid, bool nulls) const;
     Cond rangeCond() const;
     void loadRow(void *stmt);
     void masterChanged();

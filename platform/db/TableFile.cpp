@@ -236,15 +236,18 @@ void TableFile::readDefinitions() {
         refuse(path_, "Not a table file of this engine.");
     insertSql_ = std::string("INSERT INTO ") + kDataTable + " (";
     updateSql_ = std::string("UPDATE ") + kDataTable + " SET ";
+    selectSql_ = "SELECT rowid";
     std::string vals;
     for (int i = 0; i < fields_.Count(); ++i) {
         std::string sep = i ? ", " : "";
+        selectSql_ += ", " + Quote(fields_[i].Name);
         insertSql_ += sep + Quote(fields_[i].Name);
         vals += sep + "?";
         updateSql_ += sep + Quote(fields_[i].Name) + " = ?";
     }
     insertSql_ += ") VALUES (" + vals + ")";
     updateSql_ += " WHERE rowid = ?";
+    selectSql_ += std::string(" FROM ") + kDataTable;
     insertStmt_ = updateStmt_ = nullptr;
 }
 

@@ -68,6 +68,8 @@ public:
     Stmt PrepareInsert();
     Stmt PrepareUpdate();
     const std::string &InsertSql() const { return insertSql_; }
+    // "SELECT rowid, <every field> FROM data", made once with the definitions.
+    const std::string &SelectSql() const { return selectSql_; }
     void Exec(const std::string &sql);
     // Raises the engine error for the connection's last failure (key violation for
     // constraint failures).
@@ -108,7 +110,7 @@ private:
     TFieldDefs fields_;
     TIndexDefs indexes_;
     int autoInc_ = -1;
-    std::string insertSql_, updateSql_;
+    std::string insertSql_, updateSql_, selectSql_;
     sqlite3_stmt *insertStmt_ = nullptr;
     sqlite3_stmt *updateStmt_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt *> cache_;

@@ -297,18 +297,75 @@ void TfmHistoryMaint::LoadHistory() {
     tHistoryFile& file = History().HistoryFile();
     if (file.IsEmpty())
         return;
-    const int count = file.RecordCount();
-    TfmSaveProgress progress;
-    progress.setWindowTitle("Getting History List");
-    progress.show();
-    int done = 0;
-    for (bool more = file.First(); more; more = file.Next()) {
+    // The first rows now, the others as the grid is scrolled to them.
+    moreHistory_ = true;
+    LoadMoreHistory(kHistoryWindowRows, true);
+    // Scrolled to the end, or a grid tall enough to show every row read: the next rows.
+    const auto atTheEnd = [this] {
+        const QScrollBar* bar = grdHistory->verticalScrollBar();
+        if (bar->value() >= bar->maximum() - bar->pageStep())
+            LoadMoreHistory(kHistoryWindowRows, false);
+    };
+    ui::ConnectGuarded(grdHistory->verticalScrollBar(), &QScrollBar::valueChanged, this, atTheEnd);
+    ui::ConnectGuarded(grdHistory->verticalScrollBar(), &QScrollBar::rangeChanged, this, atTheEnd);
+}
+
+void TfmHistoryMaint::LoadMoreHistory(int rows, bool showProgress) {
+    // The grid's signals may come while rows are added: one read at a time.
+    if (!moreHistory_ || rows <= 0 || loadingHistory_)
+        return;
+    loadingHistory_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{loadingHistory_};
+    tHistoryFile& file = History().HistoryFile();
+    TActnMachineCache machines; // the rows only show their events
+    std::unique_ptr<TfmSaveProgress> progress;
+    int count = 0;
+    if (showProgress) {
+        count = std::min(rows, file.RecordCount());
+        progress = std::make_unique<TfmSaveProgress>();
+        progress->setWindowTitle("Getting History List");
+        progress->show();
+    }
+    // On to the first record after the last row read: the key order is the rows' order.
+    file.SetIndexName("HisEvId");
+    bool more = false;
+    if (lastLoadedId_.empty()) {
+        more = !file.IsEmpty() && file.First();
+    } else {
+        tHistoryEvent probe;
+        probe.HisEvId = lastLoadedId_;
+        file.SetCurObject(&probe);
+        if (file.Find()) {
+            more = file.Next();
+        } else {
+            // That record went meanwhile: the first one after its id.
+            for (more = file.First(); more && file.CurObject<tHistoryEvent>().HisEvId <= lastLoadedId_;)
+                more = file.Next();
+        }
+    }
+    int read = 0;
+    while (more && read < rows) {
+        const tHistoryEvent& e = file.CurObject<tHistoryEvent>();
         if (!RowId(grdHistory->rowCount() - 1).empty())
             grdHistory->insertRow(grdHistory->rowCount());
-        SetRow(grdHistory->rowCount() - 1, file.CurObject<tHistoryEvent>());
-        ++done;
-        progress.OvcMSaveProgress->SetPercent(count > 0 ? done * 100 / count : 100);
+        SetRow(grdHistory->rowCount() - 1, e);
+        lastLoadedId_ = e.HisEvId;
+        ++read;
+        if (progress)
+            progress->OvcMSaveProgress->SetPercent(count > 0 ? read * 100 / count : 100);
+        if (read < rows)
+            more = file.Next();
     }
+    // After a full window the record after it is not read yet: more may follow.
+    moreHistory_ = more;
+}
+
+void TfmHistoryMaint::LoadAllHistory() {
+    while (moreHistory_)
+        LoadMoreHistory(kHistoryWindowRows * 10, false);
 }
 
 void TfmHistoryMaint::LoadPortEvents() {
@@ -393,6 +450,9 @@ void TfmHistoryMaint::DeleteClick() {
         const std::string id = RowId(row);
         if (!id.empty())
             History().DeleteHistoryEvent(id);
+        // The rows still to read follow the last row read that is left.
+        if (!id.empty() && id == lastLoadedId_)
+            lastLoadedId_ = row > 0 ? RowId(row - 1) : std::string();
         if (grdHistory->rowCount() > 1) {
             grdHistory->removeRow(row);
             if (!IsHistoryMode() && row < int(events_.size()))
@@ -469,10 +529,13 @@ void TfmHistoryMaint::PrevClick() {
 }
 
 void TfmHistoryMaint::NextClick() {
+    if (grdHistory->currentRow() + 1 >= grdHistory->rowCount())
+        LoadMoreHistory(kHistoryWindowRows, false);
     SelectRow(std::min(grdHistory->rowCount() - 1, grdHistory->currentRow() + 1));
 }
 
 void TfmHistoryMaint::LastClick() {
+    LoadAllHistory();
     SelectRow(grdHistory->rowCount() - 1);
 }
 

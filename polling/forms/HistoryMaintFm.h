@@ -81,6 +81,9 @@ protected:
 private:
     void FormCreate();
     void LoadHistory();
+    // Appends the next `rows` history records after the last row read.
+    void LoadMoreHistory(int rows, bool showProgress);
+    void LoadAllHistory();
     void LoadPortEvents();
     void SetRow(int row, const tHistoryEvent& event);
     std::vector<int> SelectedRows() const;
@@ -93,6 +96,11 @@ private:
 
     std::string mode_;
     std::vector<std::unique_ptr<tHistoryEvent>> events_; // port mode: the port's pending events
+    // History mode reads its rows a window at a time, in key order.
+    static constexpr int kHistoryWindowRows = 100;
+    std::string lastLoadedId_; // the id of the last record read
+    bool moreHistory_ = false; // records may follow it
+    bool loadingHistory_ = false;
     bool closed_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/QtText.h"
+#include "polling/Actn.h"
 #include "polling/History.h"
 #include "shell/app/AboutBox.h"
 #include "shell/app/CommMenu.h"
@@ -281,6 +282,9 @@ void TfrmMainMenu::FirstActivation() {
     }
     if (terminating_)
         return;
+    // The queue's first reading and the failing of what it found share one
+    // machine an id: each machine is built once, not once an event.
+    TActnMachineCache machines;
     tHistory& queue = History();
     // Events an earlier run left pending end as failed before anything starts.
     if (!queue.GetPendingList().empty())

@@ -5,6 +5,8 @@
 #include "tests/polling/QueueFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include "core/framework/Ecr.h"
+#include "core/framework/EcrRpt.h"
 #include "core/framework/Machine.h"
 #include "core/objects/Array.h"
 #include "core/objects/ObjectStream.h"
@@ -381,6 +383,35 @@ TEST_F(HistoryTest, FailAllPendingMovesEveryEventLeftByAnEarlierRunOnce) {
     // From the last pending id to the first.
     EXPECT_EQ(machines, (std::vector<std::string>{"REG3", "REG2", "REG1"}));
     EXPECT_TRUE(codes.empty()); // the earlier run's callbacks are gone
+}
+
+// Reads of many events share one machine an id while a cache lives; each event
+// keeps its machine and its report's model after the cache and the other events are gone.
+TEST_F(HistoryTest, EventsReadUnderOneMachineCacheShareTheirMachine) {
+    const std::string a = Queue("REG1", "PORT1");
+    const std::string b = Queue("REG1", "PORT1");
+    const std::string c = Queue("REG3", "PORT2");
+    std::unique_ptr<tHistoryEvent> first, second, other;
+    {
+        TActnMachineCache cache;
+        first = History().GetPendingEvent(a);
+        second = History().GetPendingEvent(b);
+        other = History().GetPendingEvent(c);
+    }
+    std::unique_ptr<tHistoryEvent> outside = History().GetPendingEvent(a);
+    for (tHistoryEvent* e : {first.get(), second.get(), other.get(), outside.get()}) {
+        ASSERT_TRUE(e && e->GetActn() && e->GetActn()->Machine());
+        EXPECT_EQ(e->GetActn()->Machine()->MachineId, e->MachId);
+        auto* action = dynamic_cast<tActnRpt*>(e->GetActn());
+        ASSERT_TRUE(action && action->Rpt());
+        EXPECT_EQ(action->Rpt()->Owner(), e->GetActn()->Machine()->FEcr());
+    }
+    EXPECT_EQ(first->GetActn()->Machine(), second->GetActn()->Machine());
+    EXPECT_NE(first->GetActn()->Machine(), other->GetActn()->Machine());
+    EXPECT_NE(first->GetActn()->Machine(), outside->GetActn()->Machine());
+    first.reset();
+    EXPECT_EQ(second->GetActn()->Machine()->FEcr()->FindRptByClass("tEcrRptTestDaily")->RptName(),
+              dynamic_cast<tActnRpt*>(second->GetActn())->Rpt()->RptName());
 }
 
 TEST_F(HistoryTest, NextEventForMachineOnTheOpenLine) {

@@ -45,6 +45,43 @@ TEST_F(TableTest, CursorFollowsTheSelectedIndex) {
     EXPECT_EQ(t->RecNo(), 2);
 }
 
+// Records with an empty (null) index field keep their place walking either way
+// and scanning back from a record: first in ascending order, last in descending.
+TEST_F(TableTest, EmptyIndexFieldsKeepTheirPlaceBothWays) {
+    auto t = namesTable();
+    const std::pair<int, const char *> rows[] = {{3, "b"}, {1, ""}, {5, "c"}, {2, "a"}, {4, ""}, {6, "b"}};
+    for (auto [n, s] : rows)
+        add(*t, n, s);
+    const struct {
+        const char *index;
+        const char *numbers;
+    } cases[] = {{"ByName", "1,4,2,3,6,5"}, {"ByNameDesc", "5,3,6,2,1,4"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        t->SetIndexName(c.index);
+        const std::string forward = walk(*t, "Number");
+        EXPECT_EQ(forward, c.numbers);
+        std::string reversed;
+        for (size_t i = forward.size(); i-- > 0;)
+            reversed += forward[i];
+        EXPECT_EQ(walk(*t, "Number", true), reversed);
+        // Back from the record after the empty ones (ascending) or the first empty one (descending).
+        t->First();
+        for (int i = 0; i < 4; ++i)
+            t->Next();
+        const TBookmark mark = t->GetBookmark();
+        std::string seen;
+        t->Scan(
+            true,
+            [&](const TBookmark &) {
+                seen += (seen.empty() ? "" : ",") + t->FieldByName("Number").AsString();
+                return true;
+            },
+            &mark);
+        EXPECT_EQ(seen, reversed.substr(reversed.size() - 7));
+    }
+}
+
 TEST_F(TableTest, ScanReadsTheOrderAndRangeWithoutMovingTheCursor) {
     auto t = namesTable();
     const std::pair<int, const char *> rows[] = {{3, "b"}, {1, "A"}, {5, "c"}, {2, "a"}, {4, "B"}};
@@ -343,6 +380,34 @@ TEST_F(TableTest, FieldTextValuesAndLimits) {
     EXPECT_TRUE(t->FieldByName("Name").IsNull());
     t->Cancel();
     EXPECT_EQ(t->FieldByName("Name").AsString(), "ABCDE");
+}
+
+// Fields found by name stay right when tables holding the same name at other
+// places, or not at all, are asked in turn, in any spelling.
+TEST_F(TableTest, FieldsByNameAcrossTablesOfOtherLayouts) {
+    TFieldDefs first, second, third;
+    first.Add("Code", ftInteger);
+    first.Add("Price", ftCurrency);
+    second.Add("Price", ftCurrency);
+    second.Add("Name", ftString, 8);
+    second.Add("Code", ftInteger);
+    third.Add("Name", ftString, 8);
+    auto a = create("LayoutA.DB", first, {});
+    auto b = create("LayoutB.DB", second, {});
+    auto c = create("LayoutC.DB", third, {});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(a->FieldByName("Code").FieldNo(), 1);
+        EXPECT_EQ(b->FieldByName("Code").FieldNo(), 3);
+        EXPECT_EQ(b->FieldByName("code").FieldNo(), 3);
+        EXPECT_EQ(a->FieldByName("CODE").FieldNo(), 1);
+        EXPECT_EQ(c->FindField("Code"), nullptr);
+        EXPECT_EQ(a->FieldByName("Price").FieldNo(), 2);
+        EXPECT_EQ(b->FieldByName("Price").FieldNo(), 1);
+        EXPECT_EQ(c->FieldByName("Name").FieldNo(), 1);
+        EXPECT_EQ(a->FindField("Name"), nullptr);
+        EXPECT_EQ(b->FieldByName("Name").FieldNo(), 2);
+    }
 }
 
 TEST_F(TableTest, TableNamesMatchWithoutRegardToCase) {

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -292,6 +293,53 @@ TEST_F(HistoryMaintTest, NavigationButtonsMoveTheSelectionWithinTheRows) {
     for (const auto& s : steps) {
         Click(f, s.button);
         EXPECT_EQ(Grid(f).currentRow(), s.row) << s.button;
+    }
+}
+
+// More events than the window reads at once: the rows come as the grid is
+// scrolled to them, each record once and in key order, also past a deleted last row.
+TEST_F(HistoryMaintTest, ALongHistoryIsReadAsTheGridIsScrolledEveryRecordOnce) {
+    constexpr int kEvents = 250;
+    for (int i = 0; i < kEvents; ++i)
+        Finished("REG1", "PORT1", HisSuccessful);
+    const auto ids = [&](TfmHistoryMaint& f) {
+        std::vector<std::string> shown;
+        for (int row = 0; row < Grid(f).rowCount(); ++row)
+            shown.push_back(Cell(f, row, 1));
+        return shown;
+    };
+    const auto scrollToTheEnd = [&](TfmHistoryMaint& f) {
+        for (int before = -1; Grid(f).rowCount() != before;) {
+            before = Grid(f).rowCount();
+            QApplication::processEvents(); // the scroll bar takes the new rows' range
+            Grid(f).verticalScrollBar()->setValue(Grid(f).verticalScrollBar()->maximum());
+        }
+    };
+    {
+        TfmHistoryMaint& f = Open("History");
+        const int first = Grid(f).rowCount();
+        ASSERT_GT(first, 10);
+        ASSERT_LT(first, kEvents);
+        const std::string deleted = Cell(f, first - 1, 1);
+        f.grdHistory->selectRow(first - 1);
+        Click(f, "btnHistoryDelete");
+        scrollToTheEnd(f);
+        std::vector<std::string> expected;
+        for (int i = 0; i < kEvents; ++i)
+            if (FormatEventId(i) != deleted)
+                expected.push_back(FormatEventId(i));
+        EXPECT_EQ(ids(f), expected);
+        EXPECT_EQ(HistoryIds(), expected);
+    }
+    {
+        // "Last" reads the rest at once.
+        TfmHistoryMaint& f = Open("History");
+        EXPECT_LT(Grid(f).rowCount(), kEvents - 1);
+        Click(f, "btnLast");
+        EXPECT_EQ(Grid(f).rowCount(), kEvents - 1);
+        EXPECT_EQ(Cell(f, Grid(f).currentRow(), 1), FormatEventId(kEvents - 1));
+        EXPECT_EQ(ids(f), HistoryIds());
+        ui::test::ShowAndShoot(&f, "HistoryLongAtItsLastRow");
     }
 }
 

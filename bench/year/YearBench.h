@@ -1,0 +1,44 @@
+#pragma once
+// What the rows of bench_year share: timing, the printed row, the folders of a
+// run and raw SQLite on a table file.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+struct sqlite3;
+
+namespace ecr::bench {
+
+extern int gScale; // divides every size (--small: 10)
+
+double Seconds(const std::function<void()>& work);
+// The median of three runs.
+double Median3(const std::function<double()>& run);
+// Resident memory in MB.
+double ResidentMb();
+// One row of the printed table: figure, baseline and their ratio.
+void Row(const std::string& operation, const std::string& size, double now, double baseline,
+         const std::string& note = "");
+void PointFoldersInto(const std::filesystem::path& base);
+
+// Raw SQLite on a table file of the engine (its rows are in table "data").
+class Raw {
+public:
+    explicit Raw(const std::filesystem::path& file);
+    ~Raw();
+    Raw(const Raw&) = delete;
+    Raw& operator=(const Raw&) = delete;
+    // Steps the statement to its end, reading every column as text; gives the rows.
+    long ReadAll(const std::string& sql);
+    void Exec(const std::string& sql);
+    sqlite3* Handle() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The history window, start-up with pending events and a received table's
+// store (YearQueueBench.cpp); `base` holds the run's folders, its "tables" the data alias.
+void QueueRows(const std::filesystem::path& base);
+
+} // namespace ecr::bench
