@@ -9,6 +9,7 @@
 //   bench_sessions [ports] [--child-sims]
 // ports: default 128; --child-sims runs each simulator as an ecrsim child process
 // instead of inside this process's thread.
+#include "bench/support/BenchFolders.h"
 #include "core/framework/AllPolls.h"
 #include "core/framework/AllPollsSharp.h"
 #include "core/framework/Globals.h"
@@ -88,20 +89,6 @@ void RaiseOpenFileLimit(rlim_t wanted) {
         return;
     lim.rlim_cur = std::min(wanted, lim.rlim_max);
     setrlimit(RLIMIT_NOFILE, &lim);
-}
-
-// The temporary home, XDG and engine folders, set before Qt starts.
-void PointFoldersInto(const fs::path& base) {
-    for (const char* d : {"home", "config", "cache", "data", "runtime", "engine", "tables"})
-        fs::create_directories(base / d);
-    fs::permissions(base / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    setenv("HOME", (base / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (base / "cache").c_str(), 1);
-    setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (base / "runtime").c_str(), 1);
-    setenv("ECRPOLL_ENGINE_DIR", (base / "engine").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 void StoreMachine(int com) {
@@ -369,7 +356,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path base = tmpl;
-    PointFoldersInto(base);
+    bench::PointFoldersInto(base);
     int result = 0;
     {
         TProfilingApplication app(argc, argv);

@@ -5,6 +5,7 @@
 //
 //   bench_year [--small]     (--small: a tenth of every size, for a quick look)
 #include "bench/year/YearBench.h"
+#include "bench/support/BenchFolders.h"
 #include "core/framework/AllPolls.h"
 #include "core/framework/EcrRpt.h"
 #include "core/framework/Globals.h"
@@ -68,19 +69,6 @@ void Row(const std::string& operation, const std::string& size, double now, doub
     std::printf("| %s | %s | %.3f s%s | %.3f s | %.3gx |\n", operation.c_str(), size.c_str(), now,
                 note.empty() ? "" : (", " + note).c_str(), baseline, now / std::max(baseline, 1e-6));
     std::fflush(stdout);
-}
-
-void PointFoldersInto(const fs::path& base) {
-    for (const char* d : {"home", "config", "cache", "data", "runtime", "engine", "tables"})
-        fs::create_directories(base / d);
-    fs::permissions(base / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    setenv("HOME", (base / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (base / "cache").c_str(), 1);
-    setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (base / "runtime").c_str(), 1);
-    setenv("ECRPOLL_ENGINE_DIR", (base / "engine").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 Raw::Raw(const fs::path& file) {

@@ -19,7 +19,6 @@ double ResidentMb();
 // One row of the printed table: figure, baseline and their ratio.
 void Row(const std::string& operation, const std::string& size, double now, double baseline,
          const std::string& note = "");
-void PointFoldersInto(const std::filesystem::path& base);
 
 // Raw SQLite on a table file of the engine (its rows are in table "data").
 class Raw {
