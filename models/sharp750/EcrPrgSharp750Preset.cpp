@@ -8,13 +8,6 @@ namespace ecr {
 
 using namespace ecr::layout;
 
-std::int64_t KeepLowDigits(std::int64_t value, int digits) {
-    std::int64_t limit = 1;
-    for (int i = 0; i < digits && limit < 1000000000000000000LL; ++i)
-        limit *= 10;
-    return value % limit;
-}
-
 namespace {
 
 constexpr const char* kLongCodes[] = {"Reg Code", "PGM 1 Code", "Auto Key PGM Code", "OP XZ Code", "X1 Code",

@@ -3,9 +3,6 @@
 
 namespace ecr {
 
-// `value` cut to its `digits` low decimal digits (sign kept).
-std::int64_t KeepLowDigits(std::int64_t value, int digits);
-
 // "Preset": the register's system presets in one record of 64 characters —
 // REG-mode prohibitions and print options as bits (many inverted: the field
 // is true when the bit is 0), the function selections, the nine mode codes,

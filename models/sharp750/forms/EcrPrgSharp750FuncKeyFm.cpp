@@ -2,7 +2,6 @@
 
 #include "core/framework/sharp/ScaledNumbers.h"
 #include "core/framework/sharp/SharpCodecs.h"
-#include "models/sharp750/EcrPrgSharp750Preset.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -28,7 +27,7 @@ std::int64_t TFuncKeyOptionImage::Bcd(int off, int len) const {
 }
 
 void TFuncKeyOptionImage::SetBcd(int off, int len, std::int64_t value) {
-    NumToBcdStr(buf_, off, len, false, KeepLowDigits(value, len));
+    NumToBcdStr(buf_, off, len, false, value); // too wide: refused, not cut
 }
 
 int TFuncKeyOptionImage::Bits(int off, int firstBit, int count) const {
@@ -36,7 +35,7 @@ int TFuncKeyOptionImage::Bits(int off, int firstBit, int count) const {
 }
 
 void TFuncKeyOptionImage::SetBits(int off, int firstBit, int count, int value) {
-    BitsToHexStr(buf_, off, firstBit, count, value & ((1 << count) - 1));
+    BitsToHexStr(buf_, off, firstBit, count, value); // too wide: refused, not cut
 }
 
 std::string TFuncKeyOptionImage::TextAt(int off, int len) const {

@@ -2,7 +2,6 @@
 
 #include "core/framework/sharp/ScaledNumbers.h"
 #include "core/framework/sharp/SharpCodecs.h"
-#include "models/sharp750/EcrPrgSharp750Preset.h"
 #include "models/sharp750/forms/EcrPrgSharp750FuncKeyFm.h"
 #include "models/sharp770/Sharp770Keys.h"
 #include "platform/base/Messages.h"
@@ -110,7 +109,7 @@ void TFrmEcrPrgSharp770FuncKey::Save() {
             const std::string s = FromQ(static_cast<QLineEdit*>(controls_[i])->text().trimmed());
             const std::int64_t value =
                 f.integerText ? StrToInt64(s) : ToScaled(StrToFloat(s), f.decimals, TRounding::Truncate);
-            NumToBcdStr(image, f.off, f.len, false, KeepLowDigits(value, f.len));
+            NumToBcdStr(image, f.off, f.len, false, value); // too wide: refused, not cut
             break;
         }
         case F::Text:
@@ -121,7 +120,7 @@ void TFrmEcrPrgSharp770FuncKey::Save() {
             break;
         case F::BitsNumber: {
             const std::string s = FromQ(static_cast<QLineEdit*>(controls_[i])->text().trimmed());
-            BitsToHexStr(image, f.off, f.bit, f.len, static_cast<int>(StrToInt64(s) & Mask(f.len)));
+            BitsToHexStr(image, f.off, f.bit, f.len, static_cast<int>(StrToInt64(s))); // too wide: refused
             break;
         }
         case F::Choice: {

@@ -4,6 +4,7 @@
 #include "core/framework/EcrForms.h"
 #include "models/sharp770/Sharp770Keys.h"
 #include "models/sharp770/forms/EcrPrgSharp770FuncKeysFm.h"
+#include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp770/forms/Sharp770PrintFixture.h"
@@ -154,6 +155,15 @@ TEST_F(FuncKeys770FormsTest, CheckCashingReceiptsAndEmptyOptions) {
     EXPECT_EQ(Saved().substr(0, 2), "04");
     form->Load();
     EXPECT_EQ(Edit("edtReceipt")->text().toStdString(), "4");
+}
+
+// A number wider than its field cannot be typed: the edit takes the digits the
+// register keeps, and the option image is written from them, never cut.
+TEST_F(FuncKeys770FormsTest, ANumberWiderThanItsFieldCannotBeTyped) {
+    Open<TfrmEcrPrgSharp770FuncKeyCaChkCatr>();
+    Edit("edtReceipt")->setText("123");
+    EXPECT_EQ(Edit("edtReceipt")->text().toStdString(), "1");
+    EXPECT_EQ(Saved().substr(0, 2), "01");
 }
 
 // A group value without an item shows no selection and is written back as it was.
