@@ -277,6 +277,21 @@ const TReportProgramming kReportProgramming[] = {
     {"tEcrRptSharp600DeptGrp", "tEcrPrgSharp600Dept", {{"Dept Num", "10"}, {"Group", "2"}}},
 };
 
+// The text with every byte outside printable ASCII as \xHH: a row of bitmap bytes
+// stays on its one line, and the lines stay text for grep.
+std::string Printable(const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F)
+            out += c;
+        else
+            out += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
+    }
+    return out;
+}
+
 std::string Joined(const std::vector<std::string>& parts, const char* sep = "; ") {
     std::string out;
     for (const std::string& p : parts)
@@ -450,9 +465,10 @@ protected:
     // One case's outcome. A failing case listed in known.txt (an open finding) is
     // reported as KNOWN and does not fail the test; a listed case that passes is
     // reported as FIXED, to be taken off the list.
-    void Case(const std::string& kind, const std::string& cls, bool passed, const std::string& detail) {
+    void Case(const std::string& kind, const std::string& cls, bool passed, const std::string& rawDetail) {
         const bool known = KnownFindings().count(GetParam() + "|" + kind + "|" + cls) > 0;
         const char* outcome = passed ? (known ? "FIXED" : "pass") : (known ? "KNOWN" : "FAIL");
+        const std::string detail = Printable(rawDetail);
         std::cout << "E2E|" << GetParam() << "|" << kind << "|" << cls << "|" << outcome << "|" << detail
                   << std::endl;
         if (!passed && !known)
