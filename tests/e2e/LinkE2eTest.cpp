@@ -227,11 +227,65 @@ const TExpected kExpected[] = {
 // round trip: a row of zeros and empty texts, then rows of valid varied values
 // (field, value as text; the fields not named zero, false or empty); a table of one
 // record, its one varied row. The table is emptied first.
+using TListedRows = std::vector<std::vector<std::pair<std::string, std::string>>>;
 struct TVariedRows {
     const char* cls;
-    std::vector<std::vector<std::pair<const char*, const char*>>> rows;
+    TListedRows rows;
 };
+
+// Auto keys numbered from 1, each replaying from none to all 25 of the keys the
+// register sends (real key codes; the keys 26 to 50 never reach it); eleven keys
+// are a stream that runs into a second data block.
+TListedRows AutoKeyRows() {
+    static const int kCodes[] = {257, 258, 259, 266, 512, 768, 1024, 1280, 1537, 1281, 2048, 2560, 3328,
+                                 4352, 6913, 6922, 5377, 5633, 7936, 10240, 11008, 12032, 1,  68,  237};
+    TListedRows rows;
+    for (int k = 1; k <= 11; ++k) {
+        rows.push_back({{"Auto Key Num", std::to_string(k)}});
+        for (int n = 1; n <= (k - 1) * 5 % 26; ++n)
+            rows.back().push_back({"Soft Key " + std::to_string(n), std::to_string(kCodes[(n + k) % 25])});
+    }
+    return rows;
+}
+
+// Logo lines numbered from 1: a blank line, a black one, then bit patterns; eleven
+// lines are a stream that runs into a second data block.
+TListedRows LogoRows() {
+    TListedRows rows;
+    for (int k = 1; k <= 11; ++k) {
+        std::string data(36, k == 1 ? '\0' : '\xFF');
+        for (int j = 0; k > 2 && j < 36; ++j)
+            data[static_cast<std::size_t>(j)] = static_cast<char>((k * 29 + j * 7) & 0xFF);
+        rows.push_back({{"Line", std::to_string(k)}, {"Data", data}});
+    }
+    return rows;
+}
+
+// The stack list: General, Full Department, PLU 1 to 99 (a range of six digits),
+// the end marker, F characters to the record's end.
+const std::string kStackList = "0010F620000001000099FF" + std::string(120, 'F');
+
+// Direct keys by position: inhibited, a department, PLUs with an empty second
+// level and with all three, the highest department code.
+const TListedRows kDirectKeyRows = {
+    {{"Number", "1"}, {"Type", "0"}},
+    {{"Number", "2"}, {"Type", "1"}, {"Code1", "42"}},
+    {{"Number", "3"}, {"Type", "2"}, {"Code1", "123456"}, {"Code3", "7"}},
+    {{"Number", "4"}, {"Type", "2"}, {"Code1", "1"}, {"Code2", "999999"}, {"Code3", "500"}},
+    {{"Number", "5"}, {"Type", "1"}, {"Code1", "99"}},
+};
+
 const TVariedRows kVariedRows[] = {
+    {"tEcrPrgSharp410AutoKey", AutoKeyRows()},
+    {"tEcrPrgSharp420AutoKey", AutoKeyRows()},
+    {"tEcrPrgSharp410DirectKey", kDirectKeyRows},
+    {"tEcrPrgSharp420DirectKey", kDirectKeyRows},
+    {"tEcrPrgSharp410GraphicLogo1", LogoRows()},
+    {"tEcrPrgSharp410GraphicLogo2", LogoRows()},
+    {"tEcrPrgSharp420GraphicLogo1", LogoRows()},
+    {"tEcrPrgSharp420GraphicLogo2", LogoRows()},
+    {"tEcrPrgSharp410StackReport", {{{"Data", kStackList}}}},
+    {"tEcrPrgSharp420StackReport", {{{"Data", kStackList}}}},
     {"tEcrPrgSharp550KPPreset",
      {{{"Baud Rate", "5"},
        {"Exists", "True"},
@@ -631,7 +685,7 @@ protected:
             for (const auto& row : v.rows) {
                 t.Append();
                 for (int i = 0; i < t.FieldCount(); ++i)
-                    if (TField& f = t.Fields(i); f.DataType() == ftString)
+                    if (TField& f = t.Fields(i); f.DataType() == ftString || f.DataType() == ftBytes)
                         f.SetAsString({});
                     else if (f.DataType() != ftDateTime)
                         f.SetAsInteger(0); // a number 0, a flag false
