@@ -227,11 +227,65 @@ const TExpected kExpected[] = {
 // round trip: a row of zeros and empty texts, then rows of valid varied values
 // (field, value as text; the fields not named zero, false or empty); a table of one
 // record, its one varied row. The table is emptied first.
+using TListedRows = std::vector<std::vector<std::pair<std::string, std::string>>>;
 struct TVariedRows {
     const char* cls;
-    std::vector<std::vector<std::pair<const char*, const char*>>> rows;
+    TListedRows rows;
 };
+
+// Auto keys numbered from 1, each replaying from none to all 25 of the keys the
+// register sends (real key codes; the keys 26 to 50 never reach it); eleven keys
+// are a stream that runs into a second data block.
+TListedRows AutoKeyRows() {
+    static const int kCodes[] = {257, 258, 259, 266, 512, 768, 1024, 1280, 1537, 1281, 2048, 2560, 3328,
+                                 4352, 6913, 6922, 5377, 5633, 7936, 10240, 11008, 12032, 1,  68,  237};
+    TListedRows rows;
+    for (int k = 1; k <= 11; ++k) {
+        rows.push_back({{"Auto Key Num", std::to_string(k)}});
+        for (int n = 1; n <= (k - 1) * 5 % 26; ++n)
+            rows.back().push_back({"Soft Key " + std::to_string(n), std::to_string(kCodes[(n + k) % 25])});
+    }
+    return rows;
+}
+
+// Logo lines numbered from 1: a blank line, a black one, then bit patterns; eleven
+// lines are a stream that runs into a second data block.
+TListedRows LogoRows() {
+    TListedRows rows;
+    for (int k = 1; k <= 11; ++k) {
+        std::string data(36, k == 1 ? '\0' : '\xFF');
+        for (int j = 0; k > 2 && j < 36; ++j)
+            data[static_cast<std::size_t>(j)] = static_cast<char>((k * 29 + j * 7) & 0xFF);
+        rows.push_back({{"Line", std::to_string(k)}, {"Data", data}});
+    }
+    return rows;
+}
+
+// The stack list: General, Full Department, PLU 1 to 99 (a range of six digits),
+// the end marker, F characters to the record's end.
+const std::string kStackList = "0010F620000001000099FF" + std::string(120, 'F');
+
+// Direct keys by position: inhibited, a department, PLUs with an empty second
+// level and with all three, the highest department code.
+const TListedRows kDirectKeyRows = {
+    {{"Number", "1"}, {"Type", "0"}},
+    {{"Number", "2"}, {"Type", "1"}, {"Code1", "42"}},
+    {{"Number", "3"}, {"Type", "2"}, {"Code1", "123456"}, {"Code3", "7"}},
+    {{"Number", "4"}, {"Type", "2"}, {"Code1", "1"}, {"Code2", "999999"}, {"Code3", "500"}},
+    {{"Number", "5"}, {"Type", "1"}, {"Code1", "99"}},
+};
+
 const TVariedRows kVariedRows[] = {
+    {"tEcrPrgSharp410AutoKey", AutoKeyRows()},
+    {"tEcrPrgSharp420AutoKey", AutoKeyRows()},
+    {"tEcrPrgSharp410DirectKey", kDirectKeyRows},
+    {"tEcrPrgSharp420DirectKey", kDirectKeyRows},
+    {"tEcrPrgSharp410GraphicLogo1", LogoRows()},
+    {"tEcrPrgSharp410GraphicLogo2", LogoRows()},
+    {"tEcrPrgSharp420GraphicLogo1", LogoRows()},
+    {"tEcrPrgSharp420GraphicLogo2", LogoRows()},
+    {"tEcrPrgSharp410StackReport", {{{"Data", kStackList}}}},
+    {"tEcrPrgSharp420StackReport", {{{"Data", kStackList}}}},
     {"tEcrPrgSharp550KPPreset",
      {{{"Baud Rate", "5"},
        {"Exists", "True"},
@@ -276,6 +330,21 @@ const TReportProgramming kReportProgramming[] = {
     {"tEcrRptSharp600DeptGrp", "tEcrPrgSharp750DeptGrp", {{"Dept Num", "1"}, {"Desc", "GROCERY"}}},
     {"tEcrRptSharp600DeptGrp", "tEcrPrgSharp600Dept", {{"Dept Num", "10"}, {"Group", "2"}}},
 };
+
+// The text with every byte outside printable ASCII as \xHH: a row of bitmap bytes
+// stays on its one line, and the lines stay text for grep.
+std::string Printable(const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F)
+            out += c;
+        else
+            out += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
+    }
+    return out;
+}
 
 std::string Joined(const std::vector<std::string>& parts, const char* sep = "; ") {
     std::string out;
@@ -450,9 +519,10 @@ protected:
     // One case's outcome. A failing case listed in known.txt (an open finding) is
     // reported as KNOWN and does not fail the test; a listed case that passes is
     // reported as FIXED, to be taken off the list.
-    void Case(const std::string& kind, const std::string& cls, bool passed, const std::string& detail) {
+    void Case(const std::string& kind, const std::string& cls, bool passed, const std::string& rawDetail) {
         const bool known = KnownFindings().count(GetParam() + "|" + kind + "|" + cls) > 0;
         const char* outcome = passed ? (known ? "FIXED" : "pass") : (known ? "KNOWN" : "FAIL");
+        const std::string detail = Printable(rawDetail);
         std::cout << "E2E|" << GetParam() << "|" << kind << "|" << cls << "|" << outcome << "|" << detail
                   << std::endl;
         if (!passed && !known)
@@ -615,7 +685,7 @@ protected:
             for (const auto& row : v.rows) {
                 t.Append();
                 for (int i = 0; i < t.FieldCount(); ++i)
-                    if (TField& f = t.Fields(i); f.DataType() == ftString)
+                    if (TField& f = t.Fields(i); f.DataType() == ftString || f.DataType() == ftBytes)
                         f.SetAsString({});
                     else if (f.DataType() != ftDateTime)
                         f.SetAsInteger(0); // a number 0, a flag false
