@@ -111,6 +111,12 @@ std::string KeyLookDefaults(std::string row) {
     row = Replaced(std::move(row), "FontSize=0(\\||$)", "FontSize=8$1");
     return Replaced(std::move(row), "(Font(Bold|Italic|Underline|StrikeOut))=<null>", "$1=False");
 }
+// A received 3300 key takes the register's look; its title, font colour and style and
+// picture stay on the workstation and come back empty.
+std::string KeyLookStaysHome(std::string row) {
+    return Replaced(std::move(row), "(^|\\|)(Title|FontColor|Font(Bold|Italic|Underline|StrikeOut)|Picture)=[^|]*",
+                    "$1$2=");
+}
 // An empty row goes out as an entry of zeros and comes back numbered from 0.
 std::string EmptyEntryAsZeros(std::string row) {
     row = Replaced(std::move(row), "(^|\\|)Number=<null>", "$1Number=0");
@@ -195,6 +201,10 @@ const TExpected kExpected[] = {
      "a received key gets the default look (Arial, black, regular) where its look was empty, and button "
      "kind 0",
      KeyLookDefaults, false},
+    {"*", "tEcrPrgSharp3300Keyboard",
+     "a received key gets the register's look (button face, Terminal 9) and the button kind its sizes give; "
+     "its title, font colour and style and picture stay on the workstation and come back empty",
+     KeyLookStaysHome, false},
     {"*", "tEcrPrgSharp3300AttributeTbl",
      "the new table's one empty row goes out as entry 0 of zeros and comes back numbered 0",
      EmptyEntryAsZeros, false},
@@ -253,11 +263,11 @@ const TVariedRows kVariedRows[] = {
       {{"Key Number", "2"}, {"Code", "12"}},
       {{"Key Number", "3"}, {"Code", "4321"}, {"Is PLU", "True"}},
       {{"Key Number", "4"}, {"Inhibit", "True"}}}},
-    // Settings numbered from 901; a parameter of three bits.
+    // Settings numbered from 901; the first and third parameters of three bits, the others of four.
     {"tEcrPrgSharp550SModeOptions",
      {{{"Number", "901"}},
       {{"Number", "902"}, {"Param 1", "1"}, {"Param 2", "2"}, {"Param 3", "3"}, {"Param 4", "4"}},
-      {{"Number", "903"}, {"Param 1", "7"}, {"Param 2", "7"}, {"Param 3", "5"}, {"Param 4", "6"}}}},
+      {{"Number", "903"}, {"Param 1", "7"}, {"Param 2", "15"}, {"Param 3", "5"}, {"Param 4", "12"}}}},
     // One logo of six lines.
     {"tEcrPrgSharp550Logo",
      {{{"Logo 1", "SHARP STORE"},
@@ -266,6 +276,46 @@ const TVariedRows kVariedRows[] = {
        {"Logo 4", "THANK YOU"},
        {"Logo 5", "123"},
        {"Logo 6", "*"}}}},
+    // Two keys and the end of the first screen, then a key shown double wide on the second.
+    {"tEcrPrgSharp3300Keyboard",
+     {{{"Screen", "1"}, {"Key Num", "1"}, {"Color", "-2147483633"}, {"FontName", "Terminal"}, {"FontSize", "9"}},
+      {{"Screen", "1"},
+       {"Key Num", "2"},
+       {"X Pos", "10"},
+       {"Height", "40"},
+       {"Width", "40"},
+       {"Disp Height", "40"},
+       {"Disp Width", "40"},
+       {"Soft Key Num", "12"},
+       {"Attribute Num", "3"},
+       {"Color", "-2147483633"},
+       {"FontName", "Terminal"},
+       {"FontSize", "9"}},
+      {{"Screen", "1"},
+       {"Key Num", "255"},
+       {"X Pos", "255"},
+       {"Y Pos", "255"},
+       {"Height", "255"},
+       {"Width", "255"},
+       {"Disp Height", "255"},
+       {"Disp Width", "255"},
+       {"BtnType", "-1"},
+       {"Color", "-2147483633"},
+       {"FontName", "Terminal"},
+       {"FontSize", "9"}},
+      {{"Screen", "2"},
+       {"Key Num", "1"},
+       {"Y Pos", "40"},
+       {"Height", "40"},
+       {"Width", "40"},
+       {"Disp Height", "40"},
+       {"Disp Width", "80"},
+       {"Soft Key Num", "300"},
+       {"Attribute Num", "1"},
+       {"BtnType", "1"},
+       {"Color", "-2147483633"},
+       {"FontName", "Terminal"},
+       {"FontSize", "9"}}}},
     {"tEcrPrgSharp450TransactionText",
      {{{"Number", "1"}, {"Descriptor", ""}},
       {{"Number", "2"}, {"Descriptor", "CASH"}},
