@@ -114,8 +114,8 @@ std::string KeyLookDefaults(std::string row) {
 // A received 3300 key takes the register's look; its title, font colour and style and
 // picture stay on the workstation and come back empty.
 std::string KeyLookStaysHome(std::string row) {
-    return Replaced(std::move(row), "(^|\\|)(Title|FontColor|Font(Bold|Italic|Underline|StrikeOut)|Picture)=[^|]*",
-                    "$1$2=");
+    return Replaced(std::move(row),
+                    "(^|\\|)(Title|FontColor|Font(Bold|Italic|Underline|StrikeOut)|Picture)=[^|]*", "$1$2=");
 }
 // An empty row goes out as an entry of zeros and comes back numbered from 0.
 std::string EmptyEntryAsZeros(std::string row) {
@@ -237,10 +237,89 @@ const TExpected kExpected[] = {
 // round trip: a row of zeros and empty texts, then rows of valid varied values
 // (field, value as text; the fields not named zero, false or empty); a table of one
 // record, its one varied row. The table is emptied first.
+// A value of nullptr leaves the field empty.
+using TListedRows = std::vector<std::vector<std::pair<const char*, const char*>>>;
 struct TVariedRows {
     const char* cls;
-    std::vector<std::vector<std::pair<const char*, const char*>>> rows;
+    TListedRows rows;
 };
+
+// The 550 transaction preset: a row for each of the 31 keys the register's one record holds,
+// valid varied values in the columns of its key's kind, the others empty as a receive
+// leaves them.
+TListedRows TransPresetRows() {
+    using TCols = std::vector<std::pair<const char*, std::vector<const char*>>>; // a column, its values
+    struct TKind {
+        int lastKey;
+        const char* pattern;
+        TCols cols;
+    };
+    const std::vector<const char*> flag = {"True", "False", "False"};
+    const auto flags = [&](std::initializer_list<const char*> names) {
+        TCols out;
+        for (const char* n : names)
+            out.push_back({n, flag});
+        return out;
+    };
+    const auto with = [](TCols a, const TCols& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const auto keyFlags = flags({"Tax 1", "Tax 2", "Tax 3", "Tax 4", "FStamp", "ItemSBTL", "Is Neg"});
+    const std::vector<TKind> kinds = {
+        {4, "1",
+         with({{"Rate", {"12.5", "0", "99.99", "3"}}, {"Halo", {"10", "0.5", "9999.99", "1"}}}, keyFlags)},
+        {8, "2", with({{"Rate", {"7.25", "0", "9999.99", "1"}}, {"Halo", {"0", "5", "99", "42"}}}, keyFlags)},
+        {11, "3", {{"Rate", {"1.2345", "0.5", "9999.9999"}}}},
+        {16, "4", {{"Halo", {"0", "1", "99", "50", "7"}}}},
+        {27, "5",
+         with({{"Halo", {"0", "10", "99"}}},
+              flags({"Tend Compuls", "Drawer Not Open", "VP Compuls", "Change Disable", "Non Add Compuls",
+                     "Footer Compuls", "Tax 1", "Tax 2", "Tax 3", "Tax 4"}))},
+        {28, "6", {{"Halo", {"9999999999"}}}},
+        {30, "7", {{"Halo", {"12345678", "0"}}}},
+        {31, "8", {{"Desc", {"EURO"}}}},
+    };
+    static const std::vector<std::string> numbers = [] {
+        std::vector<std::string> n;
+        for (int key = 1; key <= 31; ++key)
+            n.push_back(std::to_string(key));
+        return n;
+    }();
+    const char* const all[] = {"Rate",
+                               "Halo",
+                               "Tax 1",
+                               "Tax 2",
+                               "Tax 3",
+                               "Tax 4",
+                               "FStamp",
+                               "ItemSBTL",
+                               "Is Neg",
+                               "Tend Compuls",
+                               "Drawer Not Open",
+                               "VP Compuls",
+                               "Change Disable",
+                               "Non Add Compuls",
+                               "Footer Compuls",
+                               "Desc"};
+    TListedRows rows;
+    int key = 1;
+    for (const TKind& kind : kinds)
+        for (; key <= kind.lastKey; ++key) {
+            std::vector<std::pair<const char*, const char*>> row = {{"Key Number", numbers[key - 1].c_str()},
+                                                                    {"Key Pattern", kind.pattern}};
+            for (const char* name : all)
+                row.push_back({name, nullptr});
+            for (std::size_t c = 0; c < kind.cols.size(); ++c) {
+                const auto& [name, values] = kind.cols[c];
+                for (auto& [field, value] : row)
+                    if (std::string(field) == name)
+                        value = values[(key + c) % values.size()];
+            }
+            rows.push_back(std::move(row));
+        }
+    return rows;
+}
 const TVariedRows kVariedRows[] = {
     {"tEcrPrgSharp550KPPreset",
      {{{"Baud Rate", "5"},
@@ -278,7 +357,11 @@ const TVariedRows kVariedRows[] = {
        {"Logo 6", "*"}}}},
     // Two keys and the end of the first screen, then a key shown double wide on the second.
     {"tEcrPrgSharp3300Keyboard",
-     {{{"Screen", "1"}, {"Key Num", "1"}, {"Color", "-2147483633"}, {"FontName", "Terminal"}, {"FontSize", "9"}},
+     {{{"Screen", "1"},
+       {"Key Num", "1"},
+       {"Color", "-2147483633"},
+       {"FontName", "Terminal"},
+       {"FontSize", "9"}},
       {{"Screen", "1"},
        {"Key Num", "2"},
        {"X Pos", "10"},
@@ -316,6 +399,7 @@ const TVariedRows kVariedRows[] = {
        {"Color", "-2147483633"},
        {"FontName", "Terminal"},
        {"FontSize", "9"}}}},
+    {"tEcrPrgSharp550TransactnPrst", TransPresetRows()},
     {"tEcrPrgSharp450TransactionText",
      {{{"Number", "1"}, {"Descriptor", ""}},
       {{"Number", "2"}, {"Descriptor", "CASH"}},
@@ -694,7 +778,10 @@ protected:
                     else if (f.DataType() != ftDateTime)
                         f.SetAsInteger(0); // a number 0, a flag false
                 for (const auto& [field, value] : row)
-                    t.FieldByName(field).SetAsString(value);
+                    if (value)
+                        t.FieldByName(field).SetAsString(value);
+                    else
+                        t.FieldByName(field).Clear();
                 t.Post();
             }
             t.Close();
