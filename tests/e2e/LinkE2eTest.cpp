@@ -64,6 +64,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -110,6 +111,12 @@ std::string KeyLookDefaults(std::string row) {
     row = Replaced(std::move(row), "FontColor=<null>", "FontColor=0");
     row = Replaced(std::move(row), "FontSize=0(\\||$)", "FontSize=8$1");
     return Replaced(std::move(row), "(Font(Bold|Italic|Underline|StrikeOut))=<null>", "$1=False");
+}
+// A received 3300 key takes the register's look; its title, font colour and style and
+// picture stay on the workstation and come back empty.
+std::string KeyLookStaysHome(std::string row) {
+    return Replaced(std::move(row),
+                    "(^|\\|)(Title|FontColor|Font(Bold|Italic|Underline|StrikeOut)|Picture)=[^|]*", "$1$2=");
 }
 // An empty row goes out as an entry of zeros and comes back numbered from 0.
 std::string EmptyEntryAsZeros(std::string row) {
@@ -195,6 +202,10 @@ const TExpected kExpected[] = {
      "a received key gets the default look (Arial, black, regular) where its look was empty, and button "
      "kind 0",
      KeyLookDefaults, false},
+    {"*", "tEcrPrgSharp3300Keyboard",
+     "a received key gets the register's look (button face, Terminal 9) and the button kind its sizes give; "
+     "its title, font colour and style and picture stay on the workstation and come back empty",
+     KeyLookStaysHome, false},
     {"*", "tEcrPrgSharp3300AttributeTbl",
      "the new table's one empty row goes out as entry 0 of zeros and comes back numbered 0",
      EmptyEntryAsZeros, false},
@@ -227,7 +238,9 @@ const TExpected kExpected[] = {
 // round trip: a row of zeros and empty texts, then rows of valid varied values
 // (field, value as text; the fields not named zero, false or empty); a table of one
 // record, its one varied row. The table is emptied first.
-using TListedRows = std::vector<std::vector<std::pair<std::string, std::string>>>;
+// A value of std::nullopt leaves the field empty.
+using TListedRow = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using TListedRows = std::vector<TListedRow>;
 struct TVariedRows {
     const char* cls;
     TListedRows rows;
@@ -275,6 +288,81 @@ const TListedRows kDirectKeyRows = {
     {{"Number", "5"}, {"Type", "1"}, {"Code1", "99"}},
 };
 
+// The 550 transaction preset: a row for each of the 31 keys the register's one record holds,
+// valid varied values in the columns of its key's kind, the others empty as a receive
+// leaves them.
+TListedRows TransPresetRows() {
+    using TCols = std::vector<std::pair<const char*, std::vector<const char*>>>; // a column, its values
+    struct TKind {
+        int lastKey;
+        const char* pattern;
+        TCols cols;
+    };
+    const std::vector<const char*> flag = {"True", "False", "False"};
+    const auto flags = [&](std::initializer_list<const char*> names) {
+        TCols out;
+        for (const char* n : names)
+            out.push_back({n, flag});
+        return out;
+    };
+    const auto with = [](TCols a, const TCols& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const auto keyFlags = flags({"Tax 1", "Tax 2", "Tax 3", "Tax 4", "FStamp", "ItemSBTL", "Is Neg"});
+    const std::vector<TKind> kinds = {
+        {4, "1",
+         with({{"Rate", {"12.5", "0", "99.99", "3"}}, {"Halo", {"10", "0.5", "9999.99", "1"}}}, keyFlags)},
+        {8, "2", with({{"Rate", {"7.25", "0", "9999.99", "1"}}, {"Halo", {"0", "5", "99", "42"}}}, keyFlags)},
+        {11, "3", {{"Rate", {"1.2345", "0.5", "9999.9999"}}}},
+        {16, "4", {{"Halo", {"0", "1", "99", "50", "7"}}}},
+        {27, "5",
+         with({{"Halo", {"0", "10", "99"}}},
+              flags({"Tend Compuls", "Drawer Not Open", "VP Compuls", "Change Disable", "Non Add Compuls",
+                     "Footer Compuls", "Tax 1", "Tax 2", "Tax 3", "Tax 4"}))},
+        {28, "6", {{"Halo", {"9999999999"}}}},
+        {30, "7", {{"Halo", {"12345678", "0"}}}},
+        {31, "8", {{"Desc", {"EURO"}}}},
+    };
+    static const std::vector<std::string> numbers = [] {
+        std::vector<std::string> n;
+        for (int key = 1; key <= 31; ++key)
+            n.push_back(std::to_string(key));
+        return n;
+    }();
+    const char* const all[] = {"Rate",
+                               "Halo",
+                               "Tax 1",
+                               "Tax 2",
+                               "Tax 3",
+                               "Tax 4",
+                               "FStamp",
+                               "ItemSBTL",
+                               "Is Neg",
+                               "Tend Compuls",
+                               "Drawer Not Open",
+                               "VP Compuls",
+                               "Change Disable",
+                               "Non Add Compuls",
+                               "Footer Compuls",
+                               "Desc"};
+    TListedRows rows;
+    int key = 1;
+    for (const TKind& kind : kinds)
+        for (; key <= kind.lastKey; ++key) {
+            TListedRow row = {{"Key Number", numbers[key - 1]}, {"Key Pattern", kind.pattern}};
+            for (const char* name : all)
+                row.push_back({name, std::nullopt});
+            for (std::size_t c = 0; c < kind.cols.size(); ++c) {
+                const auto& [name, values] = kind.cols[c];
+                for (auto& [field, value] : row)
+                    if (field == name)
+                        value = values[(key + c) % values.size()];
+            }
+            rows.push_back(std::move(row));
+        }
+    return rows;
+}
 const TVariedRows kVariedRows[] = {
     {"tEcrPrgSharp410AutoKey", AutoKeyRows()},
     {"tEcrPrgSharp420AutoKey", AutoKeyRows()},
@@ -296,6 +384,75 @@ const TVariedRows kVariedRows[] = {
      {{{"Number", "1"}, {"Text", ""}},
       {{"Number", "2"}, {"Text", "CASH"}},
       {{"Number", "3"}, {"Text", "ABCDEFGH"}}}},
+    // Keys numbered by place; a key code of four digits.
+    {"tEcrPrgSharp550AutoKey",
+     {{{"Number", "1"}},
+      {{"Number", "2"}, {"Key 1", "1234"}, {"Key 2", "9999"}, {"Key 25", "1"}},
+      {{"Number", "3"}, {"Key 1", "42"}, {"Key 13", "7000"}, {"Key 24", "305"}}}},
+    // A department key (two digits), a PLU key (four), an inhibited key (no code).
+    {"tEcrPrgSharp550DirectKey",
+     {{{"Key Number", "1"}},
+      {{"Key Number", "2"}, {"Code", "12"}},
+      {{"Key Number", "3"}, {"Code", "4321"}, {"Is PLU", "True"}},
+      {{"Key Number", "4"}, {"Inhibit", "True"}}}},
+    // Settings numbered from 901; the first and third parameters of three bits, the others of four.
+    {"tEcrPrgSharp550SModeOptions",
+     {{{"Number", "901"}},
+      {{"Number", "902"}, {"Param 1", "1"}, {"Param 2", "2"}, {"Param 3", "3"}, {"Param 4", "4"}},
+      {{"Number", "903"}, {"Param 1", "7"}, {"Param 2", "15"}, {"Param 3", "5"}, {"Param 4", "12"}}}},
+    // One logo of six lines.
+    {"tEcrPrgSharp550Logo",
+     {{{"Logo 1", "SHARP STORE"},
+       {"Logo 2", ""},
+       {"Logo 3", "ABCDEFGHIJKLMNOPQRSTU"},
+       {"Logo 4", "THANK YOU"},
+       {"Logo 5", "123"},
+       {"Logo 6", "*"}}}},
+    // Two keys and the end of the first screen, then a key shown double wide on the second.
+    {"tEcrPrgSharp3300Keyboard",
+     {{{"Screen", "1"},
+       {"Key Num", "1"},
+       {"Color", "-2147483633"},
+       {"FontName", "Terminal"},
+       {"FontSize", "9"}},
+      {{"Screen", "1"},
+       {"Key Num", "2"},
+       {"X Pos", "10"},
+       {"Height", "40"},
+       {"Width", "40"},
+       {"Disp Height", "40"},
+       {"Disp Width", "40"},
+       {"Soft Key Num", "12"},
+       {"Attribute Num", "3"},
+       {"Color", "-2147483633"},
+       {"FontName", "Terminal"},
+       {"FontSize", "9"}},
+      {{"Screen", "1"},
+       {"Key Num", "255"},
+       {"X Pos", "255"},
+       {"Y Pos", "255"},
+       {"Height", "255"},
+       {"Width", "255"},
+       {"Disp Height", "255"},
+       {"Disp Width", "255"},
+       {"BtnType", "-1"},
+       {"Color", "-2147483633"},
+       {"FontName", "Terminal"},
+       {"FontSize", "9"}},
+      {{"Screen", "2"},
+       {"Key Num", "1"},
+       {"Y Pos", "40"},
+       {"Height", "40"},
+       {"Width", "40"},
+       {"Disp Height", "40"},
+       {"Disp Width", "80"},
+       {"Soft Key Num", "300"},
+       {"Attribute Num", "1"},
+       {"BtnType", "1"},
+       {"Color", "-2147483633"},
+       {"FontName", "Terminal"},
+       {"FontSize", "9"}}}},
+    {"tEcrPrgSharp550TransactnPrst", TransPresetRows()},
     {"tEcrPrgSharp450TransactionText",
      {{{"Number", "1"}, {"Descriptor", ""}},
       {{"Number", "2"}, {"Descriptor", "CASH"}},
@@ -690,7 +847,10 @@ protected:
                     else if (f.DataType() != ftDateTime)
                         f.SetAsInteger(0); // a number 0, a flag false
                 for (const auto& [field, value] : row)
-                    t.FieldByName(field).SetAsString(value);
+                    if (value)
+                        t.FieldByName(field).SetAsString(*value);
+                    else
+                        t.FieldByName(field).Clear();
                 t.Post();
             }
             t.Close();
