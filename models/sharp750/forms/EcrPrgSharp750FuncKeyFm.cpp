@@ -275,8 +275,14 @@ QWidget* AddControl(QWidget* form, const O& o, int left, int y, const TRowLook& 
             control = c;
         } else {
             auto* e = new QLineEdit(form);
-            if (o.maxLength > 0)
-                e->setMaxLength(o.maxLength);
+            // A number takes no more characters than its field holds (its digits and a point).
+            int maxLength = o.maxLength;
+            if (o.kind == O::Number) {
+                const int holds = o.len + (o.decimals > 0 ? 1 : 0);
+                maxLength = maxLength > 0 ? std::min(maxLength, holds) : holds;
+            }
+            if (maxLength > 0)
+                e->setMaxLength(maxLength);
             e->setGeometry(left + look.fieldLeft, y, 120, 22);
             control = e;
         }

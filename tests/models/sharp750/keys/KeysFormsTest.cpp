@@ -205,14 +205,14 @@ TEST_F(KeysFormsTest, KeyFormsStoreTheirControls) {
              t.Child<QCheckBox>("chkTaxable4Delete")->setChecked(true);
          },
          "0012500000298008"},
-        {"discount halo keeps two digits", 10,
+        {"discount halo takes the two digits its field holds", 10,
          [](KeysFormsTest& t) { return t.Open<TFrmEcrPrgSharp750FuncKeyDiscount>(); },
          [](KeysFormsTest& t) {
              t.Child<QLineEdit>("edtAmount")->setText("1.5");
              t.Child<QLineEdit>("edtHalo")->setText("123");
              t.Child<QComboBox>("cbxEntryType")->setCurrentIndex(1);
          },
-         "000150230100"},
+         "000150120100"},
         {"conversion rate in ten-thousandths", 19,
          [](KeysFormsTest& t) { return t.Open<TfrmEcrPrgSharp750FuncKeyConversion>(); },
          [](KeysFormsTest& t) { t.Child<QLineEdit>("edtRate")->setText("1.2345"); }, "00012345"},
