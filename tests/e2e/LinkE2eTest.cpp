@@ -231,6 +231,31 @@ struct TVariedRows {
     const char* cls;
     std::vector<std::vector<std::pair<const char*, const char*>>> rows;
 };
+
+// The 450 function keys: all forty keys of the record (a receive always gives every
+// key), each its width of varied option characters (14, 10, 8, 2, 8, 10, 8 and 6 by
+// runs of keys), padded with "0" to the field's fourteen as a received key is.
+std::vector<std::vector<std::pair<const char*, const char*>>> Sharp450FunctionKeyRows() {
+    static const std::pair<int, int> runs[] = {{4, 14}, {4, 10}, {3, 8}, {5, 2},
+                                               {17, 8}, {1, 10}, {3, 8}, {3, 6}};
+    static std::vector<std::string> texts;
+    if (texts.empty()) {
+        for (const auto& [keys, width] : runs)
+            for (int k = 0; k < keys; ++k) {
+                const int key = static_cast<int>(texts.size()) / 2 + 1;
+                std::string options(14, '0');
+                for (int i = 0; i < width; ++i)
+                    options[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[(key * 3 + i) % 16];
+                texts.push_back(std::to_string(key));
+                texts.push_back(options);
+            }
+    }
+    std::vector<std::vector<std::pair<const char*, const char*>>> rows;
+    for (std::size_t i = 0; i < texts.size(); i += 2)
+        rows.push_back({{"Key Number", texts[i].c_str()}, {"Options", texts[i + 1].c_str()}});
+    return rows;
+}
+
 const TVariedRows kVariedRows[] = {
     {"tEcrPrgSharp550KPPreset",
      {{{"Baud Rate", "5"},
@@ -259,6 +284,29 @@ const TVariedRows kVariedRows[] = {
        {"Pitch 1", "0.1"},
        {"Pitch 2", "0.25"},
        {"Pitch 3", "0.4"}}}},
+    // Keys numbered by place; a key ends at its first 0, the keys after it 0.
+    {"tEcrPrgSharp450AutoKey",
+     {{{"Auto Key Num", "1"}},
+      {{"Auto Key Num", "2"}, {"Soft Key 1", "1"}, {"Soft Key 2", "300"}, {"Soft Key 3", "65534"}},
+      {{"Auto Key Num", "3"},
+       {"Soft Key 1", "4660"},
+       {"Soft Key 2", "17"},
+       {"Soft Key 3", "255"},
+       {"Soft Key 4", "4096"},
+       {"Soft Key 5", "43981"}}}},
+    // Keys numbered by place: inhibited, department, PLU.
+    {"tEcrPrgSharp450DirectKey",
+     {{{"Number", "1"}, {"Type", "0"}},
+      {{"Number", "2"}, {"Type", "1"}, {"Code", "12"}},
+      {{"Number", "3"}, {"Type", "2"}, {"Code", "123456"}},
+      {{"Number", "4"}, {"Type", "1"}, {"Code", "99"}}}},
+    // General, Department, PLU 1 to 100, Hourly 08:00 to 17:00, the end mark, "F" to the
+    // record's end.
+    {"tEcrPrgSharp450StackReport",
+     {{{"Data", "0010F620000001000100F46008001700FF"
+                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"
+                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"}}}},
+    {"tEcrPrgSharp450FunctionKey", Sharp450FunctionKeyRows()},
 };
 
 // The machine's programming that a report builds its rows from, where no image
