@@ -235,18 +235,26 @@ struct TVariedRows {
     std::vector<std::vector<std::pair<const char*, const char*>>> rows;
 };
 
+// The 450 graphic logos: pixel lines of 36 bytes numbered by place (black, a pattern,
+// every bit value); no byte is zero, which a text cannot carry.
+std::vector<std::vector<std::pair<const char*, const char*>>> Sharp450LogoLines() {
+    return {{{"Line", "1"},
+             {"Data", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+                      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+                      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}},
+            {{"Line", "2"},
+             {"Data", "\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55"
+                      "\xAA\x55\xAA\x55\xAA\x55\x0F\xF0\x0F\xF0\x0F\xF0"
+                      "\x0F\xF0\x0F\xF0\x0F\xF0\x0F\xF0\x0F\xF0\x0F\xF0"}},
+            {{"Line", "3"},
+             {"Data", "\x01\x02\x04\x08\x10\x20\x40\x80\x03\x0C\x30\xC0"
+                      "\x07\x70\x7F\xFE\xE0\x1F\x81\x42\x24\x18\x99\x66"
+                      "\x3C\xC3\xDB\xBD\x7E\xE7\x11\x22\x44\x88\x9F\xF9"}}};
+}
+
 // The 450 function keys: all forty keys of the record (a receive always gives every
 // key), each its width of varied option characters (14, 10, 8, 2, 8, 10, 8 and 6 by
 // runs of keys), padded with "0" to the field's fourteen as a received key is.
-std::vector<std::vector<std::pair<const char*, const char*>>> Sharp450LogoLines() {
-    return {{{"Line", "1"}, {"Data", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
-                                     "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}},
-            {{"Line", "2"}, {"Data", "\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55"
-                                     "\x0F\xF0\x0F\xF0\x0F\xF0\x0F\xF0\x0F\xF0\x0F\xF0\x0F\xF0\x0F\xF0\x0F\xF0"}},
-            {{"Line", "3"}, {"Data", "\x01\x02\x04\x08\x10\x20\x40\x80\x03\x0C\x30\xC0\x07\x70\x7F\xFE\xE0\x1F"
-                                     "\x81\x42\x24\x18\x99\x66\x3C\xC3\xDB\xBD\x7E\xE7\x11\x22\x44\x88\x9F\xF9"}}};
-}
-
 std::vector<std::vector<std::pair<const char*, const char*>>> Sharp450FunctionKeyRows() {
     static const std::pair<int, int> runs[] = {{4, 14}, {4, 10}, {3, 8}, {5, 2},
                                                {17, 8}, {1, 10}, {3, 8}, {3, 6}};
@@ -319,7 +327,6 @@ const TVariedRows kVariedRows[] = {
                 "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"
                 "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"}}}},
     {"tEcrPrgSharp450FunctionKey", Sharp450FunctionKeyRows()},
-    // Pixel lines of 36 bytes, numbered by place: black, a pattern, every bit value.
     {"tEcrPrgSharp450GraphicLogo1", Sharp450LogoLines()},
     {"tEcrPrgSharp450GraphicLogo2", Sharp450LogoLines()},
     // One item of each symbology, its code as wide as the symbology takes; the rows in key order.
