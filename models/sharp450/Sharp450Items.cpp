@@ -358,6 +358,16 @@ std::string tEcrPrgSharp450UPCEAN::SaleCode(TDataSet& dataSet) const {
 
 void tEcrPrgSharp450UPCEAN::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
     const int base = off;
+    // The prices and the descriptor sit at fixed places after the date, which only a
+    // purchase date of 0 or 4 characters and a price area of one or three prices give;
+    // any other width (none at all without the register's allocation of the file) would
+    // write them over the next record, so the send is refused.
+    if ((FieldWidth[2] != 0 && FieldWidth[2] != 4) || (FieldWidth[3] != 6 && FieldWidth[3] != 18))
+        throw EConvertError("The register's allocation of file " + std::to_string(PrgCode()) +
+                            " gives the purchase date " + std::to_string(FieldWidth[2]) +
+                            " characters and the prices " + std::to_string(FieldWidth[3]) +
+                            ": its records have no place for the prices. Receive the file allocations or "
+                            "the table from the register first");
     const TLayoutContext ctx = LayoutContext();
     const double code = dataSet.FieldByName("UPCEAN Code").AsFloat();
     if (code != std::floor(code))

@@ -228,6 +228,9 @@ const TExpected kExpected[] = {
     {"*", "tEcrPrgSharp600PLU",
      "a received item is stamped added and modified at the receive; \"Last Modified\" is not in the record",
      ItemStampsOwn, false},
+    {"*", "tEcrPrgSharp450UPCEAN",
+     "a received item is stamped added and modified at the receive, its deletion stamp the zero date",
+     ItemStampsOwn, false},
     {"*", "tEcrPrgSharp600DynUpc",
      "a received item is stamped added and modified at the receive; \"Last Modified\" is not in the record; "
      "the send loads widths 0 to 7 only, so the kitchen-printer texts do not travel",
@@ -363,6 +366,48 @@ TListedRows TransPresetRows() {
         }
     return rows;
 }
+
+// The 450 graphic logos: pixel lines of 36 bytes numbered by place (black, a pattern,
+// every bit value); no byte is zero, which a text cannot carry.
+TListedRows Sharp450LogoLines() {
+    return {{{"Line", "1"},
+             {"Data", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+                      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+                      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}},
+            {{"Line", "2"},
+             {"Data", "\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55"
+                      "\xAA\x55\xAA\x55\xAA\x55\x0F\xF0\x0F\xF0\x0F\xF0"
+                      "\x0F\xF0\x0F\xF0\x0F\xF0\x0F\xF0\x0F\xF0\x0F\xF0"}},
+            {{"Line", "3"},
+             {"Data", "\x01\x02\x04\x08\x10\x20\x40\x80\x03\x0C\x30\xC0"
+                      "\x07\x70\x7F\xFE\xE0\x1F\x81\x42\x24\x18\x99\x66"
+                      "\x3C\xC3\xDB\xBD\x7E\xE7\x11\x22\x44\x88\x9F\xF9"}}};
+}
+
+// The 450 function keys: all forty keys of the record (a receive always gives every
+// key), each its width of varied option characters (14, 10, 8, 2, 8, 10, 8 and 6 by
+// runs of keys), padded with "0" to the field's fourteen as a received key is.
+TListedRows Sharp450FunctionKeyRows() {
+    static const std::pair<int, int> runs[] = {{4, 14}, {4, 10}, {3, 8}, {5, 2},
+                                               {17, 8}, {1, 10}, {3, 8}, {3, 6}};
+    static std::vector<std::string> texts;
+    if (texts.empty()) {
+        for (const auto& [keys, width] : runs)
+            for (int k = 0; k < keys; ++k) {
+                const int key = static_cast<int>(texts.size()) / 2 + 1;
+                std::string options(14, '0');
+                for (int i = 0; i < width; ++i)
+                    options[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[(key * 3 + i) % 16];
+                texts.push_back(std::to_string(key));
+                texts.push_back(options);
+            }
+    }
+    TListedRows rows;
+    for (std::size_t i = 0; i < texts.size(); i += 2)
+        rows.push_back({{"Key Number", texts[i].c_str()}, {"Options", texts[i + 1].c_str()}});
+    return rows;
+}
+
 const TVariedRows kVariedRows[] = {
     {"tEcrPrgSharp410AutoKey", AutoKeyRows()},
     {"tEcrPrgSharp420AutoKey", AutoKeyRows()},
@@ -470,6 +515,80 @@ const TVariedRows kVariedRows[] = {
        {"Pitch 1", "0.1"},
        {"Pitch 2", "0.25"},
        {"Pitch 3", "0.4"}}}},
+    // Keys numbered by place; a key ends at its first 0, the keys after it 0.
+    {"tEcrPrgSharp450AutoKey",
+     {{{"Auto Key Num", "1"}},
+      {{"Auto Key Num", "2"}, {"Soft Key 1", "1"}, {"Soft Key 2", "300"}, {"Soft Key 3", "65534"}},
+      {{"Auto Key Num", "3"},
+       {"Soft Key 1", "4660"},
+       {"Soft Key 2", "17"},
+       {"Soft Key 3", "255"},
+       {"Soft Key 4", "4096"},
+       {"Soft Key 5", "43981"}}}},
+    // Keys numbered by place: inhibited, department, PLU.
+    {"tEcrPrgSharp450DirectKey",
+     {{{"Number", "1"}, {"Type", "0"}},
+      {{"Number", "2"}, {"Type", "1"}, {"Code", "12"}},
+      {{"Number", "3"}, {"Type", "2"}, {"Code", "123456"}},
+      {{"Number", "4"}, {"Type", "1"}, {"Code", "99"}}}},
+    // General, Department, PLU 1 to 100, Hourly 08:00 to 17:00, the end mark, "F" to the
+    // record's end.
+    {"tEcrPrgSharp450StackReport",
+     {{{"Data", "0010F620000001000100F46008001700FF"
+                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"
+                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"}}}},
+    {"tEcrPrgSharp450FunctionKey", Sharp450FunctionKeyRows()},
+    {"tEcrPrgSharp450GraphicLogo1", Sharp450LogoLines()},
+    {"tEcrPrgSharp450GraphicLogo2", Sharp450LogoLines()},
+    // One item of each symbology, its code as wide as the symbology takes; the rows in key order.
+    {"tEcrPrgSharp450UPCEAN",
+     {{{"UPCEAN Code", "0"}, {"Type", "0"}},
+      {{"UPCEAN Code", "1234"},
+       {"Type", "2"},
+       {"Descriptor", "EAN EIGHT"},
+       {"Price", "1.25"},
+       {"Dept Num", "12"},
+       {"Base Quantity", "1"},
+       {"Taxable 1", "True"},
+       {"Taxable 3", "True"},
+       {"Scale Entry", "1"},
+       {"Last Purch Date Day", "31"},
+       {"Last Purch Date Mo", "12"}},
+      {{"UPCEAN Code", "123456"},
+       {"Type", "0"},
+       {"Descriptor", "UPC-E ITEM"},
+       {"Price", "0.99"},
+       {"Price 2", "1.5"},
+       {"Price 3", "2.75"},
+       {"Dept Num", "3"},
+       {"Record Delete", "True"},
+       {"Link UPCEAN", "True"},
+       {"Food Stamp", "True"},
+       {"Tare Table Num", "15"},
+       {"Price Shift", "2"},
+       {"Mix Match Table", "7"},
+       {"Last Purch Date Day", "1"},
+       {"Last Purch Date Mo", "1"}},
+      {{"UPCEAN Code", "12345678901"},
+       {"Type", "1"},
+       {"Descriptor", "ABCDEFGHIJKLMNOP"},
+       {"Price", "9999.99"},
+       {"Dept Num", "99"},
+       {"Base Quantity", "99"},
+       {"Taxable 2", "True"},
+       {"Taxable 4", "True"},
+       {"Sign", "True"},
+       {"Scale Entry", "2"},
+       {"Age Limitation", "21"},
+       {"Price Shift", "1"}},
+      {{"UPCEAN Code", "4006381333931"},
+       {"Type", "3"},
+       {"Descriptor", "EAN 13"},
+       {"Price", "0.01"},
+       {"Price 3", "100"},
+       {"Dept Num", "1"},
+       {"Age Limitation", "99"},
+       {"Mix Match Table", "99"}}}},
 };
 
 // The machine's programming that a report builds its rows from, where no image
@@ -794,6 +913,8 @@ protected:
             // The 550's department and PLU: the fixed part and a descriptor of 8 characters.
             {"550", 1, {{0, 11}, {4, 8}}},
             {"550", 17, {{0, 11}, {4, 8}}},
+            // The 450's UPC/EAN: the purchase date, three prices and a descriptor of 16 characters.
+            {"450", 49, {{2, 2}, {3, 9}, {4, 16}}},
         };
         const auto* model = dynamic_cast<const tEcrSharp*>(prg.Owner());
         if (!model)

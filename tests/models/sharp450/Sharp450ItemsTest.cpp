@@ -272,6 +272,23 @@ TEST_F(Sharp450Items, AUpcOfAnUnknownTypeAbortsTheSend) {
     EXPECT_TRUE(boxes.AllAnswered());
 }
 
+// Widths of fields 0 to 4 in bytes; none: no allocation row for the file.
+class Sharp450UpcWidthsRefused : public Sharp450Items,
+                                 public ::testing::WithParamInterface<std::vector<int>> {};
+
+TEST_P(Sharp450UpcWidthsRefused, APriceAreaOrDateOfNoPlaceAbortsTheSend) {
+    if (!GetParam().empty())
+        AddFileAlloc(49, 49, 9, GetParam());
+    SetRows(Upc(), {kUpc, {{"UPCEAN Code", "99"}, {"Type", "3"}, {"Price", "1"}}});
+    ScriptedMessages boxes;
+    boxes.Expect("Got Exception Converting Data, Aborting");
+    EXPECT_EQ(SendBlocks(Upc()).size(), 1u);
+    EXPECT_TRUE(boxes.AllAnswered());
+}
+INSTANTIATE_TEST_SUITE_P(Widths, Sharp450UpcWidthsRefused,
+                         ::testing::Values(std::vector<int>{}, std::vector<int>{7, 1, 0, 0, 2},
+                                           std::vector<int>{7, 1, 0, 6, 2}, std::vector<int>{7, 1, 1, 3, 2}));
+
 // The sale-price lookup over the lists table.
 TEST_F(Sharp450Items, SaleListsAreActiveAllDayAndTheFirstListWins) {
     tEcrPrg& sales = Prg("tEcrPrgSharp450PLUSale");
