@@ -159,6 +159,22 @@ std::string DynUpcStampsAndTexts(std::string row) {
 std::string BlankTexts(std::string row) {
     return Replaced(std::move(row), "=( +|<null>)(\\||$)", "=$2");
 }
+// A received direct key is numbered from its data block as if the header were the first of
+// them, so the first key gets the block's record count plus one: rows are compared by their
+// key's place within a block.
+template <int RecsInBlk>
+std::string NumberWithinBlock(std::string row) {
+    std::smatch m;
+    static const std::regex number("(^|\\|)Number=([0-9]+)");
+    if (!std::regex_search(row, m, number))
+        return row;
+    const int place = (std::stoi(m[2].str()) - 1) % RecsInBlk + 1;
+    return m.prefix().str() + m[1].str() + "Number=" + std::to_string(place) + m.suffix().str();
+}
+constexpr const char* kKeysAfterFirstBlock =
+    "received keys are numbered from a block's record count plus one (the header block counts as the "
+    "first data block)";
+
 constexpr const char* kBlankPadded =
     "a text of zero bytes reads empty and goes out padded with blanks, which come back as blanks";
 
@@ -225,6 +241,8 @@ const TExpected kExpected[] = {
      "a PLU key whose levels are all 0 goes out with every level marked unused and comes back as an unused "
      "key; the receive names each screen from its number",
      UnusedScreenKeyOfNoLevels, false},
+    {"*", "tEcrPrgSharp600DirectKey", kKeysAfterFirstBlock, NumberWithinBlock<13>, false},
+    {"*", "tEcrPrgSharp770DirectKey", kKeysAfterFirstBlock, NumberWithinBlock<16>, false},
     {"*", "tEcrPrgSharp600PLU",
      "a received item is stamped added and modified at the receive; \"Last Modified\" is not in the record",
      ItemStampsOwn, false},
@@ -589,6 +607,34 @@ const TVariedRows kVariedRows[] = {
        {"Dept Num", "1"},
        {"Age Limitation", "99"},
        {"Mix Match Table", "99"}}}},
+    // Keys by place at key positions of one byte: unused, a department, a PLU of five levels,
+    // a PLU of one level (the empty levels marked unused), a combo PLU of two levels.
+    {"tEcrPrgSharp600DirectKey",
+     {{{"Number", "1"}},
+      {{"Number", "2"}, {"Key Pos", "17"}, {"Key Type", "1"}, {"Level1", "42"}},
+      {{"Number", "3"},
+       {"Key Pos", "33"},
+       {"Key Type", "2"},
+       {"Level1", "123456"},
+       {"Level2", "1"},
+       {"Level3", "999999"},
+       {"Level4", "7"},
+       {"Level5", "500"}},
+      {{"Number", "4"}, {"Key Pos", "255"}, {"Key Type", "2"}, {"Level1", "5"}},
+      {{"Number", "5"}, {"Key Pos", "200"}, {"Key Type", "3"}, {"Level1", "12"}, {"Level2", "999999"}}}},
+    // The same kinds over ten levels: a department of two digits, PLUs of six, combo PLUs of four.
+    {"tEcrPrgSharp770DirectKey",
+     {{{"Number", "1"}},
+      {{"Number", "2"}, {"Key Pos", "17"}, {"Key Type", "1"}, {"Level1", "99"}},
+      {{"Number", "3"},
+       {"Key Pos", "33"},
+       {"Key Type", "2"},
+       {"Level1", "123456"},
+       {"Level2", "1"},
+       {"Level5", "999999"},
+       {"Level10", "500"}},
+      {{"Number", "4"}, {"Key Pos", "255"}, {"Key Type", "2"}, {"Level1", "5"}},
+      {{"Number", "5"}, {"Key Pos", "200"}, {"Key Type", "3"}, {"Level1", "12"}, {"Level3", "9999"}}}},
 };
 
 // The machine's programming that a report builds its rows from, where no image
