@@ -282,13 +282,13 @@ TListedRows AutoKeyRows() {
     return rows;
 }
 
-// Logo lines numbered from 1: a blank line, a black one, then bit patterns; eleven
-// lines are a stream that runs into a second data block.
-TListedRows LogoRows() {
+// Logo lines of `width` bytes numbered from 1: a blank line, a black one, then bit patterns;
+// `lines` lines are a stream that runs into a second data block.
+TListedRows LogoRows(int lines = 11, int width = 36) {
     TListedRows rows;
-    for (int k = 1; k <= 11; ++k) {
-        std::string data(36, k == 1 ? '\0' : '\xFF');
-        for (int j = 0; k > 2 && j < 36; ++j)
+    for (int k = 1; k <= lines; ++k) {
+        std::string data(static_cast<std::size_t>(width), k == 1 ? '\0' : '\xFF');
+        for (int j = 0; k > 2 && j < width; ++j)
             data[static_cast<std::size_t>(j)] = static_cast<char>((k * 29 + j * 7) & 0xFF);
         rows.push_back({{"Line", std::to_string(k)}, {"Data", data}});
     }
@@ -607,6 +607,10 @@ const TVariedRows kVariedRows[] = {
        {"Dept Num", "1"},
        {"Age Limitation", "99"},
        {"Mix Match Table", "99"}}}},
+    // Pixel lines of 45 bytes, 90 characters each: twelve are a stream that runs into a second
+    // data block of 990.
+    {"tEcrPrgSharp600GraphicLogo1", LogoRows(12, 45)},
+    {"tEcrPrgSharp600GraphicLogo2", LogoRows(12, 45)},
     // Keys by place at key positions of one byte: unused, a department, a PLU of five levels,
     // a PLU of one level (the empty levels marked unused), a combo PLU of two levels.
     {"tEcrPrgSharp600DirectKey",
