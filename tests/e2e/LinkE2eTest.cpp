@@ -552,6 +552,22 @@ TListedRows Sharp600SrvRows() {
     return {row};
 }
 
+// Direct keys by place at key positions of one byte: unused, a department, a PLU of
+// several levels, a PLU of one level (the empty levels marked unused), a combo PLU of
+// two levels.
+TListedRows KindsOfDirectKeyRows(const char* dept, const TListedRow& pluLevels,
+                                 const std::pair<std::string, std::optional<std::string>>& comboLevel) {
+    TListedRows rows = {
+        {{"Number", "1"}},
+        {{"Number", "2"}, {"Key Pos", "17"}, {"Key Type", "1"}, {"Level1", dept}},
+        {{"Number", "3"}, {"Key Pos", "33"}, {"Key Type", "2"}, {"Level1", "123456"}},
+        {{"Number", "4"}, {"Key Pos", "255"}, {"Key Type", "2"}, {"Level1", "5"}},
+        {{"Number", "5"}, {"Key Pos", "200"}, {"Key Type", "3"}, {"Level1", "12"}, comboLevel},
+    };
+    rows[2].insert(rows[2].end(), pluLevels.begin(), pluLevels.end());
+    return rows;
+}
+
 const TVariedRows kVariedRows[] = {
     {"tEcrPrgSharp410AutoKey", AutoKeyRows()},
     {"tEcrPrgSharp420AutoKey", AutoKeyRows()},
@@ -738,34 +754,13 @@ const TVariedRows kVariedRows[] = {
     // data block of 990.
     {"tEcrPrgSharp600GraphicLogo1", LogoRows(12, 45)},
     {"tEcrPrgSharp600GraphicLogo2", LogoRows(12, 45)},
-    // Keys by place at key positions of one byte: unused, a department, a PLU of five levels,
-    // a PLU of one level (the empty levels marked unused), a combo PLU of two levels.
+    // Five levels: a department, PLUs of six digits, combo PLUs in slots of twelve.
     {"tEcrPrgSharp600DirectKey",
-     {{{"Number", "1"}},
-      {{"Number", "2"}, {"Key Pos", "17"}, {"Key Type", "1"}, {"Level1", "42"}},
-      {{"Number", "3"},
-       {"Key Pos", "33"},
-       {"Key Type", "2"},
-       {"Level1", "123456"},
-       {"Level2", "1"},
-       {"Level3", "999999"},
-       {"Level4", "7"},
-       {"Level5", "500"}},
-      {{"Number", "4"}, {"Key Pos", "255"}, {"Key Type", "2"}, {"Level1", "5"}},
-      {{"Number", "5"}, {"Key Pos", "200"}, {"Key Type", "3"}, {"Level1", "12"}, {"Level2", "999999"}}}},
-    // The same kinds over ten levels: a department of two digits, PLUs of six, combo PLUs of four.
+     KindsOfDirectKeyRows("42", {{"Level2", "1"}, {"Level3", "999999"}, {"Level4", "7"}, {"Level5", "500"}},
+                          {"Level2", "999999"})},
+    // Ten levels: a department of two digits, PLUs of six, combo PLUs of four.
     {"tEcrPrgSharp770DirectKey",
-     {{{"Number", "1"}},
-      {{"Number", "2"}, {"Key Pos", "17"}, {"Key Type", "1"}, {"Level1", "99"}},
-      {{"Number", "3"},
-       {"Key Pos", "33"},
-       {"Key Type", "2"},
-       {"Level1", "123456"},
-       {"Level2", "1"},
-       {"Level5", "999999"},
-       {"Level10", "500"}},
-      {{"Number", "4"}, {"Key Pos", "255"}, {"Key Type", "2"}, {"Level1", "5"}},
-      {{"Number", "5"}, {"Key Pos", "200"}, {"Key Type", "3"}, {"Level1", "12"}, {"Level3", "9999"}}}},
+     KindsOfDirectKeyRows("99", {{"Level2", "1"}, {"Level5", "999999"}, {"Level10", "500"}}, {"Level3", "9999"})},
 };
 
 // The machine's programming that a report builds its rows from, where no image
