@@ -1142,6 +1142,79 @@ protected:
         }
     }
 
+    // A table only received whose block builder writes nothing: the register's record as
+    // written by hand, and the rows it must give, field for field.
+    struct THandImage {
+        std::vector<std::string> classes;
+        std::string record;
+        std::vector<std::pair<std::string, std::string>> fields;
+    };
+    static const THandImage* HandImage(const std::string& cls) {
+        static const std::vector<THandImage> kHandImages = {
+            // Five grand totals of thirteen digits, two of them decimals, and a sign character
+            // ("D" negative).
+            {{"tEcrPrgSharp410CurrentGT", "tEcrPrgSharp420CurrentGT"},
+             "00000000123450"
+             "00000012345670"
+             "0000000000001D"
+             "00000000099000"
+             "00000123456780",
+             {{"GT 1", "123.45"},
+              {"GT 2", "12345.67"},
+              {"GT 3", "-0.01"},
+              {"Train GT", "99"},
+              {"Balance GT", "123456.78"}}},
+            // Counters of four digits; characters 4 to 7 hold one the system does not keep.
+            {{"tEcrPrgSharp410CurrentZCount", "tEcrPrgSharp420CurrentZCount"},
+             "0012"
+             "7777"
+             "0345"
+             "6789"
+             "0001"
+             "0100"
+             "9999"
+             "0042",
+             {{"General Z1", "12"},
+              {"Hourly Z1", "345"},
+              {"PLU Z", "6789"},
+              {"Cashier Z", "1"},
+              {"PBLU Z1", "100"},
+              {"General Z2", "9999"},
+              {"Daily Z2", "42"}}},
+        };
+        for (const THandImage& h : kHandImages)
+            if (std::find(h.classes.begin(), h.classes.end(), cls) != h.classes.end())
+                return &h;
+        return nullptr;
+    }
+    void ReceiveHandImage(tEcrPrg& prg, const THandImage& hand) {
+        const std::string cls = prg.ClassName();
+        auto& sharp = dynamic_cast<tEcrPrgSharp&>(prg);
+        std::vector<int> widths;
+        for (std::int16_t w : sharp.FieldWidth)
+            widths.push_back(w / 2);
+        const std::string header = sim::HeaderBlock(prg.PrgCode(), 1, 1, 1, 1, widths);
+        // A RAM file's one data block: byte offset, byte count, last-block mark, the record.
+        sim->setImage(sim::Hex(prg.PrgCode(), 2), "*",
+                      {header, sim::Hex(0, 4) + sim::Hex(hand.record.size() / 2, 4) + "01" + hand.record});
+        Empty(prg);
+        const bool ok = Receive(prg);
+        std::vector<std::string> names;
+        std::string expected;
+        for (const auto& [name, value] : hand.fields) {
+            names.push_back(name);
+            expected += (expected.empty() ? "" : "|") + name + "=" + value;
+        }
+        TTable& t = prg.OpenPrgTable();
+        const std::vector<std::string> rows = TableRows(t, names);
+        t.Close();
+        const bool same = rows.size() == 1 && rows[0] == expected;
+        Case("receive", cls, ok && same,
+             !ok ? "receive failed: " + Lines()
+                 : same ? "1 row as the hand-written image holds"
+                        : "image holds " + expected + "; stored " + Joined(rows));
+    }
+
     // A table only received: from the image its own block builder makes (none: not tried).
     void ReceiveOnly(tEcrPrg& prg) {
         const std::string cls = prg.ClassName();
@@ -1176,6 +1249,10 @@ protected:
         if (auto* sharp = dynamic_cast<tEcrPrgSharp*>(&prg))
             ZeroRecordRow(*sharp);
         std::vector<std::string> image = OwnImage(prg);
+        if (image.size() < 2 && HandImage(cls)) {
+            ReceiveHandImage(prg, *HandImage(cls));
+            return;
+        }
         if (image.size() < 2) {
             Case("receive", cls, true, "not tried: the table builds no image of its own");
             return;
