@@ -1164,6 +1164,31 @@ protected:
               {"GT 3", "-0.01"},
               {"Train GT", "99"},
               {"Balance GT", "123456.78"}}},
+            // The 450's four of them.
+            {{"tEcrPrgSharp450CurrentGT"},
+             "00000000123450"
+             "0000001234567D"
+             "00000000000010"
+             "00000000099000",
+             {{"GT 1", "123.45"}, {"GT 2", "-12345.67"}, {"GT 3", "0.01"}, {"Train GT", "99"}}},
+            // The 450's counters, and four characters after them the system does not keep.
+            {{"tEcrPrgSharp450CurrentZCount"},
+             "0012"
+             "7777"
+             "0345"
+             "6789"
+             "0001"
+             "0100"
+             "9999"
+             "0042"
+             "5555",
+             {{"General Z1", "12"},
+              {"Hourly Z1", "345"},
+              {"PLU Z", "6789"},
+              {"Cashier Z", "1"},
+              {"PBLU Z1", "100"},
+              {"General Z2", "9999"},
+              {"Daily Z2", "42"}}},
             // Counters of four digits; characters 4 to 7 hold one the system does not keep.
             {{"tEcrPrgSharp410CurrentZCount", "tEcrPrgSharp420CurrentZCount"},
              "0012"
