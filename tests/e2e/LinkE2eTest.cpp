@@ -1165,7 +1165,7 @@ protected:
               {"Train GT", "99"},
               {"Balance GT", "123456.78"}}},
             // The 450's four of them.
-            {{"tEcrPrgSharp450CurrentGT"},
+            {{"tEcrPrgSharp450CurrentGT", "tEcrPrgSharp550CurrentGT", "tEcrPrgSharp550ConsolidationGT"},
              "00000000123450"
              "0000001234567D"
              "00000000000010"
@@ -1189,6 +1189,24 @@ protected:
               {"PBLU Z1", "100"},
               {"General Z2", "9999"},
               {"Daily Z2", "42"}}},
+            // The 550's eight counters of four digits, one after another.
+            {{"tEcrPrgSharp550CurrentZ"},
+             "0012"
+             "0034"
+             "0345"
+             "6789"
+             "0001"
+             "0100"
+             "9999"
+             "0042",
+             {{"General Z1", "12"},
+              {"Consol Z1", "34"},
+              {"Hourly Z1", "345"},
+              {"PLU Z1", "6789"},
+              {"Cashier Z1", "1"},
+              {"General Z2", "100"},
+              {"Consol Z2", "9999"},
+              {"Daily Net Z2", "42"}}},
             // Counters of four digits; characters 4 to 7 hold one the system does not keep.
             {{"tEcrPrgSharp410CurrentZCount", "tEcrPrgSharp420CurrentZCount"},
              "0012"
@@ -1219,9 +1237,12 @@ protected:
         for (std::int16_t w : sharp.FieldWidth)
             widths.push_back(w / 2);
         const std::string header = sim::HeaderBlock(prg.PrgCode(), 1, 1, 1, 1, widths);
-        // A RAM file's one data block: byte offset, byte count, last-block mark, the record.
-        sim->setImage(sim::Hex(prg.PrgCode(), 2), "*",
-                      {header, sim::Hex(0, 4) + sim::Hex(hand.record.size() / 2, 4) + "01" + hand.record});
+        // One data block: where the model reads characters of a RAM file's own before the
+        // record, its byte offset, byte count and last-block mark; else the block's number and mark.
+        const std::string block = sharp.ExtraBytes() > 0
+                                      ? sim::Hex(0, 4) + sim::Hex(hand.record.size() / 2, 4) + "01" + hand.record
+                                      : sim::DataBlock(1, true, hand.record);
+        sim->setImage(sim::Hex(prg.PrgCode(), 2), "*", {header, block});
         Empty(prg);
         const bool ok = Receive(prg);
         std::vector<std::string> names;
