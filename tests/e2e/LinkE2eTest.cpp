@@ -1149,6 +1149,26 @@ protected:
         std::string record;
         std::vector<std::pair<std::string, std::string>> fields;
     };
+    static THandImage InlinePreset550() {
+        THandImage h{{"tEcrPrgSharp550InlinePreset"},
+                     "03"
+                     "01"
+                     "01",
+                     {{"Self Num", "3"}, {"Master Num", "1"}, {"Manager Retry", "True"}}};
+        for (int n = 1; n <= 16; ++n) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%06d", n * 111111 % 1000000);
+            h.record += number;
+            h.fields.push_back({"Register " + std::to_string(n), number});
+        }
+        for (int n = 1; n <= 16; ++n) {
+            h.record += sim::Hex(static_cast<unsigned long>(n + 16), 2);
+            h.fields.push_back({"Terminal " + std::to_string(n), std::to_string(n + 16)});
+        }
+        h.record += "00";
+        h.fields.push_back({"Exec End Flag", "False"});
+        return h;
+    }
     static const THandImage* HandImage(const std::string& cls) {
         static const std::vector<THandImage> kHandImages = {
             // Five grand totals of thirteen digits, two of them decimals, and a sign character
@@ -1207,6 +1227,9 @@ protected:
               {"General Z2", "100"},
               {"Consol Z2", "9999"},
               {"Daily Net Z2", "42"}}},
+            // The 550's in-line preset: its own and its master's number, the retry flag, sixteen
+            // register numbers and their terminal numbers, the end flag.
+            InlinePreset550(),
             // Counters of four digits; characters 4 to 7 hold one the system does not keep.
             {{"tEcrPrgSharp410CurrentZCount", "tEcrPrgSharp420CurrentZCount"},
              "0012"
