@@ -36,6 +36,7 @@
 #include "core/framework/sharp/EcrRptSharp.h"
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/objects/Streamable.h"
+#include "models/sharp770/Sharp770Keys.h"
 #include "platform/base/Paths.h"
 #include "platform/comm/ComPort.h"
 #include "platform/comm/DataPacket.h"
@@ -1148,7 +1149,31 @@ protected:
         std::vector<std::string> classes;
         std::string record;
         std::vector<std::pair<std::string, std::string>> fields;
+        // A file of several rows: the rows after the first, and the characters a data block holds.
+        std::vector<std::vector<std::pair<std::string, std::string>>> moreRows = {};
+        std::size_t blockChars = 0;
     };
+    // The 770's function keys: a stream of option characters, each key its own run of them
+    // (its row's options padded with "0"), 990 characters a block.
+    static THandImage FuncKeys770() {
+        THandImage h{{"tEcrPrgSharp770FuncKeys"}, "", {}, {}, tEcrPrgSharp770FuncKeys::kBlockData};
+        static const char kHex[] = "0123456789ABCDEF";
+        for (int key = 1; key <= kSharp770FuncKeyCount; ++key) {
+            std::string options;
+            for (int c = 0; c < Sharp770FuncKeyLength(key); ++c)
+                options += kHex[(key + c) % 16];
+            h.record += options;
+            options.resize(kSharp770FuncKeyOptionsSize, '0');
+            std::vector<std::pair<std::string, std::string>> row{{"Key Number", std::to_string(key)},
+                                                                 {"Options", options}};
+            if (key == 1)
+                h.fields = row;
+            else
+                h.moreRows.push_back(row);
+        }
+        h.record.resize(4 * h.blockChars, '0');
+        return h;
+    }
     static THandImage InlinePreset550() {
         THandImage h{{"tEcrPrgSharp550InlinePreset"},
                      "03"
@@ -1230,6 +1255,7 @@ protected:
             // The 550's in-line preset: its own and its master's number, the retry flag, sixteen
             // register numbers and their terminal numbers, the end flag.
             InlinePreset550(),
+            FuncKeys770(),
             // Counters of four digits; characters 4 to 7 hold one the system does not keep.
             {{"tEcrPrgSharp410CurrentZCount", "tEcrPrgSharp420CurrentZCount"},
              "0012"
@@ -1262,26 +1288,39 @@ protected:
         const std::string header = sim::HeaderBlock(prg.PrgCode(), 1, 1, 1, 1, widths);
         // One data block: where the model reads characters of a RAM file's own before the
         // record, its byte offset, byte count and last-block mark; else the block's number and mark.
-        const std::string block = sharp.ExtraBytes() > 0
-                                      ? sim::Hex(0, 4) + sim::Hex(hand.record.size() / 2, 4) + "01" + hand.record
-                                      : sim::DataBlock(1, true, hand.record);
-        sim->setImage(sim::Hex(prg.PrgCode(), 2), "*", {header, block});
+        std::vector<std::string> blocks{header};
+        const std::size_t chars = hand.blockChars ? hand.blockChars : hand.record.size();
+        for (std::size_t at = 0; at < hand.record.size(); at += chars) {
+            const std::string data = hand.record.substr(at, chars);
+            const bool last = at + chars >= hand.record.size();
+            blocks.push_back(sharp.ExtraBytes() > 0
+                                 ? sim::Hex(at / 2, 4) + sim::Hex(data.size() / 2, 4) + (last ? "01" : "00") + data
+                                 : sim::DataBlock(static_cast<int>(blocks.size()), last, data));
+        }
+        sim->setImage(sim::Hex(prg.PrgCode(), 2), "*", blocks);
         Empty(prg);
         const bool ok = Receive(prg);
         std::vector<std::string> names;
-        std::string expected;
-        for (const auto& [name, value] : hand.fields) {
-            names.push_back(name);
-            expected += (expected.empty() ? "" : "|") + name + "=" + value;
+        for (const auto& field : hand.fields)
+            names.push_back(field.first);
+        std::vector<std::string> expected;
+        std::vector<std::vector<std::pair<std::string, std::string>>> all{hand.fields};
+        all.insert(all.end(), hand.moreRows.begin(), hand.moreRows.end());
+        for (const auto& row : all) {
+            std::string text;
+            for (const auto& [name, value] : row)
+                text += (text.empty() ? "" : "|") + name + "=" + value;
+            expected.push_back(text);
         }
         TTable& t = prg.OpenPrgTable();
         const std::vector<std::string> rows = TableRows(t, names);
         t.Close();
-        const bool same = rows.size() == 1 && rows[0] == expected;
+        const bool same = rows == expected;
         Case("receive", cls, ok && same,
              !ok ? "receive failed: " + Lines()
-                 : same ? "1 row as the hand-written image holds"
-                        : "image holds " + expected + "; stored " + Joined(rows));
+             : same
+                 ? std::to_string(rows.size()) + " rows as the hand-written image holds"
+                 : std::to_string(rows.size()) + " rows differ from the image's; " + Joined(RowDifferences(expected, rows)));
     }
 
     // A table only received: from the image its own block builder makes (none: not tried).
