@@ -1294,7 +1294,8 @@ protected:
             const std::string data = hand.record.substr(at, chars);
             const bool last = at + chars >= hand.record.size();
             blocks.push_back(sharp.ExtraBytes() > 0
-                                 ? sim::Hex(at / 2, 4) + sim::Hex(data.size() / 2, 4) + (last ? "01" : "00") + data
+                                 ? sim::Hex(at / 2, 4) + sim::Hex(data.size() / 2, 4) + (last ? "01" : "00") +
+                                       data
                                  : sim::DataBlock(static_cast<int>(blocks.size()), last, data));
         }
         sim->setImage(sim::Hex(prg.PrgCode(), 2), "*", blocks);
@@ -1317,10 +1318,10 @@ protected:
         t.Close();
         const bool same = rows == expected;
         Case("receive", cls, ok && same,
-             !ok ? "receive failed: " + Lines()
-             : same
-                 ? std::to_string(rows.size()) + " rows as the hand-written image holds"
-                 : std::to_string(rows.size()) + " rows differ from the image's; " + Joined(RowDifferences(expected, rows)));
+             !ok    ? "receive failed: " + Lines()
+             : same ? std::to_string(rows.size()) + " row(s) as the hand-written image holds"
+                    : std::to_string(rows.size()) + " row(s) differ from the image's; " +
+                          Joined(RowDifferences(expected, rows)));
     }
 
     // A table only received: from the image its own block builder makes (none: not tried).
