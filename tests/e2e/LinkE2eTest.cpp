@@ -1366,6 +1366,27 @@ protected:
         h.fields.push_back({"Exec End Flag", "False"});
         return h;
     }
+    // Counters of four digits; characters 4 to 7 hold one the system does not keep, and some
+    // models send more after them.
+    static THandImage ZCounts(std::vector<std::string> classes, const std::string& tail = "") {
+        return {std::move(classes),
+                "0012"
+                "7777"
+                "0345"
+                "6789"
+                "0001"
+                "0100"
+                "9999"
+                "0042" +
+                    tail,
+                {{"General Z1", "12"},
+                 {"Hourly Z1", "345"},
+                 {"PLU Z", "6789"},
+                 {"Cashier Z", "1"},
+                 {"PBLU Z1", "100"},
+                 {"General Z2", "9999"},
+                 {"Daily Z2", "42"}}};
+    }
     static const THandImage* HandImage(const std::string& cls) {
         static const std::vector<THandImage> kHandImages = {
             // Five grand totals of thirteen digits, two of them decimals, and a sign character
@@ -1389,23 +1410,7 @@ protected:
              "00000000099000",
              {{"GT 1", "123.45"}, {"GT 2", "-12345.67"}, {"GT 3", "0.01"}, {"Train GT", "99"}}},
             // The 450's counters, and four characters after them the system does not keep.
-            {{"tEcrPrgSharp450CurrentZCount"},
-             "0012"
-             "7777"
-             "0345"
-             "6789"
-             "0001"
-             "0100"
-             "9999"
-             "0042"
-             "5555",
-             {{"General Z1", "12"},
-              {"Hourly Z1", "345"},
-              {"PLU Z", "6789"},
-              {"Cashier Z", "1"},
-              {"PBLU Z1", "100"},
-              {"General Z2", "9999"},
-              {"Daily Z2", "42"}}},
+            ZCounts({"tEcrPrgSharp450CurrentZCount"}, "5555"),
             // The 550's eight counters of four digits, one after another.
             {{"tEcrPrgSharp550CurrentZ"},
              "0012"
@@ -1428,23 +1433,7 @@ protected:
             // register numbers and their terminal numbers, the end flag.
             InlinePreset550(),
             FuncKeys770(),
-            // Counters of four digits; characters 4 to 7 hold one the system does not keep.
-            {{"tEcrPrgSharp410CurrentZCount", "tEcrPrgSharp420CurrentZCount"},
-             "0012"
-             "7777"
-             "0345"
-             "6789"
-             "0001"
-             "0100"
-             "9999"
-             "0042",
-             {{"General Z1", "12"},
-              {"Hourly Z1", "345"},
-              {"PLU Z", "6789"},
-              {"Cashier Z", "1"},
-              {"PBLU Z1", "100"},
-              {"General Z2", "9999"},
-              {"Daily Z2", "42"}}},
+            ZCounts({"tEcrPrgSharp410CurrentZCount", "tEcrPrgSharp420CurrentZCount"}),
         };
         for (const THandImage& h : kHandImages)
             if (std::find(h.classes.begin(), h.classes.end(), cls) != h.classes.end())
