@@ -10,12 +10,13 @@
 // from the table's record layout; the blocks the simulator took become
 // its memory image; the table is emptied and received from that image, its
 // rows must come back as they were, and a second send must give the blocks
-// the simulator served. Receive-only tables are received from the image their
-// own block builder makes; the file-allocation table from records of the
-// model's files. Reports: polled from an image of a header and records
-// (zeros, then values from the report's layout), stored with a new row of all
-// polls, followed by the remote job its code asks for, polled again over all
-// registers (the consolidation command first), and printed to text lines.
+// the simulator served. Receive-only tables are received from register images
+// written by hand (HandImages.cpp), every stored field checked against the
+// image; the file-allocation table from records of the model's files.
+// Reports: polled from an image of a header and records (zeros, then values
+// from the report's layout), stored with a new row of all polls, followed by
+// the remote job its code asks for, polled again over all registers (the
+// consolidation command first), and printed to text lines.
 // Faults, once per model family on its department table: NAK, wrong check
 // characters, silence and a dropped line on a receive and on a send end as
 // the link's rules say, and the table stays as it was.
@@ -36,7 +37,6 @@
 #include "core/framework/sharp/EcrRptSharp.h"
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/objects/Streamable.h"
-#include "models/sharp770/Sharp770Keys.h"
 #include "platform/base/Paths.h"
 #include "platform/comm/ComPort.h"
 #include "platform/comm/DataPacket.h"
@@ -47,6 +47,7 @@
 #include "polling/PollingLibrary.h"
 #include "polling/ProgressLines.h"
 #include "tests/e2e/E2eImages.h"
+#include "tests/e2e/HandImages.h"
 #include "tests/models/PrintoutTestSupport.h"
 #include "tests/models/allmodels/BuiltModelForms.h"
 #include "tests/platform/comm/TestPty.h"
@@ -1315,146 +1316,23 @@ protected:
         }
     }
 
-    // A table only received whose block builder writes nothing: the register's record as
-    // written by hand, and the rows it must give, field for field.
-    struct THandImage {
-        std::vector<std::string> classes;
-        std::string record;
-        std::vector<std::pair<std::string, std::string>> fields;
-        // A file of several rows: the rows after the first, and the characters a data block holds.
-        std::vector<std::vector<std::pair<std::string, std::string>>> moreRows = {};
-        std::size_t blockChars = 0;
-    };
-    // The 770's function keys: a stream of option characters, each key its own run of them
-    // (its row's options padded with "0"), 990 characters a block.
-    static THandImage FuncKeys770() {
-        THandImage h{{"tEcrPrgSharp770FuncKeys"}, "", {}, {}, tEcrPrgSharp770FuncKeys::kBlockData};
-        static const char kHex[] = "0123456789ABCDEF";
-        for (int key = 1; key <= kSharp770FuncKeyCount; ++key) {
-            std::string options;
-            for (int c = 0; c < Sharp770FuncKeyLength(key); ++c)
-                options += kHex[(key + c) % 16];
-            h.record += options;
-            options.resize(kSharp770FuncKeyOptionsSize, '0');
-            std::vector<std::pair<std::string, std::string>> row{{"Key Number", std::to_string(key)},
-                                                                 {"Options", options}};
-            if (key == 1)
-                h.fields = row;
-            else
-                h.moreRows.push_back(row);
-        }
-        h.record.resize(4 * h.blockChars, '0');
-        return h;
-    }
-    static THandImage InlinePreset550() {
-        THandImage h{{"tEcrPrgSharp550InlinePreset"},
-                     "03"
-                     "01"
-                     "01",
-                     {{"Self Num", "3"}, {"Master Num", "1"}, {"Manager Retry", "True"}}};
-        for (int n = 1; n <= 16; ++n) {
-            char number[8];
-            std::snprintf(number, sizeof number, "%06d", n * 111111 % 1000000);
-            h.record += number;
-            h.fields.push_back({"Register " + std::to_string(n), number});
-        }
-        for (int n = 1; n <= 16; ++n) {
-            h.record += sim::Hex(static_cast<unsigned long>(n + 16), 2);
-            h.fields.push_back({"Terminal " + std::to_string(n), std::to_string(n + 16)});
-        }
-        h.record += "00";
-        h.fields.push_back({"Exec End Flag", "False"});
-        return h;
-    }
-    // Counters of four digits; characters 4 to 7 hold one the system does not keep, and some
-    // models send more after them.
-    static THandImage ZCounts(std::vector<std::string> classes, const std::string& tail = "") {
-        return {std::move(classes),
-                "0012"
-                "7777"
-                "0345"
-                "6789"
-                "0001"
-                "0100"
-                "9999"
-                "0042" +
-                    tail,
-                {{"General Z1", "12"},
-                 {"Hourly Z1", "345"},
-                 {"PLU Z", "6789"},
-                 {"Cashier Z", "1"},
-                 {"PBLU Z1", "100"},
-                 {"General Z2", "9999"},
-                 {"Daily Z2", "42"}}};
-    }
-    static const THandImage* HandImage(const std::string& cls) {
-        static const std::vector<THandImage> kHandImages = {
-            // Five grand totals of thirteen digits, two of them decimals, and a sign character
-            // ("D" negative).
-            {{"tEcrPrgSharp410CurrentGT", "tEcrPrgSharp420CurrentGT"},
-             "00000000123450"
-             "00000012345670"
-             "0000000000001D"
-             "00000000099000"
-             "00000123456780",
-             {{"GT 1", "123.45"},
-              {"GT 2", "12345.67"},
-              {"GT 3", "-0.01"},
-              {"Train GT", "99"},
-              {"Balance GT", "123456.78"}}},
-            // The 450's four of them.
-            {{"tEcrPrgSharp450CurrentGT", "tEcrPrgSharp550CurrentGT", "tEcrPrgSharp550ConsolidationGT"},
-             "00000000123450"
-             "0000001234567D"
-             "00000000000010"
-             "00000000099000",
-             {{"GT 1", "123.45"}, {"GT 2", "-12345.67"}, {"GT 3", "0.01"}, {"Train GT", "99"}}},
-            // The 450's counters, and four characters after them the system does not keep.
-            ZCounts({"tEcrPrgSharp450CurrentZCount"}, "5555"),
-            // The 550's eight counters of four digits, one after another.
-            {{"tEcrPrgSharp550CurrentZ"},
-             "0012"
-             "0034"
-             "0345"
-             "6789"
-             "0001"
-             "0100"
-             "9999"
-             "0042",
-             {{"General Z1", "12"},
-              {"Consol Z1", "34"},
-              {"Hourly Z1", "345"},
-              {"PLU Z1", "6789"},
-              {"Cashier Z1", "1"},
-              {"General Z2", "100"},
-              {"Consol Z2", "9999"},
-              {"Daily Net Z2", "42"}}},
-            // The 550's in-line preset: its own and its master's number, the retry flag, sixteen
-            // register numbers and their terminal numbers, the end flag.
-            InlinePreset550(),
-            FuncKeys770(),
-            ZCounts({"tEcrPrgSharp410CurrentZCount", "tEcrPrgSharp420CurrentZCount"}),
-        };
-        for (const THandImage& h : kHandImages)
-            if (std::find(h.classes.begin(), h.classes.end(), cls) != h.classes.end())
-                return &h;
-        return nullptr;
-    }
-    void ReceiveHandImage(tEcrPrg& prg, const THandImage& hand) {
+    // A table only received from a register image written by hand: every row it stores must
+    // hold what the image holds, field for field.
+    void ReceiveHandImage(tEcrPrgSharp& prg, const THandImage& hand) {
         const std::string cls = prg.ClassName();
-        auto& sharp = dynamic_cast<tEcrPrgSharp&>(prg);
         std::vector<int> widths;
-        for (std::int16_t w : sharp.FieldWidth)
+        for (std::int16_t w : prg.FieldWidth)
             widths.push_back(w / 2);
-        const std::string header = sim::HeaderBlock(prg.PrgCode(), 1, 1, 1, 1, widths);
-        // One data block: where the model reads characters of a RAM file's own before the
-        // record, its byte offset, byte count and last-block mark; else the block's number and mark.
+        const std::string header =
+            sim::HeaderBlock(prg.PrgCode(), 1, static_cast<int>(hand.rows.size()), 1, 1, widths);
+        // Its data blocks: where the model reads characters of a RAM file's own before the
+        // records, their byte offset, byte count and last-block mark; else the block's number and mark.
         std::vector<std::string> blocks{header};
         const std::size_t chars = hand.blockChars ? hand.blockChars : hand.record.size();
         for (std::size_t at = 0; at < hand.record.size(); at += chars) {
             const std::string data = hand.record.substr(at, chars);
             const bool last = at + chars >= hand.record.size();
-            blocks.push_back(sharp.ExtraBytes() > 0
+            blocks.push_back(prg.ExtraBytes() > 0
                                  ? sim::Hex(at / 2, 4) + sim::Hex(data.size() / 2, 4) + (last ? "01" : "00") +
                                        data
                                  : sim::DataBlock(static_cast<int>(blocks.size()), last, data));
@@ -1463,12 +1341,10 @@ protected:
         Empty(prg);
         const bool ok = Receive(prg);
         std::vector<std::string> names;
-        for (const auto& field : hand.fields)
+        for (const auto& field : hand.rows.front())
             names.push_back(field.first);
         std::vector<std::string> expected;
-        std::vector<std::vector<std::pair<std::string, std::string>>> all{hand.fields};
-        all.insert(all.end(), hand.moreRows.begin(), hand.moreRows.end());
-        for (const auto& row : all) {
+        for (const THandRow& row : hand.rows) {
             std::string text;
             for (const auto& [name, value] : row)
                 text += (text.empty() ? "" : "|") + name + "=" + value;
@@ -1478,14 +1354,16 @@ protected:
         const std::vector<std::string> rows = TableRows(t, names);
         t.Close();
         const bool same = rows == expected;
+        const std::string inBlocks = " in " + std::to_string(blocks.size() - 1) + " block(s)";
         Case("receive", cls, ok && same,
              !ok    ? "receive failed: " + Lines()
-             : same ? std::to_string(rows.size()) + " row(s) as the hand-written image holds"
-                    : std::to_string(rows.size()) + " row(s) differ from the image's; " +
+             : same ? std::to_string(rows.size()) + " row(s) as the hand-written image holds" + inBlocks
+                    : std::to_string(rows.size()) + " row(s) differ from the image's" + inBlocks + "; " +
                           Joined(RowDifferences(expected, rows)));
     }
 
-    // A table only received: from the image its own block builder makes (none: not tried).
+    // A table only received: from its hand-written image; without one, from the image its own
+    // block builder makes (none: not tried).
     void ReceiveOnly(tEcrPrg& prg) {
         const std::string cls = prg.ClassName();
         if (dynamic_cast<tEcrPrgSharpFileAlloc*>(&prg)) {
@@ -1514,15 +1392,16 @@ protected:
             Empty(prg);
             return;
         }
-        // The register's record 0 is all zeros: a table of one row holds what it decodes from
-        // them (not the new table's row, which no register sends).
-        if (auto* sharp = dynamic_cast<tEcrPrgSharp*>(&prg))
-            ZeroRecordRow(*sharp);
-        std::vector<std::string> image = OwnImage(prg);
-        if (image.size() < 2 && HandImage(cls)) {
-            ReceiveHandImage(prg, *HandImage(cls));
+        auto* sharp = dynamic_cast<tEcrPrgSharp*>(&prg);
+        if (const std::optional<THandImage> hand = sharp ? HandImage(*sharp) : std::nullopt) {
+            ReceiveHandImage(*sharp, *hand);
             return;
         }
+        // The register's record 0 is all zeros: a table of one row holds what it decodes from
+        // them (not the new table's row, which no register sends).
+        if (sharp)
+            ZeroRecordRow(*sharp);
+        std::vector<std::string> image = OwnImage(prg);
         if (image.size() < 2) {
             Case("receive", cls, true, "not tried: the table builds no image of its own");
             return;
@@ -1530,15 +1409,6 @@ protected:
         // A table never sent writes nothing of its record: the register's characters are zeros.
         for (std::size_t b = 1; b < image.size(); ++b)
             std::replace(image[b].begin(), image[b].end(), '\0', '0');
-        // The 600's inline preset is one record the register sends as three blocks of 990
-        // characters (a RAM file's blocks: byte offset, byte count, last-block mark, data).
-        if (cls == "tEcrPrgSharp600InlinePreset" && image.size() == 2) {
-            const std::string data = image[1].substr(10);
-            image.resize(1);
-            for (int k = 0; k < 3; ++k)
-                image.push_back(sim::Hex(static_cast<unsigned long>(k * data.size() / 2), 4) +
-                                sim::Hex(data.size() / 2, 4) + (k == 2 ? "01" : "00") + data);
-        }
         const std::vector<std::string> before = Rows(prg);
         sim->setImage(sim::Hex(prg.PrgCode(), 2), "*", image);
         Empty(prg);
