@@ -101,6 +101,8 @@ THandImage InlinePreset600() {
         row.push_back({"Terminal " + std::to_string(n), terminals});
     }
     row.push_back({"Exec End Flag", "True"});
+    // Only a new table's blank record sets the mask.
+    row.push_back({"IP Mask Address", "<null>"});
     return h;
 }
 
@@ -237,7 +239,8 @@ std::optional<THandImage> HandImage(tEcrPrgSharp& prg) {
          "00000000000010"
          "00000000099000",
          {{{"GT 1", "123.45"}, {"GT 2", "-12345.67"}, {"GT 3", "0.01"}, {"Train GT", "99"}}}},
-        // The 600's five: only "D" makes a total negative, "B" does not.
+        // The 600's five: only "D" makes a total negative, "B" does not; its machine and title
+        // fields are in no record.
         {{"tEcrPrgSharp600GTCurnt", "tEcrPrgSharp600GTCnsldt"},
          "0000000012345B"
          "0000001234567D"
@@ -248,7 +251,9 @@ std::optional<THandImage> HandImage(tEcrPrgSharp& prg) {
            {"GT 2", "-12345.67"},
            {"GT 3", "-0.01"},
            {"Training GT", "99"},
-           {"Balance GT", "123456.78"}}}},
+           {"Balance GT", "123456.78"},
+           {"MachineID", "<null>"},
+           {"GT Title", "<null>"}}}},
         // The 750's three, as the 600's, and 28 characters it does not read.
         {{"tEcrPrgSharp750GTCurnt", "tEcrPrgSharp750GTCnsldt"},
          "0000000012345B"
