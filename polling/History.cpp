@@ -31,6 +31,7 @@ struct HistoryUnit {
     TStartSessionHook startSession;
     THistoryProgressFactory progress;
     std::string deferredMessage; // a write failure noticed while the busy flag was held
+    TMoveStepHook moveStep;
 };
 HistoryUnit& unit() {
     static HistoryUnit u;
@@ -152,34 +153,68 @@ std::string InsertHistory(tHistory& queue, tHistoryEvent& event, std::string id 
     }
 }
 
-// Whether "History"'s last record is this event but for its id.
-bool InHistoryAlready(tHistory& queue, const tHistoryEvent& event) {
-    tHistoryFile& file = queue.HistoryFile();
-    file.SetIndexName(kIndex);
-    try {
-        if (file.IsEmpty() || !file.Last())
-            return false;
-        std::unique_ptr<tHistoryEvent> last = Clone(file.CurObject<tHistoryEvent>());
-        last->HisEvId = event.HisEvId;
-        return RecordOf(*last) == RecordOf(event);
-    } catch (const EDBEngineError&) {
-        throw;
-    } catch (const Exception&) {
-        return false;
-    }
+// The tests' cut of the start-up moves: run before every write and every commit.
+void MoveStep() {
+    if (unit().moveStep)
+        unit().moveStep();
 }
 
-// Finishes the moves a crash cut short: a "Pending" record with a final status
-// was on its way to "History" (it takes the status first); the move is done
-// again unless "History" got it.
-void FinishInterruptedMoves(tHistory& queue, std::vector<std::unique_ptr<tHistoryEvent>>& moving) {
-    for (std::unique_ptr<tHistoryEvent>& e : moving) {
-        tHistoryEvent pending;
-        pending.HisEvId = e->HisEvId;
-        if (!InHistoryAlready(queue, *e))
-            InsertHistory(queue, *e);
-        queue.RemovePending(pending);
+// The writes to one object file between this and Commit are committed at once;
+// rolled back when an error leaves the scope first.
+class TFileBatch {
+public:
+    explicit TFileBatch(TObjectFile& file) : driver_(file.Database()->Driver()) { driver_.StartTransaction(); }
+    ~TFileBatch() {
+        if (open_)
+            try {
+                driver_.Rollback();
+            } catch (...) {
+            }
     }
+    TFileBatch(const TFileBatch&) = delete;
+    TFileBatch& operator=(const TFileBatch&) = delete;
+    void Commit() {
+        MoveStep();
+        open_ = false;
+        driver_.Commit();
+    }
+
+private:
+    TOdbDriver& driver_;
+    bool open_ = true;
+};
+
+// The stored record of an event but for its id: what a move leaves unchanged.
+std::string IdentityOf(tHistoryEvent& e) {
+    std::string id;
+    std::swap(id, e.HisEvId);
+    std::string record = RecordOf(e);
+    std::swap(id, e.HisEvId);
+    return record;
+}
+
+// How many records before the last ones a move to finish may have gone to
+// "History" (past ids skipped, or a move whose delete failed before later moves).
+constexpr size_t kHistorySlack = 100;
+
+// The identities of "History"'s last `count` ids, by number; ids without a
+// readable record are passed over.
+std::multiset<std::string> LastHistoryIdentities(tHistory& queue, size_t count) {
+    std::multiset<std::string> held;
+    tHistoryFile& file = queue.HistoryFile();
+    const long long next = IdNumber(queue.NextHistoryId());
+    for (long long n = next - 1; n >= 0 && next - n <= static_cast<long long>(count); --n) {
+        try {
+            if (Locate(file, FormatEventId(n))) {
+                std::unique_ptr<tHistoryEvent> h = Clone(file.CurObject<tHistoryEvent>());
+                held.insert(IdentityOf(*h));
+            }
+        } catch (const EDBEngineError&) {
+            throw;
+        } catch (const Exception&) {
+        }
+    }
+    return held;
 }
 
 } // namespace
@@ -357,7 +392,9 @@ tHistory::tHistory() {
             }
         }
     }
-    FinishInterruptedMoves(*this, moving);
+    // Moves a crash cut short, in the order FailAllPending moves them.
+    std::reverse(moving.begin(), moving.end());
+    MoveMarked(moving, true);
     std::unique_ptr<TStRegIni> ini = OpenSettings("History");
     initRetry_ = ini->ReadInteger("InitRetry", 1);
     defRetry_ = ini->ReadInteger("DefRetry", 1);
@@ -752,40 +789,98 @@ void tHistory::FailAllPending() {
     std::vector<std::string> ids;
     for (const TPendingEntry& entry : pending_)
         ids.push_back(entry.HisEvId);
-    // Nothing else writes "History" meanwhile: its next id is read once and counted on.
-    std::string historyId;
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-        std::unique_ptr<tHistoryEvent> e = GetPendingEvent(*it);
-        if (!e) {
-            // No readable record: the id leaves the list.
-            const int i = IndexOfPending(*it);
-            if (i >= 0)
-                pending_.erase(pending_.begin() + i);
-            continue;
-        }
-        if (std::shared_ptr<tEventOptions> options = OptionsOf(*it))
-            RestoreOptions(*e, *options);
-        e->Reason = kLeftPendingReason;
-        e->Status = HisFailed;
-        e->Mode = kHistoryMode;
-        // The move of MoveToHistory from the record just read, where "Pending" stands:
-        // the final status into it, the event into "History", the record deleted.
-        {
-            Lock lock(*this);
-            tPendingFile& file = PendingFile();
+    // From the last pending id to the first, each read once.
+    std::vector<std::unique_ptr<tHistoryEvent>> events;
+    {
+        // Every final status into "Pending" first, in one commit: the mark of the moves under way.
+        Lock lock(*this);
+        tPendingFile& file = PendingFile();
+        std::set<std::string> gone;
+        TFileBatch batch(file);
+        for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+            std::unique_ptr<tHistoryEvent> e;
+            try {
+                if (Locate(file, *it))
+                    e = Clone(file.CurObject<tHistoryEvent>());
+            } catch (const EDBEngineError&) {
+                throw;
+            } catch (const Exception&) {
+                MoveStep();
+                DeletePositioned(file); // the record cannot be read: it goes
+            }
+            if (!e) {
+                gone.insert(*it); // no readable record: the id leaves the list
+                continue;
+            }
+            if (std::shared_ptr<tEventOptions> options = OptionsOf(*it))
+                RestoreOptions(*e, *options);
+            e->Reason = kLeftPendingReason;
+            e->Status = HisFailed;
+            e->Mode = kHistoryMode;
+            MoveStep();
             file.SetCurObject(e.get());
             file.Update();
+            events.push_back(std::move(e));
         }
-        historyId = InsertHistory(*this, *e, historyId);
-        {
-            Lock lock(*this);
-            const int i = IndexOfPending(*it);
-            if (i >= 0)
-                pending_.erase(pending_.begin() + i);
-            DeletePositioned(PendingFile());
-        }
-        e->Report(HisCallbackFailure);
+        batch.Commit();
+        std::erase_if(pending_, [&](const TPendingEntry& p) { return gone.count(p.HisEvId) > 0; });
     }
+    MoveMarked(events, false);
+    for (std::unique_ptr<tHistoryEvent>& e : events)
+        e->Report(HisCallbackFailure);
+}
+
+void tHistory::MoveMarked(std::vector<std::unique_ptr<tHistoryEvent>>& events, bool mayBeInHistory) {
+    if (events.empty())
+        return;
+    std::vector<std::string> pendingIds;
+    for (const std::unique_ptr<tHistoryEvent>& e : events)
+        pendingIds.push_back(e->HisEvId);
+    {
+        // The events "History" does not hold yet go in, in one commit, under ids
+        // counted on from its next one (nothing else writes it meanwhile). One that
+        // a cut-short run already put there is matched by its whole record, each
+        // record of "History" standing for one event only.
+        std::multiset<std::string> held;
+        if (mayBeInHistory)
+            held = LastHistoryIdentities(*this, events.size() + kHistorySlack);
+        tHistoryFile& file = HistoryFile();
+        std::string id = NextHistoryId();
+        TFileBatch batch(file);
+        for (std::unique_ptr<tHistoryEvent>& e : events) {
+            if (!held.empty()) {
+                const auto found = held.find(IdentityOf(*e));
+                if (found != held.end()) {
+                    held.erase(found);
+                    continue;
+                }
+            }
+            MoveStep();
+            id = InsertHistory(*this, *e, id);
+        }
+        batch.Commit();
+    }
+    // Then their "Pending" records go, in one commit.
+    Lock lock(*this);
+    tPendingFile& file = PendingFile();
+    TFileBatch batch(file);
+    for (const std::string& id : pendingIds) {
+        bool found = false;
+        try {
+            found = Locate(file, id);
+        } catch (const EDBEngineError&) {
+            throw;
+        } catch (const Exception&) {
+            found = true; // positioned on a record that cannot be read
+        }
+        if (found) {
+            MoveStep();
+            DeletePositioned(file);
+        }
+    }
+    batch.Commit();
+    const std::set<std::string> moved(pendingIds.begin(), pendingIds.end());
+    std::erase_if(pending_, [&](const TPendingEntry& p) { return moved.count(p.HisEvId) > 0; });
 }
 
 std::vector<std::string> tHistory::GetPendingPorts() {
@@ -1112,6 +1207,11 @@ void DoneHistory() {
 
 TStartSessionHook SetStartSessionHook(TStartSessionHook hook) {
     std::swap(unit().startSession, hook);
+    return hook;
+}
+
+TMoveStepHook SetMoveStepHook(TMoveStepHook hook) {
+    std::swap(unit().moveStep, hook);
     return hook;
 }
 

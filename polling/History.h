@@ -262,6 +262,10 @@ private:
     // Walks a copy of the pending list over the events of `machineId` whose status is not 6.
     void WalkMachineEvents(const std::string& machineId, const std::string& caption, bool backwards,
                            const std::function<void(tHistoryEvent&)>& apply);
+    // Moves events whose final status "Pending" holds to "History" in this order:
+    // the inserts in one commit, then the deletes in one (`mayBeInHistory`: a
+    // cut-short run may have inserted some, which are not inserted again).
+    void MoveMarked(std::vector<std::unique_ptr<tHistoryEvent>>& events, bool mayBeInHistory);
     void QueueActions(const tMachine& machine, std::vector<std::unique_ptr<tActn>> actions,
                       const std::string& eventName);
 
@@ -289,6 +293,10 @@ void DoneHistory();
 
 TStartSessionHook SetStartSessionHook(TStartSessionHook hook);
 THistoryProgressFactory SetHistoryProgressFactory(THistoryProgressFactory factory);
+// Runs before every write and every commit of the start-up moves (the finishing
+// of moves a crash cut short and FailAllPending): tests cut the moves there.
+using TMoveStepHook = std::function<void()>;
+TMoveStepHook SetMoveStepHook(TMoveStepHook hook);
 
 // Six decimal digits with leading zeros; wider numbers keep all their digits, signs are dropped.
 std::string FormatEventId(long long number);
