@@ -58,6 +58,32 @@ bool Locate(tHistoryEventFile& file, const std::string& id) {
     return file.Find();
 }
 
+// Positions `file` on the record of `id`: the current record when it is that
+// one already (a walk over neighbouring records in key order reads each once,
+// the cursor stepping on by itself), else looked up. A walk starts with no
+// current record.
+bool PositionOn(tHistoryEventFile& file, const std::string& id) {
+    if (file.HasCurObject() && file.CurObject<tHistoryEvent>().HisEvId == id)
+        return true;
+    if (Locate(file, id))
+        return true;
+    file.SetCurObject(nullptr); // not the probe: it would pass for the record
+    return false;
+}
+
+// Steps `file` on to the next record for a walk; one that cannot be read is
+// looked up again by its id (and found unreadable there).
+void StepOn(tHistoryEventFile& file) {
+    try {
+        if (!file.Next())
+            file.SetCurObject(nullptr);
+    } catch (const EDBEngineError&) {
+        throw;
+    } catch (const Exception&) {
+        file.SetCurObject(nullptr);
+    }
+}
+
 TPendingEntry EntryOf(const tHistoryEvent& e, std::shared_ptr<tEventOptions> options) {
     return {e.HisEvId, std::move(options), e.Mode, e.MachId, e.DefRetryCount};
 }
@@ -150,6 +176,26 @@ std::string InsertHistory(tHistory& queue, tHistoryEvent& event, std::string id 
                 throw;
         }
         id = FormatEventId(IdNumber(id) + 1); // the id of a record that cannot be read
+    }
+}
+
+// InsertHistory without a current object: the event stored under `id`, or under
+// the next id past one taken by a record that cannot be read, and given the id
+// it took; answers the id after it.
+std::string InsertHistoryAs(tHistoryFile& file, tHistoryEvent& event, std::string id) {
+    for (int tries = 0;; ++tries) {
+        try {
+            file.InsertAs(event, id);
+            event.HisEvId = id;
+            return FormatEventId(IdNumber(id) + 1);
+        } catch (const EOdbKeyViolation&) {
+            if (tries >= 1000)
+                throw;
+        } catch (const EDBKeyViolation&) {
+            if (tries >= 1000)
+                throw;
+        }
+        id = FormatEventId(IdNumber(id) + 1);
     }
 }
 
@@ -258,6 +304,12 @@ void tHistoryEvent::SetActn(const tActn& action) {
     actions_ = std::move(actions);
 }
 
+std::unique_ptr<TArray> tHistoryEvent::TakeActions() {
+    std::unique_ptr<TArray> actions = NewActionArray();
+    std::swap(actions, actions_);
+    return actions;
+}
+
 tActn* tHistoryEvent::GetActn() const {
     return actions_->Count() > 0 ? actions_->Items<tActn>(1) : nullptr;
 }
@@ -329,6 +381,41 @@ tHistoryEventFile::tHistoryEventFile(TObjectDatabase& database, const std::strin
     : TKeyedObjectFile(database, fileName, {kIndex, 10}) {}
 
 tHistoryEventFile::~tHistoryEventFile() = default;
+
+void tHistoryEventFile::InsertAs(tHistoryEvent& event, const std::string& id) {
+    std::string own = id;
+    std::swap(own, event.HisEvId);
+    TObjectStream s;
+    try {
+        s.WriteObject(&event);
+    } catch (...) {
+        std::swap(own, event.HisEvId);
+        throw;
+    }
+    std::swap(own, event.HisEvId);
+    s.Rewind();
+    DoBeforeWrite(s.Stream());
+    SetCurObject(nullptr);
+    DoBeforeInsert();
+    FieldByName(kIndex).SetAsString(id);
+    Database()->Driver().AppendRecord(Handle(), KeyFields(), s.Stream());
+    DoAfterInsert();
+}
+
+bool tHistoryEventFile::DeleteId(const std::string& id) {
+    SetCurObject(nullptr);
+    if (IsEmpty())
+        return false;
+    SetIndexName(kIndex);
+    FieldByName(kIndex).SetAsString(id);
+    TOdbDriver& driver = Database()->Driver();
+    if (!driver.FindKey(Handle(), KeyFields(), *IndexList().front()))
+        return false;
+    DoBeforeDelete();
+    driver.DeleteRecord(Handle());
+    DoAfterDelete();
+    return true;
+}
 
 // ---- The busy flag ------------------------------------------------------------------------
 
@@ -789,42 +876,64 @@ void tHistory::FailAllPending() {
     std::vector<std::string> ids;
     for (const TPendingEntry& entry : pending_)
         ids.push_back(entry.HisEvId);
-    // From the last pending id to the first, each read once.
+    std::sort(ids.begin(), ids.end()); // key order: the walk reads each record once
     std::vector<std::unique_ptr<tHistoryEvent>> events;
     {
         // Every final status into "Pending" first, in one commit: the mark of the moves under way.
         Lock lock(*this);
         tPendingFile& file = PendingFile();
+        file.SetIndexName(kIndex);
+        file.SetCurObject(nullptr);
         std::set<std::string> gone;
         TFileBatch batch(file);
-        for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-            std::unique_ptr<tHistoryEvent> e;
+        for (const std::string& id : ids) {
+            bool found = false;
             try {
-                if (Locate(file, *it))
-                    e = Clone(file.CurObject<tHistoryEvent>());
+                found = PositionOn(file, id);
             } catch (const EDBEngineError&) {
                 throw;
             } catch (const Exception&) {
                 MoveStep();
                 DeletePositioned(file); // the record cannot be read: it goes
+                file.SetCurObject(nullptr);
             }
-            if (!e) {
-                gone.insert(*it); // no readable record: the id leaves the list
+            if (!found) {
+                gone.insert(id); // no readable record: the id leaves the list
                 continue;
             }
-            if (std::shared_ptr<tEventOptions> options = OptionsOf(*it))
-                RestoreOptions(*e, *options);
-            e->Reason = kLeftPendingReason;
-            e->Status = HisFailed;
-            e->Mode = kHistoryMode;
+            // The record just read takes the final status where it stands.
+            tHistoryEvent& e = file.CurObject<tHistoryEvent>();
+            e.Reason = kLeftPendingReason;
+            e.Status = HisFailed;
+            e.Mode = kHistoryMode;
             MoveStep();
-            file.SetCurObject(e.get());
             file.Update();
-            events.push_back(std::move(e));
+            // Moved out of the file's current object, which the walk replaces next.
+            auto moving = std::make_unique<tHistoryEvent>();
+            moving->HisEvId = e.HisEvId;
+            moving->MachId = std::move(e.MachId);
+            moving->Created = e.Created;
+            moving->InitRetryCount = e.InitRetryCount;
+            moving->DefRetryCount = e.DefRetryCount;
+            moving->Status = e.Status;
+            moving->Calendar = e.Calendar;
+            moving->SchedId = std::move(e.SchedId);
+            moving->ScriptId = std::move(e.ScriptId);
+            moving->Mode = std::move(e.Mode);
+            moving->State = e.State;
+            moving->ComPort = std::move(e.ComPort);
+            moving->Reason = std::move(e.Reason);
+            moving->SetActions(e.TakeActions());
+            if (std::shared_ptr<tEventOptions> options = OptionsOf(id))
+                RestoreOptions(*moving, *options);
+            events.push_back(std::move(moving));
+            StepOn(file);
         }
         batch.Commit();
         std::erase_if(pending_, [&](const TPendingEntry& p) { return gone.count(p.HisEvId) > 0; });
     }
+    // From the last pending id to the first.
+    std::reverse(events.begin(), events.end());
     MoveMarked(events, false);
     for (std::unique_ptr<tHistoryEvent>& e : events)
         e->Report(HisCallbackFailure);
@@ -856,30 +965,20 @@ void tHistory::MoveMarked(std::vector<std::unique_ptr<tHistoryEvent>>& events, b
                 }
             }
             MoveStep();
-            id = InsertHistory(*this, *e, id);
+            id = InsertHistoryAs(file, *e, id);
         }
         batch.Commit();
     }
-    // Then their "Pending" records go, in one commit.
+    // Then their "Pending" records go, in one commit; none is read.
     Lock lock(*this);
+    const std::set<std::string> moved(pendingIds.begin(), pendingIds.end());
     tPendingFile& file = PendingFile();
     TFileBatch batch(file);
-    for (const std::string& id : pendingIds) {
-        bool found = false;
-        try {
-            found = Locate(file, id);
-        } catch (const EDBEngineError&) {
-            throw;
-        } catch (const Exception&) {
-            found = true; // positioned on a record that cannot be read
-        }
-        if (found) {
-            MoveStep();
-            DeletePositioned(file);
-        }
+    for (const std::string& id : moved) {
+        MoveStep();
+        file.DeleteId(id);
     }
     batch.Commit();
-    const std::set<std::string> moved(pendingIds.begin(), pendingIds.end());
     std::erase_if(pending_, [&](const TPendingEntry& p) { return moved.count(p.HisEvId) > 0; });
 }
 

@@ -92,6 +92,9 @@ public:
     // The first action, or null.
     tActn* GetActn() const;
 
+    // The actions, leaving the event an empty array.
+    std::unique_ptr<TArray> TakeActions();
+
     // Calls the callback with `code` and forgets it, so an event reports once.
     void Report(int code);
 
@@ -112,6 +115,12 @@ class tHistoryEventFile : public TKeyedObjectFile<tHistoryEvent, &tHistoryEvent:
 public:
     tHistoryEventFile(TObjectDatabase& database, const std::string& fileName);
     ~tHistoryEventFile() override;
+
+    // Record writes of the start-up moves that read no record and leave no
+    // current object: `event` stored as a new record under `id` (a key violation
+    // when the id is taken), and the record of `id` deleted (false when none).
+    void InsertAs(tHistoryEvent& event, const std::string& id);
+    bool DeleteId(const std::string& id);
 };
 class tPendingFile : public tHistoryEventFile {
 public:
