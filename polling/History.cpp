@@ -32,6 +32,7 @@ struct HistoryUnit {
     THistoryProgressFactory progress;
     std::string deferredMessage; // a write failure noticed while the busy flag was held
     TMoveStepHook moveStep;
+    int unboundReads = 0; // events read bind no machine (the moves copy stored forms)
 };
 HistoryUnit& unit() {
     static HistoryUnit u;
@@ -205,6 +206,16 @@ void MoveStep() {
         unit().moveStep();
 }
 
+// While one lives, events read carry their action without its machine: the
+// start-up moves only write the stored form again, which the machine does not
+// change, so no machine is built for them.
+struct TUnboundReads {
+    TUnboundReads() { ++unit().unboundReads; }
+    ~TUnboundReads() { --unit().unboundReads; }
+    TUnboundReads(const TUnboundReads&) = delete;
+    TUnboundReads& operator=(const TUnboundReads&) = delete;
+};
+
 // The writes to one object file between this and Commit are committed at once;
 // rolled back when an error leaves the scope first.
 class TFileBatch {
@@ -360,7 +371,7 @@ void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r) {
     e.ComPort = r.ReadString();
     {
         TActnBusyLock lock;
-        CurrentActnMachineId() = e.MachId;
+        CurrentActnMachineId() = unit().unboundReads > 0 ? std::string() : e.MachId;
     }
     e.SetActions(TObjectStream::ReadNestedObjectAs<TArray>(r));
 }
@@ -451,8 +462,8 @@ private:
 
 tHistory::tHistory() {
     // One pass over "Pending" lists the pending ids in key order and finds the
-    // moves a crash cut short; the events read share their machines.
-    TActnMachineCache machines;
+    // moves a crash cut short; the events are read without their machines.
+    TUnboundReads unbound;
     std::vector<std::unique_ptr<tHistoryEvent>> moving;
     {
         Lock lock(*this);
@@ -872,7 +883,7 @@ void tHistory::FailPendingList(const std::string& machineId, const std::string& 
 }
 
 void tHistory::FailAllPending() {
-    TActnMachineCache machines; // the events only move: they share their machines
+    TUnboundReads unbound; // the events only move: no machine is built for them
     std::vector<std::string> ids;
     for (const TPendingEntry& entry : pending_)
         ids.push_back(entry.HisEvId);
