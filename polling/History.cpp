@@ -356,7 +356,10 @@ void WriteHistoryEvent(const tHistoryEvent& e, TObjectWriter& w) {
     }
 }
 
-void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r) {
+namespace {
+
+// The fields of the stored form before the actions.
+void ReadHistoryEventHead(tHistoryEvent& e, TObjectReader& r) {
     e.HisEvId = r.ReadString();
     e.MachId = r.ReadString();
     e.Mode = r.ReadString();
@@ -369,6 +372,12 @@ void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r) {
     e.InitRetryCount = r.ReadInteger();
     e.Created = r.ReadFloat();
     e.ComPort = r.ReadString();
+}
+
+} // namespace
+
+void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r) {
+    ReadHistoryEventHead(e, r);
     {
         TActnBusyLock lock;
         CurrentActnMachineId() = unit().unboundReads > 0 ? std::string() : e.MachId;
@@ -411,6 +420,45 @@ void tHistoryEventFile::InsertAs(tHistoryEvent& event, const std::string& id) {
     FieldByName(kIndex).SetAsString(id);
     Database()->Driver().AppendRecord(Handle(), KeyFields(), s.Stream());
     DoAfterInsert();
+}
+
+void tHistoryEventFile::EachHead(const std::function<void(const tHistoryEvent&)>& visit,
+                                 const std::function<void()>& restart) {
+    SetCurObject(nullptr);
+    if (IsEmpty())
+        return;
+    SetIndexName(kIndex);
+    TOdbDriver& driver = Database()->Driver();
+    for (bool more = driver.First(Handle()); more;) {
+        tHistoryEvent head;
+        try {
+            TObjectStream s;
+            driver.ReadObject(Handle(), s.Stream());
+            s.Rewind();
+            DoAfterRead(s.Stream());
+            s.Rewind();
+            TObjectReader r(s, s.Stream());
+            const std::string signature = r.ReadBytes(4);
+            const std::string name = r.ReadString();
+            const std::string version = r.ReadBytes(2);
+            if (signature != "TPF0" || name != "tHistoryEvent" || (version[0] != 1 && version[0] != 2) ||
+                version[1] != 0)
+                throw EReadError("Invalid stream format");
+            ReadHistoryEventHead(head, r);
+        } catch (const EDBEngineError&) {
+            throw;
+        } catch (const Exception&) {
+            DoBeforeDelete();
+            driver.DeleteRecord(Handle());
+            DoAfterDelete();
+            if (restart)
+                restart();
+            more = driver.First(Handle());
+            continue;
+        }
+        visit(head);
+        more = driver.Next(Handle());
+    }
 }
 
 bool tHistoryEventFile::DeleteId(const std::string& id) {
@@ -462,31 +510,35 @@ private:
 
 tHistory::tHistory() {
     // One pass over "Pending" lists the pending ids in key order and finds the
-    // moves a crash cut short; the events are read without their machines.
+    // moves a crash cut short, reading each record as far as the list needs;
+    // only those moves are read whole, without their machines.
     TUnboundReads unbound;
     std::vector<std::unique_ptr<tHistoryEvent>> moving;
     {
         Lock lock(*this);
         tPendingFile& file = PendingFile();
-        file.SetIndexName(kIndex);
-        // A record that cannot be read is deleted, and the listing starts again.
-        for (bool complete = false; !complete;) {
-            pending_.clear();
-            moving.clear();
+        std::vector<std::string> movingIds;
+        file.EachHead(
+            [&](const tHistoryEvent& e) {
+                pending_.push_back(EntryOf(e, nullptr));
+                if (!Unfinished(e.Status))
+                    movingIds.push_back(e.HisEvId);
+            },
+            [&] {
+                pending_.clear();
+                movingIds.clear();
+            });
+        file.SetCurObject(nullptr);
+        for (const std::string& id : movingIds) {
             try {
-                if (!file.IsEmpty() && file.First()) {
-                    do {
-                        const tHistoryEvent& e = file.CurObject<tHistoryEvent>();
-                        pending_.push_back(EntryOf(e, nullptr));
-                        if (!Unfinished(e.Status))
-                            moving.push_back(Clone(e));
-                    } while (file.Next());
-                }
-                complete = true;
+                if (PositionOn(file, id))
+                    moving.push_back(Clone(file.CurObject<tHistoryEvent>()));
             } catch (const EDBEngineError&) {
                 throw;
             } catch (const Exception&) {
-                DeletePositioned(file);
+                DeletePositioned(file); // the record cannot be read: it goes
+                file.SetCurObject(nullptr);
+                std::erase_if(pending_, [&](const TPendingEntry& p) { return p.HisEvId == id; });
             }
         }
     }

@@ -121,6 +121,11 @@ public:
     // when the id is taken), and the record of `id` deleted (false when none).
     void InsertAs(tHistoryEvent& event, const std::string& id);
     bool DeleteId(const std::string& id);
+    // The records in key order, each read as far as its port (its actions are
+    // not read): `visit` gets an event with those fields and no actions. A
+    // record whose fields cannot be read is deleted and the walk starts again
+    // (`restart` is called first).
+    void EachHead(const std::function<void(const tHistoryEvent&)>& visit, const std::function<void()>& restart);
 };
 class tPendingFile : public tHistoryEventFile {
 public:
