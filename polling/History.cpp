@@ -7,9 +7,11 @@
 #include "core/framework/Machine.h"
 #include "core/framework/SharedObjectFile.h"
 #include "core/objects/Array.h"
+#include "core/objects/BdeOdbDriver.h"
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "polling/Actn.h"
 
 #include <algorithm>
@@ -422,6 +424,21 @@ void tHistoryEventFile::InsertAs(tHistoryEvent& event, const std::string& id) {
     DoAfterInsert();
 }
 
+namespace {
+
+// The leading fields of a stored event record; raises for a record they cannot be read from.
+void ReadHead(tHistoryEvent& head, TObjectStream& s) {
+    TObjectReader r(s, s.Stream());
+    const std::string signature = r.ReadBytes(4);
+    const std::string name = r.ReadString();
+    const std::string version = r.ReadBytes(2);
+    if (signature != "TPF0" || name != "tHistoryEvent" || (version[0] != 1 && version[0] != 2) || version[1] != 0)
+        throw EReadError("Invalid stream format");
+    ReadHistoryEventHead(head, r);
+}
+
+} // namespace
+
 void tHistoryEventFile::EachHead(const std::function<void(const tHistoryEvent&)>& visit,
                                  const std::function<void()>& restart) {
     SetCurObject(nullptr);
@@ -429,6 +446,41 @@ void tHistoryEventFile::EachHead(const std::function<void(const tHistoryEvent&)>
         return;
     SetIndexName(kIndex);
     TOdbDriver& driver = Database()->Driver();
+    // A table of the engine is read in one statement; the records found
+    // unreadable are deleted after it, and the walk starts again.
+    for (auto* table = dynamic_cast<TOdbBdeTable*>(&driver.TableOf(Handle())); table;) {
+        std::vector<TOdbDriverBookmark> unreadable;
+        table->Table().Scan(false, [&](const TBookmark& at) {
+            tHistoryEvent head;
+            try {
+                TObjectStream s;
+                driver.ReadObject(Handle(), s.Stream());
+                s.Rewind();
+                DoAfterRead(s.Stream());
+                s.Rewind();
+                ReadHead(head, s);
+            } catch (const EDBEngineError&) {
+                throw;
+            } catch (const Exception&) {
+                unreadable.push_back({at.id, true});
+                return true;
+            }
+            if (unreadable.empty())
+                visit(head);
+            return true;
+        });
+        if (unreadable.empty())
+            return;
+        for (const TOdbDriverBookmark& at : unreadable) {
+            driver.GotoBookmark(Handle(), at);
+            DoBeforeDelete();
+            driver.DeleteRecord(Handle());
+            DoAfterDelete();
+        }
+        if (restart)
+            restart();
+    }
+    // Another driver: record by record.
     for (bool more = driver.First(Handle()); more;) {
         tHistoryEvent head;
         try {
@@ -437,14 +489,7 @@ void tHistoryEventFile::EachHead(const std::function<void(const tHistoryEvent&)>
             s.Rewind();
             DoAfterRead(s.Stream());
             s.Rewind();
-            TObjectReader r(s, s.Stream());
-            const std::string signature = r.ReadBytes(4);
-            const std::string name = r.ReadString();
-            const std::string version = r.ReadBytes(2);
-            if (signature != "TPF0" || name != "tHistoryEvent" || (version[0] != 1 && version[0] != 2) ||
-                version[1] != 0)
-                throw EReadError("Invalid stream format");
-            ReadHistoryEventHead(head, r);
+            ReadHead(head, s);
         } catch (const EDBEngineError&) {
             throw;
         } catch (const Exception&) {
