@@ -158,18 +158,12 @@ int CompareHistoryMaint(const TObject&, const TObject&) {
     return 0;
 }
 
-// Inserts the event into "History" under the next free id (past the id of a
-// record that cannot be read), or from `id` on when given; answers the id after
-// the one it took.
-std::string InsertHistory(tHistory& queue, tHistoryEvent& event, std::string id = {}) {
-    tHistoryFile& file = queue.HistoryFile();
-    if (id.empty())
-        id = queue.NextHistoryId();
+// Runs `insert` with `id`, or with the next id past one taken by a record that
+// cannot be read; answers the id after the one it took.
+template <class F> std::string UnderFreeId(std::string id, F insert) {
     for (int tries = 0;; ++tries) {
-        event.HisEvId = id;
-        file.SetCurObject(&event);
         try {
-            file.Insert();
+            insert(id);
             return FormatEventId(IdNumber(id) + 1);
         } catch (const EOdbKeyViolation&) {
             if (tries >= 1000)
@@ -182,24 +176,27 @@ std::string InsertHistory(tHistory& queue, tHistoryEvent& event, std::string id 
     }
 }
 
-// InsertHistory without a current object: the event stored under `id`, or under
-// the next id past one taken by a record that cannot be read, and given the id
-// it took; answers the id after it.
-std::string InsertHistoryAs(tHistoryFile& file, tHistoryEvent& event, std::string id) {
-    for (int tries = 0;; ++tries) {
-        try {
-            file.InsertAs(event, id);
-            event.HisEvId = id;
-            return FormatEventId(IdNumber(id) + 1);
-        } catch (const EOdbKeyViolation&) {
-            if (tries >= 1000)
-                throw;
-        } catch (const EDBKeyViolation&) {
-            if (tries >= 1000)
-                throw;
-        }
-        id = FormatEventId(IdNumber(id) + 1);
-    }
+// Inserts the event into "History" under the next free id (past the id of a
+// record that cannot be read), or from `id` on when given; answers the id after
+// the one it took.
+std::string InsertHistory(tHistory& queue, tHistoryEvent& event, std::string id = {}) {
+    tHistoryFile& file = queue.HistoryFile();
+    if (id.empty())
+        id = queue.NextHistoryId();
+    return UnderFreeId(id, [&](const std::string& free) {
+        event.HisEvId = free;
+        file.SetCurObject(&event);
+        file.Insert();
+    });
+}
+
+// InsertHistory without a current object: the event, stored from `id` on, gets
+// the id it took.
+std::string InsertHistoryAs(tHistoryFile& file, tHistoryEvent& event, const std::string& id) {
+    return UnderFreeId(id, [&](const std::string& free) {
+        file.InsertAs(event, free);
+        event.HisEvId = free;
+    });
 }
 
 // The tests' cut of the start-up moves: run before every write and every commit.
@@ -222,7 +219,9 @@ struct TUnboundReads {
 // rolled back when an error leaves the scope first.
 class TFileBatch {
 public:
-    explicit TFileBatch(TObjectFile& file) : driver_(file.Database()->Driver()) { driver_.StartTransaction(); }
+    explicit TFileBatch(TObjectFile& file) : driver_(file.Database()->Driver()) {
+        driver_.StartTransaction();
+    }
     ~TFileBatch() {
         if (open_)
             try {
@@ -432,7 +431,8 @@ void ReadHead(tHistoryEvent& head, TObjectStream& s) {
     const std::string signature = r.ReadBytes(4);
     const std::string name = r.ReadString();
     const std::string version = r.ReadBytes(2);
-    if (signature != "TPF0" || name != "tHistoryEvent" || (version[0] != 1 && version[0] != 2) || version[1] != 0)
+    if (signature != "TPF0" || name != "tHistoryEvent" || (version[0] != 1 && version[0] != 2) ||
+        version[1] != 0)
         throw EReadError("Invalid stream format");
     ReadHistoryEventHead(head, r);
 }
@@ -446,43 +446,8 @@ void tHistoryEventFile::EachHead(const std::function<void(const tHistoryEvent&)>
         return;
     SetIndexName(kIndex);
     TOdbDriver& driver = Database()->Driver();
-    // A table of the engine is read in one statement; the records found
-    // unreadable are deleted after it, and the walk starts again.
-    for (auto* table = dynamic_cast<TOdbBdeTable*>(&driver.TableOf(Handle())); table;) {
-        std::vector<TOdbDriverBookmark> unreadable;
-        table->Table().Scan(false, [&](const TBookmark& at) {
-            tHistoryEvent head;
-            try {
-                TObjectStream s;
-                driver.ReadObject(Handle(), s.Stream());
-                s.Rewind();
-                DoAfterRead(s.Stream());
-                s.Rewind();
-                ReadHead(head, s);
-            } catch (const EDBEngineError&) {
-                throw;
-            } catch (const Exception&) {
-                unreadable.push_back({at.id, true});
-                return true;
-            }
-            if (unreadable.empty())
-                visit(head);
-            return true;
-        });
-        if (unreadable.empty())
-            return;
-        for (const TOdbDriverBookmark& at : unreadable) {
-            driver.GotoBookmark(Handle(), at);
-            DoBeforeDelete();
-            driver.DeleteRecord(Handle());
-            DoAfterDelete();
-        }
-        if (restart)
-            restart();
-    }
-    // Another driver: record by record.
-    for (bool more = driver.First(Handle()); more;) {
-        tHistoryEvent head;
+    // The current record's leading fields; false when they cannot be read.
+    const auto readHead = [&](tHistoryEvent& head) {
         try {
             TObjectStream s;
             driver.ReadObject(Handle(), s.Stream());
@@ -490,14 +455,44 @@ void tHistoryEventFile::EachHead(const std::function<void(const tHistoryEvent&)>
             DoAfterRead(s.Stream());
             s.Rewind();
             ReadHead(head, s);
+            return true;
         } catch (const EDBEngineError&) {
             throw;
         } catch (const Exception&) {
-            DoBeforeDelete();
-            driver.DeleteRecord(Handle());
-            DoAfterDelete();
-            if (restart)
-                restart();
+            return false;
+        }
+    };
+    const auto deleteCurrent = [&] {
+        DoBeforeDelete();
+        driver.DeleteRecord(Handle());
+        DoAfterDelete();
+        if (restart)
+            restart();
+    };
+    // A table of the engine is read in one statement; the records found
+    // unreadable are deleted after it, and the walk starts again.
+    for (auto* table = dynamic_cast<TOdbBdeTable*>(&driver.TableOf(Handle())); table;) {
+        std::vector<TOdbDriverBookmark> unreadable;
+        table->Table().Scan(false, [&](const TBookmark& at) {
+            tHistoryEvent head;
+            if (!readHead(head))
+                unreadable.push_back({at.id, true});
+            else if (unreadable.empty())
+                visit(head);
+            return true;
+        });
+        if (unreadable.empty())
+            return;
+        for (const TOdbDriverBookmark& at : unreadable) {
+            driver.GotoBookmark(Handle(), at);
+            deleteCurrent();
+        }
+    }
+    // Another driver: record by record.
+    for (bool more = driver.First(Handle()); more;) {
+        tHistoryEvent head;
+        if (!readHead(head)) {
+            deleteCurrent();
             more = driver.First(Handle());
             continue;
         }

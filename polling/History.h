@@ -125,7 +125,8 @@ public:
     // not read): `visit` gets an event with those fields and no actions. A
     // record whose fields cannot be read is deleted and the walk starts again
     // (`restart` is called first).
-    void EachHead(const std::function<void(const tHistoryEvent&)>& visit, const std::function<void()>& restart);
+    void EachHead(const std::function<void(const tHistoryEvent&)>& visit,
+                  const std::function<void()>& restart);
 };
 class tPendingFile : public tHistoryEventFile {
 public:

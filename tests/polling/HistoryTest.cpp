@@ -68,6 +68,22 @@ protected:
             ids.push_back(p.HisEvId);
         return ids;
     }
+    // A move to "History" cut short: the final status written into the event's
+    // "Pending" record and, with `inHistory`, the event inserted into "History".
+    void CutMove(tHistoryEvent& e, int status, bool inHistory) {
+        e.Status = status;
+        e.Mode = "History";
+        tPendingFile& pending = History().PendingFile();
+        pending.SetCurObject(&e);
+        ASSERT_TRUE(pending.Find());
+        pending.SetCurObject(&e);
+        pending.Update();
+        if (inHistory) {
+            e.HisEvId = History().NextHistoryId();
+            History().HistoryFile().SetCurObject(&e);
+            History().HistoryFile().Insert();
+        }
+    }
     std::vector<std::string> HistoryIds() {
         std::vector<std::string> ids;
         tHistoryFile& file = History().HistoryFile();
@@ -509,19 +525,8 @@ TEST_F(HistoryTest, TheStartFinishesAnInterruptedMoveOnce) {
         clock.now += 1; // another event than the one before
         const std::string id = Queue("REG1", "PORT1");
         std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(id);
-        e->Status = HisSuccessful;
-        e->Mode = "History";
-        tPendingFile& pending = History().PendingFile();
-        pending.SetCurObject(e.get());
-        ASSERT_TRUE(pending.Find());
-        pending.SetCurObject(e.get());
-        pending.Update();
         const size_t before = HistoryIds().size();
-        if (historyWritten) {
-            e->HisEvId = History().NextHistoryId();
-            History().HistoryFile().SetCurObject(e.get());
-            History().HistoryFile().Insert();
-        }
+        CutMove(*e, HisSuccessful, historyWritten);
         DoneHistory(); // the crash; the next start
         EXPECT_TRUE(PendingIds().empty());
         EXPECT_TRUE(History().PendingFile().IsEmpty());
@@ -645,22 +650,10 @@ protected:
             History().AddPending(e);
         }
         std::unique_ptr<tHistoryEvent> e4 = History().GetPendingEvent("000004");
-        if (leftover == kNone) {
+        if (leftover == kNone)
             History().RemovePending(*e4);
-        } else {
-            e4->Status = HisSuccessful;
-            e4->Mode = "History";
-            tPendingFile& pending = History().PendingFile();
-            pending.SetCurObject(e4.get());
-            ASSERT_TRUE(pending.Find());
-            pending.SetCurObject(e4.get());
-            pending.Update();
-            if (leftover == kMarkedAndInHistory) {
-                e4->HisEvId = History().NextHistoryId();
-                History().HistoryFile().SetCurObject(e4.get());
-                History().HistoryFile().Insert();
-            }
-        }
+        else
+            CutMove(*e4, HisSuccessful, leftover == kMarkedAndInHistory);
         DoneHistory();
         DoneMachineUnit(); // nothing of the engine open across a fork
     }
@@ -714,7 +707,8 @@ protected:
         if (!file.IsEmpty() && file.First())
             do {
                 const tHistoryEvent& e = file.CurObject<tHistoryEvent>();
-                const bool failed = e.Status == HisFailed && e.Reason == "Still pending when the program last ended";
+                const bool failed =
+                    e.Status == HisFailed && e.Reason == "Still pending when the program last ended";
                 names += e.ScriptId + (failed ? "" : e.Status == HisSuccessful ? "+" : "?") + " ";
             } while (file.Next());
         if (!History().PendingFile().IsEmpty() || !History().GetPendingList().empty())
