@@ -7,9 +7,11 @@
 #include "core/framework/Machine.h"
 #include "core/framework/SharedObjectFile.h"
 #include "core/objects/Array.h"
+#include "core/objects/BdeOdbDriver.h"
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "polling/Actn.h"
 
 #include <algorithm>
@@ -31,6 +33,8 @@ struct HistoryUnit {
     TStartSessionHook startSession;
     THistoryProgressFactory progress;
     std::string deferredMessage; // a write failure noticed while the busy flag was held
+    TMoveStepHook moveStep;
+    int unboundReads = 0; // events read bind no machine (the moves copy stored forms)
 };
 HistoryUnit& unit() {
     static HistoryUnit u;
@@ -55,6 +59,32 @@ bool Locate(tHistoryEventFile& file, const std::string& id) {
     probe.HisEvId = id;
     file.SetCurObject(&probe);
     return file.Find();
+}
+
+// Positions `file` on the record of `id`: the current record when it is that
+// one already (a walk over neighbouring records in key order reads each once,
+// the cursor stepping on by itself), else looked up. A walk starts with no
+// current record.
+bool PositionOn(tHistoryEventFile& file, const std::string& id) {
+    if (file.HasCurObject() && file.CurObject<tHistoryEvent>().HisEvId == id)
+        return true;
+    if (Locate(file, id))
+        return true;
+    file.SetCurObject(nullptr); // not the probe: it would pass for the record
+    return false;
+}
+
+// Steps `file` on to the next record for a walk; one that cannot be read is
+// looked up again by its id (and found unreadable there).
+void StepOn(tHistoryEventFile& file) {
+    try {
+        if (!file.Next())
+            file.SetCurObject(nullptr);
+    } catch (const EDBEngineError&) {
+        throw;
+    } catch (const Exception&) {
+        file.SetCurObject(nullptr);
+    }
 }
 
 TPendingEntry EntryOf(const tHistoryEvent& e, std::shared_ptr<tEventOptions> options) {
@@ -128,18 +158,12 @@ int CompareHistoryMaint(const TObject&, const TObject&) {
     return 0;
 }
 
-// Inserts the event into "History" under the next free id (past the id of a
-// record that cannot be read), or from `id` on when given; answers the id after
-// the one it took.
-std::string InsertHistory(tHistory& queue, tHistoryEvent& event, std::string id = {}) {
-    tHistoryFile& file = queue.HistoryFile();
-    if (id.empty())
-        id = queue.NextHistoryId();
+// Runs `insert` with `id`, or with the next id past one taken by a record that
+// cannot be read; answers the id after the one it took.
+template <class F> std::string UnderFreeId(std::string id, F insert) {
     for (int tries = 0;; ++tries) {
-        event.HisEvId = id;
-        file.SetCurObject(&event);
         try {
-            file.Insert();
+            insert(id);
             return FormatEventId(IdNumber(id) + 1);
         } catch (const EOdbKeyViolation&) {
             if (tries >= 1000)
@@ -152,34 +176,103 @@ std::string InsertHistory(tHistory& queue, tHistoryEvent& event, std::string id 
     }
 }
 
-// Whether "History"'s last record is this event but for its id.
-bool InHistoryAlready(tHistory& queue, const tHistoryEvent& event) {
+// Inserts the event into "History" under the next free id (past the id of a
+// record that cannot be read), or from `id` on when given; answers the id after
+// the one it took.
+std::string InsertHistory(tHistory& queue, tHistoryEvent& event, std::string id = {}) {
     tHistoryFile& file = queue.HistoryFile();
-    file.SetIndexName(kIndex);
-    try {
-        if (file.IsEmpty() || !file.Last())
-            return false;
-        std::unique_ptr<tHistoryEvent> last = Clone(file.CurObject<tHistoryEvent>());
-        last->HisEvId = event.HisEvId;
-        return RecordOf(*last) == RecordOf(event);
-    } catch (const EDBEngineError&) {
-        throw;
-    } catch (const Exception&) {
-        return false;
-    }
+    if (id.empty())
+        id = queue.NextHistoryId();
+    return UnderFreeId(id, [&](const std::string& free) {
+        event.HisEvId = free;
+        file.SetCurObject(&event);
+        file.Insert();
+    });
 }
 
-// Finishes the moves a crash cut short: a "Pending" record with a final status
-// was on its way to "History" (it takes the status first); the move is done
-// again unless "History" got it.
-void FinishInterruptedMoves(tHistory& queue, std::vector<std::unique_ptr<tHistoryEvent>>& moving) {
-    for (std::unique_ptr<tHistoryEvent>& e : moving) {
-        tHistoryEvent pending;
-        pending.HisEvId = e->HisEvId;
-        if (!InHistoryAlready(queue, *e))
-            InsertHistory(queue, *e);
-        queue.RemovePending(pending);
+// InsertHistory without a current object: the event, stored from `id` on, gets
+// the id it took.
+std::string InsertHistoryAs(tHistoryFile& file, tHistoryEvent& event, const std::string& id) {
+    return UnderFreeId(id, [&](const std::string& free) {
+        file.InsertAs(event, free);
+        event.HisEvId = free;
+    });
+}
+
+// The tests' cut of the start-up moves: run before every write and every commit.
+void MoveStep() {
+    if (unit().moveStep)
+        unit().moveStep();
+}
+
+// While one lives, events read carry their action without its machine: the
+// start-up moves only write the stored form again, which the machine does not
+// change, so no machine is built for them.
+struct TUnboundReads {
+    TUnboundReads() { ++unit().unboundReads; }
+    ~TUnboundReads() { --unit().unboundReads; }
+    TUnboundReads(const TUnboundReads&) = delete;
+    TUnboundReads& operator=(const TUnboundReads&) = delete;
+};
+
+// The writes to one object file between this and Commit are committed at once;
+// rolled back when an error leaves the scope first.
+class TFileBatch {
+public:
+    explicit TFileBatch(TObjectFile& file) : driver_(file.Database()->Driver()) {
+        driver_.StartTransaction();
     }
+    ~TFileBatch() {
+        if (open_)
+            try {
+                driver_.Rollback();
+            } catch (...) {
+            }
+    }
+    TFileBatch(const TFileBatch&) = delete;
+    TFileBatch& operator=(const TFileBatch&) = delete;
+    void Commit() {
+        MoveStep();
+        open_ = false;
+        driver_.Commit();
+    }
+
+private:
+    TOdbDriver& driver_;
+    bool open_ = true;
+};
+
+// The stored record of an event but for its id: what a move leaves unchanged.
+std::string IdentityOf(tHistoryEvent& e) {
+    std::string id;
+    std::swap(id, e.HisEvId);
+    std::string record = RecordOf(e);
+    std::swap(id, e.HisEvId);
+    return record;
+}
+
+// How many records before the last ones a move to finish may have gone to
+// "History" (past ids skipped, or a move whose delete failed before later moves).
+constexpr size_t kHistorySlack = 100;
+
+// The identities of "History"'s last `count` ids, by number; ids without a
+// readable record are passed over.
+std::multiset<std::string> LastHistoryIdentities(tHistory& queue, size_t count) {
+    std::multiset<std::string> held;
+    tHistoryFile& file = queue.HistoryFile();
+    const long long next = IdNumber(queue.NextHistoryId());
+    for (long long n = next - 1; n >= 0 && next - n <= static_cast<long long>(count); --n) {
+        try {
+            if (Locate(file, FormatEventId(n))) {
+                std::unique_ptr<tHistoryEvent> h = Clone(file.CurObject<tHistoryEvent>());
+                held.insert(IdentityOf(*h));
+            }
+        } catch (const EDBEngineError&) {
+            throw;
+        } catch (const Exception&) {
+        }
+    }
+    return held;
 }
 
 } // namespace
@@ -223,6 +316,12 @@ void tHistoryEvent::SetActn(const tActn& action) {
     actions_ = std::move(actions);
 }
 
+std::unique_ptr<TArray> tHistoryEvent::TakeActions() {
+    std::unique_ptr<TArray> actions = NewActionArray();
+    std::swap(actions, actions_);
+    return actions;
+}
+
 tActn* tHistoryEvent::GetActn() const {
     return actions_->Count() > 0 ? actions_->Items<tActn>(1) : nullptr;
 }
@@ -258,7 +357,10 @@ void WriteHistoryEvent(const tHistoryEvent& e, TObjectWriter& w) {
     }
 }
 
-void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r) {
+namespace {
+
+// The fields of the stored form before the actions.
+void ReadHistoryEventHead(tHistoryEvent& e, TObjectReader& r) {
     e.HisEvId = r.ReadString();
     e.MachId = r.ReadString();
     e.Mode = r.ReadString();
@@ -271,9 +373,15 @@ void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r) {
     e.InitRetryCount = r.ReadInteger();
     e.Created = r.ReadFloat();
     e.ComPort = r.ReadString();
+}
+
+} // namespace
+
+void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r) {
+    ReadHistoryEventHead(e, r);
     {
         TActnBusyLock lock;
-        CurrentActnMachineId() = e.MachId;
+        CurrentActnMachineId() = unit().unboundReads > 0 ? std::string() : e.MachId;
     }
     e.SetActions(TObjectStream::ReadNestedObjectAs<TArray>(r));
 }
@@ -294,6 +402,119 @@ tHistoryEventFile::tHistoryEventFile(TObjectDatabase& database, const std::strin
     : TKeyedObjectFile(database, fileName, {kIndex, 10}) {}
 
 tHistoryEventFile::~tHistoryEventFile() = default;
+
+void tHistoryEventFile::InsertAs(tHistoryEvent& event, const std::string& id) {
+    std::string own = id;
+    std::swap(own, event.HisEvId);
+    TObjectStream s;
+    try {
+        s.WriteObject(&event);
+    } catch (...) {
+        std::swap(own, event.HisEvId);
+        throw;
+    }
+    std::swap(own, event.HisEvId);
+    s.Rewind();
+    DoBeforeWrite(s.Stream());
+    SetCurObject(nullptr);
+    DoBeforeInsert();
+    FieldByName(kIndex).SetAsString(id);
+    Database()->Driver().AppendRecord(Handle(), KeyFields(), s.Stream());
+    DoAfterInsert();
+}
+
+namespace {
+
+// The leading fields of a stored event record; raises for a record they cannot be read from.
+void ReadHead(tHistoryEvent& head, TObjectStream& s) {
+    TObjectReader r(s, s.Stream());
+    const std::string signature = r.ReadBytes(4);
+    const std::string name = r.ReadString();
+    const std::string version = r.ReadBytes(2);
+    if (signature != "TPF0" || name != "tHistoryEvent" || (version[0] != 1 && version[0] != 2) ||
+        version[1] != 0)
+        throw EReadError("Invalid stream format");
+    ReadHistoryEventHead(head, r);
+}
+
+} // namespace
+
+void tHistoryEventFile::EachHead(const std::function<void(const tHistoryEvent&)>& visit,
+                                 const std::function<void()>& restart) {
+    SetCurObject(nullptr);
+    if (IsEmpty())
+        return;
+    SetIndexName(kIndex);
+    TOdbDriver& driver = Database()->Driver();
+    // The current record's leading fields; false when they cannot be read.
+    const auto readHead = [&](tHistoryEvent& head) {
+        try {
+            TObjectStream s;
+            driver.ReadObject(Handle(), s.Stream());
+            s.Rewind();
+            DoAfterRead(s.Stream());
+            s.Rewind();
+            ReadHead(head, s);
+            return true;
+        } catch (const EDBEngineError&) {
+            throw;
+        } catch (const Exception&) {
+            return false;
+        }
+    };
+    const auto deleteCurrent = [&] {
+        DoBeforeDelete();
+        driver.DeleteRecord(Handle());
+        DoAfterDelete();
+        if (restart)
+            restart();
+    };
+    // A table of the engine is read in one statement; the records found
+    // unreadable are deleted after it, and the walk starts again.
+    for (auto* table = dynamic_cast<TOdbBdeTable*>(&driver.TableOf(Handle())); table;) {
+        std::vector<TOdbDriverBookmark> unreadable;
+        table->Table().Scan(false, [&](const TBookmark& at) {
+            tHistoryEvent head;
+            if (!readHead(head))
+                unreadable.push_back({at.id, true});
+            else if (unreadable.empty())
+                visit(head);
+            return true;
+        });
+        if (unreadable.empty())
+            return;
+        for (const TOdbDriverBookmark& at : unreadable) {
+            driver.GotoBookmark(Handle(), at);
+            deleteCurrent();
+        }
+    }
+    // Another driver: record by record.
+    for (bool more = driver.First(Handle()); more;) {
+        tHistoryEvent head;
+        if (!readHead(head)) {
+            deleteCurrent();
+            more = driver.First(Handle());
+            continue;
+        }
+        visit(head);
+        more = driver.Next(Handle());
+    }
+}
+
+bool tHistoryEventFile::DeleteId(const std::string& id) {
+    SetCurObject(nullptr);
+    if (IsEmpty())
+        return false;
+    SetIndexName(kIndex);
+    FieldByName(kIndex).SetAsString(id);
+    TOdbDriver& driver = Database()->Driver();
+    if (!driver.FindKey(Handle(), KeyFields(), *IndexList().front()))
+        return false;
+    DoBeforeDelete();
+    driver.DeleteRecord(Handle());
+    DoAfterDelete();
+    return true;
+}
 
 // ---- The busy flag ------------------------------------------------------------------------
 
@@ -329,35 +550,41 @@ private:
 
 tHistory::tHistory() {
     // One pass over "Pending" lists the pending ids in key order and finds the
-    // moves a crash cut short; the events read share their machines.
-    TActnMachineCache machines;
+    // moves a crash cut short, reading each record as far as the list needs;
+    // only those moves are read whole, without their machines.
+    TUnboundReads unbound;
     std::vector<std::unique_ptr<tHistoryEvent>> moving;
     {
         Lock lock(*this);
         tPendingFile& file = PendingFile();
-        file.SetIndexName(kIndex);
-        // A record that cannot be read is deleted, and the listing starts again.
-        for (bool complete = false; !complete;) {
-            pending_.clear();
-            moving.clear();
+        std::vector<std::string> movingIds;
+        file.EachHead(
+            [&](const tHistoryEvent& e) {
+                pending_.push_back(EntryOf(e, nullptr));
+                if (!Unfinished(e.Status))
+                    movingIds.push_back(e.HisEvId);
+            },
+            [&] {
+                pending_.clear();
+                movingIds.clear();
+            });
+        file.SetCurObject(nullptr);
+        for (const std::string& id : movingIds) {
             try {
-                if (!file.IsEmpty() && file.First()) {
-                    do {
-                        const tHistoryEvent& e = file.CurObject<tHistoryEvent>();
-                        pending_.push_back(EntryOf(e, nullptr));
-                        if (!Unfinished(e.Status))
-                            moving.push_back(Clone(e));
-                    } while (file.Next());
-                }
-                complete = true;
+                if (PositionOn(file, id))
+                    moving.push_back(Clone(file.CurObject<tHistoryEvent>()));
             } catch (const EDBEngineError&) {
                 throw;
             } catch (const Exception&) {
-                DeletePositioned(file);
+                DeletePositioned(file); // the record cannot be read: it goes
+                file.SetCurObject(nullptr);
+                std::erase_if(pending_, [&](const TPendingEntry& p) { return p.HisEvId == id; });
             }
         }
     }
-    FinishInterruptedMoves(*this, moving);
+    // Moves a crash cut short, in the order FailAllPending moves them.
+    std::reverse(moving.begin(), moving.end());
+    MoveMarked(moving, true);
     std::unique_ptr<TStRegIni> ini = OpenSettings("History");
     initRetry_ = ini->ReadInteger("InitRetry", 1);
     defRetry_ = ini->ReadInteger("DefRetry", 1);
@@ -748,44 +975,114 @@ void tHistory::FailPendingList(const std::string& machineId, const std::string& 
 }
 
 void tHistory::FailAllPending() {
-    TActnMachineCache machines; // the events only move: they share their machines
+    TUnboundReads unbound; // the events only move: no machine is built for them
     std::vector<std::string> ids;
     for (const TPendingEntry& entry : pending_)
         ids.push_back(entry.HisEvId);
-    // Nothing else writes "History" meanwhile: its next id is read once and counted on.
-    std::string historyId;
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-        std::unique_ptr<tHistoryEvent> e = GetPendingEvent(*it);
-        if (!e) {
-            // No readable record: the id leaves the list.
-            const int i = IndexOfPending(*it);
-            if (i >= 0)
-                pending_.erase(pending_.begin() + i);
-            continue;
-        }
-        if (std::shared_ptr<tEventOptions> options = OptionsOf(*it))
-            RestoreOptions(*e, *options);
-        e->Reason = kLeftPendingReason;
-        e->Status = HisFailed;
-        e->Mode = kHistoryMode;
-        // The move of MoveToHistory from the record just read, where "Pending" stands:
-        // the final status into it, the event into "History", the record deleted.
-        {
-            Lock lock(*this);
-            tPendingFile& file = PendingFile();
-            file.SetCurObject(e.get());
+    std::sort(ids.begin(), ids.end()); // key order: the walk reads each record once
+    std::vector<std::unique_ptr<tHistoryEvent>> events;
+    {
+        // Every final status into "Pending" first, in one commit: the mark of the moves under way.
+        Lock lock(*this);
+        tPendingFile& file = PendingFile();
+        file.SetIndexName(kIndex);
+        file.SetCurObject(nullptr);
+        std::set<std::string> gone;
+        TFileBatch batch(file);
+        for (const std::string& id : ids) {
+            bool found = false;
+            try {
+                found = PositionOn(file, id);
+            } catch (const EDBEngineError&) {
+                throw;
+            } catch (const Exception&) {
+                MoveStep();
+                DeletePositioned(file); // the record cannot be read: it goes
+                file.SetCurObject(nullptr);
+            }
+            if (!found) {
+                gone.insert(id); // no readable record: the id leaves the list
+                continue;
+            }
+            // The record just read takes the final status where it stands.
+            tHistoryEvent& e = file.CurObject<tHistoryEvent>();
+            e.Reason = kLeftPendingReason;
+            e.Status = HisFailed;
+            e.Mode = kHistoryMode;
+            MoveStep();
             file.Update();
+            // Moved out of the file's current object, which the walk replaces next.
+            auto moving = std::make_unique<tHistoryEvent>();
+            moving->HisEvId = e.HisEvId;
+            moving->MachId = std::move(e.MachId);
+            moving->Created = e.Created;
+            moving->InitRetryCount = e.InitRetryCount;
+            moving->DefRetryCount = e.DefRetryCount;
+            moving->Status = e.Status;
+            moving->Calendar = e.Calendar;
+            moving->SchedId = std::move(e.SchedId);
+            moving->ScriptId = std::move(e.ScriptId);
+            moving->Mode = std::move(e.Mode);
+            moving->State = e.State;
+            moving->ComPort = std::move(e.ComPort);
+            moving->Reason = std::move(e.Reason);
+            moving->SetActions(e.TakeActions());
+            if (std::shared_ptr<tEventOptions> options = OptionsOf(id))
+                RestoreOptions(*moving, *options);
+            events.push_back(std::move(moving));
+            StepOn(file);
         }
-        historyId = InsertHistory(*this, *e, historyId);
-        {
-            Lock lock(*this);
-            const int i = IndexOfPending(*it);
-            if (i >= 0)
-                pending_.erase(pending_.begin() + i);
-            DeletePositioned(PendingFile());
-        }
-        e->Report(HisCallbackFailure);
+        batch.Commit();
+        std::erase_if(pending_, [&](const TPendingEntry& p) { return gone.count(p.HisEvId) > 0; });
     }
+    // From the last pending id to the first.
+    std::reverse(events.begin(), events.end());
+    MoveMarked(events, false);
+    for (std::unique_ptr<tHistoryEvent>& e : events)
+        e->Report(HisCallbackFailure);
+}
+
+void tHistory::MoveMarked(std::vector<std::unique_ptr<tHistoryEvent>>& events, bool mayBeInHistory) {
+    if (events.empty())
+        return;
+    std::vector<std::string> pendingIds;
+    for (const std::unique_ptr<tHistoryEvent>& e : events)
+        pendingIds.push_back(e->HisEvId);
+    {
+        // The events "History" does not hold yet go in, in one commit, under ids
+        // counted on from its next one (nothing else writes it meanwhile). One that
+        // a cut-short run already put there is matched by its whole record, each
+        // record of "History" standing for one event only.
+        std::multiset<std::string> held;
+        if (mayBeInHistory)
+            held = LastHistoryIdentities(*this, events.size() + kHistorySlack);
+        tHistoryFile& file = HistoryFile();
+        std::string id = NextHistoryId();
+        TFileBatch batch(file);
+        for (std::unique_ptr<tHistoryEvent>& e : events) {
+            if (!held.empty()) {
+                const auto found = held.find(IdentityOf(*e));
+                if (found != held.end()) {
+                    held.erase(found);
+                    continue;
+                }
+            }
+            MoveStep();
+            id = InsertHistoryAs(file, *e, id);
+        }
+        batch.Commit();
+    }
+    // Then their "Pending" records go, in one commit; none is read.
+    Lock lock(*this);
+    const std::set<std::string> moved(pendingIds.begin(), pendingIds.end());
+    tPendingFile& file = PendingFile();
+    TFileBatch batch(file);
+    for (const std::string& id : moved) {
+        MoveStep();
+        file.DeleteId(id);
+    }
+    batch.Commit();
+    std::erase_if(pending_, [&](const TPendingEntry& p) { return moved.count(p.HisEvId) > 0; });
 }
 
 std::vector<std::string> tHistory::GetPendingPorts() {
@@ -1112,6 +1409,11 @@ void DoneHistory() {
 
 TStartSessionHook SetStartSessionHook(TStartSessionHook hook) {
     std::swap(unit().startSession, hook);
+    return hook;
+}
+
+TMoveStepHook SetMoveStepHook(TMoveStepHook hook) {
+    std::swap(unit().moveStep, hook);
     return hook;
 }
 

@@ -92,6 +92,9 @@ public:
     // The first action, or null.
     tActn* GetActn() const;
 
+    // The actions, leaving the event an empty array.
+    std::unique_ptr<TArray> TakeActions();
+
     // Calls the callback with `code` and forgets it, so an event reports once.
     void Report(int code);
 
@@ -112,6 +115,18 @@ class tHistoryEventFile : public TKeyedObjectFile<tHistoryEvent, &tHistoryEvent:
 public:
     tHistoryEventFile(TObjectDatabase& database, const std::string& fileName);
     ~tHistoryEventFile() override;
+
+    // Record writes of the start-up moves that read no record and leave no
+    // current object: `event` stored as a new record under `id` (a key violation
+    // when the id is taken), and the record of `id` deleted (false when none).
+    void InsertAs(tHistoryEvent& event, const std::string& id);
+    bool DeleteId(const std::string& id);
+    // The records in key order, each read as far as its port (its actions are
+    // not read): `visit` gets an event with those fields and no actions. A
+    // record whose fields cannot be read is deleted and the walk starts again
+    // (`restart` is called first).
+    void EachHead(const std::function<void(const tHistoryEvent&)>& visit,
+                  const std::function<void()>& restart);
 };
 class tPendingFile : public tHistoryEventFile {
 public:
@@ -262,6 +277,10 @@ private:
     // Walks a copy of the pending list over the events of `machineId` whose status is not 6.
     void WalkMachineEvents(const std::string& machineId, const std::string& caption, bool backwards,
                            const std::function<void(tHistoryEvent&)>& apply);
+    // Moves events whose final status "Pending" holds to "History" in this order:
+    // the inserts in one commit, then the deletes in one (`mayBeInHistory`: a
+    // cut-short run may have inserted some, which are not inserted again).
+    void MoveMarked(std::vector<std::unique_ptr<tHistoryEvent>>& events, bool mayBeInHistory);
     void QueueActions(const tMachine& machine, std::vector<std::unique_ptr<tActn>> actions,
                       const std::string& eventName);
 
@@ -289,6 +308,10 @@ void DoneHistory();
 
 TStartSessionHook SetStartSessionHook(TStartSessionHook hook);
 THistoryProgressFactory SetHistoryProgressFactory(THistoryProgressFactory factory);
+// Runs before every write and every commit of the start-up moves (the finishing
+// of moves a crash cut short and FailAllPending): tests cut the moves there.
+using TMoveStepHook = std::function<void()>;
+TMoveStepHook SetMoveStepHook(TMoveStepHook hook);
 
 // Six decimal digits with leading zeros; wider numbers keep all their digits, signs are dropped.
 std::string FormatEventId(long long number);

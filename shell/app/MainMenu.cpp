@@ -9,7 +9,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/QtText.h"
-#include "polling/Actn.h"
 #include "polling/History.h"
 #include "shell/app/AboutBox.h"
 #include "shell/app/CommMenu.h"
@@ -282,9 +281,8 @@ void TfrmMainMenu::FirstActivation() {
     }
     if (terminating_)
         return;
-    // The queue's first reading and the failing of what it found share one
-    // machine an id: each machine is built once, not once an event.
-    TActnMachineCache machines;
+    // The queue's first reading and the failing of what it found build no
+    // machine: the events only move.
     tHistory& queue = History();
     // Events an earlier run left pending end as failed before anything starts.
     if (!queue.GetPendingList().empty())

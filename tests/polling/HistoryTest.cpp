@@ -68,6 +68,22 @@ protected:
             ids.push_back(p.HisEvId);
         return ids;
     }
+    // A move to "History" cut short: the final status written into the event's
+    // "Pending" record and, with `inHistory`, the event inserted into "History".
+    void CutMove(tHistoryEvent& e, int status, bool inHistory) {
+        e.Status = status;
+        e.Mode = "History";
+        tPendingFile& pending = History().PendingFile();
+        pending.SetCurObject(&e);
+        ASSERT_TRUE(pending.Find());
+        pending.SetCurObject(&e);
+        pending.Update();
+        if (inHistory) {
+            e.HisEvId = History().NextHistoryId();
+            History().HistoryFile().SetCurObject(&e);
+            History().HistoryFile().Insert();
+        }
+    }
     std::vector<std::string> HistoryIds() {
         std::vector<std::string> ids;
         tHistoryFile& file = History().HistoryFile();
@@ -509,19 +525,8 @@ TEST_F(HistoryTest, TheStartFinishesAnInterruptedMoveOnce) {
         clock.now += 1; // another event than the one before
         const std::string id = Queue("REG1", "PORT1");
         std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(id);
-        e->Status = HisSuccessful;
-        e->Mode = "History";
-        tPendingFile& pending = History().PendingFile();
-        pending.SetCurObject(e.get());
-        ASSERT_TRUE(pending.Find());
-        pending.SetCurObject(e.get());
-        pending.Update();
         const size_t before = HistoryIds().size();
-        if (historyWritten) {
-            e->HisEvId = History().NextHistoryId();
-            History().HistoryFile().SetCurObject(e.get());
-            History().HistoryFile().Insert();
-        }
+        CutMove(*e, HisSuccessful, historyWritten);
         DoneHistory(); // the crash; the next start
         EXPECT_TRUE(PendingIds().empty());
         EXPECT_TRUE(History().PendingFile().IsEmpty());
@@ -612,6 +617,137 @@ TEST_F(HistoryTest, KilledMovesLeaveEveryEventInPendingOrHistory) {
             return;
     }
     EXPECT_GT(queued.size(), 30u);
+}
+
+// The start-up moves (the finishing of a move a crash cut short, then
+// FailAllPending) killed at each of their steps: a forked start ends by SIGKILL
+// at its n-th write or commit. The next start, itself killed at each step or
+// not, and the one after it leave every event once in "History", in the order
+// of a start never cut, and nothing in "Pending".
+class HistoryCutStartTest : public HistoryTest {
+protected:
+    // What "Pending" holds besides three events left pending (E1 to E3): a
+    // session's move to "History" cut short after its status was written (E4,
+    // Successful), with or without its "History" record.
+    enum Leftover { kNone, kMarked, kMarkedAndInHistory };
+
+    void MakeFiles(Leftover leftover) {
+        DoneHistory();
+        for (tHistoryEventFile* file : {static_cast<tHistoryEventFile*>(&History().PendingFile()),
+                                        static_cast<tHistoryEventFile*>(&History().HistoryFile())})
+            while (!file->IsEmpty() && file->First())
+                file->Delete();
+        DoneHistory();
+        for (const char* name : {"H0", "H1"}) { // two events finished before
+            tHistoryEvent e(nullptr, nullptr, "PORT1", "REG1", name, "User", false);
+            History().AddPending(e);
+            History().Finish(e, HisSuccessful, HisCallbackSuccess);
+        }
+        for (const char* name : {"E1", "E2", "E3", "E4"}) {
+            tActnRpt action(nullptr, *model);
+            action.SetActnObj(*model->FindRptByClass("tEcrRptTestDaily"));
+            tHistoryEvent e(nullptr, &action, "PORT1", "REG1", name, "User", false);
+            History().AddPending(e);
+        }
+        std::unique_ptr<tHistoryEvent> e4 = History().GetPendingEvent("000004");
+        if (leftover == kNone)
+            History().RemovePending(*e4);
+        else
+            CutMove(*e4, HisSuccessful, leftover == kMarkedAndInHistory);
+        DoneHistory();
+        DoneMachineUnit(); // nothing of the engine open across a fork
+    }
+
+    // The program's start: the queue made, what it found pending failed.
+    static void Start() {
+        History();
+        if (!History().GetPendingList().empty())
+            History().FailAllPending();
+    }
+
+    // A start in this process; answers how many steps it took.
+    int CountedStart() {
+        int steps = 0;
+        TMoveStepHook previous = SetMoveStepHook([&steps] { ++steps; });
+        Start();
+        SetMoveStepHook(previous);
+        DoneHistory();
+        DoneMachineUnit();
+        return steps;
+    }
+
+    // A start in a child killed at its `step`-th step; false when it ended first.
+    bool CutStart(int step) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int rc = 0;
+            try {
+                SetMoveStepHook([step, n = 0]() mutable {
+                    if (++n == step)
+                        raise(SIGKILL);
+                });
+                Start();
+            } catch (const std::exception& e) {
+                fprintf(stderr, "start: %s\n", e.what());
+                rc = 1;
+            }
+            _exit(rc);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+        return WIFSIGNALED(status);
+    }
+
+    // "History" by names in id order, or a note of what is wrong.
+    std::string Outcome() {
+        Start();
+        std::string names;
+        tHistoryFile& file = History().HistoryFile();
+        if (!file.IsEmpty() && file.First())
+            do {
+                const tHistoryEvent& e = file.CurObject<tHistoryEvent>();
+                const bool failed =
+                    e.Status == HisFailed && e.Reason == "Still pending when the program last ended";
+                names += e.ScriptId + (failed ? "" : e.Status == HisSuccessful ? "+" : "?") + " ";
+            } while (file.Next());
+        if (!History().PendingFile().IsEmpty() || !History().GetPendingList().empty())
+            names += "and Pending not empty";
+        DoneHistory();
+        DoneMachineUnit();
+        return names;
+    }
+};
+
+TEST_F(HistoryCutStartTest, EveryEventOnceInHistoryAfterACutAtAnyStep) {
+    struct Case {
+        Leftover leftover;
+        bool cutTwice; // the next start is cut at each of its steps too
+        std::string history;
+    };
+    const Case cases[] = {
+        {kNone, true, "H0+ H1+ E3 E2 E1 "},
+        {kMarked, false, "H0+ H1+ E4+ E3 E2 E1 "},
+        {kMarkedAndInHistory, false, "H0+ H1+ E4+ E3 E2 E1 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("leftover " + std::to_string(c.leftover));
+        MakeFiles(c.leftover);
+        const int steps = CountedStart();
+        ASSERT_EQ(Outcome(), c.history) << "never cut";
+        EXPECT_GE(steps, 6); // at least the three commits and three updates
+        for (int first = 1; first <= steps; ++first) {
+            const int lastSecond = c.cutTwice ? steps : 0;
+            for (int second = 0; second <= lastSecond; ++second) {
+                MakeFiles(c.leftover);
+                ASSERT_TRUE(CutStart(first)) << "step " << first;
+                const bool cutAgain = second > 0 && CutStart(second);
+                ASSERT_EQ(Outcome(), c.history) << "cut at step " << first << ", then at " << second;
+                if (second > 0 && !cutAgain)
+                    break; // the next start had fewer steps left
+            }
+        }
+    }
 }
 
 TEST_F(HistoryTest, AnOperationEnteredUnderTheBusyFlagIsRefused) {
