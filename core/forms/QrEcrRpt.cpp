@@ -121,6 +121,16 @@ TQrEcrRpt::TQrEcrRpt(tEcrRpt* owner) : TQrReport("QuickRep"), Rows(TheTable), ow
     QRSysData2->Width = std::max(QRSysData2->Width, dateWidth);
     for (TQrDBText* date : {QRDBText6, QRDBText4})
         date->Width = std::max(date->Width, dateWidth);
+    // The third column starts clear of the widest date ("10:00:00 PM" and later).
+    const double dateEnd = std::max(QRDBText6->Left, QRDBText4->Left) + dateWidth + QrPx(8);
+    if (const double lack = dateEnd - QRLabel7->Left; lack > 0) {
+        for (TQrControl* c : std::initializer_list<TQrControl*>{QRLabel7, QRLabel8, QRLabel9, QRDBText9,
+                                                                 QRDBText7, QRDBText8}) {
+            c->Left += lack;
+            if (c->Left + c->Width > AvailableWidth())
+                c->Width = std::max(QrPx(8), AvailableWidth() - c->Left);
+        }
+    }
     const double clear = QRSysData2->Left + QRSysData2->Width + QrPx(8);
     if (QRSysData1->Left < clear) {
         QRSysData1->Left = clear;
@@ -203,6 +213,14 @@ bool TQrEcrRpt::PresentPoll(int pollId, bool preview) {
         ShowMessage("No Data Available");
         return false;
     }
+    // A column caption wider than its column ("Employee Number") wraps within it: the header band
+    // holds two lines.
+    for (const std::unique_ptr<TQrControl>& c : ColumnHeaderBand1->Controls())
+        if (auto* caption = dynamic_cast<TQrLabel*>(c.get());
+            caption && QrTextWidth(caption->Font, caption->Caption) > caption->Width) {
+            caption->WordWrap = true;
+            caption->AutoStretch = true;
+        }
     return preview ? Preview() : Print();
 }
 

@@ -9,7 +9,10 @@
 
 #include <QPrinter>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace ecr::test {
 
@@ -31,6 +34,17 @@ void TPdfPrinting::Start(const std::filesystem::path& folder) {
 }
 
 void TPdfPrinting::Stop() {
+    // With ECRPOLL_SHOTS naming a folder, the printed file is kept there under the test's name.
+    const char* shots = std::getenv("ECRPOLL_SHOTS");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::error_code ec;
+    if (shots && *shots && test && std::filesystem::exists(service.file, ec)) {
+        std::filesystem::create_directories(shots, ec);
+        std::filesystem::copy_file(service.file,
+                                   std::filesystem::path(shots) /
+                                       (std::string(test->test_suite_name()) + "." + test->name() + ".pdf"),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    }
     PrintZeroSkip = zeroSkip_;
     TQrPrintService::Install(previous_);
 }
@@ -79,15 +93,20 @@ std::vector<std::string> PrintoutBody(const std::vector<std::string>& lines) {
                             : std::vector<std::string>{};
 }
 
+TDateTime TPrintoutCapture::TWidestClock::Now() const {
+    return EncodeDateTime({2026, 12, 31, 12, 59, 59, 0});
+}
+
 void TPrintoutCapture::StartPrinting(const std::filesystem::path& folder,
                                      std::function<void(TQrEcrRpt&)>& observer) {
+    Clock::Install(&clock_);
     printing.Start(folder);
     observer_ = &observer;
     observer = [this](TQrEcrRpt& qr) {
         qr.AfterPrint = [this](TQrReport& r) {
             lines = r.Document().TextLines();
-            // The poll's header every report prints: each caption clear of its value.
-            ui::test::ExpectTextFits(r.Document(), r.Name() + " header", "TitleBand1");
+            // Every band, the poll's header included: each text within its box and clear of the next.
+            ui::test::ExpectTextFits(r.Document(), r.Name());
         };
     };
 }
@@ -97,6 +116,7 @@ void TPrintoutCapture::StopPrinting() {
         *observer_ = {};
     observer_ = nullptr;
     printing.Stop();
+    Clock::Install(nullptr);
 }
 
 std::vector<std::string> TPrintoutCapture::Print(tEcrRpt& rpt, int pollId) {

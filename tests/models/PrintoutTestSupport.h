@@ -4,6 +4,7 @@
 // a model's layout table and the text lines it prints.
 #include "core/forms/QrEcrRpt.h"
 #include "core/framework/EcrRpt.h"
+#include "platform/base/DateTime.h"
 #include "platform/print/QrRender.h"
 #include "tests/models/SharpModelTest.h"
 
@@ -47,7 +48,9 @@ private:
 // text lines of each printed run kept through the family's printout observer.
 class TPrintoutCapture {
 protected:
-    // Printing to "printed.pdf" in `folder`; `observer` gets each printout made.
+    // Printing to "printed.pdf" in `folder`; `observer` gets each printout made. The clock
+    // stands at the widest date and time (12/31/2026 12:59:59 PM), so that the headers' dates
+    // and times are printed as wide as they ever are, whatever the hour of the run.
     void StartPrinting(const std::filesystem::path& folder, std::function<void(TQrEcrRpt&)>& observer);
     // Empties the observer and puts the printing back.
     void StopPrinting();
@@ -58,6 +61,11 @@ protected:
     std::vector<std::string> lines;
 
 private:
+    class TWidestClock : public Clock {
+    public:
+        TDateTime Now() const override;
+    };
+    TWidestClock clock_;
     std::function<void(TQrEcrRpt&)>* observer_ = nullptr;
 };
 

@@ -104,9 +104,11 @@ TQrEcrRptSharp3300EmplTim::TQrEcrRptSharp3300EmplTim(tEcrRpt* owner)
     ChildBand1->Height = QrPx(20);
     ChildBand1->AddDBText("edtTotalNum", "Number", 0, 0)->Width = w;
     ChildBand1->AddDBText("edtTotalName", "Employee Name", w, 0)->Width = w;
-    ChildBand1->AddLabel("lblEmployeeTime", "Employee Time:", w * 2, 0)->Width = w;
+    TQrLabel* employeeTime = ChildBand1->AddLabel("lblEmployeeTime", "Employee Time:", w * 2, 0);
+    employeeTime->Width = w;
     lblTotalTime = ChildBand1->AddLabel("lblTotalTime", "", w * 3, 0);
     lblTotalTime->Width = w;
+    ShiftPastCaption(*employeeTime, {lblTotalTime});
     ChildBand1->BeforePrint = [this](TQrBand& band, bool& print) { ChildBand1BeforePrint(band, print); };
 
     QRBand1 = AddBand(TQrBandKind::Summary, "QRBand1");

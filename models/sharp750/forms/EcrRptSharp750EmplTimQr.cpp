@@ -123,9 +123,11 @@ TQrEcrRptSharp750EmplTim::TQrEcrRptSharp750EmplTim(tEcrRpt* owner)
     edtNum->Width = w;
     edtName = DetailBand1->AddDBText("edtName", "Employee Name", w, 0);
     edtName->Width = w;
-    DetailBand1->AddLabel("lblEmployeeTime", "Employee Time:", w * 2, 0)->Width = w;
+    TQrLabel* employeeTime = DetailBand1->AddLabel("lblEmployeeTime", "Employee Time:", w * 2, 0);
+    employeeTime->Width = w;
     lblTotalTime = DetailBand1->AddLabel("lblTotalTime", "", w * 3, 0);
     lblTotalTime->Width = w;
+    ShiftPastCaption(*employeeTime, {lblTotalTime});
 
     ChildBand1 = DetailBand1->AddChildBand("ChildBand1");
     ChildBand1->Height = QrPx(18);

@@ -6,6 +6,7 @@
 #include "models/sharp750/forms/Sharp750Printouts.h"
 #include "platform/db/Table.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace ecr {
@@ -102,28 +103,38 @@ public:
         h.Height = QrPx(40);
         double x = 0;
         auto add = [&](const std::string& name, const char* field, double width, double top) {
-            TQrControl* c = field ? static_cast<TQrControl*>(h.AddDBText(name, field, QrPx(x), QrPx(top)))
-                                  : static_cast<TQrControl*>(h.AddLabel(name, name, QrPx(x), QrPx(top)));
+            TQrControl* c = field ? static_cast<TQrControl*>(h.AddDBText(name, field, x, QrPx(top)))
+                                  : static_cast<TQrControl*>(h.AddLabel(name, name, x, QrPx(top)));
             c->Width = QrPx(width);
-            x += width;
+            x += c->Width;
             return c;
+        };
+        // A caption as wide as its text in the printout's font needs, so its value starts after it.
+        auto caption = [&](const std::string& name, const char* text, double width, double top) {
+            auto* l = static_cast<TQrLabel*>(add(name, nullptr, width, top));
+            l->Caption = text;
+            const double needs = QrTextWidth(l->Font, text) + QrPx(4);
+            if (l->Width < needs) {
+                x += needs - l->Width;
+                l->Width = needs;
+            }
+            return l;
         };
         add("edtDescriptor", "Descriptor", 110, 0);
         add("edtDate", "Date", 70, 0);
         add("edtTime", "Time", 50, 0);
-        static_cast<TQrLabel*>(add("lblMachNo", nullptr, 55, 0))->Caption = "Mach No:";
+        caption("lblMachNo", "Mach No:", 55, 0);
         add("edtMNo", "MNo", 60, 0);
-        static_cast<TQrLabel*>(add("lblCCNo", nullptr, 50, 0))->Caption = "CC-No:";
+        caption("lblCCNo", "CC-No:", 50, 0);
         add("edtCCNo", "CCNo", 50, 0);
-        static_cast<TQrLabel*>(add("lblClerk", nullptr, 40, 0))->Caption = "Clerk:";
+        caption("lblClerk", "Clerk:", 40, 0);
         add("edtClerkNum", "Clerk Num", 50, 0);
         lblServerName = static_cast<TQrLabel*>(add("lblServerName", nullptr, 100, 0));
         lblServerName->Caption = "";
         x = 0;
-        static_cast<TQrLabel*>(add("lblWeek", nullptr, 45, 18))->Caption = "Week:";
+        caption("lblWeek", "Week:", 45, 18);
         add("edtWeek", "Week", 40, 18);
-        lblEmployee = static_cast<TQrLabel*>(add("lblEmployee", nullptr, 70, 18));
-        lblEmployee->Caption = "Employee:";
+        lblEmployee = caption("lblEmployee", "Employee:", 70, 18);
         edtEmployeeNum = static_cast<TQrDBText*>(add("edtEmployeeNum", "Employee Num", 110, 18));
         lblEmployeeName = static_cast<TQrLabel*>(add("lblEmployeeName", nullptr, 120, 18));
         lblEmployeeName->Caption = "";
@@ -131,17 +142,22 @@ public:
         for (const TTLogBandDef& def : kBands) {
             TQrBand* band = AddBand(TQrBandKind::SubDetail, def.name);
             band->Height = QrPx(18);
-            const double width = AvailableWidth() / static_cast<double>(def.fields.size());
+            // The descriptor ("PLU/SUB Dept", "RA 1 Empl Sales") is at least 110 pixels wide; the
+            // other fields share the rest.
+            const double count = static_cast<double>(def.fields.size());
+            const double first = std::max(AvailableWidth() / count, QrPx(110));
+            const double width = count > 1 ? (AvailableWidth() - first) / (count - 1) : first;
             double left = 0;
             for (const auto& [field, mask] : def.fields) {
+                const double w = left == 0 ? first : width;
                 if (mask) {
                     TQrDBText* t = band->AddDBText(std::string("edt") + def.name + field, field, left, 0);
                     t->Mask = mask;
-                    t->Width = width;
+                    t->Width = w;
                 } else {
-                    band->AddLabel(std::string("lbl") + def.name + field, field, left, 0)->Width = width;
+                    band->AddLabel(std::string("lbl") + def.name + field, field, left, 0)->Width = w;
                 }
-                left += width;
+                left += w;
             }
             band->BeforePrint = [this, &def](TQrBand&, bool& print) {
                 print = InRanges(RecType(), def.types);

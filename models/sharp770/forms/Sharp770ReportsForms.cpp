@@ -172,9 +172,11 @@ TQrEcrRptSharp770EmplTim::TQrEcrRptSharp770EmplTim(tEcrRpt* owner) : TQrEcrRptSh
 
     ChildBand2 = DetailBand1->AddChildBand("ChildBand2");
     ChildBand2->Height = QrPx(20);
-    ChildBand2->AddLabel("lblEmployeeTime", "Employee Time:", 0, 0)->Width = w;
+    TQrLabel* employeeTime = ChildBand2->AddLabel("lblEmployeeTime", "Employee Time:", 0, 0);
+    employeeTime->Width = w;
     lblTotalTime = ChildBand2->AddLabel("lblTotalTime", "", w, 0);
     lblTotalTime->Width = w;
+    ShiftPastCaption(*employeeTime, {lblTotalTime});
     ChildBand2->AddDBText("edtChildNum", "Number", w * 2, 0)->Width = w;
     ChildBand2->AddDBText("edtChildName", "Employee Name", w * 3, 0)->Width = w;
     ChildBand2->BeforePrint = [this](TQrBand& band, bool& print) { ChildBand2BeforePrint(band, print); };
