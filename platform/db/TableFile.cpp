@@ -3,6 +3,7 @@
 #include "platform/base/Ansi.h"
 #include "platform/db/DbError.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -358,6 +359,19 @@ std::vector<std::int64_t> TableFile::Marks() {
     return rows;
 }
 
+namespace {
+void MarkRollbackJournalAndSync(const fs::path &file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        throw EDBEngineError("Cannot write the copy.\nFile: " + file.string(), {dbierr::NoSuchFile});
+    const unsigned char legacy[2] = {1, 1};
+    const bool ok = ::pwrite(fd, legacy, sizeof legacy, 18) == 2 && ::fdatasync(fd) == 0;
+    ::close(fd);
+    if (!ok)
+        throw EDBEngineError("Cannot write the copy.\nFile: " + file.string(), {dbierr::NoSuchFile});
+}
+} // namespace
+
 void TableFile::Backup(const fs::path &source, const fs::path &target) {
     std::shared_ptr<TableFile> open;
     if (IsOpenHere(source))
@@ -387,6 +401,10 @@ void TableFile::Backup(const fs::path &source, const fs::path &target) {
         rc = sqlite3_open_v2(tmp.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK)
             RaiseSqlite(to, rc, "File: " + target.string());
+        // A copy cut short is a temporary file removed by the next copy: it is
+        // written without a journal, and made durable once, before it replaces the target.
+        Exec(to, "PRAGMA journal_mode=OFF");
+        Exec(to, "PRAGMA synchronous=OFF");
         sqlite3_backup *b = sqlite3_backup_init(to, "main", from, "main");
         if (!b)
             RaiseSqlite(to, sqlite3_errcode(to), "File: " + target.string());
@@ -394,9 +412,11 @@ void TableFile::Backup(const fs::path &source, const fs::path &target) {
         sqlite3_backup_finish(b);
         if (rc != SQLITE_DONE)
             RaiseSqlite(to, rc, "File: " + source.string());
-        // The copy is one file in the rollback-journal mode, whatever the source used.
-        Exec(to, "PRAGMA journal_mode=DELETE");
         close();
+        // The copy is one file in the rollback-journal mode, whatever the source
+        // used: its header's format bytes (18 and 19) say 1, not 2 (write-ahead
+        // log). Nothing of the copy is in a log: it never had one.
+        MarkRollbackJournalAndSync(tmp);
         RemoveCompanions(target);
         fs::rename(tmp, target);
     } catch (...) {

@@ -46,6 +46,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <map>
 #include <set>
@@ -109,6 +111,59 @@ QStyle* PlainScrollBarStyle() {
 TModemLightTicker& ModemLightTicker() {
     static TModemLightTicker ticker;
     return ticker;
+}
+
+// The shown "Communicate" windows, bottom to top as they were last shown or
+// raised. Sessions on one port place their windows at one of three places, so
+// most of 128 windows lie wholly under another one: such a window paints
+// nothing and lays out no memo text until it is uncovered.
+class TCommunicateStack {
+public:
+    void Top(TfrmCommunicate* window) {
+        std::erase(order_, window);
+        order_.push_back(window);
+        Recompute();
+    }
+    void Remove(TfrmCommunicate* window) {
+        if (std::find(order_.begin(), order_.end(), window) == order_.end())
+            return;
+        std::erase(order_, window);
+        Recompute();
+    }
+    void Moved(TfrmCommunicate* window) {
+        if (std::find(order_.begin(), order_.end(), window) != order_.end())
+            Recompute();
+    }
+    bool Covers(const TfrmCommunicate* window) const { return covered_.count(window) > 0; }
+
+private:
+    // From the top down; containment is transitive, so only the uncovered
+    // windows above need to be looked at.
+    void Recompute() {
+        std::set<const TfrmCommunicate*> covered;
+        std::vector<QRect> open;
+        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+            const QRect area = (*it)->geometry();
+            if (std::any_of(open.begin(), open.end(), [&](const QRect& r) { return r.contains(area); }))
+                covered.insert(*it);
+            else
+                open.push_back(area);
+        }
+        std::vector<TfrmCommunicate*> uncovered;
+        for (const TfrmCommunicate* w : covered_)
+            if (!covered.count(w))
+                uncovered.push_back(const_cast<TfrmCommunicate*>(w));
+        covered_ = std::move(covered);
+        for (TfrmCommunicate* w : uncovered)
+            w->Uncovered();
+    }
+    std::vector<TfrmCommunicate*> order_;
+    std::set<const TfrmCommunicate*> covered_;
+};
+
+TCommunicateStack& CommunicateStack() {
+    static TCommunicateStack stack;
+    return stack;
 }
 
 // A status light: a round lamp painted in its colour (cheaper to change than a style sheet).
@@ -319,7 +374,7 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     paintTimer_ = new QTimer(this);
     paintTimer_->setSingleShot(true);
     connect(paintTimer_, &QTimer::timeout, this, [this] {
-        if (!paintDue_)
+        if (!paintDue_ || Covered())
             return;
         paintDue_ = false;
         lastPaint_.restart();
@@ -351,7 +406,7 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
         if (!appended && (memoHasText_ || !memoPending_.isEmpty()))
             memoPending_ += QLatin1Char('\n'); // a new line
         memoPending_ += ToQ(text);
-        if (!memoTimer_->isActive())
+        if (!memoTimer_->isActive() && !Covered())
             memoTimer_->start(kPaintMs);
     };
 
@@ -360,6 +415,7 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
 }
 
 TfrmCommunicate::~TfrmCommunicate() {
+    CommunicateStack().Remove(this);
     closing_ = true;
     BusyTimer->stop();
     NoActivityTimer->stop();
@@ -797,15 +853,14 @@ void TfrmCommunicate::NoActivityTimerTimer() {
     if (CloseSessionDialogs())
         return;
     AddStatusLine("No Activity. Closing", true);
-    raise();
-    activateWindow();
+    BringToFront();
     CloseForegroundSessionWindow();
     NoActivityTimer->stop();
     const int wait = CommunicateTimes().closingWait;
     QTimer::singleShot(wait, this, [this, wait] {
         if (closing_)
             return;
-        activateWindow();
+        BringToFront();
         QTimer::singleShot(wait, this, [this] {
             if (closing_)
                 return;
@@ -832,8 +887,7 @@ void TfrmCommunicate::NoActivityTimerTimer2() {
         NoActivityTimer->setInterval(CommunicateTimes().noActivity);
         return;
     }
-    raise();
-    activateWindow();
+    BringToFront();
     CloseForegroundSessionWindow();
     Post(MpmFailed);
 }
@@ -843,8 +897,47 @@ void TfrmCommunicate::closeEvent(QCloseEvent* e) {
     e->ignore();
 }
 
+void TfrmCommunicate::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    CommunicateStack().Top(this);
+}
+
+void TfrmCommunicate::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    CommunicateStack().Remove(this);
+}
+
+void TfrmCommunicate::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    CommunicateStack().Moved(this);
+}
+
+void TfrmCommunicate::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    CommunicateStack().Moved(this);
+}
+
+void TfrmCommunicate::BringToFront() {
+    raise();
+    activateWindow();
+    if (isVisible())
+        CommunicateStack().Top(this);
+}
+
+bool TfrmCommunicate::Covered() const {
+    return CommunicateStack().Covers(this);
+}
+
+void TfrmCommunicate::Uncovered() {
+    FlushMemo();
+    update();
+    // Update requests swallowed while covered left the window's repaint pending.
+    paintDue_ = true;
+    paintTimer_->start(0);
+}
+
 void TfrmCommunicate::FlushMemo() {
-    if (memoPending_.isEmpty())
+    if (memoPending_.isEmpty() || Covered())
         return;
     QTextCursor cursor(mmoProgress->document());
     cursor.movePosition(QTextCursor::End);
@@ -855,6 +948,13 @@ void TfrmCommunicate::FlushMemo() {
 }
 
 bool TfrmCommunicate::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && isVisible())
+        CommunicateStack().Top(this); // the operator may have brought it up
+    if (e->type() == QEvent::UpdateRequest && Covered()) {
+        // Nobody sees it: the dirty parts wait until it is uncovered.
+        paintDue_ = true;
+        return true;
+    }
     if (e->type() == QEvent::UpdateRequest && lastPaint_.isValid()) {
         const qint64 since = lastPaint_.elapsed();
         if (since < kPaintMs) {
@@ -951,10 +1051,8 @@ public:
             window_->AddStatusLine(text);
     }
     void FocusWindow() override {
-        if (window_) {
-            window_->raise();
-            window_->activateWindow();
-        }
+        if (window_)
+            window_->BringToFront();
     }
     void SetBusyTimer(bool enabled, int intervalMs) override {
         if (!window_)

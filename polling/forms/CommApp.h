@@ -102,6 +102,14 @@ public:
     const std::string& PortName() const { return portName_; }
     const TCommLogRow& LogRow() const { return log_; }
     bool Direct() const { return direct_; }
+    // Raises the window and gives it the focus.
+    void BringToFront();
+    // Wholly under another "Communicate" window shown after it or raised since:
+    // it neither paints nor lays out its memo until it is uncovered.
+    bool Covered() const;
+    // No longer covered: the memo takes its pending lines and the window paints.
+    void Uncovered();
+
     // A signal light's colour: off, lit (yellow), or lit "ERROR" (red).
     static QColor LightOffColor() { return QColor(64, 64, 64); }
     QColor LightColor(const char* name) const;
@@ -115,6 +123,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     // Repaints at most every kPaintMs: a busy session changes its memo and lights
     // many times a second, and 128 windows painting each change would hold the
     // one thread the sessions run on.

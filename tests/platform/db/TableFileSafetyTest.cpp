@@ -79,6 +79,27 @@ TEST_F(TableFileSafetyTest, ACopyTakenWhileTheTableIsOpenHoldsEveryCommittedRowI
     add(*t, 51, "later");
     for (const char* suffix : {"-wal", "-shm", "-journal"})
         EXPECT_FALSE(fs::exists(copy.string() + suffix)) << suffix;
+    // A rollback-journal file as it lies: format bytes 1 and 1, whole, read by any reader.
+    const std::string header = bytesOf(copy).substr(18, 2);
+    EXPECT_EQ(header, std::string("\x01\x01", 2));
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        auto one = [&](const char* sql) {
+            sqlite3_stmt* st = nullptr;
+            std::string v;
+            if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+            return v;
+        };
+        EXPECT_EQ(one("PRAGMA journal_mode"), "delete");
+        EXPECT_EQ(one("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(one("SELECT count(*) FROM data"), "50");
+        sqlite3_close(raw);
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(fs::exists(copy.string() + suffix)) << suffix;
     TTable c;
     c.SetDatabaseName(copy.parent_path().string());
     c.SetTableName("Names.DB");

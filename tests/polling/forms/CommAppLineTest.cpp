@@ -223,6 +223,54 @@ TEST_F(CommAppLineTest, WindowsOfFourPortsOpenAtThreePlaces) {
         History().SetPortActive(port, false);
 }
 
+// Windows at one place lie one on the other: the one underneath paints nothing
+// and lays out no memo text until it comes up again, and then shows every line
+// it was given meanwhile and paints.
+TEST_F(CommAppLineTest, AWindowUnderAnotherCatchesUpWhenItComesUp) {
+    std::vector<std::unique_ptr<tMachine>> machines;
+    std::vector<std::unique_ptr<TfrmCommunicate>> windows;
+    for (const char* port : {"P1", "P2", "P3", "P4"})
+        History().SetPortActive(port, true);
+    int slot = 0;
+    for (const char* port : {"P1", "P2", "P3", "P4"}) {
+        auto m = std::make_unique<tMachine>();
+        m->MachineId = std::string("M") + port;
+        m->CommPort = port;
+        windows.push_back(std::make_unique<TfrmCommunicate>(nullptr, 9, *m, ++slot, nullptr));
+        windows.back()->show();
+        machines.push_back(std::move(m));
+    }
+    // P1 and P4 share a place, P4 shown last.
+    EXPECT_EQ(std::vector<bool>({windows[0]->Covered(), windows[1]->Covered(), windows[2]->Covered(),
+                                 windows[3]->Covered()}),
+              std::vector<bool>({true, false, false, false}));
+    TfrmCommunicate& under = *windows[0];
+    under.AddStatusLine("added while covered");
+    under.AppendToLast(" and extended");
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    under.mmoProgress->viewport()->installEventFilter(&counter);
+    windows[0]->BringToFront();
+    EXPECT_FALSE(windows[0]->Covered());
+    EXPECT_TRUE(windows[3]->Covered());
+    EXPECT_TRUE(RunUntil(
+        [&] { return under.mmoProgress->toPlainText().endsWith("added while covered and extended"); }, 5000));
+    EXPECT_TRUE(RunUntil([&] { return counter.paints > 0; }, 5000));
+    // Closing the upper window uncovers the one beneath.
+    windows[0]->hide();
+    EXPECT_FALSE(windows[3]->Covered());
+    under.mmoProgress->viewport()->removeEventFilter(&counter);
+    for (const auto& w : windows)
+        w->CloseLink(MpmCancelled);
+    for (const char* port : {"P1", "P2", "P3", "P4"})
+        History().SetPortActive(port, false);
+}
+
 TEST_F(CommAppLineTest, LineErrorsBecomeProgressLines) {
     tMachine m;
     m.MachineId = "REG1";
