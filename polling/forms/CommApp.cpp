@@ -286,10 +286,10 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
       mmoProgress(new QPlainTextEdit(this)), btnCancel(new QPushButton("Cancel", this)),
       btnCancelAll(new QPushButton("Cancel All", this)), btPrint(new QPushButton("Print", this)),
       BusyTimer(new QTimer(this)), NoActivityTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl),
-      slot_(slot), commType_(commType), machine_(machine) {
+      slot_(slot), commType_(commType), machine_(&machine) {
     setObjectName("frmCommunicate");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(ToQ("Communicating with: " + machine_.MachineId));
+    setWindowTitle(ToQ("Communicating with: " + machine_->MachineId));
     resize(316, 314);
 
     mmoProgress->setObjectName("mmoProgress");
@@ -410,13 +410,76 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
             memoTimer_->start(kPaintMs);
     };
 
+    Begin(logCommType);
+}
+
+void TfrmCommunicate::Begin(const std::string& logCommType) {
+    inUse_ = true;
+    setWindowTitle(ToQ("Communicating with: " + machine_->MachineId));
     SessionWindows(slot_).clear(); // a slot's earlier session is gone
     FormCreate(logCommType);
+}
+
+void TfrmCommunicate::Reuse(QObject* session, uint8_t commType, tMachine& machine, int slot, QObject* comCtrl,
+                            const std::string& logCommType) {
+    session_ = session;
+    commType_ = commType;
+    machine_ = &machine;
+    slot_ = slot;
+    comCtrl_ = comCtrl;
+    Begin(logCommType);
+}
+
+// What the last session left is undone: its line, link, timers, lines and lights.
+// Waits it started find another generation and do nothing.
+void TfrmCommunicate::Recycle() {
+    ++generation_;
+    closing_ = true;
+    ShutDown();
+    if (link_) {
+        link_->deleteLater(); // its own handlers may still be on the stack
+        link_ = nullptr;
+    }
+    try {
+        log_.Table().Close();
+    } catch (const std::exception&) {
+    }
+    memoTimer_->stop();
+    paintTimer_->stop();
+    paintDue_ = false;
+    lastPaint_.invalidate();
+    lines_.Clear();
+    memoPending_.clear();
+    memoHasText_ = false;
+    mmoProgress->clear();
+    for (auto& [name, light] : lights_) {
+        light.off->stop();
+        light.lastFlash.invalidate();
+        Light(name.c_str(), false);
+    }
+    SetButtons(true);
+    BusyTimer->setInterval(0);
+    portName_.clear();
+    direct_ = false;
+    monitoring_ = false;
+    linkClosed_ = false;
+    lineLost_ = false;
+    tapiText_.clear();
+    lastStatusKind_ = 0;
+    failureReported_ = false;
+    firstStatusSeen_ = false;
+    secondStage_ = false;
+    closing_ = false;
+    inUse_ = false;
 }
 
 TfrmCommunicate::~TfrmCommunicate() {
     CommunicateStack().Remove(this);
     closing_ = true;
+    ShutDown();
+}
+
+void TfrmCommunicate::ShutDown() {
     BusyTimer->stop();
     NoActivityTimer->stop();
     ModemLightTicker().erase(this);
@@ -435,7 +498,7 @@ TfrmCommunicate::~TfrmCommunicate() {
 
 void TfrmCommunicate::FormCreate(const std::string& logCommType) {
     // Sessions on different ports open side by side.
-    const int k = History().PortIndex(machine_.CommPort) % 3;
+    const int k = History().PortIndex(machine_->CommPort) % 3;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         int left = (area.width() - 324) / 2;
@@ -452,9 +515,9 @@ void TfrmCommunicate::FormCreate(const std::string& logCommType) {
 
     TCommLogStart start;
     start.commType = logCommType.empty() ? CommTypeText(commType_) : logCommType;
-    start.storeNumber = machine_.StoreNumber;
-    start.machineNumber = machine_.MachineNumber;
-    start.machineId = machine_.MachineId;
+    start.storeNumber = machine_->StoreNumber;
+    start.machineNumber = machine_->MachineNumber;
+    start.machineId = machine_->MachineId;
     try {
         log_.Start(GetDataAlias(), start);
     } catch (const std::exception& e) {
@@ -500,9 +563,9 @@ void TfrmCommunicate::OpenLink(const std::string& portName, const std::string& d
     }
     // A model without a link fails before the line is opened.
     if (!link_) {
-        tEcr* ecr = machine_.FEcr();
+        tEcr* ecr = machine_->FEcr();
         if (!ecr)
-            throw ENoCommModule("The machine " + machine_.MachineId + " has no register model: it cannot be polled.");
+            throw ENoCommModule("The machine " + machine_->MachineId + " has no register model: it cannot be polled.");
         link_ = RequireCommModule(*ecr, this);
     }
     if (portName.find("Direct to COM") != std::string::npos)
@@ -564,10 +627,10 @@ void TfrmCommunicate::StartLink() {
     monitoring_ = true;
     ModemLightTicker().insert(this);
     SetButtons(false);
-    const int n = machine_.SwitchNumber;
-    if (SameText(machine_.SwitchType, "Distributed") && n >= 1)
+    const int n = machine_->SwitchNumber;
+    if (SameText(machine_->SwitchType, "Distributed") && n >= 1)
         SendSwitch(std::string("\x13\x12\x12\x04"), "\x13" + Hex2(n) + "\x01");
-    else if (SameText(machine_.SwitchType, "4 Port") && n >= 1 && n <= 4)
+    else if (SameText(machine_->SwitchType, "4 Port") && n >= 1 && n <= 4)
         SendSwitch(std::string("\x1b\x14\x04"), std::string("\x1b\x14") + char('A' + n - 1));
     else
         LogOn();
@@ -575,7 +638,7 @@ void TfrmCommunicate::StartLink() {
 
 void TfrmCommunicate::LogOn() {
     SetButtons(true);
-    link_->Create(this, &machine_, ApdComPort1, slot_, comCtrl_, this);
+    link_->Create(this, machine_, ApdComPort1, slot_, comCtrl_, this);
     link_->StartLogOn();
 }
 
@@ -598,7 +661,7 @@ void TfrmCommunicate::SendSwitch(const std::string& first, const std::string& se
         restore();
         throw;
     }
-    QTimer::singleShot(CommunicateTimes().switchWait, this, [this, second, restore] {
+    After(CommunicateTimes().switchWait, [this, second, restore] {
         ui::Guard([&] {
             if (closing_) {
                 restore();
@@ -650,6 +713,13 @@ void TfrmCommunicate::CloseLink(int message, const std::string& reason) {
     ReleaseDevice();
     monitoring_ = false;
     ModemLightTicker().erase(this);
+}
+
+void TfrmCommunicate::After(int ms, std::function<void()> then) {
+    QTimer::singleShot(ms, this, [this, generation = generation_, then = std::move(then)] {
+        if (generation == generation_)
+            then();
+    });
 }
 
 void TfrmCommunicate::Post(int message) {
@@ -714,7 +784,7 @@ void TfrmCommunicate::TapiStatus(bool first, int state, int param1, int param2) 
 }
 
 void TfrmCommunicate::TapiConnect() {
-    QTimer::singleShot(CommunicateTimes().connectWait, this, [this] {
+    After(CommunicateTimes().connectWait, [this] {
         if (closing_)
             return;
         try {
@@ -767,7 +837,7 @@ void TfrmCommunicate::btnCancelAllClick() {
     BusyTimer->stop();
     NoActivityTimer->stop();
     NoActivityTimer->setInterval(CommunicateTimes().noActivityAfterCancel);
-    QTimer::singleShot(CommunicateTimes().cancelAllWait, this, [this] { Post(MpmUserCancelAll); });
+    After(CommunicateTimes().cancelAllWait, [this] { Post(MpmUserCancelAll); });
 }
 
 void TfrmCommunicate::btPrintClick() {
@@ -857,11 +927,11 @@ void TfrmCommunicate::NoActivityTimerTimer() {
     CloseForegroundSessionWindow();
     NoActivityTimer->stop();
     const int wait = CommunicateTimes().closingWait;
-    QTimer::singleShot(wait, this, [this, wait] {
+    After(wait, [this, wait] {
         if (closing_)
             return;
         BringToFront();
-        QTimer::singleShot(wait, this, [this] {
+        After(wait, [this] {
             if (closing_)
                 return;
             Post(MpmFailed);
@@ -1026,6 +1096,58 @@ void TfrmCommunicate::UpdateModemLights() {
 
 namespace {
 
+// The window of each slot of each session owner, built for the slot's first
+// session and reused by the next ones; freed with their owner.
+class TSlotWindows {
+public:
+    // The slot's window for a new session: the idle one, or a new one that
+    // becomes the slot's (a slot may be taken again before its last session is freed).
+    TfrmCommunicate* Take(TPollSession& session, uint8_t commType, tMachine& machine, int slot, QObject* comCtrl,
+                          const std::string& logType) {
+        QPointer<TfrmCommunicate>& kept = windows_[comCtrl][slot];
+        if (kept && !kept->InUse()) {
+            kept->Reuse(&session, commType, machine, slot, comCtrl, logType);
+            return kept.data();
+        }
+        auto* window = new TfrmCommunicate(&session, commType, machine, slot, comCtrl, logType);
+        if (!kept && comCtrl && !owners_.count(comCtrl)) {
+            owners_.insert(comCtrl);
+            QObject::connect(comCtrl, &QObject::destroyed, [this, comCtrl] { Free(comCtrl); });
+        }
+        if (!kept && comCtrl)
+            kept = window;
+        return window;
+    }
+    // The session has gone: the slot's own window waits for the next one.
+    bool Keep(TfrmCommunicate* window) {
+        for (auto& [owner, bySlot] : windows_)
+            for (auto& [slot, kept] : bySlot)
+                if (kept.data() == window) {
+                    window->Recycle();
+                    return true;
+                }
+        return false;
+    }
+
+private:
+    void Free(QObject* comCtrl) {
+        owners_.erase(comCtrl);
+        auto it = windows_.find(comCtrl);
+        if (it == windows_.end())
+            return;
+        for (auto& [slot, kept] : it->second)
+            delete kept.data();
+        windows_.erase(it);
+    }
+    std::map<QObject*, std::map<int, QPointer<TfrmCommunicate>>> windows_;
+    std::set<QObject*> owners_;
+};
+
+TSlotWindows& SlotWindows() {
+    static TSlotWindows windows;
+    return windows;
+}
+
 class TCommunicateHandle : public TCommunicateWindow {
 public:
     explicit TCommunicateHandle(TfrmCommunicate* window) : window_(window) {}
@@ -1033,6 +1155,8 @@ public:
         if (!window_)
             return;
         window_->hide();
+        if (SlotWindows().Keep(window_.data()))
+            return;
         // The window's own handlers may still be on the stack (their waits let the
         // session end): it is freed once control is back in the event loop.
         window_->deleteLater();
@@ -1096,7 +1220,7 @@ void InstallCommunicateWindow() {
         // event's kind instead (a script's id, "Prompted", "Send a Prog" ...).
         const std::string logType =
             CommTypeText(commType).empty() ? session.Event().ScriptId : std::string();
-        auto* window = new TfrmCommunicate(&session, commType, machine, slot, comCtrl, logType);
+        TfrmCommunicate* window = SlotWindows().Take(session, commType, machine, slot, comCtrl, logType);
         window->show();
         return std::make_unique<TCommunicateHandle>(window);
     });

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -56,6 +57,15 @@ public:
     TfrmCommunicate(QObject* session, uint8_t commType, tMachine& machine, int slot, QObject* comCtrl,
                     const std::string& logCommType = {});
     ~TfrmCommunicate() override;
+
+    // A slot's window serves each session of the slot in turn: Recycle, once its
+    // session has gone, closes what is left of the line and link and empties the
+    // window; Reuse takes the next session as the constructor takes the first.
+    void Recycle();
+    void Reuse(QObject* session, uint8_t commType, tMachine& machine, int slot, QObject* comCtrl,
+               const std::string& logCommType = {});
+    // Serving a session (from its start to Recycle).
+    bool InUse() const { return inUse_; }
 
     // Opens the line: "Direct to COM" and a number opens that serial port and
     // starts the link; any other name is a modem that dials `dialStr` (the link
@@ -133,6 +143,10 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    void Begin(const std::string& logCommType);
+    void ShutDown();
+    // A wait of the current session: dropped when the window serves another one meanwhile.
+    void After(int ms, std::function<void()> then);
     void FormCreate(const std::string& logCommType);
     void OpenDirect(const std::string& portName);
     void OpenModem(const std::string& portName, const std::string& dialStr);
@@ -156,7 +170,9 @@ private:
     QPointer<QObject> comCtrl_;
     int slot_ = 0;
     uint8_t commType_ = 0;
-    tMachine& machine_; // the session's; the link works on it
+    tMachine* machine_; // the session's; the link works on it
+    int generation_ = 0; // raised for each session the window serves
+    bool inUse_ = false;
     TProgressLineList lines_;
     TCommLogRow log_;
 
