@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -21,6 +22,21 @@ namespace {
 std::map<std::string, std::weak_ptr<TableFile>> &registry() {
     static std::map<std::string, std::weak_ptr<TableFile>> r;
     return r;
+}
+
+// Files kept open while a retention lasts.
+struct Retention {
+    int scopes = 0;
+    std::vector<std::shared_ptr<TableFile>> files;
+};
+Retention &retention() {
+    static Retention r;
+    return r;
+}
+void retain(const std::shared_ptr<TableFile> &file) {
+    Retention &r = retention();
+    if (r.scopes > 0 && std::find(r.files.begin(), r.files.end(), file) == r.files.end())
+        r.files.push_back(file);
 }
 
 std::string keyOf(const fs::path &p) {
@@ -148,8 +164,10 @@ std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
     std::string key = keyOf(path);
     auto &r = registry();
     if (auto it = r.find(key); it != r.end())
-        if (auto sp = it->second.lock())
+        if (auto sp = it->second.lock()) {
+            retain(sp);
             return sp;
+        }
     std::error_code ec;
     if (!fs::is_directory(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec))
         throw EDBEngineError("File does not exist.\nPath: " + path.parent_path().string(),
@@ -172,7 +190,37 @@ std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
     tf->readDefinitions();
     useLog(tf->db_);
     r[key] = tf;
+    retain(tf);
     return tf;
+}
+
+void TableFile::BeginRetention() {
+    ++retention().scopes;
+}
+
+void TableFile::EndRetention() {
+    Retention &r = retention();
+    if (r.scopes > 0 && --r.scopes == 0) {
+        // Closed outside the list: a closing file may look the registry up.
+        std::vector<std::shared_ptr<TableFile>> files = std::move(r.files);
+        r.files.clear();
+        files.clear();
+    }
+}
+
+bool TableFile::ReleaseRetained(const fs::path &path) {
+    auto it = registry().find(keyOf(path));
+    if (it == registry().end() || it->second.expired())
+        return true;
+    auto &files = retention().files;
+    auto held = std::find_if(files.begin(), files.end(),
+                             [&](const std::shared_ptr<TableFile> &f) { return f == it->second.lock(); });
+    if (held == files.end() || held->use_count() > 1)
+        return false;
+    std::shared_ptr<TableFile> last = std::move(*held);
+    files.erase(held);
+    last.reset();
+    return true;
 }
 
 void TableFile::readDefinitions() {
@@ -510,7 +558,7 @@ std::string TableFile::IndexSql(const TFieldDefs &fields, const TIndexDef &def, 
 }
 
 void TableFile::Create(const fs::path &path, const TFieldDefs &fields, const TIndexDefs &indexes) {
-    if (IsOpenHere(path))
+    if (!ReleaseRetained(path) || IsOpenHere(path))
         throw EDBEngineError("Table is busy.\nTable: " + path.string(), {dbierr::TableBusy});
     if (fields.Count() == 0)
         throw EDatabaseError("Missing field definitions");

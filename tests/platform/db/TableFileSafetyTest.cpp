@@ -69,6 +69,41 @@ TEST_F(TableFileSafetyTest, CommitsGoThroughALogSyncedAtCheckpointsAndAClosedTab
     EXPECT_EQ(again->RecordCount(), 20);
 }
 
+// While a retention lasts a closed table's file stays open, and is still given
+// up for the table to be deleted or created again; when it ends the file closes
+// and is one file.
+TEST_F(TableFileSafetyTest, ARetainedFileStaysOpenUntilTheRetentionEndsAndYieldsToDeleteAndCreate) {
+    const fs::path file = dataDir / "Names.DB";
+    {
+        TRetainTableFiles retain;
+        auto t = namesTable();
+        add(*t, 1, "a");
+        t->Close();
+        EXPECT_TRUE(db::TableFile::IsOpenHere(file));
+        t->Open();
+        EXPECT_EQ(t->RecordCount(), 1);
+        t->Close();
+        t->DeleteTable();
+        EXPECT_FALSE(fs::exists(file));
+        auto again = namesTable();
+        EXPECT_EQ(again->RecordCount(), 0);
+        add(*again, 2, "b");
+        again->Close();
+        EXPECT_TRUE(db::TableFile::IsOpenHere(file));
+        auto over = namesTable(); // created over the retained file
+        add(*over, 3, "c");
+        over->Close();
+        EXPECT_TRUE(db::TableFile::IsOpenHere(file));
+    }
+    EXPECT_FALSE(db::TableFile::IsOpenHere(file));
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(fs::exists(dataDir / (std::string("Names.DB") + suffix))) << suffix;
+    auto last = table("Names.DB");
+    last->Open();
+    EXPECT_EQ(last->RecordCount(), 1);
+    EXPECT_EQ(last->FieldByName("Name").AsString(), "c");
+}
+
 TEST_F(TableFileSafetyTest, ACopyTakenWhileTheTableIsOpenHoldsEveryCommittedRowInOneFile) {
     auto t = namesTable();
     for (int i = 1; i <= 50; ++i)
