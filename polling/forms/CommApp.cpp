@@ -45,6 +45,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -970,6 +971,25 @@ void TfrmCommunicate::closeEvent(QCloseEvent* e) {
 void TfrmCommunicate::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     CommunicateStack().Top(this);
+    if (!exposeWatched_ && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        exposeWatched_ = true;
+    }
+}
+
+bool TfrmCommunicate::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        // Sessions started together show their windows one on the other: the
+        // paint waits for the loop's next pass, when only the windows left on
+        // top paint; those covered by then paint when they come up.
+        setAttribute(Qt::WA_Mapped);
+        update();
+        paintDue_ = true;
+        if (!Covered())
+            paintTimer_->start(0);
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void TfrmCommunicate::hideEvent(QHideEvent* e) {

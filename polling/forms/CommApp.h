@@ -134,6 +134,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // The platform window's exposure of a covered window: painted once it comes up.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -202,6 +204,7 @@ private:
     QElapsedTimer lastPaint_;
     QTimer* paintTimer_ = nullptr;
     bool paintDue_ = false;
+    bool exposeWatched_ = false;
     struct TLight {
         QWidget* label;
         QTimer* off;
