@@ -382,6 +382,9 @@ std::string tHistory::NextPendingId() const {
 }
 
 std::string tHistory::NextHistoryId() {
+    // The id after the one the last move took, while nothing else changed "History".
+    if (!nextHistoryId_.empty())
+        return nextHistoryId_;
     tHistoryFile& file = HistoryFile();
     file.SetIndexName(kIndex);
     long long highest = -1;
@@ -540,7 +543,9 @@ void tHistory::MoveToHistory(tHistoryEvent& event) {
             // a record that cannot be read: the move goes on without the mark
         }
     }
-    InsertHistory(*this, event);
+    const std::string historyId = NextHistoryId();
+    nextHistoryId_.clear(); // kept only when the insert went through
+    nextHistoryId_ = InsertHistory(*this, event, historyId);
     tHistoryEvent pending;
     pending.HisEvId = pendingId;
     RemovePending(pending);
@@ -569,6 +574,7 @@ std::unique_ptr<tHistoryEvent> tHistory::GetHistoryEvent(const std::string& id) 
 }
 
 void tHistory::DeleteHistoryEvent(const std::string& id) {
+    nextHistoryId_.clear(); // the highest id may go
     tHistoryFile& file = HistoryFile();
     bool found = false;
     try {

@@ -100,6 +100,12 @@ TEST_F(HistoryTest, PendingIdsRestartWhenTheQueueEmptiesAndHistoryIdsCountFromZe
     EXPECT_EQ(HistoryIds(), (std::vector<std::string>{"000000", "000001", "000002"}));
     EXPECT_EQ(Queue("REG1", "PORT1"), "000001");
     EXPECT_EQ(codes, (std::vector<int>{2, 2, 2}));
+    // The highest history id deleted is given again: the next id follows the file's highest.
+    History().DeleteHistoryEvent("000002");
+    std::unique_ptr<tHistoryEvent> next = History().GetPendingEvent("000001");
+    ASSERT_TRUE(next);
+    History().Finish(*next, HisSuccessful, HisCallbackSuccess);
+    EXPECT_EQ(HistoryIds(), (std::vector<std::string>{"000000", "000001", "000002"}));
     EXPECT_EQ(FormatEventId(1234567), "1234567");
     EXPECT_EQ(FormatEventId(-42), "000042");
 }
