@@ -57,6 +57,17 @@ bool Locate(tHistoryEventFile& file, const std::string& id) {
     return file.Find();
 }
 
+// Positions `file` on the record of `event`'s id without reading it; the event
+// (a copy) becomes the file's current object, to be written over the record or
+// to delete it. Its action's machine is read through the caller's cache.
+bool Position(tHistoryEventFile& file, const tHistoryEvent& event) {
+    if (file.IsEmpty())
+        return false;
+    file.SetIndexName(kIndex);
+    file.SetCurObject(&event);
+    return file.Seek();
+}
+
 TPendingEntry EntryOf(const tHistoryEvent& e, std::shared_ptr<tEventOptions> options) {
     return {e.HisEvId, std::move(options), e.Mode, e.MachId, e.DefRetryCount};
 }
@@ -490,10 +501,10 @@ void tHistory::UpdateEvent(tHistoryEvent& event) {
         return;
     }
     Lock lock(*this);
+    TActnMachineCache machines; // the copy written shares its machine
     tPendingFile& file = PendingFile();
-    if (!Locate(file, event.HisEvId))
+    if (!Position(file, event))
         return;
-    file.SetCurObject(&event);
     file.Update();
     NoteSummary(event);
     const int i = IndexOfPending(event.HisEvId);
@@ -508,13 +519,16 @@ void tHistory::RemovePending(const tHistoryEvent& event) {
     if (i >= 0)
         pending_.erase(pending_.begin() + i);
     tPendingFile& file = PendingFile();
+    TActnMachineCache machines; // the record after the deleted one is read
+    tHistoryEvent probe;
+    probe.HisEvId = id;
     bool found = false;
     try {
-        found = Locate(file, id);
+        found = Position(file, probe); // a record that cannot be read is found all the same
     } catch (const EDBEngineError&) {
         throw;
     } catch (const Exception&) {
-        found = true; // positioned on a record that cannot be read
+        found = true;
     }
     if (found)
         DeletePositioned(file);
@@ -528,15 +542,14 @@ void tHistory::ForgetPending(const std::string& id) {
 
 void tHistory::MoveToHistory(tHistoryEvent& event) {
     const std::string pendingId = event.HisEvId;
+    TActnMachineCache machines; // the copies written share their machine
     {
         // The final status goes into "Pending" first: the mark of a move under way.
         Lock lock(*this);
         tPendingFile& file = PendingFile();
         try {
-            if (Locate(file, pendingId)) {
-                file.SetCurObject(&event);
+            if (Position(file, event))
                 file.Update();
-            }
         } catch (const EDBEngineError&) {
             throw;
         } catch (const Exception&) {

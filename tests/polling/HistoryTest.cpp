@@ -486,6 +486,32 @@ TEST_F(HistoryTest, UnreadablePendingRecordsAreDeleted) {
     EXPECT_EQ(History().GetPendingEvent(bad), nullptr);
 }
 
+// The running event's record is never read back to be written: one that went
+// bad is written over by the event's next update and moved by its end.
+TEST_F(HistoryTest, ARunningEventsUnreadableRecordIsWrittenOverAndMoved) {
+    const std::string id = Queue("REG1", "PORT1");
+    std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(id);
+    ASSERT_TRUE(e);
+    tPendingFile& pending = History().PendingFile();
+    pending.OnBeforeWrite = [](TObjectFile&, TMemoryStream& stream) {
+        stream.LoadFromString("TPF0\x06\x0dtHistoryEvent\x01");
+    };
+    e->Status = HisActive;
+    History().UpdateEvent(*e);
+    pending.OnBeforeWrite = nullptr;
+    e->State = HisPolling;
+    History().UpdateEvent(*e);
+    std::unique_ptr<tHistoryEvent> read = History().GetPendingEvent(id);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->State, HisPolling);
+    History().Finish(*e, HisSuccessful, HisCallbackSuccess);
+    EXPECT_TRUE(PendingIds().empty());
+    EXPECT_TRUE(pending.IsEmpty());
+    std::unique_ptr<tHistoryEvent> moved = History().GetHistoryEvent("000000");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->Status, HisSuccessful);
+}
+
 // An unreadable record at the end of "History" neither loses the next finished
 // event nor stops the queue: the event gets the next free id after it.
 TEST_F(HistoryTest, AnUnreadableHistoryRecordLosesNoLaterEvent) {
