@@ -41,7 +41,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -282,8 +281,8 @@ std::string Hex2(int n) {
 
 TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& machine, int slot,
                                  QObject* comCtrl, const std::string& logCommType)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowMinMaxButtonsHint),
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
       mmoProgress(new QPlainTextEdit(this)), btnCancel(new QPushButton("Cancel", this)),
       btnCancelAll(new QPushButton("Cancel All", this)), btPrint(new QPushButton("Print", this)),
       BusyTimer(new QTimer(this)), NoActivityTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl),
@@ -382,7 +381,6 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
         QEvent request(QEvent::UpdateRequest);
         QWidget::event(&request);
     });
-
 
     BusyTimer->setObjectName("BusyTimer");
     BusyTimer->setSingleShot(false);
@@ -566,7 +564,8 @@ void TfrmCommunicate::OpenLink(const std::string& portName, const std::string& d
     if (!link_) {
         tEcr* ecr = machine_->FEcr();
         if (!ecr)
-            throw ENoCommModule("The machine " + machine_->MachineId + " has no register model: it cannot be polled.");
+            throw ENoCommModule("The machine " + machine_->MachineId +
+                                " has no register model: it cannot be polled.");
         link_ = RequireCommModule(*ecr, this);
     }
     if (portName.find("Direct to COM") != std::string::npos)
@@ -1122,8 +1121,8 @@ class TSlotWindows {
 public:
     // The slot's window for a new session: the idle one, or a new one that
     // becomes the slot's (a slot may be taken again before its last session is freed).
-    TfrmCommunicate* Take(TPollSession& session, uint8_t commType, tMachine& machine, int slot, QObject* comCtrl,
-                          const std::string& logType) {
+    TfrmCommunicate* Take(TPollSession& session, uint8_t commType, tMachine& machine, int slot,
+                          QObject* comCtrl, const std::string& logType) {
         QPointer<TfrmCommunicate>& kept = windows_[comCtrl][slot];
         if (kept && !kept->InUse()) {
             kept->Reuse(&session, commType, machine, slot, comCtrl, logType);

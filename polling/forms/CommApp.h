@@ -172,7 +172,7 @@ private:
     QPointer<QObject> comCtrl_;
     int slot_ = 0;
     uint8_t commType_ = 0;
-    tMachine* machine_; // the session's; the link works on it
+    tMachine* machine_;  // the session's; the link works on it
     int generation_ = 0; // raised for each session the window serves
     bool inUse_ = false;
     TProgressLineList lines_;

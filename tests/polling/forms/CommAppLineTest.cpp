@@ -255,13 +255,15 @@ TEST_F(CommAppLineTest, AWindowUnderAnotherCatchesUpWhenItComesUp) {
                                  windows[3]->Covered()}),
               std::vector<bool>({true, false, false, false}));
     // The windows on top paint, their lines in them, on the screen too.
-    ASSERT_TRUE(RunUntil([&] { return painted[1].paints > 0 && painted[2].paints > 0 && painted[3].paints > 0; },
-                         5000));
-    ASSERT_TRUE(RunUntil([&] { return windows[3]->mmoProgress->toPlainText().endsWith("line of P4"); }, 5000));
+    ASSERT_TRUE(RunUntil(
+        [&] { return painted[1].paints > 0 && painted[2].paints > 0 && painted[3].paints > 0; }, 5000));
+    ASSERT_TRUE(
+        RunUntil([&] { return windows[3]->mmoProgress->toPlainText().endsWith("line of P4"); }, 5000));
     if (const char* shots = std::getenv("ECRPOLL_SHOTS"))
         if (QScreen* screen = windows[3]->screen())
             screen->grabWindow(windows[3]->winId())
-                .save(QString::fromStdString((std::filesystem::path(shots) / "CommunicateOnTop.png").string()));
+                .save(
+                    QString::fromStdString((std::filesystem::path(shots) / "CommunicateOnTop.png").string()));
     TfrmCommunicate& under = *windows[0];
     under.AddStatusLine("added while covered");
     under.AppendToLast(" and extended");

@@ -124,7 +124,8 @@ TEST_F(CommAppTest, ASlotsWindowServesItsNextSessionWithThatSessionsLinesAlone) 
     EXPECT_EQ(second->windowTitle().toStdString(), "Communicating with: REG2");
     for (const std::string& line : second->Lines())
         EXPECT_EQ(line.find("Terminating Communications"), std::string::npos) << line;
-    ASSERT_TRUE(RunUntil([&] { return second->mmoProgress->toPlainText().contains("Using Direct to COM 7"); }, 20000));
+    ASSERT_TRUE(RunUntil([&] { return second->mmoProgress->toPlainText().contains("Using Direct to COM 7"); },
+                         20000));
     EXPECT_EQ(second->mmoProgress->toPlainText().count("Initiating Communications"), 1);
     EXPECT_FALSE(second->mmoProgress->toPlainText().contains("Terminating Communications"));
     ui::test::ShowAndShoot(second, "CommunicateReused");
