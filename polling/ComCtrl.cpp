@@ -1,5 +1,6 @@
 #include "polling/ComCtrl.h"
 
+#include "platform/db/TableFileOps.h"
 #include "platform/ui/Guard.h"
 #include "polling/History.h"
 #include "polling/PollSession.h"
@@ -54,6 +55,8 @@ void TfmComCtrl::StartNewSessionHistory(const tMachine& machine, const tHistoryE
         return;
     }
     count_ = std::max(count_, slot);
+    if (!retainTables_)
+        retainTables_ = std::make_unique<TRetainTableFiles>();
     auto session = std::make_unique<TPollSession>(*this, machine, event, slot);
     TPollSession* s = session.get();
     slots_[size_t(slot - 1)] = std::move(session);
@@ -76,6 +79,8 @@ void TfmComCtrl::ReleaseSession(int slot) {
         while (count_ > 0 && !slots_[size_t(count_ - 1)])
             --count_;
     }
+    if (count_ == 0)
+        retainTables_.reset(); // the tables close, each one file again
     // Ports that found no slot may start now.
     while (!waitingPorts_.empty() && FreeSlot() != 0) {
         const std::string port = waitingPorts_.front();

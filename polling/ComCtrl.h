@@ -11,6 +11,7 @@
 namespace ecr {
 
 class TPollSession;
+class TRetainTableFiles;
 class tHistoryEvent;
 class tMachine;
 
@@ -49,6 +50,8 @@ private:
     std::deque<std::string> waitingPorts_; // ports whose event found no free slot
     std::vector<QPointer<TPollSession>> released_; // freed later, by the event loop
     bool hookInstalled_ = false;
+    // While sessions run, the tables their polls store into stay open between polls.
+    std::unique_ptr<TRetainTableFiles> retainTables_;
 };
 
 } // namespace ecr

@@ -87,6 +87,17 @@ void StepOn(tHistoryEventFile& file) {
     }
 }
 
+// Positions `file` on the record of `event`'s id without reading it; the event
+// (a copy) becomes the file's current object, to be written over the record or
+// to delete it. Its action's machine is read through the caller's cache.
+bool Position(tHistoryEventFile& file, const tHistoryEvent& event) {
+    if (file.IsEmpty())
+        return false;
+    file.SetIndexName(kIndex);
+    file.SetCurObject(&event);
+    return file.Seek();
+}
+
 TPendingEntry EntryOf(const tHistoryEvent& e, std::shared_ptr<tEventOptions> options) {
     return {e.HisEvId, std::move(options), e.Mode, e.MachId, e.DefRetryCount};
 }
@@ -609,6 +620,9 @@ std::string tHistory::NextPendingId() const {
 }
 
 std::string tHistory::NextHistoryId() {
+    // The id after the one the last move took, while nothing else changed "History".
+    if (!nextHistoryId_.empty())
+        return nextHistoryId_;
     tHistoryFile& file = HistoryFile();
     file.SetIndexName(kIndex);
     long long highest = -1;
@@ -714,10 +728,10 @@ void tHistory::UpdateEvent(tHistoryEvent& event) {
         return;
     }
     Lock lock(*this);
+    TActnMachineCache machines; // the copy written shares its machine
     tPendingFile& file = PendingFile();
-    if (!Locate(file, event.HisEvId))
+    if (!Position(file, event))
         return;
-    file.SetCurObject(&event);
     file.Update();
     NoteSummary(event);
     const int i = IndexOfPending(event.HisEvId);
@@ -732,13 +746,16 @@ void tHistory::RemovePending(const tHistoryEvent& event) {
     if (i >= 0)
         pending_.erase(pending_.begin() + i);
     tPendingFile& file = PendingFile();
+    TActnMachineCache machines; // the record after the deleted one is read
+    tHistoryEvent probe;
+    probe.HisEvId = id;
     bool found = false;
     try {
-        found = Locate(file, id);
+        found = Position(file, probe); // a record that cannot be read is found all the same
     } catch (const EDBEngineError&) {
         throw;
     } catch (const Exception&) {
-        found = true; // positioned on a record that cannot be read
+        found = true;
     }
     if (found)
         DeletePositioned(file);
@@ -752,22 +769,23 @@ void tHistory::ForgetPending(const std::string& id) {
 
 void tHistory::MoveToHistory(tHistoryEvent& event) {
     const std::string pendingId = event.HisEvId;
+    TActnMachineCache machines; // the copies written share their machine
     {
         // The final status goes into "Pending" first: the mark of a move under way.
         Lock lock(*this);
         tPendingFile& file = PendingFile();
         try {
-            if (Locate(file, pendingId)) {
-                file.SetCurObject(&event);
+            if (Position(file, event))
                 file.Update();
-            }
         } catch (const EDBEngineError&) {
             throw;
         } catch (const Exception&) {
             // a record that cannot be read: the move goes on without the mark
         }
     }
-    InsertHistory(*this, event);
+    const std::string historyId = NextHistoryId();
+    nextHistoryId_.clear(); // kept only when the insert went through
+    nextHistoryId_ = InsertHistory(*this, event, historyId);
     tHistoryEvent pending;
     pending.HisEvId = pendingId;
     RemovePending(pending);
@@ -796,6 +814,7 @@ std::unique_ptr<tHistoryEvent> tHistory::GetHistoryEvent(const std::string& id) 
 }
 
 void tHistory::DeleteHistoryEvent(const std::string& id) {
+    nextHistoryId_.clear(); // the highest id may go
     tHistoryFile& file = HistoryFile();
     bool found = false;
     try {
@@ -1071,6 +1090,7 @@ void tHistory::MoveMarked(std::vector<std::unique_ptr<tHistoryEvent>>& events, b
             id = InsertHistoryAs(file, *e, id);
         }
         batch.Commit();
+        nextHistoryId_.clear(); // a later move reads the highest id again
     }
     // Then their "Pending" records go, in one commit; none is read.
     Lock lock(*this);

@@ -294,6 +294,7 @@ private:
     bool pendingCounted_ = false;
     bool historyCounted_ = false;
     bool busy_ = false;
+    std::string nextHistoryId_; // "History"'s next id as the last move left it; empty: read it
     int initRetry_ = 1;
     int defRetry_ = 1;
     int waitTime_ = 30;

@@ -1,10 +1,9 @@
 // Poll sessions side by side: 128 register simulators on 128 pseudo-terminals,
 // one machine each on "Direct to COM 1" .. "Direct to COM 128", one daily-report
 // poll each. Times one event on one port alone (median of three runs) and then
-// all ports started at once, and prints the throughput ratio
-// 128 x one-port time / total (goal: at least 100). Link times, packet ticks,
-// session waits and the Communicate window's times are the program's defaults.
-// Not run by ctest.
+// all ports started at once, twice (the slots' windows built, then reused), and
+// prints the throughput ratio 128 x one-port time / total of each (goal: at least 100). Link times, packet
+// ticks, session waits and the Communicate window's times are the program's defaults. Not run by ctest.
 //
 //   bench_sessions [ports] [--child-sims]
 // ports: default 128; --child-sims runs each simulator as an ecrsim child process
@@ -48,8 +47,8 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -313,7 +312,8 @@ public:
             sum += v.first;
         }
         std::sort(rows.rbegin(), rows.rend());
-        std::printf("outermost dispatches: %.0f ms of %.0f ms; deepest nesting %d\n", sum, totalMs, maxDepth_);
+        std::printf("outermost dispatches: %.0f ms of %.0f ms; deepest nesting %d\n", sum, totalMs,
+                    maxDepth_);
         std::printf("busy ms of each 250 ms:");
         for (double b : busy_)
             std::printf(" %.0f", b);
@@ -434,51 +434,71 @@ int main(int argc, char** argv) {
         std::sort(sorted.begin(), sorted.end());
         const double oneMs = sorted[1];
 
-        // Every port at once. Under callgrind this run's counts go to a dump of their own.
-        CALLGRIND_ZERO_STATS;
-        if (profile)
-            app.Start();
-        for (int com = 1; com <= ports; ++com)
-            Queue(com, results);
-        PerfControl("enable");
-        QElapsedTimer t;
-        t.start();
-        const double cpu0 = CpuMs();
-        const double mainCpu0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-        for (int com = 1; com <= ports; ++com)
-            History().StartNextEvent(PortName(com));
-        const double startsMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        const int peak = ctrl->Count();
-        // Progress every 10 s, so that a run that stalls or dies still shows how far it came.
-        const std::size_t before = results.size();
-        QTimer progress;
-        QObject::connect(&progress, &QTimer::timeout, [&] {
-            std::printf("  %5.0f s: %zu of %d events finished, %d sessions open\n",
-                        static_cast<double>(t.elapsed()) / 1e3, results.size() - before, ports,
-                        ctrl->Count());
-            std::fflush(stdout);
-        });
-        progress.start(10000);
-        const bool ended = RunLoopUntil(idle, kCapMs);
-        const double totalMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        progress.stop();
-        PerfControl("disable");
-        const double totalCpuMs = CpuMs() - cpu0;
-        const double mainCpuMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainCpu0;
-        CALLGRIND_DUMP_STATS_AT("many-port run");
-        if (profile)
-            app.Report(totalMs);
-        if (!ended) {
-            std::printf("the %d-port run did not end within %d s\n", ports, kCapMs / 1000);
-            result = 1;
-        }
+        // Every port at once, twice: first with each slot's window built for its
+        // session, then with the slots' windows reused (the program's later runs).
+        // ECRPOLL_BENCH_RUN=2 puts the second run under the profile and perf's control.
+        const int profiledRun =
+            std::getenv("ECRPOLL_BENCH_RUN") && std::atoi(std::getenv("ECRPOLL_BENCH_RUN")) == 2 ? 2 : 1;
+        struct ManyRun {
+            double totalMs = 0, startsMs = 0, cpuMs = 0, mainCpuMs = 0;
+            int peak = 0;
+        };
+        auto manyPortRun = [&](int run) {
+            ManyRun r;
+            const bool watched = run == profiledRun;
+            // Under callgrind this run's counts go to a dump of their own.
+            if (watched)
+                CALLGRIND_ZERO_STATS;
+            if (watched && profile)
+                app.Start();
+            for (int com = 1; com <= ports; ++com)
+                Queue(com, results);
+            if (watched)
+                PerfControl("enable");
+            QElapsedTimer t;
+            t.start();
+            const double cpu0 = CpuMs();
+            const double mainCpu0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+            for (int com = 1; com <= ports; ++com)
+                History().StartNextEvent(PortName(com));
+            r.startsMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            r.peak = ctrl->Count();
+            // Progress every 10 s, so that a run that stalls or dies still shows how far it came.
+            const std::size_t before = results.size();
+            QTimer progress;
+            QObject::connect(&progress, &QTimer::timeout, [&] {
+                std::printf("  %5.0f s: %zu of %d events finished, %d sessions open\n",
+                            static_cast<double>(t.elapsed()) / 1e3, results.size() - before, ports,
+                            ctrl->Count());
+                std::fflush(stdout);
+            });
+            progress.start(10000);
+            const bool ended = RunLoopUntil(idle, kCapMs);
+            r.totalMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            progress.stop();
+            if (watched)
+                PerfControl("disable");
+            r.cpuMs = CpuMs() - cpu0;
+            r.mainCpuMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainCpu0;
+            if (watched)
+                CALLGRIND_DUMP_STATS_AT("many-port run");
+            if (watched && profile)
+                app.Report(r.totalMs);
+            if (!ended) {
+                std::printf("the %d-port run %d did not end within %d s\n", ports, run, kCapMs / 1000);
+                result = 1;
+            }
+            return r;
+        };
+        const ManyRun cold = manyPortRun(1);
+        const int coldLogRows = CommLogRows() - singleLogRows;
+        const ManyRun warm = manyPortRun(2);
 
         const Counts c = HistoryCounts();
         const int allLogRows = CommLogRows();
         const auto [rows, polls] = ReportRows();
-        const int events = ports + 3;
+        const int events = 2 * ports + 3;
         const int good = static_cast<int>(std::count(results.begin(), results.end(), HisCallbackSuccess));
-        const double ratio = ports * oneMs / totalMs;
 
         std::printf("one port alone: %.0f ms (median of %.0f, %.0f, %.0f ms)\n", oneMs, singleMs[0],
                     singleMs[1], singleMs[2]);
@@ -487,24 +507,30 @@ int main(int argc, char** argv) {
             "  CPU of this process during one poll: %.0f ms (median); one thread can run at most %.0f such "
             "polls in the one-port time\n",
             singleCpuMs[1], oneMs / std::max(singleCpuMs[1], 0.001));
-        std::printf("%d ports at once: %.0f ms total (%d sessions open after the starts, which took %.0f ms)\n",
-                    ports, totalMs, peak, startsMs);
-        std::printf("  CPU of this process during the run: %.0f ms (%.1f ms a poll)\n", totalCpuMs,
-                    totalCpuMs / ports);
-        std::printf("  of it the program's own thread: %.0f ms (%.1f ms a poll, %.0f%% of the run)\n", mainCpuMs,
-                    mainCpuMs / ports, 100.0 * mainCpuMs / totalMs);
-        std::printf("throughput ratio %d x %.0f / %.0f = %.1f (goal: at least 100: %s)\n", ports, oneMs,
-                    totalMs, ratio, ratio >= 100 ? "met" : "NOT met");
+        for (const auto& [name, r] : {std::pair<const char*, const ManyRun&>{"windows built", cold},
+                                      std::pair<const char*, const ManyRun&>{"windows reused", warm}}) {
+            const double ratio = ports * oneMs / r.totalMs;
+            std::printf(
+                "%d ports at once, %s: %.0f ms total (%d sessions open after the starts, which took %.0f "
+                "ms)\n",
+                ports, name, r.totalMs, r.peak, r.startsMs);
+            std::printf("  CPU of this process during the run: %.0f ms (%.1f ms a poll)\n", r.cpuMs,
+                        r.cpuMs / ports);
+            std::printf("  of it the program's own thread: %.0f ms (%.1f ms a poll, %.0f%% of the run)\n",
+                        r.mainCpuMs, r.mainCpuMs / ports, 100.0 * r.mainCpuMs / r.totalMs);
+            std::printf("  throughput ratio %d x %.0f / %.0f = %.1f (goal: at least 100: %s)\n", ports, oneMs,
+                        r.totalMs, ratio, ratio >= 100 ? "met" : "NOT met");
+        }
         std::printf("events finished: %d of %d, Successful (8): %d; callbacks reporting success: %d\n",
                     c.finished, events, c.successful, good);
         std::printf("report rows stored: %d from %d polls (expected %d from %d)\n", rows, polls,
                     events * kRecordsPerPoll, events);
         std::printf(
-            "CommLog.DB rows \"Successful\" of the %d-port run: %d (expected %d; %d more from the one-port "
-            "runs)\n",
-            ports, allLogRows - singleLogRows, ports, singleLogRows);
+            "CommLog.DB rows \"Successful\" of the two %d-port runs: %d and %d (expected %d each; %d more "
+            "from the one-port runs)\n",
+            ports, coldLogRows, allLogRows - singleLogRows - coldLogRows, ports, singleLogRows);
         if (c.successful != events || good != events || rows != events * kRecordsPerPoll || polls != events ||
-            allLogRows - singleLogRows != ports)
+            coldLogRows != ports || allLogRows - singleLogRows != 2 * ports)
             result = 1;
 
         ctrl.reset();

@@ -165,10 +165,10 @@ void tEcrRpt::OpenRptTable(TTable& table) {
             DefineRptTable(table);
             table.CreateTable();
         }
+        // Copied once it opens (a table that cannot be opened is not copied over
+        // its last good copy), through the open table's own connection.
         table.Open();
-        table.Close();
         BackupTableFiles(folder, TableName());
-        table.Open();
         opened = true;
     } catch (const std::exception&) {
         try {

@@ -262,10 +262,14 @@ bool CheckTableDefinition(const fs::path &folder, const TTableDef &def) {
         TFieldDefs fields;
         TIndexDefs indexes;
         FillTableDefs(def, fields, indexes);
-        auto open = db::TableFile::Open(file);
-        if (tblscn::SameStructure(open->Fields(), open->Indexes(), fields, indexes))
-            return true;
-        throw EDBEngineError("Table is busy.\nTable: " + file.string(), {dbierr::TableBusy});
+        {
+            auto open = db::TableFile::Open(file);
+            if (tblscn::SameStructure(open->Fields(), open->Indexes(), fields, indexes))
+                return true;
+        }
+        // Kept open only while sessions run: it is closed for the library to rebuild it.
+        if (!db::TableFile::ReleaseRetained(file) || db::TableFile::IsOpenHere(file))
+            throw EDBEngineError("Table is busy.\nTable: " + file.string(), {dbierr::TableBusy});
     }
 
     TTsValueList first;

@@ -200,6 +200,17 @@ void TObjectFile::SetIndexName(const std::string& name) {
 }
 
 bool TObjectFile::Find() {
+    const bool found = FindKey();
+    if (found)
+        LoadCurrent();
+    return found;
+}
+
+bool TObjectFile::Seek() {
+    return FindKey();
+}
+
+bool TObjectFile::FindKey() {
     if (!current_)
         return false;
     Define();
@@ -213,10 +224,7 @@ bool TObjectFile::Find() {
         }
     if (!index)
         OdbError<EOdbIndexDoesNotExist>(name);
-    bool found = Driver().FindKey(handle_, *keyFields_, *index);
-    if (found)
-        LoadCurrent();
-    return found;
+    return Driver().FindKey(handle_, *keyFields_, *index);
 }
 
 std::vector<TOdbIndex*> TObjectFile::KeyIndexes() const {

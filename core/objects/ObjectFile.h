@@ -56,6 +56,9 @@ public:
     void Update();
     void Delete();
     bool Find();
+    // Find without reading the record found: the file is positioned on it and the
+    // current object stays the one whose keys were looked for (to update or delete it).
+    bool Seek();
     bool First();
     bool Last();
     bool Next();
@@ -97,6 +100,7 @@ private:
     TOdbDriver& Driver() const;
     TObject& RequireCurrent() const;
     void LoadCurrent();
+    bool FindKey();
     std::unique_ptr<TMemoryStream> WriteCurrent();
     void KeyCheck(const std::vector<TOdbIndex*>& indexes);
     void RestoreKeys(const TUnorderedList& saved);

@@ -448,7 +448,7 @@ void TTable::DeleteTable() {
     std::error_code ec;
     if (!fs::exists(p, ec))
         throw EDBEngineError("Table does not exist.\nFile: " + p.string(), {dbierr::NoSuchTable});
-    if (TableFile::IsOpenHere(p))
+    if (!TableFile::ReleaseRetained(p) || TableFile::IsOpenHere(p))
         throw EDBEngineError("Table is busy.\nTable: " + p.string(), {dbierr::TableBusy});
     fs::remove(p, ec);
     TableFile::RemoveCompanions(p);

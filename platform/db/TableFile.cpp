@@ -3,8 +3,10 @@
 #include "platform/base/Ansi.h"
 #include "platform/db/DbError.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -20,6 +22,21 @@ namespace {
 std::map<std::string, std::weak_ptr<TableFile>> &registry() {
     static std::map<std::string, std::weak_ptr<TableFile>> r;
     return r;
+}
+
+// Files kept open while a retention lasts.
+struct Retention {
+    int scopes = 0;
+    std::vector<std::shared_ptr<TableFile>> files;
+};
+Retention &retention() {
+    static Retention r;
+    return r;
+}
+void retain(const std::shared_ptr<TableFile> &file) {
+    Retention &r = retention();
+    if (r.scopes > 0 && std::find(r.files.begin(), r.files.end(), file) == r.files.end())
+        r.files.push_back(file);
 }
 
 std::string keyOf(const fs::path &p) {
@@ -147,8 +164,10 @@ std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
     std::string key = keyOf(path);
     auto &r = registry();
     if (auto it = r.find(key); it != r.end())
-        if (auto sp = it->second.lock())
+        if (auto sp = it->second.lock()) {
+            retain(sp);
             return sp;
+        }
     std::error_code ec;
     if (!fs::is_directory(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec))
         throw EDBEngineError("File does not exist.\nPath: " + path.parent_path().string(),
@@ -171,7 +190,37 @@ std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
     tf->readDefinitions();
     useLog(tf->db_);
     r[key] = tf;
+    retain(tf);
     return tf;
+}
+
+void TableFile::BeginRetention() {
+    ++retention().scopes;
+}
+
+void TableFile::EndRetention() {
+    Retention &r = retention();
+    if (r.scopes > 0 && --r.scopes == 0) {
+        // Closed outside the list: a closing file may look the registry up.
+        std::vector<std::shared_ptr<TableFile>> files = std::move(r.files);
+        r.files.clear();
+        files.clear();
+    }
+}
+
+bool TableFile::ReleaseRetained(const fs::path &path) {
+    auto it = registry().find(keyOf(path));
+    if (it == registry().end() || it->second.expired())
+        return true;
+    auto &files = retention().files;
+    auto held = std::find_if(files.begin(), files.end(),
+                             [&](const std::shared_ptr<TableFile> &f) { return f == it->second.lock(); });
+    if (held == files.end() || held->use_count() > 1)
+        return false;
+    std::shared_ptr<TableFile> last = std::move(*held);
+    files.erase(held);
+    last.reset();
+    return true;
 }
 
 void TableFile::readDefinitions() {
@@ -358,6 +407,19 @@ std::vector<std::int64_t> TableFile::Marks() {
     return rows;
 }
 
+namespace {
+void MarkRollbackJournalAndSync(const fs::path &file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        throw EDBEngineError("Cannot write the copy.\nFile: " + file.string(), {dbierr::NoSuchFile});
+    const unsigned char legacy[2] = {1, 1};
+    const bool ok = ::pwrite(fd, legacy, sizeof legacy, 18) == 2 && ::fdatasync(fd) == 0;
+    ::close(fd);
+    if (!ok)
+        throw EDBEngineError("Cannot write the copy.\nFile: " + file.string(), {dbierr::NoSuchFile});
+}
+} // namespace
+
 void TableFile::Backup(const fs::path &source, const fs::path &target) {
     std::shared_ptr<TableFile> open;
     if (IsOpenHere(source))
@@ -387,6 +449,10 @@ void TableFile::Backup(const fs::path &source, const fs::path &target) {
         rc = sqlite3_open_v2(tmp.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK)
             RaiseSqlite(to, rc, "File: " + target.string());
+        // A copy cut short is a temporary file removed by the next copy: it is
+        // written without a journal, and made durable once, before it replaces the target.
+        Exec(to, "PRAGMA journal_mode=OFF");
+        Exec(to, "PRAGMA synchronous=OFF");
         sqlite3_backup *b = sqlite3_backup_init(to, "main", from, "main");
         if (!b)
             RaiseSqlite(to, sqlite3_errcode(to), "File: " + target.string());
@@ -394,9 +460,11 @@ void TableFile::Backup(const fs::path &source, const fs::path &target) {
         sqlite3_backup_finish(b);
         if (rc != SQLITE_DONE)
             RaiseSqlite(to, rc, "File: " + source.string());
-        // The copy is one file in the rollback-journal mode, whatever the source used.
-        Exec(to, "PRAGMA journal_mode=DELETE");
         close();
+        // The copy is one file in the rollback-journal mode, whatever the source
+        // used: its header's format bytes (18 and 19) say 1, not 2 (write-ahead
+        // log). Nothing of the copy is in a log: it never had one.
+        MarkRollbackJournalAndSync(tmp);
         RemoveCompanions(target);
         fs::rename(tmp, target);
     } catch (...) {
@@ -490,7 +558,7 @@ std::string TableFile::IndexSql(const TFieldDefs &fields, const TIndexDef &def, 
 }
 
 void TableFile::Create(const fs::path &path, const TFieldDefs &fields, const TIndexDefs &indexes) {
-    if (IsOpenHere(path))
+    if (!ReleaseRetained(path) || IsOpenHere(path))
         throw EDBEngineError("Table is busy.\nTable: " + path.string(), {dbierr::TableBusy});
     if (fields.Count() == 0)
         throw EDatabaseError("Missing field definitions");

@@ -48,6 +48,12 @@ public:
     static void Create(const std::filesystem::path &path, const TFieldDefs &fields,
                        const TIndexDefs &indexes);
     static bool IsOpenHere(const std::filesystem::path &path);
+    // While a retention lasts (TRetainTableFiles, TableFileOps.h), files opened stay
+    // open after their last table closes; they close when the last retention ends.
+    static void BeginRetention();
+    static void EndRetention();
+    // Closes the file when only a retention keeps it open; true when it did (or it was not open).
+    static bool ReleaseRetained(const std::filesystem::path &path);
     // Removes the journal, log and shared-memory files beside a table file.
     static void RemoveCompanions(const std::filesystem::path &path);
     // Copies a table file whole into `target` (replaced) through the engine, with the

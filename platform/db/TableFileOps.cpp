@@ -32,6 +32,14 @@ std::vector<TBookmark> RecordMarks(TTable &table) {
     return marks;
 }
 
+TRetainTableFiles::TRetainTableFiles() {
+    db::TableFile::BeginRetention();
+}
+
+TRetainTableFiles::~TRetainTableFiles() {
+    db::TableFile::EndRetention();
+}
+
 void CopyTableFile(const std::filesystem::path &source, const std::filesystem::path &target) {
     db::TableFile::Backup(source, target);
 }

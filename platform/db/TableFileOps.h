@@ -20,4 +20,16 @@ std::vector<TBookmark> RecordMarks(TTable &table);
 // with every committed row, also while the table is open here or in another process.
 void CopyTableFile(const std::filesystem::path &source, const std::filesystem::path &target);
 
+// While one lives, table files opened stay open after their last table closes
+// (no reopening, rereading of definitions and checkpoint a use); they close, and
+// are one file again, when the last one ends. A file kept open only by it is
+// closed first for a table to be created, deleted or restructured.
+class TRetainTableFiles {
+public:
+    TRetainTableFiles();
+    ~TRetainTableFiles();
+    TRetainTableFiles(const TRetainTableFiles &) = delete;
+    TRetainTableFiles &operator=(const TRetainTableFiles &) = delete;
+};
+
 } // namespace ecr

@@ -41,10 +41,12 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <map>
@@ -109,6 +111,59 @@ QStyle* PlainScrollBarStyle() {
 TModemLightTicker& ModemLightTicker() {
     static TModemLightTicker ticker;
     return ticker;
+}
+
+// The shown "Communicate" windows, bottom to top as they were last shown or
+// raised. Sessions on one port place their windows at one of three places, so
+// most of 128 windows lie wholly under another one: such a window paints
+// nothing and lays out no memo text until it is uncovered.
+class TCommunicateStack {
+public:
+    void Top(TfrmCommunicate* window) {
+        std::erase(order_, window);
+        order_.push_back(window);
+        Recompute();
+    }
+    void Remove(TfrmCommunicate* window) {
+        if (std::find(order_.begin(), order_.end(), window) == order_.end())
+            return;
+        std::erase(order_, window);
+        Recompute();
+    }
+    void Moved(TfrmCommunicate* window) {
+        if (std::find(order_.begin(), order_.end(), window) != order_.end())
+            Recompute();
+    }
+    bool Covers(const TfrmCommunicate* window) const { return covered_.count(window) > 0; }
+
+private:
+    // From the top down; containment is transitive, so only the uncovered
+    // windows above need to be looked at.
+    void Recompute() {
+        std::set<const TfrmCommunicate*> covered;
+        std::vector<QRect> open;
+        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+            const QRect area = (*it)->geometry();
+            if (std::any_of(open.begin(), open.end(), [&](const QRect& r) { return r.contains(area); }))
+                covered.insert(*it);
+            else
+                open.push_back(area);
+        }
+        std::vector<TfrmCommunicate*> uncovered;
+        for (const TfrmCommunicate* w : covered_)
+            if (!covered.count(w))
+                uncovered.push_back(const_cast<TfrmCommunicate*>(w));
+        covered_ = std::move(covered);
+        for (TfrmCommunicate* w : uncovered)
+            w->Uncovered();
+    }
+    std::vector<TfrmCommunicate*> order_;
+    std::set<const TfrmCommunicate*> covered_;
+};
+
+TCommunicateStack& CommunicateStack() {
+    static TCommunicateStack stack;
+    return stack;
 }
 
 // A status light: a round lamp painted in its colour (cheaper to change than a style sheet).
@@ -226,15 +281,15 @@ std::string Hex2(int n) {
 
 TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& machine, int slot,
                                  QObject* comCtrl, const std::string& logCommType)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowMinMaxButtonsHint),
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
       mmoProgress(new QPlainTextEdit(this)), btnCancel(new QPushButton("Cancel", this)),
       btnCancelAll(new QPushButton("Cancel All", this)), btPrint(new QPushButton("Print", this)),
       BusyTimer(new QTimer(this)), NoActivityTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl),
-      slot_(slot), commType_(commType), machine_(machine) {
+      slot_(slot), commType_(commType), machine_(&machine) {
     setObjectName("frmCommunicate");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(ToQ("Communicating with: " + machine_.MachineId));
+    setWindowTitle(ToQ("Communicating with: " + machine_->MachineId));
     resize(316, 314);
 
     mmoProgress->setObjectName("mmoProgress");
@@ -319,14 +374,13 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     paintTimer_ = new QTimer(this);
     paintTimer_->setSingleShot(true);
     connect(paintTimer_, &QTimer::timeout, this, [this] {
-        if (!paintDue_)
+        if (!paintDue_ || Covered())
             return;
         paintDue_ = false;
         lastPaint_.restart();
         QEvent request(QEvent::UpdateRequest);
         QWidget::event(&request);
     });
-
 
     BusyTimer->setObjectName("BusyTimer");
     BusyTimer->setSingleShot(false);
@@ -351,16 +405,80 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
         if (!appended && (memoHasText_ || !memoPending_.isEmpty()))
             memoPending_ += QLatin1Char('\n'); // a new line
         memoPending_ += ToQ(text);
-        if (!memoTimer_->isActive())
+        if (!memoTimer_->isActive() && !Covered())
             memoTimer_->start(kPaintMs);
     };
 
+    Begin(logCommType);
+}
+
+void TfrmCommunicate::Begin(const std::string& logCommType) {
+    inUse_ = true;
+    setWindowTitle(ToQ("Communicating with: " + machine_->MachineId));
     SessionWindows(slot_).clear(); // a slot's earlier session is gone
     FormCreate(logCommType);
 }
 
-TfrmCommunicate::~TfrmCommunicate() {
+void TfrmCommunicate::Reuse(QObject* session, uint8_t commType, tMachine& machine, int slot, QObject* comCtrl,
+                            const std::string& logCommType) {
+    session_ = session;
+    commType_ = commType;
+    machine_ = &machine;
+    slot_ = slot;
+    comCtrl_ = comCtrl;
+    Begin(logCommType);
+}
+
+// What the last session left is undone: its line, link, timers, lines and lights.
+// Waits it started find another generation and do nothing.
+void TfrmCommunicate::Recycle() {
+    ++generation_;
     closing_ = true;
+    ShutDown();
+    if (link_) {
+        link_->deleteLater(); // its own handlers may still be on the stack
+        link_ = nullptr;
+    }
+    try {
+        log_.Table().Close();
+    } catch (const std::exception&) {
+    }
+    memoTimer_->stop();
+    paintTimer_->stop();
+    paintDue_ = false;
+    lastPaint_.invalidate();
+    lines_.Clear();
+    memoPending_.clear();
+    memoHasText_ = false;
+    mmoProgress->clear();
+    for (auto& [name, light] : lights_) {
+        light.off->stop();
+        light.lastFlash.invalidate();
+        Light(name.c_str(), false);
+    }
+    SetButtons(true);
+    BusyTimer->setInterval(0);
+    portName_.clear();
+    direct_ = false;
+    monitoring_ = false;
+    linkClosed_ = false;
+    lineLost_ = false;
+    tapiText_.clear();
+    lastStatusKind_ = 0;
+    failureReported_ = false;
+    firstStatusSeen_ = false;
+    secondStage_ = false;
+    closing_ = false;
+    inUse_ = false;
+}
+
+TfrmCommunicate::~TfrmCommunicate() {
+    CommunicateStack().Remove(this);
+    closing_ = true;
+    ShutDown();
+}
+
+void TfrmCommunicate::ShutDown() {
     BusyTimer->stop();
     NoActivityTimer->stop();
     ModemLightTicker().erase(this);
@@ -379,7 +497,7 @@ TfrmCommunicate::~TfrmCommunicate() {
 
 void TfrmCommunicate::FormCreate(const std::string& logCommType) {
     // Sessions on different ports open side by side.
-    const int k = History().PortIndex(machine_.CommPort) % 3;
+    const int k = History().PortIndex(machine_->CommPort) % 3;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         int left = (area.width() - 324) / 2;
@@ -396,9 +514,9 @@ void TfrmCommunicate::FormCreate(const std::string& logCommType) {
 
     TCommLogStart start;
     start.commType = logCommType.empty() ? CommTypeText(commType_) : logCommType;
-    start.storeNumber = machine_.StoreNumber;
-    start.machineNumber = machine_.MachineNumber;
-    start.machineId = machine_.MachineId;
+    start.storeNumber = machine_->StoreNumber;
+    start.machineNumber = machine_->MachineNumber;
+    start.machineId = machine_->MachineId;
     try {
         log_.Start(GetDataAlias(), start);
     } catch (const std::exception& e) {
@@ -444,9 +562,10 @@ void TfrmCommunicate::OpenLink(const std::string& portName, const std::string& d
     }
     // A model without a link fails before the line is opened.
     if (!link_) {
-        tEcr* ecr = machine_.FEcr();
+        tEcr* ecr = machine_->FEcr();
         if (!ecr)
-            throw ENoCommModule("The machine " + machine_.MachineId + " has no register model: it cannot be polled.");
+            throw ENoCommModule("The machine " + machine_->MachineId +
+                                " has no register model: it cannot be polled.");
         link_ = RequireCommModule(*ecr, this);
     }
     if (portName.find("Direct to COM") != std::string::npos)
@@ -508,10 +627,10 @@ void TfrmCommunicate::StartLink() {
     monitoring_ = true;
     ModemLightTicker().insert(this);
     SetButtons(false);
-    const int n = machine_.SwitchNumber;
-    if (SameText(machine_.SwitchType, "Distributed") && n >= 1)
+    const int n = machine_->SwitchNumber;
+    if (SameText(machine_->SwitchType, "Distributed") && n >= 1)
         SendSwitch(std::string("\x13\x12\x12\x04"), "\x13" + Hex2(n) + "\x01");
-    else if (SameText(machine_.SwitchType, "4 Port") && n >= 1 && n <= 4)
+    else if (SameText(machine_->SwitchType, "4 Port") && n >= 1 && n <= 4)
         SendSwitch(std::string("\x1b\x14\x04"), std::string("\x1b\x14") + char('A' + n - 1));
     else
         LogOn();
@@ -519,7 +638,7 @@ void TfrmCommunicate::StartLink() {
 
 void TfrmCommunicate::LogOn() {
     SetButtons(true);
-    link_->Create(this, &machine_, ApdComPort1, slot_, comCtrl_, this);
+    link_->Create(this, machine_, ApdComPort1, slot_, comCtrl_, this);
     link_->StartLogOn();
 }
 
@@ -542,7 +661,7 @@ void TfrmCommunicate::SendSwitch(const std::string& first, const std::string& se
         restore();
         throw;
     }
-    QTimer::singleShot(CommunicateTimes().switchWait, this, [this, second, restore] {
+    After(CommunicateTimes().switchWait, [this, second, restore] {
         ui::Guard([&] {
             if (closing_) {
                 restore();
@@ -594,6 +713,13 @@ void TfrmCommunicate::CloseLink(int message, const std::string& reason) {
     ReleaseDevice();
     monitoring_ = false;
     ModemLightTicker().erase(this);
+}
+
+void TfrmCommunicate::After(int ms, std::function<void()> then) {
+    QTimer::singleShot(ms, this, [this, generation = generation_, then = std::move(then)] {
+        if (generation == generation_)
+            then();
+    });
 }
 
 void TfrmCommunicate::Post(int message) {
@@ -658,7 +784,7 @@ void TfrmCommunicate::TapiStatus(bool first, int state, int param1, int param2) 
 }
 
 void TfrmCommunicate::TapiConnect() {
-    QTimer::singleShot(CommunicateTimes().connectWait, this, [this] {
+    After(CommunicateTimes().connectWait, [this] {
         if (closing_)
             return;
         try {
@@ -711,7 +837,7 @@ void TfrmCommunicate::btnCancelAllClick() {
     BusyTimer->stop();
     NoActivityTimer->stop();
     NoActivityTimer->setInterval(CommunicateTimes().noActivityAfterCancel);
-    QTimer::singleShot(CommunicateTimes().cancelAllWait, this, [this] { Post(MpmUserCancelAll); });
+    After(CommunicateTimes().cancelAllWait, [this] { Post(MpmUserCancelAll); });
 }
 
 void TfrmCommunicate::btPrintClick() {
@@ -797,16 +923,15 @@ void TfrmCommunicate::NoActivityTimerTimer() {
     if (CloseSessionDialogs())
         return;
     AddStatusLine("No Activity. Closing", true);
-    raise();
-    activateWindow();
+    BringToFront();
     CloseForegroundSessionWindow();
     NoActivityTimer->stop();
     const int wait = CommunicateTimes().closingWait;
-    QTimer::singleShot(wait, this, [this, wait] {
+    After(wait, [this, wait] {
         if (closing_)
             return;
-        activateWindow();
-        QTimer::singleShot(wait, this, [this] {
+        BringToFront();
+        After(wait, [this] {
             if (closing_)
                 return;
             Post(MpmFailed);
@@ -832,8 +957,7 @@ void TfrmCommunicate::NoActivityTimerTimer2() {
         NoActivityTimer->setInterval(CommunicateTimes().noActivity);
         return;
     }
-    raise();
-    activateWindow();
+    BringToFront();
     CloseForegroundSessionWindow();
     Post(MpmFailed);
 }
@@ -843,8 +967,66 @@ void TfrmCommunicate::closeEvent(QCloseEvent* e) {
     e->ignore();
 }
 
+void TfrmCommunicate::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    CommunicateStack().Top(this);
+    if (!exposeWatched_ && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        exposeWatched_ = true;
+    }
+}
+
+bool TfrmCommunicate::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        // Sessions started together show their windows one on the other: the
+        // paint waits for the loop's next pass, when only the windows left on
+        // top paint; those covered by then paint when they come up.
+        setAttribute(Qt::WA_Mapped);
+        update();
+        paintDue_ = true;
+        if (!Covered())
+            paintTimer_->start(0);
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TfrmCommunicate::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    CommunicateStack().Remove(this);
+}
+
+void TfrmCommunicate::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    CommunicateStack().Moved(this);
+}
+
+void TfrmCommunicate::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    CommunicateStack().Moved(this);
+}
+
+void TfrmCommunicate::BringToFront() {
+    raise();
+    activateWindow();
+    if (isVisible())
+        CommunicateStack().Top(this);
+}
+
+bool TfrmCommunicate::Covered() const {
+    return CommunicateStack().Covers(this);
+}
+
+void TfrmCommunicate::Uncovered() {
+    FlushMemo();
+    update();
+    // Update requests swallowed while covered left the window's repaint pending.
+    paintDue_ = true;
+    paintTimer_->start(0);
+}
+
 void TfrmCommunicate::FlushMemo() {
-    if (memoPending_.isEmpty())
+    if (memoPending_.isEmpty() || Covered())
         return;
     QTextCursor cursor(mmoProgress->document());
     cursor.movePosition(QTextCursor::End);
@@ -855,6 +1037,13 @@ void TfrmCommunicate::FlushMemo() {
 }
 
 bool TfrmCommunicate::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && isVisible())
+        CommunicateStack().Top(this); // the operator may have brought it up
+    if (e->type() == QEvent::UpdateRequest && Covered()) {
+        // Nobody sees it: the dirty parts wait until it is uncovered.
+        paintDue_ = true;
+        return true;
+    }
     if (e->type() == QEvent::UpdateRequest && lastPaint_.isValid()) {
         const qint64 since = lastPaint_.elapsed();
         if (since < kPaintMs) {
@@ -926,6 +1115,58 @@ void TfrmCommunicate::UpdateModemLights() {
 
 namespace {
 
+// The window of each slot of each session owner, built for the slot's first
+// session and reused by the next ones; freed with their owner.
+class TSlotWindows {
+public:
+    // The slot's window for a new session: the idle one, or a new one that
+    // becomes the slot's (a slot may be taken again before its last session is freed).
+    TfrmCommunicate* Take(TPollSession& session, uint8_t commType, tMachine& machine, int slot,
+                          QObject* comCtrl, const std::string& logType) {
+        QPointer<TfrmCommunicate>& kept = windows_[comCtrl][slot];
+        if (kept && !kept->InUse()) {
+            kept->Reuse(&session, commType, machine, slot, comCtrl, logType);
+            return kept.data();
+        }
+        auto* window = new TfrmCommunicate(&session, commType, machine, slot, comCtrl, logType);
+        if (!kept && comCtrl && !owners_.count(comCtrl)) {
+            owners_.insert(comCtrl);
+            QObject::connect(comCtrl, &QObject::destroyed, [this, comCtrl] { Free(comCtrl); });
+        }
+        if (!kept && comCtrl)
+            kept = window;
+        return window;
+    }
+    // The session has gone: the slot's own window waits for the next one.
+    bool Keep(TfrmCommunicate* window) {
+        for (auto& [owner, bySlot] : windows_)
+            for (auto& [slot, kept] : bySlot)
+                if (kept.data() == window) {
+                    window->Recycle();
+                    return true;
+                }
+        return false;
+    }
+
+private:
+    void Free(QObject* comCtrl) {
+        owners_.erase(comCtrl);
+        auto it = windows_.find(comCtrl);
+        if (it == windows_.end())
+            return;
+        for (auto& [slot, kept] : it->second)
+            delete kept.data();
+        windows_.erase(it);
+    }
+    std::map<QObject*, std::map<int, QPointer<TfrmCommunicate>>> windows_;
+    std::set<QObject*> owners_;
+};
+
+TSlotWindows& SlotWindows() {
+    static TSlotWindows windows;
+    return windows;
+}
+
 class TCommunicateHandle : public TCommunicateWindow {
 public:
     explicit TCommunicateHandle(TfrmCommunicate* window) : window_(window) {}
@@ -933,6 +1174,8 @@ public:
         if (!window_)
             return;
         window_->hide();
+        if (SlotWindows().Keep(window_.data()))
+            return;
         // The window's own handlers may still be on the stack (their waits let the
         // session end): it is freed once control is back in the event loop.
         window_->deleteLater();
@@ -951,10 +1194,8 @@ public:
             window_->AddStatusLine(text);
     }
     void FocusWindow() override {
-        if (window_) {
-            window_->raise();
-            window_->activateWindow();
-        }
+        if (window_)
+            window_->BringToFront();
     }
     void SetBusyTimer(bool enabled, int intervalMs) override {
         if (!window_)
@@ -998,7 +1239,7 @@ void InstallCommunicateWindow() {
         // event's kind instead (a script's id, "Prompted", "Send a Prog" ...).
         const std::string logType =
             CommTypeText(commType).empty() ? session.Event().ScriptId : std::string();
-        auto* window = new TfrmCommunicate(&session, commType, machine, slot, comCtrl, logType);
+        TfrmCommunicate* window = SlotWindows().Take(session, commType, machine, slot, comCtrl, logType);
         window->show();
         return std::make_unique<TCommunicateHandle>(window);
     });

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -57,6 +58,15 @@ public:
                     const std::string& logCommType = {});
     ~TfrmCommunicate() override;
 
+    // A slot's window serves each session of the slot in turn: Recycle, once its
+    // session has gone, closes what is left of the line and link and empties the
+    // window; Reuse takes the next session as the constructor takes the first.
+    void Recycle();
+    void Reuse(QObject* session, uint8_t commType, tMachine& machine, int slot, QObject* comCtrl,
+               const std::string& logCommType = {});
+    // Serving a session (from its start to Recycle).
+    bool InUse() const { return inUse_; }
+
     // Opens the line: "Direct to COM" and a number opens that serial port and
     // starts the link; any other name is a modem that dials `dialStr` (the link
     // starts when it connects). EAlreadyOpen when the modem is in use by another
@@ -102,6 +112,14 @@ public:
     const std::string& PortName() const { return portName_; }
     const TCommLogRow& LogRow() const { return log_; }
     bool Direct() const { return direct_; }
+    // Raises the window and gives it the focus.
+    void BringToFront();
+    // Wholly under another "Communicate" window shown after it or raised since:
+    // it neither paints nor lays out its memo until it is uncovered.
+    bool Covered() const;
+    // No longer covered: the memo takes its pending lines and the window paints.
+    void Uncovered();
+
     // A signal light's colour: off, lit (yellow), or lit "ERROR" (red).
     static QColor LightOffColor() { return QColor(64, 64, 64); }
     QColor LightColor(const char* name) const;
@@ -115,12 +133,22 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    // The platform window's exposure of a covered window: painted once it comes up.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     // Repaints at most every kPaintMs: a busy session changes its memo and lights
     // many times a second, and 128 windows painting each change would hold the
     // one thread the sessions run on.
     bool event(QEvent* e) override;
 
 private:
+    void Begin(const std::string& logCommType);
+    void ShutDown();
+    // A wait of the current session: dropped when the window serves another one meanwhile.
+    void After(int ms, std::function<void()> then);
     void FormCreate(const std::string& logCommType);
     void OpenDirect(const std::string& portName);
     void OpenModem(const std::string& portName, const std::string& dialStr);
@@ -144,7 +172,9 @@ private:
     QPointer<QObject> comCtrl_;
     int slot_ = 0;
     uint8_t commType_ = 0;
-    tMachine& machine_; // the session's; the link works on it
+    tMachine* machine_;  // the session's; the link works on it
+    int generation_ = 0; // raised for each session the window serves
+    bool inUse_ = false;
     TProgressLineList lines_;
     TCommLogRow log_;
 
@@ -174,6 +204,7 @@ private:
     QElapsedTimer lastPaint_;
     QTimer* paintTimer_ = nullptr;
     bool paintDue_ = false;
+    bool exposeWatched_ = false;
     struct TLight {
         QWidget* label;
         QTimer* off;

@@ -116,6 +116,12 @@ TEST_F(HistoryTest, PendingIdsRestartWhenTheQueueEmptiesAndHistoryIdsCountFromZe
     EXPECT_EQ(HistoryIds(), (std::vector<std::string>{"000000", "000001", "000002"}));
     EXPECT_EQ(Queue("REG1", "PORT1"), "000001");
     EXPECT_EQ(codes, (std::vector<int>{2, 2, 2}));
+    // The highest history id deleted is given again: the next id follows the file's highest.
+    History().DeleteHistoryEvent("000002");
+    std::unique_ptr<tHistoryEvent> next = History().GetPendingEvent("000001");
+    ASSERT_TRUE(next);
+    History().Finish(*next, HisSuccessful, HisCallbackSuccess);
+    EXPECT_EQ(HistoryIds(), (std::vector<std::string>{"000000", "000001", "000002"}));
     EXPECT_EQ(FormatEventId(1234567), "1234567");
     EXPECT_EQ(FormatEventId(-42), "000042");
 }
@@ -494,6 +500,32 @@ TEST_F(HistoryTest, UnreadablePendingRecordsAreDeleted) {
     EXPECT_EQ(PendingIds(), (std::vector<std::string>{"000001", "000003"}));
     EXPECT_EQ(History().PendingFile().RecordCount(), 2);
     EXPECT_EQ(History().GetPendingEvent(bad), nullptr);
+}
+
+// The running event's record is never read back to be written: one that went
+// bad is written over by the event's next update and moved by its end.
+TEST_F(HistoryTest, ARunningEventsUnreadableRecordIsWrittenOverAndMoved) {
+    const std::string id = Queue("REG1", "PORT1");
+    std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(id);
+    ASSERT_TRUE(e);
+    tPendingFile& pending = History().PendingFile();
+    pending.OnBeforeWrite = [](TObjectFile&, TMemoryStream& stream) {
+        stream.LoadFromString("TPF0\x06\x0dtHistoryEvent\x01");
+    };
+    e->Status = HisActive;
+    History().UpdateEvent(*e);
+    pending.OnBeforeWrite = nullptr;
+    e->State = HisPolling;
+    History().UpdateEvent(*e);
+    std::unique_ptr<tHistoryEvent> read = History().GetPendingEvent(id);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->State, HisPolling);
+    History().Finish(*e, HisSuccessful, HisCallbackSuccess);
+    EXPECT_TRUE(PendingIds().empty());
+    EXPECT_TRUE(pending.IsEmpty());
+    std::unique_ptr<tHistoryEvent> moved = History().GetHistoryEvent("000000");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->Status, HisSuccessful);
 }
 
 // An unreadable record at the end of "History" neither loses the next finished

@@ -218,6 +218,23 @@ TEST_F(ObjectDatabaseTest, StoreFindUpdateDelete) {
     ASSERT_TRUE(f.Find());
     EXPECT_EQ(f.CurObject<TTestMachine>().Note, "changed");
 
+    // Seek positions without reading the record: the object looked for stays
+    // current and an update writes it over the record.
+    TTestMachine sought = Machine("A", 1, "sought");
+    f.SetCurObject(&sought);
+    ASSERT_TRUE(f.Seek());
+    EXPECT_EQ(f.CurObject<TTestMachine>().Note, "sought");
+    f.Update();
+    TTestMachine keyA = Machine("A", 0);
+    f.SetCurObject(&keyA);
+    ASSERT_TRUE(f.Find());
+    EXPECT_EQ(f.CurObject<TTestMachine>().Note, "sought");
+    TTestMachine missing = Machine("Z", 0);
+    f.SetCurObject(&missing);
+    EXPECT_FALSE(f.Seek());
+
+    f.SetCurObject(&key);
+    ASSERT_TRUE(f.Find());
     f.Delete();
     EXPECT_EQ(f.RecordCount(), 2);
     ASSERT_TRUE(f.HasCurObject()); // the record the table moved to is loaded

@@ -69,6 +69,41 @@ TEST_F(TableFileSafetyTest, CommitsGoThroughALogSyncedAtCheckpointsAndAClosedTab
     EXPECT_EQ(again->RecordCount(), 20);
 }
 
+// While a retention lasts a closed table's file stays open, and is still given
+// up for the table to be deleted or created again; when it ends the file closes
+// and is one file.
+TEST_F(TableFileSafetyTest, ARetainedFileStaysOpenUntilTheRetentionEndsAndYieldsToDeleteAndCreate) {
+    const fs::path file = dataDir / "Names.DB";
+    {
+        TRetainTableFiles retain;
+        auto t = namesTable();
+        add(*t, 1, "a");
+        t->Close();
+        EXPECT_TRUE(db::TableFile::IsOpenHere(file));
+        t->Open();
+        EXPECT_EQ(t->RecordCount(), 1);
+        t->Close();
+        t->DeleteTable();
+        EXPECT_FALSE(fs::exists(file));
+        auto again = namesTable();
+        EXPECT_EQ(again->RecordCount(), 0);
+        add(*again, 2, "b");
+        again->Close();
+        EXPECT_TRUE(db::TableFile::IsOpenHere(file));
+        auto over = namesTable(); // created over the retained file
+        add(*over, 3, "c");
+        over->Close();
+        EXPECT_TRUE(db::TableFile::IsOpenHere(file));
+    }
+    EXPECT_FALSE(db::TableFile::IsOpenHere(file));
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(fs::exists(dataDir / (std::string("Names.DB") + suffix))) << suffix;
+    auto last = table("Names.DB");
+    last->Open();
+    EXPECT_EQ(last->RecordCount(), 1);
+    EXPECT_EQ(last->FieldByName("Name").AsString(), "c");
+}
+
 TEST_F(TableFileSafetyTest, ACopyTakenWhileTheTableIsOpenHoldsEveryCommittedRowInOneFile) {
     auto t = namesTable();
     for (int i = 1; i <= 50; ++i)
@@ -77,6 +112,27 @@ TEST_F(TableFileSafetyTest, ACopyTakenWhileTheTableIsOpenHoldsEveryCommittedRowI
     fs::create_directories(copy.parent_path());
     CopyTableFile(dataDir / "Names.DB", copy);
     add(*t, 51, "later");
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(fs::exists(copy.string() + suffix)) << suffix;
+    // A rollback-journal file as it lies: format bytes 1 and 1, whole, read by any reader.
+    const std::string header = bytesOf(copy).substr(18, 2);
+    EXPECT_EQ(header, std::string("\x01\x01", 2));
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        auto one = [&](const char* sql) {
+            sqlite3_stmt* st = nullptr;
+            std::string v;
+            if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+            return v;
+        };
+        EXPECT_EQ(one("PRAGMA journal_mode"), "delete");
+        EXPECT_EQ(one("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(one("SELECT count(*) FROM data"), "50");
+        sqlite3_close(raw);
+    }
     for (const char* suffix : {"-wal", "-shm", "-journal"})
         EXPECT_FALSE(fs::exists(copy.string() + suffix)) << suffix;
     TTable c;

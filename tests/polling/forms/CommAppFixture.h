@@ -147,8 +147,12 @@ protected:
     }
 
     // Runs the loop until no session is left and nothing is pending.
+    // The sessions released are freed (and their windows hidden) before it returns.
     bool RunToEnd(int capMs = 20000) {
-        return RunUntil([&] { return ctrl->Count() == 0 && History().GetPendingList().empty(); }, capMs);
+        const bool ended =
+            RunUntil([&] { return ctrl->Count() == 0 && History().GetPendingList().empty(); }, capMs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ended;
     }
 
     // Finished events in history order: "<machine>/<status>/<state>".

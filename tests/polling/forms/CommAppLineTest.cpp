@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -217,6 +218,68 @@ TEST_F(CommAppLineTest, WindowsOfFourPortsOpenAtThreePlaces) {
     EXPECT_LT(x[2], x[1]);
     EXPECT_EQ(x[1] - x[2], 234);
     EXPECT_EQ(x[2] - x[0], 234);
+    for (const auto& w : windows)
+        w->CloseLink(MpmCancelled);
+    for (const char* port : {"P1", "P2", "P3", "P4"})
+        History().SetPortActive(port, false);
+}
+
+// Windows at one place lie one on the other: the one underneath paints nothing
+// and lays out no memo text until it comes up again, and then shows every line
+// it was given meanwhile and paints.
+TEST_F(CommAppLineTest, AWindowUnderAnotherCatchesUpWhenItComesUp) {
+    std::vector<std::unique_ptr<tMachine>> machines;
+    std::vector<std::unique_ptr<TfrmCommunicate>> windows;
+    for (const char* port : {"P1", "P2", "P3", "P4"})
+        History().SetPortActive(port, true);
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } painted[4];
+    int slot = 0;
+    for (const char* port : {"P1", "P2", "P3", "P4"}) {
+        auto m = std::make_unique<tMachine>();
+        m->MachineId = std::string("M") + port;
+        m->CommPort = port;
+        windows.push_back(std::make_unique<TfrmCommunicate>(nullptr, 9, *m, ++slot, nullptr));
+        windows.back()->mmoProgress->viewport()->installEventFilter(&painted[slot - 1]);
+        windows.back()->AddStatusLine(std::string("line of ") + port);
+        windows.back()->show();
+        machines.push_back(std::move(m));
+    }
+    // P1 and P4 share a place, P4 shown last.
+    EXPECT_EQ(std::vector<bool>({windows[0]->Covered(), windows[1]->Covered(), windows[2]->Covered(),
+                                 windows[3]->Covered()}),
+              std::vector<bool>({true, false, false, false}));
+    // The windows on top paint, their lines in them, on the screen too.
+    ASSERT_TRUE(RunUntil(
+        [&] { return painted[1].paints > 0 && painted[2].paints > 0 && painted[3].paints > 0; }, 5000));
+    ASSERT_TRUE(
+        RunUntil([&] { return windows[3]->mmoProgress->toPlainText().endsWith("line of P4"); }, 5000));
+    if (const char* shots = std::getenv("ECRPOLL_SHOTS"))
+        if (QScreen* screen = windows[3]->screen())
+            screen->grabWindow(windows[3]->winId())
+                .save(
+                    QString::fromStdString((std::filesystem::path(shots) / "CommunicateOnTop.png").string()));
+    TfrmCommunicate& under = *windows[0];
+    under.AddStatusLine("added while covered");
+    under.AppendToLast(" and extended");
+    PaintCount& counter = painted[0];
+    counter.paints = 0;
+    windows[0]->BringToFront();
+    EXPECT_FALSE(windows[0]->Covered());
+    EXPECT_TRUE(windows[3]->Covered());
+    EXPECT_TRUE(RunUntil(
+        [&] { return under.mmoProgress->toPlainText().endsWith("added while covered and extended"); }, 5000));
+    EXPECT_TRUE(RunUntil([&] { return counter.paints > 0; }, 5000));
+    // Closing the upper window uncovers the one beneath.
+    windows[0]->hide();
+    EXPECT_FALSE(windows[3]->Covered());
+    for (int i = 0; i < 4; ++i)
+        windows[size_t(i)]->mmoProgress->viewport()->removeEventFilter(&painted[i]);
     for (const auto& w : windows)
         w->CloseLink(MpmCancelled);
     for (const char* port : {"P1", "P2", "P3", "P4"})

@@ -98,6 +98,54 @@ TEST_F(CommAppTest, MemoShowsTheProgressLinesAsTheyStand) {
     ASSERT_TRUE(RunToEnd());
 }
 
+// A slot's window is built once: the slot's next session gets it back emptied,
+// and its title, progress lines and log row are that session's alone.
+TEST_F(CommAppTest, ASlotsWindowServesItsNextSessionWithThatSessionsLinesAlone) {
+    sim::SharpSim& sim = AddSim(7);
+    StoreMachine("REG1", "Direct to COM 7");
+    StoreMachine("REG2", "Direct to COM 7");
+    Queue("REG1", "Direct to COM 7");
+    History().StartNextEvent("Direct to COM 7");
+    ASSERT_EQ(Windows().size(), 1u);
+    QPointer<TfrmCommunicate> first = Windows()[0];
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_TRUE(first) << "the slot's window was freed with its session";
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(first->Lines().empty());
+    for (const char* light : {"TXD", "RXD", "CTS", "DSR", "DCD", "ERROR"})
+        EXPECT_EQ(first->LightColor(light), TfrmCommunicate::LightOffColor()) << light;
+
+    sim.setSilent(true); // the second session keeps asking: its window stays open
+    Queue("REG2", "Direct to COM 7");
+    History().StartNextEvent("Direct to COM 7");
+    ASSERT_EQ(Windows().size(), 1u);
+    TfrmCommunicate* second = Windows()[0];
+    EXPECT_EQ(second, first.data());
+    EXPECT_EQ(second->windowTitle().toStdString(), "Communicating with: REG2");
+    for (const std::string& line : second->Lines())
+        EXPECT_EQ(line.find("Terminating Communications"), std::string::npos) << line;
+    ASSERT_TRUE(RunUntil([&] { return second->mmoProgress->toPlainText().contains("Using Direct to COM 7"); },
+                         20000));
+    EXPECT_EQ(second->mmoProgress->toPlainText().count("Initiating Communications"), 1);
+    EXPECT_FALSE(second->mmoProgress->toPlainText().contains("Terminating Communications"));
+    ui::test::ShowAndShoot(second, "CommunicateReused");
+    second->btnCancel->click();
+    ASSERT_TRUE(RunToEnd());
+
+    EXPECT_EQ(Finished(), (std::vector<std::string>{"REG1/8/2", "REG2/3/1"}));
+    const auto rows = LogRows();
+    ASSERT_EQ(rows.size(), 2u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].at("MachineID"), i == 0 ? "REG1" : "REG2");
+        const std::vector<std::string> log = SplitLogLines(rows[i].at("LogEntry"));
+        for (const char* text : {"Initiating Communications", "Terminating Communications"})
+            EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                    [&](const std::string& l) { return l.find(text) != std::string::npos; }),
+                      1)
+                << rows[i].at("MachineID") << ": " << text;
+    }
+}
+
 TEST_F(CommAppTest, MonitorSettingPortTrueLeavesTheLineLogUnwritten) {
     OpenSettings("COMM_MONITOR")->WriteBoolean("PORT", true);
     AddSim(7);
