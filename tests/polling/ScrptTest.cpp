@@ -204,8 +204,9 @@ TEST(ScriptBandLayout, GrowsPerActionAndCutsOffWhereThePageEnds) {
         EXPECT_EQ(l.BandHeight, c.band);
         EXPECT_EQ(l.MemoHeight, c.memo);
         ASSERT_EQ(l.Lines.size(), c.lines);
-        if (c.lines)
+        if (c.lines) {
             EXPECT_EQ(l.Lines.back() == "More Events Not Listed.", c.cut);
+        }
     }
 }
 
