@@ -1,19 +1,51 @@
 #include "platform/comm/LineLog.h"
 
 #include <QAbstractEventDispatcher>
-#include <QTime>
 #include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 namespace ecr {
+
+namespace {
+
+// "hh:nn:ss.zzz " of the local time now. The local hour and minute are looked up once a
+// second: a lookup of the local time reads the zone each time, a line's stamp must not.
+void LocalStamp(char (&stamp)[14]) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    thread_local time_t second = -1;
+    thread_local std::tm local{};
+    if (now.tv_sec != second) {
+        ::localtime_r(&now.tv_sec, &local);
+        second = now.tv_sec;
+    }
+    const int ms = static_cast<int>(now.tv_nsec / 1000000);
+    const int parts[] = {local.tm_hour, local.tm_min, local.tm_sec};
+    char *p = stamp;
+    for (int part : parts) {
+        *p++ = static_cast<char>('0' + part / 10 % 10);
+        *p++ = static_cast<char>('0' + part % 10);
+        *p++ = ':';
+    }
+    p[-1] = '.';
+    *p++ = static_cast<char>('0' + ms / 100);
+    *p++ = static_cast<char>('0' + ms / 10 % 10);
+    *p++ = static_cast<char>('0' + ms % 10);
+    *p++ = ' ';
+    *p = '\0';
+}
+
+} // namespace
+
+TLineLog::TLineLog() = default;
 
 TLineLog::~TLineLog() {
     Flush();
@@ -37,9 +69,8 @@ void TLineLog::CloseFile() const {
 void TLineLog::Write(const std::string &text) const {
     if (fileName_.empty())
         return;
-    const QTime now = QTime::currentTime();
-    char stamp[16];
-    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d ", now.hour(), now.minute(), now.second(), now.msec());
+    char stamp[14];
+    LocalStamp(stamp);
     if (hold_.count() <= 0) {
         WriteOut(stamp + text + '\n');
         return;

@@ -19,7 +19,7 @@ namespace ecr {
 // at most the lines of the last hold time; the file is whole once Flush returns.
 class TLineLog {
 public:
-    TLineLog() = default;
+    TLineLog();
     TLineLog(const TLineLog &) = delete;
     TLineLog &operator=(const TLineLog &) = delete;
     ~TLineLog();
