@@ -102,15 +102,10 @@ TPendingEntry EntryOf(const tHistoryEvent& e, std::shared_ptr<tEventOptions> opt
     return {e.HisEvId, std::move(options), e.Mode, e.MachId, e.DefRetryCount};
 }
 
-// Deletes the positioned record; a following record that cannot be read does
-// not undo the delete.
+// Deletes the positioned record, reading no other: the file is left without a
+// current object.
 void DeletePositioned(tHistoryEventFile& file) {
-    try {
-        file.Delete();
-    } catch (const EDBEngineError&) {
-        throw;
-    } catch (const Exception&) {
-    }
+    file.DeleteOnly();
 }
 
 

@@ -156,14 +156,19 @@ std::vector<std::string> StoredMachineKeys(const tMachineFile& file) {
 }
 
 // Positions the file on the record with this id; true when found.
-bool Locate(tMachineFile& file, const std::string& id) {
+bool Locate(tMachineFile& file, const std::string& id, bool read = true) {
     if (file.IsEmpty())
         return false;
     file.SetIndexName(kMachineIndex);
     tMachine probe;
     probe.MachineId = id;
     file.SetCurObject(&probe);
-    return file.Find();
+    return read ? file.Find() : file.Seek();
+}
+
+// Positions the file on the record with this id without reading it.
+bool SeekMachine(tMachineFile& file, const std::string& id) {
+    return Locate(file, id, false);
 }
 
 } // namespace
@@ -213,7 +218,9 @@ bool tMachine::DoMaint(int mode, const std::vector<std::string>& idsInUse) {
 void tMachine::Update() {
     TMachineBusyLock lock;
     tMachineFile& file = OpenMachineFile();
-    if (!Locate(file, MachineId) || file.CurObject<tMachine>().MachineId != MachineId)
+    // Found by its key alone: the record is rewritten whole, so it is not read.
+    if (!SeekMachine(file, MachineId) ||
+        file.StoredKeyText(kMachineIndex) != file.FieldByName(kMachineIndex).AsString())
         throw EMachineNotFound("Machine " + MachineId + " does not exist");
     CheckModelWritable(MachineId, *this);
     file.SetCurObject(this);

@@ -242,6 +242,10 @@ void TBdeOdbDriver::DoReadObject(int32_t handle, TMemoryStream& stream) {
     stream.LoadFromString(BdeTable(handle).Table().FieldByName(kObjectColumn).AsBytes());
 }
 
+std::string TBdeOdbDriver::DoReadKeyText(int32_t handle, const std::string& field) {
+    return BdeTable(handle).Table().FieldByName(field).AsString();
+}
+
 bool TBdeOdbDriver::DoNext(int32_t handle) {
     TTable& t = BdeTable(handle).Table();
     t.Next();

@@ -53,6 +53,7 @@ protected:
     std::string DoGetIndexName(int32_t handle) override;
     void DoSetIndexName(int32_t handle, const std::string& name) override;
     void DoReadObject(int32_t handle, TMemoryStream& stream) override;
+    std::string DoReadKeyText(int32_t handle, const std::string& field) override;
     bool DoNext(int32_t handle) override;
     bool DoPrior(int32_t handle) override;
     bool DoFirst(int32_t handle) override;

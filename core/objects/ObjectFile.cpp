@@ -326,6 +326,14 @@ void TObjectFile::Update() {
     DoAfterUpdate();
 }
 
+void TObjectFile::DeleteOnly() {
+    RequireCurrent();
+    DoBeforeDelete();
+    Driver().DeleteRecord(handle_);
+    current_.reset();
+    DoAfterDelete();
+}
+
 void TObjectFile::Delete() {
     RequireCurrent();
     DoBeforeDelete();

@@ -54,11 +54,15 @@ public:
 
     void Insert();
     void Update();
-    void Delete();
+    void Delete();     // the next record becomes the current object
+    void DeleteOnly(); // the file is left without a current object: the next record is not read
     bool Find();
     // Find without reading the record found: the file is positioned on it and the
     // current object stays the one whose keys were looked for (to update or delete it).
     bool Seek();
+    // The stored text of key field `name` of the record the file is on, its object
+    // not read (to tell a found key from the probe's, e.g. in letter case).
+    std::string StoredKeyText(const std::string& name) { return Driver().ReadKeyText(handle_, name); }
     bool First();
     bool Last();
     bool Next();

@@ -125,6 +125,10 @@ void TOdbDriver::ReadObject(int32_t handle, TMemoryStream& stream) {
     RequireOpen();
     DoReadObject(handle, stream);
 }
+std::string TOdbDriver::ReadKeyText(int32_t handle, const std::string& field) {
+    RequireOpen();
+    return DoReadKeyText(handle, field);
+}
 bool TOdbDriver::LockRecord(int32_t handle) {
     RequireOpen();
     return DoLockRecord(handle);

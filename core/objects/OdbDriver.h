@@ -65,6 +65,8 @@ public:
     std::string GetIndexName(int32_t handle);
     void SetIndexName(int32_t handle, const std::string& name);
     void ReadObject(int32_t handle, TMemoryStream& stream);
+    // The stored text of a key field of the current record, its object not read.
+    std::string ReadKeyText(int32_t handle, const std::string& field);
     bool LockRecord(int32_t handle);
     void UnlockRecord(int32_t handle);
     bool Next(int32_t handle);
@@ -109,6 +111,7 @@ protected:
     virtual std::string DoGetIndexName(int32_t handle) = 0;
     virtual void DoSetIndexName(int32_t handle, const std::string& name) = 0;
     virtual void DoReadObject(int32_t handle, TMemoryStream& stream) = 0;
+    virtual std::string DoReadKeyText(int32_t handle, const std::string& field) = 0;
     virtual bool DoLockRecord(int32_t handle);
     virtual void DoUnlockRecord(int32_t handle);
     virtual bool DoNext(int32_t handle) = 0;

@@ -79,6 +79,8 @@ TComPort::TComPort(QObject *parent) : QObject(parent), serial_(std::make_unique<
     trace_.setFileName("APRO.TRC");
     log_.setMaxSize(kDefaultLogSize);
     trace_.setMaxSize(kDefaultLogSize);
+    log_.setHoldTime(kLogHoldTime);
+    trace_.setHoldTime(kLogHoldTime);
     connect(serial_.get(), &QSerialPort::readyRead, this, [this] { OnReadyRead(); });
     connect(serial_.get(), &QSerialPort::errorOccurred, this,
             [this](QSerialPort::SerialPortError e) { OnSerialError(static_cast<int>(e)); });
@@ -270,6 +272,8 @@ void TComPort::Close() {
     if (!isOpen())
         return;
     WriteLog("Close");
+    log_.Flush(); // the session's lines are all in the files once the line is closed
+    trace_.Flush();
     serial_->close();
     serial_->clearError();
     queue_.clear();

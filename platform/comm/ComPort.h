@@ -155,6 +155,8 @@ public:
     void setTraceSize(std::uintmax_t bytes) { trace_.setMaxSize(bytes); }
     std::uintmax_t traceSize() const { return trace_.maxSize(); }
     static constexpr std::uintmax_t kDefaultLogSize = 65500; // bytes; 0 = no limit
+    // The log and trace lines of this long are written together (see TLineLog).
+    static constexpr std::chrono::milliseconds kLogHoldTime{100};
     // Writes a text line into the line log (when open and logging).
     void AddStringToLog(const std::string &text);
 

@@ -1,25 +1,62 @@
 #include "platform/comm/LineLog.h"
 
-#include <QTime>
+#include <QAbstractEventDispatcher>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 namespace ecr {
 
+namespace {
+
+// "hh:nn:ss.zzz " of the local time now. The local hour and minute are looked up once a
+// second: a lookup of the local time reads the zone each time, a line's stamp must not.
+void LocalStamp(char (&stamp)[14]) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    thread_local time_t second = -1;
+    thread_local std::tm local{};
+    if (now.tv_sec != second) {
+        ::localtime_r(&now.tv_sec, &local);
+        second = now.tv_sec;
+    }
+    const int ms = static_cast<int>(now.tv_nsec / 1000000);
+    const int parts[] = {local.tm_hour, local.tm_min, local.tm_sec};
+    char *p = stamp;
+    for (int part : parts) {
+        *p++ = static_cast<char>('0' + part / 10 % 10);
+        *p++ = static_cast<char>('0' + part % 10);
+        *p++ = ':';
+    }
+    p[-1] = '.';
+    *p++ = static_cast<char>('0' + ms / 100);
+    *p++ = static_cast<char>('0' + ms / 10 % 10);
+    *p++ = static_cast<char>('0' + ms % 10);
+    *p++ = ' ';
+    *p = '\0';
+}
+
+} // namespace
+
+TLineLog::TLineLog() = default;
+
 TLineLog::~TLineLog() {
+    Flush();
     CloseFile();
 }
 
 void TLineLog::setFileName(const std::filesystem::path &name) {
-    if (name != fileName_)
+    if (name != fileName_) {
+        Flush();
         CloseFile();
+    }
     fileName_ = name;
 }
 
@@ -32,7 +69,45 @@ void TLineLog::CloseFile() const {
 void TLineLog::Write(const std::string &text) const {
     if (fileName_.empty())
         return;
-    // One look at the file a line: removed under us (start a new file) and its size.
+    char stamp[14];
+    LocalStamp(stamp);
+    if (hold_.count() <= 0) {
+        WriteOut(stamp + text + '\n');
+        return;
+    }
+    const auto since = std::chrono::steady_clock::now();
+    if (held_.empty()) {
+        heldSince_ = since;
+        // The timer writes the lines when the line goes quiet; a thread without an
+        // event loop has them written by a later line, Flush or the close.
+        if (QAbstractEventDispatcher::instance()) {
+            if (!timer_) {
+                timer_ = std::make_unique<QTimer>();
+                timer_->setSingleShot(true);
+                QObject::connect(timer_.get(), &QTimer::timeout, [this] { Flush(); });
+            }
+            timer_->start(hold_);
+        }
+    }
+    held_ += stamp;
+    held_ += text;
+    held_ += '\n';
+    if (held_.size() >= kHeldBytes || since - heldSince_ >= hold_)
+        Flush();
+}
+
+void TLineLog::Flush() const {
+    if (timer_)
+        timer_->stop();
+    if (held_.empty())
+        return;
+    std::string bytes;
+    bytes.swap(held_);
+    WriteOut(bytes);
+}
+
+void TLineLog::WriteOut(const std::string &bytes) const {
+    // One look at the file a write: removed under us (start a new file) and its size.
     struct stat st {};
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || st.st_nlink == 0)) {
         CloseFile();
@@ -45,17 +120,10 @@ void TLineLog::Write(const std::string &text) const {
             return;
         if ((st.st_mode & 077) != 0)
             ::fchmod(fd_, st.st_mode & 0700); // a log left readable by an older run
-
     }
-    const QTime now = QTime::currentTime();
-    char stamp[16];
-    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d ", now.hour(), now.minute(), now.second(), now.msec());
-    std::string line = stamp;
-    line += text;
-    line += '\n';
-    if (::write(fd_, line.data(), line.size()) < 0)
+    if (::write(fd_, bytes.data(), bytes.size()) < 0)
         return;
-    if (maxSize_ > 0 && static_cast<std::uintmax_t>(st.st_size) + line.size() > maxSize_)
+    if (maxSize_ > 0 && static_cast<std::uintmax_t>(st.st_size) + bytes.size() > maxSize_)
         Trim();
 }
 

@@ -1,16 +1,25 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+class QTimer;
 
 namespace ecr {
 
 // A text file of timestamped lines kept to a maximum size: when a line takes the file
 // over the limit, the file keeps only its newest half (cut at a line boundary), so a
 // long session never fills the disk and the latest traffic is always there.
+//
+// With a hold time the lines are kept in memory and written together: when the first
+// held line is that old (a timer of the thread's event loop, or the next line), when
+// they pass kHeldBytes, on Flush and when the log is closed or renamed. A crash loses
+// at most the lines of the last hold time; the file is whole once Flush returns.
 class TLineLog {
 public:
-    TLineLog() = default;
+    TLineLog();
     TLineLog(const TLineLog &) = delete;
     TLineLog &operator=(const TLineLog &) = delete;
     ~TLineLog();
@@ -19,12 +28,17 @@ public:
     const std::filesystem::path &fileName() const { return fileName_; }
     void setMaxSize(std::uintmax_t bytes) { maxSize_ = bytes; }
     std::uintmax_t maxSize() const { return maxSize_; } // 0 = no limit
+    void setHoldTime(std::chrono::milliseconds hold) { hold_ = hold; } // 0 = each line at once
+    static constexpr std::size_t kHeldBytes = 8192;
 
     // Appends "hh:nn:ss.zzz " + text + a line end. Errors of the file are ignored: a log
     // must never stop the line.
     void Write(const std::string &text) const;
+    // Writes the held lines.
+    void Flush() const;
 
 private:
+    void WriteOut(const std::string &bytes) const;
     void Trim() const;
     void CloseFile() const;
 
@@ -33,6 +47,10 @@ private:
     // Kept open for appending between lines (one write a line); reopened when the
     // name changes or the file was removed.
     mutable int fd_ = -1;
+    std::chrono::milliseconds hold_{0};
+    mutable std::string held_;
+    mutable std::chrono::steady_clock::time_point heldSince_;
+    mutable std::unique_ptr<QTimer> timer_; // made on the first held line
 };
 
 } // namespace ecr

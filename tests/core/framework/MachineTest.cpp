@@ -317,9 +317,22 @@ TEST_F(MachineTest, UpdateStoresAndRefreshesTheCache) {
     m->CommPort = "Modem 1";
     m->Update();
     EXPECT_EQ(GetMachine("M1")->CommPort, "Modem 1");
-    EXPECT_EQ(*count, 1) << "Update finds the record; the next fetch answers from the cache";
+    EXPECT_EQ(*count, 0) << "Update finds the record by its key without reading it; the next fetch answers "
+                            "from the cache";
     ClearMachineCache();
     EXPECT_EQ(GetMachine("M1")->CommPort, "Modem 1");
+}
+
+// The key keeps the id's first 31 characters: a longer id is found by them.
+TEST_F(MachineTest, UpdateOfAMachineWhoseIdIsLongerThanTheKey) {
+    const std::string id = std::string(31, 'L') + "-TAIL";
+    Store(*NewMachine(id));
+    std::unique_ptr<tMachine> m = GetMachine(id);
+    ASSERT_NE(m, nullptr);
+    m->StoreNumber = 77;
+    m->Update();
+    ClearMachineCache();
+    EXPECT_EQ(GetMachine(id)->StoreNumber, 77);
 }
 
 TEST_F(MachineTest, UpdateOfAMachineNotStoredIsAnError) {

@@ -260,6 +260,31 @@ TEST_F(ObjectDatabaseTest, DeletingTheLastRecordClearsTheCurrentObject) {
     EXPECT_THROW(f.Delete(), EOdbObjectFileNotPositioned);
 }
 
+// DeleteOnly removes the positioned record and reads no other; the stored key of the
+// record the file is on is read without its object.
+TEST_F(ObjectDatabaseTest, DeleteOnlyAndStoredKeyTextReadNoObject) {
+    auto db = OpenDb();
+    TTestMachineFile f(*db);
+    OpenOrCreate(f);
+    InsertAll(f, {Machine("A", 1), Machine("B", 2), Machine("C", 3)});
+    int reads = 0;
+    f.OnAfterRead = [&](TObjectFile&, TMemoryStream&) { ++reads; };
+    TTestMachine key = Machine("B", 0);
+    f.SetCurObject(&key);
+    ASSERT_TRUE(f.Seek());
+    EXPECT_EQ(f.StoredKeyText("MachineId"), "B");
+    f.DeleteOnly();
+    EXPECT_EQ(reads, 0);
+    EXPECT_FALSE(f.HasCurObject());
+    EXPECT_THROW(f.DeleteOnly(), EOdbObjectFileNotPositioned);
+    EXPECT_EQ(f.RecordCount(), 2);
+    for (const char* id : {"A", "B", "C"}) {
+        TTestMachine probe = Machine(id, 0);
+        f.SetCurObject(&probe);
+        EXPECT_EQ(f.Find(), std::string(id) != "B") << id;
+    }
+}
+
 TEST_F(ObjectDatabaseTest, StringKeysKeepSizeMinusOneCharacters) {
     TOdbField f("MachineId", okString, 32);
     f.SetAsString(std::string(40, 'x') + "tail");

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -318,6 +319,40 @@ TEST_F(ComPortTest, LineLogSwitchedOffWritesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(root / "APRO.TRC"));
 }
 
+// The lines are written a batch at a time: every one is in the files, in order, once
+// the line is closed, and a held line reaches the file when the line goes quiet.
+TEST_F(ComPortTest, LineLogAndTraceHoldEveryLineOnceTheLineIsClosed) {
+    port.setLogging(true);
+    port.setLogName(root / "APRO.LOG");
+    port.setTracing(true);
+    port.setTraceName(root / "APRO.TRC");
+    OpenOnPty();
+    const int lines = 2000; // past the bytes held at once
+    for (int i = 0; i < lines; ++i)
+        port.AddStringToLog("entry " + std::to_string(i));
+    port.PutString("end");
+    port.Close();
+    const std::string log = ReadFileBytes(root / "APRO.LOG");
+    std::size_t at = log.find(" Open ");
+    ASSERT_NE(at, std::string::npos) << log;
+    for (const std::string &text : {std::string("entry 0"), std::string("entry 1999"),
+                                    std::string("Out  65 6E 64"), std::string("Close")}) {
+        at = log.find(" " + text + "\n", at);
+        EXPECT_NE(at, std::string::npos) << text;
+    }
+    int entries = 0;
+    for (std::size_t p = log.find(" entry "); p != std::string::npos; p = log.find(" entry ", p + 1))
+        ++entries;
+    EXPECT_EQ(entries, lines);
+    EXPECT_NE(ReadFileBytes(root / "APRO.TRC").find("Out: end\n"), std::string::npos);
+
+    OpenOnPty();
+    port.AddStringToLog("quiet");
+    EXPECT_TRUE(
+        RunUntil([&] { return ReadFileBytes(root / "APRO.LOG").find(" quiet\n") != std::string::npos; }));
+    port.Close();
+}
+
 TEST_F(ComPortTest, LineLogStaysWithinItsSizeAndKeepsTheNewest) {
     port.setLogging(true);
     port.setLogName(root / "APRO.LOG");
@@ -325,6 +360,7 @@ TEST_F(ComPortTest, LineLogStaysWithinItsSizeAndKeepsTheNewest) {
     OpenOnPty();
     for (int i = 0; i < 300; ++i)
         port.AddStringToLog("entry " + std::to_string(i));
+    port.Close();
     const std::string log = ReadFileBytes(root / "APRO.LOG");
     EXPECT_LE(log.size(), 1000u);
     EXPECT_NE(log.find(" entry 299\n"), std::string::npos);
