@@ -213,13 +213,14 @@ bool TQrEcrRpt::PresentPoll(int pollId, bool preview) {
         ShowMessage("No Data Available");
         return false;
     }
-    // A column caption wider than its column ("Employee Number") wraps within it: the header band
-    // holds two lines.
+    // A column caption wider than its column ("Employee Number") wraps within it, clear of the next
+    // column: the header band holds two lines.
     for (const std::unique_ptr<TQrControl>& c : ColumnHeaderBand1->Controls())
         if (auto* caption = dynamic_cast<TQrLabel*>(c.get());
-            caption && QrTextWidth(caption->Font, caption->Caption) > caption->Width) {
+            caption && !caption->WordWrap && QrTextWidth(caption->Font, caption->Caption) > caption->Width) {
             caption->WordWrap = true;
             caption->AutoStretch = true;
+            caption->Width -= QrPx(6);
         }
     return preview ? Preview() : Print();
 }
