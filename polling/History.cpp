@@ -90,7 +90,7 @@ void StepOn(tHistoryEventFile& file) {
 // Positions `file` on the record of `event`'s id without reading it; the event
 // (a copy) becomes the file's current object, to be written over the record or
 // to delete it. Its action's machine is read through the caller's cache.
-bool Position(tHistoryEventFile& file, const tHistoryEvent& event) {
+bool SeekUnread(tHistoryEventFile& file, const tHistoryEvent& event) {
     if (file.IsEmpty())
         return false;
     file.SetIndexName(kIndex);
@@ -100,12 +100,6 @@ bool Position(tHistoryEventFile& file, const tHistoryEvent& event) {
 
 TPendingEntry EntryOf(const tHistoryEvent& e, std::shared_ptr<tEventOptions> options) {
     return {e.HisEvId, std::move(options), e.Mode, e.MachId, e.DefRetryCount};
-}
-
-// Deletes the positioned record, reading no other: the file is left without a
-// current object.
-void DeletePositioned(tHistoryEventFile& file) {
-    file.DeleteOnly();
 }
 
 
@@ -582,7 +576,7 @@ tHistory::tHistory() {
             } catch (const EDBEngineError&) {
                 throw;
             } catch (const Exception&) {
-                DeletePositioned(file); // the record cannot be read: it goes
+                file.DeleteOnly(); // the record cannot be read: it goes
                 file.SetCurObject(nullptr);
                 std::erase_if(pending_, [&](const TPendingEntry& p) { return p.HisEvId == id; });
             }
@@ -712,7 +706,7 @@ std::unique_ptr<tHistoryEvent> tHistory::GetPendingEvent(const std::string& id) 
         throw;
     } catch (const Exception&) {
         // The record cannot be read: it goes.
-        DeletePositioned(file);
+        file.DeleteOnly();
         return nullptr;
     }
 }
@@ -725,7 +719,7 @@ void tHistory::UpdateEvent(tHistoryEvent& event) {
     Lock lock(*this);
     TActnMachineCache machines; // the copy written shares its machine
     tPendingFile& file = PendingFile();
-    if (!Position(file, event))
+    if (!SeekUnread(file, event))
         return;
     file.Update();
     NoteSummary(event);
@@ -746,14 +740,14 @@ void tHistory::RemovePending(const tHistoryEvent& event) {
     probe.HisEvId = id;
     bool found = false;
     try {
-        found = Position(file, probe); // a record that cannot be read is found all the same
+        found = SeekUnread(file, probe); // a record that cannot be read is found all the same
     } catch (const EDBEngineError&) {
         throw;
     } catch (const Exception&) {
         found = true;
     }
     if (found)
-        DeletePositioned(file);
+        file.DeleteOnly();
 }
 
 void tHistory::ForgetPending(const std::string& id) {
@@ -770,7 +764,7 @@ void tHistory::MoveToHistory(tHistoryEvent& event) {
         Lock lock(*this);
         tPendingFile& file = PendingFile();
         try {
-            if (Position(file, event))
+            if (SeekUnread(file, event))
                 file.Update();
         } catch (const EDBEngineError&) {
             throw;
@@ -820,7 +814,7 @@ void tHistory::DeleteHistoryEvent(const std::string& id) {
         found = true;
     }
     if (found)
-        DeletePositioned(file);
+        file.DeleteOnly();
 }
 
 void tHistory::Finish(tHistoryEvent& event, int status, int code) {
@@ -1011,7 +1005,7 @@ void tHistory::FailAllPending() {
                 throw;
             } catch (const Exception&) {
                 MoveStep();
-                DeletePositioned(file); // the record cannot be read: it goes
+                file.DeleteOnly(); // the record cannot be read: it goes
                 file.SetCurObject(nullptr);
             }
             if (!found) {
