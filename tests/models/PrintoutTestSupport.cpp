@@ -93,10 +93,6 @@ std::vector<std::string> PrintoutBody(const std::vector<std::string>& lines) {
                             : std::vector<std::string>{};
 }
 
-TDateTime TPrintoutCapture::TWidestClock::Now() const {
-    return EncodeDateTime({2026, 12, 31, 12, 59, 59, 0});
-}
-
 void TPrintoutCapture::StartPrinting(const std::filesystem::path& folder,
                                      std::function<void(TQrEcrRpt&)>& observer) {
     Clock::Install(&clock_);

@@ -7,6 +7,7 @@
 #include "platform/base/DateTime.h"
 #include "platform/print/QrRender.h"
 #include "tests/models/SharpModelTest.h"
+#include "tests/support/FixedClock.h"
 
 #include <filesystem>
 #include <functional>
@@ -61,11 +62,7 @@ protected:
     std::vector<std::string> lines;
 
 private:
-    class TWidestClock : public Clock {
-    public:
-        TDateTime Now() const override;
-    };
-    TWidestClock clock_;
+    test::SettableClock clock_{EncodeDateTime({2026, 12, 31, 12, 59, 59, 0})};
     std::function<void(TQrEcrRpt&)>* observer_ = nullptr;
 };
 

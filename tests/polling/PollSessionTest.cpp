@@ -46,7 +46,7 @@ struct Script {
     std::vector<int> closed;          // CloseLink messages
     std::vector<std::string> reasons; // CloseLink reasons
     int loggedOn = 0;
-    QueueClock* clock = nullptr;
+    test::SettableClock* clock = nullptr;
 };
 
 class FakeWindow : public TCommunicateWindow {

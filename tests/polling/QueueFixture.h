@@ -5,18 +5,12 @@
 #include "tests/core/framework/FrameworkFixture.h"
 
 #include "platform/base/DateTime.h"
+#include "tests/support/FixedClock.h"
 
 #include <memory>
 #include <string>
 
 namespace ecr::test {
-
-// A clock that answers `now` until a test moves it.
-class QueueClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = 45000.5;
-};
 
 class QueueTest : public FrameworkTest {
 protected:
@@ -27,7 +21,7 @@ protected:
     // Stores the machine `id` of the test model on `port`.
     void Store(const std::string& id, const std::string& port);
 
-    QueueClock clock;
+    test::SettableClock clock{45000.5};
     std::unique_ptr<tEcr> model;
 };
 

@@ -2,16 +2,12 @@
 
 namespace ecr::test {
 
-FixedClock::FixedClock(TDateTime t) : now(t) {
+FixedClock::FixedClock(TDateTime t) : SettableClock(t) {
     Clock::Install(this);
 }
 
 FixedClock::~FixedClock() {
     Clock::Install(nullptr);
-}
-
-TDateTime FixedClock::Now() const {
-    return now;
 }
 
 } // namespace ecr::test

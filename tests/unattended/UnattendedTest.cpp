@@ -16,6 +16,7 @@
 #include "shell/schedules/Schedule.h"
 #include "shell/schedules/forms/RunWindow.h"
 #include "shell/schedules/forms/SchedulesShell.h"
+#include "tests/support/FixedClock.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -80,12 +81,6 @@ void RegisterNightModel() {
     RegisterEcrModels(table);
     RegisterQrEcrRptClass<TQrNightReport>("TQrNightReport");
 }
-
-class TestClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = 0;
-};
 
 // A form of the registry that is no window: "Machine Maintenance" giving the
 // machine a new id, as the operator types it.
@@ -297,7 +292,7 @@ protected:
         return {};
     }
 
-    TestClock clock;
+    test::SettableClock clock;
     ScriptedMessages messages; // nothing scripted: any box fails the test
     std::unique_ptr<TMachineSelectContext> machineContext;
     std::unique_ptr<TfmMachSelct> machineList;

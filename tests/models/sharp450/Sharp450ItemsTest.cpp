@@ -5,20 +5,12 @@
 #include "platform/db/Field.h"
 #include "tests/models/sharp450/Sharp450TestSupport.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
 namespace ecr::test {
 namespace {
-
-class TFixedClock : public Clock {
-public:
-    explicit TFixedClock(TDateTime t) : t_(t) {}
-    TDateTime Now() const override { return t_; }
-
-private:
-    TDateTime t_;
-};
 
 const TDateTime kToday = EncodeDate(2026, 12, 17);
 const TDateTime kNow = kToday + EncodeTime(10, 20, 30);
@@ -56,7 +48,7 @@ protected:
         EXPECT_TRUE(t.Locate(keyField, {key}));
         return t.FieldByName("DtModified").AsDateTime();
     }
-    TFixedClock clock_{kNow};
+    SettableClock clock_{kNow};
 };
 
 const TFieldValues kPlu42 = {{"PLU Code", "42"},         {"Dept Num", "3"},       {"Base Quantity", "1"},

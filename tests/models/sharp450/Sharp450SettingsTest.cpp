@@ -1,8 +1,10 @@
 #include "models/sharp450/Sharp450Settings.h"
 #include "platform/base/DateTime.h"
 #include "tests/models/sharp450/Sharp450TestSupport.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace ecr::test {
 namespace {
@@ -126,18 +128,8 @@ TEST_F(Sharp450Settings, ReceivedRecordsFillTheTable) {
     }
 }
 
-class TFixedClock : public Clock {
-public:
-    explicit TFixedClock(TDateTime t) : t_(t) {}
-    TDateTime Now() const override { return t_; }
-
-private:
-    TDateTime t_;
-};
-
 TEST_F(Sharp450Settings, DateAndTimeSendsTheClockUnlessTheTableIsChosen) {
-    TFixedClock clock(EncodeDate(2026, 12, 17) + EncodeTime(2, 20, 30)); // a Thursday
-    Clock::Install(&clock);
+    auto clock = std::make_unique<FixedClock>(EncodeDate(2026, 12, 17) + EncodeTime(2, 20, 30)); // a Thursday
     tEcrPrg& dt = Prg("tEcrPrgSharp450DateTime");
     SetRows(dt, {{{"Year", "7"},
                   {"Month", "3"},
@@ -158,7 +150,7 @@ TEST_F(Sharp450Settings, DateAndTimeSendsTheClockUnlessTheTableIsChosen) {
     dt.InitTable(t);
     EXPECT_EQ(Rows(t, {"Year", "Month", "Day", "Day of Week", "Hour", "Minute", "Computer"}),
               std::vector<std::string>{"26|12|17|4|2|20|0"});
-    Clock::Install(nullptr);
+    clock.reset();
     EXPECT_EQ(Sharp450DayOfWeek(EncodeDate(2026, 12, 13)), 0); // Sunday
     EXPECT_EQ(Sharp450DayOfWeek(EncodeDate(2026, 12, 19)), 6); // Saturday
 }

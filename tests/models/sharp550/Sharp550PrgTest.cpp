@@ -8,17 +8,12 @@
 #include "models/sharp550/Sharp550Totals.h"
 #include "platform/base/DateTime.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
 namespace ecr::test {
 namespace {
-
-class FixedClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = EncodeDate(2026, 3, 14) + EncodeTime(10, 58, 20);
-};
 
 class Sharp550PrgTest : public Sharp550Test {
 protected:
@@ -30,7 +25,7 @@ protected:
         Clock::Install(nullptr);
         Sharp550Test::TearDown();
     }
-    FixedClock clock;
+    test::SettableClock clock{EncodeDate(2026, 3, 14) + EncodeTime(10, 58, 20)};
 };
 
 // Department and PLU widths in register bytes: slot 4 (the descriptor) 12 bytes, 23 bytes in all.

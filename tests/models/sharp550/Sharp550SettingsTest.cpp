@@ -3,6 +3,7 @@
 
 #include "models/sharp550/Sharp550Settings.h"
 #include "platform/base/DateTime.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,6 @@
 
 namespace ecr::test {
 namespace {
-
-class SettingsClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = EncodeDate(2026, 3, 14) + EncodeTime(14, 5, 30); // a Saturday
-};
 
 class Sharp550SettingsTest : public Sharp550Test {
 protected:
@@ -27,7 +22,7 @@ protected:
         Clock::Install(nullptr);
         Sharp550Test::TearDown();
     }
-    SettingsClock clock;
+    test::SettableClock clock{EncodeDate(2026, 3, 14) + EncodeTime(14, 5, 30)}; // a Saturday
 };
 
 // ---- cashiers ------------------------------------------------------------------------------

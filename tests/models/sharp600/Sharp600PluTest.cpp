@@ -7,6 +7,7 @@
 #include "platform/base/DateTime.h"
 #include "platform/db/DataSet.h"
 #include "tests/models/sharp600/Sharp600TestSupport.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,6 @@ namespace ecr {
 namespace {
 
 using test::Sharp600Test;
-
-class FixedClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = 0;
-};
 
 std::string Hex(const std::string& text) {
     std::string s;
@@ -71,7 +66,7 @@ protected:
         return std::string(buf.data(), static_cast<size_t>(prg.PrgRecSize()));
     }
 
-    FixedClock clock;
+    test::SettableClock clock;
     std::unique_ptr<tEcrSharp600> model;
     tEcrPrgSharp600PLU* plu = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "core/framework/TableScan.h"
 #include "platform/db/Table.h"
 #include "polling/CommLog.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@ using namespace ecr;
 using namespace ecr::test;
 
 namespace {
-
-class StepClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = 46000.25;
-};
 
 TEST(CommLogDuration, RoundsToWholeSecondsWithinADay) {
     struct Case {
@@ -83,7 +78,7 @@ protected:
         Clock::Install(nullptr);
         FrameworkTest::TearDown();
     }
-    StepClock clock;
+    test::SettableClock clock{46000.25};
 };
 
 TEST_F(CommLogRowTest, SessionRowWrittenAndReadBack) {

@@ -3,18 +3,13 @@
 // back, the month grid and the colour schemes.
 #include "shell/schedules/CalendarEditor.h"
 #include "shell/schedules/AutoSets.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
 using namespace ecr;
 
 namespace {
-
-class FixedClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = EncodeDate(2026, 3, 4) + EncodeTime(9, 0, 0); // a Wednesday
-};
 
 class CalendarEditorTest : public ::testing::Test {
 protected:
@@ -29,7 +24,7 @@ protected:
             s.set(size_t(p));
         return s;
     }
-    FixedClock clock;
+    test::SettableClock clock{EncodeDate(2026, 3, 4) + EncodeTime(9, 0, 0)}; // a Wednesday
     TCalendarEditorModel model;
 };
 

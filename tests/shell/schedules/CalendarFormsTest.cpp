@@ -158,7 +158,7 @@ protected:
         editor.AutoSetLines = &lines;
     }
     void TearDown() override { Clock::Install(nullptr); }
-    TestClock clock;
+    SettableClock clock;
     std::vector<std::string> lines;
     TfrmAutoSchedule editor;
 };

@@ -11,18 +11,13 @@
 #include "polling/PollingLibrary.h"
 #include "polling/Scrpt.h"
 #include "shell/schedules/Schedule.h"
+#include "tests/support/FixedClock.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace ecr::test {
-
-class TestClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = 0;
-};
 
 class SchedTest : public FrameworkTest {
 protected:
@@ -104,7 +99,7 @@ protected:
     std::vector<std::string> started;
     std::vector<std::unique_ptr<tSchedule>> runs;
     std::vector<TScheduleRunOptions> runOptions;
-    TestClock clock;
+    test::SettableClock clock;
 };
 
 } // namespace ecr::test

@@ -7,6 +7,7 @@
 #include "platform/ui/testing/ScriptedFileDialogs.h"
 #include "platform/ui/testing/Shots.h"
 #include "platform/ui/testing/TextFit.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -257,11 +258,6 @@ TEST_F(MachineListTest, ADoubleClickSelects) {
     EXPECT_EQ(chosen->MachineId, "A1");
 }
 
-class FixedClock : public Clock {
-public:
-    TDateTime Now() const override { return EncodeDate(2001, 3, 5) + EncodeTime(14, 7, 9); }
-};
-
 TEST_F(MachineListTest, TheListingHasOneLinePerEntryInListOrder) {
     auto a = NewMachine("A1");
     auto b = NewMachine("B2");
@@ -272,11 +268,11 @@ TEST_F(MachineListTest, TheListingHasOneLinePerEntryInListOrder) {
     b->MachineNumber = 999999;
     Store(*a);
     Store(*b);
-    FixedClock clock;
-    Clock::Install(&clock);
-    TQrMachine listing({"B2", "A1"});
-    const std::vector<std::string> lines = listing.TextLines();
-    Clock::Install(nullptr);
+    std::vector<std::string> lines;
+    {
+        test::FixedClock clock(EncodeDate(2001, 3, 5) + EncodeTime(14, 7, 9));
+        lines = TQrMachine({"B2", "A1"}).TextLines();
+    }
     const std::vector<std::string> expected = {
         "Machine Listing",
         "Printed 3/5/2001 2:07:09 PM | Page 1",

@@ -9,6 +9,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp410/Sharp410TestSupport.h"
+#include "tests/support/FixedClock.h"
 
 #include <QApplication>
 
@@ -22,12 +23,6 @@ namespace ecr::test {
 
 // Runs `act` on the next modal window once it shows (the modal loop then runs on).
 void WhenModal(std::function<void(QWidget*)> act);
-
-class Sharp410FormsClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 0);
-};
 
 class Sharp410Forms : public Sharp410Test, public TMntFormsOpener {
 protected:
@@ -46,7 +41,7 @@ protected:
         return RowTexts(prg.OpenPrgTable(), fields);
     }
 
-    Sharp410FormsClock clock;
+    test::SettableClock clock{EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 0)};
     std::unique_ptr<tEcrSharp410> model; // made once the classes are registered
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp550/Sharp550TestSupport.h"
+#include "tests/support/FixedClock.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,12 +21,6 @@
 
 namespace ecr::test {
 namespace {
-
-class SaturdayClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = EncodeDate(2026, 3, 14) + EncodeTime(14, 5, 0); // a Saturday
-};
 
 class Sharp550SmallForms : public Sharp550Test, public TMntFormsOpener {
 protected:
@@ -49,7 +44,7 @@ protected:
         return t.FieldByName(field).AsString();
     }
 
-    SaturdayClock clock;
+    test::SettableClock clock{EncodeDate(2026, 3, 14) + EncodeTime(14, 5, 0)}; // a Saturday
 };
 
 // Types `text` over the edit's contents as a user would, then leaves it.

@@ -13,6 +13,7 @@
 #include "platform/ui/testing/ScriptedFileDialogs.h"
 #include "tests/models/FormTestSupport.h"
 #include "tests/models/sharp550/Sharp550TestSupport.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -24,12 +25,6 @@
 
 namespace ecr::test {
 namespace {
-
-class FormsClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 0);
-};
 
 class Sharp550TableForms : public Sharp550Test, public TMntFormsOpener {
 protected:
@@ -70,7 +65,7 @@ protected:
     }
     TTable& PluTable() { return Prg("tEcrPrgSharp550PLU").OpenPrgTable(); }
 
-    FormsClock clock;
+    test::SettableClock clock{EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 0)};
 };
 
 TEST(Sharp550DefaultPluName, ZeroFillsToEightCharacters) {

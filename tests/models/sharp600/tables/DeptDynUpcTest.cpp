@@ -5,6 +5,7 @@
 #include "models/sharp600/EcrPrgSharp600DynUpc.h"
 #include "platform/base/DateTime.h"
 #include "tests/models/sharp600/tables/TablesTestSupport.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@ namespace ecr {
 namespace {
 
 using test::Sharp600TablesTest;
-
-class FixedClock : public Clock {
-public:
-    TDateTime Now() const override { return now; }
-    TDateTime now = EncodeDateTime({2024, 3, 5, 14, 30, 45, 500});
-};
 
 class Sharp600ClockedTest : public Sharp600TablesTest {
 protected:
@@ -29,7 +24,7 @@ protected:
         Clock::Install(nullptr);
         Sharp600TablesTest::TearDown();
     }
-    FixedClock clock;
+    test::SettableClock clock{EncodeDateTime({2024, 3, 5, 14, 30, 45, 500})};
 };
 
 // ---- Departments ----------------------------------------------------------------------------
