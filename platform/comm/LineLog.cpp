@@ -1,7 +1,8 @@
 #include "platform/comm/LineLog.h"
 
+#include "platform/comm/LinkTimer.h"
+
 #include <QAbstractEventDispatcher>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,11 +83,11 @@ void TLineLog::Write(const std::string &text) const {
         // event loop has them written by a later line, Flush or the close.
         if (QAbstractEventDispatcher::instance()) {
             if (!timer_) {
-                timer_ = std::make_unique<QTimer>();
+                timer_ = std::make_unique<TLinkTimer>();
                 timer_->setSingleShot(true);
-                QObject::connect(timer_.get(), &QTimer::timeout, [this] { Flush(); });
+                QObject::connect(timer_.get(), &TLinkTimer::timeout, [this] { Flush(); });
             }
-            timer_->start(hold_);
+            timer_->start(static_cast<int>(hold_.count()));
         }
     }
     held_ += stamp;
