@@ -419,8 +419,9 @@ void TComPort::Dispatch() {
         }
         const char c = front.bytes[front.pos++];
         std::vector<std::function<void()>> done;
-        const auto packets = packets_; // a handler may bind or free packets
-        for (const auto &p : packets) {
+        // Feed runs no handler (the events it answers are queued below), so the packets
+        // cannot be bound or freed while the byte goes round them.
+        for (const auto &p : packets_) {
             if (!p || !p->enabled())
                 continue;
             if (auto ev = p->Feed(c))
