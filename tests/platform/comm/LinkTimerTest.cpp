@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <cctype>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -79,21 +78,15 @@ TEST_P(LinkTimerOrderTest, TimeoutsComeInDeadlineOrderOnceEach) {
 
 INSTANTIATE_TEST_SUITE_P(
     Schedules, LinkTimerOrderTest,
-    ::testing::Values(OrderCase{"by deadline", {{"a", 40}, {"b", 5}, {"c", 20}}, {"b", "c", "a"}},
-                      OrderCase{"one deadline, start order", {{"a", 0}, {"b", 0}, {"c", 0}}, {"a", "b", "c"}},
-                      OrderCase{"restart moves the deadline", {{"a", 5}, {"b", 20}, {"a", 50}}, {"b", "a"}},
-                      OrderCase{"restart to an earlier deadline", {{"a", 60}, {"b", 30}, {"a", 0}}, {"a", "b"}},
-                      OrderCase{"stopped never fires", {{"a", 5}, {"b", 20}, {"a", -1}}, {"b"}},
-                      OrderCase{"stop of the earliest keeps the rest", {{"a", 0}, {"b", 30}, {"a", -1}, {"c", 10}},
+    ::testing::Values(OrderCase{"by_deadline", {{"a", 40}, {"b", 5}, {"c", 20}}, {"b", "c", "a"}},
+                      OrderCase{"one_deadline_start_order", {{"a", 0}, {"b", 0}, {"c", 0}}, {"a", "b", "c"}},
+                      OrderCase{"restart_moves_the_deadline", {{"a", 5}, {"b", 20}, {"a", 50}}, {"b", "a"}},
+                      OrderCase{"restart_to_an_earlier_deadline", {{"a", 60}, {"b", 30}, {"a", 0}}, {"a", "b"}},
+                      OrderCase{"stopped_never_fires", {{"a", 5}, {"b", 20}, {"a", -1}}, {"b"}},
+                      OrderCase{"stop_of_the_earliest_keeps_the_rest", {{"a", 0}, {"b", 30}, {"a", -1}, {"c", 10}},
                                 {"c", "b"}},
-                      OrderCase{"stop of an idle timer", {{"a", -1}, {"b", 0}}, {"b"}}),
-    [](const auto &info) {
-        std::string n = info.param.name;
-        for (auto &c : n)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return n;
-    });
+                      OrderCase{"stop_of_an_idle_timer", {{"a", -1}, {"b", 0}}, {"b"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LinkTimerTest, ATimeoutNeverComesEarlyAndNoQtTimerIsItsOwn) {
     QElapsedTimer clock;
