@@ -31,6 +31,16 @@ public:
         Arm();
     }
 
+    // A restart moves the timer's entry to its new deadline (no new entry to make).
+    void Move(TLinkTimer *timer, Clock::time_point at) {
+        auto node = timers_.extract(Key{timer->deadline_, timer->seq_});
+        timer->deadline_ = at;
+        timer->seq_ = nextSeq_++;
+        node.key() = Key{at, timer->seq_};
+        timers_.insert(std::move(node));
+        Arm();
+    }
+
     // The Qt timer stays armed: when it fires before the next deadline it simply re-arms.
     void Remove(TLinkTimer *timer) { timers_.erase(Key{timer->deadline_, timer->seq_}); }
 
@@ -126,8 +136,10 @@ void TLinkTimer::start(int ms) {
 
 void TLinkTimer::Schedule(Clock::time_point at) {
     TLinkTimerScheduler &scheduler = Scheduler();
-    if (active_)
-        scheduler.Remove(this);
+    if (active_) {
+        scheduler.Move(this, at);
+        return;
+    }
     active_ = true;
     scheduler.Add(this, at);
 }
