@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QRandomGenerator>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -89,11 +88,10 @@ void SetUpSingleCharPacket(TDataPacket* packet, char c) {
 } // namespace
 
 TdmCommBase::TdmCommBase(QObject* owner) : QObject(owner), times_(DefaultLinkTimes()) {
-    TmrBlock = new QTimer(this);
+    TmrBlock = new TLinkTimer(this);
     TmrBlock->setObjectName("TmrBlock");
-    TmrBlock->setTimerType(Qt::PreciseTimer);
     TmrBlock->setInterval(times_.blockMs);
-    connect(TmrBlock, &QTimer::timeout, this, [this] { CommGuard([this] { TmrBlockTimer(); }); });
+    connect(TmrBlock, &TLinkTimer::timeout, this, [this] { CommGuard([this] { TmrBlockTimer(); }); });
 
     adpEot = new TDataPacket(this);
     adpEot->setObjectName("adpEot");
@@ -108,13 +106,12 @@ TdmCommBase::TdmCommBase(QObject* owner) : QObject(owner), times_(DefaultLinkTim
     adpAck->OnPacket = [this](const std::string&) { adpAckPacket(); };
     adpNak->OnPacket = [this](const std::string&) { adpNakPacket(); };
 
-    spreadTimer_ = new QTimer(this);
+    spreadTimer_ = new TLinkTimer(this);
     spreadTimer_->setSingleShot(true);
-    connect(spreadTimer_, &QTimer::timeout, this, [this] { CommGuard([this] { RunSpreadEvent(); }); });
-    afterTimer_ = new QTimer(this);
+    connect(spreadTimer_, &TLinkTimer::timeout, this, [this] { CommGuard([this] { RunSpreadEvent(); }); });
+    afterTimer_ = new TLinkTimer(this);
     afterTimer_->setSingleShot(true);
-    afterTimer_->setTimerType(Qt::PreciseTimer);
-    connect(afterTimer_, &QTimer::timeout, this, [this] {
+    connect(afterTimer_, &TLinkTimer::timeout, this, [this] {
         CommGuard([this] {
             std::function<void()> action = std::move(after_);
             after_ = nullptr;

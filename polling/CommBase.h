@@ -1,5 +1,6 @@
 #pragma once
 #include "core/framework/EcrFnct.h"
+#include "platform/comm/LinkTimer.h"
 
 #include <QObject>
 
@@ -9,7 +10,6 @@
 #include <memory>
 #include <string>
 
-class QTimer;
 
 namespace ecr {
 
@@ -117,7 +117,7 @@ public:
     ~TdmCommBase() override;
 
     // Components.
-    QTimer* TmrBlock = nullptr;
+    TLinkTimer* TmrBlock = nullptr;
     TDataPacket* adpEot = nullptr;
     TDataPacket* adpAck = nullptr;
     TDataPacket* adpNak = nullptr;
@@ -229,8 +229,8 @@ private:
     int blockLen_ = 0;
     int blockCount_ = 0;
     std::unique_ptr<TWorkFile> workFile_;
-    QTimer* spreadTimer_ = nullptr;
-    QTimer* afterTimer_ = nullptr;
+    TLinkTimer* spreadTimer_ = nullptr;
+    TLinkTimer* afterTimer_ = nullptr;
     std::function<void()> after_;
     std::deque<PollMsg> spread_; // spread events waiting for their turn
     TLinkTimes times_;

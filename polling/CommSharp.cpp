@@ -8,7 +8,6 @@
 #include "platform/comm/CommErrors.h"
 #include "platform/comm/DataPacket.h"
 
-#include <QTimer>
 
 #include <cstdio>
 

@@ -15,7 +15,6 @@
 #include "polling/ProgressLines.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <cstdio>
 

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 namespace ecr {
 
@@ -165,52 +166,63 @@ std::string TComPort::AccessProblem(const std::string &path) {
 
 // --- settings --------------------------------------------------------------------
 
+// A setting changed on the open port goes to the device alone; one set to the value it
+// has changes nothing on the line.
 void TComPort::setBaud(int baud) {
     if (baud <= 0)
         throw EBadSetting("Invalid baud rate " + std::to_string(baud));
-    baud_ = baud;
-    if (isOpen())
-        ApplySettings();
+    if (std::exchange(baud_, baud) != baud && isOpen())
+        ApplySettings({Setting::Baud});
 }
 
 void TComPort::setDataBits(int bits) {
     if (bits < 5 || bits > 8)
         throw EBadSetting("Invalid data bits " + std::to_string(bits));
-    dataBits_ = bits;
-    if (isOpen())
-        ApplySettings();
+    if (std::exchange(dataBits_, bits) != bits && isOpen())
+        ApplySettings({Setting::DataBits});
 }
 
 void TComPort::setParity(TParity parity) {
-    parity_ = parity;
-    if (isOpen())
-        ApplySettings();
+    if (std::exchange(parity_, parity) != parity && isOpen())
+        ApplySettings({Setting::Parity});
 }
 
 void TComPort::setStopBits(int bits) {
     if (bits != 1 && bits != 2)
         throw EBadSetting("Invalid stop bits " + std::to_string(bits));
-    stopBits_ = bits;
-    if (isOpen())
-        ApplySettings();
+    if (std::exchange(stopBits_, bits) != bits && isOpen())
+        ApplySettings({Setting::StopBits});
 }
 
 void TComPort::setHWFlowRts(bool on) {
-    hwFlowRts_ = on;
-    if (isOpen())
-        ApplySettings();
+    if (std::exchange(hwFlowRts_, on) != on && isOpen())
+        ApplySettings({Setting::Flow});
 }
 
-void TComPort::ApplySettings() {
+bool TComPort::PushSetting(Setting which) {
+    switch (which) {
+    case Setting::Baud:
+        return serial_->setBaudRate(baud_);
+    case Setting::DataBits:
+        return serial_->setDataBits(static_cast<QSerialPort::DataBits>(dataBits_));
+    case Setting::Parity:
+        return serial_->setParity(ToQt(parity_));
+    case Setting::StopBits:
+        return serial_->setStopBits(stopBits_ == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    case Setting::Flow:
+        return serial_->setFlowControl(hwFlowRts_ ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+    }
+    return false;
+}
+
+void TComPort::ApplySettings(std::initializer_list<Setting> which) {
     // Bytes already handed over go out with the settings they were written under.
     DrainOutput();
     // A device may refuse a setting it cannot keep (a pseudo-terminal keeps 8N1); the
     // requested values stay readable and the refusal is traced, not raised.
-    bool ok = serial_->setBaudRate(baud_);
-    ok &= serial_->setDataBits(static_cast<QSerialPort::DataBits>(dataBits_));
-    ok &= serial_->setParity(ToQt(parity_));
-    ok &= serial_->setStopBits(stopBits_ == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-    ok &= serial_->setFlowControl(hwFlowRts_ ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+    bool ok = true;
+    for (Setting s : which)
+        ok &= PushSetting(s);
     if (!ok) {
         WriteLog("Settings not all accepted by the device");
         serial_->clearError();
@@ -407,8 +419,9 @@ void TComPort::Dispatch() {
         }
         const char c = front.bytes[front.pos++];
         std::vector<std::function<void()>> done;
-        const auto packets = packets_; // a handler may bind or free packets
-        for (const auto &p : packets) {
+        // Feed runs no handler (the events it answers are queued below), so the packets
+        // cannot be bound or freed while the byte goes round them.
+        for (const auto &p : packets_) {
             if (!p || !p->enabled())
                 continue;
             if (auto ev = p->Feed(c))

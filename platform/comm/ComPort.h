@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <map>
 #include <string>
@@ -201,7 +202,11 @@ private:
     void Dispatch();
     void OnReadyRead();
     void OnSerialError(int error);
-    void ApplySettings();
+    enum class Setting { Baud, DataBits, Parity, StopBits, Flow };
+    // Hands the settings to the open device (each one a change of its line settings).
+    void ApplySettings(std::initializer_list<Setting> which = {Setting::Baud, Setting::DataBits, Setting::Parity,
+                                                               Setting::StopBits, Setting::Flow});
+    bool PushSetting(Setting which);
     void DrainOutput();
     void CheckErrorCounters();
     void WriteLog(const std::string &text);

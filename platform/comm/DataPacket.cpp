@@ -3,8 +3,7 @@
 #include "platform/comm/ComPort.h"
 #include "platform/comm/CommErrors.h"
 #include "platform/comm/CommGuard.h"
-
-#include <QTimer>
+#include "platform/comm/LinkTimer.h"
 
 #include <atomic>
 #include <cctype>
@@ -22,10 +21,9 @@ int TDataPacket::TickMs() {
     return gTickMs;
 }
 
-TDataPacket::TDataPacket(QObject *parent) : QObject(parent), timer_(new QTimer(this)) {
+TDataPacket::TDataPacket(QObject *parent) : QObject(parent), timer_(new TLinkTimer(this)) {
     timer_->setSingleShot(true);
-    timer_->setTimerType(Qt::PreciseTimer); // a time-out never ends early
-    connect(timer_, &QTimer::timeout, this, [this] { OnTimer(); });
+    connect(timer_, &TLinkTimer::timeout, this, [this] { OnTimer(); });
 }
 
 TDataPacket::~TDataPacket() {

@@ -6,11 +6,10 @@
 #include <functional>
 #include <string>
 
-class QTimer;
-
 namespace ecr {
 
 class TComPort;
+class TLinkTimer;
 
 // A data packet bound to a port: it watches the incoming bytes for its start string and
 // collects until its end string, or until it holds `packetSize` bytes, or - with neither -
@@ -80,7 +79,7 @@ private:
     bool SameChars(const std::string &a, std::size_t aPos, const std::string &b) const;
 
     QPointer<TComPort> port_;
-    QTimer *timer_;
+    TLinkTimer *timer_;
     std::string start_;
     std::string end_;
     std::size_t packetSize_ = 0;

@@ -1,15 +1,14 @@
 #include "platform/comm/LineLog.h"
 
+#include "platform/comm/LinkTimer.h"
+
 #include <QAbstractEventDispatcher>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace ecr {
@@ -82,11 +81,11 @@ void TLineLog::Write(const std::string &text) const {
         // event loop has them written by a later line, Flush or the close.
         if (QAbstractEventDispatcher::instance()) {
             if (!timer_) {
-                timer_ = std::make_unique<QTimer>();
+                timer_ = std::make_unique<TLinkTimer>();
                 timer_->setSingleShot(true);
-                QObject::connect(timer_.get(), &QTimer::timeout, [this] { Flush(); });
+                QObject::connect(timer_.get(), &TLinkTimer::timeout, [this] { Flush(); });
             }
-            timer_->start(hold_);
+            timer_->start(static_cast<int>(hold_.count()));
         }
     }
     held_ += stamp;
@@ -128,18 +127,24 @@ void TLineLog::WriteOut(const std::string &bytes) const {
 }
 
 void TLineLog::Trim() const {
-    std::string content;
-    {
-        std::ifstream in(fileName_, std::ios::binary);
-        if (!in)
-            return;
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Only the newest half is read: from there to the next line start it moves to the front.
+    const int fd = ::open(fileName_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > maxSize_ / 2) {
+        const auto size = static_cast<std::uintmax_t>(st.st_size);
+        std::string tail(static_cast<std::size_t>(maxSize_ / 2), '\0');
+        const ssize_t got = ::pread(fd, tail.data(), tail.size(), static_cast<off_t>(size - tail.size()));
+        if (got == static_cast<ssize_t>(tail.size())) {
+            const std::size_t nl = tail.find('\n');
+            const std::size_t from = nl == std::string::npos ? tail.size() : nl + 1;
+            const std::size_t keep = tail.size() - from;
+            if (::pwrite(fd, tail.data() + from, keep, 0) == static_cast<ssize_t>(keep))
+                (void)::ftruncate(fd, static_cast<off_t>(keep));
+        }
     }
-    std::size_t from = content.size() - maxSize_ / 2;
-    const std::size_t nl = content.find('\n', from);
-    from = nl == std::string::npos ? content.size() : nl + 1;
-    std::ofstream out(fileName_, std::ios::binary | std::ios::trunc);
-    out.write(content.data() + from, static_cast<std::streamsize>(content.size() - from));
+    ::close(fd);
 }
 
 } // namespace ecr

@@ -5,16 +5,16 @@
 #include <memory>
 #include <string>
 
-class QTimer;
-
 namespace ecr {
+
+class TLinkTimer;
 
 // A text file of timestamped lines kept to a maximum size: when a line takes the file
 // over the limit, the file keeps only its newest half (cut at a line boundary), so a
 // long session never fills the disk and the latest traffic is always there.
 //
 // With a hold time the lines are kept in memory and written together: when the first
-// held line is that old (a timer of the thread's event loop, or the next line), when
+// held line is that old (a line timer of the thread's event loop, or the next line), when
 // they pass kHeldBytes, on Flush and when the log is closed or renamed. A crash loses
 // at most the lines of the last hold time; the file is whole once Flush returns.
 class TLineLog {
@@ -50,7 +50,7 @@ private:
     std::chrono::milliseconds hold_{0};
     mutable std::string held_;
     mutable std::chrono::steady_clock::time_point heldSince_;
-    mutable std::unique_ptr<QTimer> timer_; // made on the first held line
+    mutable std::unique_ptr<TLinkTimer> timer_; // made on the first held line
 };
 
 } // namespace ecr

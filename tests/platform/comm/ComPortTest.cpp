@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <termios.h>
 
 #include <cstddef>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -173,6 +177,71 @@ INSTANTIATE_TEST_SUITE_P(Lines, ComPortSettingsTest,
                                            LineSettings{4800, 8, TParity::Even, 2, false},
                                            LineSettings{2400, 5, TParity::Mark, 1, false},
                                            LineSettings{115200, 6, TParity::Space, 2, true}));
+
+// A line setting as the device holds it: how to change it behind the port's back, how
+// to see that it is still so, and how to set the port to the value it already has.
+struct DeviceSettingCase {
+    const char *name;
+    std::function<void(termios &)> alter;
+    std::function<bool(const termios &)> altered;
+    std::function<void(TComPort &)> setSame;
+    std::function<void(TComPort &)> setOther; // a change of another setting
+};
+
+// Names the case in test listings and failure messages.
+void PrintTo(const DeviceSettingCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class ComPortDeviceSettingTest : public ComPortTest, public ::testing::WithParamInterface<DeviceSettingCase> {};
+
+TEST_P(ComPortDeviceSettingTest, OnlyAChangedSettingGoesToTheDevice) {
+    const DeviceSettingCase &c = GetParam();
+    port.setBaud(9600);
+    port.setDataBits(7);
+    port.setParity(TParity::Odd);
+    port.setStopBits(1);
+    port.setHWFlowRts(true);
+    OpenOnPty();
+    termios t{};
+    ASSERT_EQ(::tcgetattr(pty.slaveFd(), &t), 0);
+    ASSERT_FALSE(c.altered(t));
+    c.alter(t);
+    ASSERT_EQ(::tcsetattr(pty.slaveFd(), TCSANOW, &t), 0) << std::strerror(errno);
+    auto stillAltered = [&] {
+        termios now{};
+        return ::tcgetattr(pty.slaveFd(), &now) == 0 && c.altered(now);
+    };
+    ASSERT_TRUE(stillAltered());
+    c.setSame(port); // the value the port has: nothing to do on the line
+    EXPECT_TRUE(stillAltered());
+    c.setOther(port); // another setting goes alone
+    EXPECT_TRUE(stillAltered());
+    port.PutString("z");
+    EXPECT_EQ(pty.ReadCount(1), "z");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ComPortDeviceSettingTest,
+    ::testing::Values(
+        DeviceSettingCase{"baud", [](termios &t) { ::cfsetospeed(&t, B4800), ::cfsetispeed(&t, B4800); },
+                          [](const termios &t) { return ::cfgetospeed(&t) == B4800; },
+                          [](TComPort &p) { p.setBaud(9600); }, [](TComPort &p) { p.setDataBits(8); }},
+        DeviceSettingCase{"stop_bits", [](termios &t) { t.c_cflag |= CSTOPB; },
+                          [](const termios &t) { return (t.c_cflag & CSTOPB) != 0; },
+                          [](TComPort &p) {
+                              p.setStopBits(1);
+                              p.setDataBits(7); // a pty keeps 8 data bits and no parity: not to be seen
+                          },
+                          [](TComPort &p) { p.setBaud(19200); }},
+        DeviceSettingCase{"flow", [](termios &t) { t.c_cflag &= ~CRTSCTS; },
+                          [](const termios &t) { return (t.c_cflag & CRTSCTS) == 0; },
+                          [](TComPort &p) {
+                              p.setHWFlowRts(true);
+                              p.setParity(TParity::Odd);
+                          },
+                          [](TComPort &p) { p.setParity(TParity::Even); }}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ComPortTest, OutOfRangeSettingsAreRefused) {
     EXPECT_THROW(port.setDataBits(4), EBadSetting);

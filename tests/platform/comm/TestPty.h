@@ -17,6 +17,8 @@ public:
 
     const std::string &slavePath() const { return path_; }
     int masterFd() const { return master_; }
+    // The pair's own slave descriptor: the device's line settings as the port left them.
+    int slaveFd() const { return slave_; }
 
     // Bytes to the port.
     void Write(const std::string &bytes);

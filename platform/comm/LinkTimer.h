@@ -1,0 +1,57 @@
+#pragma once
+#include <QObject>
+
+#include <chrono>
+#include <cstdint>
+
+namespace ecr {
+
+// A timer of the line, with QTimer's interface for what the link uses: an interval in
+// milliseconds, single-shot or repeating, start (restarting an active timer), stop.
+//
+// All the line timers of a thread share one Qt timer, armed for the earliest deadline:
+// every session keeps several line timers running (block timer, packet time-outs, the
+// log's hold time), and with many sessions each start of a Qt timer of its own would
+// walk the thread's list of hundreds of active timers. Starting or stopping one here
+// costs a lookup in an ordered map.
+//
+// A timeout never comes early. Timers due together time out in the order of their
+// deadlines, those of one deadline in the order they were started; a timer started
+// while timeouts run (a zero interval included) waits for the next pass of the event
+// loop, so posted events run in between. A handler may run a nested event loop: other
+// due timers time out inside it.
+class TLinkTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit TLinkTimer(QObject *parent = nullptr);
+    ~TLinkTimer() override;
+
+    void setInterval(int ms) { interval_ = ms; }
+    int interval() const { return interval_; }
+    void setSingleShot(bool on) { singleShot_ = on; }
+    bool isSingleShot() const { return singleShot_; }
+    bool isActive() const { return active_; }
+
+    void start();
+    void start(int ms);
+    void stop();
+
+    // Active timers of this thread (tests).
+    static std::size_t ActiveCount();
+
+signals:
+    void timeout();
+
+private:
+    friend class TLinkTimerScheduler;
+    using Clock = std::chrono::steady_clock;
+    void Schedule(Clock::time_point at);
+
+    int interval_ = 0;
+    bool singleShot_ = false;
+    bool active_ = false;
+    Clock::time_point deadline_{};
+    std::uint64_t seq_ = 0; // tells timers of one deadline apart, in start order
+};
+
+} // namespace ecr
