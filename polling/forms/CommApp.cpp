@@ -120,45 +120,59 @@ TModemLightTicker& ModemLightTicker() {
 class TCommunicateStack {
 public:
     void Top(TfrmCommunicate* window) {
-        std::erase(order_, window);
-        order_.push_back(window);
+        const bool covered = Covers(window); // a covered window raised comes up
+        Erase(window);
+        order_.push_back({window, covered});
         Recompute();
     }
     void Remove(TfrmCommunicate* window) {
-        if (std::find(order_.begin(), order_.end(), window) == order_.end())
-            return;
-        std::erase(order_, window);
-        Recompute();
-    }
-    void Moved(TfrmCommunicate* window) {
-        if (std::find(order_.begin(), order_.end(), window) != order_.end())
+        if (Erase(window))
             Recompute();
     }
-    bool Covers(const TfrmCommunicate* window) const { return covered_.count(window) > 0; }
+    void Moved(TfrmCommunicate* window) {
+        if (Find(window) != order_.end())
+            Recompute();
+    }
+    bool Covers(const TfrmCommunicate* window) const {
+        const auto it = Find(window);
+        return it != order_.end() && it->covered;
+    }
 
 private:
+    struct TEntry {
+        TfrmCommunicate* window;
+        bool covered;
+    };
+    std::vector<TEntry>::const_iterator Find(const TfrmCommunicate* window) const {
+        return std::find_if(order_.begin(), order_.end(),
+                            [&](const TEntry& e) { return e.window == window; });
+    }
+    bool Erase(const TfrmCommunicate* window) {
+        return std::erase_if(order_, [&](const TEntry& e) { return e.window == window; }) > 0;
+    }
     // From the top down; containment is transitive, so only the uncovered
-    // windows above need to be looked at.
+    // windows above need to be looked at. Runs on every show, hide, raise and
+    // move: it allocates nothing once its lists have grown.
     void Recompute() {
-        std::set<const TfrmCommunicate*> covered;
-        std::vector<QRect> open;
+        open_.clear();
+        uncovered_.clear();
         for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-            const QRect area = (*it)->geometry();
-            if (std::any_of(open.begin(), open.end(), [&](const QRect& r) { return r.contains(area); }))
-                covered.insert(*it);
-            else
-                open.push_back(area);
+            const QRect area = it->window->geometry();
+            const bool covered =
+                std::any_of(open_.begin(), open_.end(), [&](const QRect& r) { return r.contains(area); });
+            if (!covered)
+                open_.push_back(area);
+            if (it->covered && !covered)
+                uncovered_.push_back(it->window);
+            it->covered = covered;
         }
-        std::vector<TfrmCommunicate*> uncovered;
-        for (const TfrmCommunicate* w : covered_)
-            if (!covered.count(w))
-                uncovered.push_back(const_cast<TfrmCommunicate*>(w));
-        covered_ = std::move(covered);
-        for (TfrmCommunicate* w : uncovered)
+        // Uncovered only marks the window for its next paint: it changes no order.
+        for (TfrmCommunicate* w : uncovered_)
             w->Uncovered();
     }
-    std::vector<TfrmCommunicate*> order_;
-    std::set<const TfrmCommunicate*> covered_;
+    std::vector<TEntry> order_;
+    std::vector<QRect> open_;
+    std::vector<TfrmCommunicate*> uncovered_;
 };
 
 TCommunicateStack& CommunicateStack() {
@@ -289,6 +303,9 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
       slot_(slot), commType_(commType), machine_(&machine) {
     setObjectName("frmCommunicate");
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // A session's window comes up without taking the focus from the operator;
+    // the session gives it the focus when it asks to (BringToFront).
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(ToQ("Communicating with: " + machine_->MachineId));
     resize(316, 314);
 
@@ -377,6 +394,7 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
         if (!paintDue_ || Covered())
             return;
         paintDue_ = false;
+        FlushMemo(); // what came in while it was covered
         lastPaint_.restart();
         QEvent request(QEvent::UpdateRequest);
         QWidget::event(&request);
@@ -970,6 +988,9 @@ void TfrmCommunicate::closeEvent(QCloseEvent* e) {
 void TfrmCommunicate::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     CommunicateStack().Top(this);
+    // A platform that activates every window it shows does so before the
+    // window's first exposure; that activation is not the operator's.
+    showActivation_ = true;
     if (!exposeWatched_ && windowHandle()) {
         windowHandle()->installEventFilter(this);
         exposeWatched_ = true;
@@ -981,6 +1002,7 @@ bool TfrmCommunicate::eventFilter(QObject* watched, QEvent* e) {
         // Sessions started together show their windows one on the other: the
         // paint waits for the loop's next pass, when only the windows left on
         // top paint; those covered by then paint when they come up.
+        showActivation_ = false;
         setAttribute(Qt::WA_Mapped);
         update();
         paintDue_ = true;
@@ -993,6 +1015,8 @@ bool TfrmCommunicate::eventFilter(QObject* watched, QEvent* e) {
 
 void TfrmCommunicate::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
+    showActivation_ = false;
+    askedActivation_ = false;
     CommunicateStack().Remove(this);
 }
 
@@ -1008,6 +1032,10 @@ void TfrmCommunicate::resizeEvent(QResizeEvent* e) {
 
 void TfrmCommunicate::BringToFront() {
     raise();
+    // The activation asked for here arrives later, when other windows may have
+    // been shown or raised since: it restacks nothing.
+    if (!isActiveWindow())
+        askedActivation_ = true;
     activateWindow();
     if (isVisible())
         CommunicateStack().Top(this);
@@ -1018,7 +1046,9 @@ bool TfrmCommunicate::Covered() const {
 }
 
 void TfrmCommunicate::Uncovered() {
-    FlushMemo();
+    // The memo takes its pending lines on the next paint, when the window is
+    // still uncovered: windows come up and go under again many times in one
+    // pass of the loop while sessions start and end together.
     update();
     // Update requests swallowed while covered left the window's repaint pending.
     paintDue_ = true;
@@ -1037,8 +1067,17 @@ void TfrmCommunicate::FlushMemo() {
 }
 
 bool TfrmCommunicate::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && isVisible())
-        CommunicateStack().Top(this); // the operator may have brought it up
+    if (e->type() == QEvent::WindowActivate) {
+        if (showActivation_ || askedActivation_) {
+            // Stacked when it was shown or raised.
+            showActivation_ = false;
+            askedActivation_ = false;
+        } else if (isVisible()) {
+            CommunicateStack().Top(this); // the operator brought it up
+        }
+    }
+    if (e->type() == QEvent::WindowDeactivate)
+        askedActivation_ = false; // an activation asked for while it was active never comes
     if (e->type() == QEvent::UpdateRequest && Covered()) {
         // Nobody sees it: the dirty parts wait until it is uncovered.
         paintDue_ = true;

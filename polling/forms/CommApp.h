@@ -117,7 +117,7 @@ public:
     // Wholly under another "Communicate" window shown after it or raised since:
     // it neither paints nor lays out its memo until it is uncovered.
     bool Covered() const;
-    // No longer covered: the memo takes its pending lines and the window paints.
+    // No longer covered: on its next paint the memo takes its pending lines.
     void Uncovered();
 
     // A signal light's colour: off, lit (yellow), or lit "ERROR" (red).
@@ -205,6 +205,8 @@ private:
     QTimer* paintTimer_ = nullptr;
     bool paintDue_ = false;
     bool exposeWatched_ = false;
+    bool showActivation_ = false;  // shown, not yet exposed
+    bool askedActivation_ = false; // BringToFront asked for an activation still to come
     struct TLight {
         QWidget* label;
         QTimer* off;
