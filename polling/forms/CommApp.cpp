@@ -49,6 +49,7 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <tuple>
@@ -101,6 +102,45 @@ private:
     std::set<TfrmCommunicate*> windows_;
     QTimer* timer_ = nullptr; // kept to the end of the program, as the windows' lamps are
 };
+
+// The TXD, RXD and ERROR lights of every window go out on one shared tick, every
+// half of their time, once their time has run since their last flash: so a
+// light stays lit from its time to one and a half times it. A timer a light,
+// started again by the chunks of the line, would put hundreds of starts a
+// second into the one timer list of the program.
+class TLightOffTicker {
+public:
+    void insert(TfrmCommunicate* window) {
+        windows_.insert(window);
+        if (!timer_) {
+            timer_ = new QTimer;
+            QObject::connect(timer_, &QTimer::timeout, [this] {
+                const std::set<TfrmCommunicate*> windows = windows_;
+                for (TfrmCommunicate* w : windows)
+                    if (windows_.count(w) && !w->TurnOffFlashedLights())
+                        windows_.erase(w);
+                if (windows_.empty())
+                    timer_->stop();
+            });
+        }
+        if (!timer_->isActive())
+            timer_->start(std::max(1, CommunicateTimes().lightMs / 2));
+    }
+    void erase(TfrmCommunicate* window) {
+        windows_.erase(window);
+        if (windows_.empty() && timer_)
+            timer_->stop();
+    }
+
+private:
+    std::set<TfrmCommunicate*> windows_;
+    QTimer* timer_ = nullptr; // kept to the end of the program, as the windows' lamps are
+};
+
+TLightOffTicker& LightOffTicker() {
+    static TLightOffTicker ticker;
+    return ticker;
+}
 
 QStyle* PlainScrollBarStyle() {
     // Kept to the end of the program, as the windows' lamps are.
@@ -336,13 +376,9 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
         auto* caption = new QLabel(name, panel);
         lights->addWidget(light, 0, column, Qt::AlignHCenter);
         lights->addWidget(caption, 1, column, Qt::AlignHCenter);
-        ++column;
-        auto* off = new QTimer(this);
-        off->setSingleShot(true);
-        const std::string lightName = name;
-        connect(off, &QTimer::timeout, this, [this, lightName] { LightTimeout(lightName); });
-        lights_[name] = TLight{light, off, true, {}};
+        lights_[size_t(column)] = TLight{name, light, true, false, {}};
         Light(name, false);
+        ++column;
     }
 
     auto* buttons = new QHBoxLayout;
@@ -469,10 +505,10 @@ void TfrmCommunicate::Recycle() {
     memoPending_.clear();
     memoHasText_ = false;
     mmoProgress->clear();
-    for (auto& [name, light] : lights_) {
-        light.off->stop();
-        light.lastFlash.invalidate();
-        Light(name.c_str(), false);
+    flashing_ = false;
+    for (TLight& light : lights_) {
+        light.flashed = false;
+        Light(light.name, false);
     }
     SetButtons(true);
     BusyTimer->setInterval(0);
@@ -500,6 +536,7 @@ void TfrmCommunicate::ShutDown() {
     BusyTimer->stop();
     NoActivityTimer->stop();
     ModemLightTicker().erase(this);
+    LightOffTicker().erase(this);
     if (link_) {
         link_->StopAll();
         link_->DetachSteps();
@@ -1100,47 +1137,58 @@ bool TfrmCommunicate::event(QEvent* e) {
 
 // ---- lights ------------------------------------------------------------------------------------
 
+TfrmCommunicate::TLight* TfrmCommunicate::FindLight(const char* name) {
+    for (TLight& light : lights_)
+        if (std::strcmp(light.name, name) == 0)
+            return &light;
+    return nullptr;
+}
+
 void TfrmCommunicate::Light(const char* name, bool on) {
-    auto it = lights_.find(name);
-    if (it == lights_.end() || it->second.lit == on)
+    TLight* light = FindLight(name);
+    if (!light || light->lit == on)
         return; // restyled only when it changes
-    it->second.lit = on;
-    const bool error = std::string(name) == "ERROR";
+    light->lit = on;
+    const bool error = std::strcmp(name, "ERROR") == 0;
     // Off is dark, so that a line without CTS, DSR or DCD never reads as lit.
-    static_cast<TStatusLight*>(it->second.label)
+    static_cast<TStatusLight*>(light->lamp)
         ->SetColor(on ? (error ? QColor(Qt::red) : QColor(Qt::yellow)) : LightOffColor());
 }
 
 QColor TfrmCommunicate::LightColor(const char* name) const {
-    auto it = lights_.find(name);
-    return it == lights_.end() ? QColor() : static_cast<TStatusLight*>(it->second.label)->Color();
+    const TLight* light = const_cast<TfrmCommunicate*>(this)->FindLight(name);
+    return light ? static_cast<const TStatusLight*>(light->lamp)->Color() : QColor();
 }
 
 void TfrmCommunicate::Flash(const char* name) {
     if (!monitoring_)
         return;
-    auto it = lights_.find(name);
-    if (it == lights_.end())
+    TLight* light = FindLight(name);
+    if (!light)
         return;
     Light(name, true);
-    // Every chunk of the line flashes its light: the running timer is not started
-    // again for each (restarting a timer among the many of all windows is not
-    // cheap); it looks at the last flash when it runs out.
-    it->second.lastFlash.start();
-    if (!it->second.off->isActive())
-        it->second.off->start(CommunicateTimes().lightMs);
+    // Every chunk of the line flashes its light; the shared tick turns it off.
+    light->lastFlash.start();
+    light->flashed = true;
+    if (!flashing_) {
+        flashing_ = true;
+        LightOffTicker().insert(this);
+    }
 }
 
-void TfrmCommunicate::LightTimeout(const std::string& name) {
-    auto it = lights_.find(name);
-    if (it == lights_.end())
-        return;
-    const qint64 left = CommunicateTimes().lightMs - it->second.lastFlash.elapsed();
-    if (it->second.lastFlash.isValid() && left > 0) {
-        it->second.off->start(int(left));
-        return;
+bool TfrmCommunicate::TurnOffFlashedLights() {
+    flashing_ = false;
+    for (TLight& light : lights_) {
+        if (!light.flashed)
+            continue;
+        if (light.lastFlash.elapsed() < CommunicateTimes().lightMs) {
+            flashing_ = true;
+            continue;
+        }
+        light.flashed = false;
+        Light(light.name, false);
     }
-    Light(name.c_str(), false);
+    return flashing_;
 }
 
 void TfrmCommunicate::UpdateModemLights() {

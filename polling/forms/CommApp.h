@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -54,6 +55,9 @@ class TfrmCommunicate : public QWidget, public TProgressLines {
 public:
     // Reads the line's modem lines into the CTS, DSR and DCD lights (the shared tick calls it).
     void UpdateModemLights();
+    // Turns off the flashed lights whose time has run since their last flash
+    // (the shared tick calls it); true while one is still lit by a flash.
+    bool TurnOffFlashedLights();
     TfrmCommunicate(QObject* session, uint8_t commType, tMachine& machine, int slot, QObject* comCtrl,
                     const std::string& logCommType = {});
     ~TfrmCommunicate() override;
@@ -158,9 +162,10 @@ private:
     void SetButtons(bool enabled);
     bool CloseSessionDialogs();
     void CloseForegroundSessionWindow();
+    struct TLight;
+    TLight* FindLight(const char* name);
     void Light(const char* name, bool on);
     void Flash(const char* name);
-    void LightTimeout(const std::string& name);
     void TapiStatus(bool first, int state, int param1, int param2);
     void TapiPortOpen();
     void TapiPortClose();
@@ -208,12 +213,14 @@ private:
     bool showActivation_ = false;  // shown, not yet exposed
     bool askedActivation_ = false; // BringToFront asked for an activation still to come
     struct TLight {
-        QWidget* label;
-        QTimer* off;
+        const char* name;
+        QWidget* lamp;
         bool lit;
-        QElapsedTimer lastFlash; // the light goes out lightMs after the last flash
+        bool flashed;            // lit by a flash, to go out lightMs after the last one
+        QElapsedTimer lastFlash;
     };
-    std::map<std::string, TLight> lights_;
+    std::array<TLight, 6> lights_{};
+    bool flashing_ = false; // a light lit by a flash: the window is on the shared tick
 };
 
 // Creates the windows of the poll sessions (installed by RegisterPollingForms).
