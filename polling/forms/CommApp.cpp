@@ -50,6 +50,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -59,6 +60,99 @@ namespace ecr {
 TCommunicateTimes& CommunicateTimes() {
     static TCommunicateTimes times;
     return times;
+}
+
+namespace {
+
+// The watchdogs running, and the one timer armed for the first of them to run out.
+class TWatchdogSchedule {
+public:
+    static qint64 Now() {
+        static const QElapsedTimer clock = [] {
+            QElapsedTimer c;
+            c.start();
+            return c;
+        }();
+        return clock.elapsed();
+    }
+    void Add(TWatchdogTimer* watchdog) {
+        running_.insert(watchdog);
+        Arm();
+    }
+    // A timer left armed for a watchdog stopped since runs out finding nothing due.
+    void Remove(TWatchdogTimer* watchdog) {
+        running_.erase(watchdog);
+        if (running_.empty() && timer_)
+            timer_->stop();
+    }
+
+private:
+    void Arm() {
+        if (running_.empty())
+            return;
+        qint64 due = std::numeric_limits<qint64>::max();
+        for (const TWatchdogTimer* w : running_)
+            due = std::min(due, w->Due());
+        if (!timer_) {
+            timer_ = new QTimer;
+            timer_->setSingleShot(true);
+            timer_->setTimerType(Qt::PreciseTimer);
+            QObject::connect(timer_, &QTimer::timeout, [this] { Expire(); });
+        }
+        if (timer_->isActive() && armedFor_ <= due)
+            return;
+        armedFor_ = due;
+        timer_->start(int(std::clamp<qint64>(due - Now(), 0, std::numeric_limits<int>::max())));
+    }
+    void Expire() {
+        const qint64 now = Now();
+        // A handler may stop, start or free other watchdogs: each is looked for again.
+        const std::vector<TWatchdogTimer*> running(running_.begin(), running_.end());
+        for (TWatchdogTimer* w : running)
+            if (running_.count(w) && w->Due() <= now)
+                w->Expire(now);
+        Arm();
+    }
+    std::set<TWatchdogTimer*> running_;
+    QTimer* timer_ = nullptr; // kept to the end of the program, as the windows' lamps are
+    qint64 armedFor_ = 0;
+};
+
+TWatchdogSchedule& WatchdogSchedule() {
+    static TWatchdogSchedule schedule;
+    return schedule;
+}
+
+} // namespace
+
+TWatchdogTimer::TWatchdogTimer(std::function<void()> onTimeout) : onTimeout_(std::move(onTimeout)) {}
+
+TWatchdogTimer::~TWatchdogTimer() {
+    stop();
+}
+
+void TWatchdogTimer::start() {
+    active_ = true;
+    due_ = TWatchdogSchedule::Now() + interval_;
+    WatchdogSchedule().Add(this);
+}
+
+void TWatchdogTimer::stop() {
+    if (!active_)
+        return;
+    active_ = false;
+    WatchdogSchedule().Remove(this);
+}
+
+void TWatchdogTimer::setInterval(int ms) {
+    interval_ = ms;
+    if (active_)
+        start();
+}
+
+void TWatchdogTimer::Expire(qint64 now) {
+    due_ = now + interval_;
+    onTimeout_();
 }
 
 std::set<std::string>& TapiDevicesInUse() {
@@ -339,7 +433,7 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
       mmoProgress(new QPlainTextEdit(this)), btnCancel(new QPushButton("Cancel", this)),
       btnCancelAll(new QPushButton("Cancel All", this)), btPrint(new QPushButton("Print", this)),
-      BusyTimer(new QTimer(this)), NoActivityTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl),
+      BusyTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl),
       slot_(slot), commType_(commType), machine_(&machine) {
     setObjectName("frmCommunicate");
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -438,13 +532,14 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
 
     BusyTimer->setObjectName("BusyTimer");
     BusyTimer->setSingleShot(false);
-    NoActivityTimer->setObjectName("NoActivityTimer");
     ui::ConnectGuarded(BusyTimer, &QTimer::timeout, this, &TfrmCommunicate::BusyTimerTimer);
-    ui::ConnectGuarded(NoActivityTimer, &QTimer::timeout, this, [this] {
-        if (secondStage_)
-            NoActivityTimerTimer2();
-        else
-            NoActivityTimerTimer();
+    NoActivityTimer = std::make_unique<TWatchdogTimer>([this] {
+        ui::Guard([this] {
+            if (secondStage_)
+                NoActivityTimerTimer2();
+            else
+                NoActivityTimerTimer();
+        });
     });
     ui::ConnectGuarded(btnCancel, &QPushButton::clicked, this, &TfrmCommunicate::btnCancelClick);
     ui::ConnectGuarded(btnCancelAll, &QPushButton::clicked, this, &TfrmCommunicate::btnCancelAllClick);
@@ -1293,7 +1388,7 @@ public:
     }
     void SetNoActivityTimer(bool enabled) override {
         if (window_)
-            Switch(window_->NoActivityTimer, enabled);
+            Switch(window_->NoActivityTimer.get(), enabled);
     }
     void SetCancelButtonsEnabled(bool enabled) override {
         if (!window_)
@@ -1308,7 +1403,7 @@ public:
     }
 
 private:
-    static void Switch(QTimer* timer, bool on) {
+    template <class Timer> static void Switch(Timer* timer, bool on) {
         if (on)
             timer->start();
         else

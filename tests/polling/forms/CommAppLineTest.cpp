@@ -464,5 +464,33 @@ TEST_F(CommAppLineTest, WatchdogClosesOnlyTheSessionsOwnWindowsThenFailsTheSessi
     delete sessionDialog;
 }
 
+// Each window's watchdog runs out after its own period: a later session's
+// short one ends that session while the longer one of a session started before
+// it has not run out.
+TEST_F(CommAppLineTest, EachWatchdogRunsOutAfterItsOwnPeriod) {
+    silentLink = true;
+    AddSim(7);
+    AddSim(8);
+    StoreMachine("REG1", "Direct to COM 7");
+    StoreMachine("REG2", "Direct to COM 8");
+    Queue("REG1", "Direct to COM 7");
+    Queue("REG2", "Direct to COM 8");
+    CommunicateTimes().noActivity = 600000;
+    History().StartNextEvent("Direct to COM 7");
+    CommunicateTimes().noActivity = 60;
+    CommunicateTimes().secondStage = 60;
+    History().StartNextEvent("Direct to COM 8");
+    ASSERT_EQ(ctrl->Count(), 2);
+    ASSERT_TRUE(RunUntil([&] { return ctrl->Count() == 1; }, 20000));
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG2/4/1"});
+    std::vector<TfrmCommunicate*> open = Windows();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->windowTitle().toStdString(), "Communicating with: REG1");
+    EXPECT_FALSE(HasLine(open[0]->Lines(), "No Activity. Closing"));
+    open[0]->btnCancel->click();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Finished(), (std::vector<std::string>{"REG2/4/1", "REG1/3/1"}));
+}
+
 } // namespace
 } // namespace ecr::test
