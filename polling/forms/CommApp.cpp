@@ -32,7 +32,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -314,26 +313,40 @@ TCommunicateStack& CommunicateStack() {
     return stack;
 }
 
-// A status light: a round lamp painted in its colour (cheaper to change than a style sheet).
+// A status light: a round lamp painted in its colour, its caption under it
+// (cheaper to change than a style sheet, and one widget, not two: every widget
+// of the 128 windows is walked on each activation, show and hide).
 class TStatusLight : public QWidget {
 public:
+    static constexpr int kLamp = 14;
     // Opaque: a change repaints the lamp alone, not the panel and window behind it.
-    explicit TStatusLight(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    TStatusLight(QWidget* parent, const char* caption, int spacing)
+        : QWidget(parent), caption_(QString::fromLatin1(caption)), spacing_(spacing) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        const QFontMetrics fm(font());
+        setFixedSize(std::max(kLamp, fm.horizontalAdvance(caption_)), kLamp + spacing_ + fm.height());
+    }
     const QColor& Color() const { return color_; }
     void SetColor(const QColor& color) {
         if (color == color_)
             return;
         color_ = color;
-        update();
+        update(LampRect());
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         // The panel draws nothing here: what lies behind the lamp is the window's background.
         const QWidget* top = window();
-        p.fillRect(rect(), top->palette().brush(top->backgroundRole()));
-        p.drawPixmap(0, 0, Lamp(color_, size(), devicePixelRatioF()));
+        p.fillRect(e->rect(), top->palette().brush(top->backgroundRole()));
+        const QRect lamp = LampRect();
+        if (e->rect().intersects(lamp))
+            p.drawPixmap(lamp.topLeft(), Lamp(color_, lamp.size(), devicePixelRatioF()));
+        const QRect text(0, kLamp + spacing_, width(), height() - kLamp - spacing_);
+        if (e->rect().intersects(text))
+            style()->drawItemText(&p, text, Qt::AlignHCenter | Qt::AlignVCenter, palette(), isEnabled(), caption_,
+                                  foregroundRole());
     }
 
 private:
@@ -356,6 +369,10 @@ private:
         return lamp;
     }
 
+    QRect LampRect() const { return QRect((width() - kLamp) / 2, 0, kLamp, kLamp); }
+
+    QString caption_;
+    int spacing_;
     QColor color_ = TfrmCommunicate::LightOffColor();
 };
 
@@ -464,12 +481,9 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     auto* lights = new QGridLayout(panel);
     int column = 0;
     for (const char* name : kLights) {
-        auto* light = new TStatusLight(panel);
+        auto* light = new TStatusLight(panel, name, lights->verticalSpacing());
         light->setObjectName(name);
-        light->setFixedSize(14, 14);
-        auto* caption = new QLabel(name, panel);
         lights->addWidget(light, 0, column, Qt::AlignHCenter);
-        lights->addWidget(caption, 1, column, Qt::AlignHCenter);
         lights_[size_t(column)] = TLight{name, light, true, false, {}};
         Light(name, false);
         ++column;
@@ -598,8 +612,9 @@ void TfrmCommunicate::Recycle() {
     lastPaint_.invalidate();
     lines_.Clear();
     memoPending_.clear();
+    if (memoHasText_) // a window that stayed covered laid out nothing to clear
+        mmoProgress->clear();
     memoHasText_ = false;
-    mmoProgress->clear();
     flashing_ = false;
     for (TLight& light : lights_) {
         light.flashed = false;

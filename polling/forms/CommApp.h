@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
