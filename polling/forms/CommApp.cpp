@@ -32,7 +32,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -49,6 +48,8 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -58,6 +59,99 @@ namespace ecr {
 TCommunicateTimes& CommunicateTimes() {
     static TCommunicateTimes times;
     return times;
+}
+
+namespace {
+
+// The watchdogs running, and the one timer armed for the first of them to run out.
+class TWatchdogSchedule {
+public:
+    static qint64 Now() {
+        static const QElapsedTimer clock = [] {
+            QElapsedTimer c;
+            c.start();
+            return c;
+        }();
+        return clock.elapsed();
+    }
+    void Add(TWatchdogTimer* watchdog) {
+        running_.insert(watchdog);
+        Arm();
+    }
+    // A timer left armed for a watchdog stopped since runs out finding nothing due.
+    void Remove(TWatchdogTimer* watchdog) {
+        running_.erase(watchdog);
+        if (running_.empty() && timer_)
+            timer_->stop();
+    }
+
+private:
+    void Arm() {
+        if (running_.empty())
+            return;
+        qint64 due = std::numeric_limits<qint64>::max();
+        for (const TWatchdogTimer* w : running_)
+            due = std::min(due, w->Due());
+        if (!timer_) {
+            timer_ = new QTimer;
+            timer_->setSingleShot(true);
+            timer_->setTimerType(Qt::PreciseTimer);
+            QObject::connect(timer_, &QTimer::timeout, [this] { Expire(); });
+        }
+        if (timer_->isActive() && armedFor_ <= due)
+            return;
+        armedFor_ = due;
+        timer_->start(int(std::clamp<qint64>(due - Now(), 0, std::numeric_limits<int>::max())));
+    }
+    void Expire() {
+        const qint64 now = Now();
+        // A handler may stop, start or free other watchdogs: each is looked for again.
+        const std::vector<TWatchdogTimer*> running(running_.begin(), running_.end());
+        for (TWatchdogTimer* w : running)
+            if (running_.count(w) && w->Due() <= now)
+                w->Expire(now);
+        Arm();
+    }
+    std::set<TWatchdogTimer*> running_;
+    QTimer* timer_ = nullptr; // kept to the end of the program, as the windows' lamps are
+    qint64 armedFor_ = 0;
+};
+
+TWatchdogSchedule& WatchdogSchedule() {
+    static TWatchdogSchedule schedule;
+    return schedule;
+}
+
+} // namespace
+
+TWatchdogTimer::TWatchdogTimer(std::function<void()> onTimeout) : onTimeout_(std::move(onTimeout)) {}
+
+TWatchdogTimer::~TWatchdogTimer() {
+    stop();
+}
+
+void TWatchdogTimer::start() {
+    active_ = true;
+    due_ = TWatchdogSchedule::Now() + interval_;
+    WatchdogSchedule().Add(this);
+}
+
+void TWatchdogTimer::stop() {
+    if (!active_)
+        return;
+    active_ = false;
+    WatchdogSchedule().Remove(this);
+}
+
+void TWatchdogTimer::setInterval(int ms) {
+    interval_ = ms;
+    if (active_)
+        start();
+}
+
+void TWatchdogTimer::Expire(qint64 now) {
+    due_ = now + interval_;
+    onTimeout_();
 }
 
 std::set<std::string>& TapiDevicesInUse() {
@@ -102,6 +196,45 @@ private:
     QTimer* timer_ = nullptr; // kept to the end of the program, as the windows' lamps are
 };
 
+// The TXD, RXD and ERROR lights of every window go out on one shared tick, every
+// half of their time, once their time has run since their last flash: so a
+// light stays lit from its time to one and a half times it. A timer a light,
+// started again by the chunks of the line, would put hundreds of starts a
+// second into the one timer list of the program.
+class TLightOffTicker {
+public:
+    void insert(TfrmCommunicate* window) {
+        windows_.insert(window);
+        if (!timer_) {
+            timer_ = new QTimer;
+            QObject::connect(timer_, &QTimer::timeout, [this] {
+                const std::set<TfrmCommunicate*> windows = windows_;
+                for (TfrmCommunicate* w : windows)
+                    if (windows_.count(w) && !w->TurnOffFlashedLights())
+                        windows_.erase(w);
+                if (windows_.empty())
+                    timer_->stop();
+            });
+        }
+        if (!timer_->isActive())
+            timer_->start(std::max(1, CommunicateTimes().lightMs / 2));
+    }
+    void erase(TfrmCommunicate* window) {
+        windows_.erase(window);
+        if (windows_.empty() && timer_)
+            timer_->stop();
+    }
+
+private:
+    std::set<TfrmCommunicate*> windows_;
+    QTimer* timer_ = nullptr; // kept to the end of the program, as the windows' lamps are
+};
+
+TLightOffTicker& LightOffTicker() {
+    static TLightOffTicker ticker;
+    return ticker;
+}
+
 QStyle* PlainScrollBarStyle() {
     // Kept to the end of the program, as the windows' lamps are.
     static QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
@@ -120,45 +253,59 @@ TModemLightTicker& ModemLightTicker() {
 class TCommunicateStack {
 public:
     void Top(TfrmCommunicate* window) {
-        std::erase(order_, window);
-        order_.push_back(window);
+        const bool covered = Covers(window); // a covered window raised comes up
+        Erase(window);
+        order_.push_back({window, covered});
         Recompute();
     }
     void Remove(TfrmCommunicate* window) {
-        if (std::find(order_.begin(), order_.end(), window) == order_.end())
-            return;
-        std::erase(order_, window);
-        Recompute();
-    }
-    void Moved(TfrmCommunicate* window) {
-        if (std::find(order_.begin(), order_.end(), window) != order_.end())
+        if (Erase(window))
             Recompute();
     }
-    bool Covers(const TfrmCommunicate* window) const { return covered_.count(window) > 0; }
+    void Moved(TfrmCommunicate* window) {
+        if (Find(window) != order_.end())
+            Recompute();
+    }
+    bool Covers(const TfrmCommunicate* window) const {
+        const auto it = Find(window);
+        return it != order_.end() && it->covered;
+    }
 
 private:
+    struct TEntry {
+        TfrmCommunicate* window;
+        bool covered;
+    };
+    std::vector<TEntry>::const_iterator Find(const TfrmCommunicate* window) const {
+        return std::find_if(order_.begin(), order_.end(),
+                            [&](const TEntry& e) { return e.window == window; });
+    }
+    bool Erase(const TfrmCommunicate* window) {
+        return std::erase_if(order_, [&](const TEntry& e) { return e.window == window; }) > 0;
+    }
     // From the top down; containment is transitive, so only the uncovered
-    // windows above need to be looked at.
+    // windows above need to be looked at. Runs on every show, hide, raise and
+    // move: it allocates nothing once its lists have grown.
     void Recompute() {
-        std::set<const TfrmCommunicate*> covered;
-        std::vector<QRect> open;
+        open_.clear();
+        uncovered_.clear();
         for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-            const QRect area = (*it)->geometry();
-            if (std::any_of(open.begin(), open.end(), [&](const QRect& r) { return r.contains(area); }))
-                covered.insert(*it);
-            else
-                open.push_back(area);
+            const QRect area = it->window->geometry();
+            const bool covered =
+                std::any_of(open_.begin(), open_.end(), [&](const QRect& r) { return r.contains(area); });
+            if (!covered)
+                open_.push_back(area);
+            if (it->covered && !covered)
+                uncovered_.push_back(it->window);
+            it->covered = covered;
         }
-        std::vector<TfrmCommunicate*> uncovered;
-        for (const TfrmCommunicate* w : covered_)
-            if (!covered.count(w))
-                uncovered.push_back(const_cast<TfrmCommunicate*>(w));
-        covered_ = std::move(covered);
-        for (TfrmCommunicate* w : uncovered)
+        // Uncovered only marks the window for its next paint: it changes no order.
+        for (TfrmCommunicate* w : uncovered_)
             w->Uncovered();
     }
-    std::vector<TfrmCommunicate*> order_;
-    std::set<const TfrmCommunicate*> covered_;
+    std::vector<TEntry> order_;
+    std::vector<QRect> open_;
+    std::vector<TfrmCommunicate*> uncovered_;
 };
 
 TCommunicateStack& CommunicateStack() {
@@ -166,26 +313,40 @@ TCommunicateStack& CommunicateStack() {
     return stack;
 }
 
-// A status light: a round lamp painted in its colour (cheaper to change than a style sheet).
+// A status light: a round lamp painted in its colour, its caption under it
+// (cheaper to change than a style sheet, and one widget, not two: every widget
+// of the 128 windows is walked on each activation, show and hide).
 class TStatusLight : public QWidget {
 public:
+    static constexpr int kLamp = 14;
     // Opaque: a change repaints the lamp alone, not the panel and window behind it.
-    explicit TStatusLight(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    TStatusLight(QWidget* parent, const char* caption, int spacing)
+        : QWidget(parent), caption_(QString::fromLatin1(caption)), spacing_(spacing) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        const QFontMetrics fm(font());
+        setFixedSize(std::max(kLamp, fm.horizontalAdvance(caption_)), kLamp + spacing_ + fm.height());
+    }
     const QColor& Color() const { return color_; }
     void SetColor(const QColor& color) {
         if (color == color_)
             return;
         color_ = color;
-        update();
+        update(LampRect());
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         // The panel draws nothing here: what lies behind the lamp is the window's background.
         const QWidget* top = window();
-        p.fillRect(rect(), top->palette().brush(top->backgroundRole()));
-        p.drawPixmap(0, 0, Lamp(color_, size(), devicePixelRatioF()));
+        p.fillRect(e->rect(), top->palette().brush(top->backgroundRole()));
+        const QRect lamp = LampRect();
+        if (e->rect().intersects(lamp))
+            p.drawPixmap(lamp.topLeft(), Lamp(color_, lamp.size(), devicePixelRatioF()));
+        const QRect text(0, kLamp + spacing_, width(), height() - kLamp - spacing_);
+        if (e->rect().intersects(text))
+            style()->drawItemText(&p, text, Qt::AlignHCenter | Qt::AlignVCenter, palette(), isEnabled(), caption_,
+                                  foregroundRole());
     }
 
 private:
@@ -208,6 +369,10 @@ private:
         return lamp;
     }
 
+    QRect LampRect() const { return QRect((width() - kLamp) / 2, 0, kLamp, kLamp); }
+
+    QString caption_;
+    int spacing_;
     QColor color_ = TfrmCommunicate::LightOffColor();
 };
 
@@ -285,10 +450,13 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
       mmoProgress(new QPlainTextEdit(this)), btnCancel(new QPushButton("Cancel", this)),
       btnCancelAll(new QPushButton("Cancel All", this)), btPrint(new QPushButton("Print", this)),
-      BusyTimer(new QTimer(this)), NoActivityTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl),
+      BusyTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl),
       slot_(slot), commType_(commType), machine_(&machine) {
     setObjectName("frmCommunicate");
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // A session's window comes up without taking the focus from the operator;
+    // the session gives it the focus when it asks to (BringToFront).
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(ToQ("Communicating with: " + machine_->MachineId));
     resize(316, 314);
 
@@ -313,19 +481,12 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     auto* lights = new QGridLayout(panel);
     int column = 0;
     for (const char* name : kLights) {
-        auto* light = new TStatusLight(panel);
+        auto* light = new TStatusLight(panel, name, lights->verticalSpacing());
         light->setObjectName(name);
-        light->setFixedSize(14, 14);
-        auto* caption = new QLabel(name, panel);
         lights->addWidget(light, 0, column, Qt::AlignHCenter);
-        lights->addWidget(caption, 1, column, Qt::AlignHCenter);
-        ++column;
-        auto* off = new QTimer(this);
-        off->setSingleShot(true);
-        const std::string lightName = name;
-        connect(off, &QTimer::timeout, this, [this, lightName] { LightTimeout(lightName); });
-        lights_[name] = TLight{light, off, true, {}};
+        lights_[size_t(column)] = TLight{name, light, true, false, {}};
         Light(name, false);
+        ++column;
     }
 
     auto* buttons = new QHBoxLayout;
@@ -377,6 +538,7 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
         if (!paintDue_ || Covered())
             return;
         paintDue_ = false;
+        FlushMemo(); // what came in while it was covered
         lastPaint_.restart();
         QEvent request(QEvent::UpdateRequest);
         QWidget::event(&request);
@@ -384,13 +546,14 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
 
     BusyTimer->setObjectName("BusyTimer");
     BusyTimer->setSingleShot(false);
-    NoActivityTimer->setObjectName("NoActivityTimer");
     ui::ConnectGuarded(BusyTimer, &QTimer::timeout, this, &TfrmCommunicate::BusyTimerTimer);
-    ui::ConnectGuarded(NoActivityTimer, &QTimer::timeout, this, [this] {
-        if (secondStage_)
-            NoActivityTimerTimer2();
-        else
-            NoActivityTimerTimer();
+    NoActivityTimer = std::make_unique<TWatchdogTimer>([this] {
+        ui::Guard([this] {
+            if (secondStage_)
+                NoActivityTimerTimer2();
+            else
+                NoActivityTimerTimer();
+        });
     });
     ui::ConnectGuarded(btnCancel, &QPushButton::clicked, this, &TfrmCommunicate::btnCancelClick);
     ui::ConnectGuarded(btnCancelAll, &QPushButton::clicked, this, &TfrmCommunicate::btnCancelAllClick);
@@ -449,12 +612,13 @@ void TfrmCommunicate::Recycle() {
     lastPaint_.invalidate();
     lines_.Clear();
     memoPending_.clear();
+    if (memoHasText_) // a window that stayed covered laid out nothing to clear
+        mmoProgress->clear();
     memoHasText_ = false;
-    mmoProgress->clear();
-    for (auto& [name, light] : lights_) {
-        light.off->stop();
-        light.lastFlash.invalidate();
-        Light(name.c_str(), false);
+    flashing_ = false;
+    for (TLight& light : lights_) {
+        light.flashed = false;
+        Light(light.name, false);
     }
     SetButtons(true);
     BusyTimer->setInterval(0);
@@ -482,6 +646,7 @@ void TfrmCommunicate::ShutDown() {
     BusyTimer->stop();
     NoActivityTimer->stop();
     ModemLightTicker().erase(this);
+    LightOffTicker().erase(this);
     if (link_) {
         link_->StopAll();
         link_->DetachSteps();
@@ -970,6 +1135,9 @@ void TfrmCommunicate::closeEvent(QCloseEvent* e) {
 void TfrmCommunicate::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     CommunicateStack().Top(this);
+    // A platform that activates every window it shows does so before the
+    // window's first exposure; that activation is not the operator's.
+    showActivation_ = true;
     if (!exposeWatched_ && windowHandle()) {
         windowHandle()->installEventFilter(this);
         exposeWatched_ = true;
@@ -981,6 +1149,7 @@ bool TfrmCommunicate::eventFilter(QObject* watched, QEvent* e) {
         // Sessions started together show their windows one on the other: the
         // paint waits for the loop's next pass, when only the windows left on
         // top paint; those covered by then paint when they come up.
+        showActivation_ = false;
         setAttribute(Qt::WA_Mapped);
         update();
         paintDue_ = true;
@@ -993,6 +1162,8 @@ bool TfrmCommunicate::eventFilter(QObject* watched, QEvent* e) {
 
 void TfrmCommunicate::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
+    showActivation_ = false;
+    askedActivation_ = false;
     CommunicateStack().Remove(this);
 }
 
@@ -1008,6 +1179,10 @@ void TfrmCommunicate::resizeEvent(QResizeEvent* e) {
 
 void TfrmCommunicate::BringToFront() {
     raise();
+    // The activation asked for here arrives later, when other windows may have
+    // been shown or raised since: it restacks nothing.
+    if (!isActiveWindow())
+        askedActivation_ = true;
     activateWindow();
     if (isVisible())
         CommunicateStack().Top(this);
@@ -1018,7 +1193,9 @@ bool TfrmCommunicate::Covered() const {
 }
 
 void TfrmCommunicate::Uncovered() {
-    FlushMemo();
+    // The memo takes its pending lines on the next paint, when the window is
+    // still uncovered: windows come up and go under again many times in one
+    // pass of the loop while sessions start and end together.
     update();
     // Update requests swallowed while covered left the window's repaint pending.
     paintDue_ = true;
@@ -1037,8 +1214,17 @@ void TfrmCommunicate::FlushMemo() {
 }
 
 bool TfrmCommunicate::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && isVisible())
-        CommunicateStack().Top(this); // the operator may have brought it up
+    if (e->type() == QEvent::WindowActivate) {
+        if (showActivation_ || askedActivation_) {
+            // Stacked when it was shown or raised.
+            showActivation_ = false;
+            askedActivation_ = false;
+        } else if (isVisible()) {
+            CommunicateStack().Top(this); // the operator brought it up
+        }
+    }
+    if (e->type() == QEvent::WindowDeactivate)
+        askedActivation_ = false; // an activation asked for while it was active never comes
     if (e->type() == QEvent::UpdateRequest && Covered()) {
         // Nobody sees it: the dirty parts wait until it is uncovered.
         paintDue_ = true;
@@ -1061,47 +1247,58 @@ bool TfrmCommunicate::event(QEvent* e) {
 
 // ---- lights ------------------------------------------------------------------------------------
 
+TfrmCommunicate::TLight* TfrmCommunicate::FindLight(const char* name) {
+    for (TLight& light : lights_)
+        if (std::strcmp(light.name, name) == 0)
+            return &light;
+    return nullptr;
+}
+
 void TfrmCommunicate::Light(const char* name, bool on) {
-    auto it = lights_.find(name);
-    if (it == lights_.end() || it->second.lit == on)
+    TLight* light = FindLight(name);
+    if (!light || light->lit == on)
         return; // restyled only when it changes
-    it->second.lit = on;
-    const bool error = std::string(name) == "ERROR";
+    light->lit = on;
+    const bool error = std::strcmp(name, "ERROR") == 0;
     // Off is dark, so that a line without CTS, DSR or DCD never reads as lit.
-    static_cast<TStatusLight*>(it->second.label)
+    static_cast<TStatusLight*>(light->lamp)
         ->SetColor(on ? (error ? QColor(Qt::red) : QColor(Qt::yellow)) : LightOffColor());
 }
 
 QColor TfrmCommunicate::LightColor(const char* name) const {
-    auto it = lights_.find(name);
-    return it == lights_.end() ? QColor() : static_cast<TStatusLight*>(it->second.label)->Color();
+    const TLight* light = const_cast<TfrmCommunicate*>(this)->FindLight(name);
+    return light ? static_cast<const TStatusLight*>(light->lamp)->Color() : QColor();
 }
 
 void TfrmCommunicate::Flash(const char* name) {
     if (!monitoring_)
         return;
-    auto it = lights_.find(name);
-    if (it == lights_.end())
+    TLight* light = FindLight(name);
+    if (!light)
         return;
     Light(name, true);
-    // Every chunk of the line flashes its light: the running timer is not started
-    // again for each (restarting a timer among the many of all windows is not
-    // cheap); it looks at the last flash when it runs out.
-    it->second.lastFlash.start();
-    if (!it->second.off->isActive())
-        it->second.off->start(CommunicateTimes().lightMs);
+    // Every chunk of the line flashes its light; the shared tick turns it off.
+    light->lastFlash.start();
+    light->flashed = true;
+    if (!flashing_) {
+        flashing_ = true;
+        LightOffTicker().insert(this);
+    }
 }
 
-void TfrmCommunicate::LightTimeout(const std::string& name) {
-    auto it = lights_.find(name);
-    if (it == lights_.end())
-        return;
-    const qint64 left = CommunicateTimes().lightMs - it->second.lastFlash.elapsed();
-    if (it->second.lastFlash.isValid() && left > 0) {
-        it->second.off->start(int(left));
-        return;
+bool TfrmCommunicate::TurnOffFlashedLights() {
+    flashing_ = false;
+    for (TLight& light : lights_) {
+        if (!light.flashed)
+            continue;
+        if (light.lastFlash.elapsed() < CommunicateTimes().lightMs) {
+            flashing_ = true;
+            continue;
+        }
+        light.flashed = false;
+        Light(light.name, false);
     }
-    Light(name.c_str(), false);
+    return flashing_;
 }
 
 void TfrmCommunicate::UpdateModemLights() {
@@ -1206,7 +1403,7 @@ public:
     }
     void SetNoActivityTimer(bool enabled) override {
         if (window_)
-            Switch(window_->NoActivityTimer, enabled);
+            Switch(window_->NoActivityTimer.get(), enabled);
     }
     void SetCancelButtonsEnabled(bool enabled) override {
         if (!window_)
@@ -1221,7 +1418,7 @@ public:
     }
 
 private:
-    static void Switch(QTimer* timer, bool on) {
+    template <class Timer> static void Switch(Timer* timer, bool on) {
         if (on)
             timer->start();
         else

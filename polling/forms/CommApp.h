@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,7 +18,6 @@
 #include <string>
 #include <vector>
 
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -42,6 +42,34 @@ struct TCommunicateTimes {
 };
 TCommunicateTimes& CommunicateTimes();
 
+// The no-activity watchdog's timer, used as a repeating QTimer is (start, stop,
+// setInterval restarting a running one). The watchdogs of all windows share one
+// timer of the program, armed for the first of them to run out: a timer of a
+// minute a window in the program's one timer list would lengthen every other
+// timer's start.
+class TWatchdogTimer {
+public:
+    explicit TWatchdogTimer(std::function<void()> onTimeout);
+    ~TWatchdogTimer();
+    TWatchdogTimer(const TWatchdogTimer&) = delete;
+    TWatchdogTimer& operator=(const TWatchdogTimer&) = delete;
+    void start();
+    void stop();
+    void setInterval(int ms);
+    int interval() const { return interval_; }
+    bool isActive() const { return active_; }
+    // When it runs out, in milliseconds of the shared timer's clock.
+    qint64 Due() const { return due_; }
+    // Run out at `now`: starts its next period and runs its handler.
+    void Expire(qint64 now);
+
+private:
+    std::function<void()> onTimeout_;
+    int interval_ = 0;
+    bool active_ = false;
+    qint64 due_ = 0;
+};
+
 // The modem devices that sessions of this program have open, shared by all windows.
 std::set<std::string>& TapiDevicesInUse();
 
@@ -54,6 +82,9 @@ class TfrmCommunicate : public QWidget, public TProgressLines {
 public:
     // Reads the line's modem lines into the CTS, DSR and DCD lights (the shared tick calls it).
     void UpdateModemLights();
+    // Turns off the flashed lights whose time has run since their last flash
+    // (the shared tick calls it); true while one is still lit by a flash.
+    bool TurnOffFlashedLights();
     TfrmCommunicate(QObject* session, uint8_t commType, tMachine& machine, int slot, QObject* comCtrl,
                     const std::string& logCommType = {});
     ~TfrmCommunicate() override;
@@ -117,7 +148,7 @@ public:
     // Wholly under another "Communicate" window shown after it or raised since:
     // it neither paints nor lays out its memo until it is uncovered.
     bool Covered() const;
-    // No longer covered: the memo takes its pending lines and the window paints.
+    // No longer covered: on its next paint the memo takes its pending lines.
     void Uncovered();
 
     // A signal light's colour: off, lit (yellow), or lit "ERROR" (red).
@@ -129,7 +160,7 @@ public:
     QPushButton* btnCancelAll;
     QPushButton* btPrint;
     QTimer* BusyTimer;
-    QTimer* NoActivityTimer;
+    std::unique_ptr<TWatchdogTimer> NoActivityTimer;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -158,9 +189,10 @@ private:
     void SetButtons(bool enabled);
     bool CloseSessionDialogs();
     void CloseForegroundSessionWindow();
+    struct TLight;
+    TLight* FindLight(const char* name);
     void Light(const char* name, bool on);
     void Flash(const char* name);
-    void LightTimeout(const std::string& name);
     void TapiStatus(bool first, int state, int param1, int param2);
     void TapiPortOpen();
     void TapiPortClose();
@@ -205,13 +237,17 @@ private:
     QTimer* paintTimer_ = nullptr;
     bool paintDue_ = false;
     bool exposeWatched_ = false;
+    bool showActivation_ = false;  // shown, not yet exposed
+    bool askedActivation_ = false; // BringToFront asked for an activation still to come
     struct TLight {
-        QWidget* label;
-        QTimer* off;
+        const char* name;
+        QWidget* lamp;
         bool lit;
-        QElapsedTimer lastFlash; // the light goes out lightMs after the last flash
+        bool flashed;            // lit by a flash, to go out lightMs after the last one
+        QElapsedTimer lastFlash;
     };
-    std::map<std::string, TLight> lights_;
+    std::array<TLight, 6> lights_{};
+    bool flashing_ = false; // a light lit by a flash: the window is on the shared tick
 };
 
 // Creates the windows of the poll sessions (installed by RegisterPollingForms).

@@ -5,6 +5,7 @@
 #include "platform/comm/ModemConfig.h"
 #include "platform/print/QrRender.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -286,6 +287,76 @@ TEST_F(CommAppLineTest, AWindowUnderAnotherCatchesUpWhenItComesUp) {
         History().SetPortActive(port, false);
 }
 
+// Two windows at one place shown one after the other: the activations a
+// platform gives windows as it shows them arrive later and leave the later
+// window on top, the one beneath laying out nothing; the operator's activation
+// of the one beneath brings it up.
+TEST_F(CommAppLineTest, ShownWindowsKeepTheirOrderUntilTheOperatorBringsOneUp) {
+    std::vector<std::unique_ptr<tMachine>> machines;
+    std::vector<std::unique_ptr<TfrmCommunicate>> windows;
+    for (const char* port : {"P1", "P2", "P3", "P4"})
+        History().SetPortActive(port, true);
+    int slot = 0;
+    for (const char* port : {"P1", "P2", "P3", "P4"}) {
+        auto m = std::make_unique<tMachine>();
+        m->MachineId = std::string("M") + port;
+        m->CommPort = port;
+        windows.push_back(std::make_unique<TfrmCommunicate>(nullptr, 9, *m, ++slot, nullptr));
+        windows.back()->AddStatusLine(std::string("line of ") + port);
+        machines.push_back(std::move(m));
+    }
+    TfrmCommunicate& under = *windows[0]; // P1 and P4 share a place
+    TfrmCommunicate& over = *windows[3];
+    // At each activation of either window: is the later one covered? And the later one's paints.
+    struct Watch : QObject {
+        QObject* under = nullptr;
+        TfrmCommunicate* over = nullptr;
+        std::vector<bool> overCovered;
+        int overPaints = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::WindowActivate && (o == under || o == over))
+                overCovered.push_back(over->Covered());
+            if (e->type() == QEvent::Paint && o == over->mmoProgress->viewport())
+                ++overPaints;
+            return false;
+        }
+    } watch;
+    watch.under = &under;
+    watch.over = &over;
+    qApp->installEventFilter(&watch);
+    under.show();
+    over.show();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return QApplication::activeWindow() == &over &&
+                   over.mmoProgress->toPlainText().endsWith("line of P4");
+        },
+        5000));
+    // The test platform activates every window it shows.
+    ASSERT_FALSE(watch.overCovered.empty());
+    EXPECT_EQ(watch.overCovered, std::vector<bool>(watch.overCovered.size(), false));
+    EXPECT_TRUE(under.Covered());
+    EXPECT_TRUE(under.mmoProgress->toPlainText().isEmpty());
+
+    // Uncovered and covered again before the loop runs: nothing is laid out meanwhile.
+    const int paints = watch.overPaints;
+    over.hide();
+    over.show();
+    ASSERT_TRUE(RunUntil([&] { return watch.overPaints > paints; }, 5000));
+    EXPECT_TRUE(under.Covered());
+    EXPECT_TRUE(under.mmoProgress->toPlainText().isEmpty());
+
+    under.activateWindow(); // as the operator's click does
+    EXPECT_TRUE(RunUntil([&] { return !under.Covered(); }, 5000));
+    EXPECT_TRUE(over.Covered());
+    EXPECT_TRUE(RunUntil([&] { return under.mmoProgress->toPlainText().endsWith("line of P1"); }, 5000));
+    qApp->removeEventFilter(&watch);
+    for (const auto& w : windows)
+        w->CloseLink(MpmCancelled);
+    for (const char* port : {"P1", "P2", "P3", "P4"})
+        History().SetPortActive(port, false);
+}
+
 TEST_F(CommAppLineTest, LineErrorsBecomeProgressLines) {
     tMachine m;
     m.MachineId = "REG1";
@@ -391,6 +462,34 @@ TEST_F(CommAppLineTest, WatchdogClosesOnlyTheSessionsOwnWindowsThenFailsTheSessi
     EXPECT_TRUE(HasLine(SplitLogLines(rows[0].at("LogEntry")), "No Activity. Closing"));
     EXPECT_EQ(rows[0].at("Result"), "Failed");
     delete sessionDialog;
+}
+
+// Each window's watchdog runs out after its own period: a later session's
+// short one ends that session while the longer one of a session started before
+// it has not run out.
+TEST_F(CommAppLineTest, EachWatchdogRunsOutAfterItsOwnPeriod) {
+    silentLink = true;
+    AddSim(7);
+    AddSim(8);
+    StoreMachine("REG1", "Direct to COM 7");
+    StoreMachine("REG2", "Direct to COM 8");
+    Queue("REG1", "Direct to COM 7");
+    Queue("REG2", "Direct to COM 8");
+    CommunicateTimes().noActivity = 600000;
+    History().StartNextEvent("Direct to COM 7");
+    CommunicateTimes().noActivity = 60;
+    CommunicateTimes().secondStage = 60;
+    History().StartNextEvent("Direct to COM 8");
+    ASSERT_EQ(ctrl->Count(), 2);
+    ASSERT_TRUE(RunUntil([&] { return ctrl->Count() == 1; }, 20000));
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG2/4/1"});
+    std::vector<TfrmCommunicate*> open = Windows();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->windowTitle().toStdString(), "Communicating with: REG1");
+    EXPECT_FALSE(HasLine(open[0]->Lines(), "No Activity. Closing"));
+    open[0]->btnCancel->click();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Finished(), (std::vector<std::string>{"REG2/4/1", "REG1/3/1"}));
 }
 
 } // namespace

@@ -146,6 +146,28 @@ TEST_F(CommAppTest, ASlotsWindowServesItsNextSessionWithThatSessionsLinesAlone) 
     }
 }
 
+// TXD and RXD light with what the line carries and go out once the line has
+// been quiet for their time (the register answers each frame after 60 ms),
+// while the session goes on.
+TEST_F(CommAppTest, LineLightsLightWithTheLineAndGoOutWhenItIsQuiet) {
+    AddSim(7).setAnswerDelay(60);
+    CommunicateTimes().lightMs = 20;
+    StoreMachine("REG1", "Direct to COM 7");
+    Queue("REG1", "Direct to COM 7");
+    History().StartNextEvent("Direct to COM 7");
+    ASSERT_EQ(Windows().size(), 1u);
+    QPointer<TfrmCommunicate> w = Windows()[0];
+    const auto running = [&] { return w && w->InUse(); };
+    for (const char* light : {"TXD", "RXD"}) {
+        RunUntil([&] { return !running() || w->LightColor(light) == QColor(Qt::yellow); }, 20000);
+        ASSERT_TRUE(running()) << light << " was never lit while the session ran";
+        RunUntil([&] { return !running() || w->LightColor(light) == TfrmCommunicate::LightOffColor(); }, 20000);
+        ASSERT_TRUE(running()) << light << " stayed lit while the session ran";
+    }
+    ASSERT_TRUE(RunToEnd(30000));
+    EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/8/2"});
+}
+
 TEST_F(CommAppTest, MonitorSettingPortTrueLeavesTheLineLogUnwritten) {
     OpenSettings("COMM_MONITOR")->WriteBoolean("PORT", true);
     AddSim(7);
