@@ -65,14 +65,13 @@ void writeCopy(CopyJob &job) {
 class CopyQueue {
 public:
     void Push(CopyJob job) {
-        CopyJob replaced;
         {
             std::lock_guard lock(m_);
             auto same = std::find_if(jobs_.begin(), jobs_.end(),
                                      [&](const CopyJob &queued) { return queued.target == job.target; });
             if (same != jobs_.end()) {
-                // Not started yet: it would only be overwritten.
-                replaced = std::move(*same);
+                // Not started yet: it would only be overwritten. Freed by the worker.
+                discarded_.push_back(std::move(*same));
                 *same = std::move(job);
             } else {
                 jobs_.push_back(std::move(job));
@@ -117,8 +116,11 @@ private:
                 return;
             CopyJob job = std::move(jobs_.front());
             jobs_.pop_front();
+            std::vector<CopyJob> discarded = std::move(discarded_);
+            discarded_.clear();
             busy_ = true;
             lock.unlock();
+            discarded.clear();
             writeCopy(job);
             job = {};
             lock.lock();
@@ -131,6 +133,7 @@ private:
     std::mutex m_;
     std::condition_variable work_, idle_;
     std::deque<CopyJob> jobs_;
+    std::vector<CopyJob> discarded_;
     bool busy_ = false, stop_ = false;
     std::thread thread_;
 };
