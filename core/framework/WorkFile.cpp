@@ -78,8 +78,12 @@ void TWorkFile::writeAt(const std::string& bytes, bool atEnd, long at) {
 // read back, removed or closed: a poll's blocks and count need no open each.
 void TWorkFile::Rewrite() {
     CloseRead();
-    openOut(O_CREAT | O_TRUNC, "Cannot create");
+    // Cut to its count, not emptied: closing a file emptied and written again makes
+    // the file system (ext4) write it out at once.
+    openOut(O_CREAT, "Cannot create");
     writeAt(LittleEndian(0), false, 0);
+    if (::ftruncate(out_, 4) != 0)
+        throw EInOutError("Cannot write work file " + path_.string());
     written_ = 0;
 }
 
