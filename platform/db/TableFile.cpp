@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,10 +40,32 @@ void retain(const std::shared_ptr<TableFile> &file) {
         r.files.push_back(file);
 }
 
-std::string keyOf(const fs::path &p) {
+std::string canonicalKey(const fs::path &p) {
     std::error_code ec;
     fs::path c = fs::weakly_canonical(p, ec);
     return (ec ? p : c).string();
+}
+
+// The registry's key of a path: its canonical form, found again for a path seen before
+// with one look at the file while the path names the same file (device and inode).
+std::string keyOf(const fs::path &p) {
+    struct Seen {
+        std::string key;
+        dev_t device;
+        ino_t inode;
+    };
+    static std::map<std::string, Seen> seen;
+    struct stat st {};
+    const bool exists = ::stat(p.c_str(), &st) == 0;
+    auto it = seen.find(p.native());
+    if (exists && it != seen.end() && it->second.device == st.st_dev && it->second.inode == st.st_ino)
+        return it->second.key;
+    std::string key = canonicalKey(p);
+    if (exists)
+        seen[p.native()] = {key, st.st_dev, st.st_ino};
+    else if (it != seen.end())
+        seen.erase(it);
+    return key;
 }
 
 constexpr int kBusyTimeoutMs = 15000;
