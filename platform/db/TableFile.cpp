@@ -449,7 +449,15 @@ void TableFile::SnapshotDeleter::operator()(sqlite3 *db) const {
     sqlite3_close_v2(db);
 }
 
-TableFile::Snapshot TableFile::TakeSnapshot(sqlite3 *from, const std::string &what) {
+TableFile::Snapshot TableFile::TakeSnapshot(sqlite3 *from, const std::string &what, Snapshot into) {
+    if (into) {
+        // An earlier snapshot's database, replaced whole; a new one when it cannot be.
+        sqlite3_backup *b = sqlite3_backup_init(into.get(), "main", from, "main");
+        if (b && sqlite3_backup_step(b, -1) == SQLITE_DONE && sqlite3_backup_finish(b) == SQLITE_OK)
+            return into;
+        if (b)
+            sqlite3_backup_finish(b);
+    }
     sqlite3 *mem = nullptr;
     int rc = sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE, nullptr);
     Snapshot snapshot(mem);

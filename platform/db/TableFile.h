@@ -67,7 +67,8 @@ public:
     };
     using Snapshot = std::unique_ptr<sqlite3, SnapshotDeleter>;
     static Snapshot TakeSnapshot(const std::filesystem::path &source);
-    static Snapshot TakeSnapshot(sqlite3 *from, const std::string &what);
+    // `into`: an earlier snapshot to take it into (its database is replaced).
+    static Snapshot TakeSnapshot(sqlite3 *from, const std::string &what, Snapshot into = {});
     static void WriteSnapshot(sqlite3 *snapshot, const std::filesystem::path &target);
     // Runs `sql` (no result) on a raw connection; raises EDBEngineError.
     static void Exec(sqlite3 *db, const std::string &sql);

@@ -55,7 +55,6 @@ void writeCopy(CopyJob &job) {
     } catch (const std::exception &) {
         return;
     }
-    job.snapshot.reset();
     for (const auto &[target, bytes] : job.then)
         if (!writeBytes(target, bytes))
             return;
@@ -91,6 +90,16 @@ public:
         work_.notify_one();
     }
 
+    // A written snapshot's database for the next snapshot: no database to open for each copy.
+    db::TableFile::Snapshot Spare() {
+        std::lock_guard lock(m_);
+        if (spare_.empty())
+            return {};
+        db::TableFile::Snapshot s = std::move(spare_.back());
+        spare_.pop_back();
+        return s;
+    }
+
     void Wait() {
         std::unique_lock lock(m_);
         idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
@@ -122,8 +131,16 @@ private:
             lock.unlock();
             discarded.clear();
             writeCopy(job);
+            db::TableFile::Snapshot written = std::move(job.snapshot);
             job = {};
             lock.lock();
+            if (written && spare_.size() < kSpares) {
+                spare_.push_back(std::move(written));
+            } else if (written) {
+                lock.unlock();
+                written.reset();
+                lock.lock();
+            }
             busy_ = false;
             if (jobs_.empty())
                 idle_.notify_all();
@@ -134,6 +151,8 @@ private:
     std::condition_variable work_, idle_;
     std::deque<CopyJob> jobs_;
     std::vector<CopyJob> discarded_;
+    static constexpr size_t kSpares = 2;
+    std::vector<db::TableFile::Snapshot> spare_;
     bool busy_ = false, stop_ = false;
     std::thread thread_;
 };
@@ -198,7 +217,12 @@ void CopyTableFile(const std::filesystem::path &source, const std::filesystem::p
 
 void QueueTableCopy(TTable &table, const std::filesystem::path &target, const std::vector<TTableCopyFile> &then) {
     auto file = openFile(table);
-    CopyJob job{db::TableFile::TakeSnapshot(file->Handle(), "File: " + file->Path().string()), target, {}};
+    db::TableFile::Snapshot spare;
+    if (queueOfProcess && queueOwner == getpid())
+        spare = queueOfProcess->Spare();
+    CopyJob job{db::TableFile::TakeSnapshot(file->Handle(), "File: " + file->Path().string(), std::move(spare)),
+                target,
+                {}};
     for (const TTableCopyFile &f : then) {
         std::string bytes;
         if (!readBytes(f.source, bytes))

@@ -1,5 +1,6 @@
 // Copies of a table queued to the copies' worker: what each holds, their order,
-// a failing one, and the waits (a retention's end, the program's exit).
+// a failing one, and the waits (a retention's end, the program's exit). The cases
+// run one after another, so each case's snapshots go into the earlier cases' memory.
 #include "DbTestSupport.h"
 
 #include "platform/db/TableFileOps.h"
