@@ -10,26 +10,12 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 using namespace ecr;
 namespace fs = std::filesystem;
 
 namespace {
-
-void put(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::string textOf(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 long long tenSecondsAhead() {
     return RealtimeNanoseconds() + 10'000'000'000LL;
@@ -41,7 +27,7 @@ protected:
     std::string get(TFileReadCache<std::string>& cache, const fs::path& file) {
         return *cache.Get(file, [&](std::string& text) {
             ++readings;
-            text = textOf(file);
+            text = ecr::test::ReadFileBytes(file);
         });
     }
     int readings = 0;
@@ -68,7 +54,7 @@ TEST_F(FileReadCacheTest, AFileIsReadAgainOnceItChanged) {
         TFileReadCache<std::string> cache;
         cache.now = &tenSecondsAhead; // every file settled
         const fs::path file = root / "settings.ini";
-        put(file, "first");
+        ecr::test::WriteFileBytes(file, "first");
         // Written an hour ago, as a settled file was.
         const timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
@@ -77,14 +63,14 @@ TEST_F(FileReadCacheTest, AFileIsReadAgainOnceItChanged) {
         case None:
             break;
         case SameSizeInPlace:
-            put(file, "other");
+            ecr::test::WriteFileBytes(file, "other");
             break;
         case OtherSize:
-            put(file, "longer text");
+            ecr::test::WriteFileBytes(file, "longer text");
             break;
         case ReplacedSameSizeAndTimes: {
             const fs::path other = root / "other.ini";
-            put(other, "other");
+            ecr::test::WriteFileBytes(other, "other");
             ASSERT_EQ(utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
             fs::rename(other, file);
             break;
@@ -103,7 +89,7 @@ TEST_F(FileReadCacheTest, AFileIsReadAgainOnceItChanged) {
 TEST_F(FileReadCacheTest, AFileChangedJustNowIsReadAtEveryUse) {
     TFileReadCache<std::string> cache;
     const fs::path file = root / "settings.ini";
-    put(file, "first");
+    ecr::test::WriteFileBytes(file, "first");
     EXPECT_EQ(get(cache, file), "first");
     EXPECT_EQ(get(cache, file), "first");
     EXPECT_EQ(readings, 2);

@@ -10,9 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,15 +24,7 @@ namespace {
 std::optional<std::string> contentOf(const fs::path& p) {
     if (!fs::exists(p))
         return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void setContent(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    return ReadFileBytes(p);
 }
 
 class TableCopyTest : public DbTest {
@@ -129,10 +119,10 @@ TEST_F(TableCopyTest, AQueuedCopyHoldsTheTableAndFilesAsTheyWereWhenQueued) {
                 add(*t, rows, "n" + std::to_string(rows));
                 break;
             case Companion:
-                setContent(companion(), "c" + std::to_string(++companions));
+                WriteFileBytes(companion(), "c" + std::to_string(++companions));
                 break;
             case LastCompanion:
-                setContent(dataDir / "Names.PX", "p" + std::to_string(++lastCompanions));
+                WriteFileBytes(dataDir / "Names.PX", "p" + std::to_string(++lastCompanions));
                 break;
             case Queue:
                 queue(*t);
@@ -144,7 +134,7 @@ TEST_F(TableCopyTest, AQueuedCopyHoldsTheTableAndFilesAsTheyWereWhenQueued) {
                 // The copy's temporary file cannot be made.
                 const fs::path blocker = copy().string() + ".tmp" + std::to_string(getpid());
                 fs::create_directories(blocker);
-                setContent(blocker / "x", "x");
+                WriteFileBytes(blocker / "x", "x");
                 break;
             }
             case Retain:
@@ -155,7 +145,7 @@ TEST_F(TableCopyTest, AQueuedCopyHoldsTheTableAndFilesAsTheyWereWhenQueued) {
                 retain.reset();
                 break;
             case Hold:
-                setContent(dataDir / "held", "held");
+                WriteFileBytes(dataDir / "held", "held");
                 ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
                 QueueTableCopy(*t, dataDir / "Held" / "Held.DB", {{dataDir / "held", pipe}});
                 break;
