@@ -54,7 +54,7 @@ std::string keyOf(const fs::path &p) {
         dev_t device;
         ino_t inode;
     };
-    static std::map<std::string, Seen> seen;
+    static auto &seen = *new std::map<std::string, Seen>; // never destroyed: files close at exit too
     struct stat st {};
     const bool exists = ::stat(p.c_str(), &st) == 0;
     auto it = seen.find(p.native());

@@ -47,7 +47,7 @@ bool writeBytes(const fs::path &path, const std::string &bytes) {
 }
 
 void writeCopy(CopyJob &job) {
-    // The folder of the copies, in the table's folder (which a test may have removed since).
+    // The folder of the copies, in the table's folder (not made again once that is gone).
     std::error_code ec;
     fs::create_directory(job.target.parent_path(), ec);
     try {
