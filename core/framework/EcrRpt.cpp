@@ -7,9 +7,9 @@
 #include "core/framework/WorkFile.h"
 #include "core/framework/WorkFileBlocks.h"
 #include "core/objects/ObjectStream.h"
+#include "platform/base/Messages.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableFileOps.h"
-#include "platform/base/Messages.h"
 
 #include <system_error>
 
@@ -27,28 +27,25 @@ TEcrRptHooks& hooks() {
     return h;
 }
 
-// Copies the report table's files into "Backup": the table, then its companion
-// files while they exist; the first that cannot be copied ends the copying.
-void BackupTableFiles(const fs::path& folder, const std::string& tableName) {
+// Copies the open report table's files into "Backup": the table, then its
+// companion files while they exist. The copy is taken now and written on the
+// copies' worker (TableFileOps.h); the first file that cannot be copied ends it.
+void BackupTableFiles(TTable& table, const fs::path& folder, const std::string& tableName) {
     std::error_code ec;
     const fs::path backup = folder / "Backup";
-    fs::create_directories(backup, ec);
-    for (const char* ext : {".DB", ".HBK", ".PX"}) {
-        const fs::path source = ResolveTableFile(folder, tableName + ext);
-        if (!fs::is_regular_file(source, ec))
-            return;
-        if (std::string(ext) == ".DB") {
-            // Through the engine: the file alone may lack rows still in its log.
-            try {
-                CopyTableFile(source, backup / source.filename());
-            } catch (const std::exception&) {
-                return;
-            }
-            continue;
-        }
-        fs::copy_file(source, backup / source.filename(), fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            return;
+    const fs::path source = ResolveTableFile(folder, tableName + ".DB");
+    if (!fs::is_regular_file(source, ec))
+        return;
+    std::vector<TTableCopyFile> then;
+    for (const char* ext : {".HBK", ".PX"}) {
+        const fs::path companion = ResolveTableFile(folder, tableName + ext);
+        if (!fs::is_regular_file(companion, ec))
+            break;
+        then.push_back({companion, backup / companion.filename()});
+    }
+    try {
+        QueueTableCopy(table, backup / source.filename(), then);
+    } catch (const std::exception&) {
     }
 }
 
@@ -168,7 +165,7 @@ void tEcrRpt::OpenRptTable(TTable& table) {
         // Copied once it opens (a table that cannot be opened is not copied over
         // its last good copy), through the open table's own connection.
         table.Open();
-        BackupTableFiles(folder, TableName());
+        BackupTableFiles(table, folder, TableName());
         opened = true;
     } catch (const std::exception&) {
         try {

@@ -93,8 +93,9 @@ public:
     virtual void AfterRptWorkFileToTbl(TWorkFile& workFile);
 
     // Binds the table object to the report table and opens it: table check,
-    // copy of the table's files into the data folder's "Backup", open. A table
-    // that cannot be opened is reported as corrupted; it stays closed.
+    // open, copy of the table's files into the data folder's "Backup" (taken as
+    // the table is now, written shortly after: WaitForTableCopies). A table that
+    // cannot be opened is reported as corrupted; it stays closed.
     void OpenRptTable(TTable& table);
 
     // Builds the printout of one poll and previews (or prints) it.

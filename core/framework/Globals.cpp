@@ -30,11 +30,12 @@ fs::path SettingsFilePath(const std::string &alias, const fs::path &programPath)
         {"OD_SHARP_DATA", "ipsh424.cgr"},
         {"OD_TEC_DATA", "ipte424.cgr"},
     };
-    fs::path program = programPath.empty() ? ProgramPath() : programPath;
+    // The program's own path only when the file lies beside it (it is looked up in /proc).
+    const auto program = [&] { return programPath.empty() ? ProgramPath() : programPath; };
     for (const auto &e : editions)
         if (alias == e.alias)
-            return (EngineDirExists() ? EngineDir() : program.parent_path()) / e.file;
-    return fs::path(program).replace_extension(".cgr");
+            return (EngineDirExists() ? EngineDir() : program().parent_path()) / e.file;
+    return program().replace_extension(".cgr");
 }
 
 std::unique_ptr<TStRegIni> OpenSettingsOf(const std::string &alias, const std::string &section,

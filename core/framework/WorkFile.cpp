@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -35,20 +36,53 @@ int32_t FromLittleEndian(const char* p) {
 
 TWorkFile::TWorkFile(fs::path path) : path_(std::move(path)) {}
 
-TWorkFile::~TWorkFile() = default;
+TWorkFile::~TWorkFile() {
+    closeOut();
+}
 
 bool TWorkFile::Exists() const {
     std::error_code ec;
     return fs::exists(path_, ec);
 }
 
+void TWorkFile::closeOut() {
+    if (out_ >= 0)
+        ::close(out_);
+    out_ = -1;
+}
+
+void TWorkFile::openOut(int flags, const char* what) {
+    closeOut();
+    out_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
+    if (out_ < 0)
+        throw EInOutError(std::string(what) + " work file " + path_.string());
+}
+
+void TWorkFile::writeAt(const std::string& bytes, bool atEnd, long at) {
+    if (atEnd)
+        at = ::lseek(out_, 0, SEEK_END);
+    size_t done = 0;
+    while (at >= 0 && done < bytes.size()) {
+        const ssize_t n = ::pwrite(out_, bytes.data() + done, bytes.size() - done, at + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    if (done < bytes.size())
+        throw EInOutError("Cannot write work file " + path_.string());
+}
+
+// The file stays open for writing from Rewrite (or the first block) until it is
+// read back, removed or closed: a poll's blocks and count need no open each.
 void TWorkFile::Rewrite() {
     CloseRead();
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw EInOutError("Cannot create work file " + path_.string());
-    out << LittleEndian(0);
-    if (!out)
+    // Cut to its count, not emptied: closing a file emptied and written again makes
+    // the file system (ext4) write it out at once.
+    openOut(O_CREAT, "Cannot create");
+    writeAt(LittleEndian(0), false, 0);
+    if (::ftruncate(out_, 4) != 0)
         throw EInOutError("Cannot write work file " + path_.string());
     written_ = 0;
 }
@@ -63,12 +97,9 @@ void TWorkFile::AppendBlock(const std::string& bytes) {
     if (bytes.empty() || bytes.size() > kMaxBlockLen)
         throw EInOutError("Work file block of " + std::to_string(bytes.size()) +
                           " bytes; a block holds 1 to " + std::to_string(kMaxBlockLen) + " bytes");
-    std::ofstream out(path_, std::ios::binary | std::ios::app);
-    if (!out)
-        throw EInOutError("Cannot open work file " + path_.string());
-    out << LittleEndian(static_cast<int32_t>(bytes.size())) << bytes;
-    if (!out)
-        throw EInOutError("Cannot write work file " + path_.string());
+    if (out_ < 0)
+        openOut(O_CREAT, "Cannot open");
+    writeAt(LittleEndian(static_cast<int32_t>(bytes.size())) + bytes, true, 0);
     ++written_;
 }
 
@@ -77,13 +108,9 @@ void TWorkFile::WriteCount() {
 }
 
 void TWorkFile::WriteCount(int32_t count) {
-    std::fstream f(path_, std::ios::binary | std::ios::in | std::ios::out);
-    if (!f)
-        throw EInOutError("Cannot open work file " + path_.string());
-    f.seekp(0);
-    f << LittleEndian(count);
-    if (!f)
-        throw EInOutError("Cannot write work file " + path_.string());
+    if (out_ < 0)
+        openOut(0, "Cannot open");
+    writeAt(LittleEndian(count), false, 0);
 }
 
 void TWorkFile::Remove() {
@@ -133,6 +160,7 @@ bool TWorkFile::ReadBlock(std::string& bytes) {
 }
 
 void TWorkFile::CloseRead() {
+    closeOut();
     if (in_.is_open())
         in_.close();
     in_.clear();

@@ -44,12 +44,18 @@ public:
     // short block raises EInOutError naming the damage.
     int32_t Reset();
     bool ReadBlock(std::string& bytes);
-    // Closes a file opened for reading.
+    // Closes the file (opened for reading or writing).
     void CloseRead();
 
 private:
+    void closeOut();
+    void openOut(int flags, const char* what);
+    // At `at`, or at the end of the file.
+    void writeAt(const std::string& bytes, bool atEnd, long at);
+
     std::filesystem::path path_;
     std::ifstream in_;
+    int out_ = -1; // open for writing
     int32_t written_ = 0;
     int blocksRead_ = 0;
 };

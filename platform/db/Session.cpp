@@ -1,6 +1,7 @@
 #include "platform/db/Session.h"
 
 #include "platform/base/Ansi.h"
+#include "platform/base/FileReadCache.h"
 #include "platform/base/Paths.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -35,6 +36,13 @@ void load(CSimpleIniA &ini) {
             throw EDBEngineError("Cannot read the engine configuration.\nFile: " + p.string(),
                                  {dbierr::EngineFailure});
     }
+}
+
+// The file as last read, while it is unchanged (the aliases are looked up at every
+// table's open); writes read it anew.
+std::shared_ptr<const CSimpleIniA> loaded() {
+    static TFileReadCache<CSimpleIniA> cache;
+    return cache.Get(EngineConfigPath(), [](CSimpleIniA &ini) { load(ini); });
 }
 
 void save(CSimpleIniA &ini) {
@@ -96,8 +104,8 @@ fs::path TSession::ConfigPath() const {
 }
 
 std::vector<std::string> TSession::GetAliasNames() const {
-    CSimpleIniA ini;
-    load(ini);
+    const auto file = loaded();
+    const CSimpleIniA &ini = *file;
     CSimpleIniA::TNamesDepend sections;
     ini.GetAllSections(sections);
     sections.sort(CSimpleIniA::Entry::LoadOrder());
@@ -111,14 +119,14 @@ std::vector<std::string> TSession::GetAliasNames() const {
 }
 
 bool TSession::IsAlias(const std::string &name) const {
-    CSimpleIniA ini;
-    load(ini);
+    const auto file = loaded();
+    const CSimpleIniA &ini = *file;
     return findAliasSection(ini, name) != nullptr;
 }
 
 std::vector<std::string> TSession::GetAliasParams(const std::string &name) const {
-    CSimpleIniA ini;
-    load(ini);
+    const auto file = loaded();
+    const CSimpleIniA &ini = *file;
     const char *sec = findAliasSection(ini, name);
     if (!sec)
         unknownAlias(name);
@@ -197,8 +205,8 @@ void TSession::DeleteAlias(const std::string &name) {
 
 std::string TSession::GetEngineSetting(const std::string &section, const std::string &key,
                                        const std::string &defaultValue) const {
-    CSimpleIniA ini;
-    load(ini);
+    const auto file = loaded();
+    const CSimpleIniA &ini = *file;
     return ini.GetValue(section.c_str(), key.c_str(), defaultValue.c_str());
 }
 

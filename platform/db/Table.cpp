@@ -5,6 +5,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/TableFile.h"
 
+#include <dirent.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -172,9 +173,18 @@ fs::path ResolveTableFile(const fs::path &folder, const std::string &tableName) 
     fs::path exact = dir / file;
     if (fs::exists(exact, ec))
         return exact;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (SameText(it->path().filename().string(), file))
-            return it->path();
+    // The folder's names as they come (no path made for each).
+    if (DIR *d = ::opendir(dir.c_str())) {
+        fs::path found;
+        while (const dirent *e = ::readdir(d))
+            if (SameText(e->d_name, file)) {
+                found = dir / e->d_name;
+                break;
+            }
+        ::closedir(d);
+        if (!found.empty())
+            return found;
+    }
     return exact;
 }
 

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,10 +40,32 @@ void retain(const std::shared_ptr<TableFile> &file) {
         r.files.push_back(file);
 }
 
-std::string keyOf(const fs::path &p) {
+std::string canonicalKey(const fs::path &p) {
     std::error_code ec;
     fs::path c = fs::weakly_canonical(p, ec);
     return (ec ? p : c).string();
+}
+
+// The registry's key of a path: its canonical form, found again for a path seen before
+// with one look at the file while the path names the same file (device and inode).
+std::string keyOf(const fs::path &p) {
+    struct Seen {
+        std::string key;
+        dev_t device;
+        ino_t inode;
+    };
+    static auto &seen = *new std::map<std::string, Seen>; // never destroyed: files close at exit too
+    struct stat st {};
+    const bool exists = ::stat(p.c_str(), &st) == 0;
+    auto it = seen.find(p.native());
+    if (exists && it != seen.end() && it->second.device == st.st_dev && it->second.inode == st.st_ino)
+        return it->second.key;
+    std::string key = canonicalKey(p);
+    if (exists)
+        seen[p.native()] = {key, st.st_dev, st.st_ino};
+    else if (it != seen.end())
+        seen.erase(it);
+    return key;
 }
 
 constexpr int kBusyTimeoutMs = 15000;
@@ -198,14 +221,16 @@ void TableFile::BeginRetention() {
     ++retention().scopes;
 }
 
-void TableFile::EndRetention() {
+bool TableFile::EndRetention() {
     Retention &r = retention();
     if (r.scopes > 0 && --r.scopes == 0) {
         // Closed outside the list: a closing file may look the registry up.
         std::vector<std::shared_ptr<TableFile>> files = std::move(r.files);
         r.files.clear();
         files.clear();
+        return true;
     }
+    return false;
 }
 
 bool TableFile::ReleaseRetained(const fs::path &path) {
@@ -420,47 +445,70 @@ void MarkRollbackJournalAndSync(const fs::path &file) {
 }
 } // namespace
 
-void TableFile::Backup(const fs::path &source, const fs::path &target) {
-    std::shared_ptr<TableFile> open;
+void TableFile::SnapshotDeleter::operator()(sqlite3 *db) const {
+    sqlite3_close_v2(db);
+}
+
+TableFile::Snapshot TableFile::TakeSnapshot(sqlite3 *from, const std::string &what, Snapshot into) {
+    if (into) {
+        // An earlier snapshot's database, replaced whole; a new one when it cannot be.
+        sqlite3_backup *b = sqlite3_backup_init(into.get(), "main", from, "main");
+        if (b && sqlite3_backup_step(b, -1) == SQLITE_DONE && sqlite3_backup_finish(b) == SQLITE_OK)
+            return into;
+        if (b)
+            sqlite3_backup_finish(b);
+    }
+    sqlite3 *mem = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE, nullptr);
+    Snapshot snapshot(mem);
+    if (rc != SQLITE_OK)
+        RaiseSqlite(mem, rc, what);
+    sqlite3_backup *b = sqlite3_backup_init(mem, "main", from, "main");
+    if (!b)
+        RaiseSqlite(mem, sqlite3_errcode(mem), what);
+    rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE)
+        RaiseSqlite(mem, rc, what);
+    return snapshot;
+}
+
+TableFile::Snapshot TableFile::TakeSnapshot(const fs::path &source) {
+    const std::string what = "File: " + source.string();
     if (IsOpenHere(source))
-        open = Open(source);
-    sqlite3 *from = open ? open->db_ : nullptr;
+        return TakeSnapshot(Open(source)->db_, what);
+    sqlite3 *from = nullptr;
+    int rc = sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
+    Snapshot closing(from);
+    if (rc != SQLITE_OK)
+        RaiseSqlite(from, rc, what);
+    sqlite3_busy_timeout(from, kBusyTimeoutMs);
+    return TakeSnapshot(from, what);
+}
+
+void TableFile::WriteSnapshot(sqlite3 *snapshot, const fs::path &target) {
     sqlite3 *to = nullptr;
     std::error_code ec;
     fs::path tmp = target;
     tmp += ".tmp" + std::to_string(getpid());
     fs::remove(tmp, ec);
-    auto close = [&] {
-        if (to)
-            sqlite3_close_v2(to);
-        if (from && !open)
-            sqlite3_close_v2(from);
-        to = nullptr;
-        from = nullptr;
-    };
     try {
-        int rc = SQLITE_OK;
-        if (!from) {
-            rc = sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
-            if (rc != SQLITE_OK)
-                RaiseSqlite(from, rc, "File: " + source.string());
-            sqlite3_busy_timeout(from, kBusyTimeoutMs);
-        }
-        rc = sqlite3_open_v2(tmp.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(tmp.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        Snapshot closing(to);
         if (rc != SQLITE_OK)
             RaiseSqlite(to, rc, "File: " + target.string());
         // A copy cut short is a temporary file removed by the next copy: it is
         // written without a journal, and made durable once, before it replaces the target.
         Exec(to, "PRAGMA journal_mode=OFF");
         Exec(to, "PRAGMA synchronous=OFF");
-        sqlite3_backup *b = sqlite3_backup_init(to, "main", from, "main");
+        sqlite3_backup *b = sqlite3_backup_init(to, "main", snapshot, "main");
         if (!b)
             RaiseSqlite(to, sqlite3_errcode(to), "File: " + target.string());
         rc = sqlite3_backup_step(b, -1);
         sqlite3_backup_finish(b);
         if (rc != SQLITE_DONE)
-            RaiseSqlite(to, rc, "File: " + source.string());
-        close();
+            RaiseSqlite(to, rc, "File: " + target.string());
+        closing.reset();
         // The copy is one file in the rollback-journal mode, whatever the source
         // used: its header's format bytes (18 and 19) say 1, not 2 (write-ahead
         // log). Nothing of the copy is in a log: it never had one.
@@ -468,10 +516,13 @@ void TableFile::Backup(const fs::path &source, const fs::path &target) {
         RemoveCompanions(target);
         fs::rename(tmp, target);
     } catch (...) {
-        close();
         fs::remove(tmp, ec);
         throw;
     }
+}
+
+void TableFile::Backup(const fs::path &source, const fs::path &target) {
+    WriteSnapshot(TakeSnapshot(source).get(), target);
 }
 
 void TableFile::SetExclusiveLock(bool on) {

@@ -51,7 +51,7 @@ public:
     // While a retention lasts (TRetainTableFiles, TableFileOps.h), files opened stay
     // open after their last table closes; they close when the last retention ends.
     static void BeginRetention();
-    static void EndRetention();
+    static bool EndRetention(); // true when the last one ended
     // Closes the file when only a retention keeps it open; true when it did (or it was not open).
     static bool ReleaseRetained(const std::filesystem::path &path);
     // Removes the journal, log and shared-memory files beside a table file.
@@ -59,6 +59,17 @@ public:
     // Copies a table file whole into `target` (replaced) through the engine, with the
     // rows committed so far whether or not the file is open here or elsewhere.
     static void Backup(const std::filesystem::path &source, const std::filesystem::path &target);
+    // Backup in two steps: the file's committed pages as they are now, taken into memory
+    // (through the connection open here, if any), and written later as the copy (on any
+    // one thread at a time: the snapshot belongs to no file).
+    struct SnapshotDeleter {
+        void operator()(sqlite3 *db) const;
+    };
+    using Snapshot = std::unique_ptr<sqlite3, SnapshotDeleter>;
+    static Snapshot TakeSnapshot(const std::filesystem::path &source);
+    // `into`: an earlier snapshot to take it into (its database is replaced).
+    static Snapshot TakeSnapshot(sqlite3 *from, const std::string &what, Snapshot into = {});
+    static void WriteSnapshot(sqlite3 *snapshot, const std::filesystem::path &target);
     // Runs `sql` (no result) on a raw connection; raises EDBEngineError.
     static void Exec(sqlite3 *db, const std::string &sql);
 

@@ -5,9 +5,178 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace fs = std::filesystem;
+
 namespace ecr {
 
 namespace {
+
+// A queued copy: the table's pages in memory, then the files' bytes, in order.
+struct CopyJob {
+    db::TableFile::Snapshot snapshot;
+    fs::path target;
+    std::vector<std::pair<fs::path, std::string>> then;
+};
+
+bool readBytes(const fs::path &path, std::string &bytes) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.good() || in.eof();
+}
+
+bool writeBytes(const fs::path &path, const std::string &bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+void writeCopy(CopyJob &job) {
+    // The folder of the copies, in the table's folder (not made again once that is gone).
+    std::error_code ec;
+    fs::create_directory(job.target.parent_path(), ec);
+    try {
+        db::TableFile::WriteSnapshot(job.snapshot.get(), job.target);
+    } catch (const std::exception &) {
+        return;
+    }
+    for (const auto &[target, bytes] : job.then)
+        if (!writeBytes(target, bytes))
+            return;
+}
+
+// The copies of one process, written by one worker thread in the order queued.
+class CopyQueue {
+public:
+    void Push(CopyJob job) {
+        {
+            std::lock_guard lock(m_);
+            auto same = std::find_if(jobs_.begin(), jobs_.end(),
+                                     [&](const CopyJob &queued) { return queued.target == job.target; });
+            if (same != jobs_.end()) {
+                // Not started yet: it would only be overwritten. Freed by the worker.
+                discarded_.push_back(std::move(*same));
+                *same = std::move(job);
+            } else {
+                jobs_.push_back(std::move(job));
+            }
+            if (!thread_.joinable()) {
+                try {
+                    thread_ = std::thread([this] { run(); });
+                } catch (const std::system_error &) {
+                    // No thread to be had: written here and now.
+                    CopyJob now = std::move(jobs_.back());
+                    jobs_.pop_back();
+                    writeCopy(now);
+                    return;
+                }
+            }
+        }
+        work_.notify_one();
+    }
+
+    // A written snapshot's database for the next snapshot: no database to open for each copy.
+    db::TableFile::Snapshot Spare() {
+        std::lock_guard lock(m_);
+        if (spare_.empty())
+            return {};
+        db::TableFile::Snapshot s = std::move(spare_.back());
+        spare_.pop_back();
+        return s;
+    }
+
+    void Wait() {
+        std::unique_lock lock(m_);
+        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+
+    void Stop() {
+        Wait();
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        work_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(m_);
+        for (;;) {
+            work_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            if (jobs_.empty())
+                return;
+            CopyJob job = std::move(jobs_.front());
+            jobs_.pop_front();
+            std::vector<CopyJob> discarded = std::move(discarded_);
+            discarded_.clear();
+            busy_ = true;
+            lock.unlock();
+            discarded.clear();
+            writeCopy(job);
+            db::TableFile::Snapshot written = std::move(job.snapshot);
+            job = {};
+            lock.lock();
+            if (written && spare_.size() < kSpares) {
+                spare_.push_back(std::move(written));
+            } else if (written) {
+                lock.unlock();
+                written.reset();
+                lock.lock();
+            }
+            busy_ = false;
+            if (jobs_.empty())
+                idle_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable work_, idle_;
+    std::deque<CopyJob> jobs_;
+    std::vector<CopyJob> discarded_;
+    static constexpr size_t kSpares = 2;
+    std::vector<db::TableFile::Snapshot> spare_;
+    bool busy_ = false, stop_ = false;
+    std::thread thread_;
+};
+
+// The queue of this process. A child made by fork has no worker thread and may hold
+// a copy of a locked mutex: it starts a queue of its own and leaves the parent's alone.
+CopyQueue *queueOfProcess = nullptr;
+pid_t queueOwner = 0;
+
+struct StopAtExit {
+    ~StopAtExit() {
+        if (queueOfProcess && queueOwner == getpid())
+            queueOfProcess->Stop();
+    }
+};
+
+CopyQueue &copyQueue() {
+    static StopAtExit stopAtExit; // the copies are written before the program ends
+    if (!queueOfProcess || queueOwner != getpid()) {
+        queueOfProcess = new CopyQueue; // lives to the end: the worker may still run at exit
+        queueOwner = getpid();
+    }
+    return *queueOfProcess;
+}
 
 std::shared_ptr<db::TableFile> openFile(TTable &table) {
     if (!table.Active() || !table.FileHandle())
@@ -37,11 +206,39 @@ TRetainTableFiles::TRetainTableFiles() {
 }
 
 TRetainTableFiles::~TRetainTableFiles() {
-    db::TableFile::EndRetention();
+    if (db::TableFile::EndRetention())
+        WaitForTableCopies();
 }
 
 void CopyTableFile(const std::filesystem::path &source, const std::filesystem::path &target) {
+    WaitForTableCopies();
     db::TableFile::Backup(source, target);
+}
+
+void QueueTableCopy(TTable &table, const std::filesystem::path &target, const std::vector<TTableCopyFile> &then) {
+    auto file = openFile(table);
+    db::TableFile::Snapshot spare;
+    if (queueOfProcess && queueOwner == getpid())
+        spare = queueOfProcess->Spare();
+    CopyJob job{db::TableFile::TakeSnapshot(file->Handle(), "File: " + file->Path().string(), std::move(spare)),
+                target,
+                {}};
+    for (const TTableCopyFile &f : then) {
+        std::string bytes;
+        if (!readBytes(f.source, bytes))
+            break;
+        job.then.emplace_back(f.target, std::move(bytes));
+    }
+    if (sqlite3_threadsafe() == 0) {
+        writeCopy(job); // a library that cannot be used from a second thread
+        return;
+    }
+    copyQueue().Push(std::move(job));
+}
+
+void WaitForTableCopies() {
+    if (queueOfProcess && queueOwner == getpid())
+        queueOfProcess->Wait();
 }
 
 } // namespace ecr

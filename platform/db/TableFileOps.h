@@ -4,6 +4,7 @@
 #include "platform/db/DataSet.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace ecr {
@@ -18,7 +19,24 @@ std::vector<TBookmark> RecordMarks(TTable &table);
 
 // Copies a table file whole (replacing `target`) through the engine: a consistent copy
 // with every committed row, also while the table is open here or in another process.
+// Copies queued before it are written first.
 void CopyTableFile(const std::filesystem::path &source, const std::filesystem::path &target);
+
+// A file copied after a table's copy: its bytes as they were when the copy was queued.
+struct TTableCopyFile {
+    std::filesystem::path source, target;
+};
+// Takes the open table's committed rows as they are now (into memory) and the bytes of
+// the files `then`, in order, up to the first that cannot be read; then creates the
+// target's folder (not its parents), writes the table's copy as CopyTableFile does and the files, each
+// replacing an earlier one, on one worker thread, in the order queued. The first
+// write that fails ends that copy (the earlier copy stays). A copy queued for a target
+// whose earlier copy has not started yet takes that one's place. Failures are not
+// reported. A process started by fork writes its own copies.
+void QueueTableCopy(TTable &table, const std::filesystem::path &target, const std::vector<TTableCopyFile> &then);
+// Returns once every copy queued so far is written (or has failed). Also run when the
+// last TRetainTableFiles ends and at the program's exit.
+void WaitForTableCopies();
 
 // While one lives, table files opened stay open after their last table closes
 // (no reopening, rereading of definitions and checkpoint a use); they close, and

@@ -1,6 +1,7 @@
 #include "StRegIni.h"
 
 #include "platform/base/Ansi.h"
+#include "platform/base/FileReadCache.h"
 
 // Byte strings only: no wide-character converter is needed.
 #define SI_NO_CONVERSION
@@ -65,6 +66,13 @@ void load(const fs::path &file, Ini &ini) {
     std::ostringstream buf;
     buf << in.rdbuf();
     ini.LoadData(withoutOpenHeaders(buf.str()));
+}
+
+// The file as last read, while it is unchanged (settings are read at every use);
+// writes read it anew.
+std::shared_ptr<const Ini> loaded(const fs::path &file) {
+    static TFileReadCache<Ini> cache;
+    return cache.Get(file, [&](Ini &ini) { load(file, ini); });
 }
 
 [[noreturn]] void fail(const fs::path &file, int err) {
@@ -228,9 +236,8 @@ bool TStRegIni::TextToFloat(const std::string &text, double &value) {
 }
 
 bool TStRegIni::readRaw(const std::string &key, std::string &value) const {
-    Ini ini;
-    load(fileName, ini);
-    const char *v = ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    const auto ini = loaded(fileName);
+    const char *v = ini->GetValue(section.c_str(), key.c_str(), nullptr);
     if (!v)
         return false;
     value = v;
@@ -246,19 +253,17 @@ void TStRegIni::writeRaw(const std::string &key, const std::string &value) {
 }
 
 void TStRegIni::CreateKey(const std::string &name) {
+    std::error_code ec;
+    if (loaded(fileName)->GetSectionSize(name.c_str()) >= 0 && fs::exists(fileName, ec))
+        return;
     Ini ini;
     load(fileName, ini);
-    std::error_code ec;
-    if (ini.GetSectionSize(name.c_str()) >= 0 && fs::exists(fileName, ec))
-        return;
     ini.SetValue(name.c_str(), nullptr, nullptr);
     save(fileName, ini);
 }
 
 bool TStRegIni::SectionExists(const std::string &name) const {
-    Ini ini;
-    load(fileName, ini);
-    return ini.GetSectionSize(name.c_str()) >= 0;
+    return loaded(fileName)->GetSectionSize(name.c_str()) >= 0;
 }
 
 bool TStRegIni::KeyExists(const std::string &key) const {
@@ -321,10 +326,9 @@ void TStRegIni::WriteDateTime(const std::string &key, TDateTime value) {
 }
 
 std::vector<std::string> TStRegIni::GetSubKeys() const {
-    Ini ini;
-    load(fileName, ini);
+    const auto ini = loaded(fileName);
     Ini::TNamesDepend names;
-    ini.GetAllSections(names);
+    ini->GetAllSections(names);
     names.sort(Ini::Entry::LoadOrder());
     std::vector<std::string> out;
     for (const auto &n : names)
@@ -333,14 +337,13 @@ std::vector<std::string> TStRegIni::GetSubKeys() const {
 }
 
 std::vector<std::pair<std::string, std::string>> TStRegIni::GetValues() const {
-    Ini ini;
-    load(fileName, ini);
+    const auto ini = loaded(fileName);
     Ini::TNamesDepend keys;
-    ini.GetAllKeys(section.c_str(), keys);
+    ini->GetAllKeys(section.c_str(), keys);
     keys.sort(Ini::Entry::LoadOrder());
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto &k : keys)
-        out.emplace_back(k.pItem, ini.GetValue(section.c_str(), k.pItem, ""));
+        out.emplace_back(k.pItem, ini->GetValue(section.c_str(), k.pItem, ""));
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "core/framework/EcrRpt.h"
 #include "core/framework/WorkFile.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableFileOps.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,8 @@ TEST_F(EcrRptTest, APollFromARecordedWorkFileIsStoredAfterTheBackupCopy) {
     EXPECT_EQ(rpt->PollId, 8);
     EXPECT_EQ(rpt->BlkCnt, 3);
     EXPECT_EQ(Rows(dataDir), (std::vector<std::string>{"7 1 3", "8 1 12.34", "8 2 -5", "8 3 0.07"}));
-    // The copy was made when the table was opened for this poll: it holds the earlier poll only.
+    // The copy was taken when the table was opened for this poll: it holds the earlier poll only.
+    WaitForTableCopies();
     EXPECT_EQ(Rows(dataDir / "Backup"), (std::vector<std::string>{"7 1 3"}));
     EXPECT_FALSE(std::filesystem::exists(dataDir / "Backup" / "tEcrRptTestDaily.PX"));
     EXPECT_EQ(rpt->log, (std::vector<std::string>{"after"})) << "no export without AutoExport";

@@ -67,6 +67,84 @@ TEST_F(WorkFileTest, AppendingContinuesTheCountOfAnExistingFile) {
     EXPECT_EQ(ToHex(ReadFileBytes(Path())), "02 00 00 00 01 00 00 00 41 01 00 00 00 42");
 }
 
+// The file stays open for writing between a poll's steps: every step still lands
+// in the file at its place, whatever came before it.
+TEST_F(WorkFileTest, EachStepLandsInTheFileWhateverStepCameBefore) {
+    enum Op { Rewrite, AppendA, AppendB, Count, ReadAll, Remove, Close, OtherRewrite };
+    struct Case {
+        const char* name;
+        std::vector<Op> ops;
+        const char* hex; // the file at the end; "" when there is none
+    };
+    const std::vector<Case> cases = {
+        {"a count, then more blocks and a count",
+         {Rewrite, AppendA, Count, AppendB, Count},
+         "02 00 00 00 01 00 00 00 41 01 00 00 00 42"},
+        {"blocks after the file was read back",
+         {Rewrite, AppendA, Count, ReadAll, AppendB, Count},
+         "02 00 00 00 01 00 00 00 41 01 00 00 00 42"},
+        {"a rewrite after blocks starts the file anew",
+         {Rewrite, AppendA, AppendB, Count, Rewrite, AppendB, Count},
+         "01 00 00 00 01 00 00 00 42"},
+        {"a block after the file was removed makes it again",
+         {Rewrite, AppendA, Remove, AppendB},
+         "01 00 00 00 42"},
+        {"a removed file gets no count", {Rewrite, AppendA, Remove, Count}, ""},
+        {"blocks after a close",
+         {Rewrite, AppendA, Close, AppendB, Count},
+         "02 00 00 00 01 00 00 00 41 01 00 00 00 42"},
+        {"another object's rewrite in between: the block follows it",
+         {Rewrite, AppendA, OtherRewrite, AppendB, Count},
+         "02 00 00 00 01 00 00 00 42"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Path());
+        {
+            TWorkFile wf(Path());
+            for (Op op : c.ops) {
+                switch (op) {
+                case Rewrite:
+                    wf.Rewrite();
+                    break;
+                case AppendA:
+                    wf.AppendBlock("A");
+                    break;
+                case AppendB:
+                    wf.AppendBlock("B");
+                    break;
+                case Count:
+                    if (std::filesystem::exists(Path()))
+                        wf.WriteCount();
+                    else
+                        EXPECT_THROW(wf.WriteCount(), EInOutError);
+                    break;
+                case ReadAll: {
+                    wf.Reset();
+                    std::string block;
+                    while (wf.ReadBlock(block)) {
+                    }
+                    break;
+                }
+                case Remove:
+                    wf.Remove();
+                    break;
+                case Close:
+                    wf.CloseRead();
+                    break;
+                case OtherRewrite:
+                    TWorkFile(Path()).Rewrite();
+                    break;
+                }
+            }
+        }
+        if (std::string(c.hex).empty())
+            EXPECT_FALSE(std::filesystem::exists(Path()));
+        else
+            EXPECT_EQ(ToHex(ReadFileBytes(Path())), c.hex);
+    }
+}
+
 struct DamageCase {
     const char* name;
     const char* hex;

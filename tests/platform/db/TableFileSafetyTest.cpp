@@ -237,4 +237,30 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
+// A path found open once is found again while it names the same file, and not
+// once it names another (its folder's link turned to another folder).
+TEST_F(TableFileSafetyTest, APathIsTheOpenFileOnlyWhileItNamesThatFile) {
+    const fs::path a = dataDir / "A", b = dataDir / "B", link = dataDir / "L";
+    fs::create_directories(a);
+    fs::create_directories(b);
+    for (const fs::path& folder : {a, b}) {
+        TTable t;
+        t.SetDatabaseName(folder.string());
+        t.SetTableName("Names.DB");
+        t.FieldDefs().Add("Number", ftInteger);
+        t.CreateTable();
+    }
+    fs::create_directory_symlink(a, link);
+    TTable open;
+    open.SetDatabaseName(link.string());
+    open.SetTableName("Names.DB");
+    open.Open();
+    EXPECT_TRUE(db::TableFile::IsOpenHere(link / "Names.DB"));
+    EXPECT_TRUE(db::TableFile::IsOpenHere(a / "Names.DB"));
+    fs::remove(link);
+    fs::create_directory_symlink(b, link);
+    EXPECT_FALSE(db::TableFile::IsOpenHere(link / "Names.DB"));
+    EXPECT_TRUE(db::TableFile::IsOpenHere(a / "Names.DB"));
+}
+
 } // namespace
