@@ -74,10 +74,19 @@ void ApplyMachineProgramId(tMachine& m) {
     }
 }
 
+// The stored form of `m`.
+std::string ImageOf(const tMachine& m) {
+    TObjectStream s;
+    s.WriteObject(&m);
+    return s.Stream().Bytes();
+}
+
 // The stored form of `m` as the cache keeps it: written with its "Default"
 // programs taking the machine's ProgramID, `m` itself left as it was (the same
-// bytes as a copy of `m` given the ProgramID and written again).
-std::string CacheImage(tMachine& m) {
+// bytes as a copy of `m` given the ProgramID and written again). `image`, when
+// given, is `m`'s stored form, which serves as it is when that changes no
+// program's id (none is left at "Default", or the machine's ProgramID is "Default" too).
+std::string CacheImage(tMachine& m, const std::string* image = nullptr) {
     std::vector<std::pair<tEcrPrg*, std::string>> saved;
     if (tEcr* ecr = m.FEcr())
         for (int i = 1; i <= ecr->PrgCount(); ++i) {
@@ -93,9 +102,9 @@ std::string CacheImage(tMachine& m) {
         }
     } restore{saved};
     ApplyMachineProgramId(m);
-    TObjectStream s;
-    s.WriteObject(&m);
-    return s.Stream().Bytes();
+    const bool changed = std::any_of(saved.begin(), saved.end(),
+                                     [](const auto& p) { return p.first->ProgramID() != "Default"; });
+    return changed || !image ? ImageOf(m) : *image;
 }
 
 void SetCache(const std::string& id, std::string image) {
@@ -156,19 +165,23 @@ std::vector<std::string> StoredMachineKeys(const tMachineFile& file) {
 }
 
 // Positions the file on the record with this id; true when found.
-bool Locate(tMachineFile& file, const std::string& id, bool read = true) {
+bool Locate(tMachineFile& file, const std::string& id) {
     if (file.IsEmpty())
         return false;
     file.SetIndexName(kMachineIndex);
     tMachine probe;
     probe.MachineId = id;
     file.SetCurObject(&probe);
-    return read ? file.Find() : file.Seek();
+    return file.Find();
 }
 
-// Positions the file on the record with this id without reading it.
-bool SeekMachine(tMachineFile& file, const std::string& id) {
-    return Locate(file, id, false);
+// Positions the file on the record of `m`'s id without reading it; the file is
+// left without a current object.
+bool SeekMachine(tMachineFile& file, const tMachine& m) {
+    if (file.IsEmpty())
+        return false;
+    file.SetIndexName(kMachineIndex);
+    return file.SeekKeysOf(m);
 }
 
 } // namespace
@@ -218,14 +231,16 @@ bool tMachine::DoMaint(int mode, const std::vector<std::string>& idsInUse) {
 void tMachine::Update() {
     TMachineBusyLock lock;
     tMachineFile& file = OpenMachineFile();
-    // Found by its key alone: the record is rewritten whole, so it is not read.
-    if (!SeekMachine(file, MachineId) ||
+    // Found by its key alone: the record is rewritten whole, so it is not read. The
+    // machine is written as it is (no copy of it is made), and not at all when the
+    // record holds these bytes already.
+    if (!SeekMachine(file, *this) ||
         file.StoredKeyText(kMachineIndex) != file.FieldByName(kMachineIndex).AsString())
         throw EMachineNotFound("Machine " + MachineId + " does not exist");
     CheckModelWritable(MachineId, *this);
-    file.SetCurObject(this);
-    file.Update();
-    SetCache(MachineId, CacheImage(*this));
+    const std::string image = ImageOf(*this);
+    file.UpdateFrom(*this, &image);
+    SetCache(MachineId, CacheImage(*this, &image));
     ForgetUnreadable(MachineId);
 }
 
