@@ -844,7 +844,14 @@ void tHistory::StartNextEvent(const std::string& port) {
             continue; // the record said otherwise than the list: choose again from what it says now
         if (std::shared_ptr<tEventOptions> options = OptionsOf(chosen->HisEvId))
             RestoreOptions(*chosen, *options);
-        std::unique_ptr<tMachine> machine = GetMachine(chosen->MachId);
+        // The machine the event's action was just read with is the stored one of
+        // its id; an event read without one fetches it.
+        const tMachine* machine = chosen->GetActn() ? chosen->GetActn()->Machine() : nullptr;
+        std::unique_ptr<tMachine> fetched;
+        if (!machine || machine->MachineId != chosen->MachId) {
+            fetched = GetMachine(chosen->MachId);
+            machine = fetched.get();
+        }
         if (!machine) {
             // Its machine is gone: the event fails and the port goes on.
             ShowMessage("Machine " + chosen->MachId + " does not exist");
