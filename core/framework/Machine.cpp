@@ -352,24 +352,31 @@ void DoneMachineUnit() {
 
 std::unique_ptr<tMachine> GetMachine(const std::string& machineId) {
     MachineUnit& u = unit();
+    std::unique_ptr<tMachine> copy;
     {
         TMachineBusyLock lock;
         if (!u.cache.valid || u.cache.id != machineId) {
             u.cache.Clear();
             tMachineFile& file = OpenMachineFile();
             try {
-                if (Locate(file, machineId) && file.CurObject<tMachine>().MachineId == machineId)
-                    SetCache(machineId, CacheImage(file.CurObject<tMachine>()));
+                if (Locate(file, machineId) && file.CurObject<tMachine>().MachineId == machineId) {
+                    // The machine read is the copy handed out; the cache keeps its stored form.
+                    copy.reset(static_cast<tMachine*>(file.TakeCurObject().release()));
+                    ApplyMachineProgramId(*copy);
+                    SetCache(machineId, ImageOf(*copy));
+                }
             } catch (const EDBEngineError&) {
                 throw;
             } catch (const Exception& e) {
+                copy.reset();
                 ReportUnreadableRecord(file, machineId, e.what()); // as if it were not there
             }
         }
         if (!u.cache.valid)
             return nullptr;
     }
-    std::unique_ptr<tMachine> copy = MachineFromImage(u.cache.image);
+    if (!copy)
+        copy = MachineFromImage(u.cache.image);
     if (copy->ModelUnreadable() && u.warned.insert(machineId).second)
         MessageDlg(
             "The register model of machine " + machineId + " could not be read (" + copy->ModelReadError() +

@@ -305,9 +305,12 @@ TEST_F(MachineTest, DefaultProgramsTakeTheMachinesProgramId) {
     m->FEcr()->Prg(1)->SetProgramID("Default");
     m->FEcr()->Prg(2)->SetProgramID("OWN");
     Store(*m);
-    std::unique_ptr<tMachine> got = GetMachine("M1");
-    EXPECT_EQ(got->FEcr()->Prg(1)->ProgramID(), "PM1");
-    EXPECT_EQ(got->FEcr()->Prg(2)->ProgramID(), "OWN");
+    // Read from the file, then answered from the cache.
+    for (const char* from : {"file", "cache"}) {
+        std::unique_ptr<tMachine> got = GetMachine("M1");
+        EXPECT_EQ(got->FEcr()->Prg(1)->ProgramID(), "PM1") << from;
+        EXPECT_EQ(got->FEcr()->Prg(2)->ProgramID(), "OWN") << from;
+    }
 }
 
 TEST_F(MachineTest, UpdateStoresAndRefreshesTheCache) {
