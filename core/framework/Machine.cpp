@@ -48,6 +48,9 @@ struct MachineUnit {
     std::map<std::string, std::string> unreadable;
     std::set<std::string> warned;
     std::set<std::string> unreadableRecords; // keys of records reported as unreadable
+    // The bytes each machine's record holds as Update last wrote or found them,
+    // forgotten at any other write through the file.
+    std::map<std::string, std::string> recordHolds;
 };
 
 MachineUnit& unit() {
@@ -231,15 +234,20 @@ bool tMachine::DoMaint(int mode, const std::vector<std::string>& idsInUse) {
 void tMachine::Update() {
     TMachineBusyLock lock;
     tMachineFile& file = OpenMachineFile();
-    // Found by its key alone: the record is rewritten whole, so it is not read. The
-    // machine is written as it is (no copy of it is made), and not at all when the
-    // record holds these bytes already.
-    if (!SeekMachine(file, *this) ||
-        file.StoredKeyText(kMachineIndex) != file.FieldByName(kMachineIndex).AsString())
-        throw EMachineNotFound("Machine " + MachineId + " does not exist");
-    CheckModelWritable(MachineId, *this);
+    // The machine is written as it is (no copy of it is made), and not at all when
+    // its record holds these bytes already: as this update last left them (nothing
+    // written through the file since), or as found there.
     const std::string image = ImageOf(*this);
-    file.UpdateFrom(*this, &image);
+    const auto known = unit().recordHolds.find(MachineId);
+    if (known == unit().recordHolds.end() || known->second != image) {
+        // Found by its key alone: the record is rewritten whole, so it is not read.
+        if (!SeekMachine(file, *this) ||
+            file.StoredKeyText(kMachineIndex) != file.FieldByName(kMachineIndex).AsString())
+            throw EMachineNotFound("Machine " + MachineId + " does not exist");
+        CheckModelWritable(MachineId, *this);
+        file.UpdateFrom(*this, &image);
+        unit().recordHolds[MachineId] = image;
+    }
     SetCache(MachineId, CacheImage(*this, &image));
     ForgetUnreadable(MachineId);
 }
@@ -326,6 +334,21 @@ tMachineFile::tMachineFile(TObjectDatabase& database)
 
 tMachineFile::~tMachineFile() = default;
 
+void tMachineFile::DoAfterInsert() {
+    unit().recordHolds.clear();
+    TKeyedObjectFile::DoAfterInsert();
+}
+
+void tMachineFile::DoAfterUpdate() {
+    unit().recordHolds.clear();
+    TKeyedObjectFile::DoAfterUpdate();
+}
+
+void tMachineFile::DoAfterDelete() {
+    unit().recordHolds.clear();
+    TKeyedObjectFile::DoAfterDelete();
+}
+
 // ---------------------------------------------------------------------------
 // The unit
 
@@ -347,6 +370,7 @@ void DoneMachineUnit() {
     u.unreadable.clear();
     u.warned.clear();
     u.unreadableRecords.clear();
+    u.recordHolds.clear();
     u.busy = false;
 }
 
@@ -442,6 +466,7 @@ void StoreEditedMachine(const std::string& storedId) {
 
 void ClearMachineCache() {
     unit().cache.Clear();
+    unit().recordHolds.clear();
 }
 
 void WaitMachineBusy() {

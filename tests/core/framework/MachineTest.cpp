@@ -373,6 +373,52 @@ TEST_F(MachineTest, UpdateWritesOnlyAMachineThatDiffersFromItsRecord) {
     }
 }
 
+// An update that finds its record as it left it writes nothing; a write through the
+// file meanwhile (the Machine List's delete, insert or edit) makes it look again.
+TEST_F(MachineTest, UpdateAfterTheRecordChangedThroughTheFileLooksAgain) {
+    struct Case {
+        const char* what;
+        bool reinsert;      // the record is stored again after its delete, with another port
+        bool throwsNotFound; // else the update writes the machine again
+    };
+    const Case cases[] = {
+        {"deleted", false, true},
+        {"deleted and stored again", true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = "R" + std::to_string(++n);
+        Store(*NewMachine(id));
+        std::unique_ptr<tMachine> m = GetMachine(id);
+        m->Update(); // the record now holds the machine as fetched
+        int writes = 0;
+        OpenMachineFile().OnAfterUpdate = [&](TObjectFile&) { ++writes; };
+        m->Update();
+        EXPECT_EQ(writes, 0);
+        tMachineFile& file = OpenMachineFile();
+        tMachine probe;
+        probe.MachineId = id;
+        file.SetCurObject(&probe);
+        ASSERT_TRUE(file.Find());
+        file.Delete();
+        if (c.reinsert) {
+            auto other = NewMachine(id);
+            other->CommPort = "Modem 9";
+            Store(*other);
+        }
+        if (c.throwsNotFound) {
+            EXPECT_THROW(m->Update(), EMachineNotFound);
+        } else {
+            m->Update();
+            EXPECT_EQ(writes, 1);
+            ClearMachineCache();
+            EXPECT_EQ(GetMachine(id)->CommPort, m->CommPort);
+        }
+        OpenMachineFile().OnAfterUpdate = nullptr;
+    }
+}
+
 // The key keeps the id's first 31 characters: a longer id is found by them.
 TEST_F(MachineTest, UpdateOfAMachineWhoseIdIsLongerThanTheKey) {
     const std::string id = std::string(31, 'L') + "-TAIL";
