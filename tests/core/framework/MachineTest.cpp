@@ -378,7 +378,7 @@ TEST_F(MachineTest, UpdateWritesOnlyAMachineThatDiffersFromItsRecord) {
 TEST_F(MachineTest, UpdateAfterTheRecordChangedThroughTheFileLooksAgain) {
     struct Case {
         const char* what;
-        bool reinsert;      // the record is stored again after its delete, with another port
+        bool reinsert;       // the record is stored again after its delete, with another port
         bool throwsNotFound; // else the update writes the machine again
     };
     const Case cases[] = {
