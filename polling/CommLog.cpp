@@ -153,7 +153,8 @@ void TCommLogRow::End(const std::string& result, const std::vector<std::string>&
         return;
     if (!tblLog_.Active())
         OpenCommLogTable(tblLog_, tblLog_.DatabaseName());
-    if (!tblLog_.FindKey({TVariant(id_)}))
+    // The table is still on the row Start appended unless it was moved or closed meanwhile.
+    if (tblLog_.FieldByName("ID").AsInteger() != id_ && !tblLog_.FindKey({TVariant(id_)}))
         throw EDatabaseError("Record not found");
     const TDateTime endTime = Now();
     tblLog_.Edit();

@@ -87,15 +87,14 @@ void StepOn(tHistoryEventFile& file) {
     }
 }
 
-// Positions `file` on the record of `event`'s id without reading it; the event
-// (a copy) becomes the file's current object, to be written over the record or
-// to delete it. Its action's machine is read through the caller's cache.
+// Positions `file` on the record of `event`'s id without reading it or copying
+// the event, to write the event over it (UpdateFrom); the file is left without a
+// current object.
 bool SeekUnread(tHistoryEventFile& file, const tHistoryEvent& event) {
     if (file.IsEmpty())
         return false;
     file.SetIndexName(kIndex);
-    file.SetCurObject(&event);
-    return file.Seek();
+    return file.SeekKeysOf(event);
 }
 
 TPendingEntry EntryOf(const tHistoryEvent& e, std::shared_ptr<tEventOptions> options) {
@@ -179,19 +178,8 @@ template <class F> std::string UnderFreeId(std::string id, F insert) {
 // Inserts the event into "History" under the next free id (past the id of a
 // record that cannot be read), or from `id` on when given; answers the id after
 // the one it took.
-std::string InsertHistory(tHistory& queue, tHistoryEvent& event, std::string id = {}) {
-    tHistoryFile& file = queue.HistoryFile();
-    if (id.empty())
-        id = queue.NextHistoryId();
-    return UnderFreeId(id, [&](const std::string& free) {
-        event.HisEvId = free;
-        file.SetCurObject(&event);
-        file.Insert();
-    });
-}
-
-// InsertHistory without a current object: the event, stored from `id` on, gets
-// the id it took.
+// The event, stored from `id` on, gets the id it took; "History" is left
+// without a current object (the event is written, not copied).
 std::string InsertHistoryAs(tHistoryFile& file, tHistoryEvent& event, const std::string& id) {
     return UnderFreeId(id, [&](const std::string& free) {
         file.InsertAs(event, free);
@@ -699,7 +687,8 @@ std::unique_ptr<tHistoryEvent> tHistory::GetPendingEvent(const std::string& id) 
     try {
         if (!Locate(file, id))
             return nullptr;
-        std::unique_ptr<tHistoryEvent> e = Clone(file.CurObject<tHistoryEvent>());
+        // The event read is handed on: the file keeps no copy.
+        std::unique_ptr<tHistoryEvent> e(static_cast<tHistoryEvent*>(file.TakeCurObject().release()));
         NoteSummary(*e);
         return e;
     } catch (const EDBEngineError&) {
@@ -717,11 +706,10 @@ void tHistory::UpdateEvent(tHistoryEvent& event) {
         return;
     }
     Lock lock(*this);
-    TActnMachineCache machines; // the copy written shares its machine
     tPendingFile& file = PendingFile();
     if (!SeekUnread(file, event))
         return;
-    file.Update();
+    file.UpdateFrom(event);
     NoteSummary(event);
     const int i = IndexOfPending(event.HisEvId);
     if (i >= 0 && pending_[size_t(i)].Options)
@@ -734,20 +722,7 @@ void tHistory::RemovePending(const tHistoryEvent& event) {
     const int i = IndexOfPending(id);
     if (i >= 0)
         pending_.erase(pending_.begin() + i);
-    tPendingFile& file = PendingFile();
-    TActnMachineCache machines; // the record after the deleted one is read
-    tHistoryEvent probe;
-    probe.HisEvId = id;
-    bool found = false;
-    try {
-        found = SeekUnread(file, probe); // a record that cannot be read is found all the same
-    } catch (const EDBEngineError&) {
-        throw;
-    } catch (const Exception&) {
-        found = true;
-    }
-    if (found)
-        file.DeleteOnly();
+    PendingFile().DeleteId(id); // by its key: a record that cannot be read goes all the same
 }
 
 void tHistory::ForgetPending(const std::string& id) {
@@ -758,23 +733,22 @@ void tHistory::ForgetPending(const std::string& id) {
 
 void tHistory::MoveToHistory(tHistoryEvent& event) {
     const std::string pendingId = event.HisEvId;
-    TActnMachineCache machines; // the copies written share their machine
     {
         // The final status goes into "Pending" first: the mark of a move under way.
         Lock lock(*this);
         tPendingFile& file = PendingFile();
         try {
             if (SeekUnread(file, event))
-                file.Update();
+                file.UpdateFrom(event);
         } catch (const EDBEngineError&) {
             throw;
         } catch (const Exception&) {
-            // a record that cannot be read: the move goes on without the mark
+            // the event cannot be written as it is: the move goes on without the mark
         }
     }
     const std::string historyId = NextHistoryId();
     nextHistoryId_.clear(); // kept only when the insert went through
-    nextHistoryId_ = InsertHistory(*this, event, historyId);
+    nextHistoryId_ = InsertHistoryAs(HistoryFile(), event, historyId);
     tHistoryEvent pending;
     pending.HisEvId = pendingId;
     RemovePending(pending);
@@ -799,7 +773,7 @@ std::unique_ptr<tHistoryEvent> tHistory::GetHistoryEvent(const std::string& id) 
     tHistoryFile& file = HistoryFile();
     if (!Locate(file, id))
         return nullptr;
-    return Clone(file.CurObject<tHistoryEvent>());
+    return std::unique_ptr<tHistoryEvent>(static_cast<tHistoryEvent*>(file.TakeCurObject().release()));
 }
 
 void tHistory::DeleteHistoryEvent(const std::string& id) {
@@ -870,7 +844,14 @@ void tHistory::StartNextEvent(const std::string& port) {
             continue; // the record said otherwise than the list: choose again from what it says now
         if (std::shared_ptr<tEventOptions> options = OptionsOf(chosen->HisEvId))
             RestoreOptions(*chosen, *options);
-        std::unique_ptr<tMachine> machine = GetMachine(chosen->MachId);
+        // The machine the event's action was just read with is the stored one of
+        // its id; an event read without one fetches it.
+        const tMachine* machine = chosen->GetActn() ? chosen->GetActn()->Machine() : nullptr;
+        std::unique_ptr<tMachine> fetched;
+        if (!machine || machine->MachineId != chosen->MachId) {
+            fetched = GetMachine(chosen->MachId);
+            machine = fetched.get();
+        }
         if (!machine) {
             // Its machine is gone: the event fails and the port goes on.
             ShowMessage("Machine " + chosen->MachId + " does not exist");

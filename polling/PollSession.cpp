@@ -531,7 +531,12 @@ void TPollSession::StepLoggingOn() {
         break;
     case MpmSuccessfull:
         Buttons(false);
-        Update(HisActive, HisLogonSuccessful);
+        // "Logon Successful" is written with the poll's start below, in this same
+        // step: the status stays Active, and nothing between them runs the loop or
+        // reads the record (a machine that cannot be stored ends the event with it).
+        event_->Status = HisActive;
+        event_->State = HisLogonSuccessful;
+        StampReason(HisActive);
         if (window_)
             window_->LinkLoggedOn();
         state_ = MpsPolling;

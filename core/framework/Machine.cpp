@@ -48,6 +48,9 @@ struct MachineUnit {
     std::map<std::string, std::string> unreadable;
     std::set<std::string> warned;
     std::set<std::string> unreadableRecords; // keys of records reported as unreadable
+    // The bytes each machine's record holds as Update last wrote or found them,
+    // forgotten at any other write through the file.
+    std::map<std::string, std::string> recordHolds;
 };
 
 MachineUnit& unit() {
@@ -74,10 +77,19 @@ void ApplyMachineProgramId(tMachine& m) {
     }
 }
 
+// The stored form of `m`.
+std::string ImageOf(const tMachine& m) {
+    TObjectStream s;
+    s.WriteObject(&m);
+    return s.Stream().Bytes();
+}
+
 // The stored form of `m` as the cache keeps it: written with its "Default"
 // programs taking the machine's ProgramID, `m` itself left as it was (the same
-// bytes as a copy of `m` given the ProgramID and written again).
-std::string CacheImage(tMachine& m) {
+// bytes as a copy of `m` given the ProgramID and written again). `image`, when
+// given, is `m`'s stored form, which serves as it is when that changes no
+// program's id (none is left at "Default", or the machine's ProgramID is "Default" too).
+std::string CacheImage(tMachine& m, const std::string* image = nullptr) {
     std::vector<std::pair<tEcrPrg*, std::string>> saved;
     if (tEcr* ecr = m.FEcr())
         for (int i = 1; i <= ecr->PrgCount(); ++i) {
@@ -93,9 +105,9 @@ std::string CacheImage(tMachine& m) {
         }
     } restore{saved};
     ApplyMachineProgramId(m);
-    TObjectStream s;
-    s.WriteObject(&m);
-    return s.Stream().Bytes();
+    const bool changed = std::any_of(saved.begin(), saved.end(),
+                                     [](const auto& p) { return p.first->ProgramID() != "Default"; });
+    return changed || !image ? ImageOf(m) : *image;
 }
 
 void SetCache(const std::string& id, std::string image) {
@@ -156,19 +168,23 @@ std::vector<std::string> StoredMachineKeys(const tMachineFile& file) {
 }
 
 // Positions the file on the record with this id; true when found.
-bool Locate(tMachineFile& file, const std::string& id, bool read = true) {
+bool Locate(tMachineFile& file, const std::string& id) {
     if (file.IsEmpty())
         return false;
     file.SetIndexName(kMachineIndex);
     tMachine probe;
     probe.MachineId = id;
     file.SetCurObject(&probe);
-    return read ? file.Find() : file.Seek();
+    return file.Find();
 }
 
-// Positions the file on the record with this id without reading it.
-bool SeekMachine(tMachineFile& file, const std::string& id) {
-    return Locate(file, id, false);
+// Positions the file on the record of `m`'s id without reading it; the file is
+// left without a current object.
+bool SeekMachine(tMachineFile& file, const tMachine& m) {
+    if (file.IsEmpty())
+        return false;
+    file.SetIndexName(kMachineIndex);
+    return file.SeekKeysOf(m);
 }
 
 } // namespace
@@ -218,14 +234,21 @@ bool tMachine::DoMaint(int mode, const std::vector<std::string>& idsInUse) {
 void tMachine::Update() {
     TMachineBusyLock lock;
     tMachineFile& file = OpenMachineFile();
-    // Found by its key alone: the record is rewritten whole, so it is not read.
-    if (!SeekMachine(file, MachineId) ||
-        file.StoredKeyText(kMachineIndex) != file.FieldByName(kMachineIndex).AsString())
-        throw EMachineNotFound("Machine " + MachineId + " does not exist");
-    CheckModelWritable(MachineId, *this);
-    file.SetCurObject(this);
-    file.Update();
-    SetCache(MachineId, CacheImage(*this));
+    // The machine is written as it is (no copy of it is made), and not at all when
+    // its record holds these bytes already: as this update last left them (nothing
+    // written through the file since), or as found there.
+    const std::string image = ImageOf(*this);
+    const auto known = unit().recordHolds.find(MachineId);
+    if (known == unit().recordHolds.end() || known->second != image) {
+        // Found by its key alone: the record is rewritten whole, so it is not read.
+        if (!SeekMachine(file, *this) ||
+            file.StoredKeyText(kMachineIndex) != file.FieldByName(kMachineIndex).AsString())
+            throw EMachineNotFound("Machine " + MachineId + " does not exist");
+        CheckModelWritable(MachineId, *this);
+        file.UpdateFrom(*this, &image);
+        unit().recordHolds[MachineId] = image;
+    }
+    SetCache(MachineId, CacheImage(*this, &image));
     ForgetUnreadable(MachineId);
 }
 
@@ -311,6 +334,21 @@ tMachineFile::tMachineFile(TObjectDatabase& database)
 
 tMachineFile::~tMachineFile() = default;
 
+void tMachineFile::DoAfterInsert() {
+    unit().recordHolds.clear();
+    TKeyedObjectFile::DoAfterInsert();
+}
+
+void tMachineFile::DoAfterUpdate() {
+    unit().recordHolds.clear();
+    TKeyedObjectFile::DoAfterUpdate();
+}
+
+void tMachineFile::DoAfterDelete() {
+    unit().recordHolds.clear();
+    TKeyedObjectFile::DoAfterDelete();
+}
+
 // ---------------------------------------------------------------------------
 // The unit
 
@@ -332,29 +370,37 @@ void DoneMachineUnit() {
     u.unreadable.clear();
     u.warned.clear();
     u.unreadableRecords.clear();
+    u.recordHolds.clear();
     u.busy = false;
 }
 
 std::unique_ptr<tMachine> GetMachine(const std::string& machineId) {
     MachineUnit& u = unit();
+    std::unique_ptr<tMachine> copy;
     {
         TMachineBusyLock lock;
         if (!u.cache.valid || u.cache.id != machineId) {
             u.cache.Clear();
             tMachineFile& file = OpenMachineFile();
             try {
-                if (Locate(file, machineId) && file.CurObject<tMachine>().MachineId == machineId)
-                    SetCache(machineId, CacheImage(file.CurObject<tMachine>()));
+                if (Locate(file, machineId) && file.CurObject<tMachine>().MachineId == machineId) {
+                    // The machine read is the copy handed out; the cache keeps its stored form.
+                    copy.reset(static_cast<tMachine*>(file.TakeCurObject().release()));
+                    ApplyMachineProgramId(*copy);
+                    SetCache(machineId, ImageOf(*copy));
+                }
             } catch (const EDBEngineError&) {
                 throw;
             } catch (const Exception& e) {
+                copy.reset();
                 ReportUnreadableRecord(file, machineId, e.what()); // as if it were not there
             }
         }
         if (!u.cache.valid)
             return nullptr;
     }
-    std::unique_ptr<tMachine> copy = MachineFromImage(u.cache.image);
+    if (!copy)
+        copy = MachineFromImage(u.cache.image);
     if (copy->ModelUnreadable() && u.warned.insert(machineId).second)
         MessageDlg(
             "The register model of machine " + machineId + " could not be read (" + copy->ModelReadError() +
@@ -420,6 +466,7 @@ void StoreEditedMachine(const std::string& storedId) {
 
 void ClearMachineCache() {
     unit().cache.Clear();
+    unit().recordHolds.clear();
 }
 
 void WaitMachineBusy() {

@@ -91,6 +91,12 @@ class tMachineFile : public TKeyedObjectFile<tMachine, &tMachine::MachineId> {
 public:
     explicit tMachineFile(TObjectDatabase& database);
     ~tMachineFile() override;
+
+protected:
+    // Every write through the file forgets what tMachine::Update knew its records to hold.
+    void DoAfterInsert() override;
+    void DoAfterUpdate() override;
+    void DoAfterDelete() override;
 };
 
 // The form the maintenance dialog is opened with ("TfmMachineMaint").

@@ -151,9 +151,12 @@ void TObjectFile::LoadCurrent() {
         ObjectToKeys(*current_);
 }
 
-std::unique_ptr<TMemoryStream> TObjectFile::WriteCurrent() {
+std::unique_ptr<TMemoryStream> TObjectFile::WriteRecord(const TObject& obj, const std::string* image) {
     TObjectStream s;
-    s.WriteObject(&RequireCurrent());
+    if (image)
+        s.Stream().LoadFromString(*image);
+    else
+        s.WriteObject(&obj);
     s.Rewind();
     DoBeforeWrite(s.Stream());
     s.Rewind();
@@ -200,21 +203,28 @@ void TObjectFile::SetIndexName(const std::string& name) {
 }
 
 bool TObjectFile::Find() {
-    const bool found = FindKey();
+    const bool found = current_ && FindKey(*current_);
     if (found)
         LoadCurrent();
     return found;
 }
 
 bool TObjectFile::Seek() {
-    return FindKey();
+    return current_ && FindKey(*current_);
 }
 
-bool TObjectFile::FindKey() {
-    if (!current_)
-        return false;
+bool TObjectFile::SeekKeysOf(const TObject& probe) {
+    current_.reset();
+    return FindKey(probe);
+}
+
+std::unique_ptr<TObject> TObjectFile::TakeCurObject() {
+    return std::move(current_);
+}
+
+bool TObjectFile::FindKey(const TObject& keysOf) {
     Define();
-    ObjectToKeys(*current_);
+    ObjectToKeys(keysOf);
     std::string name = GetIndexName();
     TOdbIndex* index = nullptr;
     for (TOdbIndex* i : IndexList())
@@ -288,9 +298,9 @@ void TObjectFile::Insert() {
             TMemoryStream empty;
             Driver().AppendRecord(handle_, *keyFields_, empty);
             KeysToObject(obj);
-            Driver().UpdateRecord(handle_, *keyFields_, *WriteCurrent());
+            Driver().UpdateRecord(handle_, *keyFields_, *WriteRecord(obj));
         } else {
-            Driver().AppendRecord(handle_, *keyFields_, *WriteCurrent());
+            Driver().AppendRecord(handle_, *keyFields_, *WriteRecord(obj));
         }
     } catch (...) {
         RestoreKeys(*saved);
@@ -300,8 +310,49 @@ void TObjectFile::Insert() {
 }
 
 void TObjectFile::Update() {
+    UpdateRecordOf(RequireCurrent(), nullptr);
+}
+
+// The record the file is on holds the keys now in the key fields and `record`'s
+// bytes. Text and integer keys are compared by their text; a file with a
+// floating-point key is always written.
+bool TObjectFile::StoredAs(const TMemoryStream& record) {
+    bool same = true;
+    keyFields_->ForEach([&](TObject* o) {
+        const auto& f = *static_cast<const TOdbField*>(o);
+        if (!same || f.Kind() == okFloat) {
+            same = false;
+            return;
+        }
+        const std::string value = f.Kind() == okString ? f.AsString() : std::to_string(f.AsInteger());
+        same = Driver().ReadKeyText(handle_, f.Name()) == value;
+    });
+    if (!same)
+        return false;
+    TMemoryStream stored;
+    Driver().ReadObject(handle_, stored);
+    return stored.Bytes() == record.Bytes();
+}
+
+bool TObjectFile::UpdateFrom(const TObject& obj, const std::string* image) {
+    if (!itemClass_->IsInstance(&obj))
+        throw EInvalidObjectType("Invalid object type in TContainer");
     Define();
-    TObject& obj = RequireCurrent();
+    current_.reset();
+    std::unique_ptr<TMemoryStream> record = WriteRecord(obj, image);
+    std::unique_ptr<TUnorderedList> positioned = Clone(*keyFields_); // the keys the file was positioned by
+    ObjectToKeys(obj);
+    const bool same = StoredAs(*record);
+    RestoreKeys(*positioned);
+    if (same)
+        return false;
+    UpdateRecordOf(obj, record.get());
+    return true;
+}
+
+// Update of the record the file is on from `obj`, written as `record` when given.
+void TObjectFile::UpdateRecordOf(const TObject& obj, TMemoryStream* record) {
+    Define();
     DoBeforeUpdate();
     std::unique_ptr<TUnorderedList> saved = Clone(*keyFields_);
     try {
@@ -318,7 +369,10 @@ void TObjectFile::Update() {
             if (!changed.empty())
                 KeyCheck(changed);
         }
-        Driver().UpdateRecord(handle_, *keyFields_, *WriteCurrent());
+        if (record)
+            Driver().UpdateRecord(handle_, *keyFields_, *record);
+        else
+            Driver().UpdateRecord(handle_, *keyFields_, *WriteRecord(obj));
     } catch (...) {
         RestoreKeys(*saved);
         throw;

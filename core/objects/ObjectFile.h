@@ -60,6 +60,17 @@ public:
     // Find without reading the record found: the file is positioned on it and the
     // current object stays the one whose keys were looked for (to update or delete it).
     bool Seek();
+    // Seek by the keys of `probe` alone: no copy of it is made, and the file is
+    // left without a current object (the record is written over with UpdateFrom).
+    bool SeekKeysOf(const TObject& probe);
+    // The current object, handed on to the caller (no copy); the file is left without one.
+    std::unique_ptr<TObject> TakeCurObject();
+    // Update of the record the file is on from `obj` itself (EInvalidObjectType for
+    // another class), no copy of it becoming current: the file is left without a
+    // current object. `image`, when given, is obj's object record as WriteObject
+    // writes it. When the record holds obj's keys and these bytes already, nothing
+    // is written and no update notification fires: false.
+    bool UpdateFrom(const TObject& obj, const std::string* image = nullptr);
     // The stored text of key field `name` of the record the file is on, its object
     // not read (to tell a found key from the probe's, e.g. in letter case).
     std::string StoredKeyText(const std::string& name) { return Driver().ReadKeyText(handle_, name); }
@@ -104,8 +115,10 @@ private:
     TOdbDriver& Driver() const;
     TObject& RequireCurrent() const;
     void LoadCurrent();
-    bool FindKey();
-    std::unique_ptr<TMemoryStream> WriteCurrent();
+    bool FindKey(const TObject& keysOf);
+    std::unique_ptr<TMemoryStream> WriteRecord(const TObject& obj, const std::string* image = nullptr);
+    bool StoredAs(const TMemoryStream& record);
+    void UpdateRecordOf(const TObject& obj, TMemoryStream* record);
     void KeyCheck(const std::vector<TOdbIndex*>& indexes);
     void RestoreKeys(const TUnorderedList& saved);
     std::vector<TOdbIndex*> KeyIndexes() const;

@@ -152,6 +152,55 @@ TEST_F(HistoryTest, StoredEventKeepsItsFieldsAndTheActionJoinsItsMachine) {
     EXPECT_EQ(tHistory::StatusText(9), "Undefined");
 }
 
+// An update writes the event itself over its "Pending" record, once a change: the
+// same status and state again are no write. The files keep no copy of the event.
+// Its move writes the final status into "Pending", inserts it into "History" and
+// deletes the "Pending" record.
+TEST_F(HistoryTest, AnEventsUpdatesWriteEachChangeOnceAndItsMoveThreeTimes) {
+    const std::string id = Queue("REG1", "PORT1");
+    std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(id);
+    ASSERT_TRUE(e);
+    tPendingFile& pending = History().PendingFile();
+    tHistoryFile& history = History().HistoryFile();
+    EXPECT_FALSE(pending.HasCurObject()) << "the event read is handed on";
+    int updates = 0, inserts = 0, deletes = 0;
+    pending.OnAfterUpdate = [&](TObjectFile&) { ++updates; };
+    pending.OnAfterDelete = [&](TObjectFile&) { ++deletes; };
+    history.OnAfterInsert = [&](TObjectFile&) { ++inserts; };
+    struct Step {
+        int state;
+        int updates; // so far
+    };
+    for (const Step& step :
+         {Step{HisLogon, 1}, {HisLogon, 1}, {HisLogonSuccessful, 2}, {HisPolling, 3}, {HisPolling, 3}}) {
+        e->Status = HisActive;
+        e->State = step.state;
+        History().UpdateEvent(*e);
+        EXPECT_EQ(updates, step.updates) << "state " << step.state;
+        EXPECT_FALSE(pending.HasCurObject());
+        std::unique_ptr<tHistoryEvent> back = History().GetPendingEvent(id);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->Status, HisActive);
+        EXPECT_EQ(back->State, step.state);
+    }
+    History().Finish(*e, HisSuccessful, HisCallbackSuccess);
+    EXPECT_EQ(updates, 4) << "the final status is written into \"Pending\" first";
+    EXPECT_EQ(inserts, 1);
+    EXPECT_EQ(deletes, 1);
+    EXPECT_FALSE(history.HasCurObject());
+    pending.OnAfterUpdate = nullptr;
+    pending.OnAfterDelete = nullptr;
+    history.OnAfterInsert = nullptr;
+    EXPECT_EQ(History().GetPendingEvent(id), nullptr);
+    std::unique_ptr<tHistoryEvent> moved = History().GetHistoryEvent("000000");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->Status, HisSuccessful);
+    EXPECT_EQ(moved->State, HisPolling);
+    EXPECT_EQ(moved->Mode, "History");
+    ASSERT_TRUE(moved->GetActn());
+    EXPECT_EQ(moved->GetActn()->DispTitle(), "REPORT POLL - Daily");
+}
+
 // The reason of a failure is stored with the event; a record written before
 // events carried one (version 1) reads with none.
 TEST_F(HistoryTest, ReasonIsStoredAndARecordWithoutOneReadsEmpty) {

@@ -177,11 +177,16 @@ protected:
 TEST_F(PollSessionTest, EventRunsThroughLogonAndPollToTheHistory) {
     Queue("REG1", "PORT1");
     script.answers = {S, S};
+    int updates = 0;
+    History().PendingFile().OnAfterUpdate = [&](TObjectFile&) { ++updates; };
     History().StartNextEvent("PORT1");
     EXPECT_EQ(ctrl->Count(), 1);
     ASSERT_TRUE(ctrl->Session(1));
     EXPECT_EQ(ctrl->Session(1)->State(), MpsLoggingOn);
     Drain();
+    History().PendingFile().OnAfterUpdate = nullptr;
+    // Logging on; polling, the log-on's success written with it; the final status before the move.
+    EXPECT_EQ(updates, 3);
     EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/8/2"});
     EXPECT_EQ(reports, std::vector<std::string>{"REG1:2"});
     EXPECT_EQ(script.loggedOn, 1);

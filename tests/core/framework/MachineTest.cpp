@@ -305,9 +305,12 @@ TEST_F(MachineTest, DefaultProgramsTakeTheMachinesProgramId) {
     m->FEcr()->Prg(1)->SetProgramID("Default");
     m->FEcr()->Prg(2)->SetProgramID("OWN");
     Store(*m);
-    std::unique_ptr<tMachine> got = GetMachine("M1");
-    EXPECT_EQ(got->FEcr()->Prg(1)->ProgramID(), "PM1");
-    EXPECT_EQ(got->FEcr()->Prg(2)->ProgramID(), "OWN");
+    // Read from the file, then answered from the cache.
+    for (const char* from : {"file", "cache"}) {
+        std::unique_ptr<tMachine> got = GetMachine("M1");
+        EXPECT_EQ(got->FEcr()->Prg(1)->ProgramID(), "PM1") << from;
+        EXPECT_EQ(got->FEcr()->Prg(2)->ProgramID(), "OWN") << from;
+    }
 }
 
 TEST_F(MachineTest, UpdateStoresAndRefreshesTheCache) {
@@ -321,6 +324,99 @@ TEST_F(MachineTest, UpdateStoresAndRefreshesTheCache) {
                             "from the cache";
     ClearMachineCache();
     EXPECT_EQ(GetMachine("M1")->CommPort, "Modem 1");
+}
+
+// Update writes the machine itself, and nothing when its record holds these bytes
+// already: storing an unchanged machine again is no write, and the file and the
+// cache answer the machine as updated.
+TEST_F(MachineTest, UpdateWritesOnlyAMachineThatDiffersFromItsRecord) {
+    struct Case {
+        const char* what;
+        std::string programId; // the machine's ProgramID
+        const char* port;      // set before the updates; null: left as fetched
+        int writes;            // of two updates in a row
+        const char* prgId;     // the first program's id read back
+    };
+    const Case cases[] = {
+        {"a program at Default takes the machine's ProgramID", "PM1", nullptr, 1, "PM1"},
+        {"a changed port", "PM1", "Modem 1", 1, "PM1"},
+        {"nothing to take: no ProgramID", "", nullptr, 0, "Default"},
+        {"a changed port, no ProgramID", "", "Modem 2", 1, "Default"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = "U" + std::to_string(++n);
+        auto stored = NewMachine(id);
+        stored->ProgramID = c.programId;
+        stored->CommPort = "Direct to COM 1";
+        Store(*stored);
+        std::unique_ptr<tMachine> m = GetMachine(id);
+        ASSERT_NE(m, nullptr);
+        if (c.port)
+            m->CommPort = c.port;
+        int writes = 0;
+        OpenMachineFile().OnAfterUpdate = [&](TObjectFile&) { ++writes; };
+        m->Update();
+        m->Update();
+        OpenMachineFile().OnAfterUpdate = nullptr;
+        EXPECT_EQ(writes, c.writes);
+        const std::string port = c.port ? c.port : "Direct to COM 1";
+        EXPECT_EQ(GetMachine(id)->CommPort, port) << "from the cache";
+        ClearMachineCache();
+        std::unique_ptr<tMachine> back = GetMachine(id);
+        EXPECT_EQ(back->CommPort, port) << "from the file";
+        EXPECT_EQ(back->FEcr()->Prg(1)->ProgramID(), c.prgId);
+        TObjectStream image;
+        image.WriteObject(m.get());
+        EXPECT_EQ(StoredRecord(id), image.Stream().Bytes());
+    }
+}
+
+// An update that finds its record as it left it writes nothing; a write through the
+// file meanwhile (the Machine List's delete, insert or edit) makes it look again.
+TEST_F(MachineTest, UpdateAfterTheRecordChangedThroughTheFileLooksAgain) {
+    struct Case {
+        const char* what;
+        bool reinsert;       // the record is stored again after its delete, with another port
+        bool throwsNotFound; // else the update writes the machine again
+    };
+    const Case cases[] = {
+        {"deleted", false, true},
+        {"deleted and stored again", true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = "R" + std::to_string(++n);
+        Store(*NewMachine(id));
+        std::unique_ptr<tMachine> m = GetMachine(id);
+        m->Update(); // the record now holds the machine as fetched
+        int writes = 0;
+        OpenMachineFile().OnAfterUpdate = [&](TObjectFile&) { ++writes; };
+        m->Update();
+        EXPECT_EQ(writes, 0);
+        tMachineFile& file = OpenMachineFile();
+        tMachine probe;
+        probe.MachineId = id;
+        file.SetCurObject(&probe);
+        ASSERT_TRUE(file.Find());
+        file.Delete();
+        if (c.reinsert) {
+            auto other = NewMachine(id);
+            other->CommPort = "Modem 9";
+            Store(*other);
+        }
+        if (c.throwsNotFound) {
+            EXPECT_THROW(m->Update(), EMachineNotFound);
+        } else {
+            m->Update();
+            EXPECT_EQ(writes, 1);
+            ClearMachineCache();
+            EXPECT_EQ(GetMachine(id)->CommPort, m->CommPort);
+        }
+        OpenMachineFile().OnAfterUpdate = nullptr;
+    }
 }
 
 // The key keeps the id's first 31 characters: a longer id is found by them.

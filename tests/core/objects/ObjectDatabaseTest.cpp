@@ -285,6 +285,62 @@ TEST_F(ObjectDatabaseTest, DeleteOnlyAndStoredKeyTextReadNoObject) {
     }
 }
 
+// UpdateFrom writes the object itself over the record the file was positioned on
+// by a probe's keys, keeping no copy, and writes nothing when the record holds the
+// object's keys and bytes already: an object written twice is one write.
+TEST_F(ObjectDatabaseTest, UpdateFromWritesTheObjectOnlyWhenTheRecordDiffers) {
+    struct Case {
+        const char* what;
+        TTestMachine written;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"the stored object", Machine("B", 2, "bee"), false},
+        {"another note", Machine("B", 2, "buzz"), true},
+        {"another second key", Machine("B", 7, "bee"), true},
+        {"another primary key", Machine("D", 2, "bee"), true},
+    };
+    auto db = OpenDb();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestMachineFile f(*db, "Rewrite" + std::to_string(++n));
+        OpenOrCreate(f);
+        InsertAll(f, {Machine("A", 1, "ay"), Machine("B", 2, "bee"), Machine("C", 3, "see")});
+        int reads = 0, updates = 0;
+        f.OnAfterRead = [&](TObjectFile&, TMemoryStream&) { ++reads; };
+        f.OnAfterUpdate = [&](TObjectFile&) { ++updates; };
+        const TTestMachine probe = Machine("B", 0);
+        for (const int round : {1, 2}) {
+            const TTestMachine& key = round == 1 ? probe : c.written;
+            ASSERT_TRUE(f.SeekKeysOf(key));
+            EXPECT_FALSE(f.HasCurObject());
+            EXPECT_EQ(f.UpdateFrom(c.written), round == 1 && c.writes) << "round " << round;
+            EXPECT_FALSE(f.HasCurObject());
+        }
+        EXPECT_EQ(updates, c.writes ? 1 : 0);
+        EXPECT_EQ(reads, 0);
+        EXPECT_EQ(f.RecordCount(), 3);
+        TTestMachine find = Machine(c.written.Id, 0);
+        f.SetCurObject(&find);
+        ASSERT_TRUE(f.Find());
+        std::unique_ptr<TObject> taken = f.TakeCurObject();
+        EXPECT_FALSE(f.HasCurObject());
+        const auto& back = ItemAs<TTestMachine>(*taken);
+        EXPECT_EQ(back.Number, c.written.Number);
+        EXPECT_EQ(back.Note, c.written.Note);
+        EXPECT_EQ(f.SeekKeysOf(probe), c.written.Id == probe.Id);
+        f.SetIndexName("ByNumber");
+        EXPECT_TRUE(f.SeekKeysOf(c.written));
+        f.SetIndexName("MachineId");
+    }
+    TTestMachineFile f(*db, "Rewrite1");
+    OpenOrCreate(f);
+    TStringCombo notAMachine("x");
+    EXPECT_EQ(ErrorOf<EInvalidObjectType>([&] { f.UpdateFrom(notAMachine); }),
+              "Invalid object type in TContainer");
+}
+
 TEST_F(ObjectDatabaseTest, StringKeysKeepSizeMinusOneCharacters) {
     TOdbField f("MachineId", okString, 32);
     f.SetAsString(std::string(40, 'x') + "tail");

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace ecr;
 using namespace ecr::test;
 
@@ -125,6 +127,38 @@ TEST_F(CommLogRowTest, StartedRowIsThereBeforeTheEndAndSessionsGetTheirOwnRows) 
         EXPECT_EQ(t.FieldByName("MachineID").AsString(), isFirst ? "A" : "B");
         EXPECT_EQ(t.FieldByName("Result").AsString(), isFirst ? "Success" : "Failed");
         EXPECT_EQ(t.FieldByName("Duration").AsString(), "0:01:00");
+    }
+}
+
+// A row's end completes its own row, whether its table is still on it, was moved
+// to another row or was closed meanwhile, and leaves the other rows as they were.
+TEST_F(CommLogRowTest, EndCompletesItsOwnRowWhereverItsTableIs) {
+    struct Case {
+        const char* what;
+        std::function<void(TTable&)> meanwhile;
+    };
+    const Case cases[] = {
+        {"still on its row", [](TTable&) {}},
+        {"moved to the first row", [](TTable& t) { t.First(); }},
+        {"closed", [](TTable& t) { t.Close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCommLogRow before, row;
+        before.Start(GetDataAlias(), {"Poll Reports", 1, 1, "BEFORE"});
+        row.Start(GetDataAlias(), {"Poll Reports", 1, 2, "ROW"});
+        c.meanwhile(row.Table());
+        row.End("Success", {"done"});
+        TTable t;
+        OpenCommLogTable(t, GetDataAlias());
+        ASSERT_TRUE(t.FindKey({TVariant(row.Id())}));
+        EXPECT_EQ(t.FieldByName("MachineID").AsString(), "ROW");
+        EXPECT_EQ(t.FieldByName("Result").AsString(), "Success");
+        EXPECT_EQ(t.FieldByName("LogEntry").AsString(), "done");
+        ASSERT_TRUE(t.FindKey({TVariant(before.Id())}));
+        EXPECT_EQ(t.FieldByName("MachineID").AsString(), "BEFORE");
+        EXPECT_EQ(t.FieldByName("Result").AsString(), "");
+        EXPECT_EQ(t.FieldByName("LogEntry").AsString(), "");
     }
 }
 
