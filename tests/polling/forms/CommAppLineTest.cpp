@@ -49,6 +49,8 @@ protected:
         TModem::SetSecondMs(10);
     }
     void TearDown() override {
+        windows.clear(); // before the machines they show and the units they use
+        machines.clear();
         TModem::SetSecondMs(1000);
         TModem::SetModems({});
         SetSharpCommFactory(previousFactory);
@@ -64,8 +66,33 @@ protected:
         }
         return out;
     }
+    // Marks the ports P1 to P4 polling and makes a window of a machine on each, in that
+    // order, in slots 1 to 4 or all in slot 1.
+    void MakeFourPortWindows(bool ownSlots) {
+        for (const char* port : kFourPorts)
+            History().SetPortActive(port, true);
+        int slot = 0;
+        for (const char* port : kFourPorts) {
+            auto m = std::make_unique<tMachine>();
+            m->MachineId = std::string("M") + port;
+            m->CommPort = port;
+            windows.push_back(
+                std::make_unique<TfrmCommunicate>(nullptr, 9, *m, ownSlots ? ++slot : 1, nullptr));
+            machines.push_back(std::move(m));
+        }
+    }
+    // Ends the four windows' links and marks their ports idle.
+    void CloseFourPortWindows() {
+        for (const auto& w : windows)
+            w->CloseLink(MpmCancelled);
+        for (const char* port : kFourPorts)
+            History().SetPortActive(port, false);
+    }
+    static constexpr const char* kFourPorts[] = {"P1", "P2", "P3", "P4"};
     TSharpCommFactory previousFactory;
     bool silentLink = false;
+    std::vector<std::unique_ptr<tMachine>> machines;
+    std::vector<std::unique_ptr<TfrmCommunicate>> windows;
 };
 
 struct SwitchCase {
@@ -199,18 +226,7 @@ TEST_F(CommAppLineTest, DroppedModemLineDuringThePollFailsTheEvent) {
 }
 
 TEST_F(CommAppLineTest, WindowsOfFourPortsOpenAtThreePlaces) {
-    std::vector<std::unique_ptr<tMachine>> machines;
-    std::vector<std::unique_ptr<TfrmCommunicate>> windows;
-    // Four ports polling, in this order.
-    for (const char* port : {"P1", "P2", "P3", "P4"})
-        History().SetPortActive(port, true);
-    for (const char* port : {"P1", "P2", "P3", "P4"}) {
-        auto m = std::make_unique<tMachine>();
-        m->MachineId = std::string("M") + port;
-        m->CommPort = port;
-        windows.push_back(std::make_unique<TfrmCommunicate>(nullptr, 9, *m, 1, nullptr));
-        machines.push_back(std::move(m));
-    }
+    MakeFourPortWindows(false); // four ports polling, in this order
     std::vector<int> x;
     for (const auto& w : windows)
         x.push_back(w->x());
@@ -219,20 +235,14 @@ TEST_F(CommAppLineTest, WindowsOfFourPortsOpenAtThreePlaces) {
     EXPECT_LT(x[2], x[1]);
     EXPECT_EQ(x[1] - x[2], 234);
     EXPECT_EQ(x[2] - x[0], 234);
-    for (const auto& w : windows)
-        w->CloseLink(MpmCancelled);
-    for (const char* port : {"P1", "P2", "P3", "P4"})
-        History().SetPortActive(port, false);
+    CloseFourPortWindows();
 }
 
 // Windows at one place lie one on the other: the one underneath paints nothing
 // and lays out no memo text until it comes up again, and then shows every line
 // it was given meanwhile and paints.
 TEST_F(CommAppLineTest, AWindowUnderAnotherCatchesUpWhenItComesUp) {
-    std::vector<std::unique_ptr<tMachine>> machines;
-    std::vector<std::unique_ptr<TfrmCommunicate>> windows;
-    for (const char* port : {"P1", "P2", "P3", "P4"})
-        History().SetPortActive(port, true);
+    MakeFourPortWindows(true);
     struct PaintCount : QObject {
         int paints = 0;
         bool eventFilter(QObject*, QEvent* e) override {
@@ -240,16 +250,10 @@ TEST_F(CommAppLineTest, AWindowUnderAnotherCatchesUpWhenItComesUp) {
             return false;
         }
     } painted[4];
-    int slot = 0;
-    for (const char* port : {"P1", "P2", "P3", "P4"}) {
-        auto m = std::make_unique<tMachine>();
-        m->MachineId = std::string("M") + port;
-        m->CommPort = port;
-        windows.push_back(std::make_unique<TfrmCommunicate>(nullptr, 9, *m, ++slot, nullptr));
-        windows.back()->mmoProgress->viewport()->installEventFilter(&painted[slot - 1]);
-        windows.back()->AddStatusLine(std::string("line of ") + port);
-        windows.back()->show();
-        machines.push_back(std::move(m));
+    for (size_t i = 0; i < windows.size(); ++i) {
+        windows[i]->mmoProgress->viewport()->installEventFilter(&painted[i]);
+        windows[i]->AddStatusLine(std::string("line of ") + kFourPorts[i]);
+        windows[i]->show();
     }
     // P1 and P4 share a place, P4 shown last.
     EXPECT_EQ(std::vector<bool>({windows[0]->Covered(), windows[1]->Covered(), windows[2]->Covered(),
@@ -281,10 +285,7 @@ TEST_F(CommAppLineTest, AWindowUnderAnotherCatchesUpWhenItComesUp) {
     EXPECT_FALSE(windows[3]->Covered());
     for (int i = 0; i < 4; ++i)
         windows[size_t(i)]->mmoProgress->viewport()->removeEventFilter(&painted[i]);
-    for (const auto& w : windows)
-        w->CloseLink(MpmCancelled);
-    for (const char* port : {"P1", "P2", "P3", "P4"})
-        History().SetPortActive(port, false);
+    CloseFourPortWindows();
 }
 
 // Two windows at one place shown one after the other: the activations a
@@ -292,19 +293,9 @@ TEST_F(CommAppLineTest, AWindowUnderAnotherCatchesUpWhenItComesUp) {
 // window on top, the one beneath laying out nothing; the operator's activation
 // of the one beneath brings it up.
 TEST_F(CommAppLineTest, ShownWindowsKeepTheirOrderUntilTheOperatorBringsOneUp) {
-    std::vector<std::unique_ptr<tMachine>> machines;
-    std::vector<std::unique_ptr<TfrmCommunicate>> windows;
-    for (const char* port : {"P1", "P2", "P3", "P4"})
-        History().SetPortActive(port, true);
-    int slot = 0;
-    for (const char* port : {"P1", "P2", "P3", "P4"}) {
-        auto m = std::make_unique<tMachine>();
-        m->MachineId = std::string("M") + port;
-        m->CommPort = port;
-        windows.push_back(std::make_unique<TfrmCommunicate>(nullptr, 9, *m, ++slot, nullptr));
-        windows.back()->AddStatusLine(std::string("line of ") + port);
-        machines.push_back(std::move(m));
-    }
+    MakeFourPortWindows(true);
+    for (size_t i = 0; i < windows.size(); ++i)
+        windows[i]->AddStatusLine(std::string("line of ") + kFourPorts[i]);
     TfrmCommunicate& under = *windows[0]; // P1 and P4 share a place
     TfrmCommunicate& over = *windows[3];
     // At each activation of either window: is the later one covered? And the later one's paints.
@@ -351,10 +342,7 @@ TEST_F(CommAppLineTest, ShownWindowsKeepTheirOrderUntilTheOperatorBringsOneUp) {
     EXPECT_TRUE(over.Covered());
     EXPECT_TRUE(RunUntil([&] { return under.mmoProgress->toPlainText().endsWith("line of P1"); }, 5000));
     qApp->removeEventFilter(&watch);
-    for (const auto& w : windows)
-        w->CloseLink(MpmCancelled);
-    for (const char* port : {"P1", "P2", "P3", "P4"})
-        History().SetPortActive(port, false);
+    CloseFourPortWindows();
 }
 
 TEST_F(CommAppLineTest, LineErrorsBecomeProgressLines) {
