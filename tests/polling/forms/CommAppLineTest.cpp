@@ -406,7 +406,7 @@ TEST_F(CommAppLineTest, CancelAllIsIgnoredWhileAReceivedReportIsSaved) {
     ASSERT_TRUE(w->Link());
     w->Link()->SetState(PollGood);
     w->btnCancelAll->click();
-    RunUntil([] { return false; }, 100);
+    QCoreApplication::processEvents(); // a Cancel All taken would have disabled the buttons at once
     EXPECT_TRUE(w->btnCancelAll->isEnabled());
     EXPECT_EQ(ctrl->Count(), 1);
     w->Link()->SetState(PollInit);
