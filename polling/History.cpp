@@ -416,11 +416,8 @@ namespace {
 // The leading fields of a stored event record; raises for a record they cannot be read from.
 void ReadHead(tHistoryEvent& head, TObjectStream& s) {
     TObjectReader r(s, s.Stream());
-    const std::string signature = r.ReadBytes(4);
-    const std::string name = r.ReadString();
-    const std::string version = r.ReadBytes(2);
-    if (signature != "TPF0" || name != "tHistoryEvent" || (version[0] != 1 && version[0] != 2) ||
-        version[1] != 0)
+    const TObjectStream::THead record = TObjectStream::ReadHead(s.Stream(), r);
+    if (record.className != "tHistoryEvent" || (record.version != 1 && record.version != 2))
         throw EReadError("Invalid stream format");
     ReadHistoryEventHead(head, r);
 }

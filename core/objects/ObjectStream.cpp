@@ -280,23 +280,32 @@ std::unique_ptr<TObject> TObjectStream::ReadObject() {
         }
     } leave{*this};
 
-    char sig[4];
-    if (stream_->Read(sig, 4) != 4 || std::memcmp(sig, kSignature, 4) != 0)
-        throw EReadError("Invalid stream format");
-    std::string name = reader_->ReadString();
-    if (name == kNilObject)
+    const THead head = ReadHead(*stream_, *reader_);
+    if (head.nil)
         return nullptr;
-    uint8_t v[2];
-    reader_->Read(v, 2);
-    unsigned version = unsigned(v[0] | (v[1] << 8));
-    const TStreamableEntry* entry = FindStreamableEntry(name);
+    const TStreamableEntry* entry = FindStreamableEntry(head.className);
     if (!entry)
         throw EClassNotRegistered("Class not registered");
     std::unique_ptr<TObject> obj = entry->cls->CreateInstance();
-    if (version == 0 || version > entry->readers.size())
+    if (head.version == 0 || head.version > entry->readers.size())
         throw EClassVersionNotRegistered("Class version not registered");
-    entry->readers[version - 1](*obj, *reader_);
+    entry->readers[head.version - 1](*obj, *reader_);
     return obj;
+}
+
+TObjectStream::THead TObjectStream::ReadHead(TMemoryStream& stream, TObjectReader& reader) {
+    char sig[4];
+    if (stream.Read(sig, 4) != 4 || std::memcmp(sig, kSignature, 4) != 0)
+        throw EReadError("Invalid stream format");
+    THead head;
+    head.className = reader.ReadString();
+    head.nil = head.className == kNilObject;
+    if (head.nil)
+        return head;
+    uint8_t v[2];
+    reader.Read(v, 2);
+    head.version = unsigned(v[0] | (v[1] << 8));
+    return head;
 }
 
 void TObjectStream::WriteNestedObject(TObjectWriter& writer, const TObject* obj) {

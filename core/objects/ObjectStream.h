@@ -156,6 +156,15 @@ public:
     void WriteObject(const TObject& obj) { WriteObject(&obj); }
     // Reads the record at the position; nil for the nil record.
     std::unique_ptr<TObject> ReadObject();
+    // The head of the record at the position of `stream`, read by `reader`: its signature
+    // checked (EReadError "Invalid stream format"), its class name and, unless it is the
+    // nil record, its version.
+    struct THead {
+        std::string className;
+        bool nil = false;
+        unsigned version = 0;
+    };
+    static THead ReadHead(TMemoryStream& stream, TObjectReader& reader);
     // As ReadObject, the result being of class T (nil allowed); EReadError
     // "Invalid stream format" when the record holds another class.
     template <class T> std::unique_ptr<T> ReadObjectAs();
