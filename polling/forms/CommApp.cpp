@@ -49,7 +49,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -59,99 +58,6 @@ namespace ecr {
 TCommunicateTimes& CommunicateTimes() {
     static TCommunicateTimes times;
     return times;
-}
-
-namespace {
-
-// The watchdogs running, and the one timer armed for the first of them to run out.
-class TWatchdogSchedule {
-public:
-    static qint64 Now() {
-        static const QElapsedTimer clock = [] {
-            QElapsedTimer c;
-            c.start();
-            return c;
-        }();
-        return clock.elapsed();
-    }
-    void Add(TWatchdogTimer* watchdog) {
-        running_.insert(watchdog);
-        Arm();
-    }
-    // A timer left armed for a watchdog stopped since runs out finding nothing due.
-    void Remove(TWatchdogTimer* watchdog) {
-        running_.erase(watchdog);
-        if (running_.empty() && timer_)
-            timer_->stop();
-    }
-
-private:
-    void Arm() {
-        if (running_.empty())
-            return;
-        qint64 due = std::numeric_limits<qint64>::max();
-        for (const TWatchdogTimer* w : running_)
-            due = std::min(due, w->Due());
-        if (!timer_) {
-            timer_ = new QTimer;
-            timer_->setSingleShot(true);
-            timer_->setTimerType(Qt::PreciseTimer);
-            QObject::connect(timer_, &QTimer::timeout, [this] { Expire(); });
-        }
-        if (timer_->isActive() && armedFor_ <= due)
-            return;
-        armedFor_ = due;
-        timer_->start(int(std::clamp<qint64>(due - Now(), 0, std::numeric_limits<int>::max())));
-    }
-    void Expire() {
-        const qint64 now = Now();
-        // A handler may stop, start or free other watchdogs: each is looked for again.
-        const std::vector<TWatchdogTimer*> running(running_.begin(), running_.end());
-        for (TWatchdogTimer* w : running)
-            if (running_.count(w) && w->Due() <= now)
-                w->Expire(now);
-        Arm();
-    }
-    std::set<TWatchdogTimer*> running_;
-    QTimer* timer_ = nullptr; // kept to the end of the program, as the windows' lamps are
-    qint64 armedFor_ = 0;
-};
-
-TWatchdogSchedule& WatchdogSchedule() {
-    static TWatchdogSchedule schedule;
-    return schedule;
-}
-
-} // namespace
-
-TWatchdogTimer::TWatchdogTimer(std::function<void()> onTimeout) : onTimeout_(std::move(onTimeout)) {}
-
-TWatchdogTimer::~TWatchdogTimer() {
-    stop();
-}
-
-void TWatchdogTimer::start() {
-    active_ = true;
-    due_ = TWatchdogSchedule::Now() + interval_;
-    WatchdogSchedule().Add(this);
-}
-
-void TWatchdogTimer::stop() {
-    if (!active_)
-        return;
-    active_ = false;
-    WatchdogSchedule().Remove(this);
-}
-
-void TWatchdogTimer::setInterval(int ms) {
-    interval_ = ms;
-    if (active_)
-        start();
-}
-
-void TWatchdogTimer::Expire(qint64 now) {
-    due_ = now + interval_;
-    onTimeout_();
 }
 
 std::set<std::string>& TapiDevicesInUse() {
@@ -547,13 +453,13 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     BusyTimer->setObjectName("BusyTimer");
     BusyTimer->setSingleShot(false);
     ui::ConnectGuarded(BusyTimer, &QTimer::timeout, this, &TfrmCommunicate::BusyTimerTimer);
-    NoActivityTimer = std::make_unique<TWatchdogTimer>([this] {
-        ui::Guard([this] {
-            if (secondStage_)
-                NoActivityTimerTimer2();
-            else
-                NoActivityTimerTimer();
-        });
+    NoActivityTimer = new TLinkTimer(this);
+    NoActivityTimer->setObjectName("NoActivityTimer");
+    ui::ConnectGuarded(NoActivityTimer, &TLinkTimer::timeout, this, [this] {
+        if (secondStage_)
+            NoActivityTimerTimer2();
+        else
+            NoActivityTimerTimer();
     });
     ui::ConnectGuarded(btnCancel, &QPushButton::clicked, this, &TfrmCommunicate::btnCancelClick);
     ui::ConnectGuarded(btnCancelAll, &QPushButton::clicked, this, &TfrmCommunicate::btnCancelAllClick);
@@ -989,6 +895,8 @@ void TfrmCommunicate::btnCancelClick() {
     BusyTimer->stop();
     Post(MpmUserCancel);
     NoActivityTimer->setInterval(CommunicateTimes().noActivityAfterCancel);
+    if (NoActivityTimer->isActive())
+        NoActivityTimer->start(); // a running watchdog restarts with its new period
 }
 
 void TfrmCommunicate::btnCancelAllClick() {
@@ -1120,6 +1028,8 @@ void TfrmCommunicate::NoActivityTimerTimer2() {
         watchLine_ = last;
         watchCount_ = count;
         NoActivityTimer->setInterval(CommunicateTimes().noActivity);
+        if (NoActivityTimer->isActive())
+            NoActivityTimer->start(); // a running watchdog restarts with its new period
         return;
     }
     BringToFront();
@@ -1403,7 +1313,7 @@ public:
     }
     void SetNoActivityTimer(bool enabled) override {
         if (window_)
-            Switch(window_->NoActivityTimer.get(), enabled);
+            Switch(window_->NoActivityTimer, enabled);
     }
     void SetCancelButtonsEnabled(bool enabled) override {
         if (!window_)

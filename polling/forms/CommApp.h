@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/comm/LinkTimer.h"
 #include "polling/CommLog.h"
 #include "polling/PollSession.h"
 #include "polling/ProgressLines.h"
@@ -41,34 +42,6 @@ struct TCommunicateTimes {
     int lightMs = 120;             // how long TXD, RXD and ERROR stay lit
 };
 TCommunicateTimes& CommunicateTimes();
-
-// The no-activity watchdog's timer, used as a repeating QTimer is (start, stop,
-// setInterval restarting a running one). The watchdogs of all windows share one
-// timer of the program, armed for the first of them to run out: a timer of a
-// minute a window in the program's one timer list would lengthen every other
-// timer's start.
-class TWatchdogTimer {
-public:
-    explicit TWatchdogTimer(std::function<void()> onTimeout);
-    ~TWatchdogTimer();
-    TWatchdogTimer(const TWatchdogTimer&) = delete;
-    TWatchdogTimer& operator=(const TWatchdogTimer&) = delete;
-    void start();
-    void stop();
-    void setInterval(int ms);
-    int interval() const { return interval_; }
-    bool isActive() const { return active_; }
-    // When it runs out, in milliseconds of the shared timer's clock.
-    qint64 Due() const { return due_; }
-    // Run out at `now`: starts its next period and runs its handler.
-    void Expire(qint64 now);
-
-private:
-    std::function<void()> onTimeout_;
-    int interval_ = 0;
-    bool active_ = false;
-    qint64 due_ = 0;
-};
 
 // The modem devices that sessions of this program have open, shared by all windows.
 std::set<std::string>& TapiDevicesInUse();
@@ -160,7 +133,9 @@ public:
     QPushButton* btnCancelAll;
     QPushButton* btPrint;
     QTimer* BusyTimer;
-    std::unique_ptr<TWatchdogTimer> NoActivityTimer;
+    // The no-activity watchdog: a line timer, so that the watchdogs of all windows share one
+    // Qt timer instead of lengthening every other timer's start in the program's timer list.
+    TLinkTimer* NoActivityTimer;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
