@@ -1,7 +1,10 @@
 #include "polling/ComCtrl.h"
 
+#include "core/framework/Machine.h"
+#include "core/objects/ObjectStream.h"
 #include "platform/db/TableFileOps.h"
 #include "platform/ui/Guard.h"
+#include "polling/Actn.h"
 #include "polling/History.h"
 #include "polling/PollSession.h"
 #include "polling/PollSessionEvent.h"
@@ -23,8 +26,8 @@ TfmComCtrl::~TfmComCtrl() {
 }
 
 void TfmComCtrl::InstallStartSessionHook() {
-    SetStartSessionHook([this](const tMachine& machine, const tHistoryEvent& event) {
-        StartNewSessionHistory(machine, event);
+    SetStartSessionHook([this](std::unique_ptr<tMachine> machine, std::unique_ptr<tHistoryEvent> event) {
+        StartNewSessionHistory(std::move(machine), std::move(event));
     });
     hookInstalled_ = true;
 }
@@ -46,18 +49,34 @@ TPollSession* TfmComCtrl::Session(int slot) const {
 }
 
 void TfmComCtrl::StartNewSessionHistory(const tMachine& machine, const tHistoryEvent& event) {
+    std::unique_ptr<tHistoryEvent> copy = Clone(event);
+    // A deep copy carries neither the callback nor the run options.
+    copy->Callback = event.Callback;
+    copy->LastTry = event.LastTry;
+    if (tActn* from = event.GetActn())
+        if (tActn* to = copy->GetActn()) {
+            to->AutoReport = from->AutoReport;
+            to->AutoExport = from->AutoExport;
+            to->AppendFile = from->AppendFile;
+            to->FileName = from->FileName;
+        }
+    StartNewSessionHistory(Clone(machine), std::move(copy));
+}
+
+void TfmComCtrl::StartNewSessionHistory(std::unique_ptr<tMachine> machine,
+                                        std::unique_ptr<tHistoryEvent> event) {
     const int slot = FreeSlot();
     if (slot == 0) {
         // No slot: the event stays pending and its port starts again when one is freed.
-        History().SetPortActive(event.ComPort, false);
-        if (std::find(waitingPorts_.begin(), waitingPorts_.end(), event.ComPort) == waitingPorts_.end())
-            waitingPorts_.push_back(event.ComPort);
+        History().SetPortActive(event->ComPort, false);
+        if (std::find(waitingPorts_.begin(), waitingPorts_.end(), event->ComPort) == waitingPorts_.end())
+            waitingPorts_.push_back(event->ComPort);
         return;
     }
     count_ = std::max(count_, slot);
     if (!retainTables_)
         retainTables_ = std::make_unique<TRetainTableFiles>();
-    auto session = std::make_unique<TPollSession>(*this, machine, event, slot);
+    auto session = std::make_unique<TPollSession>(*this, std::move(machine), std::move(event), slot);
     TPollSession* s = session.get();
     slots_[size_t(slot - 1)] = std::move(session);
     TSessionStepScope scope(slot);

@@ -27,6 +27,8 @@ public:
     // Starts a session for the machine and the event in the next slot and
     // steps it once. When all slots are busy the event stays pending and its
     // port is started again once a slot is freed.
+    void StartNewSessionHistory(std::unique_ptr<tMachine> machine, std::unique_ptr<tHistoryEvent> event);
+    // The same with deep copies of both (the event's callback and its action's run options copied over).
     void StartNewSessionHistory(const tMachine& machine, const tHistoryEvent& event);
     // Frees the session of `slot`; the count drops to the highest slot in use.
     void ReleaseSession(int slot);

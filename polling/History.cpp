@@ -842,13 +842,13 @@ void tHistory::StartNextEvent(const std::string& port) {
         if (std::shared_ptr<tEventOptions> options = OptionsOf(chosen->HisEvId))
             RestoreOptions(*chosen, *options);
         // The machine the event's action was just read with is the stored one of
-        // its id; an event read without one fetches it.
-        const tMachine* machine = chosen->GetActn() ? chosen->GetActn()->Machine() : nullptr;
-        std::unique_ptr<tMachine> fetched;
-        if (!machine || machine->MachineId != chosen->MachId) {
-            fetched = GetMachine(chosen->MachId);
-            machine = fetched.get();
-        }
+        // its id (the session gets a copy of its own); an event read without one fetches it.
+        const tMachine* read = chosen->GetActn() ? chosen->GetActn()->Machine() : nullptr;
+        std::unique_ptr<tMachine> machine;
+        if (read && read->MachineId == chosen->MachId)
+            machine = Clone(*read);
+        else
+            machine = GetMachine(chosen->MachId);
         if (!machine) {
             // Its machine is gone: the event fails and the port goes on.
             ShowMessage("Machine " + chosen->MachId + " does not exist");
@@ -868,7 +868,7 @@ void tHistory::StartNextEvent(const std::string& port) {
         }
         TStartSessionHook hook = unit().startSession;
         try {
-            hook(*machine, *chosen);
+            hook(std::move(machine), std::move(chosen));
         } catch (...) {
             // No session runs: the port must not stay busy for good.
             SetPortActive(port, false);

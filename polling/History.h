@@ -176,9 +176,9 @@ struct tHisMaint {
 };
 
 // Starts a session for a machine and its chosen event (the session owner
-// installs it). The event carries its callback and run options; the hook keeps
-// copies of what it needs.
-using TStartSessionHook = std::function<void(const tMachine& machine, const tHistoryEvent& event)>;
+// installs it), handing both over. The event carries its callback and run options.
+using TStartSessionHook =
+    std::function<void(std::unique_ptr<tMachine> machine, std::unique_ptr<tHistoryEvent> event)>;
 // The progress views of the queue's walks, with their captions (the forms library installs it).
 using THistoryProgressFactory = std::function<std::unique_ptr<TProgressView>(const std::string& caption)>;
 

@@ -180,20 +180,11 @@ int SecondsToTicks(int seconds) {
 
 // ---- The session ---------------------------------------------------------------------------
 
-TPollSession::TPollSession(TfmComCtrl& owner, const tMachine& machine, const tHistoryEvent& event, int slot)
-    : owner_(owner), slot_(slot), event_(Clone(event)), machine_(Clone(machine)) {
+TPollSession::TPollSession(TfmComCtrl& owner, std::unique_ptr<tMachine> machine,
+                           std::unique_ptr<tHistoryEvent> event, int slot)
+    : owner_(owner), slot_(slot), event_(std::move(event)), machine_(std::move(machine)) {
     LiveSessions()[slot_] = this;
     runningId_ = event_->HisEvId;
-    // A deep copy carries neither the callback nor the run options.
-    event_->Callback = event.Callback;
-    event_->LastTry = event.LastTry;
-    if (tActn* from = event.GetActn())
-        if (tActn* to = event_->GetActn()) {
-            to->AutoReport = from->AutoReport;
-            to->AutoExport = from->AutoExport;
-            to->AppendFile = from->AppendFile;
-            to->FileName = from->FileName;
-        }
 }
 
 TPollSession::~TPollSession() {

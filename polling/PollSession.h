@@ -125,9 +125,10 @@ private:
 // and lets the port's next event start.
 class TPollSession : public QObject {
 public:
-    // Deep copies of the machine and the event; the callback and the run
-    // options of the event's action are copied over.
-    TPollSession(TfmComCtrl& owner, const tMachine& machine, const tHistoryEvent& event, int slot);
+    // The session owns the machine and the event it is given (the event with its
+    // callback and the run options of its action).
+    TPollSession(TfmComCtrl& owner, std::unique_ptr<tMachine> machine, std::unique_ptr<tHistoryEvent> event,
+                 int slot);
     ~TPollSession() override;
 
     // One transition for the current state and message. A step that raises

@@ -36,11 +36,12 @@ protected:
         Store("REG1", "PORT1");
         Store("REG2", "PORT1");
         Store("REG3", "PORT2");
-        previousHook = SetStartSessionHook([this](const tMachine& m, const tHistoryEvent& e) {
-            started.push_back(e.HisEvId + "/" + m.MachineId);
-            if (onStart)
-                onStart(e);
-        });
+        previousHook =
+            SetStartSessionHook([this](std::unique_ptr<tMachine> m, std::unique_ptr<tHistoryEvent> e) {
+                started.push_back(e->HisEvId + "/" + m->MachineId);
+                if (onStart)
+                    onStart(*e);
+            });
     }
     void TearDown() override {
         SetStartSessionHook(previousHook);

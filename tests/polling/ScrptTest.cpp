@@ -31,8 +31,10 @@ protected:
         tMachineFile& file = OpenMachineFile();
         file.SetCurObject(&machine);
         file.Insert();
-        previousHook = SetStartSessionHook(
-            [this](const tMachine& m, const tHistoryEvent& e) { started.push_back(e.HisEvId + "/" + m.MachineId); });
+        previousHook =
+            SetStartSessionHook([this](std::unique_ptr<tMachine> m, std::unique_ptr<tHistoryEvent> e) {
+                started.push_back(e->HisEvId + "/" + m->MachineId);
+            });
     }
     void TearDown() override {
         SetStartSessionHook(previousHook);

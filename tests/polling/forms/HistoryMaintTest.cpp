@@ -37,9 +37,10 @@ protected:
         RegisterPollingForms();
         Store("REG1", "PORT1");
         Store("REG2", "PORT2");
-        previousHook = SetStartSessionHook([this](const tMachine& m, const tHistoryEvent& e) {
-            started.push_back(e.HisEvId + "/" + m.MachineId);
-        });
+        previousHook =
+            SetStartSessionHook([this](std::unique_ptr<tMachine> m, std::unique_ptr<tHistoryEvent> e) {
+                started.push_back(e->HisEvId + "/" + m->MachineId);
+            });
     }
     void TearDown() override {
         window.reset();

@@ -28,9 +28,10 @@ protected:
         RegisterScheduleUnit();
         model = std::make_unique<tEcrTest100>();
         AddMachine("REG1", "PORT1");
-        previousHook = SetStartSessionHook([this](const tMachine& m, const tHistoryEvent& e) {
-            started.push_back(e.HisEvId + "/" + m.MachineId);
-        });
+        previousHook =
+            SetStartSessionHook([this](std::unique_ptr<tMachine> m, std::unique_ptr<tHistoryEvent> e) {
+                started.push_back(e->HisEvId + "/" + m->MachineId);
+            });
         previousFactory =
             SetScheduleWindowFactory([this](std::unique_ptr<tSchedule> s, const TScheduleRunOptions& o) {
                 runs.push_back(std::move(s));
