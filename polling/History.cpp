@@ -493,7 +493,7 @@ bool tHistoryEventFile::DeleteId(const std::string& id) {
     SetIndexName(kIndex);
     FieldByName(kIndex).SetAsString(id);
     TOdbDriver& driver = Database()->Driver();
-    if (!driver.FindKey(Handle(), KeyFields(), *IndexList().front()))
+    if (!driver.SeekKey(Handle(), KeyFields(), *IndexList().front()))
         return false;
     DoBeforeDelete();
     driver.DeleteRecord(Handle());

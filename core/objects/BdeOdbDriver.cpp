@@ -34,6 +34,20 @@ std::vector<TVariant> KeyValues(const TUnorderedList& keyFields, const TOdbIndex
     return values;
 }
 
+// The keys' text in the index's column order; empty when a key cannot be told
+// by its text (a floating-point column).
+std::string KeyText(const TUnorderedList& keyFields, const TOdbIndex& index) {
+    std::string text;
+    for (const std::string& column : index.FieldNames()) {
+        const TOdbField& f = KeyFieldByName(keyFields, column);
+        if (f.Kind() == okFloat)
+            return {};
+        text += f.Kind() == okString ? f.AsString() : std::to_string(f.AsInteger());
+        text += '\x1f';
+    }
+    return text;
+}
+
 // Writes the key fields into their columns; auto-increment columns belong to the engine.
 void WriteKeys(TTable& t, const TUnorderedList& keyFields) {
     keyFields.ForEach([&](TObject* o) {
@@ -106,6 +120,8 @@ void TBdeOdbDriver::DoCommit() {
     database_->Commit();
 }
 void TBdeOdbDriver::DoRollback() {
+    // A record written over since it was found holds its old bytes again.
+    ForEachTable([](TObject& table) { static_cast<TOdbBdeTable&>(table).Moved(); });
     database_->Rollback();
 }
 
@@ -119,6 +135,12 @@ std::unique_ptr<TTable> TBdeOdbDriver::NewTable(const std::string& name) const {
 
 TOdbBdeTable& TBdeOdbDriver::BdeTable(int32_t handle) const {
     return static_cast<TOdbBdeTable&>(TableOf(handle));
+}
+
+TTable& TBdeOdbDriver::MovingTable(int32_t handle) const {
+    TOdbBdeTable& e = BdeTable(handle);
+    e.Moved();
+    return e.Table();
 }
 
 int32_t TBdeOdbDriver::DoOpenFile(const std::string& name, TObjectFile& file) {
@@ -138,7 +160,7 @@ int32_t TBdeOdbDriver::DoOpenFile(const std::string& name, TObjectFile& file) {
 }
 
 void TBdeOdbDriver::DoCloseFile(int32_t handle) {
-    BdeTable(handle).Table().Close();
+    MovingTable(handle).Close();
     RemoveHandle(handle);
 }
 
@@ -187,7 +209,7 @@ void TBdeOdbDriver::DoCreateFile(const std::string& name, TObjectFile& file) {
 }
 
 void TBdeOdbDriver::DoAppendRecord(int32_t handle, TUnorderedList& keyFields, TMemoryStream& stream) {
-    TTable& t = BdeTable(handle).Table();
+    TTable& t = MovingTable(handle);
     t.Append();
     try {
         WriteKeys(t, keyFields);
@@ -205,7 +227,12 @@ void TBdeOdbDriver::DoAppendRecord(int32_t handle, TUnorderedList& keyFields, TM
 }
 
 void TBdeOdbDriver::DoUpdateRecord(int32_t handle, TUnorderedList& keyFields, TMemoryStream& stream) {
-    TTable& t = BdeTable(handle).Table();
+    TOdbBdeTable& e = BdeTable(handle);
+    // The record stays the one found by its keys when they are written unchanged.
+    const TOdbIndex* on = e.OnIndex;
+    const bool sameKeys = on && KeyText(keyFields, *on) == e.OnKeys;
+    e.Moved();
+    TTable& t = e.Table();
     try {
         t.Edit();
     } catch (const EDBEngineError&) {
@@ -220,10 +247,12 @@ void TBdeOdbDriver::DoUpdateRecord(int32_t handle, TUnorderedList& keyFields, TM
         t.Cancel();
         throw;
     }
+    if (sameKeys)
+        e.OnIndex = on;
 }
 
 void TBdeOdbDriver::DoDeleteRecord(int32_t handle) {
-    BdeTable(handle).Table().Delete();
+    MovingTable(handle).Delete();
 }
 
 std::string TBdeOdbDriver::DoGetIndexName(int32_t handle) {
@@ -235,6 +264,7 @@ std::string TBdeOdbDriver::DoGetIndexName(int32_t handle) {
 void TBdeOdbDriver::DoSetIndexName(int32_t handle, const std::string& name) {
     TOdbBdeTable& e = BdeTable(handle);
     bool primary = !e.PrimaryIndexName.empty() && SameText(name, e.PrimaryIndexName);
+    e.Moved();
     e.Table().SetIndexName(primary ? std::string() : name);
 }
 
@@ -247,35 +277,53 @@ std::string TBdeOdbDriver::DoReadKeyText(int32_t handle, const std::string& fiel
 }
 
 bool TBdeOdbDriver::DoNext(int32_t handle) {
-    TTable& t = BdeTable(handle).Table();
+    TTable& t = MovingTable(handle);
     t.Next();
     return !t.Eof();
 }
 
 bool TBdeOdbDriver::DoPrior(int32_t handle) {
-    TTable& t = BdeTable(handle).Table();
+    TTable& t = MovingTable(handle);
     t.Prior();
     return !t.Bof();
 }
 
 bool TBdeOdbDriver::DoFirst(int32_t handle) {
-    TTable& t = BdeTable(handle).Table();
+    TTable& t = MovingTable(handle);
     t.First();
     return !(t.Bof() && t.Eof());
 }
 
 bool TBdeOdbDriver::DoLast(int32_t handle) {
-    TTable& t = BdeTable(handle).Table();
+    TTable& t = MovingTable(handle);
     t.Last();
     return !(t.Bof() && t.Eof());
 }
 
 bool TBdeOdbDriver::DoFindKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) {
-    return BdeTable(handle).Table().FindKey(KeyValues(keyFields, index));
+    TOdbBdeTable& e = BdeTable(handle);
+    e.Moved();
+    if (!e.Table().FindKey(KeyValues(keyFields, index)))
+        return false;
+    if (index.Options() & (ioPrimary | ioUnique)) {
+        e.OnKeys = KeyText(keyFields, index);
+        if (!e.OnKeys.empty())
+            e.OnIndex = &index;
+    }
+    return true;
+}
+
+bool TBdeOdbDriver::DoSeekKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) {
+    // Writes of this process reach the file through its one table here; every
+    // move, write of other keys or rollback forgets the record.
+    TOdbBdeTable& e = BdeTable(handle);
+    if (e.OnIndex == &index && e.Table().Active() && KeyText(keyFields, index) == e.OnKeys)
+        return true;
+    return DoFindKey(handle, keyFields, index);
 }
 
 void TBdeOdbDriver::DoFindNearest(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) {
-    BdeTable(handle).Table().FindNearest(KeyValues(keyFields, index));
+    MovingTable(handle).FindNearest(KeyValues(keyFields, index));
 }
 
 int TBdeOdbDriver::DoRecordCount(int32_t handle) {
@@ -293,7 +341,7 @@ void TBdeOdbDriver::DoGotoBookmark(int32_t handle, const TOdbDriverBookmark& boo
     TBookmark b;
     b.id = bookmark.Id;
     b.valid = true;
-    BdeTable(handle).Table().GotoBookmark(b);
+    MovingTable(handle).GotoBookmark(b);
 }
 
 void TBdeOdbDriver::DoFreeBookmark(int32_t handle, TOdbDriverBookmark& bookmark) {

@@ -17,6 +17,11 @@ public:
     ~TOdbBdeTable() override;
     TTable& Table() const { return *table_; }
     std::string PrimaryIndexName;
+    // The record the table is on, when it was found by its keys through a primary
+    // or unique index: that index and the keys' text (null when not known).
+    const TOdbIndex* OnIndex = nullptr;
+    std::string OnKeys;
+    void Moved() { OnIndex = nullptr; }
 
 private:
     std::unique_ptr<TTable> table_;
@@ -59,6 +64,7 @@ protected:
     bool DoFirst(int32_t handle) override;
     bool DoLast(int32_t handle) override;
     bool DoFindKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) override;
+    bool DoSeekKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) override;
     void DoFindNearest(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) override;
     int DoRecordCount(int32_t handle) override;
     TOdbDriverBookmark DoGetBookmark(int32_t handle) override;
@@ -69,6 +75,8 @@ protected:
 
 private:
     TOdbBdeTable& BdeTable(int32_t handle) const;
+    // BdeTable, whose record is no longer known by its keys.
+    TTable& MovingTable(int32_t handle) const;
     std::unique_ptr<TTable> NewTable(const std::string& name) const;
 
     std::unique_ptr<TDatabase> database_;

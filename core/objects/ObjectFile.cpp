@@ -215,16 +215,23 @@ bool TObjectFile::Seek() {
 
 bool TObjectFile::SeekKeysOf(const TObject& probe) {
     current_.reset();
-    return FindKey(probe);
+    return FindKey(probe, true);
 }
 
 std::unique_ptr<TObject> TObjectFile::TakeCurObject() {
     return std::move(current_);
 }
 
-bool TObjectFile::FindKey(const TObject& keysOf) {
+bool TObjectFile::FindKey(const TObject& keysOf, bool toWrite) {
     Define();
     ObjectToKeys(keysOf);
+    TOdbIndex& index = SelectedIndex();
+    return toWrite ? Driver().SeekKey(handle_, *keyFields_, index)
+                   : Driver().FindKey(handle_, *keyFields_, index);
+}
+
+TOdbIndex& TObjectFile::SelectedIndex() {
+    Define();
     std::string name = GetIndexName();
     TOdbIndex* index = nullptr;
     for (TOdbIndex* i : IndexList())
@@ -234,7 +241,7 @@ bool TObjectFile::FindKey(const TObject& keysOf) {
         }
     if (!index)
         OdbError<EOdbIndexDoesNotExist>(name);
-    return Driver().FindKey(handle_, *keyFields_, *index);
+    return *index;
 }
 
 std::vector<TOdbIndex*> TObjectFile::KeyIndexes() const {

@@ -60,8 +60,9 @@ public:
     // Find without reading the record found: the file is positioned on it and the
     // current object stays the one whose keys were looked for (to update or delete it).
     bool Seek();
-    // Seek by the keys of `probe` alone: no copy of it is made, and the file is
-    // left without a current object (the record is written over with UpdateFrom).
+    // Seek by the keys of `probe` alone, to write the record over (UpdateFrom) or
+    // delete it: no copy of it is made, the file is left without a current object,
+    // and a file still on the record last found by these keys stays there.
     bool SeekKeysOf(const TObject& probe);
     // The current object, handed on to the caller (no copy); the file is left without one.
     std::unique_ptr<TObject> TakeCurObject();
@@ -71,6 +72,8 @@ public:
     // writes it. When the record holds obj's keys and these bytes already, nothing
     // is written and no update notification fires: false.
     bool UpdateFrom(const TObject& obj, const std::string* image = nullptr);
+    // The declared index now selected; EOdbIndexDoesNotExist.
+    TOdbIndex& SelectedIndex();
     // The stored text of key field `name` of the record the file is on, its object
     // not read (to tell a found key from the probe's, e.g. in letter case).
     std::string StoredKeyText(const std::string& name) { return Driver().ReadKeyText(handle_, name); }
@@ -115,7 +118,8 @@ private:
     TOdbDriver& Driver() const;
     TObject& RequireCurrent() const;
     void LoadCurrent();
-    bool FindKey(const TObject& keysOf);
+    // `toWrite`: the record is to be written over or deleted, not read (TOdbDriver::SeekKey).
+    bool FindKey(const TObject& keysOf, bool toWrite = false);
     std::unique_ptr<TMemoryStream> WriteRecord(const TObject& obj, const std::string* image = nullptr);
     bool StoredAs(const TMemoryStream& record);
     void UpdateRecordOf(const TObject& obj, TMemoryStream* record);

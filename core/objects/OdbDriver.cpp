@@ -157,6 +157,10 @@ bool TOdbDriver::FindKey(int32_t handle, TUnorderedList& keyFields, const TOdbIn
     RequireOpen();
     return DoFindKey(handle, keyFields, index);
 }
+bool TOdbDriver::SeekKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) {
+    RequireOpen();
+    return DoSeekKey(handle, keyFields, index);
+}
 void TOdbDriver::FindNearest(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) {
     RequireOpen();
     DoFindNearest(handle, keyFields, index);
@@ -204,6 +208,12 @@ TObject& TOdbDriver::TableOf(int32_t handle) const {
     if (at == 0 || !handles_.Items<TObjectFileData>(at)->Table)
         OdbError<EOdbInvalidObjectFileHandle>();
     return *handles_.Items<TObjectFileData>(at)->Table;
+}
+
+void TOdbDriver::ForEachTable(const std::function<void(TObject& table)>& f) const {
+    for (TObject* item : handles_)
+        if (auto& table = static_cast<TObjectFileData*>(item)->Table)
+            f(*table);
 }
 
 void TOdbDriver::RemoveHandle(int32_t handle) {

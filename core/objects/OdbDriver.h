@@ -74,6 +74,11 @@ public:
     bool First(int32_t handle);
     bool Last(int32_t handle);
     bool FindKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index);
+    // Positions on the record of these keys to write it over or delete it, its
+    // object not read: as FindKey, but a driver that knows it is on that record
+    // (found by these keys through a primary or unique index, nothing moved or
+    // rolled back since) may stay without a search.
+    bool SeekKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index);
     void FindNearest(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index);
     int RecordCount(int32_t handle);
     TOdbDriverBookmark GetBookmark(int32_t handle);
@@ -87,6 +92,8 @@ public:
     TObject& TableOf(int32_t handle) const;            // EOdbInvalidObjectFileHandle
     void RemoveHandle(int32_t handle);                 // frees the table object
     int HandleCount() const { return handles_.Count(); }
+    // Every open file's table object.
+    void ForEachTable(const std::function<void(TObject& table)>& f) const;
 
 protected:
     // Call from the constructor of a driver (the base constructor cannot ask it).
@@ -119,6 +126,9 @@ protected:
     virtual bool DoFirst(int32_t handle) = 0;
     virtual bool DoLast(int32_t handle) = 0;
     virtual bool DoFindKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) = 0;
+    virtual bool DoSeekKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) {
+        return DoFindKey(handle, keyFields, index);
+    }
     virtual void DoFindNearest(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) = 0;
     virtual int DoRecordCount(int32_t handle) = 0;
     virtual TOdbDriverBookmark DoGetBookmark(int32_t handle) = 0;

@@ -341,6 +341,89 @@ TEST_F(ObjectDatabaseTest, UpdateFromWritesTheObjectOnlyWhenTheRecordDiffers) {
               "Invalid object type in TContainer");
 }
 
+// The engine's driver counting its key searches.
+class TSearchCountingDriver : public TBdeOdbDriver {
+public:
+    using TBdeOdbDriver::TBdeOdbDriver;
+    static inline int searches = 0;
+
+protected:
+    bool DoFindKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) override {
+        ++searches;
+        return TBdeOdbDriver::DoFindKey(handle, keyFields, index);
+    }
+};
+
+// A file still on the record last found by its keys writes it over without a
+// second search; whatever may have changed the record it is on, or what that
+// record holds, makes it search again, and the write lands on the record of the key.
+TEST_F(ObjectDatabaseTest, WritesOverTheRecordItIsOnAndSearchesAgainAfterAnythingElse) {
+    struct Case {
+        const char* what;
+        std::function<void(TObjectFile&, TOdbDriver&)> meanwhile;
+        int searches;
+    };
+    const auto write = [](TObjectFile& f, const TTestMachine& m) {
+        ASSERT_TRUE(f.SeekKeysOf(m));
+        f.UpdateFrom(m);
+    };
+    const Case cases[] = {
+        {"nothing", [](TObjectFile&, TOdbDriver&) {}, 0},
+        {"its own write, keys unchanged",
+         [&](TObjectFile& f, TOdbDriver&) { write(f, Machine("B", 2, "buzz")); }, 0},
+        {"a move to another record", [](TObjectFile& f, TOdbDriver&) { f.First(); }, 1},
+        {"a search for another key",
+         [](TObjectFile& f, TOdbDriver&) {
+             const TTestMachine c = Machine("C", 3);
+             f.SeekKeysOf(c);
+         },
+         2},
+        {"its write rolled back",
+         [&](TObjectFile& f, TOdbDriver& d) {
+             d.StartTransaction();
+             write(f, Machine("B", 2, "done"));
+             d.Rollback();
+         },
+         1},
+        {"its delete and the key stored again",
+         [](TObjectFile& f, TOdbDriver&) {
+             TTestMachine b = Machine("B", 2, "bee");
+             f.SetCurObject(&b);
+             ASSERT_TRUE(f.Find());
+             f.Delete();
+             f.SetCurObject(&b);
+             f.Insert();
+         },
+         2},
+    };
+    auto db = OpenDb(OdbDriverClassOf<TSearchCountingDriver>());
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestMachineFile f(*db, "Positioned" + std::to_string(++n));
+        OpenOrCreate(f);
+        InsertAll(f, {Machine("A", 1, "ay"), Machine("B", 2, "bee"), Machine("C", 3, "see")});
+        TTestMachine b = Machine("B", 2);
+        f.SetCurObject(&b);
+        ASSERT_TRUE(f.Find());
+        TSearchCountingDriver::searches = 0;
+        c.meanwhile(f, db->Driver());
+        const TTestMachine done = Machine("B", 2, "done");
+        ASSERT_TRUE(f.SeekKeysOf(done));
+        EXPECT_TRUE(f.UpdateFrom(done));
+        EXPECT_EQ(TSearchCountingDriver::searches, c.searches);
+
+        TTestMachineFile back(*db, "Positioned" + std::to_string(n));
+        back.Open();
+        ASSERT_EQ(back.RecordCount(), 3);
+        for (const TTestMachine& m : {Machine("A", 1, "ay"), done, Machine("C", 3, "see")}) {
+            back.SetCurObject(&m);
+            ASSERT_TRUE(back.Find()) << m.Id;
+            EXPECT_EQ(back.CurObject<TTestMachine>().Note, m.Note) << m.Id;
+        }
+    }
+}
+
 TEST_F(ObjectDatabaseTest, StringKeysKeepSizeMinusOneCharacters) {
     TOdbField f("MachineId", okString, 32);
     f.SetAsString(std::string(40, 'x') + "tail");
