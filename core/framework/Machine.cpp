@@ -48,8 +48,8 @@ struct MachineUnit {
     std::map<std::string, std::string> unreadable;
     std::set<std::string> warned;
     std::set<std::string> unreadableRecords; // keys of records reported as unreadable
-    // The bytes each machine's record holds as Update last wrote or found them,
-    // forgotten at any other write through the file.
+    // The bytes each machine's record holds as Update last wrote or found them, or
+    // GetMachine read them, forgotten at any other write through the file.
     std::map<std::string, std::string> recordHolds;
 };
 
@@ -167,15 +167,14 @@ std::vector<std::string> StoredMachineKeys(const tMachineFile& file) {
     return keys;
 }
 
-// Positions the file on the record with this id; true when found.
-bool Locate(tMachineFile& file, const std::string& id) {
+// Positions the file on the record with this id to read it (ReadCurrent); true when found.
+bool FindMachineId(tMachineFile& file, const std::string& id) {
     if (file.IsEmpty())
         return false;
     file.SetIndexName(kMachineIndex);
     tMachine probe;
     probe.MachineId = id;
-    file.SetCurObject(&probe);
-    return file.Find();
+    return file.FindKeysOf(probe);
 }
 
 // Positions the file on the record of `m`'s id without reading it; the file is
@@ -236,7 +235,7 @@ void tMachine::Update() {
     tMachineFile& file = OpenMachineFile();
     // The machine is written as it is (no copy of it is made), and not at all when
     // its record holds these bytes already: as this update last left them (nothing
-    // written through the file since), or as found there.
+    // written through the file since), as GetMachine read them, or as found there.
     const std::string image = ImageOf(*this);
     const auto known = unit().recordHolds.find(MachineId);
     if (known == unit().recordHolds.end() || known->second != image) {
@@ -383,11 +382,18 @@ std::unique_ptr<tMachine> GetMachine(const std::string& machineId) {
             u.cache.Clear();
             tMachineFile& file = OpenMachineFile();
             try {
-                if (Locate(file, machineId) && file.CurObject<tMachine>().MachineId == machineId) {
-                    // The machine read is the copy handed out; the cache keeps its stored form.
-                    copy.reset(static_cast<tMachine*>(file.TakeCurObject().release()));
+                std::string record;
+                if (FindMachineId(file, machineId))
+                    copy.reset(static_cast<tMachine*>(file.ReadCurrent(record).release()));
+                if (copy && copy->MachineId == machineId) {
+                    // The machine read is the copy handed out; the cache keeps its stored
+                    // form, which is the record's own bytes unless a program takes the
+                    // machine's ProgramID. The record is known to hold these bytes.
+                    SetCache(machineId, CacheImage(*copy, &record));
                     ApplyMachineProgramId(*copy);
-                    SetCache(machineId, ImageOf(*copy));
+                    u.recordHolds[machineId] = std::move(record);
+                } else {
+                    copy.reset();
                 }
             } catch (const EDBEngineError&) {
                 throw;

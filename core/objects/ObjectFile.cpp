@@ -137,7 +137,7 @@ void TObjectFile::DoAfterRead(TMemoryStream& stream) {
         OnAfterRead(*this, stream);
 }
 
-void TObjectFile::LoadCurrent() {
+std::unique_ptr<TObject> TObjectFile::ReadRecord(std::string* record) {
     TObjectStream s;
     Driver().ReadObject(handle_, s.Stream());
     s.Rewind();
@@ -146,9 +146,23 @@ void TObjectFile::LoadCurrent() {
     std::unique_ptr<TObject> obj = s.ReadObject();
     if (obj && !itemClass_->IsInstance(obj.get()))
         throw EInvalidObjectType("Invalid object type in TContainer");
-    current_ = std::move(obj);
+    if (record)
+        *record = s.Stream().Bytes();
+    return obj;
+}
+
+void TObjectFile::LoadCurrent() {
+    current_ = ReadRecord(nullptr);
     if (current_)
         ObjectToKeys(*current_);
+}
+
+std::unique_ptr<TObject> TObjectFile::ReadCurrent(std::string& record) {
+    current_.reset();
+    std::unique_ptr<TObject> obj = ReadRecord(&record);
+    if (obj)
+        ObjectToKeys(*obj);
+    return obj;
 }
 
 std::unique_ptr<TMemoryStream> TObjectFile::WriteRecord(const TObject& obj, const std::string* image) {
@@ -216,6 +230,11 @@ bool TObjectFile::Seek() {
 bool TObjectFile::SeekKeysOf(const TObject& probe) {
     current_.reset();
     return FindKey(probe, true);
+}
+
+bool TObjectFile::FindKeysOf(const TObject& probe) {
+    current_.reset();
+    return FindKey(probe);
 }
 
 std::unique_ptr<TObject> TObjectFile::TakeCurObject() {

@@ -64,6 +64,8 @@ public:
     // delete it: no copy of it is made, the file is left without a current object,
     // and a file still on the record last found by these keys stays there.
     bool SeekKeysOf(const TObject& probe);
+    // SeekKeysOf that always searches: the record found is to be read (ReadCurrent).
+    bool FindKeysOf(const TObject& probe);
     // The current object, handed on to the caller (no copy); the file is left without one.
     std::unique_ptr<TObject> TakeCurObject();
     // Update of the record the file is on from `obj` itself (EInvalidObjectType for
@@ -72,6 +74,10 @@ public:
     // writes it. When the record holds obj's keys and these bytes already, nothing
     // is written and no update notification fires: false.
     bool UpdateFrom(const TObject& obj, const std::string* image = nullptr);
+    // The object of the record the file is on, read as positioning reads it and
+    // handed on (the file is left without a current object), with the object
+    // record it was read from (after DoAfterRead) in `record`.
+    std::unique_ptr<TObject> ReadCurrent(std::string& record);
     // The declared index now selected; EOdbIndexDoesNotExist.
     TOdbIndex& SelectedIndex();
     // The stored text of key field `name` of the record the file is on, its object
@@ -118,6 +124,7 @@ private:
     TOdbDriver& Driver() const;
     TObject& RequireCurrent() const;
     void LoadCurrent();
+    std::unique_ptr<TObject> ReadRecord(std::string* record);
     // `toWrite`: the record is to be written over or deleted, not read (TOdbDriver::SeekKey).
     bool FindKey(const TObject& keysOf, bool toWrite = false);
     std::unique_ptr<TMemoryStream> WriteRecord(const TObject& obj, const std::string* image = nullptr);

@@ -419,6 +419,67 @@ TEST_F(MachineTest, UpdateAfterTheRecordChangedThroughTheFileLooksAgain) {
     }
 }
 
+// A fetched machine's record is known to hold what was read: storing the machine
+// as fetched writes nothing, and a write through the file after the fetch (the
+// Machine List's delete or edit) makes the update look again; the next fetch
+// answers the edit.
+TEST_F(MachineTest, UpdateOfAFetchedMachineLooksAgainAfterAWriteThroughTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& id)> meanwhile;
+        const char* throws; // the update's error; null: it stores the fetched machine
+        int writes;
+    };
+    const auto locate = [](const std::string& id) -> tMachineFile& {
+        tMachineFile& file = OpenMachineFile();
+        tMachine probe;
+        probe.MachineId = id;
+        file.SetCurObject(&probe);
+        EXPECT_TRUE(file.Find());
+        return file;
+    };
+    const Case cases[] = {
+        {"nothing", [](const std::string&) {}, nullptr, 0},
+        {"deleted", [&](const std::string& id) { locate(id).Delete(); }, "does not exist", 0},
+        {"edited in the Machine List",
+         [&](const std::string& id) {
+             locate(id).CurObject<tMachine>().CommPort = "Modem 7";
+             StoreEditedMachine(id);
+             EXPECT_EQ(GetMachine(id)->CommPort, "Modem 7");
+         },
+         nullptr, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = "F" + std::to_string(++n);
+        auto stored = NewMachine(id);
+        stored->ProgramID = ""; // the machine is fetched as stored
+        stored->CommPort = "Direct to COM 1";
+        Store(*stored);
+        ClearMachineCache();
+        std::unique_ptr<tMachine> m = GetMachine(id);
+        ASSERT_NE(m, nullptr);
+        c.meanwhile(id);
+        int writes = 0;
+        OpenMachineFile().OnAfterUpdate = [&](TObjectFile&) { ++writes; };
+        if (c.throws) {
+            try {
+                m->Update();
+                ADD_FAILURE() << "stored";
+            } catch (const EMachineNotFound& e) {
+                EXPECT_NE(std::string(e.what()).find(c.throws), std::string::npos) << e.what();
+            }
+        } else {
+            m->Update();
+            ClearMachineCache();
+            EXPECT_EQ(GetMachine(id)->CommPort, "Direct to COM 1");
+        }
+        OpenMachineFile().OnAfterUpdate = nullptr;
+        EXPECT_EQ(writes, c.writes);
+    }
+}
+
 // The key keeps the id's first 31 characters: a longer id is found by them.
 TEST_F(MachineTest, UpdateOfAMachineWhoseIdIsLongerThanTheKey) {
     const std::string id = std::string(31, 'L') + "-TAIL";
