@@ -5,6 +5,7 @@
 #include "platform/db/TableFileOps.h"
 #include "platform/ui/Guard.h"
 #include "polling/Actn.h"
+#include "polling/CommLog.h"
 #include "polling/History.h"
 #include "polling/PollSession.h"
 #include "polling/PollSessionEvent.h"
@@ -76,6 +77,8 @@ void TfmComCtrl::StartNewSessionHistory(std::unique_ptr<tMachine> machine,
     count_ = std::max(count_, slot);
     if (!retainTables_)
         retainTables_ = std::make_unique<TRetainTableFiles>();
+    if (!logWriter_)
+        logWriter_ = std::make_unique<TCommLogWriter>();
     auto session = std::make_unique<TPollSession>(*this, std::move(machine), std::move(event), slot);
     TPollSession* s = session.get();
     slots_[size_t(slot - 1)] = std::move(session);
@@ -98,8 +101,10 @@ void TfmComCtrl::ReleaseSession(int slot) {
         while (count_ > 0 && !slots_[size_t(count_ - 1)])
             --count_;
     }
-    if (count_ == 0)
+    if (count_ == 0) {
+        logWriter_.reset();
         retainTables_.reset(); // the tables close, each one file again
+    }
     // Ports that found no slot may start now.
     while (!waitingPorts_.empty() && FreeSlot() != 0) {
         const std::string port = waitingPorts_.front();

@@ -10,6 +10,7 @@
 
 namespace ecr {
 
+class TCommLogWriter;
 class TPollSession;
 class TRetainTableFiles;
 class tHistoryEvent;
@@ -54,6 +55,8 @@ private:
     bool hookInstalled_ = false;
     // While sessions run, the tables their polls store into stay open between polls.
     std::unique_ptr<TRetainTableFiles> retainTables_;
+    // ... and their log rows are written through one table opened once.
+    std::unique_ptr<TCommLogWriter> logWriter_;
 };
 
 } // namespace ecr

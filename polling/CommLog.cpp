@@ -12,6 +12,41 @@ namespace ecr {
 
 namespace {
 constexpr const char* kTableName = "CommLog.DB";
+
+// The table the rows are written through while a TCommLogWriter lives.
+struct TSharedLog {
+    int writers = 0;
+    std::unique_ptr<TTable> table;
+    std::string databaseName;
+};
+
+TSharedLog& SharedLog() {
+    static TSharedLog log;
+    return log;
+}
+
+// Leaves `t` in browse state after a failed write, whatever the engine says.
+void CancelQuietly(TTable& t) {
+    try {
+        t.Cancel();
+    } catch (const std::exception&) {
+    }
+}
+} // namespace
+
+TCommLogWriter::TCommLogWriter() {
+    ++SharedLog().writers;
+}
+
+TCommLogWriter::~TCommLogWriter() {
+    TSharedLog& log = SharedLog();
+    if (--log.writers > 0 || !log.table)
+        return;
+    try {
+        log.table->Close();
+    } catch (const std::exception&) {
+    }
+    log.table.reset();
 }
 
 const TTableDef& CommLogTableDef() {
@@ -132,18 +167,40 @@ TCommLogRow::~TCommLogRow() {
     }
 }
 
+TTable& TCommLogRow::Writer(const std::string& databaseName) {
+    TSharedLog& log = SharedLog();
+    shared_ = log.writers > 0 && (!log.table || log.databaseName == databaseName);
+    if (!shared_) {
+        OpenCommLogTable(tblLog_, databaseName);
+        return tblLog_;
+    }
+    if (!log.table) {
+        log.table = std::make_unique<TTable>();
+        log.databaseName = databaseName;
+    }
+    if (!log.table->Active())
+        OpenCommLogTable(*log.table, databaseName);
+    return *log.table;
+}
+
 void TCommLogRow::Start(const std::string& databaseName, const TCommLogStart& start) {
-    OpenCommLogTable(tblLog_, databaseName);
+    databaseName_ = databaseName;
+    TTable& t = Writer(databaseName);
     startTime_ = Now();
-    tblLog_.Append();
-    tblLog_.FieldByName("StartTime").SetAsDateTime(startTime_);
-    tblLog_.FieldByName("StoreNumber").SetAsInteger(start.storeNumber);
-    tblLog_.FieldByName("MachineNumber").SetAsInteger(start.machineNumber);
-    tblLog_.FieldByName("MachineID").SetAsString(start.machineId);
-    tblLog_.FieldByName("CommType").SetAsString(start.commType);
-    tblLog_.FieldByName("LogEntry").SetAsString("");
-    tblLog_.Post();
-    id_ = tblLog_.FieldByName("ID").AsInteger();
+    t.Append();
+    try {
+        t.FieldByName("StartTime").SetAsDateTime(startTime_);
+        t.FieldByName("StoreNumber").SetAsInteger(start.storeNumber);
+        t.FieldByName("MachineNumber").SetAsInteger(start.machineNumber);
+        t.FieldByName("MachineID").SetAsString(start.machineId);
+        t.FieldByName("CommType").SetAsString(start.commType);
+        t.FieldByName("LogEntry").SetAsString("");
+        t.Post();
+    } catch (...) {
+        CancelQuietly(t);
+        throw;
+    }
+    id_ = t.FieldByName("ID").AsInteger();
     started_ = true;
 }
 
@@ -151,21 +208,31 @@ void TCommLogRow::End(const std::string& result, const std::vector<std::string>&
                       const std::string& reason) {
     if (!started_)
         return;
-    if (!tblLog_.Active())
-        OpenCommLogTable(tblLog_, tblLog_.DatabaseName());
-    // The table is still on the row Start appended unless it was moved or closed meanwhile.
-    if (tblLog_.FieldByName("ID").AsInteger() != id_ && !tblLog_.FindKey({TVariant(id_)}))
+    TSharedLog& log = SharedLog();
+    const bool shared = shared_ && log.table && log.table->Active();
+    TTable& t = shared ? *log.table : tblLog_;
+    if (!t.Active())
+        OpenCommLogTable(t, databaseName_);
+    // The table is still on the row Start appended unless it was moved or closed
+    // meanwhile (the writer's table writes every session's row).
+    if (t.FieldByName("ID").AsInteger() != id_ && !t.FindKey({TVariant(id_)}))
         throw EDatabaseError("Record not found");
     const TDateTime endTime = Now();
-    tblLog_.Edit();
-    tblLog_.FieldByName("EndTime").SetAsDateTime(endTime);
-    tblLog_.FieldByName("Duration").SetAsString(CommLogDuration(startTime_, endTime));
-    tblLog_.FieldByName("LogEntry").SetAsString(JoinLogLines(progressLines));
-    tblLog_.FieldByName("Result").SetAsString(result);
-    if (TField* field = tblLog_.FindField("Reason"))
-        field->SetAsString(reason);
-    tblLog_.Post();
-    tblLog_.Close();
+    t.Edit();
+    try {
+        t.FieldByName("EndTime").SetAsDateTime(endTime);
+        t.FieldByName("Duration").SetAsString(CommLogDuration(startTime_, endTime));
+        t.FieldByName("LogEntry").SetAsString(JoinLogLines(progressLines));
+        t.FieldByName("Result").SetAsString(result);
+        if (TField* field = t.FindField("Reason"))
+            field->SetAsString(reason);
+        t.Post();
+    } catch (...) {
+        CancelQuietly(t);
+        throw;
+    }
+    if (!shared)
+        tblLog_.Close();
     started_ = false;
 }
 

@@ -41,6 +41,18 @@ struct TCommLogStart {
     std::string machineId;
 };
 
+// While one lives, the rows of the data alias's log are written through one
+// table opened once (the sessions' owner holds one while sessions run) instead
+// of each row opening and closing a table of its own. Every row is still
+// committed when Start and End write it.
+class TCommLogWriter {
+public:
+    TCommLogWriter();
+    ~TCommLogWriter();
+    TCommLogWriter(const TCommLogWriter&) = delete;
+    TCommLogWriter& operator=(const TCommLogWriter&) = delete;
+};
+
 // The log row of one session. Start appends the row ("StartTime" now) and
 // keeps it; End completes it with the end time, duration, result text, the
 // progress lines (joined by CR LF) and the reason, and closes the table.
@@ -59,10 +71,15 @@ public:
     // The row's "ID" (0 before Start).
     int Id() const { return id_; }
     TDateTime StartTime() const { return startTime_; }
+    // The row's own table (the one it was written through unless a TCommLogWriter lived).
     TTable& Table() { return tblLog_; }
 
 private:
+    // The table the row is written through: the writer's while one lives.
+    TTable& Writer(const std::string& databaseName);
     TTable tblLog_;
+    bool shared_ = false; // started through the writer's table
+    std::string databaseName_;
     bool started_ = false;
     int id_ = 0;
     TDateTime startTime_ = 0;

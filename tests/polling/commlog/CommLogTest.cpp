@@ -162,6 +162,57 @@ TEST_F(CommLogRowTest, EndCompletesItsOwnRowWhereverItsTableIs) {
     }
 }
 
+// While a writer lives the rows go through its one open table: sessions' rows
+// started and ended in any order, and rows another table writes meanwhile, each
+// keep their own id and values, and every row is in the file once written.
+TEST_F(CommLogRowTest, RowsWrittenThroughTheWriterKeepTheirOwnRowsBesideAnotherWriters) {
+    const auto rowOf = [](int id) {
+        TTable t;
+        OpenCommLogTable(t, GetDataAlias());
+        EXPECT_TRUE(t.FindKey({TVariant(id)})) << id;
+        return t.FieldByName("MachineID").AsString() + "|" + t.FieldByName("Result").AsString() + "|" +
+               t.FieldByName("LogEntry").AsString();
+    };
+    const auto appendElsewhere = [] {
+        TTable other;
+        OpenCommLogTable(other, GetDataAlias());
+        other.Append();
+        other.FieldByName("MachineID").SetAsString("OTHER");
+        other.FieldByName("Result").SetAsString("Message");
+        other.Post();
+        return other.FieldByName("ID").AsInteger();
+    };
+    auto writer = std::make_unique<TCommLogWriter>();
+    TCommLogRow first, second;
+    first.Start(GetDataAlias(), {"Poll Reports", 1, 1, "A"});
+    EXPECT_EQ(rowOf(first.Id()), "A||") << "the row is there before its end";
+    const int other = appendElsewhere();
+    second.Start(GetDataAlias(), {"Poll Reports", 1, 2, "B"});
+    EXPECT_GT(other, first.Id());
+    EXPECT_GT(second.Id(), other) << "the open table numbers on past the other writer's row";
+    EXPECT_FALSE(first.Table().Active()) << "the rows have no table of their own";
+    first.End("Successful", {"a"});
+    const int later = appendElsewhere();
+    second.End("Failed", {"b"});
+    writer.reset();
+    // A row started through the writer ends through a table of its own once it is gone.
+    TCommLogRow third;
+    {
+        TCommLogWriter again;
+        third.Start(GetDataAlias(), {"Poll Reports", 1, 3, "C"});
+    }
+    third.End("Successful", {"c"});
+
+    EXPECT_EQ(rowOf(first.Id()), "A|Successful|a");
+    EXPECT_EQ(rowOf(second.Id()), "B|Failed|b");
+    EXPECT_EQ(rowOf(other), "OTHER|Message|");
+    EXPECT_EQ(rowOf(later), "OTHER|Message|");
+    EXPECT_EQ(rowOf(third.Id()), "C|Successful|c");
+    TTable t;
+    OpenCommLogTable(t, GetDataAlias());
+    EXPECT_EQ(t.RecordCount(), 5);
+}
+
 // A log written before rows carried their reason gains the column on its next
 // opening and keeps its rows; a failed session's row names its reason.
 TEST_F(CommLogRowTest, AnOlderLogGainsTheReasonAndKeepsItsRows) {
