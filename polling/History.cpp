@@ -841,14 +841,9 @@ void tHistory::StartNextEvent(const std::string& port) {
             continue; // the record said otherwise than the list: choose again from what it says now
         if (std::shared_ptr<tEventOptions> options = OptionsOf(chosen->HisEvId))
             RestoreOptions(*chosen, *options);
-        // The machine the event's action was just read with is the stored one of
-        // its id (the session gets a copy of its own); an event read without one fetches it.
-        const tMachine* read = chosen->GetActn() ? chosen->GetActn()->Machine() : nullptr;
-        std::unique_ptr<tMachine> machine;
-        if (read && read->MachineId == chosen->MachId)
-            machine = Clone(*read);
-        else
-            machine = GetMachine(chosen->MachId);
+        // The session's own copy of the stored machine: the one the event's action
+        // was just read with is in the machine cache.
+        std::unique_ptr<tMachine> machine = GetMachine(chosen->MachId);
         if (!machine) {
             // Its machine is gone: the event fails and the port goes on.
             ShowMessage("Machine " + chosen->MachId + " does not exist");
