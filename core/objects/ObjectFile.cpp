@@ -299,13 +299,17 @@ void TObjectFile::KeyCheck(const std::vector<TOdbIndex*>& indexes) {
     }
 }
 
-void TObjectFile::RestoreKeys(const TUnorderedList& saved) {
-    std::vector<const TOdbField*> from;
-    saved.ForEach([&](TObject* o) { from.push_back(static_cast<const TOdbField*>(o)); });
+std::vector<TOdbField> TObjectFile::SavedKeys() const {
+    std::vector<TOdbField> saved;
+    keyFields_->ForEach([&](TObject* o) { saved.push_back(*static_cast<const TOdbField*>(o)); });
+    return saved;
+}
+
+void TObjectFile::RestoreKeys(const std::vector<TOdbField>& saved) {
     size_t i = 0;
     keyFields_->ForEach([&](TObject* o) {
-        if (i < from.size())
-            *static_cast<TOdbField*>(o) = *from[i++];
+        if (i < saved.size())
+            *static_cast<TOdbField*>(o) = saved[i++];
     });
 }
 
@@ -313,7 +317,7 @@ void TObjectFile::Insert() {
     Define();
     DoBeforeInsert();
     TObject& obj = RequireCurrent();
-    std::unique_ptr<TUnorderedList> saved = Clone(*keyFields_);
+    const std::vector<TOdbField> saved = SavedKeys();
     try {
         ObjectToKeys(obj);
         if (Driver().NeedsKeyCheckOnInsert() && !IsEmpty())
@@ -329,7 +333,7 @@ void TObjectFile::Insert() {
             Driver().AppendRecord(handle_, *keyFields_, *WriteRecord(obj));
         }
     } catch (...) {
-        RestoreKeys(*saved);
+        RestoreKeys(saved);
         throw;
     }
     DoAfterInsert();
@@ -366,10 +370,10 @@ bool TObjectFile::UpdateFrom(const TObject& obj, const std::string* image) {
     Define();
     current_.reset();
     std::unique_ptr<TMemoryStream> record = WriteRecord(obj, image);
-    std::unique_ptr<TUnorderedList> positioned = Clone(*keyFields_); // the keys the file was positioned by
+    const std::vector<TOdbField> positioned = SavedKeys(); // the keys the file was positioned by
     ObjectToKeys(obj);
     const bool same = StoredAs(*record);
-    RestoreKeys(*positioned);
+    RestoreKeys(positioned);
     if (same)
         return false;
     UpdateRecordOf(obj, record.get());
@@ -380,15 +384,19 @@ bool TObjectFile::UpdateFrom(const TObject& obj, const std::string* image) {
 void TObjectFile::UpdateRecordOf(const TObject& obj, TMemoryStream* record) {
     Define();
     DoBeforeUpdate();
-    std::unique_ptr<TUnorderedList> saved = Clone(*keyFields_);
+    const std::vector<TOdbField> saved = SavedKeys();
     try {
         ObjectToKeys(obj);
         if (Driver().NeedsKeyCheckOnUpdate()) {
             std::vector<TOdbIndex*> changed;
             for (TOdbIndex* index : KeyIndexes()) {
                 bool differs = false;
-                for (const std::string& column : index->FieldNames())
-                    differs |= !KeyFieldByName(*saved, column).Equal(KeyFieldByName(*keyFields_, column));
+                for (const std::string& column : index->FieldNames()) {
+                    const TOdbField& now = KeyFieldByName(*keyFields_, column);
+                    for (const TOdbField& before : saved)
+                        if (SameText(before.Name(), column))
+                            differs |= !before.Equal(now);
+                }
                 if (differs)
                     changed.push_back(index);
             }
@@ -400,7 +408,7 @@ void TObjectFile::UpdateRecordOf(const TObject& obj, TMemoryStream* record) {
         else
             Driver().UpdateRecord(handle_, *keyFields_, *WriteRecord(obj));
     } catch (...) {
-        RestoreKeys(*saved);
+        RestoreKeys(saved);
         throw;
     }
     DoAfterUpdate();

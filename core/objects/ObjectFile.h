@@ -131,7 +131,9 @@ private:
     bool StoredAs(const TMemoryStream& record);
     void UpdateRecordOf(const TObject& obj, TMemoryStream* record);
     void KeyCheck(const std::vector<TOdbIndex*>& indexes);
-    void RestoreKeys(const TUnorderedList& saved);
+    // The key fields' values, to put back when a write fails.
+    std::vector<TOdbField> SavedKeys() const;
+    void RestoreKeys(const std::vector<TOdbField>& saved);
     std::vector<TOdbIndex*> KeyIndexes() const;
 
     int32_t handle_ = 0;
