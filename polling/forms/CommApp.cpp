@@ -219,40 +219,62 @@ TCommunicateStack& CommunicateStack() {
     return stack;
 }
 
-// A status light: a round lamp painted in its colour, its caption under it
-// (cheaper to change than a style sheet, and one widget, not two: every widget
-// of the 128 windows is walked on each activation, show and hide).
-class TStatusLight : public QWidget {
+// The six signal lights in one widget: a round lamp each, painted in its colour,
+// its caption under it, in six equal columns. One widget, not a frame and six:
+// every widget of the program is walked on each activation of a window, and each
+// widget of a window on its show and hide.
+class TStatusPanel : public QFrame {
 public:
     static constexpr int kLamp = 14;
-    // Opaque: a change repaints the lamp alone, not the panel and window behind it.
-    TStatusLight(QWidget* parent, const char* caption, int spacing)
-        : QWidget(parent), caption_(QString::fromLatin1(caption)), spacing_(spacing) {
+    static constexpr int kCount = int(std::size(kLights));
+
+    explicit TStatusPanel(QWidget* parent) : QFrame(parent) {
+        setFrameShape(QFrame::StyledPanel);
+        // Opaque: a change repaints the lamp alone, not the window behind it.
         setAttribute(Qt::WA_OpaquePaintEvent);
+        const auto metric = [this](QStyle::PixelMetric m, int fallback) {
+            const int v = style()->pixelMetric(m, nullptr, this);
+            return v >= 0 ? v : fallback;
+        };
+        spacing_ = metric(QStyle::PM_LayoutVerticalSpacing, 6);
+        margins_ =
+            QMargins(metric(QStyle::PM_LayoutLeftMargin, 9), metric(QStyle::PM_LayoutTopMargin, 9),
+                     metric(QStyle::PM_LayoutRightMargin, 9), metric(QStyle::PM_LayoutBottomMargin, 9));
         const QFontMetrics fm(font());
-        setFixedSize(std::max(kLamp, fm.horizontalAdvance(caption_)), kLamp + spacing_ + fm.height());
+        int width = 0;
+        for (int i = 0; i < kCount; ++i) {
+            captions_[size_t(i)] = QString::fromLatin1(kLights[i]);
+            width += std::max(kLamp, fm.horizontalAdvance(captions_[size_t(i)])) + spacing_;
+        }
+        const int frame = 2 * frameWidth();
+        setMinimumWidth(width + margins_.left() + margins_.right() + frame);
+        setFixedHeight(kLamp + spacing_ + fm.height() + margins_.top() + margins_.bottom() + frame);
     }
-    const QColor& Color() const { return color_; }
-    void SetColor(const QColor& color) {
-        if (color == color_)
+    const QColor& Color(int i) const { return colors_[size_t(i)]; }
+    void SetColor(int i, const QColor& color) {
+        if (color == colors_[size_t(i)])
             return;
-        color_ = color;
-        update(LampRect());
+        colors_[size_t(i)] = color;
+        update(LampRect(i));
     }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
-        // The panel draws nothing here: what lies behind the lamp is the window's background.
+        // What lies behind the lights is the window's background.
         const QWidget* top = window();
         p.fillRect(e->rect(), top->palette().brush(top->backgroundRole()));
-        const QRect lamp = LampRect();
-        if (e->rect().intersects(lamp))
-            p.drawPixmap(lamp.topLeft(), Lamp(color_, lamp.size(), devicePixelRatioF()));
-        const QRect text(0, kLamp + spacing_, width(), height() - kLamp - spacing_);
-        if (e->rect().intersects(text))
-            style()->drawItemText(&p, text, Qt::AlignHCenter | Qt::AlignVCenter, palette(), isEnabled(), caption_,
-                                  foregroundRole());
+        if (!contentsRect().contains(e->rect()))
+            drawFrame(&p);
+        for (int i = 0; i < kCount; ++i) {
+            const QRect lamp = LampRect(i);
+            if (e->rect().intersects(lamp))
+                p.drawPixmap(lamp.topLeft(), Lamp(colors_[size_t(i)], lamp.size(), devicePixelRatioF()));
+            const QRect text = TextRect(i);
+            if (e->rect().intersects(text))
+                style()->drawItemText(&p, text, Qt::AlignHCenter | Qt::AlignVCenter, palette(), isEnabled(),
+                                      captions_[size_t(i)], foregroundRole());
+        }
     }
 
 private:
@@ -275,11 +297,27 @@ private:
         return lamp;
     }
 
-    QRect LampRect() const { return QRect((width() - kLamp) / 2, 0, kLamp, kLamp); }
+    // Light i's column.
+    QRect Cell(int i) const {
+        const QRect area = contentsRect().marginsRemoved(margins_);
+        const int left = area.left() + area.width() * i / kCount;
+        const int right = area.left() + area.width() * (i + 1) / kCount;
+        return QRect(left, area.top(), right - left, area.height());
+    }
+    QRect LampRect(int i) const {
+        const QRect cell = Cell(i);
+        return QRect(cell.left() + (cell.width() - kLamp) / 2, cell.top(), kLamp, kLamp);
+    }
+    QRect TextRect(int i) const {
+        const QRect cell = Cell(i);
+        return QRect(cell.left(), cell.top() + kLamp + spacing_, cell.width(),
+                     cell.height() - kLamp - spacing_);
+    }
 
-    QString caption_;
-    int spacing_;
-    QColor color_ = TfrmCommunicate::LightOffColor();
+    std::array<QString, kCount> captions_;
+    std::array<QColor, kCount> colors_;
+    int spacing_ = 6;
+    QMargins margins_;
 };
 
 // Notes the top-level windows that are shown while a session's step runs: they
@@ -356,8 +394,8 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
       mmoProgress(new QPlainTextEdit(this)), btnCancel(new QPushButton("Cancel", this)),
       btnCancelAll(new QPushButton("Cancel All", this)), btPrint(new QPushButton("Print", this)),
-      BusyTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl),
-      slot_(slot), commType_(commType), machine_(&machine) {
+      BusyTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl), slot_(slot), commType_(commType),
+      machine_(&machine) {
     setObjectName("frmCommunicate");
     setAttribute(Qt::WA_DeleteOnClose, false);
     // A session's window comes up without taking the focus from the operator;
@@ -381,18 +419,12 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     btnCancelAll->setObjectName("btnCancelAll");
     btPrint->setObjectName("btPrint");
 
-    auto* panel = new QFrame(this);
+    auto* panel = new TStatusPanel(this);
     panel->setObjectName("pnlStatus");
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto* lights = new QGridLayout(panel);
-    int column = 0;
-    for (const char* name : kLights) {
-        auto* light = new TStatusLight(panel, name, lights->verticalSpacing());
-        light->setObjectName(name);
-        lights->addWidget(light, 0, column, Qt::AlignHCenter);
-        lights_[size_t(column)] = TLight{name, light, true, false, {}};
-        Light(name, false);
-        ++column;
+    pnlStatus_ = panel;
+    for (int i = 0; i < TStatusPanel::kCount; ++i) {
+        lights_[size_t(i)] = TLight{kLights[i], true, false, {}};
+        Light(kLights[i], false);
     }
 
     auto* buttons = new QHBoxLayout;
@@ -1171,13 +1203,15 @@ void TfrmCommunicate::Light(const char* name, bool on) {
     light->lit = on;
     const bool error = std::strcmp(name, "ERROR") == 0;
     // Off is dark, so that a line without CTS, DSR or DCD never reads as lit.
-    static_cast<TStatusLight*>(light->lamp)
-        ->SetColor(on ? (error ? QColor(Qt::red) : QColor(Qt::yellow)) : LightOffColor());
+    static_cast<TStatusPanel*>(pnlStatus_)
+        ->SetColor(int(light - lights_.data()),
+                   on ? (error ? QColor(Qt::red) : QColor(Qt::yellow)) : LightOffColor());
 }
 
 QColor TfrmCommunicate::LightColor(const char* name) const {
     const TLight* light = const_cast<TfrmCommunicate*>(this)->FindLight(name);
-    return light ? static_cast<const TStatusLight*>(light->lamp)->Color() : QColor();
+    return light ? static_cast<const TStatusPanel*>(pnlStatus_)->Color(int(light - lights_.data()))
+                 : QColor();
 }
 
 void TfrmCommunicate::Flash(const char* name) {
@@ -1344,8 +1378,7 @@ void InstallCommunicateWindow() {
                              QObject* comCtrl) -> std::unique_ptr<TCommunicateWindow> {
         // Sessions are opened with a type that has no text: the log names the
         // event's kind instead (a script's id, "Prompted", "Send a Prog" ...).
-        const std::string logType =
-            CommTypeText(commType).empty() ? session.Event().ScriptId : std::string();
+        const std::string logType = CommTypeText(commType).empty() ? session.Event().ScriptId : std::string();
         TfrmCommunicate* window = SlotWindows().Take(session, commType, machine, slot, comCtrl, logType);
         window->show();
         return std::make_unique<TCommunicateHandle>(window);
