@@ -219,6 +219,47 @@ TCommunicateStack& CommunicateStack() {
     return stack;
 }
 
+// The activations the windows ask for reach the platform once a pass of the
+// loop, for the last window that asked: sessions ask for many in one pass (each
+// log-on that ends asks), each activation walks every widget of the program, and
+// only the last one stays. A window shown meanwhile first sends on the one asked
+// before it, so the platform's activations keep the order in which they were asked.
+class TPendingActivation {
+public:
+    void Ask(TfrmCommunicate* window) {
+        window_ = window;
+        if (!posted_) {
+            posted_ = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [this] {
+                    posted_ = false;
+                    Send();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    void Send() {
+        if (TfrmCommunicate* w = window_.data()) {
+            window_ = nullptr;
+            w->Activate();
+        }
+    }
+    void Forget(const TfrmCommunicate* window) {
+        if (window_.data() == window)
+            window_ = nullptr;
+    }
+
+private:
+    QPointer<TfrmCommunicate> window_;
+    bool posted_ = false;
+};
+
+TPendingActivation& PendingActivation() {
+    static TPendingActivation pending;
+    return pending;
+}
+
 // The six signal lights in one widget: a round lamp each, painted in its colour,
 // its caption under it, in six equal columns. One widget, not a frame and six:
 // every widget of the program is walked on each activation of a window, and each
@@ -1075,6 +1116,9 @@ void TfrmCommunicate::closeEvent(QCloseEvent* e) {
 }
 
 void TfrmCommunicate::showEvent(QShowEvent* e) {
+    // Asked while hidden: nothing, as activating a hidden window is. Another window's ask goes first.
+    PendingActivation().Forget(this);
+    PendingActivation().Send();
     QWidget::showEvent(e);
     CommunicateStack().Top(this);
     // A platform that activates every window it shows does so before the
@@ -1104,6 +1148,7 @@ bool TfrmCommunicate::eventFilter(QObject* watched, QEvent* e) {
 
 void TfrmCommunicate::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
+    PendingActivation().Forget(this);
     showActivation_ = false;
     askedActivation_ = false;
     CommunicateStack().Remove(this);
@@ -1121,13 +1166,19 @@ void TfrmCommunicate::resizeEvent(QResizeEvent* e) {
 
 void TfrmCommunicate::BringToFront() {
     raise();
+    if (isVisible())
+        CommunicateStack().Top(this);
+    PendingActivation().Ask(this);
+}
+
+void TfrmCommunicate::Activate() {
+    if (!isVisible())
+        return;
     // The activation asked for here arrives later, when other windows may have
     // been shown or raised since: it restacks nothing.
     if (!isActiveWindow())
         askedActivation_ = true;
     activateWindow();
-    if (isVisible())
-        CommunicateStack().Top(this);
 }
 
 bool TfrmCommunicate::Covered() const {

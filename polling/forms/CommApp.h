@@ -116,8 +116,11 @@ public:
     const std::string& PortName() const { return portName_; }
     const TCommLogRow& LogRow() const { return log_; }
     bool Direct() const { return direct_; }
-    // Raises the window and gives it the focus.
+    // Raises the window and gives it the focus (asked of the platform on the
+    // loop's next pass, unless another window asks after it).
     void BringToFront();
+    // Asks the platform now to activate the shown window.
+    void Activate();
     // Wholly under another "Communicate" window shown after it or raised since:
     // it neither paints nor lays out its memo until it is uncovered.
     bool Covered() const;

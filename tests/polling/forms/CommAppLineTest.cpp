@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace ecr::test {
 namespace {
 
@@ -127,19 +129,19 @@ TEST_P(CommAppSwitchTest, SwitchStringsGoAtEightBitsNoParityAndTheLineIsRestored
     EXPECT_EQ(RecordingLink::settingsAtCreate, std::make_pair(7, TParity::Odd));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, CommAppSwitchTest,
-    ::testing::Values(SwitchCase{"4 Port", 3, "1B 14 04 1B 14 43"},
-                      SwitchCase{"4 Port", 1, "1B 14 04 1B 14 41"},
-                      SwitchCase{"Distributed", 10, "13 12 12 04 13 30 41 01"},
-                      SwitchCase{"Distributed", 1, "13 12 12 04 13 30 31 01"},
-                      SwitchCase{"4 Port", 5, ""}, // out of range: no switch
-                      SwitchCase{"None", 3, ""}),
-    [](const auto& info) {
-        std::string name = std::string(info.param.type) + std::to_string(info.param.number);
-        std::erase(name, ' ');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Switches, CommAppSwitchTest,
+                         ::testing::Values(SwitchCase{"4 Port", 3, "1B 14 04 1B 14 43"},
+                                           SwitchCase{"4 Port", 1, "1B 14 04 1B 14 41"},
+                                           SwitchCase{"Distributed", 10, "13 12 12 04 13 30 41 01"},
+                                           SwitchCase{"Distributed", 1, "13 12 12 04 13 30 31 01"},
+                                           SwitchCase{"4 Port", 5, ""}, // out of range: no switch
+                                           SwitchCase{"None", 3, ""}),
+                         [](const auto& info) {
+                             std::string name =
+                                 std::string(info.param.type) + std::to_string(info.param.number);
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 TEST_F(CommAppLineTest, ModemDialsTheMachinesNumberAndThePollRunsOverTheCall) {
     sim::SharpSim& sim = AddSim(20);
@@ -341,6 +343,46 @@ TEST_F(CommAppLineTest, ShownWindowsKeepTheirOrderUntilTheOperatorBringsOneUp) {
     EXPECT_TRUE(RunUntil([&] { return !under.Covered(); }, 5000));
     EXPECT_TRUE(over.Covered());
     EXPECT_TRUE(RunUntil([&] { return under.mmoProgress->toPlainText().endsWith("line of P1"); }, 5000));
+    qApp->removeEventFilter(&watch);
+    CloseFourPortWindows();
+}
+
+// Sessions ask for the focus many at a time: of the windows asking in one pass
+// of the loop only the last one is activated, each comes up in the order asked,
+// and a window shown after an ask is activated after the window that asked.
+TEST_F(CommAppLineTest, WindowsAskingForTheFocusTogetherLeaveTheLastOneActive) {
+    MakeFourPortWindows(true);
+    for (const auto& w : windows)
+        w->show();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == windows[3].get(); }, 5000));
+    struct Watch : QObject {
+        std::map<QObject*, int> activations;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            activations[o] += e->type() == QEvent::WindowActivate;
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    // P1 and P4 share a place.
+    windows[0]->BringToFront();
+    windows[3]->BringToFront();
+    windows[0]->BringToFront();
+    windows[1]->BringToFront();
+    EXPECT_FALSE(windows[0]->Covered());
+    EXPECT_TRUE(windows[3]->Covered());
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == windows[1].get(); }, 5000));
+    EXPECT_EQ(watch.activations[windows[0].get()], 0);
+    EXPECT_EQ(watch.activations[windows[3].get()], 0);
+    EXPECT_EQ(watch.activations[windows[1].get()], 1);
+
+    // Asked, then another window shown: the platform here activates the shown one last.
+    windows[2]->BringToFront();
+    windows[3]->hide();
+    windows[3]->show();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == windows[3].get(); }, 5000));
+    EXPECT_EQ(watch.activations[windows[2].get()], 1);
+    EXPECT_FALSE(windows[3]->Covered());
+    EXPECT_TRUE(windows[0]->Covered());
     qApp->removeEventFilter(&watch);
     CloseFourPortWindows();
 }
