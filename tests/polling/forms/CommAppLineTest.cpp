@@ -129,19 +129,19 @@ TEST_P(CommAppSwitchTest, SwitchStringsGoAtEightBitsNoParityAndTheLineIsRestored
     EXPECT_EQ(RecordingLink::settingsAtCreate, std::make_pair(7, TParity::Odd));
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, CommAppSwitchTest,
-                         ::testing::Values(SwitchCase{"4 Port", 3, "1B 14 04 1B 14 43"},
-                                           SwitchCase{"4 Port", 1, "1B 14 04 1B 14 41"},
-                                           SwitchCase{"Distributed", 10, "13 12 12 04 13 30 41 01"},
-                                           SwitchCase{"Distributed", 1, "13 12 12 04 13 30 31 01"},
-                                           SwitchCase{"4 Port", 5, ""}, // out of range: no switch
-                                           SwitchCase{"None", 3, ""}),
-                         [](const auto& info) {
-                             std::string name =
-                                 std::string(info.param.type) + std::to_string(info.param.number);
-                             std::erase(name, ' ');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Switches, CommAppSwitchTest,
+    ::testing::Values(SwitchCase{"4 Port", 3, "1B 14 04 1B 14 43"},
+                      SwitchCase{"4 Port", 1, "1B 14 04 1B 14 41"},
+                      SwitchCase{"Distributed", 10, "13 12 12 04 13 30 41 01"},
+                      SwitchCase{"Distributed", 1, "13 12 12 04 13 30 31 01"},
+                      SwitchCase{"4 Port", 5, ""}, // out of range: no switch
+                      SwitchCase{"None", 3, ""}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.type) + std::to_string(info.param.number);
+        std::erase(name, ' ');
+        return name;
+    });
 
 TEST_F(CommAppLineTest, ModemDialsTheMachinesNumberAndThePollRunsOverTheCall) {
     sim::SharpSim& sim = AddSim(20);
