@@ -221,9 +221,9 @@ TCommunicateStack& CommunicateStack() {
 
 // The activations the windows ask for reach the platform once a pass of the
 // loop, for the last window that asked: sessions ask for many in one pass (each
-// log-on that ends asks), each activation walks every widget of the program, and
-// only the last one stays. A window shown meanwhile first sends on the one asked
-// before it, so the platform's activations keep the order in which they were asked.
+// start and each log-on that ends asks), each activation walks every widget of
+// the program, and only the last one stays. Windows shown meanwhile come up
+// without the focus, so the asker keeps it.
 class TPendingActivation {
 public:
     void Ask(TfrmCommunicate* window) {
@@ -447,6 +447,7 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
 
     mmoProgress->setObjectName("mmoProgress");
     mmoProgress->setReadOnly(true);
+    mmoProgress->setUndoRedoEnabled(false); // read-only: each batch of lines kept for undo is waste
     mmoProgress->setFixedHeight(208);
     mmoProgress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The memo's scroll bars move with every batch of lines in every session's
@@ -1116,9 +1117,7 @@ void TfrmCommunicate::closeEvent(QCloseEvent* e) {
 }
 
 void TfrmCommunicate::showEvent(QShowEvent* e) {
-    // Asked while hidden: nothing, as activating a hidden window is. Another window's ask goes first.
-    PendingActivation().Forget(this);
-    PendingActivation().Send();
+    PendingActivation().Forget(this); // asked while hidden: nothing, as activating a hidden window is
     QWidget::showEvent(e);
     CommunicateStack().Top(this);
     // A platform that activates every window it shows does so before the

@@ -349,7 +349,7 @@ TEST_F(CommAppLineTest, ShownWindowsKeepTheirOrderUntilTheOperatorBringsOneUp) {
 
 // Sessions ask for the focus many at a time: of the windows asking in one pass
 // of the loop only the last one is activated, each comes up in the order asked,
-// and a window shown after an ask is activated after the window that asked.
+// and a window shown after an ask comes up on top without taking the focus.
 TEST_F(CommAppLineTest, WindowsAskingForTheFocusTogetherLeaveTheLastOneActive) {
     MakeFourPortWindows(true);
     for (const auto& w : windows)
@@ -375,12 +375,12 @@ TEST_F(CommAppLineTest, WindowsAskingForTheFocusTogetherLeaveTheLastOneActive) {
     EXPECT_EQ(watch.activations[windows[3].get()], 0);
     EXPECT_EQ(watch.activations[windows[1].get()], 1);
 
-    // Asked, then another window shown: the platform here activates the shown one last.
+    // Asked, then another window shown: the asker ends active, even where the
+    // platform activates every window it shows, as this one does.
     windows[2]->BringToFront();
     windows[3]->hide();
     windows[3]->show();
-    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == windows[3].get(); }, 5000));
-    EXPECT_EQ(watch.activations[windows[2].get()], 1);
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == windows[2].get(); }, 5000));
     EXPECT_FALSE(windows[3]->Covered());
     EXPECT_TRUE(windows[0]->Covered());
     qApp->removeEventFilter(&watch);
