@@ -873,8 +873,10 @@ void TfrmCommunicate::Post(int message) {
 }
 
 void TfrmCommunicate::SetButtons(bool enabled) {
-    btnCancel->setEnabled(enabled);
-    btnCancelAll->setEnabled(enabled);
+    // Only a change restyles and repaints: the session sets them several times a poll.
+    for (QPushButton* button : {btnCancel, btnCancelAll})
+        if (button->isEnabled() != enabled)
+            button->setEnabled(enabled);
 }
 
 // A direct line whose device went away (a USB adapter pulled, the far end closed)
@@ -1402,8 +1404,7 @@ public:
     void SetCancelButtonsEnabled(bool enabled) override {
         if (!window_)
             return;
-        window_->btnCancel->setEnabled(enabled);
-        window_->btnCancelAll->setEnabled(enabled);
+        window_->SetButtons(enabled);
     }
     TdmCommBase* Link() override { return window_ ? window_->Link() : nullptr; }
     void LinkDoActn(tActn& action) override {

@@ -102,6 +102,7 @@ public:
     std::vector<std::string> Lines() const { return lines_.Lines(); }
 
     // Buttons and timers.
+    void SetButtons(bool enabled); // "Cancel" and "Cancel All"
     void btnCancelClick();
     void btnCancelAllClick();
     void btPrintClick();
@@ -164,7 +165,6 @@ private:
     void LogOn();
     void SendSwitch(const std::string& first, const std::string& second);
     void Post(int message);
-    void SetButtons(bool enabled);
     bool CloseSessionDialogs();
     void CloseForegroundSessionWindow();
     struct TLight;
