@@ -228,12 +228,13 @@ class TPendingActivation {
 public:
     void Ask(TfrmCommunicate* window) {
         window_ = window;
-        if (!posted_) {
-            posted_ = true;
+        // A call posted to an application object that has gone since never comes.
+        if (!postedTo_) {
+            postedTo_ = qApp;
             QMetaObject::invokeMethod(
                 qApp,
                 [this] {
-                    posted_ = false;
+                    postedTo_ = nullptr;
                     Send();
                 },
                 Qt::QueuedConnection);
@@ -252,7 +253,7 @@ public:
 
 private:
     QPointer<TfrmCommunicate> window_;
-    bool posted_ = false;
+    QPointer<QObject> postedTo_; // the application object the call is posted to, until it comes
 };
 
 TPendingActivation& PendingActivation() {
