@@ -158,11 +158,21 @@ TModemLightTicker& ModemLightTicker() {
 // nothing and lays out no memo text until it is uncovered.
 class TCommunicateStack {
 public:
+    // Raised or shown, a window covers what it contains and uncovers nothing
+    // but itself: no walk of the whole stack (sessions raise their windows
+    // twice a poll, and a window shown is often raised at once after).
     void Top(TfrmCommunicate* window) {
+        if (!order_.empty() && order_.back().window == window)
+            return;
         const bool covered = Covers(window); // a covered window raised comes up
         Erase(window);
-        order_.push_back({window, covered});
-        Recompute();
+        const QRect area = window->geometry();
+        for (TEntry& e : order_)
+            if (!e.covered && area.contains(e.window->geometry()))
+                e.covered = true;
+        order_.push_back({window, false});
+        if (covered)
+            window->Uncovered();
     }
     void Remove(TfrmCommunicate* window) {
         if (Erase(window))
@@ -190,8 +200,8 @@ private:
         return std::erase_if(order_, [&](const TEntry& e) { return e.window == window; }) > 0;
     }
     // From the top down; containment is transitive, so only the uncovered
-    // windows above need to be looked at. Runs on every show, hide, raise and
-    // move: it allocates nothing once its lists have grown.
+    // windows above need to be looked at. Runs on every hide and move: it
+    // allocates nothing once its lists have grown.
     void Recompute() {
         open_.clear();
         uncovered_.clear();
