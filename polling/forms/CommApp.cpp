@@ -29,7 +29,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -158,11 +157,21 @@ TModemLightTicker& ModemLightTicker() {
 // nothing and lays out no memo text until it is uncovered.
 class TCommunicateStack {
 public:
+    // Raised or shown, a window covers what it contains and uncovers nothing
+    // but itself: no walk of the whole stack (sessions raise their windows
+    // twice a poll, and a window shown is often raised at once after).
     void Top(TfrmCommunicate* window) {
+        if (!order_.empty() && order_.back().window == window)
+            return;
         const bool covered = Covers(window); // a covered window raised comes up
         Erase(window);
-        order_.push_back({window, covered});
-        Recompute();
+        const QRect area = window->geometry();
+        for (TEntry& e : order_)
+            if (!e.covered && area.contains(e.window->geometry()))
+                e.covered = true;
+        order_.push_back({window, false});
+        if (covered)
+            window->Uncovered();
     }
     void Remove(TfrmCommunicate* window) {
         if (Erase(window))
@@ -190,8 +199,8 @@ private:
         return std::erase_if(order_, [&](const TEntry& e) { return e.window == window; }) > 0;
     }
     // From the top down; containment is transitive, so only the uncovered
-    // windows above need to be looked at. Runs on every show, hide, raise and
-    // move: it allocates nothing once its lists have grown.
+    // windows above need to be looked at. Runs on every hide and move: it
+    // allocates nothing once its lists have grown.
     void Recompute() {
         open_.clear();
         uncovered_.clear();
@@ -219,40 +228,104 @@ TCommunicateStack& CommunicateStack() {
     return stack;
 }
 
-// A status light: a round lamp painted in its colour, its caption under it
-// (cheaper to change than a style sheet, and one widget, not two: every widget
-// of the 128 windows is walked on each activation, show and hide).
-class TStatusLight : public QWidget {
+// The activations the windows ask for reach the platform once a pass of the
+// loop, for the last window that asked: sessions ask for many in one pass (each
+// start and each log-on that ends asks), each activation walks every widget of
+// the program, and only the last one stays. Windows shown meanwhile come up
+// without the focus, so the asker keeps it.
+class TPendingActivation {
+public:
+    void Ask(TfrmCommunicate* window) {
+        window_ = window;
+        // A call posted to an application object that has gone since never comes.
+        if (!postedTo_) {
+            postedTo_ = qApp;
+            QMetaObject::invokeMethod(
+                qApp,
+                [this] {
+                    postedTo_ = nullptr;
+                    Send();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    void Send() {
+        if (TfrmCommunicate* w = window_.data()) {
+            window_ = nullptr;
+            w->Activate();
+        }
+    }
+    void Forget(const TfrmCommunicate* window) {
+        if (window_.data() == window)
+            window_ = nullptr;
+    }
+
+private:
+    QPointer<TfrmCommunicate> window_;
+    QPointer<QObject> postedTo_; // the application object the call is posted to, until it comes
+};
+
+TPendingActivation& PendingActivation() {
+    static TPendingActivation pending;
+    return pending;
+}
+
+// The six signal lights in one widget: a round lamp each, painted in its colour,
+// its caption under it, in six equal columns. One widget, not a frame and six:
+// every widget of the program is walked on each activation of a window, and each
+// widget of a window on its show and hide.
+class TStatusPanel : public QFrame {
 public:
     static constexpr int kLamp = 14;
-    // Opaque: a change repaints the lamp alone, not the panel and window behind it.
-    TStatusLight(QWidget* parent, const char* caption, int spacing)
-        : QWidget(parent), caption_(QString::fromLatin1(caption)), spacing_(spacing) {
+    static constexpr int kCount = int(std::size(kLights));
+
+    explicit TStatusPanel(QWidget* parent) : QFrame(parent) {
+        setFrameShape(QFrame::StyledPanel);
+        // Opaque: a change repaints the lamp alone, not the window behind it.
         setAttribute(Qt::WA_OpaquePaintEvent);
+        const auto metric = [this](QStyle::PixelMetric m, int fallback) {
+            const int v = style()->pixelMetric(m, nullptr, this);
+            return v >= 0 ? v : fallback;
+        };
+        spacing_ = metric(QStyle::PM_LayoutVerticalSpacing, 6);
+        margins_ =
+            QMargins(metric(QStyle::PM_LayoutLeftMargin, 9), metric(QStyle::PM_LayoutTopMargin, 9),
+                     metric(QStyle::PM_LayoutRightMargin, 9), metric(QStyle::PM_LayoutBottomMargin, 9));
         const QFontMetrics fm(font());
-        setFixedSize(std::max(kLamp, fm.horizontalAdvance(caption_)), kLamp + spacing_ + fm.height());
+        int width = 0;
+        for (int i = 0; i < kCount; ++i) {
+            captions_[size_t(i)] = QString::fromLatin1(kLights[i]);
+            width += std::max(kLamp, fm.horizontalAdvance(captions_[size_t(i)])) + spacing_;
+        }
+        const int frame = 2 * frameWidth();
+        setMinimumWidth(width + margins_.left() + margins_.right() + frame);
+        setFixedHeight(kLamp + spacing_ + fm.height() + margins_.top() + margins_.bottom() + frame);
     }
-    const QColor& Color() const { return color_; }
-    void SetColor(const QColor& color) {
-        if (color == color_)
+    const QColor& Color(int i) const { return colors_[size_t(i)]; }
+    void SetColor(int i, const QColor& color) {
+        if (color == colors_[size_t(i)])
             return;
-        color_ = color;
-        update(LampRect());
+        colors_[size_t(i)] = color;
+        update(LampRect(i));
     }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
-        // The panel draws nothing here: what lies behind the lamp is the window's background.
+        // What lies behind the lights is the window's background.
         const QWidget* top = window();
         p.fillRect(e->rect(), top->palette().brush(top->backgroundRole()));
-        const QRect lamp = LampRect();
-        if (e->rect().intersects(lamp))
-            p.drawPixmap(lamp.topLeft(), Lamp(color_, lamp.size(), devicePixelRatioF()));
-        const QRect text(0, kLamp + spacing_, width(), height() - kLamp - spacing_);
-        if (e->rect().intersects(text))
-            style()->drawItemText(&p, text, Qt::AlignHCenter | Qt::AlignVCenter, palette(), isEnabled(), caption_,
-                                  foregroundRole());
+        if (!contentsRect().contains(e->rect()))
+            drawFrame(&p);
+        for (int i = 0; i < kCount; ++i) {
+            const QRect lamp = LampRect(i);
+            if (e->rect().intersects(lamp))
+                p.drawPixmap(lamp.topLeft(), Lamp(colors_[size_t(i)], lamp.size(), devicePixelRatioF()));
+            const QRect text = TextRect(i);
+            if (e->rect().intersects(text))
+                style()->drawItemText(&p, text, Qt::AlignHCenter | Qt::AlignVCenter, palette(), isEnabled(),
+                                      captions_[size_t(i)], foregroundRole());
+        }
     }
 
 private:
@@ -275,11 +348,27 @@ private:
         return lamp;
     }
 
-    QRect LampRect() const { return QRect((width() - kLamp) / 2, 0, kLamp, kLamp); }
+    // Light i's column.
+    QRect Cell(int i) const {
+        const QRect area = contentsRect().marginsRemoved(margins_);
+        const int left = area.left() + area.width() * i / kCount;
+        const int right = area.left() + area.width() * (i + 1) / kCount;
+        return QRect(left, area.top(), right - left, area.height());
+    }
+    QRect LampRect(int i) const {
+        const QRect cell = Cell(i);
+        return QRect(cell.left() + (cell.width() - kLamp) / 2, cell.top(), kLamp, kLamp);
+    }
+    QRect TextRect(int i) const {
+        const QRect cell = Cell(i);
+        return QRect(cell.left(), cell.top() + kLamp + spacing_, cell.width(),
+                     cell.height() - kLamp - spacing_);
+    }
 
-    QString caption_;
-    int spacing_;
-    QColor color_ = TfrmCommunicate::LightOffColor();
+    std::array<QString, kCount> captions_;
+    std::array<QColor, kCount> colors_;
+    int spacing_ = 6;
+    QMargins margins_;
 };
 
 // Notes the top-level windows that are shown while a session's step runs: they
@@ -356,8 +445,8 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
       mmoProgress(new QPlainTextEdit(this)), btnCancel(new QPushButton("Cancel", this)),
       btnCancelAll(new QPushButton("Cancel All", this)), btPrint(new QPushButton("Print", this)),
-      BusyTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl),
-      slot_(slot), commType_(commType), machine_(&machine) {
+      BusyTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl), slot_(slot), commType_(commType),
+      machine_(&machine) {
     setObjectName("frmCommunicate");
     setAttribute(Qt::WA_DeleteOnClose, false);
     // A session's window comes up without taking the focus from the operator;
@@ -368,6 +457,7 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
 
     mmoProgress->setObjectName("mmoProgress");
     mmoProgress->setReadOnly(true);
+    mmoProgress->setUndoRedoEnabled(false); // read-only: each batch of lines kept for undo is waste
     mmoProgress->setFixedHeight(208);
     mmoProgress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The memo's scroll bars move with every batch of lines in every session's
@@ -381,18 +471,12 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     btnCancelAll->setObjectName("btnCancelAll");
     btPrint->setObjectName("btPrint");
 
-    auto* panel = new QFrame(this);
+    auto* panel = new TStatusPanel(this);
     panel->setObjectName("pnlStatus");
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto* lights = new QGridLayout(panel);
-    int column = 0;
-    for (const char* name : kLights) {
-        auto* light = new TStatusLight(panel, name, lights->verticalSpacing());
-        light->setObjectName(name);
-        lights->addWidget(light, 0, column, Qt::AlignHCenter);
-        lights_[size_t(column)] = TLight{name, light, true, false, {}};
-        Light(name, false);
-        ++column;
+    pnlStatus_ = panel;
+    for (int i = 0; i < TStatusPanel::kCount; ++i) {
+        lights_[size_t(i)] = TLight{kLights[i], true, false, {}};
+        Light(kLights[i], false);
     }
 
     auto* buttons = new QHBoxLayout;
@@ -799,8 +883,10 @@ void TfrmCommunicate::Post(int message) {
 }
 
 void TfrmCommunicate::SetButtons(bool enabled) {
-    btnCancel->setEnabled(enabled);
-    btnCancelAll->setEnabled(enabled);
+    // Only a change restyles and repaints: the session sets them several times a poll.
+    for (QPushButton* button : {btnCancel, btnCancelAll})
+        if (button->isEnabled() != enabled)
+            button->setEnabled(enabled);
 }
 
 // A direct line whose device went away (a USB adapter pulled, the far end closed)
@@ -1043,6 +1129,7 @@ void TfrmCommunicate::closeEvent(QCloseEvent* e) {
 }
 
 void TfrmCommunicate::showEvent(QShowEvent* e) {
+    PendingActivation().Forget(this); // asked while hidden: nothing, as activating a hidden window is
     QWidget::showEvent(e);
     CommunicateStack().Top(this);
     // A platform that activates every window it shows does so before the
@@ -1072,6 +1159,7 @@ bool TfrmCommunicate::eventFilter(QObject* watched, QEvent* e) {
 
 void TfrmCommunicate::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
+    PendingActivation().Forget(this);
     showActivation_ = false;
     askedActivation_ = false;
     CommunicateStack().Remove(this);
@@ -1089,13 +1177,19 @@ void TfrmCommunicate::resizeEvent(QResizeEvent* e) {
 
 void TfrmCommunicate::BringToFront() {
     raise();
+    if (isVisible())
+        CommunicateStack().Top(this);
+    PendingActivation().Ask(this);
+}
+
+void TfrmCommunicate::Activate() {
+    if (!isVisible())
+        return;
     // The activation asked for here arrives later, when other windows may have
     // been shown or raised since: it restacks nothing.
     if (!isActiveWindow())
         askedActivation_ = true;
     activateWindow();
-    if (isVisible())
-        CommunicateStack().Top(this);
 }
 
 bool TfrmCommunicate::Covered() const {
@@ -1171,13 +1265,15 @@ void TfrmCommunicate::Light(const char* name, bool on) {
     light->lit = on;
     const bool error = std::strcmp(name, "ERROR") == 0;
     // Off is dark, so that a line without CTS, DSR or DCD never reads as lit.
-    static_cast<TStatusLight*>(light->lamp)
-        ->SetColor(on ? (error ? QColor(Qt::red) : QColor(Qt::yellow)) : LightOffColor());
+    static_cast<TStatusPanel*>(pnlStatus_)
+        ->SetColor(int(light - lights_.data()),
+                   on ? (error ? QColor(Qt::red) : QColor(Qt::yellow)) : LightOffColor());
 }
 
 QColor TfrmCommunicate::LightColor(const char* name) const {
     const TLight* light = const_cast<TfrmCommunicate*>(this)->FindLight(name);
-    return light ? static_cast<const TStatusLight*>(light->lamp)->Color() : QColor();
+    return light ? static_cast<const TStatusPanel*>(pnlStatus_)->Color(int(light - lights_.data()))
+                 : QColor();
 }
 
 void TfrmCommunicate::Flash(const char* name) {
@@ -1318,8 +1414,7 @@ public:
     void SetCancelButtonsEnabled(bool enabled) override {
         if (!window_)
             return;
-        window_->btnCancel->setEnabled(enabled);
-        window_->btnCancelAll->setEnabled(enabled);
+        window_->SetButtons(enabled);
     }
     TdmCommBase* Link() override { return window_ ? window_->Link() : nullptr; }
     void LinkDoActn(tActn& action) override {
@@ -1344,8 +1439,7 @@ void InstallCommunicateWindow() {
                              QObject* comCtrl) -> std::unique_ptr<TCommunicateWindow> {
         // Sessions are opened with a type that has no text: the log names the
         // event's kind instead (a script's id, "Prompted", "Send a Prog" ...).
-        const std::string logType =
-            CommTypeText(commType).empty() ? session.Event().ScriptId : std::string();
+        const std::string logType = CommTypeText(commType).empty() ? session.Event().ScriptId : std::string();
         TfrmCommunicate* window = SlotWindows().Take(session, commType, machine, slot, comCtrl, logType);
         window->show();
         return std::make_unique<TCommunicateHandle>(window);

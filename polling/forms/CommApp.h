@@ -4,10 +4,10 @@
 #include "polling/PollSession.h"
 #include "polling/ProgressLines.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
-#include <QColor>
 #include <QWidget>
 
 #include <array>
@@ -32,14 +32,14 @@ class tMachine;
 
 // Times of the window, in milliseconds; tests shorten them.
 struct TCommunicateTimes {
-    int noActivity = 60000;        // the watchdog's period
+    int noActivity = 60000; // the watchdog's period
     int noActivityAfterCancel = 5000;
-    int secondStage = 30000;       // from "No Activity. Closing" to the second stage
-    int switchWait = 1500;         // between the line switch's two strings
-    int connectWait = 2000;        // from the modem's connect to the link
+    int secondStage = 30000; // from "No Activity. Closing" to the second stage
+    int switchWait = 1500;   // between the line switch's two strings
+    int connectWait = 2000;  // from the modem's connect to the link
     int cancelAllWait = 2000;
-    int closingWait = 2000;        // each of the watchdog's two waits
-    int lightMs = 120;             // how long TXD, RXD and ERROR stay lit
+    int closingWait = 2000; // each of the watchdog's two waits
+    int lightMs = 120;      // how long TXD, RXD and ERROR stay lit
 };
 TCommunicateTimes& CommunicateTimes();
 
@@ -102,6 +102,7 @@ public:
     std::vector<std::string> Lines() const { return lines_.Lines(); }
 
     // Buttons and timers.
+    void SetButtons(bool enabled); // "Cancel" and "Cancel All"
     void btnCancelClick();
     void btnCancelAllClick();
     void btPrintClick();
@@ -116,8 +117,11 @@ public:
     const std::string& PortName() const { return portName_; }
     const TCommLogRow& LogRow() const { return log_; }
     bool Direct() const { return direct_; }
-    // Raises the window and gives it the focus.
+    // Raises the window and gives it the focus (asked of the platform on the
+    // loop's next pass, unless another window asks after it).
     void BringToFront();
+    // Asks the platform now to activate the shown window.
+    void Activate();
     // Wholly under another "Communicate" window shown after it or raised since:
     // it neither paints nor lays out its memo until it is uncovered.
     bool Covered() const;
@@ -161,7 +165,6 @@ private:
     void LogOn();
     void SendSwitch(const std::string& first, const std::string& second);
     void Post(int message);
-    void SetButtons(bool enabled);
     bool CloseSessionDialogs();
     void CloseForegroundSessionWindow();
     struct TLight;
@@ -192,7 +195,7 @@ private:
     bool direct_ = false;
     bool deviceHeld_ = false; // the modem name is in the devices-in-use list
     bool monitoring_ = false;
-    bool closing_ = false;    // CloseLink or destruction under way
+    bool closing_ = false; // CloseLink or destruction under way
     bool linkClosed_ = false;
     bool lineLost_ = false; // the direct line's device went away
 
@@ -216,13 +219,13 @@ private:
     bool askedActivation_ = false; // BringToFront asked for an activation still to come
     struct TLight {
         const char* name;
-        QWidget* lamp;
         bool lit;
-        bool flashed;            // lit by a flash, to go out lightMs after the last one
+        bool flashed; // lit by a flash, to go out lightMs after the last one
         QElapsedTimer lastFlash;
     };
     std::array<TLight, 6> lights_{};
-    bool flashing_ = false; // a light lit by a flash: the window is on the shared tick
+    QWidget* pnlStatus_ = nullptr; // the lights' panel
+    bool flashing_ = false;        // a light lit by a flash: the window is on the shared tick
 };
 
 // Creates the windows of the poll sessions (installed by RegisterPollingForms).

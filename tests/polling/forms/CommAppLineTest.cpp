@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace ecr::test {
 namespace {
 
@@ -341,6 +343,46 @@ TEST_F(CommAppLineTest, ShownWindowsKeepTheirOrderUntilTheOperatorBringsOneUp) {
     EXPECT_TRUE(RunUntil([&] { return !under.Covered(); }, 5000));
     EXPECT_TRUE(over.Covered());
     EXPECT_TRUE(RunUntil([&] { return under.mmoProgress->toPlainText().endsWith("line of P1"); }, 5000));
+    qApp->removeEventFilter(&watch);
+    CloseFourPortWindows();
+}
+
+// Sessions ask for the focus many at a time: of the windows asking in one pass
+// of the loop only the last one is activated, each comes up in the order asked,
+// and a window shown after an ask comes up on top without taking the focus.
+TEST_F(CommAppLineTest, WindowsAskingForTheFocusTogetherLeaveTheLastOneActive) {
+    MakeFourPortWindows(true);
+    for (const auto& w : windows)
+        w->show();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == windows[3].get(); }, 5000));
+    struct Watch : QObject {
+        std::map<QObject*, int> activations;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            activations[o] += e->type() == QEvent::WindowActivate;
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    // P1 and P4 share a place.
+    windows[0]->BringToFront();
+    windows[3]->BringToFront();
+    windows[0]->BringToFront();
+    windows[1]->BringToFront();
+    EXPECT_FALSE(windows[0]->Covered());
+    EXPECT_TRUE(windows[3]->Covered());
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == windows[1].get(); }, 5000));
+    EXPECT_EQ(watch.activations[windows[0].get()], 0);
+    EXPECT_EQ(watch.activations[windows[3].get()], 0);
+    EXPECT_EQ(watch.activations[windows[1].get()], 1);
+
+    // Asked, then another window shown: the asker ends active, even where the
+    // platform activates every window it shows, as this one does.
+    windows[2]->BringToFront();
+    windows[3]->hide();
+    windows[3]->show();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == windows[2].get(); }, 5000));
+    EXPECT_FALSE(windows[3]->Covered());
+    EXPECT_TRUE(windows[0]->Covered());
     qApp->removeEventFilter(&watch);
     CloseFourPortWindows();
 }
