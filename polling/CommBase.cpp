@@ -140,6 +140,7 @@ void TdmCommBase::Create(QObject* owner, tMachine* machine, TComPort* port, int 
     for (TDataPacket* p : {adpEot, adpNak, adpAck})
         p->setComPort(port);
     if (port) {
+        const TSettingsHold hold(port);
         if (machine)
             port->setBaud(machine->BaudRate);
         port->setDataBits(8);
