@@ -475,17 +475,23 @@ void TComPort::Dispatch() {
             queue_.pop_front();
             continue;
         }
-        const char c = front.bytes[front.pos++];
+        // The bytes up to the first that ends a packet go round the packets together.
+        // Span and Take run no handler (the events they answer are queued below), so the
+        // packets cannot be bound, enabled or freed meanwhile.
+        const char *bytes = front.bytes.data() + front.pos;
+        std::size_t count = front.bytes.size() - front.pos;
+        for (const auto &p : packets_)
+            if (p && p->enabled())
+                count = std::min(count, p->Span(bytes, count));
+        front.pos += count;
         std::vector<std::function<void()>> done;
-        // Feed runs no handler (the events it answers are queued below), so the packets
-        // cannot be bound or freed while the byte goes round them.
         for (const auto &p : packets_) {
             if (!p || !p->enabled())
                 continue;
-            if (auto ev = p->Feed(c))
+            if (auto ev = p->Take(bytes, count))
                 done.push_back(std::move(ev));
         }
-        // The packets this byte completed report before the next byte is looked at.
+        // The packets the last of them completed report before the next byte is looked at.
         for (auto it = done.rbegin(); it != done.rend(); ++it)
             queue_.push_front(Item{{}, 0, std::move(*it)});
     }
