@@ -371,8 +371,10 @@ void TComPort::PutString(const std::string &bytes) {
         WriteLog("Write failed: " + why);
         throw EWriteFailed("Write failed: " + why);
     }
-    WriteLog("Out  " + HexText(bytes));
-    WriteTrace("Out: " + TraceText(bytes));
+    if (logging_)
+        WriteLog("Out  " + HexText(bytes));
+    if (tracing_)
+        WriteTrace("Out: " + TraceText(bytes));
     emit dataSent(static_cast<int>(bytes.size()));
 }
 
@@ -424,8 +426,10 @@ void TComPort::OnReadyRead() {
     if (data.isEmpty())
         return;
     std::string bytes(data.constData(), static_cast<std::size_t>(data.size()));
-    WriteLog("In   " + HexText(bytes));
-    WriteTrace("In:  " + TraceText(bytes));
+    if (logging_)
+        WriteLog("In   " + HexText(bytes));
+    if (tracing_)
+        WriteTrace("In:  " + TraceText(bytes));
     if (counters_.valid) // a device without error counters (a pseudo-terminal) is not asked again
         CheckErrorCounters();
 

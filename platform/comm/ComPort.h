@@ -49,8 +49,9 @@ struct TModemLines {
 // given directly), the line settings, string output, buffered input, the modem lines,
 // line-error events, a line log of the bytes in and out and a trace of them.
 //
-// Incoming bytes go to the input buffer and, one at a time and in order, to every enabled
-// data packet bound to the port; a packet's event runs before the next byte is looked at,
+// Incoming bytes go to the input buffer and, in order and as if one at a time, to every
+// enabled data packet bound to the port (a run of bytes that ends no packet goes round them
+// together); a packet's event runs before the next byte is looked at,
 // so what its handler enables or disables applies to the bytes that follow. Handlers may
 // let messages run (nested event loops): bytes that arrive meanwhile are handled there, in
 // order. All events run in the thread that owns the port, guarded (CommGuard.h).
