@@ -72,6 +72,20 @@ public:
 private:
     // Arms the Qt timer for the earliest deadline unless it fires at or before it.
     void Arm() {
+        // Entries in front that stand for no deadline go (a stopped timer) or move on (one
+        // started again for later), so that the Qt timer is not armed for them.
+        while (!timers_.empty()) {
+            const auto it = timers_.begin();
+            TLinkTimer *timer = it->second;
+            if (!timer->active_) {
+                timer->queued_ = false;
+                timers_.erase(it);
+            } else if (it->first != Key{timer->deadline_, timer->seq_}) {
+                MoveOn(it);
+            } else {
+                break;
+            }
+        }
         if (timers_.empty())
             return;
         const Clock::time_point at = timers_.begin()->first.first;
@@ -102,6 +116,16 @@ private:
 
     static Key EntryOf(const TLinkTimer *timer) { return Key{timer->entryAt_, timer->entrySeq_}; }
 
+    // Moves the entry of a timer started again for later to its deadline.
+    void MoveOn(std::map<Key, TLinkTimer *>::iterator it) {
+        TLinkTimer *timer = it->second;
+        auto node = timers_.extract(it);
+        node.key() = Key{timer->deadline_, timer->seq_};
+        timer->entryAt_ = timer->deadline_;
+        timer->entrySeq_ = timer->seq_;
+        timers_.insert(std::move(node));
+    }
+
     // Times out every timer due now that was started before this pass, one at a time: a
     // handler may stop, start or free any timer, or run a nested event loop. An entry due
     // whose timer was stopped goes; one whose timer was started again moves to its deadline.
@@ -118,11 +142,7 @@ private:
                     continue;
                 }
                 if (it->first != Key{timer->deadline_, timer->seq_}) {
-                    auto node = timers_.extract(it);
-                    node.key() = Key{timer->deadline_, timer->seq_};
-                    timer->entryAt_ = timer->deadline_;
-                    timer->entrySeq_ = timer->seq_;
-                    timers_.insert(std::move(node));
+                    MoveOn(it);
                     it = timers_.begin();
                     continue;
                 }
