@@ -64,11 +64,16 @@ TLinkTimes& DefaultLinkTimes() {
 }
 
 TStepRoutine::TStepRoutine(std::string name, std::string tracePrefix, std::function<void()> body)
-    : name_(std::move(name)), tracePrefix_(std::move(tracePrefix)), body_(std::move(body)) {}
+    : data_(std::make_shared<const Data>(Data{std::move(name), std::move(tracePrefix), std::move(body)})) {}
+
+const std::string& TStepRoutine::NoText() {
+    static const std::string none;
+    return none;
+}
 
 void TStepRoutine::operator()() const {
-    if (body_)
-        body_();
+    if (!Empty())
+        data_->body();
 }
 
 namespace {
@@ -140,6 +145,7 @@ void TdmCommBase::Create(QObject* owner, tMachine* machine, TComPort* port, int 
     for (TDataPacket* p : {adpEot, adpNak, adpAck})
         p->setComPort(port);
     if (port) {
+        const TSettingsHold hold(port);
         if (machine)
             port->setBaud(machine->BaudRate);
         port->setDataBits(8);
@@ -295,10 +301,34 @@ void TdmCommBase::RunSteps() {
 
 // ---- Progress ---------------------------------------------------------------------------
 
+namespace {
+
+// The time of a progress line: formatted once for each second of the clock.
+const std::string& LineTime(TDateTime now) {
+    thread_local long long second = -1;
+    thread_local std::string text;
+    if (!(now >= 0)) {
+        text = TimeToStr(now);
+        second = -1;
+        return text;
+    }
+    // The second as the formatting counts it: whole milliseconds of the day, rounded.
+    const double day = std::floor(now);
+    const long long at =
+        static_cast<long long>(day) * 86400 + std::llround((now - day) * 86400000.0) / 1000;
+    if (at != second) {
+        text = TimeToStr(now);
+        second = at;
+    }
+    return text;
+}
+
+} // namespace
+
 void TdmCommBase::AddStatusLine(const std::string& text, bool emptyLine) {
     if (!memo_)
         return;
-    memo_->Add(TimeToStr(Now()) + " " + text);
+    memo_->Add(LineTime(Now()) + " " + text);
     if (emptyLine)
         memo_->Add("");
 }

@@ -91,16 +91,21 @@ public:
     TStepRoutine() = default;
     TStepRoutine(std::string name, std::string tracePrefix, std::function<void()> body);
 
-    bool Empty() const { return !body_; }
-    const std::string& Name() const { return name_; }
-    const std::string& TracePrefix() const { return tracePrefix_; }
-    bool Is(const TStepRoutine& other) const { return !Empty() && name_ == other.name_; }
+    bool Empty() const { return !data_ || !data_->body; }
+    const std::string& Name() const { return data_ ? data_->name : NoText(); }
+    const std::string& TracePrefix() const { return data_ ? data_->tracePrefix : NoText(); }
+    bool Is(const TStepRoutine& other) const { return !Empty() && Name() == other.Name(); }
     void operator()() const;
 
 private:
-    std::string name_;
-    std::string tracePrefix_;
-    std::function<void()> body_;
+    struct Data {
+        std::string name;
+        std::string tracePrefix;
+        std::function<void()> body;
+    };
+    static const std::string& NoText();
+    // Shared, never changed: a copy (every event takes one) copies no text.
+    std::shared_ptr<const Data> data_;
 };
 
 // The base of a register link: a data module that a register model creates for

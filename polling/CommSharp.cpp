@@ -53,6 +53,8 @@ TdmCommSharp::~TdmCommSharp() = default;
 
 void TdmCommSharp::Create(QObject* owner, tMachine* machine, TComPort* port, int slot, QObject* window,
                           TProgressLines* memo) {
+    // The line takes the Sharp settings alone, not the base's on the way.
+    const TSettingsHold hold(port);
     TdmCommBase::Create(owner, machine, port, slot, window, memo);
     adpBlk->setComPort(port);
     adpEnq->setComPort(port);

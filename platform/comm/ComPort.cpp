@@ -171,32 +171,59 @@ std::string TComPort::AccessProblem(const std::string &path) {
 void TComPort::setBaud(int baud) {
     if (baud <= 0)
         throw EBadSetting("Invalid baud rate " + std::to_string(baud));
-    if (std::exchange(baud_, baud) != baud && isOpen())
+    if (std::exchange(baud_, baud) != baud && isOpen() && settingsHeld_ == 0)
         ApplySettings({Setting::Baud});
 }
 
 void TComPort::setDataBits(int bits) {
     if (bits < 5 || bits > 8)
         throw EBadSetting("Invalid data bits " + std::to_string(bits));
-    if (std::exchange(dataBits_, bits) != bits && isOpen())
+    if (std::exchange(dataBits_, bits) != bits && isOpen() && settingsHeld_ == 0)
         ApplySettings({Setting::DataBits});
 }
 
 void TComPort::setParity(TParity parity) {
-    if (std::exchange(parity_, parity) != parity && isOpen())
+    if (std::exchange(parity_, parity) != parity && isOpen() && settingsHeld_ == 0)
         ApplySettings({Setting::Parity});
 }
 
 void TComPort::setStopBits(int bits) {
     if (bits != 1 && bits != 2)
         throw EBadSetting("Invalid stop bits " + std::to_string(bits));
-    if (std::exchange(stopBits_, bits) != bits && isOpen())
+    if (std::exchange(stopBits_, bits) != bits && isOpen() && settingsHeld_ == 0)
         ApplySettings({Setting::StopBits});
 }
 
 void TComPort::setHWFlowRts(bool on) {
-    if (std::exchange(hwFlowRts_, on) != on && isOpen())
+    if (std::exchange(hwFlowRts_, on) != on && isOpen() && settingsHeld_ == 0)
         ApplySettings({Setting::Flow});
+}
+
+bool TComPort::DeviceHas(Setting which) const {
+    // The serial port keeps the values it last handed to the device (its open hands them
+    // over again).
+    switch (which) {
+    case Setting::Baud:
+        return serial_->baudRate() == baud_;
+    case Setting::DataBits:
+        return serial_->dataBits() == static_cast<QSerialPort::DataBits>(dataBits_);
+    case Setting::Parity:
+        return serial_->parity() == ToQt(parity_);
+    case Setting::StopBits:
+        return serial_->stopBits() == (stopBits_ == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    case Setting::Flow:
+        return serial_->flowControl() == (hwFlowRts_ ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+    }
+    return false;
+}
+
+void TComPort::HoldSettings() {
+    ++settingsHeld_;
+}
+
+void TComPort::ReleaseSettings() {
+    if (settingsHeld_ > 0 && --settingsHeld_ == 0 && isOpen())
+        ApplySettings();
 }
 
 bool TComPort::PushSetting(Setting which) {
@@ -216,13 +243,20 @@ bool TComPort::PushSetting(Setting which) {
 }
 
 void TComPort::ApplySettings(std::initializer_list<Setting> which) {
+    Setting changed[5];
+    std::size_t count = 0;
+    for (Setting s : which)
+        if (!DeviceHas(s))
+            changed[count++] = s;
+    if (count == 0)
+        return;
     // Bytes already handed over go out with the settings they were written under.
     DrainOutput();
     // A device may refuse a setting it cannot keep (a pseudo-terminal keeps 8N1); the
     // requested values stay readable and the refusal is traced, not raised.
     bool ok = true;
-    for (Setting s : which)
-        ok &= PushSetting(s);
+    for (std::size_t i = 0; i < count; ++i)
+        ok &= PushSetting(changed[i]);
     if (!ok) {
         WriteLog("Settings not all accepted by the device");
         serial_->clearError();
@@ -303,19 +337,44 @@ void TComPort::PutString(const std::string &bytes) {
     if (bytes.empty())
         return;
     writeError_.clear();
-    const qint64 n = serial_->write(bytes.data(), static_cast<qint64>(bytes.size()));
-    if (n != static_cast<qint64>(bytes.size()) && writeError_.empty())
-        writeError_ = serial_->errorString().toStdString();
-    if (writeError_.empty())
-        serial_->flush(); // hand the bytes to the device now; a refusal is reported meanwhile
+    // The bytes go to the device at once with one write when none wait before them. What
+    // the device cannot take now (a full line) waits in the serial port's own output,
+    // which writes it as room comes; a device that fails the write is asked again through
+    // that output at once, so that the failure is reported as the device gives it.
+    std::size_t done = 0;
+    int failure = 0;
+    if (serial_->bytesToWrite() == 0) {
+        const int fd = static_cast<int>(serial_->handle());
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n > 0)
+                done += static_cast<std::size_t>(n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else {
+                failure = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK ? errno : 0;
+                break;
+            }
+        }
+    }
+    if (done < bytes.size()) {
+        const auto rest = static_cast<qint64>(bytes.size() - done);
+        const qint64 n = serial_->write(bytes.data() + done, rest);
+        if (n != rest && writeError_.empty())
+            writeError_ = serial_->errorString().toStdString();
+        if (failure != 0 && writeError_.empty())
+            serial_->flush();
+    }
     if (!writeError_.empty()) {
         const std::string why = std::exchange(writeError_, {});
         serial_->clearError();
         WriteLog("Write failed: " + why);
         throw EWriteFailed("Write failed: " + why);
     }
-    WriteLog("Out  " + HexText(bytes));
-    WriteTrace("Out: " + TraceText(bytes));
+    if (logging_)
+        WriteLog("Out  " + HexText(bytes));
+    if (tracing_)
+        WriteTrace("Out: " + TraceText(bytes));
     emit dataSent(static_cast<int>(bytes.size()));
 }
 
@@ -367,9 +426,12 @@ void TComPort::OnReadyRead() {
     if (data.isEmpty())
         return;
     std::string bytes(data.constData(), static_cast<std::size_t>(data.size()));
-    WriteLog("In   " + HexText(bytes));
-    WriteTrace("In:  " + TraceText(bytes));
-    CheckErrorCounters();
+    if (logging_)
+        WriteLog("In   " + HexText(bytes));
+    if (tracing_)
+        WriteTrace("In:  " + TraceText(bytes));
+    if (counters_.valid) // a device without error counters (a pseudo-terminal) is not asked again
+        CheckErrorCounters();
 
     inBuf_ += bytes;
     if (inBuf_.size() > inSize_)
@@ -417,17 +479,23 @@ void TComPort::Dispatch() {
             queue_.pop_front();
             continue;
         }
-        const char c = front.bytes[front.pos++];
+        // The bytes up to the first that ends a packet go round the packets together.
+        // Span and Take run no handler (the events they answer are queued below), so the
+        // packets cannot be bound, enabled or freed meanwhile.
+        const char *bytes = front.bytes.data() + front.pos;
+        std::size_t count = front.bytes.size() - front.pos;
+        for (const auto &p : packets_)
+            if (p && p->enabled())
+                count = std::min(count, p->Span(bytes, count));
+        front.pos += count;
         std::vector<std::function<void()>> done;
-        // Feed runs no handler (the events it answers are queued below), so the packets
-        // cannot be bound or freed while the byte goes round them.
         for (const auto &p : packets_) {
             if (!p || !p->enabled())
                 continue;
-            if (auto ev = p->Feed(c))
+            if (auto ev = p->Take(bytes, count))
                 done.push_back(std::move(ev));
         }
-        // The packets this byte completed report before the next byte is looked at.
+        // The packets the last of them completed report before the next byte is looked at.
         for (auto it = done.rbegin(); it != done.rend(); ++it)
             queue_.push_front(Item{{}, 0, std::move(*it)});
     }

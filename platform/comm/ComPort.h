@@ -49,8 +49,9 @@ struct TModemLines {
 // given directly), the line settings, string output, buffered input, the modem lines,
 // line-error events, a line log of the bytes in and out and a trace of them.
 //
-// Incoming bytes go to the input buffer and, one at a time and in order, to every enabled
-// data packet bound to the port; a packet's event runs before the next byte is looked at,
+// Incoming bytes go to the input buffer and, in order and as if one at a time, to every
+// enabled data packet bound to the port (a run of bytes that ends no packet goes round them
+// together); a packet's event runs before the next byte is looked at,
 // so what its handler enables or disables applies to the bytes that follow. Handlers may
 // let messages run (nested event loops): bytes that arrive meanwhile are handled there, in
 // order. All events run in the thread that owns the port, guarded (CommGuard.h).
@@ -103,6 +104,11 @@ public:
     int stopBits() const { return stopBits_; }
     void setHWFlowRts(bool on); // RTS/CTS hardware flow control
     bool hwFlowRts() const { return hwFlowRts_; }
+    // While a hold is in force (TSettingsHold) settings changed on the open port wait;
+    // when the last hold ends they go to the device together, each one only when it is
+    // not what the device has: a setting changed and changed back changes nothing there.
+    void HoldSettings();
+    void ReleaseSettings();
     // Capacity of the input buffer; when readers leave it full the oldest bytes go.
     void setInSize(std::size_t bytes) { inSize_ = bytes ? bytes : 1; }
     std::size_t inSize() const { return inSize_; }
@@ -207,6 +213,7 @@ private:
     void ApplySettings(std::initializer_list<Setting> which = {Setting::Baud, Setting::DataBits, Setting::Parity,
                                                                Setting::StopBits, Setting::Flow});
     bool PushSetting(Setting which);
+    bool DeviceHas(Setting which) const;
     void DrainOutput();
     void CheckErrorCounters();
     void WriteLog(const std::string &text);
@@ -222,6 +229,7 @@ private:
     int stopBits_ = 1;
     bool hwFlowRts_ = false;
     std::size_t inSize_ = 4096;
+    int settingsHeld_ = 0;
 
     std::string inBuf_;
     std::deque<Item> queue_;
@@ -238,6 +246,24 @@ private:
         bool valid = false;
         int frame = 0, overrun = 0, parity = 0, brk = 0, bufOverrun = 0;
     } counters_;
+};
+
+// Holds the port's line settings for a scope (TComPort::HoldSettings).
+class TSettingsHold {
+public:
+    explicit TSettingsHold(TComPort *port) : port_(port) {
+        if (port_)
+            port_->HoldSettings();
+    }
+    ~TSettingsHold() {
+        if (port_)
+            port_->ReleaseSettings();
+    }
+    TSettingsHold(const TSettingsHold &) = delete;
+    TSettingsHold &operator=(const TSettingsHold &) = delete;
+
+private:
+    QPointer<TComPort> port_;
 };
 
 } // namespace ecr

@@ -6,7 +6,9 @@
 #include "platform/comm/LinkTimer.h"
 
 #include <atomic>
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace ecr {
 
@@ -129,7 +131,61 @@ std::function<void()> TDataPacket::Feed(char c) {
     } else {
         data_ += c;
     }
+    return AfterByte();
+}
 
+bool TDataPacket::SingleChars() const {
+    return start_.size() == 1 && end_.size() <= 1 && !ignoreCase_;
+}
+
+std::size_t TDataPacket::Span(const char *bytes, std::size_t n) const {
+    if (n == 0)
+        return 0;
+    if (!SingleChars())
+        return 1; // looked at a byte at a time
+    std::size_t i = 0;
+    std::size_t held = data_.size();
+    if (!collecting_) {
+        const void *at = std::memchr(bytes, start_[0], n);
+        if (!at)
+            return n;
+        i = static_cast<std::size_t>(static_cast<const char *>(at) - bytes) + 1;
+        held = 1;
+        if ((end_.empty() && packetSize_ == 0) || (packetSize_ > 0 && held >= packetSize_) || held >= maxLength_)
+            return i; // the start ends it (or fills it)
+    }
+    // Each further byte is collected: the packet ends at its end character, or when it
+    // holds its size, or overflows at its maximum length.
+    std::size_t limit = maxLength_ > held ? maxLength_ - held : 1;
+    if (packetSize_ > 0)
+        limit = std::min(limit, packetSize_ > held ? packetSize_ - held : std::size_t{1});
+    const std::size_t look = std::min(limit, n - i);
+    if (!end_.empty())
+        if (const void *at = std::memchr(bytes + i, end_[0], look))
+            return static_cast<std::size_t>(static_cast<const char *>(at) - bytes) + 1;
+    return look == limit ? i + limit : n;
+}
+
+std::function<void()> TDataPacket::Take(const char *bytes, std::size_t n) {
+    if (n == 0)
+        return {};
+    if (!SingleChars())
+        return Feed(bytes[0]);
+    std::size_t i = 0;
+    if (!collecting_) {
+        const void *at = std::memchr(bytes, start_[0], n);
+        if (!at)
+            return {};
+        i = static_cast<std::size_t>(static_cast<const char *>(at) - bytes) + 1;
+        collecting_ = true;
+        window_.clear();
+        data_.assign(1, start_[0]);
+    }
+    data_.append(bytes + i, n - i);
+    return AfterByte();
+}
+
+std::function<void()> TDataPacket::AfterByte() {
     const std::size_t startLen = start_.size();
     bool endMatched = false;
     bool complete = false;

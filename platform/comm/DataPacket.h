@@ -73,6 +73,16 @@ private:
     // Looks at one received byte; returns the event to run when it ends a packet or
     // overflows the collection, else an empty function.
     std::function<void()> Feed(char c);
+    // How many of `n` received bytes the packet looks at before one of them ends a packet
+    // or overflows the collection (that byte included), without taking them: `n` when
+    // none does. A packet of single start and end characters finds them in the bytes;
+    // any other packet looks at one byte at a time.
+    std::size_t Span(const char *bytes, std::size_t n) const;
+    // Takes `n` bytes of which only the last may end a packet (no more than Span said):
+    // the same as feeding them one by one.
+    std::function<void()> Take(const char *bytes, std::size_t n);
+    bool SingleChars() const;
+    std::function<void()> AfterByte();
     void ResetCollection();
     void StartTimer();
     void OnTimer();

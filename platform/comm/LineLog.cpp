@@ -100,9 +100,8 @@ void TLineLog::Flush() const {
         timer_->stop();
     if (held_.empty())
         return;
-    std::string bytes;
-    bytes.swap(held_);
-    WriteOut(bytes);
+    WriteOut(held_);
+    held_.clear(); // its room stays for the next lines
 }
 
 void TLineLog::WriteOut(const std::string &bytes) const {

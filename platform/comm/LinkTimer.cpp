@@ -20,35 +20,72 @@ public:
     using Key = std::pair<Clock::time_point, std::uint64_t>;
 
     ~TLinkTimerScheduler() {
+        // Timers that outlive the thread's scheduler find themselves stopped.
+        for (auto &[key, timer] : timers_)
+            timer->queued_ = timer->active_ = false;
         if (owned_)
             delete owned_.data();
     }
 
-    void Add(TLinkTimer *timer, Clock::time_point at) {
+    // Starts (or restarts) the timer for `at`. Each active timer has one entry in the map,
+    // never later than its deadline: a restart that puts the deadline later leaves the
+    // entry where it is (no map work), and the entry moves on when it comes due.
+    void Schedule(TLinkTimer *timer, Clock::time_point at) {
         timer->deadline_ = at;
         timer->seq_ = nextSeq_++;
-        timers_.emplace(Key{at, timer->seq_}, timer);
+        if (!timer->active_) {
+            timer->active_ = true;
+            ++active_;
+        }
+        if (timer->queued_) {
+            if (timer->entryAt_ <= at)
+                return;
+            auto node = timers_.extract(EntryOf(timer));
+            node.key() = Key{at, timer->seq_};
+            timers_.insert(std::move(node));
+        } else {
+            timers_.emplace(Key{at, timer->seq_}, timer);
+            timer->queued_ = true;
+        }
+        timer->entryAt_ = at;
+        timer->entrySeq_ = timer->seq_;
         Arm();
     }
 
-    // A restart moves the timer's entry to its new deadline (no new entry to make).
-    void Move(TLinkTimer *timer, Clock::time_point at) {
-        auto node = timers_.extract(Key{timer->deadline_, timer->seq_});
-        timer->deadline_ = at;
-        timer->seq_ = nextSeq_++;
-        node.key() = Key{at, timer->seq_};
-        timers_.insert(std::move(node));
-        Arm();
+    // The entry stays until it comes due (or the timer is freed).
+    void Stop(TLinkTimer *timer) {
+        if (!timer->active_)
+            return;
+        timer->active_ = false;
+        --active_;
     }
 
-    // The Qt timer stays armed: when it fires before the next deadline it simply re-arms.
-    void Remove(TLinkTimer *timer) { timers_.erase(Key{timer->deadline_, timer->seq_}); }
+    void Forget(TLinkTimer *timer) {
+        Stop(timer);
+        if (timer->queued_)
+            timers_.erase(EntryOf(timer));
+        timer->queued_ = false;
+    }
 
-    std::size_t Count() const { return timers_.size(); }
+    std::size_t Count() const { return active_; }
 
 private:
     // Arms the Qt timer for the earliest deadline unless it fires at or before it.
     void Arm() {
+        // Entries in front that stand for no deadline go (a stopped timer) or move on (one
+        // started again for later), so that the Qt timer is not armed for them.
+        while (!timers_.empty()) {
+            const auto it = timers_.begin();
+            TLinkTimer *timer = it->second;
+            if (!timer->active_) {
+                timer->queued_ = false;
+                timers_.erase(it);
+            } else if (it->first != Key{timer->deadline_, timer->seq_}) {
+                MoveOn(it);
+            } else {
+                break;
+            }
+        }
         if (timers_.empty())
             return;
         const Clock::time_point at = timers_.begin()->first.first;
@@ -77,26 +114,54 @@ private:
         return qt_;
     }
 
+    static Key EntryOf(const TLinkTimer *timer) { return Key{timer->entryAt_, timer->entrySeq_}; }
+
+    // Moves the entry of a timer started again for later to its deadline.
+    void MoveOn(std::map<Key, TLinkTimer *>::iterator it) {
+        TLinkTimer *timer = it->second;
+        auto node = timers_.extract(it);
+        node.key() = Key{timer->deadline_, timer->seq_};
+        timer->entryAt_ = timer->deadline_;
+        timer->entrySeq_ = timer->seq_;
+        timers_.insert(std::move(node));
+    }
+
     // Times out every timer due now that was started before this pass, one at a time: a
-    // handler may stop, start or free any timer, or run a nested event loop.
+    // handler may stop, start or free any timer, or run a nested event loop. An entry due
+    // whose timer was stopped goes; one whose timer was started again moves to its deadline.
     void Fire() {
         const Clock::time_point now = Clock::now();
         const std::uint64_t passSeq = nextSeq_;
         for (;;) {
             auto it = timers_.begin();
-            while (it != timers_.end() && it->first.first <= now && it->first.second >= passSeq)
-                ++it;
+            while (it != timers_.end() && it->first.first <= now) {
+                TLinkTimer *timer = it->second;
+                if (!timer->active_) {
+                    timer->queued_ = false;
+                    it = timers_.erase(it);
+                    continue;
+                }
+                if (it->first != Key{timer->deadline_, timer->seq_}) {
+                    MoveOn(it);
+                    it = timers_.begin();
+                    continue;
+                }
+                if (it->first.second < passSeq)
+                    break;
+                ++it; // started during this pass: the next pass times it out
+            }
             if (it == timers_.end() || it->first.first > now)
                 break;
             TLinkTimer *timer = it->second;
             timers_.erase(it);
+            timer->queued_ = false;
             if (timer->singleShot_) {
-                timer->active_ = false;
+                Stop(timer);
             } else {
                 Clock::time_point next = timer->deadline_ + std::chrono::milliseconds(timer->interval_);
                 if (next <= now)
                     next = now + std::chrono::milliseconds(timer->interval_);
-                Add(timer, next);
+                Schedule(timer, next);
             }
             // Armed before the handler runs, so that a nested event loop serves the rest.
             Arm();
@@ -110,6 +175,7 @@ private:
     QPointer<QTimer> qt_;
     QPointer<QTimer> owned_;
     Clock::time_point armedFor_{};
+    std::size_t active_ = 0;
 };
 
 namespace {
@@ -122,7 +188,8 @@ TLinkTimerScheduler &Scheduler() {
 TLinkTimer::TLinkTimer(QObject *parent) : QObject(parent) {}
 
 TLinkTimer::~TLinkTimer() {
-    stop();
+    if (active_ || queued_)
+        Scheduler().Forget(this);
 }
 
 void TLinkTimer::start() {
@@ -135,20 +202,12 @@ void TLinkTimer::start(int ms) {
 }
 
 void TLinkTimer::Schedule(Clock::time_point at) {
-    TLinkTimerScheduler &scheduler = Scheduler();
-    if (active_) {
-        scheduler.Move(this, at);
-        return;
-    }
-    active_ = true;
-    scheduler.Add(this, at);
+    Scheduler().Schedule(this, at);
 }
 
 void TLinkTimer::stop() {
-    if (!active_)
-        return;
-    active_ = false;
-    Scheduler().Remove(this);
+    if (active_)
+        Scheduler().Stop(this);
 }
 
 std::size_t TLinkTimer::ActiveCount() {

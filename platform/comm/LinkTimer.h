@@ -12,8 +12,9 @@ namespace ecr {
 // All the line timers of a thread share one Qt timer, armed for the earliest deadline:
 // every session keeps several line timers running (block timer, packet time-outs, the
 // log's hold time), and with many sessions each start of a Qt timer of its own would
-// walk the thread's list of hundreds of active timers. Starting or stopping one here
-// costs a lookup in an ordered map.
+// walk the thread's list of hundreds of active timers. Starting one here costs at most a
+// lookup in an ordered map, restarting it for later or stopping it none (its entry moves
+// on or goes when it comes due).
 //
 // A timeout never comes early. Timers due together time out in the order of their
 // deadlines, those of one deadline in the order they were started; a timer started
@@ -52,6 +53,10 @@ private:
     bool active_ = false;
     Clock::time_point deadline_{};
     std::uint64_t seq_ = 0; // tells timers of one deadline apart, in start order
+    // The timer's entry in the thread's map: at or before its deadline while it is active.
+    bool queued_ = false;
+    Clock::time_point entryAt_{};
+    std::uint64_t entrySeq_ = 0;
 };
 
 } // namespace ecr

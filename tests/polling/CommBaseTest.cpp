@@ -144,6 +144,28 @@ TEST_F(CommBaseTest, ProgressLinesCarryTheTimeAndMarksGoOnTheLastLine) {
                                         "9:05:01 AM Saving Program to Database Save Completed"}));
 }
 
+TEST_F(CommBaseTest, EachProgressLineShowsTheClocksSecondAsItStandsThen) {
+    TFixedClock clock(EncodeDate(2001, 3, 5) + EncodeTime(23, 59, 58, 400));
+    link->Create(nullptr, &machine, nullptr, 1, &sink, &memo);
+    const TDateTime day = EncodeDate(2001, 3, 5);
+    const std::vector<std::pair<TDateTime, std::string>> cases = {
+        {day + EncodeTime(23, 59, 58, 400), "11:59:58 PM"},
+        {day + EncodeTime(23, 59, 58, 999), "11:59:58 PM"},
+        {day + EncodeTime(23, 59, 59, 0), "11:59:59 PM"},
+        {day + EncodeTime(23, 59, 58, 0), "11:59:58 PM"}, // a clock set back
+        {day + 1 + EncodeTime(0, 0, 0, 1), "12:00:00 AM"},
+        {day + 1 + EncodeTime(12, 0, 0, 0), "12:00:00 PM"},
+        {day + 2 + EncodeTime(12, 0, 0, 0), "12:00:00 PM"},
+    };
+    std::vector<std::string> expected;
+    for (const auto& [at, shown] : cases) {
+        clock.now = at;
+        link->AddStatusLine("x");
+        expected.push_back(shown + " x");
+    }
+    EXPECT_EQ(memo.Lines(), expected);
+}
+
 TEST_F(CommBaseTest, TraceTextsGoToTheLineLogOnlyWhileThePortIsOpen) {
     port.setDeviceName(pty.slavePath());
     port.setLogName(root / "APRO.LOG");

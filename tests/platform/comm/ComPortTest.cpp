@@ -243,6 +243,60 @@ INSTANTIATE_TEST_SUITE_P(
                           [](TComPort &p) { p.setParity(TParity::Even); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(ComPortTest, HeldSettingsReachTheDeviceTogetherWhenTheHoldEnds) {
+    port.setBaud(9600);
+    port.setDataBits(7);
+    port.setParity(TParity::Odd);
+    port.setHWFlowRts(true);
+    OpenOnPty();
+    auto deviceBaud = [&] {
+        termios t{};
+        EXPECT_EQ(::tcgetattr(pty.slaveFd(), &t), 0);
+        return ::cfgetospeed(&t);
+    };
+    termios t{};
+    ASSERT_EQ(::tcgetattr(pty.slaveFd(), &t), 0);
+    ::cfsetospeed(&t, B4800);
+    ::cfsetispeed(&t, B4800);
+    ASSERT_EQ(::tcsetattr(pty.slaveFd(), TCSANOW, &t), 0) << std::strerror(errno);
+    {
+        const TSettingsHold hold(&port); // changed and changed back: nothing for the device
+        port.setBaud(19200);
+        port.setDataBits(8);
+        port.setBaud(9600);
+        port.setDataBits(7);
+    }
+    EXPECT_EQ(deviceBaud(), B4800);
+    {
+        const TSettingsHold outer(&port);
+        {
+            const TSettingsHold inner(&port);
+            port.setBaud(19200);
+        }
+        EXPECT_EQ(deviceBaud(), B4800); // the outer hold still waits
+        EXPECT_EQ(port.baud(), 19200);
+    }
+    EXPECT_EQ(deviceBaud(), B19200);
+    port.PutString("z");
+    EXPECT_EQ(pty.ReadCount(1), "z");
+}
+
+TEST_F(ComPortTest, OutputTheDeviceCannotTakeAtOnceFollowsInOrder) {
+    OpenOnPty();
+    std::string big;
+    for (int i = 0; i < 300000; ++i)
+        big += static_cast<char>('a' + i % 26);
+    port.PutString(big); // far more than the terminal holds: the rest waits in the port
+    port.PutString("<end>");
+    std::string got;
+    ASSERT_TRUE(RunUntil([&] {
+        got += pty.ReadAvailable();
+        return got.size() >= big.size() + 5;
+    }));
+    EXPECT_EQ(got.size(), big.size() + 5);
+    EXPECT_TRUE(got == big + "<end>");
+}
+
 TEST_F(ComPortTest, OutOfRangeSettingsAreRefused) {
     EXPECT_THROW(port.setDataBits(4), EBadSetting);
     EXPECT_THROW(port.setDataBits(9), EBadSetting);

@@ -126,7 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"noise before the start", {"41 0D 42 02 41 0D"}, {"blk:02 41 0D"}},
         MatchCase{"one report per enabling", {"06 06 02 31 0D 02 32 0D"}, {"ack:06", "blk:02 31 0D"}},
         MatchCase{"several in one read, in order", {"06 04 05"}, {"ack:06", "eot:04", "enq:05"}},
-        MatchCase{"control byte inside a block", {"02 31 06 0D"}, {"ack:06", "blk:02 31 06 0D"}}),
+        MatchCase{"control byte inside a block", {"02 31 06 0D"}, {"ack:06", "blk:02 31 06 0D"}},
+        MatchCase{"a block then an ack in one read", {"41 02 31 32 0D 42 06"}, {"blk:02 31 32 0D", "ack:06"}},
+        MatchCase{"a second start inside a block is data", {"02 31 02 32 0D"}, {"blk:02 31 02 32 0D"}}),
     [](const auto &info) {
         std::string n = info.param.name;
         for (auto &c : n)

@@ -85,7 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"stopped_never_fires", {{"a", 5}, {"b", 20}, {"a", -1}}, {"b"}},
                       OrderCase{"stop_of_the_earliest_keeps_the_rest", {{"a", 0}, {"b", 30}, {"a", -1}, {"c", 10}},
                                 {"c", "b"}},
-                      OrderCase{"stop_of_an_idle_timer", {{"a", -1}, {"b", 0}}, {"b"}}),
+                      OrderCase{"stop_of_an_idle_timer", {{"a", -1}, {"b", 0}}, {"b"}},
+                      OrderCase{"stopped_then_started_for_later", {{"a", 5}, {"a", -1}, {"b", 20}, {"a", 40}},
+                                {"b", "a"}},
+                      OrderCase{"stopped_then_started_for_earlier", {{"a", 40}, {"a", -1}, {"b", 20}, {"a", 0}},
+                                {"a", "b"}},
+                      OrderCase{"restarted_for_later_twice", {{"a", 5}, {"b", 30}, {"a", 10}, {"a", 60}},
+                                {"b", "a"}},
+                      OrderCase{"restart_goes_behind_one_started_since", {{"a", 0}, {"b", 0}, {"a", 0}},
+                                {"b", "a"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LinkTimerTest, ATimeoutNeverComesEarlyAndNoQtTimerIsItsOwn) {
@@ -144,6 +152,20 @@ TEST_F(LinkTimerTest, ANestedLoopInAHandlerServesTheOtherDueTimers) {
     T("c").start(5);
     ASSERT_TRUE(RunUntil([&] { return fired.size() >= 5; }));
     EXPECT_EQ(fired, (std::vector<std::string>{"a", "a begin", "b", "c", "a end"}));
+}
+
+TEST_F(LinkTimerTest, ATimerStoppedOrRestartedAndThenFreedIsForgotten) {
+    T("stopped").start(0);
+    T("stopped").stop();
+    T("restarted").start(0);
+    T("restarted").start(30);
+    timers.erase("stopped");
+    timers.erase("restarted");
+    EXPECT_EQ(TLinkTimer::ActiveCount(), 0u);
+    T("b").start(10);
+    T("c").start(40); // after the freed ones' deadlines
+    ASSERT_TRUE(RunUntil([&] { return fired.size() >= 2; }));
+    EXPECT_EQ(fired, (std::vector<std::string>{"b", "c"}));
 }
 
 TEST_F(LinkTimerTest, AHandlerMayStopRestartOrFreeTheOtherTimers) {
