@@ -400,14 +400,15 @@ void TableFile::RollbackTx() {
 
 void TableFile::SetMark(std::int64_t rowid, bool on) {
     if (on) {
-        Exec(std::string("CREATE TABLE IF NOT EXISTS ") + kMarksTable + " (row INTEGER PRIMARY KEY)");
+        if (!hasMarksTable())
+            Exec(std::string("CREATE TABLE ") + kMarksTable + " (row INTEGER PRIMARY KEY)");
         Stmt st = Prepare(std::string("INSERT OR IGNORE INTO ") + kMarksTable + " VALUES (?)");
         sqlite3_bind_int64(st, 1, rowid);
         if (int rc = sqlite3_step(st); rc != SQLITE_DONE)
             Fail(rc, "File: " + path_.string());
         return;
     }
-    if (Marks().empty())
+    if (!hasMarksTable())
         return;
     Stmt st = Prepare(std::string("DELETE FROM ") + kMarksTable + " WHERE row = ?");
     sqlite3_bind_int64(st, 1, rowid);
@@ -415,14 +416,16 @@ void TableFile::SetMark(std::int64_t rowid, bool on) {
         Fail(rc, "File: " + path_.string());
 }
 
+bool TableFile::hasMarksTable() {
+    Stmt st = Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" +
+                      std::string(kMarksTable) + "'");
+    return sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;
+}
+
 std::vector<std::int64_t> TableFile::Marks() {
     std::vector<std::int64_t> rows;
-    {
-        Stmt st = Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" +
-                          std::string(kMarksTable) + "'");
-        if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int(st, 0) == 0)
-            return rows;
-    }
+    if (!hasMarksTable())
+        return rows;
     Stmt st = Prepare(std::string("SELECT row FROM ") + kMarksTable + " ORDER BY row");
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)

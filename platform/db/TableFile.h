@@ -121,6 +121,7 @@ public:
 private:
     TableFile() = default;
     void readDefinitions();
+    bool hasMarksTable(); // read from the file's schema each time: it comes and goes with transactions
 
     std::filesystem::path path_;
     sqlite3 *db_ = nullptr;
