@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -23,11 +26,46 @@ namespace ecr {
 
 namespace {
 
+// Where an open table file stands: the pager's count of changes to the file (by this
+// connection or any other, once a read has looked), the count of other connections'
+// commits, and this connection's row changes. Any change moves one of them.
+struct ChangeStamp {
+    unsigned pager = 0;
+    long long others = 0, own = 0;
+    bool operator==(const ChangeStamp&) const = default;
+};
+
+ChangeStamp changeStampOf(db::TableFile& file) {
+    ChangeStamp stamp;
+    {
+        db::Stmt st = file.Prepare("PRAGMA data_version"); // a read: takes in other connections' commits
+        if (int rc = sqlite3_step(st); rc != SQLITE_ROW)
+            file.Fail(rc, "File: " + file.Path().string());
+        stamp.others = sqlite3_column_int64(st, 0);
+    }
+    if (sqlite3_file_control(file.Handle(), "main", SQLITE_FCNTL_DATA_VERSION, &stamp.pager) != SQLITE_OK)
+        throw EDatabaseError("The table's changes cannot be told.\nFile: " + file.Path().string());
+    stamp.own = sqlite3_total_changes64(file.Handle());
+    return stamp;
+}
+
 // A queued copy: the table's pages in memory, then the files' bytes, in order.
+// `failed` is set once writing it failed.
 struct CopyJob {
     db::TableFile::Snapshot snapshot;
     fs::path target;
     std::vector<std::pair<fs::path, std::string>> then;
+    std::shared_ptr<std::atomic<bool>> failed = std::make_shared<std::atomic<bool>>(false);
+};
+
+// The last copy queued for a target: of which open file, where that stood, the
+// files' bytes, and whether writing it failed. A copy of the same that has not
+// failed holds what a new one would.
+struct LastCopy {
+    std::weak_ptr<db::TableFile> file;
+    ChangeStamp stamp;
+    std::vector<std::pair<fs::path, std::string>> then;
+    std::shared_ptr<std::atomic<bool>> failed;
 };
 
 bool readBytes(const fs::path &path, std::string &bytes) {
@@ -53,19 +91,26 @@ void writeCopy(CopyJob &job) {
     try {
         db::TableFile::WriteSnapshot(job.snapshot.get(), job.target);
     } catch (const std::exception &) {
+        *job.failed = true;
         return;
     }
     for (const auto &[target, bytes] : job.then)
-        if (!writeBytes(target, bytes))
+        if (!writeBytes(target, bytes)) {
+            *job.failed = true;
             return;
+        }
 }
 
 // The copies of one process, written by one worker thread in the order queued.
 class CopyQueue {
 public:
-    void Push(CopyJob job) {
+    // `of`: the copy's file and where it stood, remembered as the target's last copy.
+    void Push(CopyJob job, LastCopy of) {
         {
             std::lock_guard lock(m_);
+            of.then = job.then;
+            of.failed = job.failed;
+            last_[job.target] = std::move(of);
             auto same = std::find_if(jobs_.begin(), jobs_.end(),
                                      [&](const CopyJob &queued) { return queued.target == job.target; });
             if (same != jobs_.end()) {
@@ -98,6 +143,22 @@ public:
         db::TableFile::Snapshot s = std::move(spare_.back());
         spare_.pop_back();
         return s;
+    }
+
+    // True when the last copy queued for `target` holds what one of `file` at `stamp`
+    // with `then` would, and has not failed.
+    bool SameAsLast(const std::shared_ptr<db::TableFile>& file, const ChangeStamp& stamp,
+                    const fs::path& target, const std::vector<std::pair<fs::path, std::string>>& then) {
+        std::lock_guard lock(m_);
+        auto it = last_.find(target);
+        return it != last_.end() && it->second.file.lock() == file && it->second.stamp == stamp &&
+               it->second.then == then && !*it->second.failed;
+    }
+
+    // The target is written otherwise: its last copy no longer tells what it holds.
+    void Forget(const fs::path& target) {
+        std::lock_guard lock(m_);
+        last_.erase(target);
     }
 
     void Wait() {
@@ -153,6 +214,7 @@ private:
     std::vector<CopyJob> discarded_;
     static constexpr size_t kSpares = 2;
     std::vector<db::TableFile::Snapshot> spare_;
+    std::map<fs::path, LastCopy> last_;
     bool busy_ = false, stop_ = false;
     std::thread thread_;
 };
@@ -212,17 +274,15 @@ TRetainTableFiles::~TRetainTableFiles() {
 
 void CopyTableFile(const std::filesystem::path &source, const std::filesystem::path &target) {
     WaitForTableCopies();
+    if (queueOfProcess && queueOwner == getpid())
+        queueOfProcess->Forget(target);
     db::TableFile::Backup(source, target);
 }
 
 void QueueTableCopy(TTable &table, const std::filesystem::path &target, const std::vector<TTableCopyFile> &then) {
     auto file = openFile(table);
-    db::TableFile::Snapshot spare;
-    if (queueOfProcess && queueOwner == getpid())
-        spare = queueOfProcess->Spare();
-    CopyJob job{db::TableFile::TakeSnapshot(file->Handle(), "File: " + file->Path().string(), std::move(spare)),
-                target,
-                {}};
+    CopyJob job;
+    job.target = target;
     for (const TTableCopyFile &f : then) {
         std::string bytes;
         if (!readBytes(f.source, bytes))
@@ -230,10 +290,20 @@ void QueueTableCopy(TTable &table, const std::filesystem::path &target, const st
         job.then.emplace_back(f.target, std::move(bytes));
     }
     if (sqlite3_threadsafe() == 0) {
-        writeCopy(job); // a library that cannot be used from a second thread
+        // A library that cannot be used from a second thread: written here and now.
+        job.snapshot = db::TableFile::TakeSnapshot(file->Handle(), "File: " + file->Path().string());
+        writeCopy(job);
         return;
     }
-    copyQueue().Push(std::move(job));
+    CopyQueue& queue = copyQueue();
+    // Nothing changed since the last copy of this table was queued (and it has not
+    // failed): that copy, written or still to be, holds the table as it is now.
+    const ChangeStamp stamp = changeStampOf(*file);
+    if (queue.SameAsLast(file, stamp, target, job.then))
+        return;
+    job.snapshot =
+        db::TableFile::TakeSnapshot(file->Handle(), "File: " + file->Path().string(), queue.Spare());
+    queue.Push(std::move(job), {file, stamp, {}, {}});
 }
 
 void WaitForTableCopies() {
