@@ -466,6 +466,9 @@ TableFile::Snapshot TableFile::TakeSnapshot(sqlite3 *from, const std::string &wh
     Snapshot snapshot(mem);
     if (rc != SQLITE_OK)
         RaiseSqlite(mem, rc, what);
+    // Taken again into, it keeps no journal of the pages it replaces: a snapshot cut
+    // short is not used (a new one is taken).
+    Exec(mem, "PRAGMA journal_mode=OFF");
     sqlite3_backup *b = sqlite3_backup_init(mem, "main", from, "main");
     if (!b)
         RaiseSqlite(mem, sqlite3_errcode(mem), what);

@@ -104,22 +104,42 @@ void writeCopy(CopyJob &job) {
 // The copies of one process, written by one worker thread in the order queued.
 class CopyQueue {
 public:
-    // `of`: the copy's file and where it stood, remembered as the target's last copy.
-    void Push(CopyJob job, LastCopy of) {
+    // Queues the copy, its table taken by `take` (a snapshot into the database it is
+    // given, none for a new one). A copy of the same target not started yet would only
+    // be overwritten: the new one takes its place and its database. Otherwise a written
+    // copy's spare database is used. `of`: the copy's file and where it stood,
+    // remembered as the target's last copy.
+    template <class Take> void Push(CopyJob job, LastCopy of, Take take) {
+        const fs::path target = job.target;
+        of.then = job.then;
+        of.failed = job.failed;
         {
-            std::lock_guard lock(m_);
-            of.then = job.then;
-            of.failed = job.failed;
-            last_[job.target] = std::move(of);
-            auto same = std::find_if(jobs_.begin(), jobs_.end(),
-                                     [&](const CopyJob &queued) { return queued.target == job.target; });
+            std::unique_lock lock(m_);
+            auto same = pending(job.target);
             if (same != jobs_.end()) {
-                // Not started yet: it would only be overwritten. Freed by the worker.
-                discarded_.push_back(std::move(*same));
+                try {
+                    job.snapshot = take(std::move(same->snapshot));
+                } catch (...) {
+                    jobs_.erase(same); // its database went with the failed snapshot
+                    throw;
+                }
                 *same = std::move(job);
             } else {
-                jobs_.push_back(std::move(job));
+                db::TableFile::Snapshot spare;
+                if (!spare_.empty()) {
+                    spare = std::move(spare_.back());
+                    spare_.pop_back();
+                }
+                lock.unlock();
+                job.snapshot = take(std::move(spare));
+                lock.lock();
+                same = pending(job.target); // queued by another thread meanwhile
+                if (same != jobs_.end())
+                    *same = std::move(job);
+                else
+                    jobs_.push_back(std::move(job));
             }
+            last_[target] = std::move(of);
             if (!thread_.joinable()) {
                 try {
                     thread_ = std::thread([this] { run(); });
@@ -133,16 +153,6 @@ public:
             }
         }
         work_.notify_one();
-    }
-
-    // A written snapshot's database for the next snapshot: no database to open for each copy.
-    db::TableFile::Snapshot Spare() {
-        std::lock_guard lock(m_);
-        if (spare_.empty())
-            return {};
-        db::TableFile::Snapshot s = std::move(spare_.back());
-        spare_.pop_back();
-        return s;
     }
 
     // True when the last copy queued for `target` holds what one of `file` at `stamp`
@@ -178,6 +188,12 @@ public:
     }
 
 private:
+    // The copy of `target` not started yet, if any (under m_).
+    std::deque<CopyJob>::iterator pending(const fs::path& target) {
+        return std::find_if(jobs_.begin(), jobs_.end(),
+                            [&](const CopyJob& queued) { return queued.target == target; });
+    }
+
     void run() {
         std::unique_lock lock(m_);
         for (;;) {
@@ -186,11 +202,8 @@ private:
                 return;
             CopyJob job = std::move(jobs_.front());
             jobs_.pop_front();
-            std::vector<CopyJob> discarded = std::move(discarded_);
-            discarded_.clear();
             busy_ = true;
             lock.unlock();
-            discarded.clear();
             writeCopy(job);
             db::TableFile::Snapshot written = std::move(job.snapshot);
             job = {};
@@ -211,7 +224,6 @@ private:
     std::mutex m_;
     std::condition_variable work_, idle_;
     std::deque<CopyJob> jobs_;
-    std::vector<CopyJob> discarded_;
     static constexpr size_t kSpares = 2;
     std::vector<db::TableFile::Snapshot> spare_;
     std::map<fs::path, LastCopy> last_;
@@ -301,9 +313,9 @@ void QueueTableCopy(TTable &table, const std::filesystem::path &target, const st
     const ChangeStamp stamp = changeStampOf(*file);
     if (queue.SameAsLast(file, stamp, target, job.then))
         return;
-    job.snapshot =
-        db::TableFile::TakeSnapshot(file->Handle(), "File: " + file->Path().string(), queue.Spare());
-    queue.Push(std::move(job), {file, stamp, {}, {}});
+    queue.Push(std::move(job), {file, stamp, {}, {}}, [&](db::TableFile::Snapshot into) {
+        return db::TableFile::TakeSnapshot(file->Handle(), "File: " + file->Path().string(), std::move(into));
+    });
 }
 
 void WaitForTableCopies() {
