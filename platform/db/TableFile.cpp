@@ -386,16 +386,22 @@ void TableFile::Fail(int rc, const std::string &what) const {
 bool TableFile::InTransaction() const {
     return sqlite3_get_autocommit(db_) == 0;
 }
+// Transaction statements are prepared once a connection, as the others.
+void TableFile::Step(const char* sql) {
+    Stmt st = Prepare(sql);
+    if (int rc = sqlite3_step(st); rc != SQLITE_DONE)
+        Fail(rc, "File: " + path_.string());
+}
 void TableFile::Begin() {
-    Exec("BEGIN IMMEDIATE");
+    Step("BEGIN IMMEDIATE");
 }
 void TableFile::CommitTx() {
     if (InTransaction())
-        Exec("COMMIT");
+        Step("COMMIT");
 }
 void TableFile::RollbackTx() {
     if (InTransaction())
-        Exec("ROLLBACK");
+        Step("ROLLBACK");
 }
 
 void TableFile::SetMark(std::int64_t rowid, bool on) {

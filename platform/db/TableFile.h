@@ -121,6 +121,7 @@ public:
 private:
     TableFile() = default;
     void readDefinitions();
+    void Step(const char* sql); // a statement without rows, prepared once
     bool hasMarksTable(); // read from the file's schema each time: it comes and goes with transactions
 
     std::filesystem::path path_;
