@@ -9,12 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -26,46 +24,11 @@ namespace ecr {
 
 namespace {
 
-// Where an open table file stands: the pager's count of changes to the file (by this
-// connection or any other, once a read has looked), the count of other connections'
-// commits, and this connection's row changes. Any change moves one of them.
-struct ChangeStamp {
-    unsigned pager = 0;
-    long long others = 0, own = 0;
-    bool operator==(const ChangeStamp&) const = default;
-};
-
-ChangeStamp changeStampOf(db::TableFile& file) {
-    ChangeStamp stamp;
-    {
-        db::Stmt st = file.Prepare("PRAGMA data_version"); // a read: takes in other connections' commits
-        if (int rc = sqlite3_step(st); rc != SQLITE_ROW)
-            file.Fail(rc, "File: " + file.Path().string());
-        stamp.others = sqlite3_column_int64(st, 0);
-    }
-    if (sqlite3_file_control(file.Handle(), "main", SQLITE_FCNTL_DATA_VERSION, &stamp.pager) != SQLITE_OK)
-        throw EDatabaseError("The table's changes cannot be told.\nFile: " + file.Path().string());
-    stamp.own = sqlite3_total_changes64(file.Handle());
-    return stamp;
-}
-
 // A queued copy: the table's pages in memory, then the files' bytes, in order.
-// `failed` is set once writing it failed.
 struct CopyJob {
     db::TableFile::Snapshot snapshot;
     fs::path target;
     std::vector<std::pair<fs::path, std::string>> then;
-    std::shared_ptr<std::atomic<bool>> failed = std::make_shared<std::atomic<bool>>(false);
-};
-
-// The last copy queued for a target: of which open file, where that stood, the
-// files' bytes, and whether writing it failed. A copy of the same that has not
-// failed holds what a new one would.
-struct LastCopy {
-    std::weak_ptr<db::TableFile> file;
-    ChangeStamp stamp;
-    std::vector<std::pair<fs::path, std::string>> then;
-    std::shared_ptr<std::atomic<bool>> failed;
 };
 
 bool readBytes(const fs::path &path, std::string &bytes) {
@@ -90,15 +53,12 @@ void writeCopy(CopyJob &job) {
     fs::create_directory(job.target.parent_path(), ec);
     try {
         db::TableFile::WriteSnapshot(job.snapshot.get(), job.target);
-    } catch (const std::exception &) {
-        *job.failed = true;
+    } catch (const std::exception&) {
         return;
     }
     for (const auto &[target, bytes] : job.then)
-        if (!writeBytes(target, bytes)) {
-            *job.failed = true;
+        if (!writeBytes(target, bytes))
             return;
-        }
 }
 
 // The copies of one process, written by one worker thread in the order queued.
@@ -107,12 +67,8 @@ public:
     // Queues the copy, its table taken by `take` (a snapshot into the database it is
     // given, none for a new one). A copy of the same target not started yet would only
     // be overwritten: the new one takes its place and its database. Otherwise a written
-    // copy's spare database is used. `of`: the copy's file and where it stood,
-    // remembered as the target's last copy.
-    template <class Take> void Push(CopyJob job, LastCopy of, Take take) {
-        const fs::path target = job.target;
-        of.then = job.then;
-        of.failed = job.failed;
+    // copy's spare database is used.
+    template <class Take> void Push(CopyJob job, Take take) {
         {
             std::unique_lock lock(m_);
             auto same = pending(job.target);
@@ -139,7 +95,6 @@ public:
                 else
                     jobs_.push_back(std::move(job));
             }
-            last_[target] = std::move(of);
             if (!thread_.joinable()) {
                 try {
                     thread_ = std::thread([this] { run(); });
@@ -153,22 +108,6 @@ public:
             }
         }
         work_.notify_one();
-    }
-
-    // True when the last copy queued for `target` holds what one of `file` at `stamp`
-    // with `then` would, and has not failed.
-    bool SameAsLast(const std::shared_ptr<db::TableFile>& file, const ChangeStamp& stamp,
-                    const fs::path& target, const std::vector<std::pair<fs::path, std::string>>& then) {
-        std::lock_guard lock(m_);
-        auto it = last_.find(target);
-        return it != last_.end() && it->second.file.lock() == file && it->second.stamp == stamp &&
-               it->second.then == then && !*it->second.failed;
-    }
-
-    // The target is written otherwise: its last copy no longer tells what it holds.
-    void Forget(const fs::path& target) {
-        std::lock_guard lock(m_);
-        last_.erase(target);
     }
 
     void Wait() {
@@ -226,7 +165,6 @@ private:
     std::deque<CopyJob> jobs_;
     static constexpr size_t kSpares = 2;
     std::vector<db::TableFile::Snapshot> spare_;
-    std::map<fs::path, LastCopy> last_;
     bool busy_ = false, stop_ = false;
     std::thread thread_;
 };
@@ -286,8 +224,6 @@ TRetainTableFiles::~TRetainTableFiles() {
 
 void CopyTableFile(const std::filesystem::path &source, const std::filesystem::path &target) {
     WaitForTableCopies();
-    if (queueOfProcess && queueOwner == getpid())
-        queueOfProcess->Forget(target);
     db::TableFile::Backup(source, target);
 }
 
@@ -307,13 +243,7 @@ void QueueTableCopy(TTable &table, const std::filesystem::path &target, const st
         writeCopy(job);
         return;
     }
-    CopyQueue& queue = copyQueue();
-    // Nothing changed since the last copy of this table was queued (and it has not
-    // failed): that copy, written or still to be, holds the table as it is now.
-    const ChangeStamp stamp = changeStampOf(*file);
-    if (queue.SameAsLast(file, stamp, target, job.then))
-        return;
-    queue.Push(std::move(job), {file, stamp, {}, {}}, [&](db::TableFile::Snapshot into) {
+    copyQueue().Push(std::move(job), [&](db::TableFile::Snapshot into) {
         return db::TableFile::TakeSnapshot(file->Handle(), "File: " + file->Path().string(), std::move(into));
     });
 }
