@@ -405,6 +405,21 @@ void TableFile::RollbackTx() {
 }
 
 void TableFile::SetMark(std::int64_t rowid, bool on) {
+    // Outside a transaction the look-up of the marks and their change are one.
+    if (!InTransaction()) {
+        Begin();
+        try {
+            SetMark(rowid, on);
+            CommitTx();
+        } catch (...) {
+            try {
+                RollbackTx();
+            } catch (...) {
+            }
+            throw;
+        }
+        return;
+    }
     if (on) {
         if (!hasMarksTable())
             Exec(std::string("CREATE TABLE ") + kMarksTable + " (row INTEGER PRIMARY KEY)");
