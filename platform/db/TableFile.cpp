@@ -14,6 +14,7 @@
 #include <mutex>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -396,10 +397,14 @@ void TableFile::Begin() {
     Step("BEGIN IMMEDIATE");
 }
 void TableFile::CommitTx() {
-    if (InTransaction())
+    const bool created = std::exchange(marksCreatedInTx_, false);
+    if (InTransaction()) {
         Step("COMMIT");
+        marksTableKnown_ = marksTableKnown_ || created;
+    }
 }
 void TableFile::RollbackTx() {
+    marksCreatedInTx_ = false;
     if (InTransaction())
         Step("ROLLBACK");
 }
@@ -421,8 +426,10 @@ void TableFile::SetMark(std::int64_t rowid, bool on) {
         return;
     }
     if (on) {
-        if (!hasMarksTable())
+        if (!hasMarksTable()) {
             Exec(std::string("CREATE TABLE ") + kMarksTable + " (row INTEGER PRIMARY KEY)");
+            marksCreatedInTx_ = true;
+        }
         Stmt st = Prepare(std::string("INSERT OR IGNORE INTO ") + kMarksTable + " VALUES (?)");
         sqlite3_bind_int64(st, 1, rowid);
         if (int rc = sqlite3_step(st); rc != SQLITE_DONE)
@@ -438,9 +445,15 @@ void TableFile::SetMark(std::int64_t rowid, bool on) {
 }
 
 bool TableFile::hasMarksTable() {
+    if (marksTableKnown_)
+        return true;
     Stmt st = Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" +
                       std::string(kMarksTable) + "'");
-    return sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;
+    const bool found = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;
+    // Committed, unless this transaction made it: nothing removes the table again.
+    if (found && !marksCreatedInTx_)
+        marksTableKnown_ = true;
+    return found;
 }
 
 std::vector<std::int64_t> TableFile::Marks() {
