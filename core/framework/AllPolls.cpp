@@ -297,6 +297,10 @@ void OpenAllPolls(tEcrRpt& rpt) {
 }
 
 int AddAllPollsRec(tEcrRpt& rpt) {
+    return AddAllPollsRec(rpt, {});
+}
+
+int AddAllPollsRec(tEcrRpt& rpt, const std::vector<std::pair<std::string, TVariant>>& fields) {
     tMachine* machine = OwningMachine(rpt);
     OpenAllPolls(rpt);
     TTable& t = dmAllPolls().tblAllPolls;
@@ -315,6 +319,8 @@ int AddAllPollsRec(tEcrRpt& rpt) {
         t.FieldByName("Machine Id").SetAsString(machine->MachineId);
         t.FieldByName("Store Number").SetAsInteger(machine->StoreNumber);
         t.FieldByName("Machine Number").SetAsInteger(machine->MachineNumber);
+        for (const auto& [name, value] : fields)
+            t.FieldByName(name).SetAsVariant(value);
         t.Post();
         SetRecordMark(t, t.GetBookmark(), true);
         if (own)

@@ -74,6 +74,9 @@ void OpenAllPolls(tEcrRpt& rpt);
 // now, the machine's id, store and machine number. The report's owner's owner
 // must be a machine (else ui::EInvalidCast). The row stays current.
 int AddAllPollsRec(tEcrRpt& rpt);
+// The same row given `fields` too (by field name, after the values above), in
+// the one write: what AddAllPollsRec and then WriteAllPollsRow leave.
+int AddAllPollsRec(tEcrRpt& rpt, const std::vector<std::pair<std::string, TVariant>>& fields);
 // Deletes the last row (the highest "Poll Id") with its report rows, then
 // closes tblAllPolls. Nothing when the table is empty.
 void DeleteLastPoll(tEcrRpt& rpt);

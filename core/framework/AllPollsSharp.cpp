@@ -8,7 +8,10 @@ namespace ecr {
 void RegisterSharpAllPolls() {
     RegisterAllPolls();
     SetAllPollsRowWriter(
-        [](tEcrRpt& report, const TAllPollsRowValues& values) { WriteAllPollsRow(report, values.Fields); });
+        [](tEcrRpt& report, const TAllPollsRowValues& values) { WriteAllPollsRow(report, values.Fields); },
+        [](tEcrRpt& report, const TAllPollsRowValues& values) {
+            return AddAllPollsRec(report, values.Fields);
+        });
 }
 
 } // namespace ecr

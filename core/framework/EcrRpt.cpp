@@ -33,9 +33,7 @@ TEcrRptHooks& hooks() {
 void BackupTableFiles(TTable& table, const fs::path& folder, const std::string& tableName) {
     std::error_code ec;
     const fs::path backup = folder / "Backup";
-    const fs::path source = ResolveTableFile(folder, tableName + ".DB");
-    if (!fs::is_regular_file(source, ec))
-        return;
+    const fs::path source = table.OpenFilePath();
     std::vector<TTableCopyFile> then;
     for (const char* ext : {".HBK", ".PX"}) {
         const fs::path companion = ResolveTableFile(folder, tableName + ext);

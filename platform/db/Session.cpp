@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <system_error>
 #include <unistd.h>
 
@@ -140,12 +142,27 @@ std::vector<std::string> TSession::GetAliasParams(const std::string &name) const
 }
 
 fs::path TSession::GetAliasPath(const std::string &name) const {
+    // The paths found in the file's last reading, while it is that reading (one
+    // thread, as the reading's cache).
+    static std::shared_ptr<const CSimpleIniA> readingOfPaths;
+    static std::map<std::string, fs::path> paths;
+    const auto file = loaded();
+    if (file != readingOfPaths) {
+        paths.clear();
+        readingOfPaths = file;
+    }
+    if (auto it = paths.find(name); it != paths.end())
+        return it->second;
+    fs::path path;
     for (const auto &p : GetAliasParams(name)) {
         auto [k, v] = splitParam(p);
-        if (SameText(k, "PATH"))
-            return fs::path(v);
+        if (SameText(k, "PATH")) {
+            path = fs::path(v);
+            break;
+        }
     }
-    return {};
+    paths.emplace(name, path);
+    return path;
 }
 
 std::string TSession::GetAliasDriver(const std::string &name) const {

@@ -246,6 +246,10 @@ fs::path TTable::FilePath() {
     return resolvePath(false);
 }
 
+fs::path TTable::OpenFilePath() const {
+    return file_ ? file_->Path() : fs::path();
+}
+
 bool TTable::Exists() {
     std::error_code ec;
     return fs::is_regular_file(resolvePath(true), ec);

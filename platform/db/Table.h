@@ -109,6 +109,8 @@ public:
 
     // Engine side.
     std::shared_ptr<db::TableFile> FileHandle() const { return file_; }
+    // The file open now, as it was found when it opened; empty while closed.
+    std::filesystem::path OpenFilePath() const;
 
 protected:
     void doOpen() override;

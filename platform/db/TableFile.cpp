@@ -14,6 +14,7 @@
 #include <mutex>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -386,28 +387,56 @@ void TableFile::Fail(int rc, const std::string &what) const {
 bool TableFile::InTransaction() const {
     return sqlite3_get_autocommit(db_) == 0;
 }
+// Transaction statements are prepared once a connection, as the others.
+void TableFile::Step(const char* sql) {
+    Stmt st = Prepare(sql);
+    if (int rc = sqlite3_step(st); rc != SQLITE_DONE)
+        Fail(rc, "File: " + path_.string());
+}
 void TableFile::Begin() {
-    Exec("BEGIN IMMEDIATE");
+    Step("BEGIN IMMEDIATE");
 }
 void TableFile::CommitTx() {
-    if (InTransaction())
-        Exec("COMMIT");
+    const bool created = std::exchange(marksCreatedInTx_, false);
+    if (InTransaction()) {
+        Step("COMMIT");
+        marksTableKnown_ = marksTableKnown_ || created;
+    }
 }
 void TableFile::RollbackTx() {
+    marksCreatedInTx_ = false;
     if (InTransaction())
-        Exec("ROLLBACK");
+        Step("ROLLBACK");
 }
 
 void TableFile::SetMark(std::int64_t rowid, bool on) {
+    // Outside a transaction the look-up of the marks and their change are one.
+    if (!InTransaction()) {
+        Begin();
+        try {
+            SetMark(rowid, on);
+            CommitTx();
+        } catch (...) {
+            try {
+                RollbackTx();
+            } catch (...) {
+            }
+            throw;
+        }
+        return;
+    }
     if (on) {
-        Exec(std::string("CREATE TABLE IF NOT EXISTS ") + kMarksTable + " (row INTEGER PRIMARY KEY)");
+        if (!hasMarksTable()) {
+            Exec(std::string("CREATE TABLE ") + kMarksTable + " (row INTEGER PRIMARY KEY)");
+            marksCreatedInTx_ = true;
+        }
         Stmt st = Prepare(std::string("INSERT OR IGNORE INTO ") + kMarksTable + " VALUES (?)");
         sqlite3_bind_int64(st, 1, rowid);
         if (int rc = sqlite3_step(st); rc != SQLITE_DONE)
             Fail(rc, "File: " + path_.string());
         return;
     }
-    if (Marks().empty())
+    if (!hasMarksTable())
         return;
     Stmt st = Prepare(std::string("DELETE FROM ") + kMarksTable + " WHERE row = ?");
     sqlite3_bind_int64(st, 1, rowid);
@@ -415,14 +444,22 @@ void TableFile::SetMark(std::int64_t rowid, bool on) {
         Fail(rc, "File: " + path_.string());
 }
 
+bool TableFile::hasMarksTable() {
+    if (marksTableKnown_)
+        return true;
+    Stmt st = Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" +
+                      std::string(kMarksTable) + "'");
+    const bool found = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;
+    // Committed, unless this transaction made it: nothing removes the table again.
+    if (found && !marksCreatedInTx_)
+        marksTableKnown_ = true;
+    return found;
+}
+
 std::vector<std::int64_t> TableFile::Marks() {
     std::vector<std::int64_t> rows;
-    {
-        Stmt st = Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" +
-                          std::string(kMarksTable) + "'");
-        if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int(st, 0) == 0)
-            return rows;
-    }
+    if (!hasMarksTable())
+        return rows;
     Stmt st = Prepare(std::string("SELECT row FROM ") + kMarksTable + " ORDER BY row");
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
@@ -463,6 +500,9 @@ TableFile::Snapshot TableFile::TakeSnapshot(sqlite3 *from, const std::string &wh
     Snapshot snapshot(mem);
     if (rc != SQLITE_OK)
         RaiseSqlite(mem, rc, what);
+    // Taken again into, it keeps no journal of the pages it replaces: a snapshot cut
+    // short is not used (a new one is taken).
+    Exec(mem, "PRAGMA journal_mode=OFF");
     sqlite3_backup *b = sqlite3_backup_init(mem, "main", from, "main");
     if (!b)
         RaiseSqlite(mem, sqlite3_errcode(mem), what);

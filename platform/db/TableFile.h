@@ -121,6 +121,11 @@ public:
 private:
     TableFile() = default;
     void readDefinitions();
+    void Step(const char* sql); // a statement without rows, prepared once
+    // Whether the file has its marks table: read from its schema until it is seen
+    // committed (it comes with a transaction, and a rollback takes it away again).
+    bool hasMarksTable();
+    bool marksTableKnown_ = false, marksCreatedInTx_ = false;
 
     std::filesystem::path path_;
     sqlite3 *db_ = nullptr;

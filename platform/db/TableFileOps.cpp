@@ -13,6 +13,7 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -52,7 +53,7 @@ void writeCopy(CopyJob &job) {
     fs::create_directory(job.target.parent_path(), ec);
     try {
         db::TableFile::WriteSnapshot(job.snapshot.get(), job.target);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         return;
     }
     for (const auto &[target, bytes] : job.then)
@@ -63,17 +64,36 @@ void writeCopy(CopyJob &job) {
 // The copies of one process, written by one worker thread in the order queued.
 class CopyQueue {
 public:
-    void Push(CopyJob job) {
+    // Queues the copy, its table taken by `take` (a snapshot into the database it is
+    // given, none for a new one). A copy of the same target not started yet would only
+    // be overwritten: the new one takes its place and its database. Otherwise a written
+    // copy's spare database is used.
+    template <class Take> void Push(CopyJob job, Take take) {
         {
-            std::lock_guard lock(m_);
-            auto same = std::find_if(jobs_.begin(), jobs_.end(),
-                                     [&](const CopyJob &queued) { return queued.target == job.target; });
+            std::unique_lock lock(m_);
+            auto same = pending(job.target);
             if (same != jobs_.end()) {
-                // Not started yet: it would only be overwritten. Freed by the worker.
-                discarded_.push_back(std::move(*same));
+                try {
+                    job.snapshot = take(std::move(same->snapshot));
+                } catch (...) {
+                    jobs_.erase(same); // its database went with the failed snapshot
+                    throw;
+                }
                 *same = std::move(job);
             } else {
-                jobs_.push_back(std::move(job));
+                db::TableFile::Snapshot spare;
+                if (!spare_.empty()) {
+                    spare = std::move(spare_.back());
+                    spare_.pop_back();
+                }
+                lock.unlock();
+                job.snapshot = take(std::move(spare));
+                lock.lock();
+                same = pending(job.target); // queued by another thread meanwhile
+                if (same != jobs_.end())
+                    *same = std::move(job);
+                else
+                    jobs_.push_back(std::move(job));
             }
             if (!thread_.joinable()) {
                 try {
@@ -88,16 +108,6 @@ public:
             }
         }
         work_.notify_one();
-    }
-
-    // A written snapshot's database for the next snapshot: no database to open for each copy.
-    db::TableFile::Snapshot Spare() {
-        std::lock_guard lock(m_);
-        if (spare_.empty())
-            return {};
-        db::TableFile::Snapshot s = std::move(spare_.back());
-        spare_.pop_back();
-        return s;
     }
 
     void Wait() {
@@ -117,6 +127,12 @@ public:
     }
 
 private:
+    // The copy of `target` not started yet, if any (under m_).
+    std::deque<CopyJob>::iterator pending(const fs::path& target) {
+        return std::find_if(jobs_.begin(), jobs_.end(),
+                            [&](const CopyJob& queued) { return queued.target == target; });
+    }
+
     void run() {
         std::unique_lock lock(m_);
         for (;;) {
@@ -125,11 +141,8 @@ private:
                 return;
             CopyJob job = std::move(jobs_.front());
             jobs_.pop_front();
-            std::vector<CopyJob> discarded = std::move(discarded_);
-            discarded_.clear();
             busy_ = true;
             lock.unlock();
-            discarded.clear();
             writeCopy(job);
             db::TableFile::Snapshot written = std::move(job.snapshot);
             job = {};
@@ -150,7 +163,6 @@ private:
     std::mutex m_;
     std::condition_variable work_, idle_;
     std::deque<CopyJob> jobs_;
-    std::vector<CopyJob> discarded_;
     static constexpr size_t kSpares = 2;
     std::vector<db::TableFile::Snapshot> spare_;
     bool busy_ = false, stop_ = false;
@@ -217,12 +229,8 @@ void CopyTableFile(const std::filesystem::path &source, const std::filesystem::p
 
 void QueueTableCopy(TTable &table, const std::filesystem::path &target, const std::vector<TTableCopyFile> &then) {
     auto file = openFile(table);
-    db::TableFile::Snapshot spare;
-    if (queueOfProcess && queueOwner == getpid())
-        spare = queueOfProcess->Spare();
-    CopyJob job{db::TableFile::TakeSnapshot(file->Handle(), "File: " + file->Path().string(), std::move(spare)),
-                target,
-                {}};
+    CopyJob job;
+    job.target = target;
     for (const TTableCopyFile &f : then) {
         std::string bytes;
         if (!readBytes(f.source, bytes))
@@ -230,10 +238,14 @@ void QueueTableCopy(TTable &table, const std::filesystem::path &target, const st
         job.then.emplace_back(f.target, std::move(bytes));
     }
     if (sqlite3_threadsafe() == 0) {
-        writeCopy(job); // a library that cannot be used from a second thread
+        // A library that cannot be used from a second thread: written here and now.
+        job.snapshot = db::TableFile::TakeSnapshot(file->Handle(), "File: " + file->Path().string());
+        writeCopy(job);
         return;
     }
-    copyQueue().Push(std::move(job));
+    copyQueue().Push(std::move(job), [&](db::TableFile::Snapshot into) {
+        return db::TableFile::TakeSnapshot(file->Handle(), "File: " + file->Path().string(), std::move(into));
+    });
 }
 
 void WaitForTableCopies() {

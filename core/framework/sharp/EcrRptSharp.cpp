@@ -49,6 +49,11 @@ TAllPollsRowWriter& rowWriter() {
     return writer;
 }
 
+TAllPollsRowAdder& rowAdder() {
+    static TAllPollsRowAdder adder;
+    return adder;
+}
+
 constexpr int kBlockPrefix = 10;
 
 } // namespace
@@ -69,8 +74,9 @@ const TVariant* TAllPollsRowValues::Find(const std::string& field) const {
     return nullptr;
 }
 
-TAllPollsRowWriter SetAllPollsRowWriter(TAllPollsRowWriter writer) {
+TAllPollsRowWriter SetAllPollsRowWriter(TAllPollsRowWriter writer, TAllPollsRowAdder adder) {
     std::swap(rowWriter(), writer);
+    rowAdder() = std::move(adder);
     return writer;
 }
 
@@ -265,6 +271,11 @@ TAllPollsRowValues tEcrRptSharp::RegisterPollValues(int zCounter) {
 }
 
 void tEcrRptSharp::BufToAllPoll() {
+    if (rowAdder()) {
+        const TAllPollsRowValues values = AllPollsValues();
+        PollId = rowAdder()(*this, values);
+        return;
+    }
     AddAllPollsRec();
     if (!rowWriter())
         throw ERptTransferError("The table of all polls is not available: the poll of " + RptName() +

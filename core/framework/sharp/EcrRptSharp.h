@@ -26,7 +26,12 @@ struct TAllPollsRowValues {
 // Writes the values into the All Polls row of the report's poll (its PollId).
 // Installed by the table of all polls; until then a Sharp poll cannot be stored.
 using TAllPollsRowWriter = std::function<void(tEcrRpt& report, const TAllPollsRowValues& values)>;
-TAllPollsRowWriter SetAllPollsRowWriter(TAllPollsRowWriter writer); // returns the previous one
+// Appends the poll's row (as AddAllPollsRec) with the values in one write and
+// answers its "Poll Id": what AddAllPollsRec and the writer would leave.
+using TAllPollsRowAdder = std::function<int(tEcrRpt& report, const TAllPollsRowValues& values)>;
+// Installs the writer, and the adder that goes with it (none: the row is appended
+// through AddAllPollsRec and then written). Returns the previous writer.
+TAllPollsRowWriter SetAllPollsRowWriter(TAllPollsRowWriter writer, TAllPollsRowAdder adder = {});
 
 // A report's counter in a model's Z-counter table: the report's name, its area
 // (Opts[1]; -1 any area) and the table's field.
@@ -60,7 +65,7 @@ public:
     // Widths and record counts are checked against the block before a field is read.
     void RecordsToTbl(TTable& table, const tEcrBuf& buf);
     // The poll's All Polls row: appended (AddAllPollsRec), then given the values
-    // of AllPollsValues.
+    // of AllPollsValues; in one write where the installed writer has an adder.
     virtual void BufToAllPoll();
     // The base values: "Poll Date" and "Ecr Date" now, "Poll Type" "X" or "Z" by
     // Opts[5], "Polled Area" "AREA 1" or "AREA 2" by Opts[1], "Z Counter" 0.

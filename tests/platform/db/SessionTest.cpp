@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 using namespace ecr;
 using namespace ecr::test;
 
@@ -29,6 +32,23 @@ TEST_F(SessionTest, AliasesAreKeptInTheEngineConfiguration) {
 
     s.DeleteAlias("OD_SHARP_DATA");
     EXPECT_FALSE(s.IsAlias("OD_SHARP_DATA"));
+}
+
+// The configuration rewritten by another program (as ecrsetup does) while its last
+// reading is kept: an alias's path is looked up in the new one.
+TEST_F(SessionTest, AnAliasMovedInTheFileByAnotherProgramIsFoundWhereItIsNow) {
+    namespace fs = std::filesystem;
+    const auto writeSettled = [](const std::string& path, int secondsAgo) {
+        WriteFileBytes(EngineConfigPath(), "[ALIAS OD_MOVED]\nTYPE = STANDARD\nPATH = " + path + "\n");
+        fs::last_write_time(EngineConfigPath(),
+                            fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
+    };
+    writeSettled("/data/first", 20);
+    EXPECT_EQ(Session().GetAliasPath("OD_MOVED"), fs::path("/data/first"));
+    EXPECT_EQ(Session().GetAliasPath("OD_MOVED"), fs::path("/data/first"));
+    writeSettled("/data/second", 10);
+    EXPECT_EQ(Session().GetAliasPath("OD_MOVED"), fs::path("/data/second"));
+    EXPECT_EQ(Session().DatabaseDirectory("od_moved"), fs::path("/data/second"));
 }
 
 TEST_F(SessionTest, UndefinedAliasIsAnEngineError) {

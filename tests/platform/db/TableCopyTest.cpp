@@ -1,11 +1,13 @@
 // Copies of a table queued to the copies' worker: what each holds, their order,
-// a failing one, and the waits (a retention's end, the program's exit). The cases
-// run one after another, so each case's snapshots go into the earlier cases' memory.
+// a failing one, a table unchanged or changed elsewhere since its last copy, and the waits (a retention's
+// end, the program's exit). The cases run one after another, so each case's snapshots go into the earlier
+// cases' memory.
 #include "DbTestSupport.h"
 
 #include "platform/db/TableFileOps.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -51,11 +53,14 @@ protected:
     }
 };
 
-// Steps of a case: rows added, companions changed, copies queued, waits.
-// Hold: a copy of another target is queued whose file goes to a pipe, which holds
-// the worker until Release reads the pipe.
+// Steps of a case: rows added (here, or by another connection to the file),
+// companions changed, copies queued, waits. Hold: a copy of another target is
+// queued whose file goes to a pipe, which holds the worker until Release reads the
+// pipe. Unblock undoes BlockWrite.
 enum class Step {
     Add,
+    OtherAdd,
+    Unblock,
     Companion,
     LastCompanion,
     Queue,
@@ -98,6 +103,31 @@ TEST_F(TableCopyTest, AQueuedCopyHoldsTheTableAndFilesAsTheyWereWhenQueued) {
          "n1",
          "c1",
          std::nullopt},
+        {"a table unchanged since its copy was queued is copied as it is",
+         {Add, Companion, Queue, Queue, Wait},
+         "n1",
+         "c1",
+         std::nullopt},
+        {"rows added after a copy are in the next copy",
+         {Add, Queue, Wait, Add, Queue, Wait},
+         "n1,n2",
+         std::nullopt,
+         std::nullopt},
+        {"rows another connection added after a copy are in the next copy",
+         {Add, Queue, Wait, OtherAdd, Queue, Wait},
+         "n1,o2",
+         std::nullopt,
+         std::nullopt},
+        {"a file changed after a copy is copied again beside the unchanged table",
+         {Add, Companion, Queue, Wait, Companion, Queue, Wait},
+         "n1",
+         "c2",
+         std::nullopt},
+        {"a copy that could not be written is taken again of the unchanged table",
+         {Add, Companion, BlockWrite, Queue, Wait, Unblock, Queue, Wait},
+         "n1",
+         "c1",
+         std::nullopt},
         {"the last retention's end waits for the copies",
          {Retain, Add, Companion, Queue, Add, EndRetention},
          "n1",
@@ -117,6 +147,20 @@ TEST_F(TableCopyTest, AQueuedCopyHoldsTheTableAndFilesAsTheyWereWhenQueued) {
             case Add:
                 ++rows;
                 add(*t, rows, "n" + std::to_string(rows));
+                break;
+            case OtherAdd: {
+                ++rows;
+                sqlite3* other = nullptr;
+                ASSERT_EQ(sqlite3_open((dataDir / "Names.DB").c_str(), &other), SQLITE_OK);
+                sqlite3_busy_timeout(other, 15000);
+                const std::string sql = "INSERT INTO data (\"Number\", \"Name\") VALUES (" +
+                                        std::to_string(rows) + ", 'o" + std::to_string(rows) + "')";
+                EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+                sqlite3_close(other);
+                break;
+            }
+            case Unblock:
+                fs::remove_all(copy().string() + ".tmp" + std::to_string(getpid()));
                 break;
             case Companion:
                 WriteFileBytes(companion(), "c" + std::to_string(++companions));
