@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -152,8 +151,7 @@ TSessionMessageScope::TSessionMessageScope(int slot) {
     if (it == LiveSessions().end())
         return;
     TPollSession* session = it->second;
-    route_ = std::make_unique<TUnattendedScope>(
-        [session, slot](const std::string& text) { NoteSessionMessage(session, slot, text); });
+    route_.emplace([session, slot](const std::string& text) { NoteSessionMessage(session, slot, text); });
 }
 TSessionMessageScope::~TSessionMessageScope() = default;
 
@@ -193,7 +191,7 @@ TPollSession::~TPollSession() {
         LiveSessions().erase(it);
 }
 
-// The session's waits. Without a test's wait hook they are timers: the one thread
+// The session's waits. Without a test's wait hook they are line timers: the one thread
 // goes on serving the other sessions, and nothing runs nested inside a step. A
 // cancellable continuation is dropped when the session handles another message
 // of its transfer meanwhile. After a continuation, a session left in MpsDone closes.
@@ -205,7 +203,7 @@ void TPollSession::Later(int ticks, bool withMessages, bool cancellable, std::fu
     }
     ++waiting_;
     const int serial = pollSerial_;
-    QTimer::singleShot(ticks * SessionTickMs(), this, [this, serial, cancellable, then = std::move(then)] {
+    waits_.After(ticks * SessionTickMs(), [this, serial, cancellable, then = std::move(then)] {
         TSessionStepScope scope(slot_);
         --waiting_;
         if (!aborted_ && (!cancellable || serial == pollSerial_))
@@ -771,7 +769,7 @@ void TPollSession::Close() {
         FinishClose();
         return;
     }
-    QTimer::singleShot(18 * SessionTickMs(), this, [this] {
+    waits_.After(18 * SessionTickMs(), [this] {
         TSessionStepScope scope(slot_);
         ui::Guard([this] { FinishClose(); });
     });

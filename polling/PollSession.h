@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/base/Messages.h"
+#include "platform/comm/LinkTimer.h"
 #include "polling/PollSessionEvent.h"
 
 #include <QObject>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,7 +109,7 @@ public:
     TSessionMessageScope& operator=(const TSessionMessageScope&) = delete;
 
 private:
-    std::unique_ptr<TUnattendedScope> route_;
+    std::optional<TUnattendedScope> route_; // built in place: the link builds one for every event
 };
 class TSessionStepScope {
 public:
@@ -217,6 +219,7 @@ private:
     std::unique_ptr<tHistoryEvent> event_;
     std::unique_ptr<tMachine> machine_;
     std::unique_ptr<TCommunicateWindow> window_;
+    TLinkShots waits_{this}; // the timers of Later and of the closing wait
 };
 
 } // namespace ecr

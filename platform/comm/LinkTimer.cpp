@@ -214,4 +214,35 @@ std::size_t TLinkTimer::ActiveCount() {
     return Scheduler().Count();
 }
 
+void TLinkShots::After(int ms, std::function<void()> then) {
+    TShot *shot = nullptr;
+    for (const auto &s : shots_)
+        if (s->timer && !s->running && !s->timer->isActive()) {
+            shot = s.get();
+            break;
+        }
+    if (!shot) {
+        auto made = std::make_shared<TShot>();
+        made->timer = new TLinkTimer(owner_);
+        made->timer->setSingleShot(true);
+        QObject::connect(made->timer, &TLinkTimer::timeout, made->timer, [weak = std::weak_ptr<TShot>(made)] {
+            std::function<void()> run;
+            if (const auto s = weak.lock()) {
+                run = std::move(s->then);
+                s->then = nullptr;
+                s->running = true;
+            }
+            if (run)
+                run();
+            // The owner, or these shots, may have gone meanwhile.
+            if (const auto s = weak.lock())
+                s->running = false;
+        });
+        shot = made.get();
+        shots_.push_back(std::move(made));
+    }
+    shot->then = std::move(then);
+    shot->timer->start(std::max(ms, 0));
+}
+
 } // namespace ecr

@@ -1,8 +1,12 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace ecr {
 
@@ -57,6 +61,28 @@ private:
     bool queued_ = false;
     Clock::time_point entryAt_{};
     std::uint64_t entrySeq_ = 0;
+};
+
+// Continuations that run once after their time on line timers, for an owner that
+// may wait for several things at once (the waits of a session, of its window):
+// never early, in the line timers' order, and not at all once the owner is gone.
+// The timers are the owner's children and serve later waits once theirs has run.
+class TLinkShots {
+public:
+    explicit TLinkShots(QObject *owner) : owner_(owner) {}
+    TLinkShots(const TLinkShots &) = delete;
+    TLinkShots &operator=(const TLinkShots &) = delete;
+
+    void After(int ms, std::function<void()> then);
+
+private:
+    struct TShot {
+        QPointer<TLinkTimer> timer;
+        std::function<void()> then;
+        bool running = false; // its continuation is on the stack (it may run a nested loop)
+    };
+    QObject *owner_;
+    std::vector<std::shared_ptr<TShot>> shots_; // a running continuation may free them
 };
 
 } // namespace ecr

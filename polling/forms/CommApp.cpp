@@ -871,7 +871,7 @@ void TfrmCommunicate::CloseLink(int message, const std::string& reason) {
 }
 
 void TfrmCommunicate::After(int ms, std::function<void()> then) {
-    QTimer::singleShot(ms, this, [this, generation = generation_, then = std::move(then)] {
+    waits_.After(ms, [this, generation = generation_, then = std::move(then)] {
         if (generation == generation_)
             then();
     });

@@ -226,6 +226,7 @@ private:
     std::array<TLight, 6> lights_{};
     QWidget* pnlStatus_ = nullptr; // the lights' panel
     bool flashing_ = false;        // a light lit by a flash: the window is on the shared tick
+    TLinkShots waits_{this};       // the timers of After
 };
 
 // Creates the windows of the poll sessions (installed by RegisterPollingForms).

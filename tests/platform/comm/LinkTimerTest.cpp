@@ -185,5 +185,75 @@ TEST_F(LinkTimerTest, AHandlerMayStopRestartOrFreeTheOtherTimers) {
     EXPECT_EQ(fired, (std::vector<std::string>{"a", "d", "a"}));
 }
 
+// Continuations of an owner's waits: each once, never early, in deadline order with
+// the line timers; none on a Qt timer of its own, and the timers used again.
+TEST_F(LinkTimerTest, ShotsRunOnceNeverEarlyInOrderWithTheLineTimers) {
+    QObject owner;
+    TLinkShots shots(&owner);
+    QElapsedTimer clock;
+    clock.start();
+    std::map<std::string, qint64> at;
+    auto shot = [&](const std::string &name) {
+        return [&, name] {
+            fired.push_back(name);
+            at[name] = clock.elapsed();
+        };
+    };
+    shots.After(40, shot("late"));
+    T("line").start(20);
+    shots.After(10, shot("early"));
+    shots.After(-5, shot("now")); // a time below zero is none
+    auto *dispatcher = QAbstractEventDispatcher::instance();
+    EXPECT_TRUE(dispatcher->registeredTimers(&owner).isEmpty());
+    for (QObject *child : owner.children())
+        EXPECT_TRUE(dispatcher->registeredTimers(child).isEmpty());
+    ASSERT_TRUE(RunUntil([&] { return fired.size() >= 4; }));
+    RunFor(60); // nothing more
+    EXPECT_EQ(fired, (std::vector<std::string>{"now", "early", "line", "late"}));
+    EXPECT_GE(at["early"], 10);
+    EXPECT_GE(at["late"], 40);
+    const auto timers = owner.findChildren<TLinkTimer *>().size();
+    EXPECT_EQ(timers, 3u);
+    // Waits one after the other take the timers that have run.
+    for (int i = 0; i < 3; ++i) {
+        fired.clear();
+        shots.After(0, shot("again"));
+        ASSERT_TRUE(RunUntil([&] { return fired.size() == 1; }));
+    }
+    EXPECT_EQ(owner.findChildren<TLinkTimer *>().size(), timers);
+}
+
+TEST_F(LinkTimerTest, AShotWaitingInANestedLoopKeepsItsTimerAndTheOthersRun) {
+    QObject owner;
+    TLinkShots shots(&owner);
+    shots.After(0, [&] {
+        fired.push_back("outer begin");
+        shots.After(5, [&] { fired.push_back("inner"); });
+        RunUntil([&] { return fired.size() >= 2; });
+        fired.push_back("outer end");
+    });
+    ASSERT_TRUE(RunUntil([&] { return fired.size() >= 3; }));
+    EXPECT_EQ(fired, (std::vector<std::string>{"outer begin", "inner", "outer end"}));
+    EXPECT_EQ(owner.findChildren<TLinkTimer *>().size(), 2u);
+}
+
+TEST_F(LinkTimerTest, AShotOfAnOwnerFreedNeverRunsAndOneMayFreeItsOwner) {
+    auto gone = std::make_unique<QObject>();
+    TLinkShots goneShots(gone.get());
+    goneShots.After(0, [&] { fired.push_back("gone"); });
+    gone.reset();
+    auto owner = std::make_unique<QObject>();
+    auto shots = std::make_unique<TLinkShots>(owner.get());
+    shots->After(5, [&] {
+        fired.push_back("frees its owner");
+        shots.reset();
+        owner.reset();
+    });
+    T("after").start(20);
+    ASSERT_TRUE(RunUntil([&] { return fired.size() >= 2; }));
+    RunFor(40);
+    EXPECT_EQ(fired, (std::vector<std::string>{"frees its owner", "after"}));
+}
+
 } // namespace
 } // namespace ecr
