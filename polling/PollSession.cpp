@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 namespace ecr {
@@ -130,14 +129,33 @@ std::vector<int>& SteppingSlots() {
     return stepping;
 }
 // The sessions alive, by slot (a freed slot may be taken again before its old
-// session is deleted).
-std::map<int, TPollSession*>& LiveSessions() {
-    static std::map<int, TPollSession*> sessions;
+// session is deleted). Looked up at every event of the link: an array, not a tree.
+class TLiveSessions {
+public:
+    TPollSession* Find(int slot) const {
+        return slot >= 0 && std::size_t(slot) < bySlot_.size() ? bySlot_[std::size_t(slot)] : nullptr;
+    }
+    void Set(int slot, TPollSession* session) {
+        if (slot < 0)
+            return;
+        if (std::size_t(slot) >= bySlot_.size())
+            bySlot_.resize(std::size_t(slot) + 1, nullptr);
+        bySlot_[std::size_t(slot)] = session;
+    }
+    void Forget(int slot, const TPollSession* session) {
+        if (session && Find(slot) == session)
+            bySlot_[std::size_t(slot)] = nullptr;
+    }
+
+private:
+    std::vector<TPollSession*> bySlot_;
+};
+TLiveSessions& LiveSessions() {
+    static TLiveSessions sessions;
     return sessions;
 }
 void NoteSessionMessage(TPollSession* session, int slot, const std::string& text) {
-    auto it = LiveSessions().find(slot);
-    if (it != LiveSessions().end() && it->second == session) {
+    if (LiveSessions().Find(slot) == session) {
         session->NoteMessage(text);
         return;
     }
@@ -147,10 +165,9 @@ void NoteSessionMessage(TPollSession* session, int slot, const std::string& text
 } // namespace
 
 TSessionMessageScope::TSessionMessageScope(int slot) {
-    auto it = LiveSessions().find(slot);
-    if (it == LiveSessions().end())
+    TPollSession* session = LiveSessions().Find(slot);
+    if (!session)
         return;
-    TPollSession* session = it->second;
     route_.emplace([session, slot](const std::string& text) { NoteSessionMessage(session, slot, text); });
 }
 TSessionMessageScope::~TSessionMessageScope() = default;
@@ -181,14 +198,12 @@ int SecondsToTicks(int seconds) {
 TPollSession::TPollSession(TfmComCtrl& owner, std::unique_ptr<tMachine> machine,
                            std::unique_ptr<tHistoryEvent> event, int slot)
     : owner_(owner), slot_(slot), event_(std::move(event)), machine_(std::move(machine)) {
-    LiveSessions()[slot_] = this;
+    LiveSessions().Set(slot_, this);
     runningId_ = event_->HisEvId;
 }
 
 TPollSession::~TPollSession() {
-    auto it = LiveSessions().find(slot_);
-    if (it != LiveSessions().end() && it->second == this)
-        LiveSessions().erase(it);
+    LiveSessions().Forget(slot_, this);
 }
 
 // The session's waits. Without a test's wait hook they are line timers: the one thread

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 namespace ecr::test {
@@ -68,6 +69,26 @@ TEST_F(CommAppTest, QueuedEventRunsToSuccessfulWithReportHistoryAndLogRow) {
     EXPECT_TRUE(HasLine(log, "CTS: OFF  DSR: OFF  DCD: OFF")); // a pseudo-terminal has no modem lines
     EXPECT_TRUE(std::filesystem::exists(EngineDir() / "APRO.LOG"));
     EXPECT_FALSE(History().IsPortActive("Direct to COM 7"));
+}
+
+// The closing wait of a session rides on the line timers (one of the session's own is
+// running), and the port is freed only once it has run.
+TEST_F(CommAppTest, ClosingWaitRunsOnTheLineTimersAndFreesThePortAfterIt) {
+    AddSim(7);
+    StoreMachine("REG1", "Direct to COM 7");
+    Queue("REG1", "Direct to COM 7");
+    History().StartNextEvent("Direct to COM 7");
+    TPollSession* session = ctrl->Session(1);
+    ASSERT_NE(session, nullptr);
+    const QPointer<TPollSession> alive(session);
+    ASSERT_TRUE(RunUntil([&] { return !alive || alive->State() == MpsDone; }, 20000));
+    ASSERT_TRUE(alive);
+    const auto timers = session->findChildren<TLinkTimer*>();
+    EXPECT_TRUE(std::any_of(timers.begin(), timers.end(), [](TLinkTimer* t) { return t->isActive(); }));
+    EXPECT_TRUE(History().IsPortActive("Direct to COM 7"));
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_FALSE(History().IsPortActive("Direct to COM 7"));
+    EXPECT_EQ(callbacks, std::vector<std::string>{"REG1:2"});
 }
 
 // The memo shows the progress lines as they stand, lines extended in place
