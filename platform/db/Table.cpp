@@ -942,11 +942,26 @@ void TTable::doUpdateRecord() {
     if (database_ && database_->InTransaction())
         database_->EnlistWrite(file_);
     const TFieldDefs &defs = file_->Fields();
-    Stmt st = file_->PrepareUpdate();
-    std::vector<std::string> keep;
+    // Only the fields whose values differ from the record the edit read are written:
+    // SQLite then rewrites only the indexes over them, and a field nobody changed keeps
+    // what another connection may have written since. A post that changed no value
+    // writes the whole record, as it always did.
+    std::vector<int> changed;
     for (int i = 0; i < defs.Count(); ++i)
-        bindValue(st, i + 1, fields_[i]->RawValue(), isTextType(defs[i].DataType), keep);
-    sqlite3_bind_int64(st, defs.Count() + 1, rowid_);
+        if (static_cast<size_t>(i) >= saved_.size() || fields_[i]->RawValue() != saved_[i])
+            changed.push_back(i);
+    const bool whole = changed.empty() || static_cast<int>(changed.size()) == defs.Count();
+    if (whole) {
+        changed.resize(defs.Count());
+        for (int i = 0; i < defs.Count(); ++i)
+            changed[i] = i;
+    }
+    Stmt st = whole ? file_->PrepareUpdate() : file_->PrepareUpdate(changed);
+    std::vector<std::string> keep;
+    int p = 1;
+    for (int i : changed)
+        bindValue(st, p++, fields_[i]->RawValue(), isTextType(defs[i].DataType), keep);
+    sqlite3_bind_int64(st, p, rowid_);
     int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE)
         file_->Fail(rc, "Table: " + tableName_);

@@ -324,6 +324,7 @@ void TableFile::readDefinitions() {
     updateSql_ += " WHERE rowid = ?";
     selectSql_ += std::string(" FROM ") + kDataTable;
     insertStmt_ = updateStmt_ = nullptr;
+    updateSqlOf_.clear();
 }
 
 Stmt TableFile::PrepareInsert() {
@@ -342,6 +343,31 @@ Stmt TableFile::PrepareUpdate() {
         return s;
     }
     return Stmt(updateStmt_, false);
+}
+
+Stmt TableFile::PrepareUpdate(const std::vector<int> &fields) {
+    // Few sets of fields change together; an unusual one beyond the kept ones is
+    // prepared for its post alone.
+    constexpr size_t kKeptSets = 256;
+    std::string key;
+    for (int f : fields)
+        key.append(reinterpret_cast<const char *>(&f), sizeof f);
+    auto it = updateSqlOf_.find(key);
+    if (it == updateSqlOf_.end()) {
+        std::string sql = std::string("UPDATE ") + kDataTable + " SET ";
+        for (size_t i = 0; i < fields.size(); ++i)
+            sql += (i ? ", " : "") + Quote(fields_[fields[i]].Name) + " = ?";
+        sql += " WHERE rowid = ?";
+        if (updateSqlOf_.size() >= kKeptSets) {
+            sqlite3_stmt *st = nullptr;
+            int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+            if (rc != SQLITE_OK)
+                RaiseSqlite(db_, rc, "File: " + path_.string());
+            return Stmt(st, true);
+        }
+        it = updateSqlOf_.emplace(std::move(key), std::move(sql)).first;
+    }
+    return Prepare(it->second);
 }
 
 Stmt TableFile::Prepare(const std::string &sql) {

@@ -84,6 +84,8 @@ public:
     // INSERT of every field, and UPDATE of every field by rowid, prepared once.
     Stmt PrepareInsert();
     Stmt PrepareUpdate();
+    // UPDATE of these fields (ascending field numbers) by rowid, one statement a set of fields.
+    Stmt PrepareUpdate(const std::vector<int> &fields);
     const std::string &InsertSql() const { return insertSql_; }
     // "SELECT rowid, <every field> FROM data", made once with the definitions.
     const std::string &SelectSql() const { return selectSql_; }
@@ -136,6 +138,7 @@ private:
     sqlite3_stmt *insertStmt_ = nullptr;
     sqlite3_stmt *updateStmt_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt *> cache_;
+    std::unordered_map<std::string, std::string> updateSqlOf_; // the fields' numbers as bytes → text
 };
 
 // Raises EDBEngineError from an SQLite result code.

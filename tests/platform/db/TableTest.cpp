@@ -624,3 +624,113 @@ TEST_F(TableTest, EmptyDeleteAndExclusive) {
     table("Names.DB")->DeleteTable();
     EXPECT_FALSE(table("Names.DB")->Exists());
 }
+
+namespace {
+
+// Another connection to a table file, as another program has it.
+struct OtherConnection {
+    sqlite3 *db = nullptr;
+    explicit OtherConnection(const std::string &path) {
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db, 15000);
+    }
+    ~OtherConnection() { sqlite3_close_v2(db); }
+    void exec(const std::string &sql) {
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+};
+
+} // namespace
+
+// A post writes the fields the edit changed: another program's change to a field the
+// edit left alone stays. A post that changed no value writes the whole record, and a
+// record deleted under the edit is reported either way.
+TEST_F(TableTest, APostWritesTheFieldsTheEditChanged) {
+    TFieldDefs f;
+    f.Add("Number", ftInteger);
+    f.Add("Name", ftString, 10);
+    f.Add("Note", ftString, 10);
+    TIndexDefs i;
+    i.Add("", "Number", ixPrimary | ixUnique);
+    i.Add("ByName", "Name", 0);
+    auto t = create("Notes.DB", f, i);
+    const struct {
+        const char *what;
+        std::function<void(TTable &)> change;
+        const char *other;    // another program's update between the edit and the post
+        const char *expected; // Number,Name,Note afterwards
+    } cases[] = {
+        {"name changed", [](TTable &t) { t.FieldByName("Name").SetAsString("mine"); },
+         "UPDATE data SET Note = 'theirs'", "1,mine,theirs"},
+        {"key changed", [](TTable &t) { t.FieldByName("Number").SetAsInteger(7); },
+         "UPDATE data SET Name = 'theirs'", "7,theirs,n"},
+        {"changed and set back", [](TTable &t) {
+             t.FieldByName("Name").SetAsString("mine");
+             t.FieldByName("Name").SetAsString("a");
+             t.FieldByName("Note").SetAsString("mine");
+         },
+         "UPDATE data SET Name = 'theirs'", "1,theirs,mine"},
+        {"nothing changed", [](TTable &t) { t.FieldByName("Name").SetAsString("a"); },
+         "UPDATE data SET Note = 'theirs'", "1,a,n"},
+    };
+    OtherConnection other(t->OpenFilePath().string());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        t->EmptyTable();
+        t->Append();
+        t->FieldByName("Number").SetAsInteger(1);
+        t->FieldByName("Name").SetAsString("a");
+        t->FieldByName("Note").SetAsString("n");
+        t->Post();
+        t->Edit();
+        c.change(*t);
+        other.exec(c.other);
+        t->Post();
+        t->Refresh();
+        EXPECT_EQ(t->FieldByName("Number").AsString() + "," + t->FieldByName("Name").AsString() + "," +
+                      t->FieldByName("Note").AsString(),
+                  c.expected);
+        t->SetIndexName("ByName"); // the index over a written field holds the record as it is now
+        EXPECT_TRUE(t->FindKey({TVariant(t->FieldByName("Name").AsString())}));
+        t->SetIndexName("");
+        // The record deleted under the edit.
+        t->Edit();
+        c.change(*t);
+        other.exec("DELETE FROM data");
+        try {
+            t->Post();
+            ADD_FAILURE() << "posted a deleted record";
+        } catch (const EDBEngineError &e) {
+            EXPECT_EQ(e.LastErrorCode(), dbierr::RecordDeleted);
+        }
+        t->Cancel();
+    }
+}
+
+// Each set of changed fields has its statement; sets beyond the kept ones are written as well.
+TEST_F(TableTest, ManySetsOfChangedFieldsAreEachWritten) {
+    TFieldDefs f;
+    f.Add("Number", ftInteger);
+    for (int k = 0; k < 10; ++k)
+        f.Add("F" + std::to_string(k), ftInteger);
+    TIndexDefs i;
+    i.Add("", "Number", ixPrimary | ixUnique);
+    auto t = create("Wide.DB", f, i);
+    t->Append();
+    t->FieldByName("Number").SetAsInteger(1);
+    t->Post();
+    std::vector<int> expected(10, 0);
+    for (int set = 1; set < 400; ++set) {
+        t->Edit();
+        for (int k = 0; k < 10; ++k)
+            if (set & (1 << k)) {
+                expected[k] = set;
+                t->FieldByName("F" + std::to_string(k)).SetAsInteger(set);
+            }
+        t->Post();
+    }
+    auto other = table("Wide.DB");
+    other->Open();
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(other->FieldByName("F" + std::to_string(k)).AsInteger(), expected[k]) << k;
+}
