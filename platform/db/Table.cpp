@@ -310,6 +310,7 @@ void TTable::doClose() {
         file_.reset();
     }
     rowid_ = 0;
+    readState_ = {};
     keyCols_.clear();
     releaseDatabase();
 }
@@ -618,9 +619,13 @@ bool TTable::fetchWhere(const Cond &where, bool forward, int skip) {
     const int next = c.bindTo(st, keep);
     if (skip > 0)
         sqlite3_bind_int(st, next, skip);
+    // Taken before the read: a commit after it changes the state, so an equal state
+    // later means the row read is the row stored.
+    db::RowState state = file_->State();
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
         loadRow(st.get());
+        readState_ = state;
         return true;
     }
     if (rc != SQLITE_DONE)
@@ -632,6 +637,7 @@ int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &vi
     checkActive();
     if (State() != dsBrowse)
         throw EDatabaseError("Dataset not in browse mode");
+    readState_ = {};
     const std::int64_t keepRowid = rowid_;
     std::vector<Value> keepValues;
     for (const auto &f : fields_)
@@ -806,6 +812,10 @@ bool TTable::fetchRecNo(int recNo) {
     return fetchWhere({}, true, recNo - 1);
 }
 
+bool TTable::currentIsFresh() {
+    return hasRecord() && file_ && readState_.Same(file_->State());
+}
+
 bool TTable::fetchCurrent() {
     if (!hasRecord())
         return false;
@@ -887,6 +897,7 @@ int TTable::RecNo() {
 // --- writing ---
 
 void TTable::doInsertRecord() {
+    readState_ = {};
     if (database_ && database_->InTransaction())
         database_->EnlistWrite(file_);
     const TFieldDefs &defs = file_->Fields();
@@ -939,6 +950,7 @@ void TTable::doInsertRecord() {
 }
 
 void TTable::doUpdateRecord() {
+    readState_ = {};
     if (database_ && database_->InTransaction())
         database_->EnlistWrite(file_);
     const TFieldDefs &defs = file_->Fields();
@@ -973,6 +985,7 @@ void TTable::doUpdateRecord() {
 }
 
 void TTable::doDeleteRecord() {
+    readState_ = {};
     if (database_ && database_->InTransaction())
         database_->EnlistWrite(file_);
     Stmt st = file_->Prepare(std::string("DELETE FROM ") + db::kDataTable + " WHERE rowid = ?");
@@ -985,6 +998,7 @@ void TTable::doDeleteRecord() {
 }
 
 void TTable::doNewRecord() {
+    readState_ = {};
     if (!masterRange_)
         return;
     for (size_t i = 0; i < masterValues_.size() && i < keyCols_.size(); ++i)
@@ -1080,6 +1094,7 @@ void TTable::FindNearest(const std::vector<TVariant> &values) {
 void TTable::SetKey() {
     checkActive();
     CheckBrowseMode();
+    readState_ = {};
     keySaved_.clear();
     for (const auto &f : fields_)
         keySaved_.push_back(f->RawValue());

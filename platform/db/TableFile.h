@@ -2,6 +2,7 @@
 // Internal: one SQLite connection per table file, shared by every table object of
 // this process that has the file open.
 #include "platform/db/DbTypes.h"
+#include "platform/db/RowState.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -94,6 +95,11 @@ public:
     // constraint failures).
     [[noreturn]] void Fail(int rc, const std::string &what) const;
 
+    // The file's rows as this connection can tell now. Invalid with no log, with the file
+    // held exclusively, or with a read transaction open here (its snapshot may be older
+    // than the log's header).
+    RowState State() const;
+
     // Transactions on this file's connection.
     bool InTransaction() const;
     void Begin();
@@ -134,6 +140,8 @@ private:
     TFieldDefs fields_;
     TIndexDefs indexes_;
     int autoInc_ = -1;
+    bool logged_ = false; // in write-ahead log mode
+    std::uint64_t rollbacks_ = 0;
     std::string insertSql_, updateSql_, selectSql_;
     sqlite3_stmt *insertStmt_ = nullptr;
     sqlite3_stmt *updateStmt_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/base/Ansi.h"
 #include "platform/db/DbError.h"
+#include "platform/db/TableFile.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -733,4 +734,90 @@ TEST_F(TableTest, ManySetsOfChangedFieldsAreEachWritten) {
     other->Open();
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(other->FieldByName("F" + std::to_string(k)).AsInteger(), expected[k]) << k;
+}
+
+// An edit reads its record again unless nothing can have changed it since the table
+// read it: a write of another program or of another table on the file, a rollback, a
+// delete, or a read inside an older snapshot all leave the edit with the record as
+// stored now.
+TEST_F(TableTest, AnEditHoldsTheRecordAsStoredNow) {
+    auto t = namesTable();
+    auto second = table("Names.DB");
+    second->Open();
+    OtherConnection other(t->OpenFilePath().string());
+    const auto setName = [](TTable &table, const char *name) {
+        table.FindKey({TVariant(1)});
+        table.Edit();
+        table.FieldByName("Name").SetAsString(name);
+        table.Post();
+    };
+    const struct {
+        const char *what;
+        std::function<void()> between; // after `t` read record 1
+        const char *seen;              // the name the edit holds; null: the record is gone
+    } cases[] = {
+        {"nothing", [] {}, "a"},
+        {"another program's write", [&] { other.exec("UPDATE data SET Name = 'theirs'"); }, "theirs"},
+        {"another table's write", [&] { setName(*second, "second"); }, "second"},
+        {"another table's write not committed yet",
+         [&] {
+             t->FileHandle()->Begin();
+             setName(*second, "inside");
+         },
+         "inside"},
+        {"a write rolled back",
+         [&] {
+             // `t` reads the record as written inside the transaction, which is then rolled back.
+             auto file = t->FileHandle();
+             file->Begin();
+             setName(*second, "undone");
+             t->FindKey({TVariant(1)});
+             EXPECT_EQ(t->FieldByName("Name").AsString(), "undone");
+             file->RollbackTx();
+         },
+         "a"},
+        {"a read in an older snapshot",
+         [&] {
+             // Read again while a scan holds the snapshot from before another program's write.
+             second->Scan(false, [&](const TBookmark &) {
+                 other.exec("UPDATE data SET Name = 'later'");
+                 t->FindKey({TVariant(1)});
+                 EXPECT_EQ(t->FieldByName("Name").AsString(), "a");
+                 return false;
+             });
+         },
+         "later"},
+        {"another program's delete", [&] { other.exec("DELETE FROM data"); }, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        t->EmptyTable();
+        add(*t, 1, "a");
+        t->FindKey({TVariant(1)});
+        c.between();
+        if (!c.seen) {
+            EXPECT_THROW(t->Edit(), EDBEngineError);
+            continue;
+        }
+        t->Edit();
+        EXPECT_EQ(t->FieldByName("Name").AsString(), c.seen);
+        t->Cancel();
+        t->FileHandle()->RollbackTx();
+    }
+    // Nothing in between: the edit reads nothing.
+    t->EmptyTable();
+    add(*t, 1, "a");
+    t->FindKey({TVariant(1)});
+    int statements = 0;
+    sqlite3_trace_v2(
+        t->FileHandle()->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *n, void *, void *) {
+            ++*static_cast<int *>(n);
+            return 0;
+        },
+        &statements);
+    t->Edit();
+    sqlite3_trace_v2(t->FileHandle()->Handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(statements, 0);
+    t->Cancel();
 }
