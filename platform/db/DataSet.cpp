@@ -331,7 +331,7 @@ void TDataSet::Edit() {
         return;
     }
     fire(BeforeEdit);
-    if (!fetchCurrent())
+    if (!currentIsFresh() && !fetchCurrent())
         throw EDBEngineError(dbierr::RecordDeleted, "Record/Key deleted.");
     saveRecord();
     modified_ = false;

@@ -128,6 +128,9 @@ protected:
     virtual bool fetchPrior() = 0;
     virtual bool fetchRecNo(int recNo) = 0;
     virtual bool fetchCurrent() = 0; // re-read the current record; false when it is gone
+    // Whether the fields are known to hold the current record as it is stored now
+    // (nothing can have changed it since they were read), so an edit need not read it again.
+    virtual bool currentIsFresh() { return false; }
     virtual void doInsertRecord() = 0;
     virtual void doUpdateRecord() = 0;
     virtual void doDeleteRecord() = 0;

@@ -310,6 +310,7 @@ void TTable::doClose() {
         file_.reset();
     }
     rowid_ = 0;
+    readState_ = {};
     keyCols_.clear();
     releaseDatabase();
 }
@@ -618,9 +619,13 @@ bool TTable::fetchWhere(const Cond &where, bool forward, int skip) {
     const int next = c.bindTo(st, keep);
     if (skip > 0)
         sqlite3_bind_int(st, next, skip);
+    // Taken before the read: a commit after it changes the state, so an equal state
+    // later means the row read is the row stored.
+    db::RowState state = file_->State();
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
         loadRow(st.get());
+        readState_ = state;
         return true;
     }
     if (rc != SQLITE_DONE)
@@ -632,6 +637,7 @@ int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &vi
     checkActive();
     if (State() != dsBrowse)
         throw EDatabaseError("Dataset not in browse mode");
+    readState_ = {};
     const std::int64_t keepRowid = rowid_;
     std::vector<Value> keepValues;
     for (const auto &f : fields_)
@@ -806,6 +812,10 @@ bool TTable::fetchRecNo(int recNo) {
     return fetchWhere({}, true, recNo - 1);
 }
 
+bool TTable::currentIsFresh() {
+    return hasRecord() && file_ && readState_.Same(file_->State());
+}
+
 bool TTable::fetchCurrent() {
     if (!hasRecord())
         return false;
@@ -887,6 +897,7 @@ int TTable::RecNo() {
 // --- writing ---
 
 void TTable::doInsertRecord() {
+    readState_ = {};
     if (database_ && database_->InTransaction())
         database_->EnlistWrite(file_);
     const TFieldDefs &defs = file_->Fields();
@@ -939,14 +950,30 @@ void TTable::doInsertRecord() {
 }
 
 void TTable::doUpdateRecord() {
+    readState_ = {};
     if (database_ && database_->InTransaction())
         database_->EnlistWrite(file_);
     const TFieldDefs &defs = file_->Fields();
-    Stmt st = file_->PrepareUpdate();
-    std::vector<std::string> keep;
+    // Only the fields whose values differ from the record the edit read are written:
+    // SQLite then rewrites only the indexes over them, and a field nobody changed keeps
+    // what another connection may have written since. A post that changed no value
+    // writes the whole record, as it always did.
+    std::vector<int> changed;
     for (int i = 0; i < defs.Count(); ++i)
-        bindValue(st, i + 1, fields_[i]->RawValue(), isTextType(defs[i].DataType), keep);
-    sqlite3_bind_int64(st, defs.Count() + 1, rowid_);
+        if (static_cast<size_t>(i) >= saved_.size() || fields_[i]->RawValue() != saved_[i])
+            changed.push_back(i);
+    const bool whole = changed.empty() || static_cast<int>(changed.size()) == defs.Count();
+    if (whole) {
+        changed.resize(defs.Count());
+        for (int i = 0; i < defs.Count(); ++i)
+            changed[i] = i;
+    }
+    Stmt st = whole ? file_->PrepareUpdate() : file_->PrepareUpdate(changed);
+    std::vector<std::string> keep;
+    int p = 1;
+    for (int i : changed)
+        bindValue(st, p++, fields_[i]->RawValue(), isTextType(defs[i].DataType), keep);
+    sqlite3_bind_int64(st, p, rowid_);
     int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE)
         file_->Fail(rc, "Table: " + tableName_);
@@ -958,6 +985,7 @@ void TTable::doUpdateRecord() {
 }
 
 void TTable::doDeleteRecord() {
+    readState_ = {};
     if (database_ && database_->InTransaction())
         database_->EnlistWrite(file_);
     Stmt st = file_->Prepare(std::string("DELETE FROM ") + db::kDataTable + " WHERE rowid = ?");
@@ -970,6 +998,7 @@ void TTable::doDeleteRecord() {
 }
 
 void TTable::doNewRecord() {
+    readState_ = {};
     if (!masterRange_)
         return;
     for (size_t i = 0; i < masterValues_.size() && i < keyCols_.size(); ++i)
@@ -1065,6 +1094,7 @@ void TTable::FindNearest(const std::vector<TVariant> &values) {
 void TTable::SetKey() {
     checkActive();
     CheckBrowseMode();
+    readState_ = {};
     keySaved_.clear();
     for (const auto &f : fields_)
         keySaved_.push_back(f->RawValue());

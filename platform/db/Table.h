@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/DataSet.h"
 #include "platform/db/DbTypes.h"
+#include "platform/db/RowState.h"
 
 #include <filesystem>
 #include <functional>
@@ -121,6 +122,7 @@ protected:
     bool fetchPrior() override;
     bool fetchRecNo(int recNo) override;
     bool fetchCurrent() override;
+    bool currentIsFresh() override;
     void doInsertRecord() override;
     void doUpdateRecord() override;
     void doDeleteRecord() override;
@@ -165,6 +167,9 @@ private:
     std::vector<db::KeyCol> keyCols_; // order of the selected index
     bool uniqueOrder_ = false;
     std::int64_t rowid_ = 0;
+    // The file's state when the fields were read from it (invalid once anything else
+    // went into them: a write, a new record, a key).
+    db::RowState readState_;
     // Range: the leading key fields between these values.
     bool rangeSet_ = false;
     std::vector<TField::Value> rangeStart_, rangeEnd_;

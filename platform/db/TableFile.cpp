@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -85,8 +86,16 @@ void configure(sqlite3 *db) {
 // checkpoints the log and removes it, so a closed table is one file again. It is
 // switched on (a change of the file) only once the file is known to be a table; a
 // folder where the log cannot be made keeps the rollback journal.
-void useLog(sqlite3 *db) {
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+bool useLog(sqlite3 *db) {
+    bool wal = false;
+    sqlite3_exec(
+        db, "PRAGMA journal_mode=WAL",
+        [](void *on, int, char **values, char **) {
+            *static_cast<bool *>(on) = values[0] && sqlite3_stricmp(values[0], "wal") == 0;
+            return 0;
+        },
+        &wal, nullptr);
+    return wal;
 }
 
 // Version of the table file's layout (its user_version); files of a later one are refused.
@@ -212,7 +221,9 @@ std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
         refuse(path, "Not a table file of this engine.");
     }
     tf->readDefinitions();
-    useLog(tf->db_);
+    tf->logged_ = useLog(tf->db_);
+    sqlite3_rollback_hook(
+        tf->db_, [](void *file) { ++static_cast<TableFile *>(file)->rollbacks_; }, tf.get());
     r[key] = tf;
     retain(tf);
     return tf;
@@ -324,6 +335,7 @@ void TableFile::readDefinitions() {
     updateSql_ += " WHERE rowid = ?";
     selectSql_ += std::string(" FROM ") + kDataTable;
     insertStmt_ = updateStmt_ = nullptr;
+    updateSqlOf_.clear();
 }
 
 Stmt TableFile::PrepareInsert() {
@@ -342,6 +354,31 @@ Stmt TableFile::PrepareUpdate() {
         return s;
     }
     return Stmt(updateStmt_, false);
+}
+
+Stmt TableFile::PrepareUpdate(const std::vector<int> &fields) {
+    // Few sets of fields change together; an unusual one beyond the kept ones is
+    // prepared for its post alone.
+    constexpr size_t kKeptSets = 256;
+    std::string key;
+    for (int f : fields)
+        key.append(reinterpret_cast<const char *>(&f), sizeof f);
+    auto it = updateSqlOf_.find(key);
+    if (it == updateSqlOf_.end()) {
+        std::string sql = std::string("UPDATE ") + kDataTable + " SET ";
+        for (size_t i = 0; i < fields.size(); ++i)
+            sql += (i ? ", " : "") + Quote(fields_[fields[i]].Name) + " = ?";
+        sql += " WHERE rowid = ?";
+        if (updateSqlOf_.size() >= kKeptSets) {
+            sqlite3_stmt *st = nullptr;
+            int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+            if (rc != SQLITE_OK)
+                RaiseSqlite(db_, rc, "File: " + path_.string());
+            return Stmt(st, true);
+        }
+        it = updateSqlOf_.emplace(std::move(key), std::move(sql)).first;
+    }
+    return Prepare(it->second);
 }
 
 Stmt TableFile::Prepare(const std::string &sql) {
@@ -382,6 +419,35 @@ void TableFile::Fail(int rc, const std::string &what) const {
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         refuse(path_, "Corrupt table file.\n" + what);
     RaiseSqlite(db_, rc, what);
+}
+
+RowState TableFile::State() const {
+    RowState state;
+    if (!logged_ || exclusive || sqlite3_txn_state(db_, "main") == SQLITE_TXN_READ)
+        return state;
+    // The log's index in shared memory begins with two copies of its header; a writer
+    // writes the second, then the first: equal copies are a header no commit is
+    // writing. Mapped already while the log is in use (a region is mapped once).
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+        return state;
+    volatile void *region = nullptr;
+    if (file->pMethods->xShmMap(file, 0, 32768, 0, &region) != SQLITE_OK || !region)
+        return state;
+    const volatile unsigned char *hdr = static_cast<const volatile unsigned char *>(region);
+    unsigned char second[sizeof state.logHeader];
+    for (size_t i = 0; i < sizeof state.logHeader; ++i)
+        state.logHeader[i] = hdr[i];
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    for (size_t i = 0; i < sizeof second; ++i)
+        second[i] = hdr[sizeof state.logHeader + i];
+    if (memcmp(state.logHeader, second, sizeof second) != 0 || state.logHeader[12] == 0) // isInit
+        return state;
+    state.changes = sqlite3_total_changes64(db_);
+    state.rollbacks = rollbacks_;
+    state.valid = true;
+    return state;
 }
 
 bool TableFile::InTransaction() const {

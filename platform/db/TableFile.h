@@ -2,6 +2,7 @@
 // Internal: one SQLite connection per table file, shared by every table object of
 // this process that has the file open.
 #include "platform/db/DbTypes.h"
+#include "platform/db/RowState.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -84,6 +85,8 @@ public:
     // INSERT of every field, and UPDATE of every field by rowid, prepared once.
     Stmt PrepareInsert();
     Stmt PrepareUpdate();
+    // UPDATE of these fields (ascending field numbers) by rowid, one statement a set of fields.
+    Stmt PrepareUpdate(const std::vector<int> &fields);
     const std::string &InsertSql() const { return insertSql_; }
     // "SELECT rowid, <every field> FROM data", made once with the definitions.
     const std::string &SelectSql() const { return selectSql_; }
@@ -91,6 +94,11 @@ public:
     // Raises the engine error for the connection's last failure (key violation for
     // constraint failures).
     [[noreturn]] void Fail(int rc, const std::string &what) const;
+
+    // The file's rows as this connection can tell now. Invalid with no log, with the file
+    // held exclusively, or with a read transaction open here (its snapshot may be older
+    // than the log's header).
+    RowState State() const;
 
     // Transactions on this file's connection.
     bool InTransaction() const;
@@ -132,10 +140,13 @@ private:
     TFieldDefs fields_;
     TIndexDefs indexes_;
     int autoInc_ = -1;
+    bool logged_ = false; // in write-ahead log mode
+    std::uint64_t rollbacks_ = 0;
     std::string insertSql_, updateSql_, selectSql_;
     sqlite3_stmt *insertStmt_ = nullptr;
     sqlite3_stmt *updateStmt_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt *> cache_;
+    std::unordered_map<std::string, std::string> updateSqlOf_; // the fields' numbers as bytes → text
 };
 
 // Raises EDBEngineError from an SQLite result code.

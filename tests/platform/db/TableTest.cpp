@@ -2,6 +2,7 @@
 
 #include "platform/base/Ansi.h"
 #include "platform/db/DbError.h"
+#include "platform/db/TableFile.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -623,4 +624,200 @@ TEST_F(TableTest, EmptyDeleteAndExclusive) {
     excl->Close();
     table("Names.DB")->DeleteTable();
     EXPECT_FALSE(table("Names.DB")->Exists());
+}
+
+namespace {
+
+// Another connection to a table file, as another program has it.
+struct OtherConnection {
+    sqlite3 *db = nullptr;
+    explicit OtherConnection(const std::string &path) {
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db, 15000);
+    }
+    ~OtherConnection() { sqlite3_close_v2(db); }
+    void exec(const std::string &sql) {
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+};
+
+} // namespace
+
+// A post writes the fields the edit changed: another program's change to a field the
+// edit left alone stays. A post that changed no value writes the whole record, and a
+// record deleted under the edit is reported either way.
+TEST_F(TableTest, APostWritesTheFieldsTheEditChanged) {
+    TFieldDefs f;
+    f.Add("Number", ftInteger);
+    f.Add("Name", ftString, 10);
+    f.Add("Note", ftString, 10);
+    TIndexDefs i;
+    i.Add("", "Number", ixPrimary | ixUnique);
+    i.Add("ByName", "Name", 0);
+    auto t = create("Notes.DB", f, i);
+    const struct {
+        const char *what;
+        std::function<void(TTable &)> change;
+        const char *other;    // another program's update between the edit and the post
+        const char *expected; // Number,Name,Note afterwards
+    } cases[] = {
+        {"name changed", [](TTable &t) { t.FieldByName("Name").SetAsString("mine"); },
+         "UPDATE data SET Note = 'theirs'", "1,mine,theirs"},
+        {"key changed", [](TTable &t) { t.FieldByName("Number").SetAsInteger(7); },
+         "UPDATE data SET Name = 'theirs'", "7,theirs,n"},
+        {"changed and set back", [](TTable &t) {
+             t.FieldByName("Name").SetAsString("mine");
+             t.FieldByName("Name").SetAsString("a");
+             t.FieldByName("Note").SetAsString("mine");
+         },
+         "UPDATE data SET Name = 'theirs'", "1,theirs,mine"},
+        {"nothing changed", [](TTable &t) { t.FieldByName("Name").SetAsString("a"); },
+         "UPDATE data SET Note = 'theirs'", "1,a,n"},
+    };
+    OtherConnection other(t->OpenFilePath().string());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        t->EmptyTable();
+        t->Append();
+        t->FieldByName("Number").SetAsInteger(1);
+        t->FieldByName("Name").SetAsString("a");
+        t->FieldByName("Note").SetAsString("n");
+        t->Post();
+        t->Edit();
+        c.change(*t);
+        other.exec(c.other);
+        t->Post();
+        t->Refresh();
+        EXPECT_EQ(t->FieldByName("Number").AsString() + "," + t->FieldByName("Name").AsString() + "," +
+                      t->FieldByName("Note").AsString(),
+                  c.expected);
+        t->SetIndexName("ByName"); // the index over a written field holds the record as it is now
+        EXPECT_TRUE(t->FindKey({TVariant(t->FieldByName("Name").AsString())}));
+        t->SetIndexName("");
+        // The record deleted under the edit.
+        t->Edit();
+        c.change(*t);
+        other.exec("DELETE FROM data");
+        try {
+            t->Post();
+            ADD_FAILURE() << "posted a deleted record";
+        } catch (const EDBEngineError &e) {
+            EXPECT_EQ(e.LastErrorCode(), dbierr::RecordDeleted);
+        }
+        t->Cancel();
+    }
+}
+
+// Each set of changed fields has its statement; sets beyond the kept ones are written as well.
+TEST_F(TableTest, ManySetsOfChangedFieldsAreEachWritten) {
+    TFieldDefs f;
+    f.Add("Number", ftInteger);
+    for (int k = 0; k < 10; ++k)
+        f.Add("F" + std::to_string(k), ftInteger);
+    TIndexDefs i;
+    i.Add("", "Number", ixPrimary | ixUnique);
+    auto t = create("Wide.DB", f, i);
+    t->Append();
+    t->FieldByName("Number").SetAsInteger(1);
+    t->Post();
+    std::vector<int> expected(10, 0);
+    for (int set = 1; set < 400; ++set) {
+        t->Edit();
+        for (int k = 0; k < 10; ++k)
+            if (set & (1 << k)) {
+                expected[k] = set;
+                t->FieldByName("F" + std::to_string(k)).SetAsInteger(set);
+            }
+        t->Post();
+    }
+    auto other = table("Wide.DB");
+    other->Open();
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(other->FieldByName("F" + std::to_string(k)).AsInteger(), expected[k]) << k;
+}
+
+// An edit reads its record again unless nothing can have changed it since the table
+// read it: a write of another program or of another table on the file, a rollback, a
+// delete, or a read inside an older snapshot all leave the edit with the record as
+// stored now.
+TEST_F(TableTest, AnEditHoldsTheRecordAsStoredNow) {
+    auto t = namesTable();
+    auto second = table("Names.DB");
+    second->Open();
+    OtherConnection other(t->OpenFilePath().string());
+    const auto setName = [](TTable &table, const char *name) {
+        table.FindKey({TVariant(1)});
+        table.Edit();
+        table.FieldByName("Name").SetAsString(name);
+        table.Post();
+    };
+    const struct {
+        const char *what;
+        std::function<void()> between; // after `t` read record 1
+        const char *seen;              // the name the edit holds; null: the record is gone
+    } cases[] = {
+        {"nothing", [] {}, "a"},
+        {"another program's write", [&] { other.exec("UPDATE data SET Name = 'theirs'"); }, "theirs"},
+        {"another table's write", [&] { setName(*second, "second"); }, "second"},
+        {"another table's write not committed yet",
+         [&] {
+             t->FileHandle()->Begin();
+             setName(*second, "inside");
+         },
+         "inside"},
+        {"a write rolled back",
+         [&] {
+             // `t` reads the record as written inside the transaction, which is then rolled back.
+             auto file = t->FileHandle();
+             file->Begin();
+             setName(*second, "undone");
+             t->FindKey({TVariant(1)});
+             EXPECT_EQ(t->FieldByName("Name").AsString(), "undone");
+             file->RollbackTx();
+         },
+         "a"},
+        {"a read in an older snapshot",
+         [&] {
+             // Read again while a scan holds the snapshot from before another program's write.
+             second->Scan(false, [&](const TBookmark &) {
+                 other.exec("UPDATE data SET Name = 'later'");
+                 t->FindKey({TVariant(1)});
+                 EXPECT_EQ(t->FieldByName("Name").AsString(), "a");
+                 return false;
+             });
+         },
+         "later"},
+        {"another program's delete", [&] { other.exec("DELETE FROM data"); }, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        t->EmptyTable();
+        add(*t, 1, "a");
+        t->FindKey({TVariant(1)});
+        c.between();
+        if (!c.seen) {
+            EXPECT_THROW(t->Edit(), EDBEngineError);
+            continue;
+        }
+        t->Edit();
+        EXPECT_EQ(t->FieldByName("Name").AsString(), c.seen);
+        t->Cancel();
+        t->FileHandle()->RollbackTx();
+    }
+    // Nothing in between: the edit reads nothing.
+    t->EmptyTable();
+    add(*t, 1, "a");
+    t->FindKey({TVariant(1)});
+    int statements = 0;
+    sqlite3_trace_v2(
+        t->FileHandle()->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *n, void *, void *) {
+            ++*static_cast<int *>(n);
+            return 0;
+        },
+        &statements);
+    t->Edit();
+    sqlite3_trace_v2(t->FileHandle()->Handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(statements, 0);
+    t->Cancel();
 }
