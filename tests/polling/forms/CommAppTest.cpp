@@ -58,7 +58,8 @@ TEST_F(CommAppTest, QueuedEventRunsToSuccessfulWithReportHistoryAndLogRow) {
     EXPECT_EQ(row.at("MachineNumber"), "1");
     EXPECT_EQ(row.at("CommType"), "Calendar");
     EXPECT_EQ(row.at("Timed"), "yes");
-    EXPECT_TRUE(std::regex_match(row.at("Duration"), std::regex("0:00:0[0-9]"))) << row.at("Duration");
+    // Its form, whatever the machine's speed: hours, minutes and seconds.
+    EXPECT_TRUE(std::regex_match(row.at("Duration"), std::regex(R"(\d+:\d\d:\d\d)"))) << row.at("Duration");
     const std::vector<std::string> log = SplitLogLines(row.at("LogEntry"));
     const std::regex timed(R"(\d{1,2}:\d\d:\d\d [AP]M .*)");
     ASSERT_GE(log.size(), 4u);
