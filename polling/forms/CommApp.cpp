@@ -69,60 +69,29 @@ namespace {
 const char* const kLights[] = {"TXD", "RXD", "CTS", "DSR", "DCD", "ERROR"};
 constexpr int kPaintMs = 250;
 
-// The modem lines of every monitored line are read on one shared tick: a timer a
-// window would wake the one thread 128 times as often for the same readings.
-class TModemLightTicker {
+// Windows ticked together on one shared timer: a timer a window would wake the one
+// thread 128 times as often, and put its starts into the one timer list of the
+// program. A window whose tick answers false leaves until it is inserted again.
+class TWindowTicker {
 public:
-    void insert(TfrmCommunicate* window) {
-        windows_.insert(window);
-        if (!timer_) {
-            timer_ = new QTimer;
-            timer_->setInterval(kModemLightMs);
-            QObject::connect(timer_, &QTimer::timeout, [this] {
-                // A window may close while the others are read: read a copy.
-                const std::set<TfrmCommunicate*> windows = windows_;
-                for (TfrmCommunicate* w : windows)
-                    if (windows_.count(w))
-                        w->UpdateModemLights();
-            });
-        }
-        if (!timer_->isActive())
-            timer_->start();
-    }
-    void erase(TfrmCommunicate* window) {
-        windows_.erase(window);
-        if (windows_.empty() && timer_)
-            timer_->stop();
-    }
-
-private:
-    static constexpr int kModemLightMs = 250;
-    std::set<TfrmCommunicate*> windows_;
-    QTimer* timer_ = nullptr; // kept to the end of the program, as the windows' lamps are
-};
-
-// The TXD, RXD and ERROR lights of every window go out on one shared tick, every
-// half of their time, once their time has run since their last flash: so a
-// light stays lit from its time to one and a half times it. A timer a light,
-// started again by the chunks of the line, would put hundreds of starts a
-// second into the one timer list of the program.
-class TLightOffTicker {
-public:
+    TWindowTicker(std::function<int()> intervalMs, std::function<bool(TfrmCommunicate&)> tick)
+        : intervalMs_(std::move(intervalMs)), tick_(std::move(tick)) {}
     void insert(TfrmCommunicate* window) {
         windows_.insert(window);
         if (!timer_) {
             timer_ = new QTimer;
             QObject::connect(timer_, &QTimer::timeout, [this] {
+                // A window may close while the others tick: tick a copy.
                 const std::set<TfrmCommunicate*> windows = windows_;
                 for (TfrmCommunicate* w : windows)
-                    if (windows_.count(w) && !w->TurnOffFlashedLights())
+                    if (windows_.count(w) && !tick_(*w))
                         windows_.erase(w);
                 if (windows_.empty())
                     timer_->stop();
             });
         }
         if (!timer_->isActive())
-            timer_->start(std::max(1, CommunicateTimes().lightMs / 2));
+            timer_->start(std::max(1, intervalMs_()));
     }
     void erase(TfrmCommunicate* window) {
         windows_.erase(window);
@@ -131,12 +100,28 @@ public:
     }
 
 private:
+    std::function<int()> intervalMs_;
+    std::function<bool(TfrmCommunicate&)> tick_;
     std::set<TfrmCommunicate*> windows_;
     QTimer* timer_ = nullptr; // kept to the end of the program, as the windows' lamps are
 };
 
-TLightOffTicker& LightOffTicker() {
-    static TLightOffTicker ticker;
+// The modem lines of every monitored line are read on one shared tick.
+TWindowTicker& ModemLightTicker() {
+    static TWindowTicker ticker([] { return 250; },
+                                [](TfrmCommunicate& w) {
+                                    w.UpdateModemLights();
+                                    return true;
+                                });
+    return ticker;
+}
+
+// The TXD, RXD and ERROR lights of every window go out on one shared tick, every
+// half of their time, once their time has run since their last flash: so a
+// light stays lit from its time to one and a half times it.
+TWindowTicker& LightOffTicker() {
+    static TWindowTicker ticker([] { return CommunicateTimes().lightMs / 2; },
+                                [](TfrmCommunicate& w) { return w.TurnOffFlashedLights(); });
     return ticker;
 }
 
@@ -144,11 +129,6 @@ QStyle* PlainScrollBarStyle() {
     // Kept to the end of the program, as the windows' lamps are.
     static QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
     return style;
-}
-
-TModemLightTicker& ModemLightTicker() {
-    static TModemLightTicker ticker;
-    return ticker;
 }
 
 // The shown "Communicate" windows, bottom to top as they were last shown or
