@@ -51,16 +51,7 @@ TPollSession* TfmComCtrl::Session(int slot) const {
 
 void TfmComCtrl::StartNewSessionHistory(const tMachine& machine, const tHistoryEvent& event) {
     std::unique_ptr<tHistoryEvent> copy = Clone(event);
-    // A deep copy carries neither the callback nor the run options.
-    copy->Callback = event.Callback;
-    copy->LastTry = event.LastTry;
-    if (tActn* from = event.GetActn())
-        if (tActn* to = copy->GetActn()) {
-            to->AutoReport = from->AutoReport;
-            to->AutoExport = from->AutoExport;
-            to->AppendFile = from->AppendFile;
-            to->FileName = from->FileName;
-        }
+    tEventOptions::Of(event).ApplyTo(*copy); // a deep copy carries neither the callback nor the run options
     StartNewSessionHistory(Clone(machine), std::move(copy));
 }
 

@@ -645,28 +645,33 @@ std::shared_ptr<tEventOptions> tHistory::OptionsOf(const std::string& id) const 
     return i < 0 ? nullptr : pending_[size_t(i)].Options;
 }
 
-void tHistory::RestoreOptions(tHistoryEvent& event, const tEventOptions& options) {
-    event.Callback = options.Callback;
-    event.LastTry = options.LastTry;
+tEventOptions tEventOptions::Of(const tHistoryEvent& event) {
+    tEventOptions options;
+    options.Callback = event.Callback;
+    options.LastTry = event.LastTry;
+    if (const tActn* a = event.GetActn()) {
+        options.AutoReport = a->AutoReport;
+        options.AutoExport = a->AutoExport;
+        options.AppendFile = a->AppendFile;
+        options.FileName = a->FileName;
+    }
+    return options;
+}
+
+void tEventOptions::ApplyTo(tHistoryEvent& event) const {
+    event.Callback = Callback;
+    event.LastTry = LastTry;
     if (tActn* a = event.GetActn()) {
-        a->AutoReport = options.AutoReport;
-        a->AutoExport = options.AutoExport;
-        a->AppendFile = options.AppendFile;
-        a->FileName = options.FileName;
+        a->AutoReport = AutoReport;
+        a->AutoExport = AutoExport;
+        a->AppendFile = AppendFile;
+        a->FileName = FileName;
     }
 }
 
 void tHistory::AddPending(tHistoryEvent& event) {
     Lock lock(*this);
-    auto options = std::make_shared<tEventOptions>();
-    options->Callback = event.Callback;
-    options->LastTry = event.LastTry;
-    if (tActn* a = event.GetActn()) {
-        options->AutoReport = a->AutoReport;
-        options->AutoExport = a->AutoExport;
-        options->AppendFile = a->AppendFile;
-        options->FileName = a->FileName;
-    }
+    auto options = std::make_shared<tEventOptions>(tEventOptions::Of(event));
     tPendingFile& file = PendingFile();
     pending_.push_back(EntryOf(event, options));
     try {
@@ -840,7 +845,7 @@ void tHistory::StartNextEvent(const std::string& port) {
             std::max(chosen->DefRetryCount, -1) != chosenRound)
             continue; // the record said otherwise than the list: choose again from what it says now
         if (std::shared_ptr<tEventOptions> options = OptionsOf(chosen->HisEvId))
-            RestoreOptions(*chosen, *options);
+            options->ApplyTo(*chosen);
         // The session's own copy of the stored machine: the one the event's action
         // was just read with is in the machine cache.
         std::unique_ptr<tMachine> machine = GetMachine(chosen->MachId);
@@ -894,7 +899,7 @@ bool tHistory::NextEventForMachine(std::unique_ptr<tHistoryEvent>& event) {
         return false;
     SetPortEvent(found->ComPort, found->HisEvId);
     if (std::shared_ptr<tEventOptions> options = OptionsOf(found->HisEvId))
-        RestoreOptions(*found, *options);
+        options->ApplyTo(*found);
     event = std::move(found);
     return true;
 }
@@ -919,7 +924,7 @@ void tHistory::WalkMachineEvents(const std::string& machineId, const std::string
         if (!e || e->MachId != machineId || e->Status == HisActive)
             continue;
         if (std::shared_ptr<tEventOptions> options = OptionsOf(id))
-            RestoreOptions(*e, *options);
+            options->ApplyTo(*e);
         apply(*e);
     }
 }
@@ -1009,7 +1014,7 @@ void tHistory::FailAllPending() {
             moving->Reason = std::move(e.Reason);
             moving->SetActions(e.TakeActions());
             if (std::shared_ptr<tEventOptions> options = OptionsOf(id))
-                RestoreOptions(*moving, *options);
+                options->ApplyTo(*moving);
             events.push_back(std::move(moving));
             StepOn(file);
         }
@@ -1087,7 +1092,7 @@ std::vector<std::unique_ptr<tHistoryEvent>> tHistory::PortPendingEvents(const st
         if (std::unique_ptr<tHistoryEvent> e = GetPendingEvent(id))
             if (e->Mode == port) {
                 if (std::shared_ptr<tEventOptions> options = OptionsOf(id))
-                    RestoreOptions(*e, *options);
+                    options->ApplyTo(*e);
                 events.push_back(std::move(e));
             }
     return events;
@@ -1244,7 +1249,7 @@ bool tHistory::AskNextOperation(std::unique_ptr<tHistoryEvent>& event, const tMa
     if (!stored)
         return false;
     if (std::shared_ptr<tEventOptions> options = OptionsOf(stored->HisEvId))
-        RestoreOptions(*stored, *options);
+        options->ApplyTo(*stored);
     event = std::move(stored);
     return true;
 }

@@ -146,6 +146,10 @@ struct tEventOptions {
     uint8_t AutoExport = 0;
     uint8_t AppendFile = 0;
     std::string FileName;
+
+    // The options an event carries, and back into an event (a deep copy carries none).
+    static tEventOptions Of(const tHistoryEvent& event);
+    void ApplyTo(tHistoryEvent& event) const;
 };
 
 // One entry of the pending list: the id, the options (none for events found in
@@ -270,7 +274,6 @@ private:
     class Lock;
     int IndexOfPending(const std::string& id) const;
     std::shared_ptr<tEventOptions> OptionsOf(const std::string& id) const;
-    static void RestoreOptions(tHistoryEvent& event, const tEventOptions& options);
     tHisMaint* Port(const std::string& port);
     const tHisMaint* Port(const std::string& port) const;
     void DropPortIfIdle(const std::string& port);
