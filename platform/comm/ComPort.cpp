@@ -246,21 +246,41 @@ void TComPort::ApplySettings(std::initializer_list<Setting> which) {
     Setting changed[5];
     std::size_t count = 0;
     for (Setting s : which)
-        if (!DeviceHas(s))
+        if (!DeviceHas(s) && refused_[static_cast<int>(s)] != Requested(s))
             changed[count++] = s;
     if (count == 0)
         return;
     // Bytes already handed over go out with the settings they were written under.
     DrainOutput();
     // A device may refuse a setting it cannot keep (a pseudo-terminal keeps 8N1); the
-    // requested values stay readable and the refusal is traced, not raised.
+    // requested values stay readable and the refusal is traced, not raised. A value the
+    // device refused is not asked of it again while it stays open.
     bool ok = true;
     for (std::size_t i = 0; i < count; ++i)
-        ok &= PushSetting(changed[i]);
+        if (!PushSetting(changed[i])) {
+            refused_[static_cast<int>(changed[i])] = Requested(changed[i]);
+            ok = false;
+        }
     if (!ok) {
         WriteLog("Settings not all accepted by the device");
         serial_->clearError();
     }
+}
+
+int TComPort::Requested(Setting which) const {
+    switch (which) {
+    case Setting::Baud:
+        return baud_;
+    case Setting::DataBits:
+        return dataBits_;
+    case Setting::Parity:
+        return static_cast<int>(parity_);
+    case Setting::StopBits:
+        return stopBits_;
+    case Setting::Flow:
+        return hwFlowRts_ ? 1 : 0;
+    }
+    return -1;
 }
 
 void TComPort::DrainOutput() {
@@ -308,6 +328,7 @@ void TComPort::Open() {
     inBuf_.clear();
     queue_.clear();
     counters_ = {};
+    refused_.fill(-1); // a device opened again is asked again
     ApplySettings();
     CheckErrorCounters(); // the baseline of the device's error counts
     WriteLog("Open " + path);

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <filesystem>
@@ -214,6 +215,7 @@ private:
                                                                Setting::StopBits, Setting::Flow});
     bool PushSetting(Setting which);
     bool DeviceHas(Setting which) const;
+    int Requested(Setting which) const; // the value asked for, as a number
     void DrainOutput();
     void CheckErrorCounters();
     void WriteLog(const std::string &text);
@@ -230,6 +232,7 @@ private:
     bool hwFlowRts_ = false;
     std::size_t inSize_ = 4096;
     int settingsHeld_ = 0;
+    std::array<int, 5> refused_{-1, -1, -1, -1, -1}; // by Setting: a value the open device refused
 
     std::string inBuf_;
     std::deque<Item> queue_;

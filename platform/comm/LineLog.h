@@ -17,6 +17,11 @@ class TLinkTimer;
 // held line is that old (a line timer of the thread's event loop, or the next line), when
 // they pass kHeldBytes, on Flush and when the log is closed or renamed. A crash loses
 // at most the lines of the last hold time; the file is whole once Flush returns.
+//
+// The logs of one thread that name one file (the line logs of all the sessions' ports)
+// hold their lines together, in the order they were written: one write, one file and
+// one timer for all of them, and a Flush of any of them writes them all.
+class TLineSink;
 class TLineLog {
 public:
     TLineLog();
@@ -38,19 +43,12 @@ public:
     void Flush() const;
 
 private:
-    void WriteOut(const std::string &bytes) const;
-    void Trim() const;
-    void CloseFile() const;
+    TLineSink &Sink() const;
 
     std::filesystem::path fileName_;
     std::uintmax_t maxSize_ = 0;
-    // Kept open for appending between lines (one write a line); reopened when the
-    // name changes or the file was removed.
-    mutable int fd_ = -1;
     std::chrono::milliseconds hold_{0};
-    mutable std::string held_;
-    mutable std::chrono::steady_clock::time_point heldSince_;
-    mutable std::unique_ptr<TLinkTimer> timer_; // made on the first held line
+    mutable std::shared_ptr<TLineSink> sink_; // the file's, shared with the thread's other logs of it
 };
 
 } // namespace ecr

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cerrno>
 #include <cstdlib>
@@ -281,6 +282,46 @@ TEST_F(ComPortTest, HeldSettingsReachTheDeviceTogetherWhenTheHoldEnds) {
     EXPECT_EQ(pty.ReadCount(1), "z");
 }
 
+// A pseudo-terminal refuses 7 data bits: the open asks once, a hold that ends with the
+// same value does not ask again (the link's start sets the line so each poll), the next
+// open does.
+TEST_F(ComPortTest, ARefusedSettingIsAskedAgainOnlyAtTheNextOpen) {
+    port.setLogging(true);
+    port.setLogName(root / "APRO.LOG");
+    port.setDataBits(7);
+    port.setParity(TParity::Odd);
+    auto refusals = [&] {
+        port.Close(); // the log is whole once the line is closed
+        const std::string log = ReadFileBytes(root / "APRO.LOG");
+        int n = 0;
+        const std::string refused = "Settings not all accepted";
+        for (std::size_t p = log.find(refused); p != std::string::npos; p = log.find(refused, p + 1))
+            ++n;
+        OpenOnPty();
+        return n;
+    };
+    OpenOnPty();
+    const int atOpen = refusals();
+    if (atOpen == 0)
+        GTEST_SKIP() << "this terminal takes 7 data bits";
+    ASSERT_EQ(atOpen, 1);
+    {
+        const TSettingsHold hold(&port); // as the link's start: 8 bits, then the Sharp 7 odd
+        port.setDataBits(8);
+        port.setParity(TParity::None);
+        port.setDataBits(7);
+        port.setParity(TParity::Odd);
+    }
+    port.setDataBits(7);
+    EXPECT_EQ(refusals(), 2); // the reopen in between asked once more; the hold not at all
+    EXPECT_EQ(port.dataBits(), 7);
+    port.setDataBits(6); // another value is asked for
+    port.setDataBits(7);
+    EXPECT_EQ(refusals(), 5);
+    port.PutString("z");
+    EXPECT_EQ(pty.ReadCount(1), "z");
+}
+
 TEST_F(ComPortTest, OutputTheDeviceCannotTakeAtOnceFollowsInOrder) {
     OpenOnPty();
     std::string big;
@@ -474,6 +515,41 @@ TEST_F(ComPortTest, LineLogAndTraceHoldEveryLineOnceTheLineIsClosed) {
     EXPECT_TRUE(
         RunUntil([&] { return ReadFileBytes(root / "APRO.LOG").find(" quiet\n") != std::string::npos; }));
     port.Close();
+}
+
+// The sessions' ports all log into one "APRO.LOG": their held lines go together, in the
+// order they were written, and a flush of one log (a port's close) writes all of them.
+TEST_F(ComPortTest, LineLogsOfOneFileHoldTheirLinesTogetherInTheOrderWritten) {
+    TLineLog first, second, other;
+    for (TLineLog *log : {&first, &second}) {
+        log->setFileName(root / "APRO.LOG");
+        log->setHoldTime(std::chrono::hours(1));
+    }
+    other.setFileName(root / "OTHER.LOG");
+    other.setHoldTime(std::chrono::hours(1));
+    first.Write("a1");
+    second.Write("b1");
+    other.Write("c1");
+    first.Write("a2");
+    second.Write("b2");
+    EXPECT_FALSE(std::filesystem::exists(root / "APRO.LOG")); // held for an hour
+    first.Flush();
+    const std::string log = ReadFileBytes(root / "APRO.LOG");
+    std::size_t at = 0;
+    for (const char *text : {" a1\n", " b1\n", " a2\n", " b2\n"}) {
+        at = log.find(text, at);
+        EXPECT_NE(at, std::string::npos) << text << " in " << log;
+    }
+    EXPECT_EQ(log.find("c1"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(root / "OTHER.LOG"));
+
+    TLineLog atOnce; // no hold: its line follows the lines held before it
+    atOnce.setFileName(root / "APRO.LOG");
+    second.Write("b3");
+    atOnce.Write("now");
+    const std::string after = ReadFileBytes(root / "APRO.LOG");
+    EXPECT_LT(after.find(" b3\n"), after.find(" now\n")) << after;
+    EXPECT_NE(after.find(" now\n"), std::string::npos) << after;
 }
 
 TEST_F(ComPortTest, LineLogStaysWithinItsSizeAndKeepsTheNewest) {
