@@ -9,8 +9,6 @@
 #include "platform/comm/DataPacket.h"
 
 
-#include <cstdio>
-
 namespace ecr {
 
 using namespace sharp;
@@ -86,9 +84,8 @@ std::string TdmCommSharp::CheckDigits(const std::string& body) {
         ++bits;
     const uint64_t power = bits < 64 ? (uint64_t{1} << bits) : 0;
     const unsigned value = static_cast<unsigned>((power - sum) & 0xFF);
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", value);
-    return text;
+    static constexpr char hex[] = "0123456789ABCDEF";
+    return {hex[value >> 4], hex[value & 15]};
 }
 
 std::string TdmCommSharp::Frame(const std::string& body) {
@@ -104,9 +101,10 @@ std::string TdmCommSharp::Frame(const std::string& body) {
 std::optional<std::string> TdmCommSharp::SelectionBody(int64_t machineNumber) {
     if (machineNumber < 0 || machineNumber > 999999)
         return std::nullopt;
-    char digits[7];
-    std::snprintf(digits, sizeof digits, "%06d", static_cast<int>(machineNumber));
-    return std::string(3, EOT) + digits + ENQ;
+    std::string body{EOT, EOT, EOT, '0', '0', '0', '0', '0', '0', ENQ};
+    for (std::size_t i = 8; machineNumber > 0; --i, machineNumber /= 10)
+        body[i] = static_cast<char>('0' + machineNumber % 10);
+    return body;
 }
 
 std::string TdmCommSharp::CommandBody(int sequenceDigit, const std::string& command,
