@@ -442,6 +442,45 @@ void TComPort::FlushInBuffer() {
             p->ResetCollection();
 }
 
+// The ports of a thread with received bytes to hand to their packets: one posted call
+// serves every port whose bytes arrive before it runs (ports in one pass of the event
+// loop), not one call a port. Each port is served in the order its bytes arrived; a port
+// whose bytes arrive while the call runs (in a handler's nested loop) is served by a new one.
+class TComPort::TPendingInput {
+public:
+    void Add(TComPort *port) {
+        ports_.emplace_back(port);
+        if (posted_)
+            return;
+        posted_ = true;
+        if (!context_)
+            context_ = std::make_unique<QObject>();
+        QMetaObject::invokeMethod(context_.get(), [this] { Serve(); }, Qt::QueuedConnection);
+    }
+
+private:
+    void Serve() {
+        posted_ = false;
+        while (!ports_.empty()) {
+            QPointer<TComPort> port = ports_.front();
+            ports_.pop_front();
+            if (!port)
+                continue;
+            port->dispatchPosted_ = false;
+            port->Dispatch();
+        }
+    }
+
+    std::deque<QPointer<TComPort>> ports_;
+    bool posted_ = false;
+    std::unique_ptr<QObject> context_; // lives in the thread
+};
+
+TComPort::TPendingInput &TComPort::PendingInput() {
+    thread_local TPendingInput pending;
+    return pending;
+}
+
 void TComPort::OnReadyRead() {
     const QByteArray data = serial_->readAll();
     if (data.isEmpty())
@@ -470,13 +509,7 @@ void TComPort::OnReadyRead() {
     // messages run would never see the bytes that answer it.
     if (!dispatchPosted_) {
         dispatchPosted_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                dispatchPosted_ = false;
-                Dispatch();
-            },
-            Qt::QueuedConnection);
+        PendingInput().Add(this);
     }
 }
 

@@ -221,6 +221,8 @@ private:
     void WriteLog(const std::string &text);
     void WriteTrace(const std::string &text);
     void PushEvent(std::function<void()> event);
+    class TPendingInput;
+    static TPendingInput &PendingInput();
 
     std::unique_ptr<QSerialPort> serial_;
     int comNumber_ = 0;

@@ -338,6 +338,38 @@ TEST_F(ComPortTest, OutputTheDeviceCannotTakeAtOnceFollowsInOrder) {
     EXPECT_TRUE(got == big + "<end>");
 }
 
+// Received bytes of all ports are handed on by one posted call a pass of the loop; a
+// handler that lets messages run still sees the later bytes of its own port and of the
+// other ports, and every port's bytes reach its handler once, in order.
+TEST_F(ComPortTest, AHandlersNestedLoopSeesLaterBytesOfEveryPort) {
+    TestPty otherPty, thirdPty;
+    TComPort other, third;
+    other.setDeviceName(otherPty.slavePath());
+    third.setDeviceName(thirdPty.slavePath());
+    other.Open();
+    third.Open();
+    OpenOnPty();
+    std::string mine, others, thirds;
+    bool nestedDone = false;
+    port.OnTriggerAvail = [&](std::size_t) {
+        mine += port.GetBlock(port.InBuffUsed());
+        if (mine != "1")
+            return;
+        pty.Write("2");
+        otherPty.Write("b");
+        nestedDone = RunUntil([&] { return mine == "12" && others == "ab" && thirds == "c"; });
+    };
+    other.OnTriggerAvail = [&](std::size_t) { others += other.GetBlock(other.InBuffUsed()); };
+    third.OnTriggerAvail = [&](std::size_t) { thirds += third.GetBlock(third.InBuffUsed()); };
+    otherPty.Write("a");
+    thirdPty.Write("c");
+    pty.Write("1");
+    ASSERT_TRUE(RunUntil([&] { return nestedDone; }));
+    EXPECT_EQ(mine, "12");
+    EXPECT_EQ(others, "ab");
+    EXPECT_EQ(thirds, "c");
+}
+
 TEST_F(ComPortTest, OutOfRangeSettingsAreRefused) {
     EXPECT_THROW(port.setDataBits(4), EBadSetting);
     EXPECT_THROW(port.setDataBits(9), EBadSetting);
