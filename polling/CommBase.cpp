@@ -292,7 +292,14 @@ void TdmCommBase::RunSteps() {
     if (routine.Empty())
         return;
     TmrBlock->stop();
-    LogTrace(routine.TracePrefix() + PollStateName(state_) + "-Msg_" + PollMsgName(msg_));
+    if (port_ && port_->isOpen()) {
+        thread_local std::string trace; // built in place each run: no allocation a step
+        trace.assign(routine.TracePrefix());
+        trace += PollStateName(state_);
+        trace += "-Msg_";
+        trace += PollMsgName(msg_);
+        LogTrace(trace);
+    }
     // A message raised by a transfer (the decode, the automatic report) is a
     // progress line of the session, never a box.
     TSessionMessageScope messages(slot_);
