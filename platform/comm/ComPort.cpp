@@ -329,6 +329,7 @@ void TComPort::Open() {
     queue_.clear();
     counters_ = {};
     refused_.fill(-1); // a device opened again is asked again
+    noModemLines_ = false;
     ApplySettings();
     CheckErrorCounters(); // the baseline of the device's error counts
     WriteLog("Open " + path);
@@ -637,11 +638,15 @@ void TComPort::OnSerialError(int error) {
 
 TModemLines TComPort::ModemStatus() const {
     TModemLines lines;
-    if (!isOpen())
+    if (!isOpen() || noModemLines_)
         return lines;
     int bits = 0;
-    if (::ioctl(static_cast<int>(serial_->handle()), TIOCMGET, &bits) != 0)
-        return lines; // no modem lines on this device
+    if (::ioctl(static_cast<int>(serial_->handle()), TIOCMGET, &bits) != 0) {
+        // No modem lines on this device (a pseudo-terminal): not asked again while it stays
+        // open (the lights ask every few hundred milliseconds). Another failure is asked again.
+        noModemLines_ = errno == ENOTTY || errno == EINVAL;
+        return lines;
+    }
     lines.supported = true;
     lines.cts = bits & TIOCM_CTS;
     lines.dsr = bits & TIOCM_DSR;

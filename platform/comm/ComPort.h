@@ -235,6 +235,7 @@ private:
     std::size_t inSize_ = 4096;
     int settingsHeld_ = 0;
     std::array<int, 5> refused_{-1, -1, -1, -1, -1}; // by Setting: a value the open device refused
+    mutable bool noModemLines_ = false; // the open device has none
 
     std::string inBuf_;
     std::deque<Item> queue_;

@@ -415,6 +415,14 @@ TEST_F(ComPortTest, ModemLinesOnAPseudoTerminalAreUnsupportedNotFatal) {
     EXPECT_FALSE(port.DCD());
     port.PutString("still fine");
     EXPECT_EQ(pty.ReadCount(10), "still fine");
+    // Known to have none while it stays open (the lights ask often), asked again when it opens again.
+    EXPECT_FALSE(port.ModemStatus().supported);
+    EXPECT_FALSE(port.SetDTR(true));
+    port.Close();
+    OpenOnPty();
+    EXPECT_FALSE(port.ModemStatus().supported);
+    port.PutString("again");
+    EXPECT_EQ(pty.ReadCount(5), "again");
 }
 
 TEST_F(ComPortTest, LineErrorsReachTheEventInOrderWithData) {
