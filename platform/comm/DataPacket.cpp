@@ -199,13 +199,12 @@ std::function<void()> TDataPacket::AfterByte() {
     if (!complete && end_.empty() && packetSize_ == 0)
         complete = true; // the start alone is the packet
 
-    QPointer<TDataPacket> self(this);
     if (!complete) {
         if (data_.size() < maxLength_)
-            return {};
+            return {}; // most runs of a block: no guard to make
         const std::size_t length = data_.size();
         ResetCollection();
-        return [self, length] {
+        return [self = QPointer<TDataPacket>(this), length] {
             if (self && self->OnOverflow)
                 self->OnOverflow(length);
         };
@@ -224,7 +223,7 @@ std::function<void()> TDataPacket::AfterByte() {
         enabled_ = false;
         timer_->stop();
     }
-    return [self, data = std::move(delivered)] {
+    return [self = QPointer<TDataPacket>(this), data = std::move(delivered)] {
         if (self && self->OnPacket)
             self->OnPacket(data);
     };
