@@ -1,16 +1,22 @@
 #include "platform/db/Table.h"
 
 #include "platform/base/Ansi.h"
+#include "platform/base/FileReadCache.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/TableFile.h"
 
 #include <dirent.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -161,6 +167,106 @@ Value readColumn(sqlite3_stmt *st, int col, TFieldType type) {
 
 // --- table files by name ---
 
+namespace {
+
+// How long after its last change a folder's listing is trusted while its stamp stays:
+// a change after the listing moves the folder's modification time on, unless it falls
+// within one tick of the file system's clock of the last one. Local Linux file systems
+// keep nanoseconds from the kernel's clock (a tick is at most 10 ms); FAT-like ones
+// keep two seconds. Network and user-space file systems may report a folder's times
+// late: their listings are read every time (as are those of file systems not named).
+long long settleTime(const char *folder) {
+    struct statfs fs {};
+    if (::statfs(folder, &fs) != 0)
+        return -1;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0xF2F52010: // f2fs
+        return 100'000'000LL;
+    case 0x4D44:     // vfat, msdos
+    case 0x2011BAB0: // exfat
+    case 0x5346544E: // ntfs
+    case 0x7366746E: // ntfs3
+        return 2'000'000'000LL;
+    default:
+        return -1;
+    }
+}
+
+long long nanoseconds(const timespec &t) {
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+// The names in a folder by their upper-case form (the first of a spelling in the
+// folder's order), kept while the folder is the same one with the same times and
+// was last changed longer ago than its file system's settle time when it was read.
+// A file created, renamed or removed since changes the folder's times: it is read
+// again. For the engine's thread and the copies' worker alike.
+class FolderNames {
+public:
+    // The name in `dir` that matches `file` without regard to case; empty when none.
+    std::string find(const fs::path &dir, const std::string &file) {
+        const long long now = RealtimeNanoseconds(); // before the folder is looked at
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return {};
+        const std::string key = AnsiUpperCase(file);
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = folders_.find(dir.native());
+        if (it != folders_.end() && it->second.device == st.st_dev && it->second.inode == st.st_ino &&
+            it->second.modified == nanoseconds(st.st_mtim) && it->second.changed == nanoseconds(st.st_ctim)) {
+            auto name = it->second.names.find(key);
+            return name == it->second.names.end() ? std::string() : name->second;
+        }
+        Listing listing{st.st_dev, st.st_ino, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim), {}};
+        std::string found;
+        // The folder's names as they come (no path made for each).
+        if (DIR *d = ::opendir(dir.c_str())) {
+            while (const dirent *e = ::readdir(d)) {
+                std::string name = e->d_name;
+                if (name == "." || name == "..")
+                    continue;
+                if (found.empty() && SameText(name, file))
+                    found = name;
+                listing.names.emplace(AnsiUpperCase(name), std::move(name));
+            }
+            ::closedir(d);
+        } else {
+            return {};
+        }
+        const long long settle = settleTime(dir.c_str());
+        if (settle >= 0 && now - listing.modified >= settle) {
+            if (folders_.size() >= kFolders && it == folders_.end())
+                folders_.clear();
+            folders_.insert_or_assign(dir.native(), std::move(listing));
+        } else if (it != folders_.end()) {
+            folders_.erase(it);
+        }
+        return found;
+    }
+
+private:
+    static constexpr size_t kFolders = 64;
+    struct Listing {
+        dev_t device;
+        ino_t inode;
+        long long modified, changed;
+        std::unordered_map<std::string, std::string> names;
+    };
+    std::mutex mutex_;
+    std::map<std::string, Listing> folders_;
+};
+
+FolderNames &folderNames() {
+    static auto &names = *new FolderNames; // never destroyed: tables may close at exit
+    return names;
+}
+
+} // namespace
+
 fs::path ResolveTableFile(const fs::path &folder, const std::string &tableName) {
     fs::path name(tableName);
     fs::path dir = folder;
@@ -173,19 +279,8 @@ fs::path ResolveTableFile(const fs::path &folder, const std::string &tableName) 
     fs::path exact = dir / file;
     if (fs::exists(exact, ec))
         return exact;
-    // The folder's names as they come (no path made for each).
-    if (DIR *d = ::opendir(dir.c_str())) {
-        fs::path found;
-        while (const dirent *e = ::readdir(d))
-            if (SameText(e->d_name, file)) {
-                found = dir / e->d_name;
-                break;
-            }
-        ::closedir(d);
-        if (!found.empty())
-            return found;
-    }
-    return exact;
+    const std::string found = folderNames().find(dir, file);
+    return found.empty() ? exact : dir / found;
 }
 
 bool TableFileExists(const fs::path &folder, const std::string &tableName) {

@@ -4,6 +4,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/TableFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -423,6 +428,52 @@ TEST_F(TableTest, TableNamesMatchWithoutRegardToCase) {
         EXPECT_EQ(other->FilePath(), dataDir / "AllPolls.DB");
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir), {}), 1);
+}
+
+TEST_F(TableTest, ANameIsFoundAfterAnotherProgramChangedTheFolder) {
+    // The folder's listing is kept while the folder stays as it was: its times set
+    // long back, it is not read again until something changes it.
+    const std::filesystem::path dir = dataDir / "tables";
+    std::filesystem::create_directory(dir);
+    const auto put = [&](const char *name) { std::ofstream(dir / name) << "x"; };
+    const auto settle = [&] {
+        timespec times[2] = {{time(nullptr) - 10, 0}, {time(nullptr) - 10, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+    };
+    const struct {
+        const char *what;
+        const char *before;           // the file there before, or null
+        std::function<void()> change; // as another program does it
+        const char *asked;
+        const char *foundBefore, *foundAfter; // the file found, or null for the name asked
+    } cases[] = {
+        {"created", nullptr, [&] { put("Fresh.DB"); }, "FRESH", nullptr, "Fresh.DB"},
+        {"removed", "Gone.DB", [&] { std::filesystem::remove(dir / "Gone.DB"); }, "GONE", "Gone.DB", nullptr},
+        {"renamed to it", "Old.DB", [&] { std::filesystem::rename(dir / "Old.DB", dir / "New.DB"); }, "NEW",
+         nullptr, "New.DB"},
+        {"renamed away", "Moved.DB", [&] { std::filesystem::rename(dir / "Moved.DB", dir / "Elsewhere.DB"); },
+         "MOVED", "Moved.DB", nullptr},
+        {"spelt anew", "Case.DB", [&] { std::filesystem::rename(dir / "Case.DB", dir / "CASE.db"); }, "case.DB",
+         "Case.DB", "CASE.db"},
+    };
+    const auto expected = [&](const char *asked, const char *found) {
+        std::filesystem::path p = dir / (found ? found : asked);
+        if (!found && p.extension().empty())
+            p += ".DB";
+        return p;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto &e : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove(e.path());
+        if (c.before)
+            put(c.before);
+        settle();
+        EXPECT_EQ(ResolveTableFile(dir, c.asked), expected(c.asked, c.foundBefore));
+        c.change();
+        EXPECT_EQ(ResolveTableFile(dir, c.asked), expected(c.asked, c.foundAfter));
+        EXPECT_EQ(TableFileExists(dir, c.asked), c.foundAfter != nullptr);
+    }
 }
 
 TEST_F(TableTest, KeyViolationOnPostKeepsTheInsert) {
