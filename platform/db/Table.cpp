@@ -172,25 +172,29 @@ namespace {
 // How long after its last change a folder's listing is trusted while its stamp stays:
 // a change after the listing moves the folder's modification time on, unless it falls
 // within one tick of the file system's clock of the last one. Local Linux file systems
-// keep nanoseconds from the kernel's clock (a tick is at most 10 ms); FAT-like ones
-// keep two seconds. Network and user-space file systems may report a folder's times
-// late: their listings are read every time (as are those of file systems not named).
-long long settleTime(const char *folder) {
+// take their times from the kernel's clock to the nanosecond (a tick is at most 10 ms),
+// unless the times have no fractions of a second (a file system keeping whole seconds);
+// FAT-like ones keep two seconds. Network and user-space file systems may report a
+// folder's times late: their listings are read at every look-up (as are those of file
+// systems not named here).
+long long settleTime(const char *folder, const struct stat &st) {
     struct statfs fs {};
     if (::statfs(folder, &fs) != 0)
         return -1;
+    constexpr long long kTicks = 20'000'000LL, kSeconds = 2'000'000'000LL;
+    const bool wholeSeconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
     switch (static_cast<unsigned long>(fs.f_type)) {
     case 0xEF53:     // ext2, ext3, ext4
     case 0x58465342: // xfs
     case 0x9123683E: // btrfs
     case 0x01021994: // tmpfs
     case 0xF2F52010: // f2fs
-        return 100'000'000LL;
+        return wholeSeconds ? kSeconds : kTicks;
     case 0x4D44:     // vfat, msdos
     case 0x2011BAB0: // exfat
     case 0x5346544E: // ntfs
     case 0x7366746E: // ntfs3
-        return 2'000'000'000LL;
+        return kSeconds;
     default:
         return -1;
     }
@@ -237,7 +241,7 @@ public:
         } else {
             return {};
         }
-        const long long settle = settleTime(dir.c_str());
+        const long long settle = settleTime(dir.c_str(), st);
         if (settle >= 0 && now - listing.modified >= settle) {
             if (folders_.size() >= kFolders && it == folders_.end())
                 folders_.clear();
