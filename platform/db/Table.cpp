@@ -505,6 +505,7 @@ void TTable::subscribeMaster() {
 // record stays current in the new order.
 void TTable::changeOrder(const std::string &name, const std::string &fields) {
     CheckBrowseMode();
+    ReadUnread(); // in the order it was deleted in
     std::string keepName = indexName_, keepFields = indexFieldNames_;
     indexName_ = name;
     indexFieldNames_ = fields;
@@ -587,6 +588,8 @@ void TTable::AddIndex(const std::string &name, const std::string &fields, TIndex
 }
 
 void TTable::DeleteIndex(const std::string &name) {
+    if (Active())
+        ReadUnread();
     auto f = openFile(true);
     f->DeleteIndex(name);
     indexDefs_ = f->Indexes();
@@ -736,6 +739,7 @@ int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &vi
     checkActive();
     if (State() != dsBrowse)
         throw EDatabaseError("Dataset not in browse mode");
+    ReadUnread();
     readState_ = {};
     const std::int64_t keepRowid = rowid_;
     std::vector<Value> keepValues;
@@ -1177,6 +1181,7 @@ bool TTable::FindKey(const std::vector<TVariant> &values) {
 void TTable::FindNearest(const std::vector<TVariant> &values) {
     checkActive();
     CheckBrowseMode();
+    ReadUnread();
     auto key = keyValues(values);
     fire(BeforeScroll);
     bool found = stepFrom(true, true, key, static_cast<int>(key.size()));
@@ -1193,6 +1198,7 @@ void TTable::FindNearest(const std::vector<TVariant> &values) {
 void TTable::SetKey() {
     checkActive();
     CheckBrowseMode();
+    ReadUnread();
     readState_ = {};
     keySaved_.clear();
     for (const auto &f : fields_)

@@ -872,3 +872,75 @@ TEST_F(TableTest, AnEditHoldsTheRecordAsStoredNow) {
     EXPECT_EQ(statements, 0);
     t->Cancel();
 }
+
+// After a delete the record that takes its place (the next one, else the one before) is
+// read when something asks for it, from the file as it is then; a search that finds a
+// record in the meantime reads no other.
+TEST_F(TableTest, ADeleteReadsTheRecordInItsPlaceWhenAskedFor) {
+    auto t = namesTable();
+    OtherConnection other(t->OpenFilePath().string());
+    const struct {
+        const char *what;
+        std::vector<int> numbers;
+        int deleted;
+        const char *between; // another program's statement after the delete, or null
+        const char *seen;    // the record then current, and Eof and Bof
+    } cases[] = {
+        {"the next one", {10, 20, 30}, 20, nullptr, "30 eof=0 bof=0"},
+        {"the one before at the end", {10, 20, 30}, 30, nullptr, "20 eof=0 bof=0"},
+        {"none left", {10}, 10, nullptr, "empty eof=1 bof=1"},
+        {"another program's insert after it", {10, 20, 30}, 20, "INSERT INTO data VALUES (25, 'x')",
+         "25 eof=0 bof=0"},
+        {"another program's delete of the next", {10, 20, 30}, 20, "DELETE FROM data WHERE Number = 30",
+         "10 eof=0 bof=0"},
+    };
+    const std::pair<const char *, std::function<void()>> firstAsked[] = {
+        {"a value", [&] { t->FieldByName("Name").AsString(); }},
+        {"Eof", [&] { t->Eof(); }},
+        {"IsEmpty", [&] { t->IsEmpty(); }},
+        {"RecNo", [&] { t->RecNo(); }},
+        {"a bookmark", [&] { t->GetBookmark(); }},
+        {"a scan", [&] { t->Scan(false, [](const TBookmark &) { return false; }); }},
+    };
+    const auto seen = [&] {
+        std::string s = t->IsEmpty() ? "empty" : t->FieldByName("Number").AsString();
+        return s + " eof=" + std::to_string(t->Eof()) + " bof=" + std::to_string(t->Bof());
+    };
+    for (const auto &c : cases)
+        for (const auto &[asked, ask] : firstAsked) {
+            SCOPED_TRACE(std::string(c.what) + ", " + asked + " asked first");
+            t->EmptyTable();
+            for (int n : c.numbers)
+                add(*t, n, "n" + std::to_string(n));
+            t->FindKey({TVariant(c.deleted)});
+            t->Delete();
+            if (c.between)
+                other.exec(c.between);
+            ask();
+            EXPECT_EQ(seen(), c.seen);
+        }
+
+    // A key search that finds a record after the delete: two statements, the delete's and its own.
+    t->EmptyTable();
+    for (int n : {10, 20, 30})
+        add(*t, n, "n");
+    t->FindKey({TVariant(20)});
+    int statements = 0;
+    sqlite3_trace_v2(
+        t->FileHandle()->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *n, void *, void *) {
+            ++*static_cast<int *>(n);
+            return 0;
+        },
+        &statements);
+    t->Delete();
+    EXPECT_TRUE(t->FindKey({TVariant(10)}));
+    sqlite3_trace_v2(t->FileHandle()->Handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(statements, 2);
+    EXPECT_EQ(seen(), "10 eof=0 bof=0");
+    // One that finds none leaves the record in the deleted one's place to be read.
+    t->FindKey({TVariant(10)});
+    t->Delete();
+    EXPECT_FALSE(t->FindKey({TVariant(99)}));
+    EXPECT_EQ(seen(), "30 eof=0 bof=0");
+}
