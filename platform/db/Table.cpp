@@ -67,7 +67,9 @@ struct TTable::Cond {
     void add(const std::string &s) {
         if (s.empty())
             return;
-        sql = sql.empty() ? s : sql + " AND " + s;
+        if (!sql.empty())
+            sql += " AND ";
+        sql += s;
     }
     void add(const Cond &c) {
         add(c.sql.empty() ? std::string() : "(" + c.sql + ")");
@@ -602,7 +604,7 @@ void TTable::DeleteIndex(const std::string &name) {
 namespace {
 
 std::string colRef(const TableFile &f, const KeyCol &k) {
-    std::string c = TableFile::Quote(f.Fields()[k.field].Name);
+    std::string c = f.QuotedName(k.field);
     return k.nocase ? c + " COLLATE NOCASE" : c;
 }
 
@@ -614,7 +616,7 @@ TTable::Cond TTable::rangeCond() const {
         const KeyCol &k = keyCols_[i];
         bool text = isTextType(file_->Fields()[k.field].DataType);
         if (v.index() == 0) {
-            c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
+            c.add(file_->QuotedName(k.field) + " IS NULL");
         } else {
             c.add(colRef(*file_, k) + " = ?");
             c.binds.push_back({v, text});
@@ -638,7 +640,7 @@ TTable::Cond TTable::rangeCond() const {
             for (size_t j = n; j-- > i;) {
                 const KeyCol &k = keyCols_[j];
                 std::string col = colRef(*file_, k);
-                std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
+                std::string name = file_->QuotedName(k.field);
                 bool text = isTextType(file_->Fields()[k.field].DataType);
                 const Value &v = vals[j];
                 std::string strict, loose, eqs;
@@ -816,7 +818,7 @@ bool TTable::levelCond(Cond &c, bool forward, bool inclusive, const std::vector<
         const KeyCol &k = keyCols_[i];
         bool text = isTextType(file_->Fields()[k.field].DataType);
         if (key[i].index() == 0) {
-            c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
+            c.add(file_->QuotedName(k.field) + " IS NULL");
         } else {
             c.add(colRef(*file_, k) + " = ?");
             c.binds.push_back({key[i], text});
@@ -837,7 +839,7 @@ bool TTable::levelCond(Cond &c, bool forward, bool inclusive, const std::vector<
     }
     const KeyCol &k = keyCols_[level];
     bool text = isTextType(file_->Fields()[k.field].DataType);
-    std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
+    std::string name = file_->QuotedName(k.field);
     bool ascending = forward ? !k.desc : k.desc;
     // In ascending order nulls come first. Going down from a value, the smaller
     // values come before the nulls: two parts, each an index range (one condition
@@ -963,7 +965,7 @@ int TTable::RecNo() {
             const KeyCol &k = keyCols_[i];
             const Value &v = fields_[k.field]->RawValue();
             if (v.index() == 0) {
-                c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
+                c.add(file_->QuotedName(k.field) + " IS NULL");
             } else {
                 c.add(colRef(*file_, k) + " = ?");
                 c.binds.push_back({v, isTextType(file_->Fields()[k.field].DataType)});
@@ -975,7 +977,7 @@ int TTable::RecNo() {
         } else {
             const KeyCol &k = keyCols_[level];
             const Value &v = fields_[k.field]->RawValue();
-            std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
+            std::string name = file_->QuotedName(k.field);
             bool text = isTextType(file_->Fields()[k.field].DataType);
             bool ascending = !k.desc;
             if (v.index() == 0) {
@@ -1161,7 +1163,7 @@ bool TTable::FindKey(const std::vector<TVariant> &values) {
     for (size_t i = 0; i < key.size(); ++i) {
         const KeyCol &k = keyCols_[i];
         if (key[i].index() == 0) {
-            c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
+            c.add(file_->QuotedName(k.field) + " IS NULL");
         } else {
             c.add(colRef(*file_, k) + " = ?");
             c.binds.push_back({key[i], isTextType(file_->Fields()[k.field].DataType)});
