@@ -32,7 +32,7 @@ TField *TDataSet::FindField(const std::string &name) const {
     thread_local std::unordered_map<std::string, size_t> foundAt;
     auto known = foundAt.find(name);
     if (known != foundAt.end() && known->second < fields_.size() &&
-        SameText(fields_[known->second]->FieldName(), name))
+        (fields_[known->second]->FieldName() == name || SameText(fields_[known->second]->FieldName(), name)))
         return fields_[known->second].get();
     for (size_t i = 0; i < fields_.size(); ++i)
         if (SameText(fields_[i]->FieldName(), name)) {

@@ -785,12 +785,11 @@ int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &vi
         if (!c.sql.empty())
             sql += " WHERE " + c.sql;
         sql += " ORDER BY " + orderBy(*file_, keyCols_, !backward);
-        // A statement of its own: the visitor may read through the cached ones.
-        sqlite3_stmt *raw = nullptr;
-        int rc = sqlite3_prepare_v2(file_->Handle(), sql.c_str(), -1, &raw, nullptr);
-        if (rc != SQLITE_OK)
-            file_->Fail(rc, "Table: " + tableName_);
-        Stmt st(raw, true);
+        // Kept prepared as the moves' statements are: one still in use further up the
+        // stack (a visitor's own scan of the same records) leaves this one a statement
+        // of its own.
+        Stmt st = file_->Prepare(sql);
+        int rc;
         std::vector<std::string> keep;
         c.bindTo(st, keep);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {

@@ -138,6 +138,21 @@ TEST_F(TableTest, ScanReadsTheOrderAndRangeWithoutMovingTheCursor) {
     const TBookmark last = t->GetBookmark();
     EXPECT_EQ(scan(false, 99, &last), "");
     EXPECT_EQ(scan(true, 2, &last), "4,2");
+    // A visitor's own scan of the same records (through another table on the file) reads them all.
+    auto other = table("Names.DB");
+    other->Open();
+    other->SetIndexName("ByNameDesc");
+    std::string pairs;
+    t->Scan(false, [&](const TBookmark &) {
+        std::string inner;
+        other->Scan(false, [&](const TBookmark &) {
+            inner += other->FieldByName("Number").AsString();
+            return true;
+        });
+        pairs += t->FieldByName("Number").AsString() + ":" + inner + " ";
+        return true;
+    });
+    EXPECT_EQ(pairs, "5:53241 3:53241 2:53241 4:53241 1:53241 ");
 }
 
 TEST_F(TableTest, RefusedOrderKeepsTheOldOne) {
