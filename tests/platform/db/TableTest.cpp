@@ -707,6 +707,21 @@ struct OtherConnection {
     }
 };
 
+// The statements `t`'s file runs while `run` runs.
+int statementsDuring(TTable &t, const std::function<void()> &run) {
+    int statements = 0;
+    sqlite3_trace_v2(
+        t.FileHandle()->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *n, void *, void *) {
+            ++*static_cast<int *>(n);
+            return 0;
+        },
+        &statements);
+    run();
+    sqlite3_trace_v2(t.FileHandle()->Handle(), 0, nullptr, nullptr);
+    return statements;
+}
+
 } // namespace
 
 // A post writes the fields the edit changed: another program's change to a field the
@@ -874,17 +889,7 @@ TEST_F(TableTest, AnEditHoldsTheRecordAsStoredNow) {
     t->EmptyTable();
     add(*t, 1, "a");
     t->FindKey({TVariant(1)});
-    int statements = 0;
-    sqlite3_trace_v2(
-        t->FileHandle()->Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void *n, void *, void *) {
-            ++*static_cast<int *>(n);
-            return 0;
-        },
-        &statements);
-    t->Edit();
-    sqlite3_trace_v2(t->FileHandle()->Handle(), 0, nullptr, nullptr);
-    EXPECT_EQ(statements, 0);
+    EXPECT_EQ(statementsDuring(*t, [&] { t->Edit(); }), 0);
     t->Cancel();
 }
 
@@ -940,18 +945,12 @@ TEST_F(TableTest, ADeleteReadsTheRecordInItsPlaceWhenAskedFor) {
     for (int n : {10, 20, 30})
         add(*t, n, "n");
     t->FindKey({TVariant(20)});
-    int statements = 0;
-    sqlite3_trace_v2(
-        t->FileHandle()->Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void *n, void *, void *) {
-            ++*static_cast<int *>(n);
-            return 0;
-        },
-        &statements);
-    t->Delete();
-    EXPECT_TRUE(t->FindKey({TVariant(10)}));
-    sqlite3_trace_v2(t->FileHandle()->Handle(), 0, nullptr, nullptr);
-    EXPECT_EQ(statements, 2);
+    EXPECT_EQ(statementsDuring(*t,
+                               [&] {
+                                   t->Delete();
+                                   EXPECT_TRUE(t->FindKey({TVariant(10)}));
+                               }),
+              2);
     EXPECT_EQ(seen(), "10 eof=0 bof=0");
     // One that finds none leaves the record in the deleted one's place to be read.
     t->FindKey({TVariant(10)});
