@@ -179,19 +179,19 @@ namespace {
 // FAT-like ones keep two seconds. Network and user-space file systems may report a
 // folder's times late: their listings are read at every look-up (as are those of file
 // systems not named here).
-long long settleTime(const char *folder, const struct stat &st) {
+constexpr long long kTicks = 20'000'000LL, kSeconds = 2'000'000'000LL;
+
+long long settleTime(const char *folder) {
     struct statfs fs {};
     if (::statfs(folder, &fs) != 0)
         return -1;
-    constexpr long long kTicks = 20'000'000LL, kSeconds = 2'000'000'000LL;
-    const bool wholeSeconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
     switch (static_cast<unsigned long>(fs.f_type)) {
     case 0xEF53:     // ext2, ext3, ext4
     case 0x58465342: // xfs
     case 0x9123683E: // btrfs
     case 0x01021994: // tmpfs
     case 0xF2F52010: // f2fs
-        return wholeSeconds ? kSeconds : kTicks;
+        return kTicks;
     case 0x4D44:     // vfat, msdos
     case 0x2011BAB0: // exfat
     case 0x5346544E: // ntfs
@@ -219,42 +219,54 @@ public:
         struct stat st {};
         if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return {};
-        const std::string key = AnsiUpperCase(file);
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = folders_.find(dir.native());
         if (it != folders_.end() && it->second.device == st.st_dev && it->second.inode == st.st_ino &&
             it->second.modified == nanoseconds(st.st_mtim) && it->second.changed == nanoseconds(st.st_ctim)) {
-            auto name = it->second.names.find(key);
+            auto name = it->second.names.find(AnsiUpperCase(file));
             return name == it->second.names.end() ? std::string() : name->second;
         }
+        const long long settle = settleOf(dir, st);
+        const bool keep = settle >= 0 && now - nanoseconds(st.st_mtim) >= settle;
+        if (!keep && it != folders_.end())
+            folders_.erase(it);
         Listing listing{st.st_dev, st.st_ino, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim), {}};
         std::string found;
-        // The folder's names as they come (no path made for each).
-        if (DIR *d = ::opendir(dir.c_str())) {
-            while (const dirent *e = ::readdir(d)) {
-                std::string name = e->d_name;
-                if (name == "." || name == "..")
-                    continue;
-                if (found.empty() && SameText(name, file))
-                    found = name;
-                listing.names.emplace(AnsiUpperCase(name), std::move(name));
-            }
-            ::closedir(d);
-        } else {
+        // The folder's names as they come (no path made for each); a listing not kept
+        // ends at the name asked for.
+        DIR *d = ::opendir(dir.c_str());
+        if (!d)
             return {};
+        while (const dirent *e = ::readdir(d)) {
+            std::string name = e->d_name;
+            if (name == "." || name == "..")
+                continue;
+            if (found.empty() && SameText(name, file)) {
+                found = name;
+                if (!keep)
+                    break;
+            }
+            if (keep)
+                listing.names.emplace(AnsiUpperCase(name), std::move(name));
         }
-        const long long settle = settleTime(dir.c_str(), st);
-        if (settle >= 0 && now - listing.modified >= settle) {
+        ::closedir(d);
+        if (keep) {
             if (folders_.size() >= kFolders && it == folders_.end())
                 folders_.clear();
             folders_.insert_or_assign(dir.native(), std::move(listing));
-        } else if (it != folders_.end()) {
-            folders_.erase(it);
         }
         return found;
     }
 
 private:
+    // The settle time of the file system the folder is on (looked up at each reading:
+    // another file system may be mounted there).
+    static long long settleOf(const fs::path &dir, const struct stat &st) {
+        const long long settle = settleTime(dir.c_str());
+        const bool wholeSeconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+        return settle < 0 ? -1 : wholeSeconds ? kSeconds : settle;
+    }
+
     static constexpr size_t kFolders = 64;
     struct Listing {
         dev_t device;
