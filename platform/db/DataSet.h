@@ -191,7 +191,7 @@ private:
     // After a delete the record that takes its place (the next one, else the one before)
     // is read when something asks for it: a value, the position, a move from it. Until
     // then the fields hold the deleted record, whose key the cursor steps from. A search
-    // that finds a record makes it current unread; one that finds none leaves it unread.
+    // that finds a record leaves nothing to read; one that finds none leaves it to be read.
     bool unread_ = false;
     bool modified_ = false;
     int disableCount_ = 0;

@@ -220,8 +220,8 @@ TDateTime StrToDateTime(const std::string &text) {
 }
 
 TField::TField(TDataSet *dataSet, const TFieldDef &def, int fieldNo)
-    : dataSet_(dataSet), unread_(dataSet ? &dataSet->unread_ : nullptr), name_(def.Name), type_(def.DataType), size_(def.Size), fieldNo_(fieldNo),
-      required_(def.Required) {}
+    : dataSet_(dataSet), unread_(dataSet ? &dataSet->unread_ : nullptr), name_(def.Name), type_(def.DataType),
+      size_(def.Size), fieldNo_(fieldNo), required_(def.Required) {}
 
 void TField::readRecord() const {
     dataSet_->ReadUnread();
