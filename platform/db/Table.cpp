@@ -285,7 +285,11 @@ FolderNames &folderNames() {
 
 } // namespace
 
-fs::path ResolveTableFile(const fs::path &folder, const std::string &tableName) {
+namespace {
+
+// The file a table name stands for, and whether it is a regular file: one look at
+// the file when the name is found as spelt.
+fs::path resolveTableFile(const fs::path &folder, const std::string &tableName, bool &isFile) {
     fs::path name(tableName);
     fs::path dir = folder;
     if (name.has_parent_path())
@@ -295,15 +299,32 @@ fs::path ResolveTableFile(const fs::path &folder, const std::string &tableName) 
         file += ".DB";
     std::error_code ec;
     fs::path exact = dir / file;
-    if (fs::exists(exact, ec))
+    const fs::file_status status = fs::status(exact, ec);
+    if (fs::exists(status)) {
+        isFile = fs::is_regular_file(status);
         return exact;
+    }
     const std::string found = folderNames().find(dir, file);
-    return found.empty() ? exact : dir / found;
+    if (found.empty()) {
+        isFile = false;
+        return exact;
+    }
+    fs::path p = dir / found;
+    isFile = fs::is_regular_file(p, ec);
+    return p;
+}
+
+} // namespace
+
+fs::path ResolveTableFile(const fs::path &folder, const std::string &tableName) {
+    bool isFile;
+    return resolveTableFile(folder, tableName, isFile);
 }
 
 bool TableFileExists(const fs::path &folder, const std::string &tableName) {
-    std::error_code ec;
-    return fs::is_regular_file(ResolveTableFile(folder, tableName), ec);
+    bool isFile;
+    resolveTableFile(folder, tableName, isFile);
+    return isFile;
 }
 
 // --- TTable ---
@@ -364,8 +385,8 @@ fs::path TTable::OpenFilePath() const {
 }
 
 bool TTable::Exists() {
-    std::error_code ec;
-    return fs::is_regular_file(resolvePath(true), ec);
+    return TableFileExists(database_ ? database_->Directory() : Session().DatabaseDirectory(databaseName_),
+                           tableName_);
 }
 
 std::shared_ptr<TableFile> TTable::openFile(bool) {
