@@ -32,7 +32,7 @@ TField *TDataSet::FindField(const std::string &name) const {
     thread_local std::unordered_map<std::string, size_t> foundAt;
     auto known = foundAt.find(name);
     if (known != foundAt.end() && known->second < fields_.size() &&
-        SameText(fields_[known->second]->FieldName(), name))
+        (fields_[known->second]->FieldName() == name || SameText(fields_[known->second]->FieldName(), name)))
         return fields_[known->second].get();
     for (size_t i = 0; i < fields_.size(); ++i)
         if (SameText(fields_[i]->FieldName(), name)) {
@@ -107,6 +107,7 @@ void TDataSet::Open() {
     if (Active())
         return;
     fire(BeforeOpen);
+    unread_ = false;
     doOpen();
     eof_ = bof_ = true;
     hasRecord_ = false;
@@ -132,6 +133,7 @@ void TDataSet::Close() {
         return;
     fire(BeforeClose);
     doClose();
+    unread_ = false;
     fields_.clear();
     hasRecord_ = false;
     eof_ = bof_ = true;
@@ -154,6 +156,7 @@ void TDataSet::afterMove(bool found, bool forward) {
 }
 
 void TDataSet::resync() {
+    unread_ = false;
     bool found = fetchFirst();
     if (!found) {
         hasRecord_ = false;
@@ -172,6 +175,7 @@ void TDataSet::scrollToEnd(bool last) {
     checkActive();
     CheckBrowseMode();
     fire(BeforeScroll);
+    unread_ = false;
     bool found = last ? fetchLast() : fetchFirst();
     if (!found)
         hasRecord_ = false;
@@ -204,6 +208,7 @@ bool TDataSet::step(bool forward) {
 void TDataSet::scrollOne(bool forward) {
     checkActive();
     CheckBrowseMode();
+    ReadUnread();
     if (forward ? eof_ : bof_)
         return;
     fire(BeforeScroll);
@@ -223,6 +228,7 @@ void TDataSet::Prior() {
 int TDataSet::MoveBy(int distance) {
     checkActive();
     CheckBrowseMode();
+    ReadUnread();
     int moved = 0;
     fire(BeforeScroll);
     for (; distance > 0 && !eof_ && step(true); --distance)
@@ -239,6 +245,7 @@ bool TDataSet::IsEmpty() {
     checkActive();
     if (state_ == dsInsert)
         return false;
+    ReadUnread();
     return !hasRecord_;
 }
 
@@ -247,6 +254,7 @@ void TDataSet::SetRecNo(int recNo) {
     CheckBrowseMode();
     fire(BeforeScroll);
     if (fetchRecNo(recNo)) {
+        unread_ = false;
         hasRecord_ = true;
         eof_ = bof_ = false;
         notify(deDataSetScroll);
@@ -257,6 +265,7 @@ void TDataSet::SetRecNo(int recNo) {
 void TDataSet::Refresh() {
     checkActive();
     CheckBrowseMode();
+    ReadUnread();
     bool found = hasRecord_ && (fetchCurrent() || fetchNext() || fetchPrior());
     if (!found)
         found = fetchFirst();
@@ -271,6 +280,7 @@ void TDataSet::Refresh() {
 }
 
 void TDataSet::saveRecord() {
+    ReadUnread();
     saved_.clear();
     for (const auto &f : fields_)
         saved_.push_back(f->RawValue());
@@ -326,6 +336,7 @@ void TDataSet::Edit() {
     CheckBrowseMode();
     if (!CanModify())
         throw EDatabaseError("Cannot modify a read-only dataset");
+    ReadUnread();
     if (!hasRecord_) {
         Append();
         return;
@@ -390,20 +401,14 @@ void TDataSet::Delete() {
     }
     if (state_ == dsEdit)
         Cancel(); // deleting drops the pending edit
+    ReadUnread();
     if (!hasRecord_)
         throw EDatabaseError("Cannot perform this operation on an empty dataset");
     if (!CanModify())
         throw EDatabaseError("Cannot modify a read-only dataset");
     fire(BeforeDelete);
     doDeleteRecord();
-    bool found = fetchNext() || fetchPrior();
-    hasRecord_ = found;
-    if (!found) {
-        clearFields();
-        eof_ = bof_ = true;
-    } else {
-        eof_ = bof_ = false;
-    }
+    unread_ = true; // the record after it is read when asked for
     fire(AfterDelete);
     notify(deDataSetChange);
     fire(AfterScroll);
@@ -443,6 +448,7 @@ bool TDataSet::Locate(const std::string &fieldNames, const std::vector<TVariant>
     fire(BeforeScroll);
     bool found = doLocate(idx, values, options);
     if (found) {
+        unread_ = false;
         hasRecord_ = true;
         eof_ = bof_ = false;
         notify(deDataSetScroll);
@@ -453,6 +459,7 @@ bool TDataSet::Locate(const std::string &fieldNames, const std::vector<TVariant>
 
 TBookmark TDataSet::GetBookmark() {
     checkActive();
+    ReadUnread();
     if (!hasRecord_ || state_ == dsInsert)
         return {};
     return doGetBookmark();
@@ -466,6 +473,7 @@ void TDataSet::GotoBookmark(const TBookmark &bookmark) {
     fire(BeforeScroll);
     if (!doGotoBookmark(bookmark))
         throw EDBEngineError(dbierr::RecordDeleted, "Record/Key deleted.");
+    unread_ = false;
     hasRecord_ = true;
     eof_ = bof_ = false;
     notify(deDataSetScroll);
@@ -475,11 +483,29 @@ void TDataSet::GotoBookmark(const TBookmark &bookmark) {
 bool TDataSet::BookmarkValid(const TBookmark &bookmark) {
     if (!bookmark.valid || !Active())
         return false;
+    ReadUnread();
     auto keep = doGetBookmark();
     bool ok = doGotoBookmark(bookmark);
     if (hasRecord_ && keep.valid)
         doGotoBookmark(keep);
     return ok;
+}
+
+// The record after the deleted one, else the one before; none leaves the fields empty.
+void TDataSet::readPosition() const {
+    auto &self = const_cast<TDataSet &>(*this);
+    self.unread_ = false;
+    bool found;
+    try {
+        found = self.fetchNext() || self.fetchPrior();
+    } catch (...) {
+        self.unread_ = true;
+        throw;
+    }
+    self.hasRecord_ = found;
+    if (!found)
+        self.clearFields();
+    self.eof_ = self.bof_ = !found;
 }
 
 // --- TDataSource ---

@@ -68,8 +68,14 @@ public:
     void Next();
     void Prior();
     int MoveBy(int distance); // the number of records actually moved, signed
-    bool Eof() const { return eof_; }
-    bool Bof() const { return bof_; }
+    bool Eof() const {
+        ReadUnread();
+        return eof_;
+    }
+    bool Bof() const {
+        ReadUnread();
+        return bof_;
+    }
     bool IsEmpty();
     virtual int RecordCount() = 0;
     // Position in the current order, from 1 (0 when empty), and moving there.
@@ -110,6 +116,11 @@ public:
     TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
     TDataSetNotifyEvent OnNewRecord;
 
+    // Engine side: reads the record a delete left to be read, if it is not read yet.
+    void ReadUnread() const {
+        if (unread_)
+            readPosition();
+    }
     // Engine side: called by TField when a value is assigned.
     void FieldChanged(TField &field);
     void CheckCanAssign(const TField &field) const;
@@ -147,8 +158,15 @@ protected:
     void setState(TDataSetState s);
     // Re-reads the first record after a change of order or range.
     void resync();
-    bool hasRecord() const { return hasRecord_; }
-    void setHasRecord(bool v) { hasRecord_ = v; }
+    bool hasRecord() const {
+        ReadUnread();
+        return hasRecord_;
+    }
+    // After a fetch that found a record (or for none): the fields hold what is current.
+    void setHasRecord(bool v) {
+        unread_ = false;
+        hasRecord_ = v;
+    }
     void checkActive() const;
     void fire(const TDataSetNotifyEvent &e) {
         if (e)
@@ -164,11 +182,17 @@ private:
     void scrollToEnd(bool last);
     void saveRecord();
     void restoreRecord();
+    void readPosition() const;
 
     TDataSetState state_ = dsInactive;
     bool eof_ = true;
     bool bof_ = true;
     bool hasRecord_ = false;
+    // After a delete the record that takes its place (the next one, else the one before)
+    // is read when something asks for it: a value, the position, a move from it. Until
+    // then the fields hold the deleted record, whose key the cursor steps from. A search
+    // that finds a record leaves nothing to read; one that finds none leaves it to be read.
+    bool unread_ = false;
     bool modified_ = false;
     int disableCount_ = 0;
     bool pendingChange_ = false;
@@ -177,6 +201,7 @@ private:
     TBookmark insertFrom_;
     std::vector<TDataSource *> sources_;
     friend class TTable;
+    friend class TField;
 };
 
 // Binds controls (and detail tables) to a data set: they subscribe and are told of

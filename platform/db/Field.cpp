@@ -220,8 +220,12 @@ TDateTime StrToDateTime(const std::string &text) {
 }
 
 TField::TField(TDataSet *dataSet, const TFieldDef &def, int fieldNo)
-    : dataSet_(dataSet), name_(def.Name), type_(def.DataType), size_(def.Size), fieldNo_(fieldNo),
-      required_(def.Required) {}
+    : dataSet_(dataSet), unread_(dataSet ? &dataSet->unread_ : nullptr), name_(def.Name), type_(def.DataType),
+      size_(def.Size), fieldNo_(fieldNo), required_(def.Required) {}
+
+void TField::readRecord() const {
+    dataSet_->ReadUnread();
+}
 
 int TField::DisplayWidth() const {
     if (displayWidth_ > 0)
@@ -338,6 +342,7 @@ void TField::Clear() {
 }
 
 std::string TField::AsString() const {
+    settle();
     switch (value_.index()) {
     case 0:
         return {};
@@ -367,6 +372,7 @@ void TField::SetAsString(const std::string &text) {
 }
 
 std::int64_t TField::AsLargeInt() const {
+    settle();
     switch (value_.index()) {
     case 0:
         return 0;
@@ -399,6 +405,7 @@ void TField::SetAsInteger(int v) {
 }
 
 double TField::AsFloat() const {
+    settle();
     return NumberOf(value_, [](const std::string &text) { return StrToFloat(text); });
 }
 
@@ -414,6 +421,7 @@ void TField::SetAsFloat(double v) {
 }
 
 bool TField::AsBoolean() const {
+    settle();
     switch (value_.index()) {
     case 0:
         return false;
@@ -436,6 +444,7 @@ void TField::SetAsBoolean(bool v) {
 }
 
 TDateTime TField::AsDateTime() const {
+    settle();
     return NumberOf(value_, [](const std::string &text) { return StrToDateTime(text); });
 }
 
@@ -450,6 +459,7 @@ void TField::SetAsDateTime(TDateTime v) {
 }
 
 std::string TField::AsBytes() const {
+    settle();
     if (value_.index() == 3)
         return std::get<3>(value_);
     return AsString();
@@ -463,6 +473,7 @@ void TField::SetAsBytes(const std::string &bytes) {
 }
 
 TVariant TField::AsVariant() const {
+    settle();
     switch (value_.index()) {
     case 0:
         return {};

@@ -40,7 +40,10 @@ public:
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool v) { readOnly_ = v; }
 
-    bool IsNull() const { return value_.index() == 0; }
+    bool IsNull() const {
+        settle();
+        return value_.index() == 0;
+    }
     void Clear();
 
     std::string AsString() const;
@@ -64,17 +67,27 @@ public:
     void SetText(const std::string &s) { SetAsString(s); }
 
     // Engine side: the stored value without state checks or notifications.
-    const Value &RawValue() const { return value_; }
+    const Value &RawValue() const {
+        settle();
+        return value_;
+    }
     void LoadRaw(Value v) { value_ = std::move(v); }
     // Converts a loose value into this field's storage (truncating Alpha and Bytes).
     Value Coerce(const TVariant &v) const;
 
 private:
+    // Reads the record a move of the data set left to be read (DataSet.h), before a value is taken.
+    void settle() const {
+        if (unread_ && *unread_)
+            readRecord();
+    }
+    void readRecord() const;
     void assign(Value v);
     Value fromText(const std::string &text) const;
     Value fitted(Value v) const;
 
     TDataSet *dataSet_;
+    const bool *unread_; // the data set's record not read yet
     std::string name_;
     TFieldType type_;
     int size_;

@@ -1,16 +1,22 @@
 #include "platform/db/Table.h"
 
 #include "platform/base/Ansi.h"
+#include "platform/base/FileReadCache.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/TableFile.h"
 
 #include <dirent.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -61,7 +67,9 @@ struct TTable::Cond {
     void add(const std::string &s) {
         if (s.empty())
             return;
-        sql = sql.empty() ? s : sql + " AND " + s;
+        if (!sql.empty())
+            sql += " AND ";
+        sql += s;
     }
     void add(const Cond &c) {
         add(c.sql.empty() ? std::string() : "(" + c.sql + ")");
@@ -161,7 +169,127 @@ Value readColumn(sqlite3_stmt *st, int col, TFieldType type) {
 
 // --- table files by name ---
 
-fs::path ResolveTableFile(const fs::path &folder, const std::string &tableName) {
+namespace {
+
+// How long after its last change a folder's listing is trusted while its stamp stays:
+// a change after the listing moves the folder's modification time on, unless it falls
+// within one tick of the file system's clock of the last one. Local Linux file systems
+// take their times from the kernel's clock to the nanosecond (a tick is at most 10 ms),
+// unless the times have no fractions of a second (a file system keeping whole seconds);
+// FAT-like ones keep two seconds. Network and user-space file systems may report a
+// folder's times late: their listings are read at every look-up (as are those of file
+// systems not named here).
+constexpr long long kTicks = 20'000'000LL, kSeconds = 2'000'000'000LL;
+
+long long settleTime(const char *folder) {
+    struct statfs fs {};
+    if (::statfs(folder, &fs) != 0)
+        return -1;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0xF2F52010: // f2fs
+        return kTicks;
+    case 0x4D44:     // vfat, msdos
+    case 0x2011BAB0: // exfat
+    case 0x5346544E: // ntfs
+    case 0x7366746E: // ntfs3
+        return kSeconds;
+    default:
+        return -1;
+    }
+}
+
+long long nanoseconds(const timespec &t) {
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+// The names in a folder by their upper-case form (the first of a spelling in the
+// folder's order), kept while the folder is the same one with the same times and
+// was last changed longer ago than its file system's settle time when it was read.
+// A file created, renamed or removed since changes the folder's times: it is read
+// again. For the engine's thread and the copies' worker alike.
+class FolderNames {
+public:
+    // The name in `dir` that matches `file` without regard to case; empty when none.
+    std::string find(const fs::path &dir, const std::string &file) {
+        const long long now = RealtimeNanoseconds(); // before the folder is looked at
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return {};
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = folders_.find(dir.native());
+        if (it != folders_.end() && it->second.device == st.st_dev && it->second.inode == st.st_ino &&
+            it->second.modified == nanoseconds(st.st_mtim) && it->second.changed == nanoseconds(st.st_ctim)) {
+            auto name = it->second.names.find(AnsiUpperCase(file));
+            return name == it->second.names.end() ? std::string() : name->second;
+        }
+        const long long settle = settleOf(dir, st);
+        const bool keep = settle >= 0 && now - nanoseconds(st.st_mtim) >= settle;
+        if (!keep && it != folders_.end())
+            folders_.erase(it);
+        Listing listing{st.st_dev, st.st_ino, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim), {}};
+        std::string found;
+        // The folder's names as they come (no path made for each); a listing not kept
+        // ends at the name asked for.
+        DIR *d = ::opendir(dir.c_str());
+        if (!d)
+            return {};
+        while (const dirent *e = ::readdir(d)) {
+            std::string name = e->d_name;
+            if (name == "." || name == "..")
+                continue;
+            if (found.empty() && SameText(name, file)) {
+                found = name;
+                if (!keep)
+                    break;
+            }
+            if (keep)
+                listing.names.emplace(AnsiUpperCase(name), std::move(name));
+        }
+        ::closedir(d);
+        if (keep) {
+            if (folders_.size() >= kFolders && it == folders_.end())
+                folders_.clear();
+            folders_.insert_or_assign(dir.native(), std::move(listing));
+        }
+        return found;
+    }
+
+private:
+    // The settle time of the file system the folder is on (looked up at each reading:
+    // another file system may be mounted there).
+    static long long settleOf(const fs::path &dir, const struct stat &st) {
+        const long long settle = settleTime(dir.c_str());
+        const bool wholeSeconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+        return settle < 0 ? -1 : wholeSeconds ? kSeconds : settle;
+    }
+
+    static constexpr size_t kFolders = 64;
+    struct Listing {
+        dev_t device;
+        ino_t inode;
+        long long modified, changed;
+        std::unordered_map<std::string, std::string> names;
+    };
+    std::mutex mutex_;
+    std::map<std::string, Listing> folders_;
+};
+
+FolderNames &folderNames() {
+    static auto &names = *new FolderNames; // never destroyed: tables may close at exit
+    return names;
+}
+
+} // namespace
+
+namespace {
+
+// The file a table name stands for, and whether it is a regular file: one look at
+// the file when the name is found as spelt.
+fs::path resolveTableFile(const fs::path &folder, const std::string &tableName, bool &isFile) {
     fs::path name(tableName);
     fs::path dir = folder;
     if (name.has_parent_path())
@@ -171,26 +299,32 @@ fs::path ResolveTableFile(const fs::path &folder, const std::string &tableName) 
         file += ".DB";
     std::error_code ec;
     fs::path exact = dir / file;
-    if (fs::exists(exact, ec))
+    const fs::file_status status = fs::status(exact, ec);
+    if (fs::exists(status)) {
+        isFile = fs::is_regular_file(status);
         return exact;
-    // The folder's names as they come (no path made for each).
-    if (DIR *d = ::opendir(dir.c_str())) {
-        fs::path found;
-        while (const dirent *e = ::readdir(d))
-            if (SameText(e->d_name, file)) {
-                found = dir / e->d_name;
-                break;
-            }
-        ::closedir(d);
-        if (!found.empty())
-            return found;
     }
-    return exact;
+    const std::string found = folderNames().find(dir, file);
+    if (found.empty()) {
+        isFile = false;
+        return exact;
+    }
+    fs::path p = dir / found;
+    isFile = fs::is_regular_file(p, ec);
+    return p;
+}
+
+} // namespace
+
+fs::path ResolveTableFile(const fs::path &folder, const std::string &tableName) {
+    bool isFile;
+    return resolveTableFile(folder, tableName, isFile);
 }
 
 bool TableFileExists(const fs::path &folder, const std::string &tableName) {
-    std::error_code ec;
-    return fs::is_regular_file(ResolveTableFile(folder, tableName), ec);
+    bool isFile;
+    resolveTableFile(folder, tableName, isFile);
+    return isFile;
 }
 
 // --- TTable ---
@@ -251,8 +385,8 @@ fs::path TTable::OpenFilePath() const {
 }
 
 bool TTable::Exists() {
-    std::error_code ec;
-    return fs::is_regular_file(resolvePath(true), ec);
+    return TableFileExists(database_ ? database_->Directory() : Session().DatabaseDirectory(databaseName_),
+                           tableName_);
 }
 
 std::shared_ptr<TableFile> TTable::openFile(bool) {
@@ -406,6 +540,7 @@ void TTable::subscribeMaster() {
 // record stays current in the new order.
 void TTable::changeOrder(const std::string &name, const std::string &fields) {
     CheckBrowseMode();
+    ReadUnread(); // in the order it was deleted in
     std::string keepName = indexName_, keepFields = indexFieldNames_;
     indexName_ = name;
     indexFieldNames_ = fields;
@@ -488,6 +623,8 @@ void TTable::AddIndex(const std::string &name, const std::string &fields, TIndex
 }
 
 void TTable::DeleteIndex(const std::string &name) {
+    if (Active())
+        ReadUnread();
     auto f = openFile(true);
     f->DeleteIndex(name);
     indexDefs_ = f->Indexes();
@@ -500,7 +637,7 @@ void TTable::DeleteIndex(const std::string &name) {
 namespace {
 
 std::string colRef(const TableFile &f, const KeyCol &k) {
-    std::string c = TableFile::Quote(f.Fields()[k.field].Name);
+    std::string c = f.QuotedName(k.field);
     return k.nocase ? c + " COLLATE NOCASE" : c;
 }
 
@@ -512,7 +649,7 @@ TTable::Cond TTable::rangeCond() const {
         const KeyCol &k = keyCols_[i];
         bool text = isTextType(file_->Fields()[k.field].DataType);
         if (v.index() == 0) {
-            c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
+            c.add(file_->QuotedName(k.field) + " IS NULL");
         } else {
             c.add(colRef(*file_, k) + " = ?");
             c.binds.push_back({v, text});
@@ -536,7 +673,7 @@ TTable::Cond TTable::rangeCond() const {
             for (size_t j = n; j-- > i;) {
                 const KeyCol &k = keyCols_[j];
                 std::string col = colRef(*file_, k);
-                std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
+                std::string name = file_->QuotedName(k.field);
                 bool text = isTextType(file_->Fields()[k.field].DataType);
                 const Value &v = vals[j];
                 std::string strict, loose, eqs;
@@ -637,6 +774,7 @@ int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &vi
     checkActive();
     if (State() != dsBrowse)
         throw EDatabaseError("Dataset not in browse mode");
+    ReadUnread();
     readState_ = {};
     const std::int64_t keepRowid = rowid_;
     std::vector<Value> keepValues;
@@ -680,12 +818,11 @@ int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &vi
         if (!c.sql.empty())
             sql += " WHERE " + c.sql;
         sql += " ORDER BY " + orderBy(*file_, keyCols_, !backward);
-        // A statement of its own: the visitor may read through the cached ones.
-        sqlite3_stmt *raw = nullptr;
-        int rc = sqlite3_prepare_v2(file_->Handle(), sql.c_str(), -1, &raw, nullptr);
-        if (rc != SQLITE_OK)
-            file_->Fail(rc, "Table: " + tableName_);
-        Stmt st(raw, true);
+        // Kept prepared as the moves' statements are: one still in use further up the
+        // stack (a visitor's own scan of the same records) leaves this one a statement
+        // of its own.
+        Stmt st = file_->Prepare(sql);
+        int rc;
         std::vector<std::string> keep;
         c.bindTo(st, keep);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -713,7 +850,7 @@ bool TTable::levelCond(Cond &c, bool forward, bool inclusive, const std::vector<
         const KeyCol &k = keyCols_[i];
         bool text = isTextType(file_->Fields()[k.field].DataType);
         if (key[i].index() == 0) {
-            c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
+            c.add(file_->QuotedName(k.field) + " IS NULL");
         } else {
             c.add(colRef(*file_, k) + " = ?");
             c.binds.push_back({key[i], text});
@@ -734,7 +871,7 @@ bool TTable::levelCond(Cond &c, bool forward, bool inclusive, const std::vector<
     }
     const KeyCol &k = keyCols_[level];
     bool text = isTextType(file_->Fields()[k.field].DataType);
-    std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
+    std::string name = file_->QuotedName(k.field);
     bool ascending = forward ? !k.desc : k.desc;
     // In ascending order nulls come first. Going down from a value, the smaller
     // values come before the nulls: two parts, each an index range (one condition
@@ -860,7 +997,7 @@ int TTable::RecNo() {
             const KeyCol &k = keyCols_[i];
             const Value &v = fields_[k.field]->RawValue();
             if (v.index() == 0) {
-                c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
+                c.add(file_->QuotedName(k.field) + " IS NULL");
             } else {
                 c.add(colRef(*file_, k) + " = ?");
                 c.binds.push_back({v, isTextType(file_->Fields()[k.field].DataType)});
@@ -872,7 +1009,7 @@ int TTable::RecNo() {
         } else {
             const KeyCol &k = keyCols_[level];
             const Value &v = fields_[k.field]->RawValue();
-            std::string name = TableFile::Quote(file_->Fields()[k.field].Name);
+            std::string name = file_->QuotedName(k.field);
             bool text = isTextType(file_->Fields()[k.field].DataType);
             bool ascending = !k.desc;
             if (v.index() == 0) {
@@ -1058,7 +1195,7 @@ bool TTable::FindKey(const std::vector<TVariant> &values) {
     for (size_t i = 0; i < key.size(); ++i) {
         const KeyCol &k = keyCols_[i];
         if (key[i].index() == 0) {
-            c.add(TableFile::Quote(file_->Fields()[k.field].Name) + " IS NULL");
+            c.add(file_->QuotedName(k.field) + " IS NULL");
         } else {
             c.add(colRef(*file_, k) + " = ?");
             c.binds.push_back({key[i], isTextType(file_->Fields()[k.field].DataType)});
@@ -1078,6 +1215,7 @@ bool TTable::FindKey(const std::vector<TVariant> &values) {
 void TTable::FindNearest(const std::vector<TVariant> &values) {
     checkActive();
     CheckBrowseMode();
+    ReadUnread();
     auto key = keyValues(values);
     fire(BeforeScroll);
     bool found = stepFrom(true, true, key, static_cast<int>(key.size()));
@@ -1094,6 +1232,7 @@ void TTable::FindNearest(const std::vector<TVariant> &values) {
 void TTable::SetKey() {
     checkActive();
     CheckBrowseMode();
+    ReadUnread();
     readState_ = {};
     keySaved_.clear();
     for (const auto &f : fields_)

@@ -324,12 +324,14 @@ void TableFile::readDefinitions() {
     updateSql_ = std::string("UPDATE ") + kDataTable + " SET ";
     selectSql_ = "SELECT rowid";
     std::string vals;
+    quoted_.clear();
     for (int i = 0; i < fields_.Count(); ++i) {
         std::string sep = i ? ", " : "";
-        selectSql_ += ", " + Quote(fields_[i].Name);
-        insertSql_ += sep + Quote(fields_[i].Name);
+        quoted_.push_back(Quote(fields_[i].Name));
+        selectSql_ += ", " + quoted_[i];
+        insertSql_ += sep + quoted_[i];
         vals += sep + "?";
-        updateSql_ += sep + Quote(fields_[i].Name) + " = ?";
+        updateSql_ += sep + quoted_[i] + " = ?";
     }
     insertSql_ += ") VALUES (" + vals + ")";
     updateSql_ += " WHERE rowid = ?";
@@ -367,7 +369,7 @@ Stmt TableFile::PrepareUpdate(const std::vector<int> &fields) {
     if (it == updateSqlOf_.end()) {
         std::string sql = std::string("UPDATE ") + kDataTable + " SET ";
         for (size_t i = 0; i < fields.size(); ++i)
-            sql += (i ? ", " : "") + Quote(fields_[fields[i]].Name) + " = ?";
+            sql += (i ? ", " : "") + quoted_[fields[i]] + " = ?";
         sql += " WHERE rowid = ?";
         if (updateSqlOf_.size() >= kKeptSets) {
             sqlite3_stmt *st = nullptr;
@@ -423,14 +425,18 @@ void TableFile::Fail(int rc, const std::string &what) const {
 
 RowState TableFile::State() const {
     RowState state;
-    if (!logged_ || exclusive || sqlite3_txn_state(db_, "main") == SQLITE_TXN_READ)
+    // The connection has no other schema than its file's (and the empty temporary one).
+    if (!logged_ || exclusive || sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_READ)
         return state;
     // The log's index in shared memory begins with two copies of its header; a writer
     // writes the second, then the first: equal copies are a header no commit is
     // writing. Mapped already while the log is in use (a region is mapped once).
-    sqlite3_file *file = nullptr;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+    // The file's handle lives as long as the connection.
+    if (!mainFile_ &&
+        (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &mainFile_) != SQLITE_OK || !mainFile_))
+        return state;
+    sqlite3_file *file = mainFile_;
+    if (!file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
         return state;
     volatile void *region = nullptr;
     if (file->pMethods->xShmMap(file, 0, 32768, 0, &region) != SQLITE_OK || !region)
@@ -476,8 +482,9 @@ void TableFile::RollbackTx() {
 }
 
 void TableFile::SetMark(std::int64_t rowid, bool on) {
-    // Outside a transaction the look-up of the marks and their change are one.
-    if (!InTransaction()) {
+    // Outside a transaction the look-up of the marks and their change are one; once the
+    // marks table is known to be there, the change is a statement of its own.
+    if (!InTransaction() && !marksTableKnown_) {
         Begin();
         try {
             SetMark(rowid, on);

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_file;
 struct sqlite3_stmt;
 
 namespace ecr::db {
@@ -79,6 +80,7 @@ public:
     const TFieldDefs &Fields() const { return fields_; }
     const TIndexDefs &Indexes() const { return indexes_; }
     int AutoIncField() const { return autoInc_; } // the field stored as the rowid, -1 when none
+    const std::string &QuotedName(int field) const { return quoted_[field]; } // Quote of its name
 
     // A cached prepared statement for this text.
     Stmt Prepare(const std::string &sql);
@@ -141,7 +143,9 @@ private:
     TIndexDefs indexes_;
     int autoInc_ = -1;
     bool logged_ = false; // in write-ahead log mode
+    mutable sqlite3_file *mainFile_ = nullptr; // the file's handle in the connection, once asked for
     std::uint64_t rollbacks_ = 0;
+    std::vector<std::string> quoted_;
     std::string insertSql_, updateSql_, selectSql_;
     sqlite3_stmt *insertStmt_ = nullptr;
     sqlite3_stmt *updateStmt_ = nullptr;

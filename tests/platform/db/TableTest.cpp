@@ -4,6 +4,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/TableFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -133,6 +138,21 @@ TEST_F(TableTest, ScanReadsTheOrderAndRangeWithoutMovingTheCursor) {
     const TBookmark last = t->GetBookmark();
     EXPECT_EQ(scan(false, 99, &last), "");
     EXPECT_EQ(scan(true, 2, &last), "4,2");
+    // A visitor's own scan of the same records (through another table on the file) reads them all.
+    auto other = table("Names.DB");
+    other->Open();
+    other->SetIndexName("ByNameDesc");
+    std::string pairs;
+    t->Scan(false, [&](const TBookmark &) {
+        std::string inner;
+        other->Scan(false, [&](const TBookmark &) {
+            inner += other->FieldByName("Number").AsString();
+            return true;
+        });
+        pairs += t->FieldByName("Number").AsString() + ":" + inner + " ";
+        return true;
+    });
+    EXPECT_EQ(pairs, "5:53241 3:53241 2:53241 4:53241 1:53241 ");
 }
 
 TEST_F(TableTest, RefusedOrderKeepsTheOldOne) {
@@ -425,6 +445,52 @@ TEST_F(TableTest, TableNamesMatchWithoutRegardToCase) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir), {}), 1);
 }
 
+TEST_F(TableTest, ANameIsFoundAfterAnotherProgramChangedTheFolder) {
+    // The folder's listing is kept while the folder stays as it was: its times set
+    // long back, it is not read again until something changes it.
+    const std::filesystem::path dir = dataDir / "tables";
+    std::filesystem::create_directory(dir);
+    const auto put = [&](const char *name) { std::ofstream(dir / name) << "x"; };
+    const auto settle = [&] {
+        timespec times[2] = {{time(nullptr) - 10, 0}, {time(nullptr) - 10, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+    };
+    const struct {
+        const char *what;
+        const char *before;           // the file there before, or null
+        std::function<void()> change; // as another program does it
+        const char *asked;
+        const char *foundBefore, *foundAfter; // the file found, or null for the name asked
+    } cases[] = {
+        {"created", nullptr, [&] { put("Fresh.DB"); }, "FRESH", nullptr, "Fresh.DB"},
+        {"removed", "Gone.DB", [&] { std::filesystem::remove(dir / "Gone.DB"); }, "GONE", "Gone.DB", nullptr},
+        {"renamed to it", "Old.DB", [&] { std::filesystem::rename(dir / "Old.DB", dir / "New.DB"); }, "NEW",
+         nullptr, "New.DB"},
+        {"renamed away", "Moved.DB", [&] { std::filesystem::rename(dir / "Moved.DB", dir / "Elsewhere.DB"); },
+         "MOVED", "Moved.DB", nullptr},
+        {"spelt anew", "Case.DB", [&] { std::filesystem::rename(dir / "Case.DB", dir / "CASE.db"); }, "case.DB",
+         "Case.DB", "CASE.db"},
+    };
+    const auto expected = [&](const char *asked, const char *found) {
+        std::filesystem::path p = dir / (found ? found : asked);
+        if (!found && p.extension().empty())
+            p += ".DB";
+        return p;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto &e : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove(e.path());
+        if (c.before)
+            put(c.before);
+        settle();
+        EXPECT_EQ(ResolveTableFile(dir, c.asked), expected(c.asked, c.foundBefore));
+        c.change();
+        EXPECT_EQ(ResolveTableFile(dir, c.asked), expected(c.asked, c.foundAfter));
+        EXPECT_EQ(TableFileExists(dir, c.asked), c.foundAfter != nullptr);
+    }
+}
+
 TEST_F(TableTest, KeyViolationOnPostKeepsTheInsert) {
     auto t = namesTable();
     add(*t, 1, "one");
@@ -641,6 +707,21 @@ struct OtherConnection {
     }
 };
 
+// The statements `t`'s file runs while `run` runs.
+int statementsDuring(TTable &t, const std::function<void()> &run) {
+    int statements = 0;
+    sqlite3_trace_v2(
+        t.FileHandle()->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *n, void *, void *) {
+            ++*static_cast<int *>(n);
+            return 0;
+        },
+        &statements);
+    run();
+    sqlite3_trace_v2(t.FileHandle()->Handle(), 0, nullptr, nullptr);
+    return statements;
+}
+
 } // namespace
 
 // A post writes the fields the edit changed: another program's change to a field the
@@ -808,16 +889,72 @@ TEST_F(TableTest, AnEditHoldsTheRecordAsStoredNow) {
     t->EmptyTable();
     add(*t, 1, "a");
     t->FindKey({TVariant(1)});
-    int statements = 0;
-    sqlite3_trace_v2(
-        t->FileHandle()->Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void *n, void *, void *) {
-            ++*static_cast<int *>(n);
-            return 0;
-        },
-        &statements);
-    t->Edit();
-    sqlite3_trace_v2(t->FileHandle()->Handle(), 0, nullptr, nullptr);
-    EXPECT_EQ(statements, 0);
+    EXPECT_EQ(statementsDuring(*t, [&] { t->Edit(); }), 0);
     t->Cancel();
+}
+
+// After a delete the record that takes its place (the next one, else the one before) is
+// read when something asks for it, from the file as it is then; a search that finds a
+// record in the meantime reads no other.
+TEST_F(TableTest, ADeleteReadsTheRecordInItsPlaceWhenAskedFor) {
+    auto t = namesTable();
+    OtherConnection other(t->OpenFilePath().string());
+    const struct {
+        const char *what;
+        std::vector<int> numbers;
+        int deleted;
+        const char *between; // another program's statement after the delete, or null
+        const char *seen;    // the record then current, and Eof and Bof
+    } cases[] = {
+        {"the next one", {10, 20, 30}, 20, nullptr, "30 eof=0 bof=0"},
+        {"the one before at the end", {10, 20, 30}, 30, nullptr, "20 eof=0 bof=0"},
+        {"none left", {10}, 10, nullptr, "empty eof=1 bof=1"},
+        {"another program's insert after it", {10, 20, 30}, 20, "INSERT INTO data VALUES (25, 'x')",
+         "25 eof=0 bof=0"},
+        {"another program's delete of the next", {10, 20, 30}, 20, "DELETE FROM data WHERE Number = 30",
+         "10 eof=0 bof=0"},
+    };
+    const std::pair<const char *, std::function<void()>> firstAsked[] = {
+        {"a value", [&] { t->FieldByName("Name").AsString(); }},
+        {"Eof", [&] { t->Eof(); }},
+        {"IsEmpty", [&] { t->IsEmpty(); }},
+        {"RecNo", [&] { t->RecNo(); }},
+        {"a bookmark", [&] { t->GetBookmark(); }},
+        {"a scan", [&] { t->Scan(false, [](const TBookmark &) { return false; }); }},
+    };
+    const auto seen = [&] {
+        std::string s = t->IsEmpty() ? "empty" : t->FieldByName("Number").AsString();
+        return s + " eof=" + std::to_string(t->Eof()) + " bof=" + std::to_string(t->Bof());
+    };
+    for (const auto &c : cases)
+        for (const auto &[asked, ask] : firstAsked) {
+            SCOPED_TRACE(std::string(c.what) + ", " + asked + " asked first");
+            t->EmptyTable();
+            for (int n : c.numbers)
+                add(*t, n, "n" + std::to_string(n));
+            t->FindKey({TVariant(c.deleted)});
+            t->Delete();
+            if (c.between)
+                other.exec(c.between);
+            ask();
+            EXPECT_EQ(seen(), c.seen);
+        }
+
+    // A key search that finds a record after the delete: two statements, the delete's and its own.
+    t->EmptyTable();
+    for (int n : {10, 20, 30})
+        add(*t, n, "n");
+    t->FindKey({TVariant(20)});
+    EXPECT_EQ(statementsDuring(*t,
+                               [&] {
+                                   t->Delete();
+                                   EXPECT_TRUE(t->FindKey({TVariant(10)}));
+                               }),
+              2);
+    EXPECT_EQ(seen(), "10 eof=0 bof=0");
+    // One that finds none leaves the record in the deleted one's place to be read.
+    t->FindKey({TVariant(10)});
+    t->Delete();
+    EXPECT_FALSE(t->FindKey({TVariant(99)}));
+    EXPECT_EQ(seen(), "30 eof=0 bof=0");
 }
