@@ -9,6 +9,9 @@
 #include "platform/tblscn/TableScan.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -27,6 +30,51 @@ struct Library {
 Library &lib() {
     static Library l;
     return l;
+}
+
+// A table last found matching a definition (one thread, as the library): while
+// the file it was compared in is still open here, that file's definitions are
+// compared again (as the check of an open table does) without looking the table
+// up; otherwise the check is skipped while the table file and its log are as
+// they were before that check (same file, size, modification and change times).
+struct CheckedTable {
+    TTableDef def;
+    fs::path file;
+    TFieldDefs fields; // the definition as the engine has it
+    TIndexDefs indexes;
+    std::weak_ptr<db::TableFile> open; // the file compared, when it was open here
+    std::optional<TFileStamp> table, log; // stamps before the library's check
+};
+
+std::map<std::string, CheckedTable> &checkedTables() {
+    static std::map<std::string, CheckedTable> tables;
+    return tables;
+}
+
+fs::path logOf(const fs::path &file) {
+    fs::path log = file;
+    log += "-wal";
+    return log;
+}
+
+// Whether the last check of `def` in `folder` still holds (`key` names it).
+bool stillMatches(const std::string &key, const TTableDef &def) {
+    auto &checked = checkedTables();
+    auto it = checked.find(key);
+    if (it == checked.end())
+        return false;
+    CheckedTable &c = it->second;
+    if (c.def == def) {
+        if (auto open = c.open.lock()) {
+            if (tblscn::SameStructure(open->Fields(), open->Indexes(), c.fields, c.indexes))
+                return true;
+        } else if (c.table && !db::TableFile::IsOpenHere(c.file) && CurrentFileStamp(c.file) == c.table &&
+                   CurrentFileStamp(logOf(c.file)) == c.log) {
+            return true;
+        }
+    }
+    checked.erase(it);
+    return false;
 }
 
 std::vector<fs::path> candidates() {
@@ -239,10 +287,20 @@ bool LoadTableScanDll(std::string &path) {
 }
 
 void UnloadTableScanDll() {
+    checkedTables().clear();
     Library &l = lib();
     if (l.handle)
         ::dlclose(l.handle);
     l = Library{};
+}
+
+std::optional<TFileStamp> CurrentFileStamp(const fs::path &path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    const auto ns = [](const timespec &t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+    return TFileStamp{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                      static_cast<long long>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 TTableScanEntries TableScanEntries() {
@@ -255,22 +313,33 @@ bool CheckTableDefinition(const fs::path &folder, const TTableDef &def) {
         return false;
     TTableScanEntries e = lib().entries;
 
+    const std::string key = folder.string() + '\n' + def.fileName;
+    if (stillMatches(key, def))
+        return true;
+    CheckedTable checked;
+    checked.def = def;
+    checked.file = ResolveTableFile(folder, def.fileName.substr(0, def.fileName.find(';')));
+    const fs::path &file = checked.file;
+    FillTableDefs(def, checked.fields, checked.indexes);
+
     // The library rebuilds a differing table into a new file; a table this program
     // has open would keep writing to the old one. Such a table is only compared.
-    const fs::path file = ResolveTableFile(folder, def.fileName.substr(0, def.fileName.find(';')));
     if (db::TableFile::IsOpenHere(file)) {
-        TFieldDefs fields;
-        TIndexDefs indexes;
-        FillTableDefs(def, fields, indexes);
         {
             auto open = db::TableFile::Open(file);
-            if (tblscn::SameStructure(open->Fields(), open->Indexes(), fields, indexes))
+            if (tblscn::SameStructure(open->Fields(), open->Indexes(), checked.fields, checked.indexes)) {
+                checked.open = open;
+                checkedTables()[key] = std::move(checked);
                 return true;
+            }
         }
         // Kept open only while sessions run: it is closed for the library to rebuild it.
         if (!db::TableFile::ReleaseRetained(file) || db::TableFile::IsOpenHere(file))
             throw EDBEngineError("Table is busy.\nTable: " + file.string(), {dbierr::TableBusy});
     }
+    // Taken before the check: a change made while it runs shows at the next one.
+    checked.table = CurrentFileStamp(file);
+    checked.log = CurrentFileStamp(logOf(file));
 
     TTsValueList first;
     first.Bool(false).Text(folder.string());
@@ -284,6 +353,8 @@ bool CheckTableDefinition(const fs::path &folder, const TTableDef &def) {
     TTsValueList check;
     check.Int(0);
     run(e, check);
+    if (checked.table)
+        checkedTables()[key] = std::move(checked);
     return true;
 }
 

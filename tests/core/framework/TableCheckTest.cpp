@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace fs = std::filesystem;
 using namespace ecr;
 
@@ -192,6 +194,57 @@ TEST_F(TableCheckTest, TableOpenInTheProgramIsNotRebuilt) {
     t->Close();
     Check(v2);
     EXPECT_EQ(Open(v2.fileName)->RecordCount(), 2);
+}
+
+// A table found matching is not checked again while it stays as it was; one that
+// another program replaced, wrote over or removed since is checked as the first time.
+TEST_F(TableCheckTest, ATableChangedByAnotherProgramSinceItsLastCheckIsCheckedAgain) {
+    const fs::path other = dataDir / "other";
+    fs::create_directory(other);
+    const auto makeDiffering = [&] {
+        TTable t; // the same name with the second definition, in another folder
+        t.SetDatabaseName(other.string());
+        t.SetTableName(v2.fileName);
+        FillTableDefs(v2, t.FieldDefs(), t.IndexDefs());
+        t.CreateTable();
+        return other / v2.fileName;
+    };
+    const struct {
+        const char *change;
+        std::function<void(const fs::path &)> apply;
+    } cases[] = {
+        {"replaced by a renamed file", [&](const fs::path &file) { fs::rename(makeDiffering(), file); }},
+        {"written over",
+         [&](const fs::path &file) { fs::copy_file(makeDiffering(), file, fs::copy_options::overwrite_existing); }},
+        {"removed", [](const fs::path &file) { fs::remove(file); }},
+    };
+    const std::vector<std::string> v1Fields{"Number", "Desc", "Comm Type", "Old"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        Check(v1);
+        Check(v1);
+        c.apply(ResolveTableFile(dataDir, v1.fileName));
+        Check(v1);
+        EXPECT_EQ(Open(v1.fileName)->FieldNames(), v1Fields);
+    }
+}
+
+// The open table's own index change shows at the next check, as before any was kept.
+TEST_F(TableCheckTest, AnIndexAddedToTheOpenTableShowsAtTheNextCheck) {
+    Check(v1);
+    auto t = Open(v1.fileName);
+    Check(v1);
+    Check(v1);
+    t->AddIndex("ByOld", "Old", 0);
+    try {
+        CheckTableDefinition(dataDir, v1);
+        FAIL() << "no error";
+    } catch (const EDBEngineError &e) {
+        EXPECT_EQ(e.LastErrorCode(), dbierr::TableBusy);
+    }
+    t->Close();
+    Check(v1);
+    EXPECT_EQ(Open(v1.fileName)->GetIndexNames(), (std::vector<std::string>{"ByDesc"}));
 }
 
 TEST_F(TableCheckTest, LibraryErrorsReachTheCaller) {
