@@ -36,14 +36,14 @@ Library &lib() {
 // the file it was compared in is still open here, that file's definitions are
 // compared again (as the check of an open table does) without looking the table
 // up; otherwise the check is skipped while the table file and its log are as
-// they were before that check (same file, size, modification and change times).
+// they were after that check (same file, size, modification and change times).
 struct CheckedTable {
     TTableDef def;
     fs::path file;
     TFieldDefs fields; // the definition as the engine has it
     TIndexDefs indexes;
     std::weak_ptr<db::TableFile> open; // the file compared, when it was open here
-    std::optional<TFileStamp> table, log; // stamps before the library's check
+    std::optional<TFileStamp> table, log; // stamps after the library's check
 };
 
 std::map<std::string, CheckedTable> &checkedTables() {
@@ -337,10 +337,6 @@ bool CheckTableDefinition(const fs::path &folder, const TTableDef &def) {
         if (!db::TableFile::ReleaseRetained(file) || db::TableFile::IsOpenHere(file))
             throw EDBEngineError("Table is busy.\nTable: " + file.string(), {dbierr::TableBusy});
     }
-    // Taken before the check: a change made while it runs shows at the next one.
-    checked.table = CurrentFileStamp(file);
-    checked.log = CurrentFileStamp(logOf(file));
-
     TTsValueList first;
     first.Bool(false).Text(folder.string());
     run(e, first);
@@ -353,6 +349,11 @@ bool CheckTableDefinition(const fs::path &folder, const TTableDef &def) {
     TTsValueList check;
     check.Int(0);
     run(e, check);
+    // Taken after the check, whose close of the file may stamp it: a change by
+    // another program after the check and before the stamp would go unseen, as one
+    // made between the check and the table's open always has.
+    checked.table = CurrentFileStamp(file);
+    checked.log = CurrentFileStamp(logOf(file));
     if (checked.table)
         checkedTables()[key] = std::move(checked);
     return true;

@@ -112,7 +112,7 @@ void UnloadTableScanDll();
 // when the check fails. A table found matching this definition is not looked up
 // again while the file it was compared in stays open here (its definitions are
 // compared again), nor checked again while its file and log stay as they were
-// before that check (same file, size, modification and change times).
+// after that check (same file, size, modification and change times).
 bool CheckTableDefinition(const std::filesystem::path &folder, const TTableDef &def);
 
 // The stamp of a file or folder as it is now (device, inode, size, modification and
