@@ -9,6 +9,7 @@
 #include "platform/tblscn/TableScan.h"
 
 #include <dlfcn.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -57,6 +58,13 @@ fs::path logOf(const fs::path &file) {
     return log;
 }
 
+// Whether the file an open table file's connection reads is no longer the one its
+// path names (another program renamed a file over it or removed it).
+bool movedSinceOpened(const db::TableFile &open) {
+    int moved = 0;
+    return sqlite3_file_control(open.Handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 // Whether the last check of `def` in `folder` still holds (`key` names it).
 bool stillMatches(const std::string &key, const TTableDef &def) {
     auto &checked = checkedTables();
@@ -66,7 +74,7 @@ bool stillMatches(const std::string &key, const TTableDef &def) {
     CheckedTable &c = it->second;
     if (c.def == def) {
         if (auto open = c.open.lock()) {
-            if (tblscn::SameStructure(open->Fields(), open->Indexes(), c.fields, c.indexes))
+            if (!movedSinceOpened(*open) && tblscn::SameStructure(open->Fields(), open->Indexes(), c.fields, c.indexes))
                 return true;
         } else if (c.table && !db::TableFile::IsOpenHere(c.file) && CurrentFileStamp(c.file) == c.table &&
                    CurrentFileStamp(logOf(c.file)) == c.log) {
@@ -323,11 +331,15 @@ bool CheckTableDefinition(const fs::path &folder, const TTableDef &def) {
     FillTableDefs(def, checked.fields, checked.indexes);
 
     // The library rebuilds a differing table into a new file; a table this program
-    // has open would keep writing to the old one. Such a table is only compared.
+    // has open would keep writing to the old one. Such a table is only compared,
+    // unless its path names another file now: kept open only while sessions run, it
+    // is closed, so that the table's file is checked and opened anew (its rows would
+    // go to a file no longer there).
     if (db::TableFile::IsOpenHere(file)) {
         {
             auto open = db::TableFile::Open(file);
-            if (tblscn::SameStructure(open->Fields(), open->Indexes(), checked.fields, checked.indexes)) {
+            if (!movedSinceOpened(*open) &&
+                tblscn::SameStructure(open->Fields(), open->Indexes(), checked.fields, checked.indexes)) {
                 checked.open = open;
                 checkedTables()[key] = std::move(checked);
                 return true;

@@ -4,6 +4,7 @@
 
 #include "platform/base/Paths.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableFileOps.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
 
@@ -226,6 +227,57 @@ TEST_F(TableCheckTest, ATableChangedByAnotherProgramSinceItsLastCheckIsCheckedAg
         c.apply(ResolveTableFile(dataDir, v1.fileName));
         Check(v1);
         EXPECT_EQ(Open(v1.fileName)->FieldNames(), v1Fields);
+    }
+}
+
+// While sessions run a table's file stays open after its table closes. One that
+// another program replaced by a renamed file, or removed, since is checked and
+// opened anew: the rows written after the check land in the file the path names.
+// The other program removes the file's log and shared memory first, as the library's
+// rebuild and the engine's deletion do (a log left beside a new file is read with it).
+TEST_F(TableCheckTest, ATableReplacedWhileItsFileIsKeptOpenIsCheckedAndOpenedAnew) {
+    const fs::path other = dataDir / "other";
+    fs::create_directory(other);
+    const auto replace = [](const fs::path &file, const fs::path &by) {
+        for (const char *suffix : {"-wal", "-shm", "-journal"})
+            fs::remove(fs::path(file.string() + suffix));
+        by.empty() ? (void)fs::remove(file) : fs::rename(by, file);
+    };
+    const auto made = [&](const TTableDef &def) {
+        TTable t; // a table of that definition, made in another folder
+        t.SetDatabaseName(other.string());
+        t.SetTableName(def.fileName);
+        FillTableDefs(def, t.FieldDefs(), t.IndexDefs());
+        t.CreateTable();
+        return other / def.fileName;
+    };
+    const struct {
+        const char *change;
+        std::function<void(const fs::path &)> apply;
+    } cases[] = {
+        {"replaced by a table of the same structure", [&](const fs::path &file) { replace(file, made(v1)); }},
+        {"replaced by a table of another structure", [&](const fs::path &file) { replace(file, made(v2)); }},
+        {"removed", [&](const fs::path &file) { replace(file, {}); }},
+    };
+    const std::vector<std::string> v1Fields{"Number", "Desc", "Comm Type", "Old"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        {
+            TRetainTableFiles retain;
+            for (int poll = 1; poll <= 2; ++poll) {
+                Check(v1);
+                AddRow(*Open(v1.fileName), poll, "before", 0, "");
+            }
+            c.apply(ResolveTableFile(dataDir, v1.fileName));
+            Check(v1);
+            AddRow(*Open(v1.fileName), 3, "after", 0, "");
+        }
+        auto t = Open(v1.fileName);
+        EXPECT_EQ(t->FieldNames(), v1Fields);
+        ASSERT_EQ(t->RecordCount(), 1);
+        EXPECT_EQ(t->FieldByName("Desc").AsString(), "after");
+        t->Close();
+        fs::remove(ResolveTableFile(dataDir, v1.fileName));
     }
 }
 
