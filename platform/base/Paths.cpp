@@ -2,7 +2,6 @@
 #include "DefaultFileFolder.h"
 
 #include <cstdlib>
-#include <string>
 #include <system_error>
 #include <unistd.h>
 
@@ -23,9 +22,7 @@ fs::path homeDir() {
 
 } // namespace
 
-namespace {
-
-fs::path makeEngineDir() {
+fs::path EngineDir() {
     fs::path p = envPath("ECRPOLL_ENGINE_DIR");
     if (!p.empty())
         return p;
@@ -35,55 +32,12 @@ fs::path makeEngineDir() {
     return cfg / "ecrpoll";
 }
 
-// The engine folder and its configuration as made from the variables' values last
-// seen (it is asked for at every table's open); made again when one differs.
-struct EnginePaths {
-    // HOME and, without it, the temporary folder's variables.
-    static constexpr const char* kVariables[] = {"ECRPOLL_ENGINE_DIR", "XDG_CONFIG_HOME", "HOME", "TMPDIR",
-                                                 "TMP", "TEMP", "TEMPDIR"};
-    static constexpr int kCount = 7;
-    std::string values[kCount];
-    bool present[kCount] = {};
-    bool made = false;
-    fs::path dir, config;
-
-    const EnginePaths& current() {
-        bool same = made;
-        for (int i = 0; i < kCount; ++i) {
-            const char* v = std::getenv(kVariables[i]);
-            if (same && (present[i] != (v != nullptr) || (v && values[i] != v)))
-                same = false;
-            if (!same) {
-                present[i] = v != nullptr;
-                values[i] = v ? v : "";
-            }
-        }
-        if (!same) {
-            dir = makeEngineDir();
-            config = dir / "engine.cfg";
-            made = true;
-        }
-        return *this;
-    }
-};
-
-const EnginePaths& enginePaths() {
-    thread_local EnginePaths paths;
-    return paths.current();
-}
-
-} // namespace
-
-fs::path EngineDir() {
-    return enginePaths().dir;
-}
-
 bool EngineDirExists() {
     std::error_code ec;
     return fs::is_directory(EngineDir(), ec);
 }
 
-fs::path EngineConfigPath() { return enginePaths().config; }
+fs::path EngineConfigPath() { return EngineDir() / "engine.cfg"; }
 
 fs::path ProgramPath() {
     std::error_code ec;
