@@ -62,7 +62,8 @@ fs::path logOf(const fs::path &file) {
 // path names (another program renamed a file over it or removed it).
 bool movedSinceOpened(const db::TableFile &open) {
     int moved = 0;
-    return sqlite3_file_control(open.Handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+    const int rc = sqlite3_file_control(open.Handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    return rc == SQLITE_OK && moved != 0;
 }
 
 // Whether the last check of `def` in `folder` still holds (`key` names it).
@@ -74,7 +75,8 @@ bool stillMatches(const std::string &key, const TTableDef &def) {
     CheckedTable &c = it->second;
     if (c.def == def) {
         if (auto open = c.open.lock()) {
-            if (!movedSinceOpened(*open) && tblscn::SameStructure(open->Fields(), open->Indexes(), c.fields, c.indexes))
+            if (!movedSinceOpened(*open) &&
+                tblscn::SameStructure(open->Fields(), open->Indexes(), c.fields, c.indexes))
                 return true;
         } else if (c.table && !db::TableFile::IsOpenHere(c.file) && CurrentFileStamp(c.file) == c.table &&
                    CurrentFileStamp(logOf(c.file)) == c.log) {
@@ -306,7 +308,9 @@ std::optional<TFileStamp> CurrentFileStamp(const fs::path &path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
-    const auto ns = [](const timespec &t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+    const auto ns = [](const timespec &t) {
+        return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+    };
     return TFileStamp{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
                       static_cast<long long>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
@@ -349,6 +353,7 @@ bool CheckTableDefinition(const fs::path &folder, const TTableDef &def) {
         if (!db::TableFile::ReleaseRetained(file) || db::TableFile::IsOpenHere(file))
             throw EDBEngineError("Table is busy.\nTable: " + file.string(), {dbierr::TableBusy});
     }
+
     TTsValueList first;
     first.Bool(false).Text(folder.string());
     run(e, first);

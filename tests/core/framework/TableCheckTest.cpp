@@ -216,7 +216,9 @@ TEST_F(TableCheckTest, ATableChangedByAnotherProgramSinceItsLastCheckIsCheckedAg
     } cases[] = {
         {"replaced by a renamed file", [&](const fs::path &file) { fs::rename(makeDiffering(), file); }},
         {"written over",
-         [&](const fs::path &file) { fs::copy_file(makeDiffering(), file, fs::copy_options::overwrite_existing); }},
+         [&](const fs::path &file) {
+             fs::copy_file(makeDiffering(), file, fs::copy_options::overwrite_existing);
+         }},
         {"removed", [](const fs::path &file) { fs::remove(file); }},
     };
     const std::vector<std::string> v1Fields{"Number", "Desc", "Comm Type", "Old"};
