@@ -39,6 +39,18 @@ protected:
         return t;
     }
 
+    // A table of `def` made by the engine in another folder ("another program's" file).
+    fs::path MadeElsewhere(const TTableDef &def) {
+        const fs::path other = dataDir / "other";
+        fs::create_directories(other);
+        TTable t;
+        t.SetDatabaseName(other.string());
+        t.SetTableName(def.fileName);
+        FillTableDefs(def, t.FieldDefs(), t.IndexDefs());
+        t.CreateTable();
+        return other / def.fileName;
+    }
+
     void AddRow(TTable &t, int number, const std::string &desc, int comm, const std::string &old) {
         t.Append();
         t.FieldByName("Number").SetAsInteger(number);
@@ -200,16 +212,7 @@ TEST_F(TableCheckTest, TableOpenInTheProgramIsNotRebuilt) {
 // A table found matching is not checked again while it stays as it was; one that
 // another program replaced, wrote over or removed since is checked as the first time.
 TEST_F(TableCheckTest, ATableChangedByAnotherProgramSinceItsLastCheckIsCheckedAgain) {
-    const fs::path other = dataDir / "other";
-    fs::create_directory(other);
-    const auto makeDiffering = [&] {
-        TTable t; // the same name with the second definition, in another folder
-        t.SetDatabaseName(other.string());
-        t.SetTableName(v2.fileName);
-        FillTableDefs(v2, t.FieldDefs(), t.IndexDefs());
-        t.CreateTable();
-        return other / v2.fileName;
-    };
+    const auto makeDiffering = [&] { return MadeElsewhere(v2); };
     const struct {
         const char *change;
         std::function<void(const fs::path &)> apply;
@@ -238,27 +241,17 @@ TEST_F(TableCheckTest, ATableChangedByAnotherProgramSinceItsLastCheckIsCheckedAg
 // The other program removes the file's log and shared memory first, as the library's
 // rebuild and the engine's deletion do (a log left beside a new file is read with it).
 TEST_F(TableCheckTest, ATableReplacedWhileItsFileIsKeptOpenIsCheckedAndOpenedAnew) {
-    const fs::path other = dataDir / "other";
-    fs::create_directory(other);
     const auto replace = [](const fs::path &file, const fs::path &by) {
         for (const char *suffix : {"-wal", "-shm", "-journal"})
             fs::remove(fs::path(file.string() + suffix));
         by.empty() ? (void)fs::remove(file) : fs::rename(by, file);
     };
-    const auto made = [&](const TTableDef &def) {
-        TTable t; // a table of that definition, made in another folder
-        t.SetDatabaseName(other.string());
-        t.SetTableName(def.fileName);
-        FillTableDefs(def, t.FieldDefs(), t.IndexDefs());
-        t.CreateTable();
-        return other / def.fileName;
-    };
     const struct {
         const char *change;
         std::function<void(const fs::path &)> apply;
     } cases[] = {
-        {"replaced by a table of the same structure", [&](const fs::path &file) { replace(file, made(v1)); }},
-        {"replaced by a table of another structure", [&](const fs::path &file) { replace(file, made(v2)); }},
+        {"replaced by a table of the same structure", [&](const fs::path &file) { replace(file, MadeElsewhere(v1)); }},
+        {"replaced by a table of another structure", [&](const fs::path &file) { replace(file, MadeElsewhere(v2)); }},
         {"removed", [&](const fs::path &file) { replace(file, {}); }},
     };
     const std::vector<std::string> v1Fields{"Number", "Desc", "Comm Type", "Old"};
