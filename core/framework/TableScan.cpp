@@ -9,6 +9,10 @@
 #include "platform/tblscn/TableScan.h"
 
 #include <dlfcn.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -27,6 +31,60 @@ struct Library {
 Library &lib() {
     static Library l;
     return l;
+}
+
+// A table last found matching a definition (one thread, as the library): while
+// the file it was compared in is still open here, that file's definitions are
+// compared again (as the check of an open table does) without looking the table
+// up; otherwise the check is skipped while the table file and its log are as
+// they were after that check (same file, size, modification and change times).
+struct CheckedTable {
+    TTableDef def;
+    fs::path file;
+    TFieldDefs fields; // the definition as the engine has it
+    TIndexDefs indexes;
+    std::weak_ptr<db::TableFile> open; // the file compared, when it was open here
+    std::optional<TFileStamp> table, log; // stamps after the library's check
+};
+
+std::map<std::string, CheckedTable> &checkedTables() {
+    static std::map<std::string, CheckedTable> tables;
+    return tables;
+}
+
+fs::path logOf(const fs::path &file) {
+    fs::path log = file;
+    log += "-wal";
+    return log;
+}
+
+// Whether the file an open table file's connection reads is no longer the one its
+// path names (another program renamed a file over it or removed it).
+bool movedSinceOpened(const db::TableFile &open) {
+    int moved = 0;
+    const int rc = sqlite3_file_control(open.Handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    return rc == SQLITE_OK && moved != 0;
+}
+
+// Whether the last check of `def` in `folder` still holds (`key` names it).
+bool stillMatches(const std::string &key, const TTableDef &def) {
+    auto &checked = checkedTables();
+    auto it = checked.find(key);
+    if (it == checked.end())
+        return false;
+    CheckedTable &c = it->second;
+    if (c.def == def) {
+        if (auto open = c.open.lock()) {
+            if (!movedSinceOpened(*open) &&
+                tblscn::SameStructure(open->Fields(), open->Indexes(), c.fields, c.indexes))
+                return true;
+        } else if (c.table && !db::TableFile::IsOpenHere(c.file) && CurrentFileStamp(c.file) == c.table &&
+                   CurrentFileStamp(logOf(c.file)) == c.log) {
+            return true;
+        }
+    }
+    checked.erase(it);
+    return false;
 }
 
 std::vector<fs::path> candidates() {
@@ -239,10 +297,22 @@ bool LoadTableScanDll(std::string &path) {
 }
 
 void UnloadTableScanDll() {
+    checkedTables().clear();
     Library &l = lib();
     if (l.handle)
         ::dlclose(l.handle);
     l = Library{};
+}
+
+std::optional<TFileStamp> CurrentFileStamp(const fs::path &path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    const auto ns = [](const timespec &t) {
+        return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+    };
+    return TFileStamp{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                      static_cast<long long>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 TTableScanEntries TableScanEntries() {
@@ -255,17 +325,29 @@ bool CheckTableDefinition(const fs::path &folder, const TTableDef &def) {
         return false;
     TTableScanEntries e = lib().entries;
 
+    const std::string key = folder.string() + '\n' + def.fileName;
+    if (stillMatches(key, def))
+        return true;
+    CheckedTable checked;
+    checked.def = def;
+    checked.file = ResolveTableFile(folder, def.fileName.substr(0, def.fileName.find(';')));
+    const fs::path &file = checked.file;
+    FillTableDefs(def, checked.fields, checked.indexes);
+
     // The library rebuilds a differing table into a new file; a table this program
-    // has open would keep writing to the old one. Such a table is only compared.
-    const fs::path file = ResolveTableFile(folder, def.fileName.substr(0, def.fileName.find(';')));
+    // has open would keep writing to the old one. Such a table is only compared,
+    // unless its path names another file now: kept open only while sessions run, it
+    // is closed, so that the table's file is checked and opened anew (its rows would
+    // go to a file no longer there).
     if (db::TableFile::IsOpenHere(file)) {
-        TFieldDefs fields;
-        TIndexDefs indexes;
-        FillTableDefs(def, fields, indexes);
         {
             auto open = db::TableFile::Open(file);
-            if (tblscn::SameStructure(open->Fields(), open->Indexes(), fields, indexes))
+            if (!movedSinceOpened(*open) &&
+                tblscn::SameStructure(open->Fields(), open->Indexes(), checked.fields, checked.indexes)) {
+                checked.open = open;
+                checkedTables()[key] = std::move(checked);
                 return true;
+            }
         }
         // Kept open only while sessions run: it is closed for the library to rebuild it.
         if (!db::TableFile::ReleaseRetained(file) || db::TableFile::IsOpenHere(file))
@@ -284,6 +366,13 @@ bool CheckTableDefinition(const fs::path &folder, const TTableDef &def) {
     TTsValueList check;
     check.Int(0);
     run(e, check);
+    // Taken after the check, whose close of the file may stamp it: a change by
+    // another program after the check and before the stamp would go unseen, as one
+    // made between the check and the table's open always has.
+    checked.table = CurrentFileStamp(file);
+    checked.log = CurrentFileStamp(logOf(file));
+    if (checked.table)
+        checkedTables()[key] = std::move(checked);
     return true;
 }
 

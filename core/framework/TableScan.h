@@ -1,11 +1,13 @@
 #pragma once
 #include "platform/base/Exception.h"
+#include "platform/base/FileReadCache.h"
 #include "platform/db/DbTypes.h"
 #include "platform/tblscn/TblScnApi.h"
 
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@ struct TTableFieldDef {
     std::string name;
     int type = pxAlpha;
     int size = 1;
+    bool operator==(const TTableFieldDef &) const = default;
 };
 
 // One index: name (empty for the primary key), key column numbers from 1 in key
@@ -47,6 +50,7 @@ struct TTableIndexDef {
     int number = 0;
     int options = 0;
     int blockSize = 2048;
+    bool operator==(const TTableIndexDef &) const = default;
 };
 
 // The primary key over the first `keyCount` columns.
@@ -63,6 +67,7 @@ struct TTableDef {
     // tables declare 0 and still give their primary key).
     int headerIndexCount = -1;
     std::string languageDriver = "DBWINUS0";
+    bool operator==(const TTableDef &) const = default;
 };
 
 // The engine's field and index definitions of `def`, as the library builds them
@@ -104,8 +109,15 @@ void UnloadTableScanDll();
 // Checks one table of `folder` against its definition: creates it when missing,
 // restructures it when it differs. False when the library is not available (the
 // caller goes on without the check); ETableScanError with the library's text
-// when the check fails.
+// when the check fails. A table found matching this definition is not looked up
+// again while the file it was compared in stays open here (its definitions are
+// compared again), nor checked again while its file and log stay as they were
+// after that check (same file, size, modification and change times).
 bool CheckTableDefinition(const std::filesystem::path &folder, const TTableDef &def);
+
+// The stamp of a file or folder as it is now (device, inode, size, modification and
+// change times); none when it cannot be looked at.
+std::optional<TFileStamp> CurrentFileStamp(const std::filesystem::path &path);
 
 // The loaded library's entry points (null before a successful load).
 struct TTableScanEntries {

@@ -4,6 +4,7 @@
 
 #include "core/framework/EcrRpt.h"
 #include "core/framework/WorkFile.h"
+#include "platform/base/FileReadCache.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFileOps.h"
 #include "tests/support/ScriptedMessages.h"
@@ -98,6 +99,38 @@ TEST_F(EcrRptTest, APollFromARecordedWorkFileIsStoredAfterTheBackupCopy) {
     EXPECT_EQ(Rows(dataDir / "Backup"), (std::vector<std::string>{"7 1 3"}));
     EXPECT_FALSE(std::filesystem::exists(dataDir / "Backup" / "tEcrRptTestDaily.PX"));
     EXPECT_EQ(rpt->log, (std::vector<std::string>{"after"})) << "no export without AutoExport";
+}
+
+// The folder's listing for the companion files is kept while the folder stays as it
+// was; a companion another program adds between two opens is copied at the second.
+// The listings' clock runs ahead, so that every listing is kept.
+TEST_F(EcrRptTest, ACompanionFileAddedBetweenTwoOpensIsCopiedAtTheSecond) {
+    struct Ahead {
+        Ahead() { RptFolderListingClock = [] { return RealtimeNanoseconds() + 60000000000LL; }; }
+        ~Ahead() { RptFolderListingClock = &RealtimeNanoseconds; }
+    } ahead;
+    const struct {
+        const char* added; // the companion's name as the other program writes it
+    } cases[] = {{"tEcrRptTestDaily.HBK"}, {"TECRRPTTESTDAILY.hbk"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.added);
+        for (int open = 0; open < 2; ++open) {
+            TTable t;
+            rpt->OpenRptTable(t);
+            ASSERT_TRUE(t.Active());
+        }
+        WaitForTableCopies();
+        EXPECT_FALSE(std::filesystem::exists(dataDir / "Backup" / c.added));
+        WriteFileBytes(dataDir / c.added, std::string("index of ") + c.added);
+        {
+            TTable t;
+            rpt->OpenRptTable(t);
+        }
+        WaitForTableCopies();
+        EXPECT_EQ(ReadFileBytes(dataDir / "Backup" / c.added), std::string("index of ") + c.added);
+        std::filesystem::remove(dataDir / c.added);
+        std::filesystem::remove(dataDir / "Backup" / c.added);
+    }
 }
 
 TEST_F(EcrRptTest, AutoExportHandsTheNewestPollToTheExportWithItsFileThenClearsTheOverride) {

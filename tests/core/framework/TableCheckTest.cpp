@@ -4,10 +4,13 @@
 
 #include "platform/base/Paths.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableFileOps.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace fs = std::filesystem;
 using namespace ecr;
@@ -34,6 +37,18 @@ protected:
         t->SetTableName(name);
         t->Open();
         return t;
+    }
+
+    // A table of `def` made by the engine in another folder ("another program's" file).
+    fs::path MadeElsewhere(const TTableDef &def) {
+        const fs::path other = dataDir / "other";
+        fs::create_directories(other);
+        TTable t;
+        t.SetDatabaseName(other.string());
+        t.SetTableName(def.fileName);
+        FillTableDefs(def, t.FieldDefs(), t.IndexDefs());
+        t.CreateTable();
+        return other / def.fileName;
     }
 
     void AddRow(TTable &t, int number, const std::string &desc, int comm, const std::string &old) {
@@ -192,6 +207,91 @@ TEST_F(TableCheckTest, TableOpenInTheProgramIsNotRebuilt) {
     t->Close();
     Check(v2);
     EXPECT_EQ(Open(v2.fileName)->RecordCount(), 2);
+}
+
+// A table found matching is not checked again while it stays as it was; one that
+// another program replaced, wrote over or removed since is checked as the first time.
+TEST_F(TableCheckTest, ATableChangedByAnotherProgramSinceItsLastCheckIsCheckedAgain) {
+    const auto makeDiffering = [&] { return MadeElsewhere(v2); };
+    const struct {
+        const char *change;
+        std::function<void(const fs::path &)> apply;
+    } cases[] = {
+        {"replaced by a renamed file", [&](const fs::path &file) { fs::rename(makeDiffering(), file); }},
+        {"written over",
+         [&](const fs::path &file) {
+             fs::copy_file(makeDiffering(), file, fs::copy_options::overwrite_existing);
+         }},
+        {"removed", [](const fs::path &file) { fs::remove(file); }},
+    };
+    const std::vector<std::string> v1Fields{"Number", "Desc", "Comm Type", "Old"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        Check(v1);
+        Check(v1);
+        c.apply(ResolveTableFile(dataDir, v1.fileName));
+        Check(v1);
+        EXPECT_EQ(Open(v1.fileName)->FieldNames(), v1Fields);
+    }
+}
+
+// While sessions run a table's file stays open after its table closes. One that
+// another program replaced by a renamed file, or removed, since is checked and
+// opened anew: the rows written after the check land in the file the path names.
+// The other program removes the file's log and shared memory first, as the library's
+// rebuild and the engine's deletion do (a log left beside a new file is read with it).
+TEST_F(TableCheckTest, ATableReplacedWhileItsFileIsKeptOpenIsCheckedAndOpenedAnew) {
+    const auto replace = [](const fs::path &file, const fs::path &by) {
+        for (const char *suffix : {"-wal", "-shm", "-journal"})
+            fs::remove(fs::path(file.string() + suffix));
+        by.empty() ? (void)fs::remove(file) : fs::rename(by, file);
+    };
+    const struct {
+        const char *change;
+        std::function<void(const fs::path &)> apply;
+    } cases[] = {
+        {"replaced by a table of the same structure", [&](const fs::path &file) { replace(file, MadeElsewhere(v1)); }},
+        {"replaced by a table of another structure", [&](const fs::path &file) { replace(file, MadeElsewhere(v2)); }},
+        {"removed", [&](const fs::path &file) { replace(file, {}); }},
+    };
+    const std::vector<std::string> v1Fields{"Number", "Desc", "Comm Type", "Old"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        {
+            TRetainTableFiles retain;
+            for (int poll = 1; poll <= 2; ++poll) {
+                Check(v1);
+                AddRow(*Open(v1.fileName), poll, "before", 0, "");
+            }
+            c.apply(ResolveTableFile(dataDir, v1.fileName));
+            Check(v1);
+            AddRow(*Open(v1.fileName), 3, "after", 0, "");
+        }
+        auto t = Open(v1.fileName);
+        EXPECT_EQ(t->FieldNames(), v1Fields);
+        ASSERT_EQ(t->RecordCount(), 1);
+        EXPECT_EQ(t->FieldByName("Desc").AsString(), "after");
+        t->Close();
+        fs::remove(ResolveTableFile(dataDir, v1.fileName));
+    }
+}
+
+// The open table's own index change shows at the next check, as before any was kept.
+TEST_F(TableCheckTest, AnIndexAddedToTheOpenTableShowsAtTheNextCheck) {
+    Check(v1);
+    auto t = Open(v1.fileName);
+    Check(v1);
+    Check(v1);
+    t->AddIndex("ByOld", "Old", 0);
+    try {
+        CheckTableDefinition(dataDir, v1);
+        FAIL() << "no error";
+    } catch (const EDBEngineError &e) {
+        EXPECT_EQ(e.LastErrorCode(), dbierr::TableBusy);
+    }
+    t->Close();
+    Check(v1);
+    EXPECT_EQ(Open(v1.fileName)->GetIndexNames(), (std::vector<std::string>{"ByDesc"}));
 }
 
 TEST_F(TableCheckTest, LibraryErrorsReachTheCaller) {

@@ -108,3 +108,44 @@ TEST(Messages, UnattendedBoxesBecomeLinesAndAreAnsweredAtOnce) {
     EXPECT_TRUE(script.AllAnswered());
     EXPECT_EQ(script.SeenTexts(), (std::vector<std::string>{"Delete?"}));
 }
+
+#include "platform/base/Paths.h"
+
+#include <cstdlib>
+#include <optional>
+
+// The engine folder is made once from the variables it comes from and made again
+// as soon as one of them changes (the process's own setenv included).
+TEST(Paths, TheEngineFolderFollowsEveryChangeOfItsVariables) {
+    const auto saved = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const char* names[] = {"ECRPOLL_ENGINE_DIR", "XDG_CONFIG_HOME", "HOME"};
+    std::optional<std::string> before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = saved(names[i]);
+    const struct {
+        const char* engineDir; // nullptr: unset
+        const char* configHome;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/e1", "/c1", "/h1", "/e1"},
+        {"/e2", "/c1", "/h1", "/e2"},
+        {nullptr, "/c1", "/h1", "/c1/ecrpoll"},
+        {nullptr, "/c2", "/h1", "/c2/ecrpoll"},
+        {nullptr, nullptr, "/h1", "/h1/.config/ecrpoll"},
+        {nullptr, nullptr, "/h2", "/h2/.config/ecrpoll"},
+        {"/e1", nullptr, "/h2", "/e1"},
+    };
+    for (const auto& c : cases) {
+        const char* values[] = {c.engineDir, c.configHome, c.home};
+        for (int i = 0; i < 3; ++i)
+            values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        EXPECT_EQ(ecr::EngineDir(), std::filesystem::path(c.expected));
+        EXPECT_EQ(ecr::EngineConfigPath(), std::filesystem::path(c.expected) / "engine.cfg");
+    }
+    for (int i = 0; i < 3; ++i)
+        before[i] ? setenv(names[i], before[i]->c_str(), 1) : unsetenv(names[i]);
+}
