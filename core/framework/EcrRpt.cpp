@@ -11,12 +11,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/TableFileOps.h"
 
-#include <sys/statfs.h>
-
-#include <algorithm>
-#include <ctime>
-#include <map>
-#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -24,7 +18,6 @@ namespace fs = std::filesystem;
 namespace ecr {
 
 bool PrintZeroSkip = true;
-long long (*RptFolderListingClock)() = &RealtimeNanoseconds;
 const char* const SupportContact = "your dealer's technical support";
 
 namespace {
@@ -34,68 +27,6 @@ TEcrRptHooks& hooks() {
     return h;
 }
 
-// Whether a folder changed since `stamp`, taken at `listedAt` (nanoseconds since the
-// epoch) before its listing, can be told by its stamp: a change stamps the folder
-// with the file system's clock, which on a local file system with sub-second times
-// is the kernel's coarse clock, at most one tick behind the wall clock; elsewhere
-// (a network folder, whole-second times) two seconds are allowed for.
-bool ListingHolds(const fs::path& folder, const TFileStamp& stamp, long long listedAt) {
-    constexpr long long kSettled = 2000000000LL;
-    long long margin = kSettled;
-    struct statfs fsInfo {};
-    if (stamp.modified % 1000000000LL != 0 && ::statfs(folder.c_str(), &fsInfo) == 0) {
-        switch (static_cast<unsigned long>(fsInfo.f_type)) {
-        case 0xEF53:     // ext2, ext3, ext4
-        case 0x58465342: // xfs
-        case 0x9123683E: // btrfs
-        case 0x01021994: // tmpfs
-        case 0xF2F52010: // f2fs
-        {
-            timespec tick{};
-            ::clock_getres(CLOCK_REALTIME_COARSE, &tick);
-            margin = 2 * (static_cast<long long>(tick.tv_sec) * 1000000000LL + tick.tv_nsec) + 1000000LL;
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return listedAt - std::max(stamp.modified, stamp.changed) >= margin;
-}
-
-// A table's companion files as a listing of its folder found them (at most one
-// listing a folder while it stays as it was: the names are matched without regard
-// to case, so a missing one takes a listing to tell).
-struct TCompanionFiles {
-    std::optional<TFileStamp> folder; // none: not to be kept
-    std::vector<fs::path> files;
-};
-
-std::vector<fs::path> CompanionFiles(const fs::path& folder, const std::string& tableName) {
-    static std::map<std::string, TCompanionFiles> known;
-    const std::string key = folder.string() + '\n' + tableName;
-    const std::optional<TFileStamp> now = CurrentFileStamp(folder);
-    if (auto it = known.find(key); it != known.end()) {
-        if (now && it->second.folder == now)
-            return it->second.files;
-        known.erase(it);
-    }
-    const long long listedAt = RptFolderListingClock();
-    TCompanionFiles found;
-    std::error_code ec;
-    for (const char* ext : {".HBK", ".PX"}) {
-        const fs::path companion = ResolveTableFile(folder, tableName + ext);
-        if (!fs::is_regular_file(companion, ec))
-            break;
-        found.files.push_back(companion);
-    }
-    if (now && ListingHolds(folder, *now, listedAt)) {
-        found.folder = now;
-        known[key] = found;
-    }
-    return found.files;
-}
-
 // Copies the open report table's files into "Backup": the table, then its
 // companion files while they exist. The copy is taken now and written on the
 // copies' worker (TableFileOps.h); the first file that cannot be copied ends it.
@@ -103,8 +34,14 @@ void BackupTableFiles(TTable& table, const fs::path& folder, const std::string& 
     const fs::path backup = folder / "Backup";
     const fs::path source = table.OpenFilePath();
     std::vector<TTableCopyFile> then;
-    for (const fs::path& companion : CompanionFiles(folder, tableName))
+    std::error_code ec;
+    for (const char* ext : {".HBK", ".PX"}) {
+        // The engine keeps the folder's listing while the folder stays as it was.
+        const fs::path companion = ResolveTableFile(folder, tableName + ext);
+        if (!fs::is_regular_file(companion, ec))
+            break;
         then.push_back({companion, backup / companion.filename()});
+    }
     try {
         QueueTableCopy(table, backup / source.filename(), then);
     } catch (const std::exception&) {

@@ -36,9 +36,6 @@ const TEcrRptHooks& EcrRptHooks();
 std::string& AllPollsExportFileOverride();
 // The printouts' zero-skip switch: rows whose tested counts and amounts are null or 0 are left out.
 extern bool PrintZeroSkip;
-// The wall clock (nanoseconds since the epoch) that times the listings of the report
-// tables' folders for their companion files; a test's may run ahead.
-extern long long (*RptFolderListingClock)();
 // Who to report a damaged report table to.
 extern const char* const SupportContact;
 

@@ -4,12 +4,16 @@
 
 #include "core/framework/EcrRpt.h"
 #include "core/framework/WorkFile.h"
-#include "platform/base/FileReadCache.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFileOps.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 using namespace ecr;
 using namespace ecr::test;
@@ -101,19 +105,20 @@ TEST_F(EcrRptTest, APollFromARecordedWorkFileIsStoredAfterTheBackupCopy) {
     EXPECT_EQ(rpt->log, (std::vector<std::string>{"after"})) << "no export without AutoExport";
 }
 
-// The folder's listing for the companion files is kept while the folder stays as it
-// was; a companion another program adds between two opens is copied at the second.
-// The listings' clock runs ahead, so that every listing is kept.
+// The engine keeps the folder's listing while the folder stays as it was; a
+// companion another program adds between two opens is copied at the second. The
+// folder's times are set back before the first opens, so that their listing is kept.
 TEST_F(EcrRptTest, ACompanionFileAddedBetweenTwoOpensIsCopiedAtTheSecond) {
-    struct Ahead {
-        Ahead() { RptFolderListingClock = [] { return RealtimeNanoseconds() + 60000000000LL; }; }
-        ~Ahead() { RptFolderListingClock = &RealtimeNanoseconds; }
-    } ahead;
+    const auto settle = [&] {
+        const timespec times[2] = {{time(nullptr) - 10, 0}, {time(nullptr) - 10, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dataDir.c_str(), times, 0), 0);
+    };
     const struct {
         const char* added; // the companion's name as the other program writes it
     } cases[] = {{"tEcrRptTestDaily.HBK"}, {"TECRRPTTESTDAILY.hbk"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.added);
+        settle();
         for (int open = 0; open < 2; ++open) {
             TTable t;
             rpt->OpenRptTable(t);
