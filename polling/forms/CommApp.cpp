@@ -51,6 +51,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 
 namespace ecr {
 
@@ -147,7 +148,7 @@ public:
         const QRect area = window->geometry();
         for (TEntry& e : order_)
             if (!e.covered && area.contains(e.window->geometry()))
-                e.covered = true;
+                SetCovered(e, true);
         order_.push_back({window, false});
         if (covered)
             window->Uncovered();
@@ -160,10 +161,8 @@ public:
         if (Find(window) != order_.end())
             Recompute();
     }
-    bool Covers(const TfrmCommunicate* window) const {
-        const auto it = Find(window);
-        return it != order_.end() && it->covered;
-    }
+    // Asked at every progress line and paint of every window: no walk of the stack.
+    bool Covers(const TfrmCommunicate* window) const { return covered_.count(window) > 0; }
 
 private:
     struct TEntry {
@@ -175,7 +174,15 @@ private:
                             [&](const TEntry& e) { return e.window == window; });
     }
     bool Erase(const TfrmCommunicate* window) {
+        covered_.erase(window);
         return std::erase_if(order_, [&](const TEntry& e) { return e.window == window; }) > 0;
+    }
+    void SetCovered(TEntry& e, bool covered) {
+        e.covered = covered;
+        if (covered)
+            covered_.insert(e.window);
+        else
+            covered_.erase(e.window);
     }
     // From the top down; containment is transitive, so only the uncovered
     // windows above need to be looked at. Runs on every hide and move: it
@@ -191,13 +198,15 @@ private:
                 open_.push_back(area);
             if (it->covered && !covered)
                 uncovered_.push_back(it->window);
-            it->covered = covered;
+            if (it->covered != covered)
+                SetCovered(*it, covered);
         }
         // Uncovered only marks the window for its next paint: it changes no order.
         for (TfrmCommunicate* w : uncovered_)
             w->Uncovered();
     }
     std::vector<TEntry> order_;
+    std::unordered_set<const TfrmCommunicate*> covered_; // the entries marked covered
     std::vector<QRect> open_;
     std::vector<TfrmCommunicate*> uncovered_;
 };
