@@ -295,7 +295,6 @@ TEST_F(CommAppLineTest, AWindowUnderAnotherCatchesUpWhenItComesUp) {
 // covered again before its turn paints nothing, and one uncovered paints what
 // changed while it lay under the other, so that its image is the window as it stands.
 TEST_F(CommAppLineTest, WindowsRaisedOverOnePlaceTakeTurnsToPaint) {
-    CommunicateTimes().paintMs = 600000; // no turn comes until the interval is shortened
     MakeFourPortWindows(true);
     TfrmCommunicate& under = *windows[0]; // P1 and P4 share a place
     TfrmCommunicate& over = *windows[3];
@@ -317,6 +316,7 @@ TEST_F(CommAppLineTest, WindowsRaisedOverOnePlaceTakeTurnsToPaint) {
         5000));
 
     // Raised just after the paint there: it waits for the place's turn.
+    CommunicateTimes().paintMs = 600000; // no turn comes until the interval is shortened
     under.AddStatusLine("added before the raise");
     under.BringToFront();
     EXPECT_FALSE(under.Covered());
