@@ -51,6 +51,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 
 namespace ecr {
 
@@ -67,7 +68,6 @@ std::set<std::string>& TapiDevicesInUse() {
 namespace {
 
 const char* const kLights[] = {"TXD", "RXD", "CTS", "DSR", "DCD", "ERROR"};
-constexpr int kPaintMs = 250;
 
 // Windows ticked together on one shared timer: a timer a window would wake the one
 // thread 128 times as often, and put its starts into the one timer list of the
@@ -148,7 +148,7 @@ public:
         const QRect area = window->geometry();
         for (TEntry& e : order_)
             if (!e.covered && area.contains(e.window->geometry()))
-                e.covered = true;
+                SetCovered(e, true);
         order_.push_back({window, false});
         if (covered)
             window->Uncovered();
@@ -161,10 +161,8 @@ public:
         if (Find(window) != order_.end())
             Recompute();
     }
-    bool Covers(const TfrmCommunicate* window) const {
-        const auto it = Find(window);
-        return it != order_.end() && it->covered;
-    }
+    // Asked at every progress line and paint of every window: no walk of the stack.
+    bool Covers(const TfrmCommunicate* window) const { return covered_.count(window) > 0; }
 
 private:
     struct TEntry {
@@ -176,7 +174,15 @@ private:
                             [&](const TEntry& e) { return e.window == window; });
     }
     bool Erase(const TfrmCommunicate* window) {
+        covered_.erase(window);
         return std::erase_if(order_, [&](const TEntry& e) { return e.window == window; }) > 0;
+    }
+    void SetCovered(TEntry& e, bool covered) {
+        e.covered = covered;
+        if (covered)
+            covered_.insert(e.window);
+        else
+            covered_.erase(e.window);
     }
     // From the top down; containment is transitive, so only the uncovered
     // windows above need to be looked at. Runs on every hide and move: it
@@ -192,13 +198,15 @@ private:
                 open_.push_back(area);
             if (it->covered && !covered)
                 uncovered_.push_back(it->window);
-            it->covered = covered;
+            if (it->covered != covered)
+                SetCovered(*it, covered);
         }
         // Uncovered only marks the window for its next paint: it changes no order.
         for (TfrmCommunicate* w : uncovered_)
             w->Uncovered();
     }
     std::vector<TEntry> order_;
+    std::unordered_set<const TfrmCommunicate*> covered_; // the entries marked covered
     std::vector<QRect> open_;
     std::vector<TfrmCommunicate*> uncovered_;
 };
@@ -206,6 +214,51 @@ private:
 TCommunicateStack& CommunicateStack() {
     static TCommunicateStack stack;
     return stack;
+}
+
+// When a window last painted at each place (its geometry): sessions raise their
+// windows over one another at three places many times a second, and each window
+// coming up paints; a person sees no more than the window on top a moment later.
+// So the window on top of a place paints at most every paintMs after the last
+// paint there, whichever window made it; one raised over it meanwhile takes its
+// turn, and one covered meanwhile paints nothing.
+class TPlacePaints {
+public:
+    // Milliseconds until a window at `place` may paint (0: now).
+    int Wait(const QRect& place) const {
+        const qint64 interval = CommunicateTimes().paintMs;
+        for (const TPlace& p : places_)
+            if (p.rect == place) {
+                const qint64 since = p.painted.elapsed();
+                return since < interval ? int(interval - since) : 0;
+            }
+        return 0;
+    }
+    void Painted(const QRect& place) {
+        // Places that painted longer ago than that hold nothing back any more.
+        const qint64 interval = CommunicateTimes().paintMs;
+        std::erase_if(places_,
+                      [&](const TPlace& p) { return p.rect != place && p.painted.elapsed() >= interval; });
+        for (TPlace& p : places_)
+            if (p.rect == place) {
+                p.painted.restart();
+                return;
+            }
+        places_.push_back({place, {}});
+        places_.back().painted.start();
+    }
+
+private:
+    struct TPlace {
+        QRect rect;
+        QElapsedTimer painted;
+    };
+    std::vector<TPlace> places_;
+};
+
+TPlacePaints& PlacePaints() {
+    static TPlacePaints paints;
+    return paints;
 }
 
 // The activations the windows ask for reach the platform once a pass of the
@@ -507,9 +560,13 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     connect(paintTimer_, &QTimer::timeout, this, [this] {
         if (!paintDue_ || Covered())
             return;
+        if (const int wait = PlacePaints().Wait(geometry())) {
+            paintTimer_->start(wait); // another window painted here a moment ago
+            return;
+        }
         paintDue_ = false;
         FlushMemo(); // what came in while it was covered
-        lastPaint_.restart();
+        PlacePaints().Painted(geometry());
         QEvent request(QEvent::UpdateRequest);
         QWidget::event(&request);
     });
@@ -534,12 +591,9 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     memoTimer_ = new QTimer(this);
     memoTimer_->setSingleShot(true);
     connect(memoTimer_, &QTimer::timeout, this, [this] { FlushMemo(); });
-    lines_.OnChange = [this](const std::string& text, bool appended) {
-        if (!appended && (memoHasText_ || !memoPending_.isEmpty()))
-            memoPending_ += QLatin1Char('\n'); // a new line
-        memoPending_ += ToQ(text);
+    lines_.OnChange = [this](const std::string&, bool) {
         if (!memoTimer_->isActive() && !Covered())
-            memoTimer_->start(kPaintMs);
+            memoTimer_->start(CommunicateTimes().paintMs);
     };
 
     Begin(logCommType);
@@ -579,12 +633,11 @@ void TfrmCommunicate::Recycle() {
     memoTimer_->stop();
     paintTimer_->stop();
     paintDue_ = false;
-    lastPaint_.invalidate();
     lines_.Clear();
-    memoPending_.clear();
-    if (memoHasText_) // a window that stayed covered laid out nothing to clear
+    if (memoLine_ > 0) // a window that stayed covered laid out nothing to clear
         mmoProgress->clear();
-    memoHasText_ = false;
+    memoLine_ = 0;
+    memoChars_ = 0;
     flashing_ = false;
     for (TLight& light : lights_) {
         light.flashed = false;
@@ -1179,21 +1232,33 @@ bool TfrmCommunicate::Covered() const {
 void TfrmCommunicate::Uncovered() {
     // The memo takes its pending lines on the next paint, when the window is
     // still uncovered: windows come up and go under again many times in one
-    // pass of the loop while sessions start and end together.
-    update();
-    // Update requests swallowed while covered left the window's repaint pending.
+    // pass of the loop while sessions start and end together. Update requests
+    // swallowed while covered left the window's dirty parts pending: they alone
+    // are painted (the window's image holds the rest; a platform that lost it
+    // exposes the window, which paints it whole).
     paintDue_ = true;
     paintTimer_->start(0);
 }
 
 void TfrmCommunicate::FlushMemo() {
-    if (memoPending_.isEmpty() || Covered())
+    const std::vector<std::string>& lines = lines_.Lines();
+    const int count = int(lines.size());
+    if (count == 0 || (memoLine_ == count && memoChars_ == lines.back().size()) || Covered())
         return;
+    // The rest of the line shown last, then each later line on a line of its own.
+    std::string pending;
+    if (memoLine_ > 0)
+        pending = lines[size_t(memoLine_ - 1)].substr(memoChars_);
+    for (int i = memoLine_; i < count; ++i) {
+        if (i > 0)
+            pending += '\n';
+        pending += lines[size_t(i)];
+    }
+    memoLine_ = count;
+    memoChars_ = lines.back().size();
     QTextCursor cursor(mmoProgress->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(memoPending_);
-    memoPending_.clear();
-    memoHasText_ = true;
+    cursor.insertText(ToQ(pending));
     mmoProgress->verticalScrollBar()->setValue(mmoProgress->verticalScrollBar()->maximum());
 }
 
@@ -1214,18 +1279,17 @@ bool TfrmCommunicate::event(QEvent* e) {
         paintDue_ = true;
         return true;
     }
-    if (e->type() == QEvent::UpdateRequest && lastPaint_.isValid()) {
-        const qint64 since = lastPaint_.elapsed();
-        if (since < kPaintMs) {
-            // Painted a moment ago: the dirty parts wait for the next paint.
+    // Before its first exposure a window paints nothing: no turn of its place is taken.
+    if (e->type() == QEvent::UpdateRequest && windowHandle() && windowHandle()->isExposed()) {
+        if (const int wait = PlacePaints().Wait(geometry())) {
+            // Painted there a moment ago: the dirty parts wait for the place's next paint.
             paintDue_ = true;
             if (!paintTimer_->isActive())
-                paintTimer_->start(int(kPaintMs - since));
+                paintTimer_->start(wait);
             return true;
         }
+        PlacePaints().Painted(geometry());
     }
-    if (e->type() == QEvent::UpdateRequest)
-        lastPaint_.restart();
     return QWidget::event(e);
 }
 

@@ -40,6 +40,7 @@ struct TCommunicateTimes {
     int cancelAllWait = 2000;
     int closingWait = 2000; // each of the watchdog's two waits
     int lightMs = 120;      // how long TXD, RXD and ERROR stay lit
+    int paintMs = 250;      // a place's paints and a memo's batches at most this often
 };
 TCommunicateTimes& CommunicateTimes();
 
@@ -149,9 +150,10 @@ protected:
     void hideEvent(QHideEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    // Repaints at most every kPaintMs: a busy session changes its memo and lights
-    // many times a second, and 128 windows painting each change would hold the
-    // one thread the sessions run on.
+    // Repaints at most every paintMs, and not while another window painted at its
+    // place less than that ago: a busy session changes its memo and lights many
+    // times a second, sessions raise their windows over one another, and 128
+    // windows painting each change would hold the one thread the sessions run on.
     bool event(QEvent* e) override;
 
 private:
@@ -209,9 +211,10 @@ private:
     bool secondStage_ = false;
     void FlushMemo();
     QTimer* memoTimer_ = nullptr;
-    QString memoPending_;
-    bool memoHasText_ = false;
-    QElapsedTimer lastPaint_;
+    // The memo holds the first memoLine_ lines, the last of them as far as
+    // memoChars_ characters: the rest is converted and laid out at the next flush.
+    int memoLine_ = 0;
+    size_t memoChars_ = 0;
     QTimer* paintTimer_ = nullptr;
     bool paintDue_ = false;
     bool exposeWatched_ = false;

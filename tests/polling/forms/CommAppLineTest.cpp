@@ -290,6 +290,69 @@ TEST_F(CommAppLineTest, AWindowUnderAnotherCatchesUpWhenItComesUp) {
     CloseFourPortWindows();
 }
 
+// Windows raised one after the other over one place take turns to paint: the one
+// on top paints no sooner than a paint interval after the last paint there, one
+// covered again before its turn paints nothing, and one uncovered paints what
+// changed while it lay under the other, so that its image is the window as it stands.
+TEST_F(CommAppLineTest, WindowsRaisedOverOnePlaceTakeTurnsToPaint) {
+    MakeFourPortWindows(true);
+    TfrmCommunicate& under = *windows[0]; // P1 and P4 share a place
+    TfrmCommunicate& over = *windows[3];
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } underPaints, overPaints;
+    under.mmoProgress->viewport()->installEventFilter(&underPaints);
+    over.mmoProgress->viewport()->installEventFilter(&overPaints);
+    under.AddStatusLine("line of P1");
+    over.AddStatusLine("line of P4");
+    under.show();
+    over.show();
+    ASSERT_TRUE(RunUntil(
+        [&] { return overPaints.paints > 0 && over.mmoProgress->toPlainText().endsWith("line of P4"); },
+        5000));
+
+    // Raised just after the paint there: it waits for the place's turn.
+    CommunicateTimes().paintMs = 600000; // no turn comes until the interval is shortened
+    under.AddStatusLine("added before the raise");
+    under.BringToFront();
+    EXPECT_FALSE(under.Covered());
+    for (int pass = 0; pass < 20; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(underPaints.paints, 0);
+    EXPECT_TRUE(under.mmoProgress->toPlainText().isEmpty());
+
+    // Covered again before its turn came; changed meanwhile; uncovered once turns come again.
+    over.BringToFront();
+    EXPECT_TRUE(under.Covered());
+    under.SetButtons(false);
+    under.AppendToLast(" and extended");
+    CommunicateTimes().paintMs = 250;
+    over.hide();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return underPaints.paints > 0 &&
+                   under.mmoProgress->toPlainText().endsWith("added before the raise and extended");
+        },
+        5000));
+    // The window's image comes to be the window as it now stands (its scroll bar shown since included).
+    QScreen* screen = under.screen();
+    ASSERT_NE(screen, nullptr);
+    const auto image = [](const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_RGB32); };
+    EXPECT_TRUE(
+        RunUntil([&] { return image(screen->grabWindow(under.winId())) == image(under.grab()); }, 5000));
+    if (const char* shots = std::getenv("ECRPOLL_SHOTS"))
+        screen->grabWindow(under.winId())
+            .save(
+                QString::fromStdString((std::filesystem::path(shots) / "CommunicateUncovered.png").string()));
+    under.mmoProgress->viewport()->removeEventFilter(&underPaints);
+    over.mmoProgress->viewport()->removeEventFilter(&overPaints);
+    CloseFourPortWindows();
+}
+
 // Two windows at one place shown one after the other: the activations a
 // platform gives windows as it shows them arrive later and leave the later
 // window on top, the one beneath laying out nothing; the operator's activation
