@@ -266,10 +266,10 @@ void tMachine::Update() {
     // its record holds these bytes already: as this update last left them (nothing
     // written through the file since), as GetMachine read them, or as found there.
     const std::string image = ImageOf(*this);
-    const std::string before = file.ChangeStamp();
-    std::string after = before;
+    std::string cacheImage = CacheImage(*this, &image);
     const auto known = unit().recordHolds.find(MachineId);
     if (known == unit().recordHolds.end() || known->second != image) {
+        const std::string before = file.ChangeStamp();
         // Found by its key alone: the record is rewritten whole, so it is not read.
         if (!SeekMachine(file, *this) ||
             file.StoredKeyText(kMachineIndex) != file.FieldByName(kMachineIndex).AsString())
@@ -277,12 +277,18 @@ void tMachine::Update() {
         CheckModelWritable(MachineId, *this);
         const bool written = file.UpdateFrom(*this, &image);
         unit().recordHolds[MachineId] = image;
-        if (written) {
-            after = file.ChangeStamp();
+        const std::string after = written ? file.ChangeStamp() : before;
+        if (written)
             Restamp(before, after);
-        }
+        SetCache(MachineId, std::move(cacheImage), after);
+    } else if (MachineCache& c = unit().cache;
+               c.entries.count(MachineId) && c.entries[MachineId].image == cacheImage) {
+        // Nothing written, and the cache holds this machine already, known as long as it was.
+        c.last = MachineId;
+        c.valid = true;
+    } else {
+        SetCache(MachineId, std::move(cacheImage), file.ChangeStamp());
     }
-    SetCache(MachineId, CacheImage(*this, &image), after);
     ForgetUnreadable(MachineId);
 }
 
