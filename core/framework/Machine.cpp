@@ -47,6 +47,10 @@ struct MachineCache {
         last.clear();
         valid = false;
     }
+    bool Holds(const std::string& id, const std::string& image) const {
+        auto it = entries.find(id);
+        return it != entries.end() && it->second.image == image;
+    }
     // The stored form of `id` while it is known to be the record's.
     const std::string* Find(const std::string& id, const std::string& stamp) const {
         auto it = entries.find(id);
@@ -281,8 +285,7 @@ void tMachine::Update() {
         if (written)
             Restamp(before, after);
         SetCache(MachineId, std::move(cacheImage), after);
-    } else if (MachineCache& c = unit().cache;
-               c.entries.count(MachineId) && c.entries[MachineId].image == cacheImage) {
+    } else if (MachineCache& c = unit().cache; c.Holds(MachineId, cacheImage)) {
         // Nothing written, and the cache holds this machine already, known as long as it was.
         c.last = MachineId;
         c.valid = true;
