@@ -290,7 +290,9 @@ void tMachine::Update() {
         c.last = MachineId;
         c.valid = true;
     } else {
-        SetCache(MachineId, std::move(cacheImage), file.ChangeStamp());
+        // Not known to be the record's now (another program may have written it since
+        // this program last did): the machine is read again before the entry answers.
+        SetCache(MachineId, std::move(cacheImage), std::string());
     }
     ForgetUnreadable(MachineId);
 }

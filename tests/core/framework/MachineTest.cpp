@@ -323,6 +323,21 @@ void WriteAsAnotherProgram(const tMachine& m) {
     sqlite3_close(db);
 }
 
+// An update that writes nothing (the record held these bytes when this program
+// last wrote them) does not vouch for the record now: another program's change
+// made meanwhile is read.
+TEST_F(MachineTest, AnUnwrittenUpdateLeavesAnotherProgramsChangeToBeRead) {
+    Store(*NewMachine("M1"));
+    std::unique_ptr<tMachine> m = GetMachine("M1");
+    m->Update();
+    EXPECT_EQ(GetMachine("M9"), nullptr); // empties the cache
+    std::unique_ptr<tMachine> other = NewMachine("M1");
+    other->StoreNumber = 77;
+    WriteAsAnotherProgram(*other);
+    m->Update();
+    EXPECT_EQ(GetMachine("M1")->StoreNumber, 77);
+}
+
 // The cache holds every machine fetched or stored; none answers once its record
 // may have changed: written by another program, or by the Machine List's edit
 // or delete.
