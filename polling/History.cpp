@@ -97,6 +97,23 @@ bool SeekUnread(tHistoryEventFile& file, const tHistoryEvent& event) {
     return file.SeekKeysOf(event);
 }
 
+// The event's action refers to `machine`, which it does not own (whoever holds the
+// event holds the machine at least as long), and its carried table or report
+// belongs to the machine's model, as for an action read with its machine.
+void BindToMachine(tHistoryEvent& event, tMachine& machine) {
+    tActn* action = event.GetActn();
+    if (!action)
+        return;
+    action->SetMachine(std::shared_ptr<tMachine>(std::shared_ptr<tMachine>(), &machine));
+    tEcr* ecr = machine.FEcr();
+    if (!ecr)
+        return;
+    if (auto* prg = dynamic_cast<tActnPrg*>(action); prg && prg->Prg())
+        prg->Prg()->SetOwner(ecr);
+    else if (auto* rpt = dynamic_cast<tActnRpt*>(action); rpt && rpt->Rpt())
+        rpt->Rpt()->SetOwner(ecr);
+}
+
 TPendingEntry EntryOf(const tHistoryEvent& e, std::shared_ptr<tEventOptions> options) {
     return {e.HisEvId, std::move(options), e.Mode, e.MachId, e.DefRetryCount};
 }
@@ -836,7 +853,12 @@ void tHistory::StartNextEvent(const std::string& port) {
             SetPortActive(port, false);
             return;
         }
-        std::unique_ptr<tHistoryEvent> chosen = GetPendingEvent(chosenId);
+        std::unique_ptr<tHistoryEvent> chosen;
+        {
+            // Its action is bound to the session's machine below, not to one of its own.
+            TUnboundReads unbound;
+            chosen = GetPendingEvent(chosenId);
+        }
         if (!chosen) {
             unreadable.insert(chosenId);
             continue;
@@ -846,8 +868,8 @@ void tHistory::StartNextEvent(const std::string& port) {
             continue; // the record said otherwise than the list: choose again from what it says now
         if (std::shared_ptr<tEventOptions> options = OptionsOf(chosen->HisEvId))
             options->ApplyTo(*chosen);
-        // The session's own copy of the stored machine: the one the event's action
-        // was just read with is in the machine cache.
+        // The session's own copy of the stored machine, which the event's action
+        // shares: one machine is built for the start.
         std::unique_ptr<tMachine> machine = GetMachine(chosen->MachId);
         if (!machine) {
             // Its machine is gone: the event fails and the port goes on.
@@ -862,6 +884,7 @@ void tHistory::StartNextEvent(const std::string& port) {
             }
             continue;
         }
+        BindToMachine(*chosen, *machine);
         if (!unit().startSession) {
             SetPortActive(port, false);
             return;

@@ -197,7 +197,7 @@ int SecondsToTicks(int seconds) {
 
 TPollSession::TPollSession(TfmComCtrl& owner, std::unique_ptr<tMachine> machine,
                            std::unique_ptr<tHistoryEvent> event, int slot)
-    : owner_(owner), slot_(slot), event_(std::move(event)), machine_(std::move(machine)) {
+    : owner_(owner), slot_(slot), machine_(std::move(machine)), event_(std::move(event)) {
     LiveSessions().Set(slot_, this);
     runningId_ = event_->HisEvId;
 }

@@ -216,8 +216,8 @@ private:
     std::string runningId_; // the pending id of the event the session runs
     std::string reason_;    // the progress line that says why the last failure happened
     std::vector<std::string> orphanLines_; // progress lines without a window, logged at the close
+    std::unique_ptr<tMachine> machine_;    // outlives the event, whose action may refer to it
     std::unique_ptr<tHistoryEvent> event_;
-    std::unique_ptr<tMachine> machine_;
     std::unique_ptr<TCommunicateWindow> window_;
     TLinkShots waits_{this}; // the timers of Later and of the closing wait
 };

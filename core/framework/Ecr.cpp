@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 
 namespace ecr {
 
@@ -188,12 +189,123 @@ void tEcr::AddRpt(std::unique_ptr<tEcrRpt> rpt) {
     AddSorted(*rpts_, std::move(rpt));
 }
 
+namespace {
+
+// Above 0 while a model is built for a record to be read into (BuildEcrToRead).
+thread_local int buildsToRead = 0;
+
+// Whether `cls` builds a T, found once a class by building one.
+template <class T> bool BuildsA(TClassRef cls) {
+    static std::mutex mutex;
+    static std::map<TClassRef, bool> known;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = known.find(cls); it != known.end())
+            return it->second;
+    }
+    const bool builds = dynamic_cast<T*>(cls->CreateInstance().get()) != nullptr;
+    std::lock_guard lock(mutex);
+    known.emplace(cls, builds);
+    return builds;
+}
+
+template <class T> std::unique_ptr<T> BuildAs(TClassRef cls) {
+    std::unique_ptr<TObject> obj = cls->CreateInstance();
+    auto* typed = dynamic_cast<T*>(obj.get());
+    if (typed)
+        obj.release();
+    return std::unique_ptr<T>(typed);
+}
+
+// The listed classes' objects with the stored state of every class the record
+// holds, as UpgradeList gives it: each class takes the last stored object of its
+// class; only the classes the record lacks are built.
+template <class T>
+std::unique_ptr<TArray> UpgradeClasses(const std::vector<TClassRef>& classes, TArray* stored,
+                                       std::unique_ptr<TArray> result) {
+    std::vector<std::unique_ptr<TObject>> storedItems;
+    if (stored)
+        storedItems = TakeAll(*stored);
+    for (TClassRef cls : classes) {
+        auto match = std::find_if(storedItems.rbegin(), storedItems.rend(),
+                                  [&](const auto& s) { return s && s->ClassName() == cls->Name(); });
+        if (match != storedItems.rend())
+            AddSorted(*result, std::move(*match));
+        else
+            AddSorted(*result, BuildAs<T>(cls));
+    }
+    return result;
+}
+
+} // namespace
+
+std::unique_ptr<TObject> BuildEcrToRead(TClassRef cls) {
+    ++buildsToRead;
+    struct Leave {
+        ~Leave() { --buildsToRead; }
+    } leave;
+    std::unique_ptr<TObject> obj = cls->CreateInstance();
+    auto* model = dynamic_cast<tEcr*>(obj.get());
+    if (model && model->listed_ && model->PrgCount() + model->RptCount() > 0) {
+        // Its constructor also added objects of its own: the listed ones are built
+        // beside them, and the record is read into the whole lists.
+        const std::unique_ptr<TEcrListedClasses> listed = std::move(model->listed_);
+        for (TClassRef c : listed->prgs)
+            model->AddPrg(BuildAs<tEcrPrg>(c));
+        for (TClassRef c : listed->rpts)
+            model->AddRpt(BuildAs<tEcrRpt>(c));
+    }
+    return obj;
+}
+
+namespace {
+
+// One new T of `cls` handed to `add`, or, while a model is built to be read into,
+// the class noted in `list`; nothing when `cls` builds no T.
+template <class T, class Add>
+void AddListed(std::unique_ptr<TEcrListedClasses>& listed, std::vector<TClassRef> TEcrListedClasses::*list,
+               TClassRef cls, Add add) {
+    if (buildsToRead > 0) {
+        if (!listed)
+            listed = std::make_unique<TEcrListedClasses>();
+        if (BuildsA<T>(cls))
+            ((*listed).*list).push_back(cls);
+        return;
+    }
+    if (std::unique_ptr<T> obj = BuildAs<T>(cls))
+        add(std::move(obj));
+}
+
+} // namespace
+
+void tEcr::AddListedPrg(TClassRef cls) {
+    AddListed<tEcrPrg>(listed_, &TEcrListedClasses::prgs, cls, [this](auto prg) { AddPrg(std::move(prg)); });
+}
+
+void tEcr::AddListedRpt(TClassRef cls) {
+    AddListed<tEcrRpt>(listed_, &TEcrListedClasses::rpts, cls, [this](auto rpt) { AddRpt(std::move(rpt)); });
+}
+
 void tEcr::CreateDeclaredFunctions(TClassRef modelClass) {
     const TEcrModelDecl* decl = FindEcrModelDecl(modelClass->Name());
     if (!decl)
         throw ERangeError("The register model " + modelClass->Name() + " is not declared");
     prgs_ = NewPrgList();
     rpts_ = NewRptList();
+    if (buildsToRead > 0) {
+        listed_ = std::make_unique<TEcrListedClasses>();
+        for (TClassRef cls : decl->prgs) {
+            if (!BuildsA<tEcrPrg>(cls))
+                throw ERangeError(cls->Name() + " is not a programming table");
+            listed_->prgs.push_back(cls);
+        }
+        for (TClassRef cls : decl->rpts) {
+            if (!BuildsA<tEcrRpt>(cls))
+                throw ERangeError(cls->Name() + " is not a report");
+            listed_->rpts.push_back(cls);
+        }
+        return;
+    }
     for (TClassRef cls : decl->prgs) {
         std::unique_ptr<TObject> obj = cls->CreateInstance();
         if (!dynamic_cast<tEcrPrg*>(obj.get()))
@@ -419,6 +531,8 @@ void WriteEcr(const TObject& obj, TObjectWriter& w) {
 void ReadEcr(TObject& obj, TObjectReader& r) {
     auto& m = static_cast<tEcr&>(obj);
     SetStreamingEcr(&m);
+    // Built to be read into: the classes its constructor lists, none of them built.
+    const std::unique_ptr<TEcrListedClasses> listed = std::move(m.listed_);
     // The object was built by its class's constructor: its lists are the fresh ones.
     std::unique_ptr<TArray> storedPrgs, storedRpts;
     try {
@@ -431,12 +545,19 @@ void ReadEcr(TObject& obj, TObjectReader& r) {
     } catch (const std::exception&) {
         storedRpts.reset();
     }
-    if (m.PrgCount() == 0) {
+    if (listed ? listed->prgs.empty() : m.PrgCount() == 0) {
         // The class defines no programs itself: the machine's reader replaces
         // the model by the variant its GetRomCode names.
         m.prgs_.reset();
         if (storedRpts)
             m.SetRpts(std::move(storedRpts));
+        else if (listed)
+            m.SetRpts(UpgradeClasses<tEcrRpt>(listed->rpts, nullptr, NewRptList()));
+        return;
+    }
+    if (listed) {
+        m.SetPrgs(UpgradeClasses<tEcrPrg>(listed->prgs, storedPrgs.get(), NewPrgList()));
+        m.SetRpts(UpgradeClasses<tEcrRpt>(listed->rpts, storedRpts.get(), NewRptList()));
         return;
     }
     m.SetPrgs(UpgradeList(*m.prgs_, storedPrgs.get(), NewPrgList()));
@@ -467,8 +588,10 @@ void RegisterEcrModels(const TEcrModelTable& table) {
         if (!FindStreamableClass(d.cls->Name()))
             RegisterStreamable(d.cls, d.parent, {&ReadEcrRpt}, {&WriteEcrRpt});
     for (const TEcrModelDecl& m : table.models) {
-        if (!FindStreamableClass(m.model.cls->Name()))
+        if (!FindStreamableClass(m.model.cls->Name())) {
             RegisterStreamable(m.model.cls, m.model.parent, {&ReadEcr}, {&WriteEcr});
+            SetStreamableReadFactory(m.model.cls, &BuildEcrToRead);
+        }
         modelDecls()[m.model.cls->Name()] = m;
         if (m.selectLevel == 1 &&
             std::find(manufacturers().begin(), manufacturers().end(), m.model.cls) == manufacturers().end())

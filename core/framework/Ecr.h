@@ -96,6 +96,12 @@ enum TQueryKind : int { qkPLU = 0, qkFncl = 1, qkGroup = 2, qkEmplTime = 3 };
 // table (TEcrModelTable) lists its tables and reports, its ROM variants and how
 // the model selection treats it, and its constructor calls
 // CreateDeclaredFunctions(ClassOf<Self>()).
+// The classes of the tables and reports a model's constructor lists.
+struct TEcrListedClasses {
+    std::vector<TClassRef> prgs;
+    std::vector<TClassRef> rpts;
+};
+
 class tEcr : public TObject {
 public:
     tEcr();
@@ -216,9 +222,18 @@ protected:
     // each class its declaration lists (so a variant's constructor replaces
     // what its parent's constructor made). ERangeError for an undeclared model.
     void CreateDeclaredFunctions(TClassRef modelClass);
+    // In a model's constructor: one new table (report) of `cls` added, none when
+    // `cls` builds no table (report).
+    void AddListedPrg(TClassRef cls);
+    void AddListedRpt(TClassRef cls);
 
 private:
     friend void ReadEcr(TObject& obj, TObjectReader& r);
+    friend std::unique_ptr<TObject> BuildEcrToRead(TClassRef cls);
+    // A model built for a record to be read into notes the classes of its
+    // tables and reports instead of building them: the reader builds only those
+    // the record does not hold.
+    std::unique_ptr<TEcrListedClasses> listed_;
     void ItemList(const TItemPrgFields& map, std::vector<std::string>& answer);
     void ItemPrgInfo(const TItemPrgFields& map, std::vector<std::string>& answer);
     TObject* owner_ = nullptr;

@@ -25,16 +25,40 @@ namespace {
 
 constexpr const char* kMachineIndex = "MachineId";
 
-// The one-entry cache: the stored form of one machine, its "Default" programs
-// already given the machine's ProgramID, so that each hand-out is one read of it.
+// The cache: the stored forms of the machines fetched or stored, their "Default"
+// programs already given the machine's ProgramID, so that each hand-out is one
+// read of it. Each entry keeps the machine file's change stamp of when it was
+// last known to be the record's: it answers while the file's stamp is the same
+// (no record written or deleted since, by this program or another). When the
+// engine cannot tell, only the machine last fetched or stored answers, as a
+// one-entry cache does.
 struct MachineCache {
-    bool valid = false;
-    std::string id;
-    std::string image;
+    struct Entry {
+        std::string image;
+        std::string stamp; // empty: not known
+    };
+    std::map<std::string, Entry> entries;
+    std::string last;   // the id fetched or stored last
+    bool valid = false; // `last` has an entry
+    static constexpr size_t kMaxEntries = 1024;
+
     void Clear() {
+        entries.clear();
+        last.clear();
         valid = false;
-        id.clear();
-        image.clear();
+    }
+    bool Holds(const std::string& id, const std::string& image) const {
+        auto it = entries.find(id);
+        return it != entries.end() && it->second.image == image;
+    }
+    // The stored form of `id` while it is known to be the record's.
+    const std::string* Find(const std::string& id, const std::string& stamp) const {
+        auto it = entries.find(id);
+        if (it == entries.end())
+            return nullptr;
+        if (!stamp.empty())
+            return it->second.stamp == stamp ? &it->second.image : nullptr;
+        return valid && id == last ? &it->second.image : nullptr;
     }
 };
 
@@ -110,11 +134,20 @@ std::string CacheImage(tMachine& m, const std::string* image = nullptr) {
     return changed || !image ? ImageOf(m) : *image;
 }
 
-void SetCache(const std::string& id, std::string image) {
+void SetCache(const std::string& id, std::string image, std::string stamp) {
     MachineCache& c = unit().cache;
+    if (c.entries.size() >= MachineCache::kMaxEntries && !c.entries.count(id))
+        c.Clear();
+    c.entries[id] = {std::move(image), std::move(stamp)};
     c.valid = true;
-    c.id = id;
-    c.image = std::move(image);
+    c.last = id;
+}
+
+// This program's own write changed the file from `before` to `after`: the
+// entries still known to be their records' before it are so after it.
+void Restamp(const std::string& before, const std::string& after) {
+    for (auto& [id, e] : unit().cache.entries)
+        e.stamp = !before.empty() && e.stamp == before ? after : std::string();
 }
 
 bool IsPlainModel(const tEcr* ecr) {
@@ -237,17 +270,30 @@ void tMachine::Update() {
     // its record holds these bytes already: as this update last left them (nothing
     // written through the file since), as GetMachine read them, or as found there.
     const std::string image = ImageOf(*this);
+    std::string cacheImage = CacheImage(*this, &image);
     const auto known = unit().recordHolds.find(MachineId);
     if (known == unit().recordHolds.end() || known->second != image) {
+        const std::string before = file.ChangeStamp();
         // Found by its key alone: the record is rewritten whole, so it is not read.
         if (!SeekMachine(file, *this) ||
             file.StoredKeyText(kMachineIndex) != file.FieldByName(kMachineIndex).AsString())
             throw EMachineNotFound("Machine " + MachineId + " does not exist");
         CheckModelWritable(MachineId, *this);
-        file.UpdateFrom(*this, &image);
+        const bool written = file.UpdateFrom(*this, &image);
         unit().recordHolds[MachineId] = image;
+        const std::string after = written ? file.ChangeStamp() : before;
+        if (written)
+            Restamp(before, after);
+        SetCache(MachineId, std::move(cacheImage), after);
+    } else if (MachineCache& c = unit().cache; c.Holds(MachineId, cacheImage)) {
+        // Nothing written, and the cache holds this machine already, known as long as it was.
+        c.last = MachineId;
+        c.valid = true;
+    } else {
+        // Not known to be the record's now (another program may have written it since
+        // this program last did): the machine is read again before the entry answers.
+        SetCache(MachineId, std::move(cacheImage), std::string());
     }
-    SetCache(MachineId, CacheImage(*this, &image));
     ForgetUnreadable(MachineId);
 }
 
@@ -376,11 +422,19 @@ void DoneMachineUnit() {
 std::unique_ptr<tMachine> GetMachine(const std::string& machineId) {
     MachineUnit& u = unit();
     std::unique_ptr<tMachine> copy;
+    std::string image;
     {
         TMachineBusyLock lock;
-        if (!u.cache.valid || u.cache.id != machineId) {
-            u.cache.Clear();
-            tMachineFile& file = OpenMachineFile();
+        tMachineFile& file = OpenMachineFile();
+        // Taken before the record is read: a change made meanwhile makes a later stamp differ.
+        const std::string stamp = file.ChangeStamp();
+        if (const std::string* cached = u.cache.Find(machineId, stamp)) {
+            image = *cached;
+            u.cache.last = machineId;
+            u.cache.valid = true;
+        } else {
+            u.cache.entries.erase(machineId);
+            u.cache.valid = false;
             try {
                 std::string record;
                 if (FindMachineId(file, machineId))
@@ -389,7 +443,7 @@ std::unique_ptr<tMachine> GetMachine(const std::string& machineId) {
                     // The machine read is the copy handed out; the cache keeps its stored
                     // form, which is the record's own bytes unless a program takes the
                     // machine's ProgramID. The record is known to hold these bytes.
-                    SetCache(machineId, CacheImage(*copy, &record));
+                    SetCache(machineId, CacheImage(*copy, &record), stamp);
                     ApplyMachineProgramId(*copy);
                     u.recordHolds[machineId] = std::move(record);
                 } else {
@@ -401,12 +455,14 @@ std::unique_ptr<tMachine> GetMachine(const std::string& machineId) {
                 copy.reset();
                 ReportUnreadableRecord(file, machineId, e.what()); // as if it were not there
             }
+            if (!copy) {
+                u.cache.Clear(); // a machine that is not there empties the cache
+                return nullptr;
+            }
         }
-        if (!u.cache.valid)
-            return nullptr;
     }
     if (!copy)
-        copy = MachineFromImage(u.cache.image);
+        copy = MachineFromImage(image);
     if (copy->ModelUnreadable() && u.warned.insert(machineId).second)
         MessageDlg(
             "The register model of machine " + machineId + " could not be read (" + copy->ModelReadError() +
@@ -466,7 +522,7 @@ void StoreEditedMachine(const std::string& storedId) {
     CheckModelWritable(storedId, m);
     file.Update();
     tMachine& stored = file.CurObject<tMachine>();
-    SetCache(stored.MachineId, CacheImage(stored));
+    SetCache(stored.MachineId, CacheImage(stored), file.ChangeStamp());
     ForgetUnreadable(storedId);
 }
 

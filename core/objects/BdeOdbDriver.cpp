@@ -4,7 +4,9 @@
 #include "core/objects/OdbError.h"
 #include "platform/base/Ansi.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowState.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableFile.h"
 
 #include <filesystem>
 
@@ -274,6 +276,22 @@ void TBdeOdbDriver::DoReadObject(int32_t handle, TMemoryStream& stream) {
 
 std::string TBdeOdbDriver::DoReadKeyText(int32_t handle, const std::string& field) {
     return BdeTable(handle).Table().FieldByName(field).AsString();
+}
+
+std::string TBdeOdbDriver::DoChangeStamp(int32_t handle) {
+    // The engine's own test of whether rows may have changed (an edit's test for
+    // taking the record it read): its connection's writes and rollbacks, and the
+    // header of the log, which every commit of any program rewrites.
+    std::shared_ptr<db::TableFile> file = BdeTable(handle).Table().FileHandle();
+    if (!file)
+        return {};
+    const db::RowState state = file->State();
+    if (!state.valid)
+        return {};
+    std::string stamp(reinterpret_cast<const char*>(&state.changes), sizeof state.changes);
+    stamp.append(reinterpret_cast<const char*>(&state.rollbacks), sizeof state.rollbacks);
+    stamp.append(reinterpret_cast<const char*>(state.logHeader), sizeof state.logHeader);
+    return stamp;
 }
 
 bool TBdeOdbDriver::DoNext(int32_t handle) {

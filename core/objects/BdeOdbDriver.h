@@ -59,6 +59,7 @@ protected:
     void DoSetIndexName(int32_t handle, const std::string& name) override;
     void DoReadObject(int32_t handle, TMemoryStream& stream) override;
     std::string DoReadKeyText(int32_t handle, const std::string& field) override;
+    std::string DoChangeStamp(int32_t handle) override;
     bool DoNext(int32_t handle) override;
     bool DoPrior(int32_t handle) override;
     bool DoFirst(int32_t handle) override;

@@ -83,6 +83,8 @@ public:
     // The stored text of key field `name` of the record the file is on, its object
     // not read (to tell a found key from the probe's, e.g. in letter case).
     std::string StoredKeyText(const std::string& name) { return Driver().ReadKeyText(handle_, name); }
+    // TOdbDriver::ChangeStamp of the file: equal stamps, not empty, mean no record changed in between.
+    std::string ChangeStamp() { return Driver().ChangeStamp(handle_); }
     bool First();
     bool Last();
     bool Next();

@@ -286,7 +286,8 @@ std::unique_ptr<TObject> TObjectStream::ReadObject() {
     const TStreamableEntry* entry = FindStreamableEntry(head.className);
     if (!entry)
         throw EClassNotRegistered("Class not registered");
-    std::unique_ptr<TObject> obj = entry->cls->CreateInstance();
+    std::unique_ptr<TObject> obj =
+        entry->readFactory ? entry->readFactory(entry->cls) : entry->cls->CreateInstance();
     if (head.version == 0 || head.version > entry->readers.size())
         throw EClassVersionNotRegistered("Class version not registered");
     entry->readers[head.version - 1](*obj, *reader_);

@@ -125,6 +125,11 @@ void TOdbDriver::ReadObject(int32_t handle, TMemoryStream& stream) {
     RequireOpen();
     DoReadObject(handle, stream);
 }
+std::string TOdbDriver::ChangeStamp(int32_t handle) {
+    RequireOpen();
+    return DoChangeStamp(handle);
+}
+
 std::string TOdbDriver::ReadKeyText(int32_t handle, const std::string& field) {
     RequireOpen();
     return DoReadKeyText(handle, field);

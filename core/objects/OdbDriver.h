@@ -86,6 +86,10 @@ public:
     void FreeBookmark(int32_t handle, TOdbDriverBookmark& bookmark);
     bool IsEmpty(int32_t handle);
     void Pack(int32_t handle);
+    // What the file's records are now, as a token: two equal tokens, not empty,
+    // mean that no record changed in between, through this driver or by another
+    // program. Empty when the driver cannot tell.
+    std::string ChangeStamp(int32_t handle);
 
     // Handle bookkeeping for drivers.
     int32_t AddHandle(std::unique_ptr<TObject> table); // the smallest free number from 1
@@ -136,6 +140,7 @@ protected:
     virtual void DoFreeBookmark(int32_t handle, TOdbDriverBookmark& bookmark) = 0;
     virtual bool DoIsEmpty(int32_t handle) { return DoRecordCount(handle) == 0; }
     virtual void DoPack(int32_t handle) {}
+    virtual std::string DoChangeStamp(int32_t) { return {}; }
 
     // Drops every handle (and table object), for a driver's Close.
     void ClearHandles() { handles_.Clear(); }

@@ -112,6 +112,14 @@ void RegisterStreamable(TClassRef cls, TClassRef parent, std::vector<TReadProc> 
     Streamables().byName.emplace(cls->Name(), &it->second);
 }
 
+void SetStreamableReadFactory(TClassRef cls, TReadFactory factory) {
+    auto& entries = Streamables().entries;
+    auto it = entries.find(cls->Name());
+    if (it == entries.end())
+        throw EClassNotRegistered("Class not registered");
+    it->second.readFactory = factory;
+}
+
 const TStreamableEntry* FindStreamableEntry(std::string_view className) {
     RegisterObjectLibrary();
     const auto& byName = Streamables().byName;

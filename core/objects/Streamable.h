@@ -111,12 +111,19 @@ TClassRef GetStreamableClass(std::string_view className);
 // nullptr when absent.
 TClassRef FindStreamableClass(std::string_view className);
 
+// Builds the object a record of the class is read into, in place of the class's
+// constructor (a class whose reader replaces what its constructor builds).
+using TReadFactory = std::unique_ptr<TObject> (*)(TClassRef cls);
+
 // Registry entry as the object stream uses it.
 struct TStreamableEntry {
     TClassRef cls = nullptr;
     std::vector<TReadProc> readers;
     std::vector<TWriteProc> writers;
+    TReadFactory readFactory = nullptr;
 };
+// Records of a registered class are read into objects `factory` builds.
+void SetStreamableReadFactory(TClassRef cls, TReadFactory factory);
 const TStreamableEntry* FindStreamableEntry(std::string_view className);
 
 // Comparison of two items: 0 equal, 1 first is less, 2 first is greater.

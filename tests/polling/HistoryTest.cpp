@@ -385,6 +385,27 @@ TEST_F(HistoryTest, SessionGetsTheCallbackAndRunOptionsBack) {
     EXPECT_EQ(started.size(), 1u);
 }
 
+// The started event's action shares the session's machine: its report belongs to
+// that machine's model.
+TEST_F(HistoryTest, TheStartedEventsActionSharesTheSessionsMachine) {
+    Queue("REG1", "PORT1");
+    bool checked = false;
+    const TStartSessionHook fixtureHook =
+        SetStartSessionHook([&](std::unique_ptr<tMachine> m, std::unique_ptr<tHistoryEvent> e) {
+            auto* action = dynamic_cast<tActnRpt*>(e->GetActn());
+            ASSERT_TRUE(action && action->Rpt());
+            EXPECT_EQ(action->Machine(), m.get());
+            EXPECT_EQ(action->Rpt()->Owner(), m->FEcr());
+            EXPECT_EQ(m->MachineId, "REG1");
+            // The session frees the event before its machine.
+            e.reset();
+            checked = true;
+        });
+    History().StartNextEvent("PORT1");
+    SetStartSessionHook(fixtureHook);
+    EXPECT_TRUE(checked);
+}
+
 // A session that ends inside the hook: it finishes its event, flags the port
 // idle and starts the next one, all from inside StartNextEvent.
 TEST_F(HistoryTest, QueueOperationsFromInsideTheSessionHookRunTheWholePort) {

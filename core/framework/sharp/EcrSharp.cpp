@@ -29,18 +29,10 @@ tEcrSharp& SharpOwner(const tEcrFnct& function) {
 
 namespace {
 
-// One new object of the registered class `name`; null when it is not registered,
-// abstract or not a T.
-template <class T> std::unique_ptr<T> CreateNamed(const std::string& name) {
+// The registered class `name`; null when it is not registered or abstract.
+TClassRef BuildableClass(const std::string& name) {
     TClassRef cls = FindStreamableClass(name);
-    if (!cls || cls->IsAbstract())
-        return nullptr;
-    std::unique_ptr<TObject> obj = cls->CreateInstance();
-    auto* typed = dynamic_cast<T*>(obj.get());
-    if (!typed)
-        return nullptr;
-    obj.release();
-    return std::unique_ptr<T>(typed);
+    return cls && !cls->IsAbstract() ? cls : nullptr;
 }
 
 } // namespace
@@ -48,11 +40,11 @@ template <class T> std::unique_ptr<T> CreateNamed(const std::string& name) {
 void tEcrSharp::CreateListedFunctions(const std::vector<std::string>& prgs,
                                       const std::vector<std::string>& rpts) {
     for (const std::string& name : prgs)
-        if (auto prg = CreateNamed<tEcrPrg>(name))
-            AddPrg(std::move(prg));
+        if (TClassRef cls = BuildableClass(name))
+            AddListedPrg(cls);
     for (const std::string& name : rpts)
-        if (auto rpt = CreateNamed<tEcrRpt>(name))
-            AddRpt(std::move(rpt));
+        if (TClassRef cls = BuildableClass(name))
+            AddListedRpt(cls);
 }
 
 namespace {

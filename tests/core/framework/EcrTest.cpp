@@ -22,8 +22,10 @@ template <int N> class tEcrTestMany : public tEcrTestMfg {
 public:
     std::string RomName() const override { return "R" + std::to_string(1000 + N); }
 };
+inline int manyBuilt = 0; // tables of the many built so far
 template <int N> class tEcrPrgTestMany : public tEcrPrg {
 public:
+    tEcrPrgTestMany() { ++manyBuilt; }
     std::string PrgName() const override { return "Table " + std::to_string(1000 + N); }
 };
 class tEcrTestManyFamily : public tEcrTestMfg {};
@@ -417,6 +419,31 @@ TEST_F(EcrTest, MoreThan255ClassesAreOfferedAndMoreThan80ProgramsStored) {
     std::vector<std::string> send;
     back->PrgsToSend(send);
     EXPECT_EQ(send.size(), size_t(manytest::kPrgs));
+}
+
+// A model read from its record builds only the tables the record lacks: the
+// stored ones are read into objects of their own, none of the class's list is
+// built beside them.
+TEST_F(EcrTest, ReadingAModelBuildsOnlyTheTablesItsRecordLacks) {
+    manytest::RegisterMany();
+    manytest::tEcrTestBig big;
+    big.Prg(1)->SetProgramID("First");
+    StoreAndRead(big); // the first read finds, once a class, that each listed class builds a table
+    for (bool whole : {true, false}) {
+        if (!whole) {
+            auto prgs = std::make_unique<TArray>(ClassOf<tEcrPrg>(), &ComparePrgs, 1, 1);
+            for (int i = 2; i <= manytest::kPrgs; ++i)
+                prgs->Add(CloneObject(big.Prg(i)));
+            big.SetPrgs(std::move(prgs));
+        }
+        const int before = manytest::manyBuilt;
+        std::unique_ptr<tEcr> back = StoreAndRead(big);
+        EXPECT_EQ(manytest::manyBuilt - before, manytest::kPrgs)
+            << (whole ? "each table read, none built beside" : "99 read and the missing one built");
+        ASSERT_EQ(back->PrgCount(), manytest::kPrgs);
+        EXPECT_EQ(back->Prg(1)->ProgramID(), whole ? "First" : "Default");
+        EXPECT_EQ(back->Prg(manytest::kPrgs)->Owner(), back.get());
+    }
 }
 
 TEST_F(EcrTest, TheSelectionDialogsAreOpenedByNameAndHandBackCopies) {

@@ -1,5 +1,5 @@
 // Machines: the stored form, the "Machine" object file, GetMachine with its
-// one-entry cache, Update, the busy flag, and the file across a process restart.
+// cache, Update, the busy flag, and the file across a process restart.
 #include "FrameworkFixture.h"
 
 #include "core/framework/Machine.h"
@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <sys/wait.h>
@@ -297,7 +298,81 @@ TEST_F(MachineTest, CacheAnswersRepeatedFetchesWithIndependentCopies) {
 
     EXPECT_EQ(GetMachine("M2")->MachineId, "M2");
     EXPECT_EQ(GetMachine("M1")->MachineId, "M1");
-    EXPECT_EQ(*count, 4) << "one entry only";
+    EXPECT_EQ(*count, 3) << "every machine fetched answers from the cache while the file is unchanged";
+}
+
+// Rewrites a machine's record through a connection of its own, as another
+// program sharing the data folder does.
+void WriteAsAnotherProgram(const tMachine& m) {
+    const std::filesystem::path path = ResolveTableFile(GetAliasDirectory(GetDataAlias()), "Machine");
+    TObjectStream s;
+    s.WriteObject(&m);
+    const std::string& bytes = s.Stream().Bytes();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "UPDATE data SET \"Object\" = ? WHERE \"MachineId\" = ?", -1, &st, nullptr),
+        SQLITE_OK);
+    sqlite3_bind_blob(st, 1, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, m.MachineId.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// An update that writes nothing (the record held these bytes when this program
+// last wrote them) does not vouch for the record now: another program's change
+// made meanwhile is read.
+TEST_F(MachineTest, AnUnwrittenUpdateLeavesAnotherProgramsChangeToBeRead) {
+    Store(*NewMachine("M1"));
+    std::unique_ptr<tMachine> m = GetMachine("M1");
+    m->Update();
+    EXPECT_EQ(GetMachine("M9"), nullptr); // empties the cache
+    std::unique_ptr<tMachine> other = NewMachine("M1");
+    other->StoreNumber = 77;
+    WriteAsAnotherProgram(*other);
+    m->Update();
+    EXPECT_EQ(GetMachine("M1")->StoreNumber, 77);
+}
+
+// The cache holds every machine fetched or stored; none answers once its record
+// may have changed: written by another program, or by the Machine List's edit
+// or delete.
+TEST_F(MachineTest, CachedMachinesAreReadAgainOnceTheFileChanged) {
+    Store(*NewMachine("M1"));
+    Store(*NewMachine("M2"));
+    int* count = CountReads();
+    EXPECT_EQ(GetMachine("M1")->StoreNumber, 12);
+    EXPECT_EQ(GetMachine("M2")->StoreNumber, 12);
+    EXPECT_EQ(GetMachine("M1")->StoreNumber, 12);
+    EXPECT_EQ(*count, 2);
+
+    std::unique_ptr<tMachine> other = NewMachine("M1");
+    other->StoreNumber = 77;
+    WriteAsAnotherProgram(*other);
+    EXPECT_EQ(GetMachine("M1")->StoreNumber, 77) << "another program's change";
+    EXPECT_EQ(GetMachine("M2")->StoreNumber, 12);
+    EXPECT_EQ(GetMachine("M1")->StoreNumber, 77);
+    EXPECT_EQ(*count, 4);
+
+    // The Machine List's edit of M2 and delete of M1.
+    tMachineFile& file = OpenMachineFile();
+    file.SetIndexName("MachineId");
+    std::unique_ptr<tMachine> edited = NewMachine("M2");
+    edited->StoreNumber = 55;
+    file.SetCurObject(edited.get());
+    ASSERT_TRUE(file.Seek());
+    StoreEditedMachine("M2");
+    EXPECT_EQ(GetMachine("M2")->StoreNumber, 55) << "the edit";
+    EXPECT_EQ(GetMachine("M1")->StoreNumber, 77);
+    file.SetCurObject(other.get());
+    ASSERT_TRUE(file.Find());
+    file.Delete();
+    EXPECT_EQ(GetMachine("M1"), nullptr) << "the delete";
+    EXPECT_EQ(GetMachine("M2")->StoreNumber, 55);
 }
 
 TEST_F(MachineTest, DefaultProgramsTakeTheMachinesProgramId) {
