@@ -901,16 +901,16 @@ void tHistory::StartNextEvent(const std::string& port) {
     }
 }
 
-bool tHistory::NextEventForMachine(std::unique_ptr<tHistoryEvent>& event) {
+bool tHistory::NextEventForMachine(std::unique_ptr<tHistoryEvent>& event, const std::string& pendingId) {
     if (pending_.empty() || !event)
         return false;
-    const int pos = IndexOfPending(event->HisEvId);
+    const int pos = IndexOfPending(pendingId);
     const size_t start = (pos < 0 || size_t(pos) + 1 == pending_.size()) ? 0 : size_t(pos) + 1;
     std::unique_ptr<tHistoryEvent> found;
     for (size_t i = start; i < pending_.size() && !found; ++i) {
         const TPendingEntry& entry = pending_[i];
         // The current event itself is not run again at once: a deferred retry waits.
-        if (entry.HisEvId == event->HisEvId || entry.MachId != event->MachId ||
+        if (entry.HisEvId == pendingId || entry.MachId != event->MachId ||
             entry.DefRetryCount > event->DefRetryCount)
             continue;
         const std::string id = entry.HisEvId;

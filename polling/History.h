@@ -226,7 +226,9 @@ public:
     void Finish(tHistoryEvent& event, int status, int code);
 
     void StartNextEvent(const std::string& port);
-    bool NextEventForMachine(std::unique_ptr<tHistoryEvent>& event);
+    // `pendingId`: the id the event has or had in "Pending" (an event finished has
+    // taken its id in "History", which may be a pending event's id).
+    bool NextEventForMachine(std::unique_ptr<tHistoryEvent>& event, const std::string& pendingId);
     void RetryLater(const std::string& machineId);
     void CancelMachineEvents(const std::string& machineId);
     // The machine's other pending events fail with the reason of the one that failed.

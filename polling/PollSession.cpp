@@ -608,7 +608,7 @@ void TPollSession::PollStart() {
 }
 
 void TPollSession::Continue() {
-    if (History().NextEventForMachine(event_)) {
+    if (History().NextEventForMachine(event_, runningId_)) {
         runningId_ = event_->HisEvId;
         Focus();
         Update(HisActive, HisPolling);

@@ -514,14 +514,33 @@ TEST_F(HistoryTest, NextEventForMachineOnTheOpenLine) {
     Queue("REG1", "PORT1", 1); // deferred more often than the running event: not now
     std::unique_ptr<tHistoryEvent> running = History().GetPendingEvent(first);
     History().Finish(*running, HisSuccessful, HisCallbackSuccess);
-    ASSERT_TRUE(History().NextEventForMachine(running));
+    ASSERT_TRUE(History().NextEventForMachine(running, first));
     EXPECT_EQ(running->HisEvId, third);
     EXPECT_TRUE(running->Callback);
     EXPECT_EQ(History().PortEvent("PORT1"), third);
     // A deferred event is not run again at once on the same line.
     running->Status = HisRetry;
     History().UpdateEvent(*running);
-    EXPECT_FALSE(History().NextEventForMachine(running));
+    EXPECT_FALSE(History().NextEventForMachine(running, third));
+}
+
+// Pending ids start again at 1 once "Pending" is empty; "History" counts on. An
+// event finished carries its history id, which may be the pending id of the
+// machine's next event: that one still runs next on the open line.
+TEST_F(HistoryTest, TheNextEventRunsWhenTheFinishedOnesHistoryIdIsItsPendingId) {
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<tHistoryEvent> earlier = History().GetPendingEvent(Queue("REG9", "PORT9"));
+        History().Finish(*earlier, HisSuccessful, HisCallbackSuccess);
+    }
+    ASSERT_TRUE(History().GetPendingList().empty());
+    const std::string first = Queue("REG1", "PORT1");
+    const std::string second = Queue("REG1", "PORT1");
+    std::unique_ptr<tHistoryEvent> running = History().GetPendingEvent(first);
+    History().Finish(*running, HisSuccessful, HisCallbackSuccess);
+    ASSERT_EQ(running->HisEvId, second) << "the finished event's history id is the next one's pending id";
+    ASSERT_TRUE(History().NextEventForMachine(running, first));
+    EXPECT_EQ(running->HisEvId, second);
+    EXPECT_EQ(History().PortEvent("PORT1"), second);
 }
 
 TEST_F(HistoryTest, PendingPortsAndPortEvents) {
