@@ -10,7 +10,6 @@
 
 #include <dlfcn.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <map>
 
@@ -302,17 +301,6 @@ void UnloadTableScanDll() {
     if (l.handle)
         ::dlclose(l.handle);
     l = Library{};
-}
-
-std::optional<TFileStamp> CurrentFileStamp(const fs::path &path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return std::nullopt;
-    const auto ns = [](const timespec &t) {
-        return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-    };
-    return TFileStamp{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-                      static_cast<long long>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 TTableScanEntries TableScanEntries() {

@@ -115,10 +115,6 @@ void UnloadTableScanDll();
 // after that check (same file, size, modification and change times).
 bool CheckTableDefinition(const std::filesystem::path &folder, const TTableDef &def);
 
-// The stamp of a file or folder as it is now (device, inode, size, modification and
-// change times); none when it cannot be looked at.
-std::optional<TFileStamp> CurrentFileStamp(const std::filesystem::path &path);
-
 // The loaded library's entry points (null before a successful load).
 struct TTableScanEntries {
     TsDefFunc def = nullptr;

@@ -13,19 +13,35 @@ long long RealtimeNanoseconds() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+namespace {
+
+long long Nanoseconds(const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+TFileStamp StampOf(const struct stat& st) {
+    return TFileStamp{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                      static_cast<long long>(st.st_size), Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+}
+
+} // namespace
+
+std::optional<TFileStamp> CurrentFileStamp(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return StampOf(st);
+}
+
 std::optional<TFileStamp> SettledFileStamp(const std::filesystem::path& file, long long now) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    const auto ns = [](const timespec& t) {
-        return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-    };
+    const TFileStamp stamp = StampOf(st);
     constexpr long long kSettled = 2000000000LL;
-    const long long last = std::max(ns(st.st_mtim), ns(st.st_ctim));
-    if (now - last < kSettled)
+    if (now - std::max(stamp.modified, stamp.changed) < kSettled)
         return std::nullopt;
-    return TFileStamp{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-                      static_cast<long long>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+    return stamp;
 }
 
 } // namespace ecr

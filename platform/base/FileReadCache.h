@@ -17,6 +17,9 @@ struct TFileStamp {
     bool operator==(const TFileStamp&) const = default;
 };
 
+// The stamp of a file or folder as it is now (device, inode, size, modification and
+// change times); none when it cannot be looked at.
+std::optional<TFileStamp> CurrentFileStamp(const std::filesystem::path& path);
 // The file's stamp when it was last changed at least two seconds before `now`
 // (nanoseconds since the epoch); none otherwise or when it cannot be looked at.
 std::optional<TFileStamp> SettledFileStamp(const std::filesystem::path& file, long long now);

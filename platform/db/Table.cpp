@@ -8,7 +8,6 @@
 
 #include <dirent.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <sys/statfs.h>
 
 #include <algorithm>
@@ -202,10 +201,6 @@ long long settleTime(const char *folder) {
     }
 }
 
-long long nanoseconds(const timespec &t) {
-    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
-}
-
 // The names in a folder by their upper-case form (the first of a spelling in the
 // folder's order), kept while the folder is the same one with the same times and
 // was last changed longer ago than its file system's settle time when it was read.
@@ -216,21 +211,20 @@ public:
     // The name in `dir` that matches `file` without regard to case; empty when none.
     std::string find(const fs::path &dir, const std::string &file) {
         const long long now = RealtimeNanoseconds(); // before the folder is looked at
-        struct stat st {};
-        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        const std::optional<TFileStamp> stamp = CurrentFileStamp(dir); // a file not a folder fails opendir
+        if (!stamp)
             return {};
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = folders_.find(dir.native());
-        if (it != folders_.end() && it->second.device == st.st_dev && it->second.inode == st.st_ino &&
-            it->second.modified == nanoseconds(st.st_mtim) && it->second.changed == nanoseconds(st.st_ctim)) {
+        if (it != folders_.end() && it->second.stamp == *stamp) {
             auto name = it->second.names.find(AnsiUpperCase(file));
             return name == it->second.names.end() ? std::string() : name->second;
         }
-        const long long settle = settleOf(dir, st);
-        const bool keep = settle >= 0 && now - nanoseconds(st.st_mtim) >= settle;
+        const long long settle = settleOf(dir, *stamp);
+        const bool keep = settle >= 0 && now - stamp->modified >= settle;
         if (!keep && it != folders_.end())
             folders_.erase(it);
-        Listing listing{st.st_dev, st.st_ino, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim), {}};
+        Listing listing{*stamp, {}};
         std::string found;
         // The folder's names as they come (no path made for each); a listing not kept
         // ends at the name asked for.
@@ -261,17 +255,15 @@ public:
 private:
     // The settle time of the file system the folder is on (looked up at each reading:
     // another file system may be mounted there).
-    static long long settleOf(const fs::path &dir, const struct stat &st) {
+    static long long settleOf(const fs::path &dir, const TFileStamp &stamp) {
         const long long settle = settleTime(dir.c_str());
-        const bool wholeSeconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+        const bool wholeSeconds = stamp.modified % 1'000'000'000LL == 0 && stamp.changed % 1'000'000'000LL == 0;
         return settle < 0 ? -1 : wholeSeconds ? kSeconds : settle;
     }
 
     static constexpr size_t kFolders = 64;
     struct Listing {
-        dev_t device;
-        ino_t inode;
-        long long modified, changed;
+        TFileStamp stamp;
         std::unordered_map<std::string, std::string> names;
     };
     std::mutex mutex_;
