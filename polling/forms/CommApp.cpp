@@ -324,15 +324,15 @@ public:
         margins_ =
             QMargins(metric(QStyle::PM_LayoutLeftMargin, 9), metric(QStyle::PM_LayoutTopMargin, 9),
                      metric(QStyle::PM_LayoutRightMargin, 9), metric(QStyle::PM_LayoutBottomMargin, 9));
-        const QFontMetrics fm(font());
-        int width = 0;
-        for (int i = 0; i < kCount; ++i) {
+        for (int i = 0; i < kCount; ++i)
             captions_[size_t(i)] = QString::fromLatin1(kLights[i]);
-            width += std::max(kLamp, fm.horizontalAdvance(captions_[size_t(i)])) + spacing_;
-        }
+        const TCaptionMetrics& m = CaptionMetrics(font(), captions_);
+        int width = 0;
+        for (int w : m.widths)
+            width += std::max(kLamp, w) + spacing_;
         const int frame = 2 * frameWidth();
         setMinimumWidth(width + margins_.left() + margins_.right() + frame);
-        setFixedHeight(kLamp + spacing_ + fm.height() + margins_.top() + margins_.bottom() + frame);
+        setFixedHeight(kLamp + spacing_ + m.height + margins_.top() + margins_.bottom() + frame);
     }
     const QColor& Color(int i) const { return colors_[size_t(i)]; }
     void SetColor(int i, const QColor& color) {
@@ -362,6 +362,27 @@ protected:
     }
 
 private:
+    struct TCaptionMetrics {
+        QFont font;
+        std::array<int, kCount> widths{};
+        int height = 0;
+    };
+    // The captions' widths and height in a font, measured once for all windows
+    // (text shaping is most of a panel's build).
+    static const TCaptionMetrics& CaptionMetrics(const QFont& font, const std::array<QString, kCount>& captions) {
+        static auto* metrics = new std::vector<TCaptionMetrics>; // kept to the end of the program
+        for (const TCaptionMetrics& m : *metrics)
+            if (m.font == font)
+                return m;
+        TCaptionMetrics m{font, {}, 0};
+        const QFontMetrics fm(font);
+        for (int i = 0; i < kCount; ++i)
+            m.widths[size_t(i)] = fm.horizontalAdvance(captions[size_t(i)]);
+        m.height = fm.height();
+        metrics->push_back(m);
+        return metrics->back();
+    }
+
     // The lamp drawn once a colour and size (every window's six lights share
     // three colours): an antialiased ellipse costs far more than copying it.
     static const QPixmap& Lamp(const QColor& color, const QSize& size, qreal ratio) {
@@ -402,6 +423,19 @@ private:
     std::array<QColor, kCount> colors_;
     int spacing_ = 6;
     QMargins margins_;
+};
+
+// The memo's place in the window: the memo, once built, fills it.
+class TMemoPlace : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (QWidget* memo = findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            memo->setGeometry(rect());
+    }
 };
 
 // Notes the top-level windows that are shown while a session's step runs: they
@@ -476,7 +510,7 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
                                  QObject* comCtrl, const std::string& logCommType)
     : QWidget(nullptr,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
-      mmoProgress(new QPlainTextEdit(this)), btnCancel(new QPushButton("Cancel", this)),
+      memoPlace_(new TMemoPlace(this)), btnCancel(new QPushButton("Cancel", this)),
       btnCancelAll(new QPushButton("Cancel All", this)), btPrint(new QPushButton("Print", this)),
       BusyTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl), slot_(slot), commType_(commType),
       machine_(&machine) {
@@ -488,18 +522,7 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     setWindowTitle(ToQ("Communicating with: " + machine_->MachineId));
     resize(316, 314);
 
-    mmoProgress->setObjectName("mmoProgress");
-    mmoProgress->setReadOnly(true);
-    mmoProgress->setUndoRedoEnabled(false); // read-only: each batch of lines kept for undo is waste
-    mmoProgress->setFixedHeight(208);
-    mmoProgress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The memo's scroll bars move with every batch of lines in every session's
-    // window: drawn in the plain style, which costs a fraction of the shaded one.
-    if (QStyle* plain = PlainScrollBarStyle()) {
-        mmoProgress->verticalScrollBar()->setStyle(plain);
-        mmoProgress->horizontalScrollBar()->setStyle(plain);
-    }
-    mmoProgress->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoPlace_->setFixedHeight(208);
     btnCancel->setObjectName("btnCancel");
     btnCancelAll->setObjectName("btnCancelAll");
     btPrint->setObjectName("btPrint");
@@ -517,7 +540,7 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     buttons->addWidget(btnCancelAll);
     buttons->addWidget(btPrint);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mmoProgress);
+    layout->addWidget(memoPlace_);
     layout->addLayout(buttons);
     layout->addWidget(panel);
 
@@ -565,6 +588,7 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
             return;
         }
         paintDue_ = false;
+        Memo();
         FlushMemo(); // what came in while it was covered
         PlacePaints().Painted(geometry());
         QEvent request(QEvent::UpdateRequest);
@@ -635,7 +659,7 @@ void TfrmCommunicate::Recycle() {
     paintDue_ = false;
     lines_.Clear();
     if (memoLine_ > 0) // a window that stayed covered laid out nothing to clear
-        mmoProgress->clear();
+        mmoProgress_->clear();
     memoLine_ = 0;
     memoChars_ = 0;
     flashing_ = false;
@@ -1033,7 +1057,7 @@ void TfrmCommunicate::btnCancelAllClick() {
 }
 
 void TfrmCommunicate::btPrintClick() {
-    const QFont font = mmoProgress->font();
+    const QFont font = Memo()->font();
     TQrFont qrFont;
     qrFont.Name = FromQ(font.family());
     qrFont.Size = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
@@ -1256,10 +1280,35 @@ void TfrmCommunicate::FlushMemo() {
     }
     memoLine_ = count;
     memoChars_ = lines.back().size();
-    QTextCursor cursor(mmoProgress->document());
+    QPlainTextEdit* memo = Memo();
+    QTextCursor cursor(memo->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(ToQ(pending));
-    mmoProgress->verticalScrollBar()->setValue(mmoProgress->verticalScrollBar()->maximum());
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+}
+
+QPlainTextEdit* TfrmCommunicate::Memo() {
+    if (mmoProgress_)
+        return mmoProgress_;
+    auto* memo = new QPlainTextEdit(memoPlace_);
+    memo->setObjectName("mmoProgress");
+    memo->setReadOnly(true);
+    memo->setUndoRedoEnabled(false); // read-only: each batch of lines kept for undo is waste
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The memo's scroll bars move with every batch of lines in every session's
+    // window: drawn in the plain style, which costs a fraction of the shaded one.
+    if (QStyle* plain = PlainScrollBarStyle()) {
+        memo->verticalScrollBar()->setStyle(plain);
+        memo->horizontalScrollBar()->setStyle(plain);
+    }
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setGeometry(memoPlace_->rect());
+    // First in the tab order, where it stands in the window.
+    QWidget::setTabOrder(memoPlace_, memo);
+    if (memoPlace_->isVisible())
+        memo->show();
+    mmoProgress_ = memo;
+    return memo;
 }
 
 bool TfrmCommunicate::event(QEvent* e) {
@@ -1289,6 +1338,7 @@ bool TfrmCommunicate::event(QEvent* e) {
             return true;
         }
         PlacePaints().Painted(geometry());
+        Memo(); // the memo is seen from its first paint on
     }
     return QWidget::event(e);
 }

@@ -133,7 +133,12 @@ public:
     static QColor LightOffColor() { return QColor(64, 64, 64); }
     QColor LightColor(const char* name) const;
 
-    QPlainTextEdit* mmoProgress;
+    // The progress memo ("mmoProgress"), built when the window first paints
+    // uncovered or is asked for it: the windows of sessions started together
+    // mostly lie under another one from their show to their hide, and the memo
+    // is the most of a window's build and of its widgets.
+    QPlainTextEdit* Memo();
+    bool HasMemo() const { return mmoProgress_ != nullptr; }
     QPushButton* btnCancel;
     QPushButton* btnCancelAll;
     QPushButton* btPrint;
@@ -210,6 +215,8 @@ private:
     int watchCount_ = 0;
     bool secondStage_ = false;
     void FlushMemo();
+    QWidget* memoPlace_ = nullptr; // where the memo lies, built or not
+    QPlainTextEdit* mmoProgress_ = nullptr;
     QTimer* memoTimer_ = nullptr;
     // The memo holds the first memoLine_ lines, the last of them as far as
     // memoChars_ characters: the rest is converted and laid out at the next flush.

@@ -253,7 +253,7 @@ TEST_F(CommAppLineTest, AWindowUnderAnotherCatchesUpWhenItComesUp) {
         }
     } painted[4];
     for (size_t i = 0; i < windows.size(); ++i) {
-        windows[i]->mmoProgress->viewport()->installEventFilter(&painted[i]);
+        windows[i]->Memo()->viewport()->installEventFilter(&painted[i]);
         windows[i]->AddStatusLine(std::string("line of ") + kFourPorts[i]);
         windows[i]->show();
     }
@@ -265,7 +265,7 @@ TEST_F(CommAppLineTest, AWindowUnderAnotherCatchesUpWhenItComesUp) {
     ASSERT_TRUE(RunUntil(
         [&] { return painted[1].paints > 0 && painted[2].paints > 0 && painted[3].paints > 0; }, 5000));
     ASSERT_TRUE(
-        RunUntil([&] { return windows[3]->mmoProgress->toPlainText().endsWith("line of P4"); }, 5000));
+        RunUntil([&] { return windows[3]->Memo()->toPlainText().endsWith("line of P4"); }, 5000));
     if (const char* shots = std::getenv("ECRPOLL_SHOTS"))
         if (QScreen* screen = windows[3]->screen())
             screen->grabWindow(windows[3]->winId())
@@ -280,13 +280,13 @@ TEST_F(CommAppLineTest, AWindowUnderAnotherCatchesUpWhenItComesUp) {
     EXPECT_FALSE(windows[0]->Covered());
     EXPECT_TRUE(windows[3]->Covered());
     EXPECT_TRUE(RunUntil(
-        [&] { return under.mmoProgress->toPlainText().endsWith("added while covered and extended"); }, 5000));
+        [&] { return under.Memo()->toPlainText().endsWith("added while covered and extended"); }, 5000));
     EXPECT_TRUE(RunUntil([&] { return counter.paints > 0; }, 5000));
     // Closing the upper window uncovers the one beneath.
     windows[0]->hide();
     EXPECT_FALSE(windows[3]->Covered());
     for (int i = 0; i < 4; ++i)
-        windows[size_t(i)]->mmoProgress->viewport()->removeEventFilter(&painted[i]);
+        windows[size_t(i)]->Memo()->viewport()->removeEventFilter(&painted[i]);
     CloseFourPortWindows();
 }
 
@@ -305,14 +305,14 @@ TEST_F(CommAppLineTest, WindowsRaisedOverOnePlaceTakeTurnsToPaint) {
             return false;
         }
     } underPaints, overPaints;
-    under.mmoProgress->viewport()->installEventFilter(&underPaints);
-    over.mmoProgress->viewport()->installEventFilter(&overPaints);
+    under.Memo()->viewport()->installEventFilter(&underPaints);
+    over.Memo()->viewport()->installEventFilter(&overPaints);
     under.AddStatusLine("line of P1");
     over.AddStatusLine("line of P4");
     under.show();
     over.show();
     ASSERT_TRUE(RunUntil(
-        [&] { return overPaints.paints > 0 && over.mmoProgress->toPlainText().endsWith("line of P4"); },
+        [&] { return overPaints.paints > 0 && over.Memo()->toPlainText().endsWith("line of P4"); },
         5000));
 
     // Raised just after the paint there: it waits for the place's turn.
@@ -323,7 +323,7 @@ TEST_F(CommAppLineTest, WindowsRaisedOverOnePlaceTakeTurnsToPaint) {
     for (int pass = 0; pass < 20; ++pass)
         QCoreApplication::processEvents();
     EXPECT_EQ(underPaints.paints, 0);
-    EXPECT_TRUE(under.mmoProgress->toPlainText().isEmpty());
+    EXPECT_TRUE(under.Memo()->toPlainText().isEmpty());
 
     // Covered again before its turn came; changed meanwhile; uncovered once turns come again.
     over.BringToFront();
@@ -335,7 +335,7 @@ TEST_F(CommAppLineTest, WindowsRaisedOverOnePlaceTakeTurnsToPaint) {
     ASSERT_TRUE(RunUntil(
         [&] {
             return underPaints.paints > 0 &&
-                   under.mmoProgress->toPlainText().endsWith("added before the raise and extended");
+                   under.Memo()->toPlainText().endsWith("added before the raise and extended");
         },
         5000));
     // The window's image comes to be the window as it now stands (its scroll bar shown since included).
@@ -348,15 +348,15 @@ TEST_F(CommAppLineTest, WindowsRaisedOverOnePlaceTakeTurnsToPaint) {
         screen->grabWindow(under.winId())
             .save(
                 QString::fromStdString((std::filesystem::path(shots) / "CommunicateUncovered.png").string()));
-    under.mmoProgress->viewport()->removeEventFilter(&underPaints);
-    over.mmoProgress->viewport()->removeEventFilter(&overPaints);
+    under.Memo()->viewport()->removeEventFilter(&underPaints);
+    over.Memo()->viewport()->removeEventFilter(&overPaints);
     CloseFourPortWindows();
 }
 
 // Two windows at one place shown one after the other: the activations a
 // platform gives windows as it shows them arrive later and leave the later
-// window on top, the one beneath laying out nothing; the operator's activation
-// of the one beneath brings it up.
+// window on top, the one beneath building and laying out no memo; the operator's
+// activation of the one beneath brings it up, its memo showing its lines.
 TEST_F(CommAppLineTest, ShownWindowsKeepTheirOrderUntilTheOperatorBringsOneUp) {
     MakeFourPortWindows(true);
     for (size_t i = 0; i < windows.size(); ++i)
@@ -372,7 +372,7 @@ TEST_F(CommAppLineTest, ShownWindowsKeepTheirOrderUntilTheOperatorBringsOneUp) {
         bool eventFilter(QObject* o, QEvent* e) override {
             if (e->type() == QEvent::WindowActivate && (o == under || o == over))
                 overCovered.push_back(over->Covered());
-            if (e->type() == QEvent::Paint && o == over->mmoProgress->viewport())
+            if (e->type() == QEvent::Paint && o == over->Memo()->viewport())
                 ++overPaints;
             return false;
         }
@@ -385,14 +385,14 @@ TEST_F(CommAppLineTest, ShownWindowsKeepTheirOrderUntilTheOperatorBringsOneUp) {
     ASSERT_TRUE(RunUntil(
         [&] {
             return QApplication::activeWindow() == &over &&
-                   over.mmoProgress->toPlainText().endsWith("line of P4");
+                   over.Memo()->toPlainText().endsWith("line of P4");
         },
         5000));
     // The test platform activates every window it shows.
     ASSERT_FALSE(watch.overCovered.empty());
     EXPECT_EQ(watch.overCovered, std::vector<bool>(watch.overCovered.size(), false));
     EXPECT_TRUE(under.Covered());
-    EXPECT_TRUE(under.mmoProgress->toPlainText().isEmpty());
+    EXPECT_FALSE(under.HasMemo()); // nor even built its memo
 
     // Uncovered and covered again before the loop runs: nothing is laid out meanwhile.
     const int paints = watch.overPaints;
@@ -400,12 +400,12 @@ TEST_F(CommAppLineTest, ShownWindowsKeepTheirOrderUntilTheOperatorBringsOneUp) {
     over.show();
     ASSERT_TRUE(RunUntil([&] { return watch.overPaints > paints; }, 5000));
     EXPECT_TRUE(under.Covered());
-    EXPECT_TRUE(under.mmoProgress->toPlainText().isEmpty());
+    EXPECT_FALSE(under.HasMemo()); // nor even built its memo
 
     under.activateWindow(); // as the operator's click does
     EXPECT_TRUE(RunUntil([&] { return !under.Covered(); }, 5000));
     EXPECT_TRUE(over.Covered());
-    EXPECT_TRUE(RunUntil([&] { return under.mmoProgress->toPlainText().endsWith("line of P1"); }, 5000));
+    EXPECT_TRUE(RunUntil([&] { return under.Memo()->toPlainText().endsWith("line of P1"); }, 5000));
     qApp->removeEventFilter(&watch);
     CloseFourPortWindows();
 }

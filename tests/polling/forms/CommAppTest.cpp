@@ -36,7 +36,7 @@ TEST_F(CommAppTest, QueuedEventRunsToSuccessfulWithReportHistoryAndLogRow) {
     EXPECT_NE(TfrmCommunicate::LightOffColor(), QColor(Qt::yellow));
     EXPECT_NE(TfrmCommunicate::LightOffColor(), QColor(Qt::green));
     // The window as the operator sees it while the report comes in.
-    RunUntil([&] { return Windows().empty() || Windows()[0]->mmoProgress->toPlainText().contains("Reading Report"); },
+    RunUntil([&] { return Windows().empty() || Windows()[0]->Memo()->toPlainText().contains("Reading Report"); },
              20000);
     if (!Windows().empty()) {
         ui::test::ShowAndShoot(Windows()[0], "Communicate");
@@ -105,8 +105,11 @@ TEST_F(CommAppTest, MemoShowsTheProgressLinesAsTheyStand) {
     lines->Add("first");
     lines->AppendToLast(" and more");
     lines->Add("second");
-    auto* memo = window->findChild<QPlainTextEdit*>("mmoProgress");
-    ASSERT_NE(memo, nullptr);
+    // The window is up, alone: its memo is there once it has painted.
+    QPlainTextEdit* memo = nullptr;
+    ASSERT_TRUE(
+        RunUntil([&] { return !window || (memo = window->findChild<QPlainTextEdit*>("mmoProgress")); }, 2000));
+    ASSERT_NE(memo, nullptr) << "the window closed before it painted";
     auto shown = [&] {
         std::string all;
         for (int i = 0; i < lines->Count(); ++i)
@@ -146,10 +149,10 @@ TEST_F(CommAppTest, ASlotsWindowServesItsNextSessionWithThatSessionsLinesAlone) 
     EXPECT_EQ(second->windowTitle().toStdString(), "Communicating with: REG2");
     for (const std::string& line : second->Lines())
         EXPECT_EQ(line.find("Terminating Communications"), std::string::npos) << line;
-    ASSERT_TRUE(RunUntil([&] { return second->mmoProgress->toPlainText().contains("Using Direct to COM 7"); },
+    ASSERT_TRUE(RunUntil([&] { return second->Memo()->toPlainText().contains("Using Direct to COM 7"); },
                          20000));
-    EXPECT_EQ(second->mmoProgress->toPlainText().count("Initiating Communications"), 1);
-    EXPECT_FALSE(second->mmoProgress->toPlainText().contains("Terminating Communications"));
+    EXPECT_EQ(second->Memo()->toPlainText().count("Initiating Communications"), 1);
+    EXPECT_FALSE(second->Memo()->toPlainText().contains("Terminating Communications"));
     ui::test::ShowAndShoot(second, "CommunicateReused");
     second->btnCancel->click();
     ASSERT_TRUE(RunToEnd());
