@@ -425,6 +425,39 @@ private:
     QMargins margins_;
 };
 
+// A push button whose size hint is measured once a caption, font, style and
+// resolution for the buttons of all windows: text shaping is most of the first
+// layout of a window, and every session's window has the same three buttons.
+class TCaptionButton : public QPushButton {
+public:
+    TCaptionButton(const char* caption, QWidget* parent) : QPushButton(QString::fromLatin1(caption), parent) {}
+    QSize sizeHint() const override {
+        if (!icon().isNull() || menu())
+            return QPushButton::sizeHint();
+        struct THint {
+            QString text;
+            QFont font;
+            const QStyle* style;
+            int dpi;
+            bool autoDefault, isDefault;
+            QSize size;
+        };
+        static auto* hints = new std::vector<THint>; // kept to the end of the program
+        const QString caption = text();
+        const QFont& f = font();
+        const QStyle* st = style();
+        const int dpi = logicalDpiY();
+        const bool autoDef = autoDefault(), def = isDefault();
+        for (const THint& h : *hints)
+            if (h.style == st && h.dpi == dpi && h.autoDefault == autoDef && h.isDefault == def &&
+                h.text == caption && h.font == f)
+                return h.size;
+        const QSize size = QPushButton::sizeHint();
+        hints->push_back({caption, f, st, dpi, autoDef, def, size});
+        return size;
+    }
+};
+
 // The memo's place in the window: the memo, once built, fills it.
 class TMemoPlace : public QWidget {
 public:
@@ -510,8 +543,8 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
                                  QObject* comCtrl, const std::string& logCommType)
     : QWidget(nullptr,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
-      memoPlace_(new TMemoPlace(this)), btnCancel(new QPushButton("Cancel", this)),
-      btnCancelAll(new QPushButton("Cancel All", this)), btPrint(new QPushButton("Print", this)),
+      memoPlace_(new TMemoPlace(this)), btnCancel(new TCaptionButton("Cancel", this)),
+      btnCancelAll(new TCaptionButton("Cancel All", this)), btPrint(new TCaptionButton("Print", this)),
       BusyTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl), slot_(slot), commType_(commType),
       machine_(&machine) {
     setObjectName("frmCommunicate");

@@ -240,6 +240,28 @@ TEST_F(CommAppLineTest, WindowsOfFourPortsOpenAtThreePlaces) {
     CloseFourPortWindows();
 }
 
+// The window's buttons take the size a plain button takes for their caption in
+// their font, whichever font the window has and when it changes.
+TEST_F(CommAppLineTest, TheButtonsSizeToTheirCaptionsInTheWindowsFont) {
+    MakeFourPortWindows(true);
+    QFont larger = windows[0]->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    const auto expectPlainSizes = [](TfrmCommunicate& w) {
+        for (QPushButton* b : {w.btnCancel, w.btnCancelAll, w.btPrint}) {
+            QPushButton plain(b->text());
+            plain.setFont(b->font());
+            EXPECT_EQ(b->sizeHint(), plain.sizeHint()) << b->text().toStdString();
+        }
+    };
+    expectPlainSizes(*windows[0]);
+    windows[1]->setFont(larger);
+    expectPlainSizes(*windows[1]);
+    windows[0]->setFont(larger); // asked before in the other font
+    expectPlainSizes(*windows[0]);
+    EXPECT_GT(windows[0]->btnCancel->sizeHint().width(), windows[2]->btnCancel->sizeHint().width());
+    CloseFourPortWindows();
+}
+
 // Windows at one place lie one on the other: the one underneath paints nothing
 // and lays out no memo text until it comes up again, and then shows every line
 // it was given meanwhile and paints.
