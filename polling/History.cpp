@@ -89,10 +89,8 @@ void StepOn(tHistoryEventFile& file) {
 
 // Positions `file` on the record of `event`'s id without reading it or copying
 // the event, to write the event over it (UpdateFrom); the file is left without a
-// current object.
+// current object. An empty file finds no key: no read of its first record first.
 bool SeekUnread(tHistoryEventFile& file, const tHistoryEvent& event) {
-    if (file.IsEmpty())
-        return false;
     file.SetIndexName(kIndex);
     return file.SeekKeysOf(event);
 }
