@@ -303,6 +303,19 @@ TPendingActivation& PendingActivation() {
     return pending;
 }
 
+// What `measure` gives for `key`, measured at the first call with that key at
+// its call site and kept to the end of the program: every session's window has
+// the same captions in the same font, and text shaping is most of its build.
+template <class Key, class Measure> auto MeasuredOnce(const Key& key, Measure measure) {
+    using Value = decltype(measure());
+    static auto* measured = new std::vector<std::pair<Key, Value>>;
+    for (const auto& [k, v] : *measured)
+        if (k == key)
+            return v;
+    measured->emplace_back(key, measure());
+    return measured->back().second;
+}
+
 // The six signal lights in one widget: a round lamp each, painted in its colour,
 // its caption under it, in six equal columns. One widget, not a frame and six:
 // every widget of the program is walked on each activation of a window, and each
@@ -326,7 +339,14 @@ public:
                      metric(QStyle::PM_LayoutRightMargin, 9), metric(QStyle::PM_LayoutBottomMargin, 9));
         for (int i = 0; i < kCount; ++i)
             captions_[size_t(i)] = QString::fromLatin1(kLights[i]);
-        const TCaptionMetrics& m = CaptionMetrics(font(), captions_);
+        const TCaptionMetrics m = MeasuredOnce(font(), [&] {
+            const QFontMetrics fm(font());
+            TCaptionMetrics measured;
+            for (int i = 0; i < kCount; ++i)
+                measured.widths[size_t(i)] = fm.horizontalAdvance(captions_[size_t(i)]);
+            measured.height = fm.height();
+            return measured;
+        });
         int width = 0;
         for (int w : m.widths)
             width += std::max(kLamp, w) + spacing_;
@@ -363,26 +383,9 @@ protected:
 
 private:
     struct TCaptionMetrics {
-        QFont font;
         std::array<int, kCount> widths{};
         int height = 0;
     };
-    // The captions' widths and height in a font, measured once for all windows
-    // (text shaping is most of a panel's build).
-    static const TCaptionMetrics& CaptionMetrics(const QFont& font, const std::array<QString, kCount>& captions) {
-        static auto* metrics = new std::vector<TCaptionMetrics>; // kept to the end of the program
-        for (const TCaptionMetrics& m : *metrics)
-            if (m.font == font)
-                return m;
-        TCaptionMetrics m{font, {}, 0};
-        const QFontMetrics fm(font);
-        for (int i = 0; i < kCount; ++i)
-            m.widths[size_t(i)] = fm.horizontalAdvance(captions[size_t(i)]);
-        m.height = fm.height();
-        metrics->push_back(m);
-        return metrics->back();
-    }
-
     // The lamp drawn once a colour and size (every window's six lights share
     // three colours): an antialiased ellipse costs far more than copying it.
     static const QPixmap& Lamp(const QColor& color, const QSize& size, qreal ratio) {
@@ -426,35 +429,15 @@ private:
 };
 
 // A push button whose size hint is measured once a caption, font, style and
-// resolution for the buttons of all windows: text shaping is most of the first
-// layout of a window, and every session's window has the same three buttons.
+// resolution for the buttons of all windows (most of a window's first layout).
 class TCaptionButton : public QPushButton {
 public:
     TCaptionButton(const char* caption, QWidget* parent) : QPushButton(QString::fromLatin1(caption), parent) {}
     QSize sizeHint() const override {
         if (!icon().isNull() || menu())
             return QPushButton::sizeHint();
-        struct THint {
-            QString text;
-            QFont font;
-            const QStyle* style;
-            int dpi;
-            bool autoDefault, isDefault;
-            QSize size;
-        };
-        static auto* hints = new std::vector<THint>; // kept to the end of the program
-        const QString caption = text();
-        const QFont& f = font();
-        const QStyle* st = style();
-        const int dpi = logicalDpiY();
-        const bool autoDef = autoDefault(), def = isDefault();
-        for (const THint& h : *hints)
-            if (h.style == st && h.dpi == dpi && h.autoDefault == autoDef && h.isDefault == def &&
-                h.text == caption && h.font == f)
-                return h.size;
-        const QSize size = QPushButton::sizeHint();
-        hints->push_back({caption, f, st, dpi, autoDef, def, size});
-        return size;
+        return MeasuredOnce(std::make_tuple(text(), font(), style(), logicalDpiY(), autoDefault(), isDefault()),
+                            [this] { return QPushButton::sizeHint(); });
     }
 };
 
