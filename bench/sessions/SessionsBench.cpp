@@ -1,8 +1,9 @@
 // Poll sessions side by side: 128 register simulators on 128 pseudo-terminals,
 // one machine each on "Direct to COM 1" .. "Direct to COM 128", one daily-report
 // poll each. Times one event on one port alone (median of three runs) and then
-// all ports started at once, twice (the slots' windows built, then reused), and
-// prints the throughput ratio 128 x one-port time / total of each (goal: at least 100). Link times, packet
+// all ports started at once, in three rounds of two runs (the slots' windows built
+// for a new session owner, then reused), and prints the throughput ratio 128 x
+// one-port time / median total of each kind (goal: at least 100). Link times, packet
 // ticks, session waits and the Communicate window's times are the program's defaults. Not run by ctest.
 //
 //   bench_sessions [ports] [--child-sims]
@@ -436,7 +437,8 @@ int main(int argc, char** argv) {
 
         // Every port at once, twice: first with each slot's window built for its
         // session, then with the slots' windows reused (the program's later runs).
-        // ECRPOLL_BENCH_RUN=2 puts the second run under the profile and perf's control.
+        // ECRPOLL_BENCH_RUN=2 puts the first run with the windows reused (the second run) under the
+        // profile and perf's control; otherwise the first run, with the windows built.
         const int profiledRun =
             std::getenv("ECRPOLL_BENCH_RUN") && std::atoi(std::getenv("ECRPOLL_BENCH_RUN")) == 2 ? 2 : 1;
         struct ManyRun {
@@ -490,14 +492,28 @@ int main(int argc, char** argv) {
             }
             return r;
         };
-        const ManyRun cold = manyPortRun(1);
-        const int coldLogRows = CommLogRows() - singleLogRows;
-        const ManyRun warm = manyPortRun(2);
+        // Three rounds, each a run with every slot's window built for its session (a new
+        // session owner, as at the program's start) and one with the slots' windows reused.
+        constexpr int kRounds = 3;
+        std::vector<ManyRun> built, reused;
+        std::vector<int> logRows;
+        int logRowsBefore = singleLogRows;
+        for (int round = 0; round < kRounds; ++round) {
+            ctrl.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ctrl = std::make_unique<TfmComCtrl>();
+            ctrl->InstallStartSessionHook();
+            for (std::vector<ManyRun>* kind : {&built, &reused}) {
+                kind->push_back(manyPortRun(2 * round + (kind == &built ? 1 : 2)));
+                const int rowsNow = CommLogRows();
+                logRows.push_back(rowsNow - logRowsBefore);
+                logRowsBefore = rowsNow;
+            }
+        }
 
         const Counts c = HistoryCounts();
-        const int allLogRows = CommLogRows();
         const auto [rows, polls] = ReportRows();
-        const int events = 2 * ports + 3;
+        const int events = 2 * kRounds * ports + 3;
         const int good = static_cast<int>(std::count(results.begin(), results.end(), HisCallbackSuccess));
 
         std::printf("one port alone: %.0f ms (median of %.0f, %.0f, %.0f ms)\n", oneMs, singleMs[0],
@@ -507,30 +523,45 @@ int main(int argc, char** argv) {
             "  CPU of this process during one poll: %.0f ms (median); one thread can run at most %.0f such "
             "polls in the one-port time\n",
             singleCpuMs[1], oneMs / std::max(singleCpuMs[1], 0.001));
-        for (const auto& [name, r] : {std::pair<const char*, const ManyRun&>{"windows built", cold},
-                                      std::pair<const char*, const ManyRun&>{"windows reused", warm}}) {
-            const double ratio = ports * oneMs / r.totalMs;
-            std::printf(
-                "%d ports at once, %s: %.0f ms total (%d sessions open after the starts, which took %.0f "
-                "ms)\n",
-                ports, name, r.totalMs, r.peak, r.startsMs);
-            std::printf("  CPU of this process during the run: %.0f ms (%.1f ms a poll)\n", r.cpuMs,
-                        r.cpuMs / ports);
-            std::printf("  of it the program's own thread: %.0f ms (%.1f ms a poll, %.0f%% of the run)\n",
-                        r.mainCpuMs, r.mainCpuMs / ports, 100.0 * r.mainCpuMs / r.totalMs);
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        for (const auto& [name, runs] : {std::pair<const char*, const std::vector<ManyRun>&>{"windows built", built},
+                                         std::pair<const char*, const std::vector<ManyRun>&>{"windows reused", reused}}) {
+            std::vector<double> totals, threads;
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                const ManyRun& r = runs[i];
+                totals.push_back(r.totalMs);
+                threads.push_back(r.mainCpuMs);
+                std::printf(
+                    "%d ports at once, %s, round %zu: %.0f ms total (%d sessions open after the starts, which "
+                    "took %.0f ms), ratio %.1f\n",
+                    ports, name, i + 1, r.totalMs, r.peak, r.startsMs, ports * oneMs / r.totalMs);
+                std::printf("  CPU of this process: %.0f ms (%.1f ms a poll); of it the program's own thread: %.0f "
+                            "ms (%.1f ms a poll, %.0f%% of the run)\n",
+                            r.cpuMs, r.cpuMs / ports, r.mainCpuMs, r.mainCpuMs / ports,
+                            100.0 * r.mainCpuMs / r.totalMs);
+            }
+            const double total = median(totals);
+            const double ratio = ports * oneMs / total;
+            std::printf("%d ports at once, %s, median of %zu: %.0f ms total, the program's thread %.1f ms a "
+                        "poll\n",
+                        ports, name, runs.size(), total, median(threads) / ports);
             std::printf("  throughput ratio %d x %.0f / %.0f = %.1f (goal: at least 100: %s)\n", ports, oneMs,
-                        r.totalMs, ratio, ratio >= 100 ? "met" : "NOT met");
+                        total, ratio, ratio >= 100 ? "met" : "NOT met");
         }
         std::printf("events finished: %d of %d, Successful (8): %d; callbacks reporting success: %d\n",
                     c.finished, events, c.successful, good);
         std::printf("report rows stored: %d from %d polls (expected %d from %d)\n", rows, polls,
                     events * kRecordsPerPoll, events);
-        std::printf(
-            "CommLog.DB rows \"Successful\" of the two %d-port runs: %d and %d (expected %d each; %d more "
-            "from the one-port runs)\n",
-            ports, coldLogRows, allLogRows - singleLogRows - coldLogRows, ports, singleLogRows);
+        std::printf("CommLog.DB rows \"Successful\" of the %zu %d-port runs:", logRows.size(), ports);
+        for (int n : logRows)
+            std::printf(" %d", n);
+        std::printf(" (expected %d each; %d more from the one-port runs)\n", ports, singleLogRows);
+        const bool everyLogRow = std::all_of(logRows.begin(), logRows.end(), [&](int n) { return n == ports; });
         if (c.successful != events || good != events || rows != events * kRecordsPerPoll || polls != events ||
-            coldLogRows != ports || allLogRows - singleLogRows != 2 * ports)
+            !everyLogRow)
             result = 1;
 
         ctrl.reset();
