@@ -351,6 +351,8 @@ int main(int argc, char** argv) {
             ports = std::clamp(std::atoi(argv[i]), 1, TfmComCtrl::kMaxSessions);
     }
     RaiseOpenFileLimit(4096);
+    // As the program does at its start, before the application's threads.
+    ReserveLineDescriptors(TfmComCtrl::kMaxSessions);
     std::string tmpl = (fs::temp_directory_path() / "ecrpoll-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) {
         std::perror("mkdtemp");
@@ -437,10 +439,10 @@ int main(int argc, char** argv) {
 
         // Every port at once, twice: first with each slot's window built for its
         // session, then with the slots' windows reused (the program's later runs).
-        // ECRPOLL_BENCH_RUN=2 puts the first run with the windows reused (the second run) under the
-        // profile and perf's control; otherwise the first run, with the windows built.
+        // ECRPOLL_BENCH_RUN=N puts the N-th many-port run under the profile and perf's control (1, the
+        // default: the first with the windows built; 2: the first with them reused; up to 6).
         const int profiledRun =
-            std::getenv("ECRPOLL_BENCH_RUN") && std::atoi(std::getenv("ECRPOLL_BENCH_RUN")) == 2 ? 2 : 1;
+            std::getenv("ECRPOLL_BENCH_RUN") ? std::clamp(std::atoi(std::getenv("ECRPOLL_BENCH_RUN")), 1, 6) : 1;
         struct ManyRun {
             double totalMs = 0, startsMs = 0, cpuMs = 0, mainCpuMs = 0;
             int peak = 0;

@@ -8,7 +8,9 @@
 #include <QSerialPort>
 #include <QThread>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -710,6 +712,22 @@ std::string TComPort::TraceText(const std::string &bytes) {
         }
     }
     return out;
+}
+
+void ReserveLineDescriptors(int lines) {
+    // Two descriptors a line (its device and a transient lock file) and the program's own.
+    long wanted = 2L * std::max(lines, 0) + 128;
+    rlimit lim{};
+    if (getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY)
+        wanted = std::min<long>(wanted, static_cast<long>(lim.rlim_cur));
+    // A descriptor at the highest number grows the table to hold it; closed, the table stays.
+    const int any = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (any < 0)
+        return;
+    const int high = ::fcntl(any, F_DUPFD_CLOEXEC, static_cast<int>(wanted - 1));
+    if (high >= 0)
+        ::close(high);
+    ::close(any);
 }
 
 } // namespace ecr

@@ -272,4 +272,11 @@ private:
     QPointer<TComPort> port_;
 };
 
+// Sizes the program's table of open files for `lines` lines open at once (a device each,
+// beside the tables and logs of their sessions), within the limit of open files. Called at
+// start-up while the program has one thread: the kernel grows the table of a program with
+// several threads only after a wait for them all (an RCU grace period, milliseconds), which
+// would otherwise come in the middle of the sessions' starts as their lines open.
+void ReserveLineDescriptors(int lines);
+
 } // namespace ecr

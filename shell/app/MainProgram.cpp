@@ -12,6 +12,7 @@
 #include "platform/base/DefaultFileFolder.h"
 #include "platform/base/FolderLock.h"
 #include "platform/base/Messages.h"
+#include "platform/comm/ComPort.h"
 #include "platform/comm/ComPortConfig.h"
 #include "platform/comm/ModemConfig.h"
 #include "platform/db/Table.h"
@@ -191,6 +192,8 @@ void TMainProgram::Shutdown() {
 
 int RunPollingProgram(int argc, char** argv) {
     UsePrivateFileModes();
+    // Before the application starts its threads: the lines of every session slot open at once.
+    ReserveLineDescriptors(TfmComCtrl::kMaxSessions);
     ui::GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(kProductName);
     QCoreApplication::setApplicationVersion(kFileVersion);

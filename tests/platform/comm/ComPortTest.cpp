@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
@@ -612,6 +614,40 @@ TEST(ComPortText, TraceAndHexForms) {
     EXPECT_EQ(TComPort::HexText(HexBytes("00 0A FF")), "00 0A FF");
     EXPECT_EQ(TComPort::TraceText(HexBytes("04 04 04 30 31 05 1B 7F 8A")),
               "<EOT><EOT><EOT>01<ENQ><ESC><DEL><8A>");
+}
+
+// The kernel's size of this program's table of open files ("FDSize" of its status).
+long OpenFileTableSize() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "FDSize:") {
+            long size = 0;
+            status >> size;
+            return size;
+        }
+    return -1;
+}
+
+long OpenFileCount() {
+    long n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        n += entry.is_symlink() ? 1 : 0;
+    return n;
+}
+
+// Reserving room for the lines of many sessions grows the table at once, within the
+// limit of open files, and leaves no descriptor open.
+TEST(ReserveLineDescriptorsTest, GrowsTheTableForTheLinesAndLeavesNothingOpen) {
+    rlimit lim{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &lim), 0);
+    const long wanted = 2L * 300 + 128;
+    const long expected = lim.rlim_cur == RLIM_INFINITY ? wanted : std::min<long>(wanted, long(lim.rlim_cur));
+    ASSERT_LT(OpenFileTableSize(), expected) << "the test needs a table smaller than the reservation";
+    const long open = OpenFileCount();
+    ReserveLineDescriptors(300);
+    EXPECT_GE(OpenFileTableSize(), expected);
+    EXPECT_EQ(OpenFileCount(), open);
 }
 
 } // namespace
