@@ -29,6 +29,7 @@
 #include "tests/sim/SharpSim.h"
 #include "tests/tools/linkrun/SharpTestModel.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -44,6 +45,7 @@
 #endif
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -122,19 +124,25 @@ void Queue(int com, std::vector<int>& results) {
 }
 
 // Runs the application's event loop (as its main loop would) until `done` holds or `capMs` passed.
+// `done` is asked each time the loop is about to wait, so that the loop wakes for nothing
+// of the bench's own (a 1 ms timer would wake it, and poll every line, a thousand times a
+// second) and an end is seen as soon as the loop has nothing left to do.
 bool RunLoopUntil(const std::function<bool()>& done, int capMs) {
+    if (done())
+        return true;
     QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer check;
-    check.setInterval(1);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() >= capMs)
-            loop.quit();
-    });
-    check.start();
-    if (!done())
-        loop.exec();
+    QTimer cap;
+    cap.setSingleShot(true);
+    QObject::connect(&cap, &QTimer::timeout, &loop, &QEventLoop::quit);
+    cap.start(capMs);
+    const QMetaObject::Connection idle =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                         [&] {
+                             if (done())
+                                 loop.quit();
+                         });
+    loop.exec();
+    QObject::disconnect(idle);
     return done();
 }
 
@@ -188,6 +196,38 @@ double CpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
+// The time the CPUs this process may run on spent, and of it the time the machine's host
+// ran something else on them (steal), from /proc/stat, in its ticks. On a virtual machine
+// whose host is busy the program's thread waits for its CPU while the clock runs.
+struct TCpuTicks {
+    unsigned long long total = 0, steal = 0;
+};
+TCpuTicks CpuTicks() {
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    if (sched_getaffinity(0, sizeof mine, &mine) != 0)
+        return {};
+    TCpuTicks ticks;
+    std::ifstream stat("/proc/stat");
+    std::string line;
+    while (std::getline(stat, line)) {
+        int cpu = -1;
+        unsigned long long v[8] = {};
+        if (std::sscanf(line.c_str(), "cpu%d %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &v[0], &v[1], &v[2],
+                        &v[3], &v[4], &v[5], &v[6], &v[7]) != 9 ||
+            cpu < 0 || cpu >= CPU_SETSIZE || !CPU_ISSET(cpu, &mine))
+            continue;
+        for (unsigned long long x : v)
+            ticks.total += x;
+        ticks.steal += v[7];
+    }
+    return ticks;
+}
+double StealPercent(const TCpuTicks& from, const TCpuTicks& to) {
+    const unsigned long long total = to.total - from.total;
+    return total ? 100.0 * static_cast<double>(to.steal - from.steal) / static_cast<double>(total) : 0.0;
+}
+
 // The image as ecrsim reads it: one block a line, without the sequence digit.
 std::string BlockLines(const std::vector<std::string>& blocks) {
     std::string out;
@@ -196,46 +236,59 @@ std::string BlockLines(const std::vector<std::string>& blocks) {
     return out;
 }
 
-// A register simulator in a child process (ecrsim), its wire trace going to a file
-// whose first line is the pseudo-terminal's slave path.
-// An ecrsim child started with posix_spawn and reaped at the end: a QProcess would
-// put its exit watcher into this thread's event loop, 128 more descriptors that the
-// program's own loop would poll on every pass.
+// Register simulators in a child process (ecrsim --count K): the pseudo-terminals'
+// slave paths, a line each, go to a file, then (with ECRPOLL_BENCH_SIM_TRACE) their wire
+// trace. Started with posix_spawn and reaped at the end: a QProcess would put its exit
+// watcher into this thread's event loop, more descriptors that the program's own loop would
+// poll on every pass. The children's event loops use Qt's own dispatcher rather than glib's,
+// which costs the machine less a wake-up: the registers stand for hardware, so the less of
+// the machine they take from the program, the more the run measures the program.
 extern "C" char** environ;
-class ChildSim {
+class ChildSims {
 public:
-    ChildSim(const fs::path& image, const fs::path& folder, int com)
-        : out_(folder / ("COM" + std::to_string(com))) {
+    ChildSims(const fs::path& image, const fs::path& folder, int first, int count)
+        : out_(folder / ("COM" + std::to_string(first))), count_(count) {
         fs::create_directories(folder);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const std::string imageArg = "51=" + image.string();
-        std::vector<std::string> args{ECRSIM_PATH, "--machine", "1", imageArg};
+        std::vector<std::string> args{ECRSIM_PATH, "--machine", "1", "--count", std::to_string(count), imageArg};
+        if (!std::getenv("ECRPOLL_BENCH_SIM_TRACE"))
+            args.push_back("--quiet");
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, ECRSIM_PATH, &actions, nullptr, argv.data(), environ) != 0)
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e)
+            env.push_back(*e);
+        static char noGlib[] = "QT_NO_GLIB=1";
+        env.push_back(noGlib);
+        env.push_back(nullptr);
+        if (posix_spawn(&pid_, ECRSIM_PATH, &actions, nullptr, argv.data(), env.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
-    ~ChildSim() {
+    ~ChildSims() {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
     }
-    // Waits for the slave path (empty when the child gave none within 10 s).
-    std::string SlavePath() {
+    // Waits for the slave paths (empty when the child gave fewer within 10 s).
+    std::vector<std::string> SlavePaths() {
         QElapsedTimer t;
         t.start();
         while (pid_ > 0 && t.elapsed() < 10000) {
             std::ifstream in(out_);
+            std::vector<std::string> paths;
             std::string line;
-            if (std::getline(in, line) && in.good())
-                return line;
+            while (static_cast<int>(paths.size()) < count_ && std::getline(in, line) && in.good())
+                paths.push_back(line);
+            if (static_cast<int>(paths.size()) == count_)
+                return paths;
             QThread::msleep(2);
         }
         return {};
@@ -243,6 +296,7 @@ public:
 
 private:
     fs::path out_;
+    int count_;
     pid_t pid_ = -1;
 };
 
@@ -379,24 +433,32 @@ int main(int argc, char** argv) {
         const std::vector<std::string> image =
             sim::ImageBlocks(sim::HeaderBlock(0x51, 1, 3, 1, 2, {1, 9}), kRecords, 11, 2);
         std::vector<std::unique_ptr<sim::SharpSim>> sims;
-        std::vector<std::unique_ptr<ChildSim>> children;
+        std::vector<std::unique_ptr<ChildSims>> children;
+        std::vector<std::string> childPaths;
         // ECRPOLL_BENCH_TRACE=1 prints each simulator's wire events with the time since the start.
         const bool trace = std::getenv("ECRPOLL_BENCH_TRACE") != nullptr;
         QElapsedTimer clock;
         clock.start();
         if (childSims) {
             std::ofstream(base / "daily.txt") << BlockLines(image);
-            for (int com = 1; com <= ports; ++com)
-                children.push_back(std::make_unique<ChildSim>(base / "daily.txt", base / "sims", com));
+            // ECRPOLL_BENCH_SIMS_A_PROCESS=K: K simulators in each child process (default 16).
+            const char* perProcess = std::getenv("ECRPOLL_BENCH_SIMS_A_PROCESS");
+            const int k = std::clamp(perProcess ? std::atoi(perProcess) : 16, 1, ports);
+            for (int com = 1; com <= ports; com += k)
+                children.push_back(
+                    std::make_unique<ChildSims>(base / "daily.txt", base / "sims", com, std::min(k, ports - com + 1)));
+            for (auto& child : children) {
+                const std::vector<std::string> paths = child->SlavePaths();
+                if (paths.empty()) {
+                    std::printf("ecrsim for COM %zu gave no lines\n", childPaths.size() + 1);
+                    return 1;
+                }
+                childPaths.insert(childPaths.end(), paths.begin(), paths.end());
+            }
         }
         for (int com = 1; com <= ports; ++com) {
             if (childSims) {
-                const std::string path = children[com - 1]->SlavePath();
-                if (path.empty()) {
-                    std::printf("ecrsim for COM %d gave no line\n", com);
-                    return 1;
-                }
-                TComPort::SetComDevice(com, path);
+                TComPort::SetComDevice(com, childPaths[std::size_t(com - 1)]);
             } else {
                 sims.push_back(std::make_unique<sim::SharpSim>(1));
                 sims.back()->setImage("51", "*", image);
@@ -418,6 +480,7 @@ int main(int argc, char** argv) {
 
         // One port alone, three times.
         std::vector<double> singleMs, singleCpuMs;
+        const TCpuTicks singleTicks0 = CpuTicks();
         for (int run = 0; run < 3; ++run) {
             Queue(1, results);
             QElapsedTimer t;
@@ -432,6 +495,7 @@ int main(int argc, char** argv) {
                 result = 1;
             }
         }
+        const double singleSteal = StealPercent(singleTicks0, CpuTicks());
         const int singleLogRows = CommLogRows();
         std::vector<double> sorted = singleMs;
         std::sort(sorted.begin(), sorted.end());
@@ -444,7 +508,7 @@ int main(int argc, char** argv) {
         const int profiledRun =
             std::getenv("ECRPOLL_BENCH_RUN") ? std::clamp(std::atoi(std::getenv("ECRPOLL_BENCH_RUN")), 1, 6) : 1;
         struct ManyRun {
-            double totalMs = 0, startsMs = 0, cpuMs = 0, mainCpuMs = 0;
+            double totalMs = 0, startsMs = 0, cpuMs = 0, mainCpuMs = 0, stealPercent = 0;
             int peak = 0;
         };
         auto manyPortRun = [&](int run) {
@@ -459,6 +523,7 @@ int main(int argc, char** argv) {
                 Queue(com, results);
             if (watched)
                 PerfControl("enable");
+            const TCpuTicks ticks0 = CpuTicks();
             QElapsedTimer t;
             t.start();
             const double cpu0 = CpuMs();
@@ -484,6 +549,7 @@ int main(int argc, char** argv) {
                 PerfControl("disable");
             r.cpuMs = CpuMs() - cpu0;
             r.mainCpuMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainCpu0;
+            r.stealPercent = StealPercent(ticks0, CpuTicks());
             if (watched)
                 CALLGRIND_DUMP_STATS_AT("many-port run");
             if (watched && profile)
@@ -518,8 +584,9 @@ int main(int argc, char** argv) {
         const int events = 2 * kRounds * ports + 3;
         const int good = static_cast<int>(std::count(results.begin(), results.end(), HisCallbackSuccess));
 
-        std::printf("one port alone: %.0f ms (median of %.0f, %.0f, %.0f ms)\n", oneMs, singleMs[0],
-                    singleMs[1], singleMs[2]);
+        std::printf("one port alone: %.0f ms (median of %.0f, %.0f, %.0f ms; the host's steal %.0f%% of the "
+                    "CPUs' time)\n",
+                    oneMs, singleMs[0], singleMs[1], singleMs[2], singleSteal);
         std::sort(singleCpuMs.begin(), singleCpuMs.end());
         std::printf(
             "  CPU of this process during one poll: %.0f ms (median); one thread can run at most %.0f such "
@@ -531,25 +598,26 @@ int main(int argc, char** argv) {
         };
         for (const auto& [name, runs] : {std::pair<const char*, const std::vector<ManyRun>&>{"windows built", built},
                                          std::pair<const char*, const std::vector<ManyRun>&>{"windows reused", reused}}) {
-            std::vector<double> totals, threads;
+            std::vector<double> totals, threads, steals;
             for (std::size_t i = 0; i < runs.size(); ++i) {
                 const ManyRun& r = runs[i];
                 totals.push_back(r.totalMs);
                 threads.push_back(r.mainCpuMs);
+                steals.push_back(r.stealPercent);
                 std::printf(
                     "%d ports at once, %s, round %zu: %.0f ms total (%d sessions open after the starts, which "
                     "took %.0f ms), ratio %.1f\n",
                     ports, name, i + 1, r.totalMs, r.peak, r.startsMs, ports * oneMs / r.totalMs);
                 std::printf("  CPU of this process: %.0f ms (%.1f ms a poll); of it the program's own thread: %.0f "
-                            "ms (%.1f ms a poll, %.0f%% of the run)\n",
+                            "ms (%.1f ms a poll, %.0f%% of the run); the host's steal: %.0f%% of the CPUs' time\n",
                             r.cpuMs, r.cpuMs / ports, r.mainCpuMs, r.mainCpuMs / ports,
-                            100.0 * r.mainCpuMs / r.totalMs);
+                            100.0 * r.mainCpuMs / r.totalMs, r.stealPercent);
             }
             const double total = median(totals);
             const double ratio = ports * oneMs / total;
             std::printf("%d ports at once, %s, median of %zu: %.0f ms total, the program's thread %.1f ms a "
-                        "poll\n",
-                        ports, name, runs.size(), total, median(threads) / ports);
+                        "poll, the host's steal %.0f%%\n",
+                        ports, name, runs.size(), total, median(threads) / ports, median(steals));
             std::printf("  throughput ratio %d x %.0f / %.0f = %.1f (goal: at least 100: %s)\n", ports, oneMs,
                         total, ratio, ratio >= 100 ? "met" : "NOT met");
         }
