@@ -15,6 +15,7 @@
 #include "core/framework/Globals.h"
 #include "core/framework/Machine.h"
 #include "core/framework/TableScan.h"
+#include "core/framework/forms/FrameworkForms.h"
 #include "platform/base/Paths.h"
 #include "platform/comm/ComPort.h"
 #include "platform/db/Session.h"
@@ -427,6 +428,7 @@ int main(int argc, char** argv) {
         RegisterPollingLibrary();
         RegisterHistoryUnit();
         RegisterPollingForms();
+        RegisterFrameworkForms(); // as the program: a poll's store shows its wait message
         TdmCommSharp::NestedReceive = false;
         ClearSharpRegisterNames();
 

@@ -13,6 +13,13 @@
 #include "platform/ui/QtText.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ecr {
 
@@ -28,16 +35,55 @@ private:
     TfmSaveProgress* form_;
 };
 
-class WaitMessageView : public TWaitView {
+// One "Database Message" window serves every wait message of the program: a poll's store
+// shows one each time it opens its report table, and sessions storing side by side would
+// otherwise each build, show and free a top-level window of their own. It is built at the
+// first wait (again under a new application), shown while a wait is open, and shows the text
+// of the newest one; it hides when the last one ends.
+class TSharedWaitMessage {
 public:
-    explicit WaitMessageView(const std::string& text) : form_(new TfrmWaitMessage()) {
-        form_->OpenMessage->setText(ToQ(text));
-        form_->show();
+    static TSharedWaitMessage& Instance() {
+        static TSharedWaitMessage shared;
+        return shared;
     }
-    ~WaitMessageView() override { delete form_; }
+    std::uint64_t Open(const std::string& text) {
+        if (!form_ || app_ != QCoreApplication::instance()) {
+            form_ = new TfrmWaitMessage(); // the application's window until its end
+            app_ = QCoreApplication::instance();
+            waits_.clear();
+        }
+        waits_.emplace_back(++serial_, ToQ(text));
+        form_->OpenMessage->setText(waits_.back().second);
+        if (waits_.size() == 1) {
+            form_->show();
+            form_->raise();
+        }
+        return serial_;
+    }
+    void Close(std::uint64_t id) {
+        std::erase_if(waits_, [id](const auto& wait) { return wait.first == id; });
+        if (!form_)
+            return;
+        if (waits_.empty())
+            form_->hide();
+        else
+            form_->OpenMessage->setText(waits_.back().second);
+    }
 
 private:
-    TfrmWaitMessage* form_;
+    QPointer<TfrmWaitMessage> form_;
+    QPointer<QCoreApplication> app_;
+    std::vector<std::pair<std::uint64_t, QString>> waits_;
+    std::uint64_t serial_ = 0;
+};
+
+class WaitMessageView : public TWaitView {
+public:
+    explicit WaitMessageView(const std::string& text) : id_(TSharedWaitMessage::Instance().Open(text)) {}
+    ~WaitMessageView() override { TSharedWaitMessage::Instance().Close(id_); }
+
+private:
+    std::uint64_t id_;
 };
 
 } // namespace
