@@ -3,6 +3,7 @@
 #include "core/forms/WaitMessage.h"
 #include "core/framework/EcrForms.h"
 #include "core/framework/forms/FrameworkForms.h"
+#include "platform/ui/testing/Shots.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ TEST(WaitMessageViewTest, OneWindowShowsTheNewestWaitAndHidesAfterTheLast) {
         EXPECT_EQ(WaitWindows(), std::vector<TfrmWaitMessage*>{window});
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->OpenMessage->text(), text);
+        ui::test::ShowAndShoot(window, std::string("WaitMessageAgain-") + (text[0] == 'O' ? "Table" : "Schedules"));
     }
     EXPECT_FALSE(window->isVisible());
 }
