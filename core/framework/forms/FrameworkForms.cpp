@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <string>
@@ -39,7 +40,9 @@ private:
 // shows one each time it opens its report table, and sessions storing side by side would
 // otherwise each build, show and free a top-level window of their own. It is built at the
 // first wait (again under a new application), shown while a wait is open, and shows the text
-// of the newest one; it hides when the last one ends.
+// of the newest one; it hides a moment after the last one ends, unless another opens
+// meanwhile (the stores of many sessions come one after another, and each would hide and
+// show it again).
 class TSharedWaitMessage {
 public:
     static TSharedWaitMessage& Instance() {
@@ -50,11 +53,18 @@ public:
         if (!form_ || app_ != QCoreApplication::instance()) {
             form_ = new TfrmWaitMessage(); // the application's window until its end
             app_ = QCoreApplication::instance();
+            hide_ = new QTimer(form_);
+            hide_->setSingleShot(true);
+            QObject::connect(hide_, &QTimer::timeout, form_.data(), [this] {
+                if (waits_.empty())
+                    form_->hide();
+            });
             waits_.clear();
         }
+        hide_->stop();
         waits_.emplace_back(++serial_, ToQ(text));
         form_->OpenMessage->setText(waits_.back().second);
-        if (waits_.size() == 1) {
+        if (!form_->isVisible()) {
             form_->show();
             form_->raise();
         }
@@ -65,14 +75,16 @@ public:
         if (!form_)
             return;
         if (waits_.empty())
-            form_->hide();
+            hide_->start(kHideAfterMs);
         else
             form_->OpenMessage->setText(waits_.back().second);
     }
 
 private:
+    static constexpr int kHideAfterMs = 100;
     QPointer<TfrmWaitMessage> form_;
     QPointer<QCoreApplication> app_;
+    QTimer* hide_ = nullptr; // the form's
     std::vector<std::pair<std::uint64_t, QString>> waits_;
     std::uint64_t serial_ = 0;
 };

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 using namespace ecr;
@@ -25,12 +28,32 @@ std::vector<TfrmWaitMessage*> WaitWindows() {
     return found;
 }
 
-TEST(WaitMessageViewTest, OneWindowShowsTheNewestWaitAndHidesAfterTheLast) {
+// Lets the application run until `done` holds (at most a few seconds).
+bool RunUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// Counts the times a widget is hidden.
+class HideCounter : public QObject {
+public:
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        hides += e->type() == QEvent::Hide ? 1 : 0;
+        return false;
+    }
+};
+
+TEST(WaitMessageViewTest, OneWindowShowsTheNewestWaitAndHidesAMomentAfterTheLast) {
     RegisterFrameworkForms();
+    TfrmWaitMessage* window = nullptr;
     {
         auto first = ShowWaitMessage("Opening New Table... Please Wait");
         ASSERT_EQ(WaitWindows().size(), 1u);
-        TfrmWaitMessage* window = WaitWindows().front();
+        window = WaitWindows().front();
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->OpenMessage->text(), "Opening New Table... Please Wait");
         {
@@ -42,11 +65,12 @@ TEST(WaitMessageViewTest, OneWindowShowsTheNewestWaitAndHidesAfterTheLast) {
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->OpenMessage->text(), "Opening New Table... Please Wait");
     }
-    ASSERT_EQ(WaitWindows().size(), 1u);
-    TfrmWaitMessage* window = WaitWindows().front();
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(RunUntil([&] { return !window->isVisible(); }));
+    EXPECT_EQ(WaitWindows(), std::vector<TfrmWaitMessage*>{window});
 
-    // The next waits, one after another, come up in the same window.
+    // Waits one after another come up in the same window, which stays up between them.
+    HideCounter counter;
+    window->installEventFilter(&counter);
     for (const char* text : {"Opening New Table... Please Wait", "Loading Schedules..."}) {
         auto wait = ShowWaitMessage(text);
         EXPECT_EQ(WaitWindows(), std::vector<TfrmWaitMessage*>{window});
@@ -54,7 +78,10 @@ TEST(WaitMessageViewTest, OneWindowShowsTheNewestWaitAndHidesAfterTheLast) {
         EXPECT_EQ(window->OpenMessage->text(), text);
         ui::test::ShowAndShoot(window, std::string("WaitMessageAgain-") + (text[0] == 'O' ? "Table" : "Schedules"));
     }
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(counter.hides, 0);
+    EXPECT_TRUE(RunUntil([&] { return !window->isVisible(); }));
+    EXPECT_EQ(counter.hides, 1);
+    window->removeEventFilter(&counter);
 }
 
 } // namespace
