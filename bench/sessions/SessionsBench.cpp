@@ -499,12 +499,15 @@ int main(int argc, char** argv) {
         }
         const double singleSteal = StealPercent(singleTicks0, CpuTicks());
         const int singleLogRows = CommLogRows();
-        std::vector<double> sorted = singleMs;
-        std::sort(sorted.begin(), sorted.end());
-        const double oneMs = sorted[1];
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        const double oneMs = median(singleMs);
+        const double oneCpuMs = median(singleCpuMs);
 
-        // Every port at once, twice: first with each slot's window built for its
-        // session, then with the slots' windows reused (the program's later runs).
+        // Every port at once, in rounds of two runs: first with each slot's window built for
+        // its session, then with the slots' windows reused (the program's later runs).
         // ECRPOLL_BENCH_RUN=N puts the N-th many-port run under the profile and perf's control (1, the
         // default: the first with the windows built; 2: the first with them reused; up to 6).
         const int profiledRun =
@@ -589,15 +592,10 @@ int main(int argc, char** argv) {
         std::printf("one port alone: %.0f ms (median of %.0f, %.0f, %.0f ms; the host's steal %.0f%% of the "
                     "CPUs' time)\n",
                     oneMs, singleMs[0], singleMs[1], singleMs[2], singleSteal);
-        std::sort(singleCpuMs.begin(), singleCpuMs.end());
         std::printf(
             "  CPU of this process during one poll: %.0f ms (median); one thread can run at most %.0f such "
             "polls in the one-port time\n",
-            singleCpuMs[1], oneMs / std::max(singleCpuMs[1], 0.001));
-        auto median = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
+            oneCpuMs, oneMs / std::max(oneCpuMs, 0.001));
         for (const auto& [name, runs] : {std::pair<const char*, const std::vector<ManyRun>&>{"windows built", built},
                                          std::pair<const char*, const std::vector<ManyRun>&>{"windows reused", reused}}) {
             std::vector<double> totals, threads, steals;

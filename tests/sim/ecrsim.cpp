@@ -82,6 +82,21 @@ int main(int argc, char** argv) {
                 return Usage();
         }
 
+        // The files are read once, whatever the number of registers.
+        struct TImage {
+            std::string key, range;
+            std::vector<std::string> blocks;
+        };
+        std::vector<TImage> loaded;
+        for (const std::string& spec : images) {
+            const std::size_t eq = spec.find('=');
+            std::string key = spec.substr(0, eq);
+            const std::size_t colon = key.find(':');
+            const std::string range = colon == std::string::npos ? "*" : key.substr(colon + 1);
+            loaded.push_back({key.substr(0, colon), range, ReadBlocks(spec.substr(eq + 1))});
+        }
+        const std::vector<std::string> allocation = fat.empty() ? std::vector<std::string>{} : ReadBlocks(fat);
+
         std::vector<std::unique_ptr<ecr::sim::SharpSim>> sims;
         for (long n = 1; n <= count; ++n) {
             auto sim = std::make_unique<ecr::sim::SharpSim>(machine);
@@ -90,15 +105,9 @@ int main(int argc, char** argv) {
             sim->setModem(modem);
             sim->setConnectDelay(modem ? 500 : 0);
             if (!fat.empty())
-                sim->setFileAllocation(ReadBlocks(fat));
-            for (const std::string& spec : images) {
-                const std::size_t eq = spec.find('=');
-                std::string key = spec.substr(0, eq);
-                const std::size_t colon = key.find(':');
-                const std::string range = colon == std::string::npos ? "*" : key.substr(colon + 1);
-                key = key.substr(0, colon);
-                sim->setImage(key, range, ReadBlocks(spec.substr(eq + 1)));
-            }
+                sim->setFileAllocation(allocation);
+            for (const TImage& image : loaded)
+                sim->setImage(image.key, image.range, image.blocks);
             if (!quiet)
                 sim->setTrace([n, count](const std::string& line) {
                     if (count > 1)
