@@ -1,9 +1,7 @@
 #include "tests/platform/comm/TestPty.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -81,27 +79,6 @@ std::string TestPty::ReadCount(std::size_t count, int capMs) {
     std::string out = pending_.substr(0, count);
     pending_.erase(0, out.size());
     return out;
-}
-
-bool RunUntil(const std::function<bool()> &condition, int capMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() >= capMs)
-            return condition();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-void RunFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
 }
 
 } // namespace ecr::test

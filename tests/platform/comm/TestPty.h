@@ -1,6 +1,7 @@
 #pragma once
+#include "tests/support/EventLoop.h"
+
 #include <cstddef>
-#include <functional>
 #include <string>
 
 namespace ecr::test {
@@ -38,10 +39,5 @@ private:
     std::string path_;
     std::string pending_;
 };
-
-// Runs the Qt event loop until `condition` holds or `capMs` passed; returns the condition.
-bool RunUntil(const std::function<bool()> &condition, int capMs = 5000);
-// Runs the Qt event loop for `ms` milliseconds (to see that nothing more happens).
-void RunFor(int ms);
 
 } // namespace ecr::test

@@ -4,19 +4,19 @@
 #include "core/framework/EcrForms.h"
 #include "core/framework/forms/FrameworkForms.h"
 #include "platform/ui/testing/Shots.h"
+#include "tests/support/EventLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 using namespace ecr;
+using ecr::test::RunUntil;
 
 namespace {
 
@@ -26,15 +26,6 @@ std::vector<TfrmWaitMessage*> WaitWindows() {
         if (auto* wait = qobject_cast<TfrmWaitMessage*>(w))
             found.push_back(wait);
     return found;
-}
-
-// Lets the application run until `done` holds (at most a few seconds).
-bool RunUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
 }
 
 // Counts the times a widget is hidden.
