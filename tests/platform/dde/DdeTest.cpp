@@ -2,10 +2,10 @@
 // data requests through the client, refusals, broken frames and a stale socket.
 #include "platform/dde/DdeClient.h"
 #include "platform/dde/DdeServer.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/TempEnv.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -21,6 +21,7 @@
 using namespace ecr;
 using namespace ecr::dde;
 using ecr::test::HexBytes;
+using ecr::test::RunUntil;
 using ecr::test::ToHex;
 using Lines = std::vector<std::string>;
 
@@ -77,18 +78,6 @@ TEST(DdeFrameTest, MacroTextSplitsIntoLines) {
     };
     for (const auto& [text, want] : cases)
         EXPECT_EQ(SplitLines(text), want) << ToHex(text);
-}
-
-// Runs the event loop until the condition holds (false after capMs).
-bool RunUntil(const std::function<bool()>& condition, int capMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > capMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 class DdeServerTest : public ::testing::Test {
