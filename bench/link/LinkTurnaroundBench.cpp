@@ -59,7 +59,7 @@ double Percentile(std::vector<double> v, double p) {
 // characters in hexadecimal).
 std::string DeptRecords(int records) {
     std::string out;
-    char num[8];
+    char num[16];
     for (int i = 1; i <= records; ++i) {
         std::snprintf(num, sizeof num, "%04d", i);
         out += std::string(num) + "001250" + "41424344";

@@ -697,11 +697,6 @@ void OpenPollRows(TQuery& q, tEcrRpt& rpt, const std::string& pollId) {
     q.Open();
 }
 
-// Field `name` of the data set; absent names (empty ones included) give nullptr.
-const TField* Opt(const TDataSet& ds, const std::string& name) {
-    return name.empty() ? nullptr : ds.FindField(name);
-}
-
 std::string Pad2(int v) {
     std::string s = std::to_string(v);
     return s.size() < 2 ? std::string(2 - s.size(), '0') + s : s;

@@ -26,7 +26,7 @@ void AppendFileAllocRow(TTable& t, int fileNumber, int tableNumber, int records,
     t.FieldByName("First Block").SetAsInteger(first);
     t.FieldByName("Max Block").SetAsInteger(max);
     for (int k = 0; k < slots; ++k) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "Field %02d", k);
         t.FieldByName(name).SetAsInteger(k < static_cast<int>(widths.size()) ? widths[static_cast<size_t>(k)]
                                                                              : 0);

@@ -190,8 +190,9 @@ TEST_F(ActnTest, SelectObjChoosesFromTheModelAndAsksNoOptionsWithoutADialog) {
         answer = true;
         EXPECT_TRUE(a->SelectObj(model));
         EXPECT_FALSE(a->GetObjName().empty());
-        if (c.listKind >= 0)
+        if (c.listKind >= 0) {
             EXPECT_EQ(kindSeen, c.listKind);
+        }
 
         // SelectActn re-runs the choice; a cancelled chooser frees the action.
         answer = false;

@@ -276,12 +276,15 @@ TEST_F(RptCommandTest, CommandsByOptionsReportAndModel) {
             model->AddPrg(std::move(preset));
             FillPreset(*p, {{"Register 1", "R1"}, {"Register 2", "R2"}, {"Register 3", "R3"}});
         }
-        if (!c.report.empty())
+        if (!c.report.empty()) {
             EXPECT_EQ(link->ReportCommand(*rpt).Body(0), c.report);
-        if (!c.consolidation.empty())
+        }
+        if (!c.consolidation.empty()) {
             EXPECT_EQ(link->ConsolidationCommand(*rpt).Body(0), c.consolidation);
-        if (!c.remoteJob.empty())
+        }
+        if (!c.remoteJob.empty()) {
             EXPECT_EQ(link->RemoteJobCommand(*rpt).Body(0), c.remoteJob);
+        }
         machine.SetEcr(nullptr);
     }
 }

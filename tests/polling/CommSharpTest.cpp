@@ -181,8 +181,9 @@ TEST_F(CommSharpTest, ReceivedFramesAreCheckedAndOverlongOnesRefused) {
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0], c.msg);
         EXPECT_EQ(link->BlockLength(), c.length);
-        if (c.msg == GotBlock)
+        if (c.msg == GotBlock) {
             EXPECT_EQ(link->Block(), c.bytes);
+        }
         EXPECT_EQ(LastLine(), c.msg == BadCrc ? "C" : "");
         link->adpBlk->Disable();
     }

@@ -706,7 +706,8 @@ TEST_F(HistoryTest, KilledMovesLeaveEveryEventInPendingOrHistory) {
         int word = 0;
         for (int got = 0; got < wanted && read(fds[0], &word, sizeof word) == sizeof word; ++got)
             note(word);
-        for (volatile unsigned spin = random() % 2000000; spin > 0; spin = spin - 1) {
+        for (volatile unsigned spin = random() % 2000000; spin > 0;) {
+            spin = spin - 1;
         }
         ::kill(pid, SIGKILL);
         int status = 0;

@@ -143,7 +143,7 @@ void TFrmEcrPrgSharp3300ComboMealTblQr::FitToTable() {
     double top = DetailBand1->Height;
     // "Price2 01" to "Price2 09": a row of nine like the prices above.
     const double cell = width / 10;
-    for (const std::string word : {std::string("Price2")}) {
+    for (const std::string& word : {std::string("Price2")}) {
         if (std::find(rest.begin(), rest.end(), word + " 01") == rest.end())
             continue;
         DetailBand1->AddLabel("lbl" + word, word + "#", 0, top)->Width = cell;

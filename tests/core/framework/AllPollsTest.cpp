@@ -498,7 +498,8 @@ TEST_F(AllPollsStoreTest, KilledStoresLeaveEveryPollWholeOrAbsent) {
         int id = 0;
         for (int got = 0; got < wanted && read(fds[0], &id, sizeof id) == sizeof id; ++got)
             reported.insert(id);
-        for (volatile unsigned spin = random() % 4000000; spin > 0; spin = spin - 1) {
+        for (volatile unsigned spin = random() % 4000000; spin > 0;) {
+            spin = spin - 1;
         }
         ::kill(pid, SIGKILL);
         int status = 0;

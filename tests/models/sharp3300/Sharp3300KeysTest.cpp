@@ -238,8 +238,9 @@ TEST_F(Sharp3300KeysTest, DirectKeySendsEighteenScreens) {
             EXPECT_EQ(blocks[1].substr(0, 8), "00001000");
             EXPECT_EQ(blocks[5].substr(0, 10), "0000010041"); // key 65 alone
         }
-        if (screen == 2)
+        if (screen == 2) {
             EXPECT_EQ(blocks[1].substr(0, 8), "00000301");
+        }
         TClassRef next = keys.GetNextSendClass();
         if (screen < 18) {
             ASSERT_NE(next, nullptr);
@@ -435,8 +436,9 @@ TEST_F(Sharp3300KeysTest, FunctionKeyStreamRoundTrip) {
         ReceiveHeader(fk);
         for (int b = 0; b < 4; ++b) {
             ReceiveBlock(fk, b + 2, blocks[static_cast<size_t>(b + 1)].substr(10));
-            if (b < 3)
+            if (b < 3) {
                 EXPECT_EQ(t.RecordCount(), 0) << "no key is cut before all data arrived";
+            }
         }
         ASSERT_EQ(t.RecordCount(), 61);
     }

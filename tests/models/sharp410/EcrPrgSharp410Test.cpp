@@ -103,8 +103,9 @@ TEST_F(EcrPrgSharp410Test, FileProgramDataBlocks) {
             EXPECT_EQ(blocks[i + 1].size(), static_cast<size_t>(c.blocks[i].first));
             EXPECT_EQ(blocks[i + 1].substr(0, 8), c.blocks[i].second);
         }
-        if (c.rows > 0)
+        if (c.rows > 0) {
             EXPECT_EQ(blocks[1].substr(8, 2), "01"); // the first department's code
+        }
     }
 }
 

@@ -247,8 +247,9 @@ TEST_F(TableTest, FindKeyNearestAndLocate) {
         t->First();
         bool ok = t->Locate("Number", {TVariant(c.typed)}, c.options);
         EXPECT_EQ(ok, c.found != 0) << c.typed;
-        if (ok)
+        if (ok) {
             EXPECT_EQ(t->FieldByName("Number").AsInteger(), c.found) << c.typed;
+        }
     }
 
     t->SetIndexName("ByNameCI");

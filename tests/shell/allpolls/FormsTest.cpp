@@ -80,8 +80,9 @@ TEST_F(BrowserTest, TheGridShowsEveryPollInItsColumnsAndStartsAtTheLast) {
     for (size_t c = 0; c < want.size(); ++c) {
         EXPECT_EQ(Model()->headerData(int(c), Qt::Horizontal).toString().toStdString(), want[c].first);
         // The layout's width, grown where the title or a value is wider in this font.
-        if (want[c].second)
+        if (want[c].second) {
             EXPECT_GE(form->DBGrid1->columnWidth(int(c)), want[c].second) << want[c].first;
+        }
     }
     EXPECT_EQ(Column(2), (std::vector<std::string>{"daily", "Zeta", "alpha", "Beta"}));
     EXPECT_EQ(form->tblLocalAllPolls.FieldByName("Poll Id").AsInteger(), ids.back());
@@ -224,8 +225,9 @@ TEST(ConsolidateForm, RefusesEmptyOrReversedRangesAndStaysOpen) {
             boxes.Expect("Options Not OK");
         f.btnOK->click();
         EXPECT_EQ(f.result() == QDialog::Accepted, c.ok) << c.name;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(f.Ranges().lastStore, 2);
+        }
     }
 }
 

@@ -119,7 +119,7 @@ TEST_F(LinkrunTest, ReportByClassNameWithItsOptions) {
                            "--opt",    "6=1",
                            "--opt",    "2=3"};
     EXPECT_EQ(Run(args), 0) << output;
-    for (const std::string& s :
+    for (const char* s :
          {"Reading Report Daily Report", "Ia>aPPPE", "Save Completed", "RJE ", "result: MpmSuccessfull",
           "all polls: Poll Id 1, Poll Type Z, Polled Area AREA 1", "report rows: 3"})
         EXPECT_NE(output.find(s), std::string::npos) << s << "\n" << output;

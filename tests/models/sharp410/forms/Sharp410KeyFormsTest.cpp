@@ -101,8 +101,9 @@ TEST_F(Sharp410KeyForms, KeyboardLoadsInTheEditorsOrderAndStoresByPosition) {
     for (const Expect& e : expected) {
         ASSERT_TRUE(t.FindKey({e.number}));
         EXPECT_EQ(t.FieldByName("Code").AsInteger(), e.code) << e.number;
-        if (e.title)
+        if (e.title) {
             EXPECT_EQ(t.FieldByName("Title").AsString(), e.title) << e.number;
+        }
     }
     ASSERT_TRUE(t.FindKey({3}));
     EXPECT_EQ(t.FieldByName("Picture").AsBytes(), "BM-old");

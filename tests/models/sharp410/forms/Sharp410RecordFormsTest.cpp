@@ -67,10 +67,12 @@ TEST_F(Sharp410RecordForms, CashierRefusesTheFirstValueOutOfRange) {
         LeaveBox(form->findChild<QWidget*>("edtCode"));
         EXPECT_TRUE(messages.AllAnswered());
         EXPECT_EQ(messages.Seen().size(), c.message ? 1u : 0u);
-        if (c.zeroed)
+        if (c.zeroed) {
             EXPECT_EQ(t.FieldByName(c.zeroed).AsInteger(), 0);
-        if (c.values.count("Code") && std::string(c.message ? c.message : "") == "Max Amount is 20")
+        }
+        if (c.values.count("Code") && std::string(c.message ? c.message : "") == "Max Amount is 20") {
             EXPECT_EQ(t.FieldByName("Code").AsInteger(), 10000);
+        }
     }
 }
 
@@ -302,8 +304,9 @@ TEST_F(Sharp410RecordForms, PresetRangeChecksRefuseAndZero) {
         EXPECT_TRUE(messages.AllAnswered());
         EXPECT_EQ(messages.Seen().size(), c.message ? 1u : 0u);
         EXPECT_EQ(t.FieldByName(c.column).AsString(), c.message ? "0" : c.text);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(box->text(), "0");
+        }
         // Left again without a change: no second check.
         ScriptedMessages none;
         LeaveBox(box);

@@ -35,8 +35,9 @@ TEST_F(Sharp450TableForms, EveryFormATableNamesIsRegistered) {
     auto& registry = ui::FormRegistry::Instance();
     for (const TSharp450PrgSpec& row : Sharp450Catalogue())
         for (const char* name : {row.formClass, row.detailForm, row.printLayout})
-            if (*name)
+            if (*name) {
                 EXPECT_TRUE(registry.IsRegistered(name)) << row.className << ": " << name;
+            }
     EXPECT_TRUE(registry.IsRegistered(Prg("tEcrPrgSharp450FileAlloc").GetGrdRptForm()));
 }
 

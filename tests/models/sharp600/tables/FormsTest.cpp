@@ -276,8 +276,9 @@ protected:
 TEST_F(Sharp600ListingsTest, EveryNamedLayoutIsRegistered) {
     for (const TSharp600PrgSpec& row : Sharp600TablesCatalogue()) {
         const std::string name = row.printLayout;
-        if (!name.empty() && name.find("Sharp600") != std::string::npos)
+        if (!name.empty() && name.find("Sharp600") != std::string::npos) {
             EXPECT_TRUE(ui::FormRegistry::Instance().IsRegistered(name)) << name;
+        }
     }
 }
 

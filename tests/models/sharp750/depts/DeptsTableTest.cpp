@@ -52,8 +52,9 @@ protected:
                                      c.image);
             ReceiveRecords(prg, c.image);
             TTable& t = prg.OpenPrgTable();
-            if (oneRow)
+            if (oneRow) {
                 ASSERT_EQ(t.RecordCount(), 1);
+            }
             EXPECT_EQ(ReadFields(t, c.row), c.row);
         }
     }

@@ -105,8 +105,9 @@ TEST_F(PresetTest, NewTableHoldsTheRecordOfZeros) {
         SCOPED_TRACE(f.FieldName());
         if (f.DataType() == ftBoolean && f.FieldName() != "Hourly Rept Memory Type")
             EXPECT_EQ(f.AsBoolean(), IsInverted(f.FieldName()));
-        else if (f.DataType() != ftBoolean)
+        else if (f.DataType() != ftBoolean) {
             EXPECT_EQ(f.AsInteger(), 0);
+        }
     }
     EXPECT_EQ(EncodeCurrentOver(Preset()), std::string(64, '0'));
 }

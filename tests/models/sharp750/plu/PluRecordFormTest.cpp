@@ -82,8 +82,9 @@ TEST_F(PluRecordFormTest, EditsAreBoundToTheirFieldsWithTheirLimits) {
         auto* edit = form->findChild<ui::TDBEdit*>(c.control);
         ASSERT_NE(edit, nullptr) << c.control;
         EXPECT_EQ(edit->DataField(), c.field) << c.control;
-        if (c.maxLength > 0)
+        if (c.maxLength > 0) {
             EXPECT_EQ(edit->maxLength(), c.maxLength) << c.control;
+        }
     }
     EXPECT_EQ(form->findChild<ui::TDBEdit*>("edtName1")->text().toStdString(), "ITEM5");
     EXPECT_EQ(form->findChild<ui::TDBCheckBox*>("chkEnableItemPercent")->DataField(), "Enabled Item Percent");

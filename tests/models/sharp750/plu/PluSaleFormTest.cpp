@@ -171,8 +171,9 @@ TEST_F(PluSaleFormTest, SearchThePluTable) {
             messages.Expect(c.message);
         form->btnSearch->click();
         EXPECT_TRUE(messages.AllAnswered());
-        if (c.at > 0)
+        if (c.at > 0) {
             EXPECT_EQ(plu.FieldByName("PLU Num").AsInteger(), c.at);
+        }
     }
     form->rgpSearchBy->SetItemIndex(1);
     form->edtSearchValue->setText("o");

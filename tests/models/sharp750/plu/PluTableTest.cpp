@@ -139,8 +139,9 @@ TEST_F(PluRAC1ATest, ConstantsOfEachClass) {
         EXPECT_EQ(prg->TableName(), c.tableName);
         EXPECT_EQ(prg->Opts[9], c.opt9);
         EXPECT_EQ(prg->PrgRecSize(), c.recSize);
-        if (c.maxRecs)
+        if (c.maxRecs) {
             EXPECT_EQ(prg->MaxRecsInBlk(), c.maxRecs);
+        }
         EXPECT_EQ(prg->GetFormClass(), c.form);
         EXPECT_EQ(prg->GetDetailForm(), c.detail);
         EXPECT_EQ(prg->GetGrdRptForm(), c.listing);

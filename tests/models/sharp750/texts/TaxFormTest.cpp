@@ -106,8 +106,9 @@ TEST_F(TaxFormTest, TypeChoosesTheControlsShown) {
         EXPECT_EQ(!form->edtCycle->isHidden(), c.cycle);
         EXPECT_EQ(!form->edtInitTax->isHidden(), c.cycle);
         EXPECT_EQ(!form->grdBreaks->isHidden(), c.grid);
-        if (c.grid)
+        if (c.grid) {
             EXPECT_EQ(form->grdBreaks->rowCount(), c.rows);
+        }
     }
 }
 
