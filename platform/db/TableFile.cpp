@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -138,6 +139,190 @@ void checkLength(const fs::path &path) {
         refuse(path, "Corrupt table file (truncated).");
 }
 
+
+std::uint32_t be32At(const unsigned char *p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// The frames of a write-ahead log that SQLite would apply: those up to its last
+// commit frame whose salts and running checksums hold (as its recovery reads
+// them). A log with none changes nothing however it came there. `pageSize` gets
+// the log's page size.
+std::uint64_t replayedFrames(const fs::path &wal, std::uint32_t &pageSize) {
+    pageSize = 0;
+    FILE *f = fopen(wal.c_str(), "rb");
+    if (!f)
+        return 0;
+    std::unique_ptr<FILE, int (*)(FILE *)> closing(f, fclose);
+    unsigned char h[32];
+    if (fread(h, 1, sizeof h, f) != sizeof h)
+        return 0;
+    const std::uint32_t magic = be32At(h);
+    if ((magic & 0xFFFFFFFEu) != 0x377f0682u || be32At(h + 4) != 3007000u)
+        return 0;
+    const std::uint32_t size = be32At(h + 8);
+    if (size < 512 || size > 65536 || (size & (size - 1)) != 0)
+        return 0;
+    // Words in the byte order the magic number names.
+    const bool bigEndian = magic & 1;
+    std::uint32_t s1 = 0, s2 = 0;
+    const auto sum = [&](const unsigned char *p, size_t n) {
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            std::uint32_t a, b;
+            if (bigEndian) {
+                a = be32At(p + i);
+                b = be32At(p + i + 4);
+            } else {
+                a = p[i] | (p[i + 1] << 8) | (p[i + 2] << 16) | (std::uint32_t(p[i + 3]) << 24);
+                b = p[i + 4] | (p[i + 5] << 8) | (p[i + 6] << 16) | (std::uint32_t(p[i + 7]) << 24);
+            }
+            s1 += a + s2;
+            s2 += b + s1;
+        }
+    };
+    sum(h, 24);
+    if (s1 != be32At(h + 24) || s2 != be32At(h + 28))
+        return 0;
+    pageSize = size;
+    std::vector<unsigned char> frame(24 + size);
+    std::uint64_t frames = 0, committed = 0;
+    while (fread(frame.data(), 1, frame.size(), f) == frame.size()) {
+        if (be32At(frame.data()) == 0 || memcmp(frame.data() + 8, h + 16, 8) != 0)
+            break;
+        sum(frame.data(), 8);
+        sum(frame.data() + 24, size);
+        if (s1 != be32At(frame.data() + 16) || s2 != be32At(frame.data() + 20))
+            break;
+        ++frames;
+        if (be32At(frame.data() + 4) != 0)
+            committed = frames;
+    }
+    return committed;
+}
+
+// Whether another process has the file open: each of its connections holds a
+// read lock on the dead-man byte of the log's shared memory (byte 128 in SQLite's
+// Unix layout) for as long as it is open.
+bool logInUseElsewhere(const fs::path &shm) {
+    const int fd = ::open(shm.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lk {};
+    lk.l_type = F_WRLCK;
+    lk.l_whence = SEEK_SET;
+    lk.l_start = 128;
+    lk.l_len = 1;
+    const bool held = ::fcntl(fd, F_GETLK, &lk) == 0 && lk.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+std::string uriOf(const fs::path &path, const char *query) {
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        if (std::isalnum(c) || std::strchr("/-_.~", c))
+            uri += static_cast<char>(c);
+        else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri + "?" + query;
+}
+
+// The file's field list as read through a read-only connection (`query`:
+// "immutable=1", the file alone; "mode=ro", with its log applied), and whether
+// SQLite finds its pages sound. Nothing is written to the file or its log.
+struct Seen {
+    bool ok = false;
+    std::string fields;
+};
+Seen readOnlyView(const fs::path &path, const char *query, bool check) {
+    Seen seen;
+    sqlite3 *db = nullptr;
+    const std::string uri = uriOf(path, query);
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return seen;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_stmt *st = nullptr;
+    const std::string sql = std::string("SELECT name, type, size FROM ") + kFieldsTable + " ORDER BY no";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            for (int c = 0; c < 3; ++c) {
+                const unsigned char *t = sqlite3_column_text(st, c);
+                seen.fields += t ? reinterpret_cast<const char *>(t) : "";
+                seen.fields += '\x1f';
+            }
+        seen.ok = rc == SQLITE_DONE && !seen.fields.empty();
+    }
+    sqlite3_finalize(st);
+    // The file's own number (set at its creation) tells two tables of one layout apart
+    // where the log holds the first page.
+    st = nullptr;
+    if (seen.ok && sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        seen.fields += std::to_string(sqlite3_column_int64(st, 0));
+    else
+        seen.ok = false;
+    sqlite3_finalize(st);
+    if (seen.ok && check) {
+        st = nullptr;
+        seen.ok = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK &&
+                  sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0) &&
+                  strcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok") == 0;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return seen;
+}
+
+// A log left beside a table by a crash holds its last commits and is applied by
+// the open; one that is not the table's own (another database's, or the log of a
+// newer file an older copy was put over) would be applied just the same and
+// checkpointed into the table, destroying it. Before the first read-write open
+// of a file with a log no other process holds, the log must be one SQLite would
+// apply to nothing (no valid commit frame), or fit the file: its page size, a
+// file whose header says it runs a log (a copy from a backup never does), and,
+// applied on a read-only connection, the file's own field list over sound pages.
+// A log that does not fit is refused with both names; neither file is written.
+void checkCompanionLog(const fs::path &path) {
+    fs::path wal = path, shm = path;
+    wal += "-wal";
+    shm += "-shm";
+    std::error_code ec;
+    if (!fs::is_regular_file(wal, ec) || logInUseElsewhere(shm))
+        return;
+    std::uint32_t logPage = 0;
+    if (replayedFrames(wal, logPage) == 0)
+        return;
+    unsigned char h[100] = {};
+    bool fits = false;
+    if (FILE *f = fopen(path.c_str(), "rb")) {
+        fits = fread(h, 1, sizeof h, f) == sizeof h && memcmp(h, "SQLite format 3", 16) == 0;
+        fclose(f);
+    }
+    std::uint32_t pageSize = (std::uint32_t(h[16]) << 8) | h[17];
+    if (pageSize == 1)
+        pageSize = 65536;
+    fits = fits && pageSize == logPage && h[18] == 2 && h[19] == 2;
+    if (fits) {
+        const bool hadShm = fs::exists(shm, ec);
+        const Seen own = readOnlyView(path, "immutable=1", false);
+        const Seen logged = readOnlyView(path, "mode=ro", true);
+        if (!hadShm && !logInUseElsewhere(shm))
+            fs::remove(shm, ec); // made by the read-only look
+        fits = own.ok && logged.ok && own.fields == logged.fields;
+    }
+    if (!fits)
+        throw EDBEngineError("The log beside the table file belongs to another file; neither is changed.\nFile: " +
+                                 path.string() + "\nLog: " + wal.string(),
+                             {dbierr::InvalidTable});
+}
+
 } // namespace
 
 void RaiseSqlite(sqlite3 *db, int rc, const std::string &what) {
@@ -208,6 +393,7 @@ std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
     if (!fs::is_regular_file(path, ec))
         throw EDBEngineError("Table does not exist.\nFile: " + path.string(), {dbierr::NoSuchTable});
     checkLength(path);
+    checkCompanionLog(path);
     std::shared_ptr<TableFile> tf(new TableFile());
     tf->path_ = path;
     int rc = sqlite3_open_v2(path.c_str(), &tf->db_, SQLITE_OPEN_READWRITE, nullptr);
@@ -815,7 +1001,11 @@ void TableFile::Create(const fs::path &path, const TFieldDefs &fields, const TIn
             sqlite3_finalize(st);
         }
         // Born with the log switched on, so that opening it changes nothing in the file.
-        Exec(db, "COMMIT; PRAGMA user_version=" + std::to_string(kFormatVersion));
+        // A number of its own, which a log of another table of the same layout does not carry.
+        std::int32_t own = 0;
+        sqlite3_randomness(sizeof own, &own);
+        Exec(db, "COMMIT; PRAGMA user_version=" + std::to_string(kFormatVersion) +
+                     "; PRAGMA application_id=" + std::to_string(own));
         useLog(db);
         sqlite3_close_v2(db);
         db = nullptr;

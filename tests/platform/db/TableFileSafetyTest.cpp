@@ -237,6 +237,112 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
+// A log beside a table: a crash leaves the table's own, which the open applies; one
+// of another file (another table's, or the log of a newer file an older copy was put
+// over) is refused by both names, and neither file is changed by the look.
+struct LogCase {
+    const char* name;
+    bool own; // the table's own log: applied
+    // Puts a log beside `table` (a table of 300 rows, closed); `scratch` is a folder to work in.
+    std::function<void(const fs::path& table, const fs::path& scratch)> place;
+};
+
+// The files a crash leaves: `db` and its log after `sql` ran on a connection that
+// never checkpoints, copied as `to` and its log while that connection is open.
+void crashImage(const fs::path& db, const std::string& sql, const fs::path& to) {
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &c), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(c, ("PRAGMA wal_autocheckpoint=0; " + sql).c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(c);
+    fs::copy_file(db, to, fs::copy_options::overwrite_existing);
+    fs::copy_file(db.string() + "-wal", to.string() + "-wal", fs::copy_options::overwrite_existing);
+    sqlite3_close(c);
+}
+
+std::string rows(int from, int to) {
+    std::string sql = "BEGIN;";
+    for (int i = from; i <= to; ++i)
+        sql += "INSERT INTO data VALUES (" + std::to_string(i) + ", 'new" + std::to_string(i) + "');";
+    return sql + "COMMIT;";
+}
+
+class CompanionLog : public TableFileSafetyTest, public ::testing::WithParamInterface<LogCase> {};
+
+TEST_P(CompanionLog, IsAppliedOnlyWhenItIsTheTablesOwn) {
+    const fs::path scratch = dataDir / "scratch";
+    fs::create_directories(scratch);
+    {
+        auto t = namesTable("Names.DB");
+        for (int i = 1; i <= 300; ++i)
+            add(*t, i, "row" + std::to_string(i));
+    }
+    const fs::path path = dataDir / "Names.DB", wal = dataDir / "Names.DB-wal";
+    GetParam().place(path, scratch);
+    ASSERT_TRUE(fs::exists(wal));
+    const std::string tableBytes = bytesOf(path), log = bytesOf(wal);
+    auto t = table("Names.DB");
+    if (GetParam().own) {
+        t->Open();
+        EXPECT_EQ(t->RecordCount(), 400);
+        return;
+    }
+    try {
+        t->UpdateFieldDefs(); // a check that only reads the definitions
+        FAIL() << "the log was taken";
+    } catch (const EDBEngineError& e) {
+        EXPECT_NE(std::string(e.what()).find(path.string() + "\n"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(wal.string()), std::string::npos) << e.what();
+        EXPECT_EQ(e.LastErrorCode(), dbierr::InvalidTable);
+    }
+    EXPECT_THROW(t->Open(), EDBEngineError);
+    EXPECT_EQ(bytesOf(path), tableBytes);
+    EXPECT_EQ(bytesOf(wal), log);
+    EXPECT_FALSE(fs::exists(dataDir / "Names.DB-shm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompanionLog,
+    ::testing::Values(
+        LogCase{"OwnLogAfterACrash", true,
+                [](const fs::path& table, const fs::path& scratch) {
+                    fs::copy_file(table, scratch / "N.DB");
+                    crashImage(scratch / "N.DB", rows(301, 400), scratch / "Crash.DB");
+                    fs::copy_file(scratch / "Crash.DB", table, fs::copy_options::overwrite_existing);
+                    fs::copy_file(scratch / "Crash.DB-wal", table.string() + "-wal");
+                }},
+        LogCase{"AnotherDatabasesLog", false,
+                [](const fs::path& table, const fs::path& scratch) {
+                    rawExec(scratch / "Other.db", "PRAGMA journal_mode=WAL; PRAGMA page_size=4096");
+                    crashImage(scratch / "Other.db",
+                               "CREATE TABLE customers (id INTEGER, name TEXT);"
+                               "INSERT INTO customers VALUES (1, 'x');",
+                               scratch / "O.db");
+                    fs::copy_file(scratch / "O.db-wal", table.string() + "-wal");
+                }},
+        LogCase{"LogOfAnotherTableOfTheSameLayout", false,
+                [](const fs::path& table, const fs::path& scratch) {
+                    TTable other;
+                    other.SetDatabaseName(scratch.string());
+                    other.SetTableName("Other.DB");
+                    TTable names;
+                    names.SetDatabaseName(table.parent_path().string());
+                    names.SetTableName("Names.DB");
+                    names.UpdateFieldDefs();
+                    other.FieldDefs() = names.FieldDefs();
+                    other.IndexDefs() = names.IndexDefs();
+                    other.CreateTable();
+                    crashImage(scratch / "Other.DB", rows(1, 500), scratch / "O.DB");
+                    fs::copy_file(scratch / "O.DB-wal", table.string() + "-wal");
+                }},
+        LogCase{"NewerLogOverAnOlderCopy", false,
+                [](const fs::path& table, const fs::path& scratch) {
+                    CopyTableFile(table, scratch / "Backup.DB");
+                    crashImage(table, rows(301, 400), scratch / "Crash.DB");
+                    fs::copy_file(scratch / "Backup.DB", table, fs::copy_options::overwrite_existing);
+                    fs::copy_file(scratch / "Crash.DB-wal", table.string() + "-wal");
+                }}),
+    [](const ::testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
+
 // A path found open once is found again while it names the same file, and not
 // once it names another (its folder's link turned to another folder).
 TEST_F(TableFileSafetyTest, APathIsTheOpenFileOnlyWhileItNamesThatFile) {
