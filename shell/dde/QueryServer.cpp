@@ -9,6 +9,7 @@
 #include "platform/base/Paths.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Guard.h"
 
@@ -17,12 +18,12 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,6 +169,120 @@ fs::path QbAnswerFolder() {
     return dir;
 }
 
+namespace {
+
+struct Fd {
+    int fd = -1;
+    Fd() = default;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int release() {
+        const int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
+struct FileId {
+    dev_t dev;
+    ino_t ino;
+    bool operator==(const FileId&) const = default;
+};
+
+// The program's own folders: the data folder and every other alias's folder,
+// the engine folder, the settings file's folder and the run-time folder, as
+// they are on disk (links followed); those that cannot be looked at are left out.
+std::vector<FileId> ProgramFolderIds() {
+    std::vector<fs::path> folders;
+    const auto add = [&](const std::function<fs::path()>& folder) {
+        try {
+            folders.push_back(folder());
+        } catch (const std::exception&) {
+            // not defined: nothing of the program lives there
+        }
+    };
+    add([] { return GetAliasDirectory(GetDataAlias()); });
+    try {
+        for (const std::string& alias : Session().GetAliasNames())
+            add([&] { return Session().GetAliasPath(alias); });
+    } catch (const std::exception&) {
+    }
+    add([] { return EngineDir(); });
+    add([] { return SettingsFilePath(GetDataAlias()).parent_path(); });
+    add([] { return RuntimeDir(); });
+    std::vector<FileId> ids;
+    for (const fs::path& folder : folders) {
+        struct stat st {};
+        if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            ids.push_back({st.st_dev, st.st_ino});
+    }
+    return ids;
+}
+
+// The default answer folder "<data folder>/Answers" when it is a folder of its
+// own (not a link to another one).
+std::optional<FileId> DefaultAnswerFolderId() {
+    try {
+        const fs::path dir = GetAliasDirectory(GetDataAlias()) / "Answers";
+        struct stat st {};
+        if (::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return FileId{st.st_dev, st.st_ino};
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+bool OneOf(const FileId& id, const std::vector<FileId>& ids) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// Whether the open folder `fd` is one of the program's folders or lies below
+// one (other than the default answer folder itself). Decided on the folder that
+// is open, walking up through "..", so no spelling or link of its path counts.
+bool IsProgramFolder(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return true;
+    const FileId self{st.st_dev, st.st_ino};
+    const std::vector<FileId> program = ProgramFolderIds();
+    if (OneOf(self, program))
+        return true;
+    if (DefaultAnswerFolderId() == self)
+        return false;
+    Fd up(::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileId below = self;
+    while (up.fd >= 0 && ::fstat(up.fd, &st) == 0) {
+        const FileId id{st.st_dev, st.st_ino};
+        if (id == below)
+            return false; // the root
+        if (OneOf(id, program))
+            return true;
+        below = id;
+        Fd next(::openat(up.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        std::swap(up.fd, next.fd);
+    }
+    return true; // a folder whose place cannot be told is not taken
+}
+
+// Opens the answer folder `folder`; EQbOutputFile (naming `shown`) when it is one
+// of the program's folders, EFCreateError when it cannot be opened.
+int OpenAnswerFolder(const fs::path& folder, const std::string& shown) {
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd < 0)
+        throw EFCreateError("Cannot create file " + shown + ". " + std::strerror(errno));
+    if (IsProgramFolder(dir.fd))
+        throw EQbOutputFile("Cannot create file " + shown + ": the answer folder \"" +
+                            Utf8ToAnsi(folder.string()) + "\" is one of the program's own folders");
+    return dir.release();
+}
+
+} // namespace
+
 fs::path QbOutputPath(const std::string& outputFile, const fs::path& folder) {
     const auto refuse = [&] { throw EQbOutputFile("Cannot create file \"" + outputFile + "\""); };
     if (outputFile.empty() || outputFile.find('\\') != std::string::npos)
@@ -188,67 +303,50 @@ fs::path QbOutputPath(const std::string& outputFile, const fs::path& folder) {
     if (ec1 || ec2 || dir != answers)
         throw EQbOutputFile("Cannot create file \"" + outputFile + "\": answers go only into \"" +
                             Utf8ToAnsi(folder.string()) + "\"");
+    Fd checked(OpenAnswerFolder(answers, "\"" + outputFile + "\""));
     return answers / path.filename();
 }
-
-namespace {
-
-bool EndsWithNoCase(const std::string& name, const std::string& tail) {
-    if (name.size() < tail.size())
-        return false;
-    return std::equal(tail.begin(), tail.end(), name.end() - long(tail.size()),
-                      [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
-}
-
-// A file the program keeps that no answer may replace.
-bool IsProtectedName(const std::string& name) {
-    for (const char* tail : {".db", ".cfg", ".ini", ".mem", ".ecr"})
-        if (EndsWithNoCase(name, tail))
-            return true;
-    for (const char* file : {"calendar.txt", "autosets.txt", "colors.txt", "history.txt"})
-        if (name.size() == std::strlen(file) && EndsWithNoCase(name, file))
-            return true;
-    return false;
-}
-
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-} // namespace
 
 void SaveAnswerFile(const fs::path& path, const std::vector<std::string>& lines) {
     const std::string shown = "\"" + Utf8ToAnsi(path.string()) + "\"";
     const std::string name = path.filename().string();
-    if (name.empty() || name == "." || name == ".." || IsProtectedName(name))
+    if (name.empty() || name == "." || name == "..")
         throw EQbOutputFile("Cannot create file " + shown + ": not an answer file");
-    Fd dir;
-    dir.fd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir.fd < 0)
-        throw EFCreateError("Cannot create file " + shown + ". " + std::strerror(errno));
-    Fd file;
-    // No link followed, no device or pipe waited on.
-    file.fd = ::openat(dir.fd, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (file.fd < 0) {
-        if (errno == ELOOP)
+    Fd dir(OpenAnswerFolder(path.parent_path(), shown));
+    // What the name holds now may only be replaced when it is a plain file of
+    // one name that is no table: never a link, a folder, a device or a pipe.
+    struct stat st {};
+    if (::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode))
             throw EQbOutputFile("Cannot create file " + shown + ": a symbolic link");
+        if (!S_ISREG(st.st_mode) || st.st_nlink != 1)
+            throw EQbOutputFile("Cannot create file " + shown + ": not an answer file");
+        Fd old(::openat(dir.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        char head[16] = {};
+        if (old.fd >= 0 && ::pread(old.fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
+            std::memcmp(head, "SQLite format 3", 16) == 0)
+            throw EQbOutputFile("Cannot create file " + shown + ": a table file");
+    } else if (errno != ENOENT) {
         throw EFCreateError("Cannot create file " + shown + ". " + std::strerror(errno));
     }
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
-        throw EQbOutputFile("Cannot create file " + shown + ": not an answer file");
-    char head[16] = {};
-    if (::pread(file.fd, head, sizeof head, 0) == ssize_t(sizeof head) && std::memcmp(head, "SQLite format 3", 16) == 0)
-        throw EQbOutputFile("Cannot create file " + shown + ": a table file");
+    // The answer is a new file, written whole, then renamed over the name: no
+    // file is ever truncated or written through.
+    static unsigned counter = 0;
+    std::string temp;
+    Fd file;
+    for (int attempt = 0; file.fd < 0; ++attempt) {
+        temp = ".answer-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        file.fd = ::openat(dir.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file.fd < 0 && (errno != EEXIST || attempt > 100))
+            throw EFCreateError("Cannot create file " + shown + ". " + std::strerror(errno));
+    }
+    const auto fail = [&](const std::string& what) {
+        ::unlinkat(dir.fd, temp.c_str(), 0);
+        throw EFCreateError(what + shown);
+    };
     std::string text;
     for (const std::string& line : lines)
         text += line + "\r\n";
-    if (::ftruncate(file.fd, 0) != 0)
-        throw EFCreateError("Cannot write file " + shown);
     const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -256,14 +354,14 @@ void SaveAnswerFile(const fs::path& path, const std::vector<std::string>& lines)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw EFCreateError("Cannot write file " + shown);
+            fail("Cannot write file ");
         p += n;
         left -= size_t(n);
     }
-    const int fd = file.fd;
-    file.fd = -1;
-    if (::close(fd) != 0)
-        throw EFCreateError("Cannot write file " + shown);
+    if (::close(file.release()) != 0)
+        fail("Cannot write file ");
+    if (::renameat(dir.fd, temp.c_str(), dir.fd, name.c_str()) != 0)
+        fail("Cannot create file ");
 }
 
 void QbExecuteMacro(const std::vector<std::string>& macroLines) {

@@ -31,23 +31,28 @@ TQbMacro SplitQbMacro(const std::string& firstLine);
 
 // The one folder answers go into: the setting "Answer Folder" of section
 // "QueryServer", by default the folder "Answers" in the data folder. Created
-// (for the user alone) when missing.
+// (for the user alone) when missing. It may not be, or lie below, one of the
+// program's own folders (the data folder or another alias's, the engine folder,
+// the settings file's folder, the run-time folder), however it is reached; the
+// default "Answers" is allowed below the data folder while it is a folder of its
+// own, not a link.
 constexpr const char* kQbSettingsSection = "QueryServer";
 constexpr const char* kQbAnswerFolderKey = "Answer Folder";
 std::filesystem::path QbAnswerFolder();
 
 // An output file name a macro may use: a full path (Windows-1252 text) with a
 // file name, no "." or ".." component, no backslash and no control character,
-// whose folder is the answer folder `folder`. Anything else raises
-// EQbOutputFile, before any file is touched.
+// whose folder is the answer folder `folder`, itself none of the program's own
+// folders. Anything else raises EQbOutputFile, before any file is touched.
 ECR_DECLARE_EXCEPTION(EQbOutputFile, EFCreateError);
 std::filesystem::path QbOutputPath(const std::string& outputFile, const std::filesystem::path& folder);
 
-// Writes the lines, each ended by CR LF (no lines: an empty file), into a new or
-// an earlier answer file (created for the user alone). Never through a symbolic
-// link, onto anything but a plain file of one name, onto a table file (one of
-// ".db" or with a table's header) or onto a configuration file (".cfg", ".ini",
-// the calendar files): EQbOutputFile. EFCreateError when it cannot be written.
+// Writes the lines, each ended by CR LF (no lines: an empty file), as a new file
+// (for the user alone): a temporary file made in the answer folder, written
+// whole and renamed over the name, so nothing is ever truncated or written
+// through. EQbOutputFile when the folder is one of the program's own, or the
+// name holds a symbolic link, anything but a plain file of one name, or a table
+// file; EFCreateError when it cannot be written.
 void SaveAnswerFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // Carries out one execute macro (its lines; only the first counts). Exceptions

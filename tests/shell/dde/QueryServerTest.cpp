@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 using namespace ecr;
 using namespace ecr::test;
@@ -446,20 +449,107 @@ TEST_F(QueryServerTest, AnswersGoOnlyIntoTheAnswerFolder) {
               fs::perms::owner_read | fs::perms::owner_write)
         << "for the user alone";
 
-    // The folder is a setting; pointed at the data folder, the tables and the
-    // program's own files there are still refused.
-    OpenSettings(kQbSettingsSection)->WriteString(kQbAnswerFolderKey, dataDir.string());
-    fs::copy_file(allPolls, dataDir / "copy.txt");
-    WriteFileBytes(dataDir / "calendar.txt", "12/17/2026\r\n");
-    for (const char* name : {"AllPolls.DB", "ALLPOLLS.db", "copy.txt", "calendar.txt", "ecrpoll.ini"}) {
-        ScriptedMessages box;
-        box.Expect("This program has generated an error - Cannot create file");
-        EXPECT_EQ(AnswerInto(dataDir / name), dde::TDdeOutcome::Refused) << name;
+}
+
+// The answer folder may not be one of the program's own folders, nor lie below
+// one (the default "Answers" aside), however the setting or a link reaches it:
+// each answer is refused there, and the program's file at the answer's name,
+// and the folder, stay as they were.
+TEST_F(QueryServerTest, AnAnswerFolderThatIsOneOfTheProgramsFoldersIsRefused) {
+    StoreSharp("M1");
+    const fs::path outside = root / "elsewhere";
+    fs::create_directories(outside);
+    fs::create_directories(dataDir / "TextBkup");
+    fs::create_directories(engineDir / "sub");
+    struct Case {
+        const char* name;
+        std::function<fs::path()> arrange; // makes the folder; answers the folder the answer names
+        const char* victim;                // a program's file at the answer's name
+        bool refused;
+    };
+    const auto setting = [](const fs::path& folder) {
+        OpenSettings(kQbSettingsSection)->WriteString(kQbAnswerFolderKey, folder.string());
+        return folder;
+    };
+    const auto answersLinkedTo = [&](const fs::path& target) {
+        fs::remove_all(answers);
+        fs::create_directory_symlink(target, answers);
+        return answers;
+    };
+    const std::vector<Case> cases = {
+        {"setting: the data folder", [&] { return setting(dataDir); }, "ecrpoll.lck", true},
+        {"setting: the data folder, spelt with a trailing slash",
+         [&] { return setting(dataDir.string() + "/"); }, "Machine.DB-shm", true},
+        {"setting: below the data folder", [&] { return setting(dataDir / "TextBkup"); }, "Items.txt", true},
+        {"setting: the engine folder", [&] { return setting(engineDir); }, "ipsh424.cgr", true},
+        {"setting: below the engine folder", [&] { return setting(engineDir / "sub"); }, "modems.cfg", true},
+        {"setting: the run-time folder", [&] { return setting(RuntimeDir()); }, "WORKFILE", true},
+        {"setting: a link to the data folder",
+         [&] {
+             fs::create_directory_symlink(dataDir, root / "to-data");
+             return setting(root / "to-data");
+         },
+         "AllPolls.DB-wal", true},
+        {"Answers: a link to the data folder", [&] { return answersLinkedTo(dataDir); }, "Machine.DB-shm", true},
+        {"Answers: a link below the data folder", [&] { return answersLinkedTo(dataDir / "TextBkup"); },
+         "Items.cnt", true},
+        {"Answers: a link to the engine folder", [&] { return answersLinkedTo(engineDir); }, "engine.cfg", true},
+        {"Answers: a folder of its own", [&] { return answers; }, nullptr, false},
+        {"setting: a folder outside", [&] { return setting(outside); }, nullptr, false},
+        {"Answers: a link to a folder outside", [&] { return answersLinkedTo(outside); }, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSettings(kQbSettingsSection)->DeleteKey(kQbAnswerFolderKey);
+        fs::remove(root / "to-data");
+        fs::remove_all(answers);
+        fs::create_directories(answers);
+        const fs::path folder = c.arrange();
+        const std::string name = c.victim ? c.victim : "answer.txt";
+        const fs::path file = folder / name;
+        std::string before = "the program's own bytes\n";
+        if (c.victim && fs::exists(file))
+            before = ReadFileBytes(file);
+        else
+            WriteFileBytes(file, before);
+        std::vector<fs::path> listing;
+        for (const auto& e : fs::directory_iterator(folder))
+            listing.push_back(e.path());
+        std::sort(listing.begin(), listing.end());
+        if (c.refused) {
+            ScriptedMessages box;
+            box.Expect("This program has generated an error - Cannot create file");
+            EXPECT_EQ(AnswerInto(file), dde::TDdeOutcome::Refused);
+            EXPECT_TRUE(box.AllAnswered());
+            EXPECT_EQ(ReadFileBytes(file), before) << "the program's file is kept";
+            std::vector<fs::path> after;
+            for (const auto& e : fs::directory_iterator(folder))
+                after.push_back(e.path());
+            std::sort(after.begin(), after.end());
+            EXPECT_EQ(after, listing) << "nothing made in the folder";
+        } else {
+            EXPECT_EQ(AnswerInto(file), dde::TDdeOutcome::Done);
+            EXPECT_EQ(ReadFileBytes(file), "M1\tSharp\t750\tRAC2\r\n");
+        }
     }
-    EXPECT_EQ(ReadFileBytes(allPolls), tableBytes);
-    EXPECT_EQ(ReadFileBytes(dataDir / "calendar.txt"), "12/17/2026\r\n");
-    EXPECT_EQ(AnswerInto(dataDir / "answer.txt"), dde::TDdeOutcome::Done);
-    EXPECT_EQ(QbAnswerFolder(), dataDir);
+}
+
+// An answer is a new file renamed into place: a file already at the name is
+// replaced, never truncated or written through (whoever holds it open still
+// reads its bytes), and no temporary file stays behind.
+TEST_F(QueryServerTest, AnAnswerReplacesTheFileAtItsNameWithoutWritingIntoIt) {
+    StoreSharp("M1");
+    WriteFileBytes(out, "an earlier answer\r\n");
+    std::ifstream held(out, std::ios::binary);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(AnswerInto(out), dde::TDdeOutcome::Done);
+    EXPECT_EQ(ReadFileBytes(out), "M1\tSharp\t750\tRAC2\r\n");
+    std::string kept((std::istreambuf_iterator<char>(held)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "an earlier answer\r\n");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(answers))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"answer.txt"});
 }
 
 TEST_F(QueryServerTest, InjectionInTheMachineIdChangesNothing) {
