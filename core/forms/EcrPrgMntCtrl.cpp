@@ -6,6 +6,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/HelpTopics.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -109,7 +110,7 @@ void TFrmEcrPrgMntCtrl::btnImportClick() {
 }
 
 void TFrmEcrPrgMntCtrl::btnHelpClick() {
-    ui::HelpJump("");
+    ui::HelpJump(ui::help::kPrograms);
 }
 
 void TFrmEcrPrgMntCtrl::Export1Click() {

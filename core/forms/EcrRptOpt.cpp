@@ -6,6 +6,8 @@
 #include "platform/base/Messages.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Help.h"
+#include "platform/ui/HelpTopics.h"
 #include "platform/ui/QtText.h"
 
 #include <QGridLayout>
@@ -65,6 +67,7 @@ TfmEcrRptOpt::TfmEcrRptOpt(QWidget* parent, tEcrFnct* owner) : QDialog(parent), 
     button(btnHelp, "btnHelp", "Help");
     ui::ConnectGuarded(btnAccept, &QPushButton::clicked, this, [this] { btnAcceptClick(); });
     ui::ConnectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, [] { ui::HelpJump(ui::help::kReports); });
 }
 
 tEcrRpt& TfmEcrRptOpt::Rpt() const {

@@ -3,7 +3,9 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -57,9 +59,32 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 void THelpWindow::ShowPage(const std::filesystem::path& page) {
     brwPage->setSource(QUrl::fromLocalFile(QString::fromStdString(page.string())));
     setWindowTitle("Help - " + brwPage->documentTitle());
+    FollowModalDialog();
     show();
     raise();
     activateWindow();
+}
+
+// A modal dialog blocks every window but its own: help asked for from one
+// becomes a window of that dialog, shown over it and taking input while the
+// dialog waits; without one it is a window of its own again.
+void THelpWindow::FollowModalDialog() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == this || parentWidget() == modal)
+        return;
+    const QRect place = geometry();
+    const bool placed = isVisible();
+    setParent(modal, Qt::Window);
+    if (placed)
+        setGeometry(place);
+}
+
+void THelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 THelpWindow* THelpWindow::Instance(bool make) {

@@ -11,6 +11,7 @@
 #include "platform/ui/FormClass.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/HelpTopics.h"
 #include "platform/ui/QtText.h"
 #include "polling/Actn.h"
 #include "polling/Scrpt.h"
@@ -113,7 +114,7 @@ TfmScrptSelct::TfmScrptSelct(QWidget* owner, ui::FormContext* context)
     ui::ConnectGuarded(btnEdit, &QPushButton::clicked, this, [this] { btnEditClick(); });
     ui::ConnectGuarded(btnDeleteScrpt, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
     ui::ConnectGuarded(btnListing, &QPushButton::clicked, this, [this] { btnListingClick(); });
-    ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, [] { ui::HelpJump("Communicate__Script"); });
+    ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, [] { ui::HelpJump(ui::help::kScripts); });
     ui::ConnectGuarded(Button1, &QPushButton::clicked, this, [this] {
         context_.Chosen.reset();
         reject();
@@ -284,7 +285,7 @@ TfrmScrptMaint::TfrmScrptMaint(QWidget* owner, ui::FormContext* context)
     ui::ConnectGuarded(btnEdtActn, &QPushButton::clicked, this, [this] { btnEdtActnClick(); });
     ui::ConnectGuarded(btnAcpt, &QPushButton::clicked, this, [this] { btnAcptClick(); });
     ui::ConnectGuarded(btnCncl, &QPushButton::clicked, this, [this] { reject(); });
-    ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, [] { ui::HelpJump("Communicate__Script"); });
+    ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, [] { ui::HelpJump(ui::help::kScripts); });
     ui::ConnectGuarded(UpDown1Up, &QToolButton::clicked, this, [this] { Move(-1); });
     ui::ConnectGuarded(UpDown1Down, &QToolButton::clicked, this, [this] { Move(1); });
 }

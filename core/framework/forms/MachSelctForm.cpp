@@ -7,6 +7,7 @@
 #include "platform/base/Messages.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/HelpTopics.h"
 #include "platform/ui/QtText.h"
 
 #include <QHBoxLayout>
@@ -206,7 +207,7 @@ void TfmMachSelct::btnListingClick() {
 }
 
 void TfmMachSelct::btnHelpClick() {
-    ui::HelpJump("Setup__Machines");
+    ui::HelpJump(ui::help::kMachines);
 }
 
 } // namespace ecr

@@ -3,6 +3,7 @@
 #include "platform/base/Messages.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/HelpTopics.h"
 #include "platform/ui/QtText.h"
 #include "shell/schedules/forms/AHListBox.h"
 
@@ -19,7 +20,7 @@ namespace ecr {
 
 namespace {
 
-constexpr const char* kHelpTopic = "setup__cal_func_auto_sched_set";
+constexpr const char* kHelpTopic = ui::help::kAutoScheduleSets;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);

@@ -4,6 +4,7 @@
 #include "platform/ui/Captions.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/HelpTopics.h"
 #include "platform/ui/QtText.h"
 #include "shell/schedules/Calendar.h"
 #include "shell/schedules/forms/AHListBox.h"
@@ -261,9 +262,9 @@ TfrmCalendar::TfrmCalendar(QWidget* owner) : QDialog(owner) {
     ui::ConnectGuarded(btnAutoScheduleSets, &QPushButton::clicked, this,
                        [this] { btnAutoScheduleSetsClick(); });
     ui::ConnectGuarded(btnExit, &QPushButton::clicked, this, [this] { close(); });
-    ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, [] { ui::HelpJump("setup__calendar_index"); });
+    ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, [] { ui::HelpJump(ui::help::kCalendar); });
     ui::ConnectGuarded(btnColorHelp, &QPushButton::clicked, this,
-                       [] { ui::HelpJump("setup__cal_func_show_browser"); });
+                       [] { ui::HelpJump(ui::help::kCalendarColors); });
     ui::ConnectGuarded(btnShowColorBrowser, &QPushButton::clicked, this, [this] {
         const bool show = bvlColorScheme->isHidden();
         bvlColorScheme->setVisible(show);

@@ -10,6 +10,7 @@
 #include "platform/ui/FormClass.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/HelpTopics.h"
 #include "platform/ui/QtText.h"
 #include "polling/Scrpt.h"
 #include "shell/schedules/Schedule.h"
@@ -28,7 +29,7 @@ namespace ecr {
 namespace {
 
 constexpr int kEventRole = Qt::UserRole + 1;
-constexpr const char* kHelpTopic = "Communicate__Schedule";
+constexpr const char* kHelpTopic = ui::help::kSchedules;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);

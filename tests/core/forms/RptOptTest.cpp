@@ -4,6 +4,8 @@
 
 #include "core/forms/EcrRptOpt.h"
 #include "core/framework/EcrRpt.h"
+#include "platform/ui/Help.h"
+#include "platform/ui/HelpTopics.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,21 @@ protected:
     std::unique_ptr<tEcrTest100> model;
     tEcrRpt* rpt = nullptr;
 };
+
+TEST_F(RptOptTest, HelpOpensTheReportsPage) {
+    ui::SetHelpFile(std::filesystem::path(HELP_DIR) / "ODhelp.hlp");
+    std::vector<std::filesystem::path> opened;
+    ui::THelpViewer previous = ui::SetHelpViewer([&](const std::filesystem::path& page) {
+        opened.push_back(page);
+        return true;
+    });
+    auto dlg = Make<TfmEcrRptOptSharp>();
+    dlg->btnHelp->click();
+    ui::SetHelpViewer(previous);
+    ui::SetHelpFile("ODhelp.hlp");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].filename().string(), std::string(ui::help::kReports) + ".html");
+}
 
 TEST_F(RptOptTest, PrintItemsMapToTheRegisterCodes) {
     const std::pair<int, int> mapping[] = {{0, 3}, {1, 0}, {2, 2}, {3, 1}};

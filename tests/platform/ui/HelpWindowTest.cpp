@@ -3,12 +3,18 @@
 // of every page leads to a page, and the window follows them.
 #include "platform/ui/HelpWindow.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/HelpTopics.h"
 #include "platform/ui/testing/Shots.h"
 #include "platform/ui/testing/TextFit.h"
 
+#include "tests/support/EventLoop.h"
 #include "tests/support/TempEnv.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QUrl>
@@ -43,19 +49,63 @@ protected:
 };
 
 TEST_F(HelpWindowTest, EveryTopicTheProgramOpensHasItsOwnPage) {
-    // The topics and contexts of the program's Help buttons and menu items.
-    const char* const topics[] = {"Setup__Machines",          "Communicate__Script",
-                                  "Communicate__Schedule",    "setup__calendar_index",
-                                  "setup__cal_func_show_browser", "setup__cal_func_auto_sched_set"};
-    for (const char* topic : topics) {
+    // The table the program's Help buttons and menu items open their pages from.
+    for (const char* topic : help::kTopics) {
         auto page = HelpTopicPage(topic);
         ASSERT_TRUE(page) << topic;
-        EXPECT_EQ(page->filename().string(), std::string(topic) + ".html") << topic;
+        const std::string own = std::string(topic) == help::kContents ? "index.html" : std::string(topic) + ".html";
+        EXPECT_EQ(page->filename().string(), own) << topic;
     }
-    ASSERT_TRUE(HelpContextPage(48));
-    EXPECT_EQ(HelpContextPage(48)->filename(), "context_48.html");
-    ASSERT_TRUE(HelpTopicPage("Contents"));
-    EXPECT_EQ(HelpTopicPage("Contents")->filename(), "index.html");
+    for (int context : help::kContexts) {
+        auto page = HelpContextPage(context);
+        ASSERT_TRUE(page) << context;
+        EXPECT_EQ(page->filename().string(), "context_" + std::to_string(context) + ".html");
+    }
+}
+
+// What a person's click does: through the window system, where a modal dialog
+// blocks the windows it does not own.
+void ClickAsAPerson(QPushButton* button) {
+    QWidget* top = button->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
+}
+
+TEST_F(HelpWindowTest, HelpFromAModalDialogShowsOverItAndTakesInput) {
+    QDialog dialog;
+    dialog.setWindowTitle("Machine Maintenance");
+    dialog.resize(400, 300);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    ASSERT_TRUE(HelpContext(help::kMachineMaintContext));
+    THelpWindow* window = THelpWindow::Instance(false);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ecr::test::RunUntil([&] { return window->isVisible() && window->windowHandle(); }));
+    EXPECT_TRUE(window->isWindow());
+    ecr::ui::test::ShowAndShoot(window, "HelpOverModalDialog");
+    // The operator scrolls and closes it while the dialog still waits.
+    const QPointer<THelpWindow> alive(window);
+    ClickAsAPerson(window->btnClose);
+    EXPECT_TRUE(alive && !window->isVisible()) << "the modal dialog blocks the help window";
+    EXPECT_TRUE(dialog.isVisible());
+
+    // Asked for again with no dialog open, it is a window of the program again.
+    dialog.hide();
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(HelpJump(help::kContents));
+    window = THelpWindow::Instance(false);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(HelpWindowTest, EscapeClosesTheHelpWindow) {
+    ASSERT_TRUE(HelpJump(help::kContents));
+    THelpWindow* window = THelpWindow::Instance(false);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    QTest::keyClick(window->brwPage, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(HelpWindowTest, EveryLinkOfEveryPageLeadsToAPage) {
