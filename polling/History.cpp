@@ -1352,8 +1352,10 @@ void tHistory::QueueSendAll() {
     if (std::unique_ptr<tMachine> m = PickMachine()) {
         std::vector<std::string> names;
         m->FEcr()->PrgsToSendAll(names);
-        // Sending every table overwrites the register's programming: the operator says so first.
-        if (names.empty() || MessageDlg(SendAllQuestion(*m, names), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        // Sending every table overwrites the register's programming: the operator says so first,
+        // and an Enter meant for something else answers No.
+        if (names.empty() || MessageBox(SendAllQuestion(*m, names), "Send All Programs",
+                                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != mrYes)
             return;
         QueueActions(*m, ActionsByName<tActnPrgSnd>(*m, names), "Send All");
     }

@@ -8,6 +8,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/HelpTopics.h"
 #include "platform/ui/QtText.h"
 #include "polling/History.h"
 #include "shell/app/AboutBox.h"
@@ -28,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ecr {
 
@@ -307,7 +310,7 @@ void TfrmMainMenu::bbtnSetupClick() {
 }
 
 void TfrmMainMenu::bbtnHelpClick() {
-    ui::HelpJump("Contents");
+    ui::HelpJump(ui::help::kContents);
 }
 
 void TfrmMainMenu::OpenDataDirectory() {
@@ -342,17 +345,35 @@ void TfrmMainMenu::ShowAbout() {
     about.exec();
 }
 
+namespace {
+
+// The exit question while sessions run or events wait; empty when nothing would be lost.
+std::string ExitQuestion(int running, int queued) {
+    if (running <= 0 && queued <= 0)
+        return {};
+    auto events = [](int n) { return std::to_string(n) + (n == 1 ? " event is" : " events are"); };
+    std::string text;
+    if (running > 0)
+        text = std::to_string(running) + (running == 1 ? " poll session is" : " poll sessions are") +
+               " still running";
+    if (queued > 0)
+        text += running > 0 ? " and " + events(queued) + " queued" : events(queued) + " queued";
+    const bool one = running + queued == 1;
+    return text + ". If the program ends now, " + (one ? "its event ends" : "their events end") +
+           " as failed at the next start. Exit anyway?";
+}
+
+} // namespace
+
 void TfrmMainMenu::closeEvent(QCloseEvent* e) {
-    // Sessions do not survive the program: their events end as failed at the next start.
+    // Sessions and queued events do not survive the program: they end as failed at the next start.
     const int running = runningSessions_ && !terminating_ ? runningSessions_() : 0;
-    if (running > 0) {
-        const std::string text = std::to_string(running) + (running == 1 ? " poll session is" : " poll sessions are") +
-                                 " still running. If the program ends now, " + (running == 1 ? "its event ends" : "their events end") +
-                                 " as failed at the next start. Exit anyway?";
-        if (MessageDlg(text, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) {
-            e->ignore();
-            return;
-        }
+    const int pending = pendingEvents_ && !terminating_ ? pendingEvents_() : 0;
+    const std::string text = ExitQuestion(running, std::max(0, pending - running));
+    // Ending a session is not undone: an Enter meant for something else keeps the program.
+    if (!text.empty() && MessageBox(text, "Exit", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != mrYes) {
+        e->ignore();
+        return;
     }
     QMainWindow::closeEvent(e);
     if (e->isAccepted())

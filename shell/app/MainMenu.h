@@ -69,6 +69,9 @@ public:
     // How many poll sessions are running (the session owner's count); closing while
     // any runs asks first.
     void SetRunningSessions(std::function<int()> count) { runningSessions_ = std::move(count); }
+    // How many events the queue holds, the running ones among them; closing while
+    // any waits asks first too.
+    void SetPendingEvents(std::function<int()> count) { pendingEvents_ = std::move(count); }
 
     // The item of a menu path ("Co&mmunicate", "Save Programs", "A Program"), or null.
     QAction* MenuItem(const std::vector<std::string>& path) const;
@@ -94,6 +97,7 @@ private:
     int ondrelOpenCount_ = 0;
     std::string dataFolder_;
     std::function<int()> runningSessions_;
+    std::function<int()> pendingEvents_;
 };
 
 } // namespace ecr

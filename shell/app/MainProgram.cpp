@@ -145,6 +145,10 @@ void TMainProgram::Start() {
     comCtrl_ = std::make_unique<TfmComCtrl>();
     comCtrl_->InstallStartSessionHook();
     mainForm_->SetRunningSessions([this] { return comCtrl_ ? comCtrl_->Count() : 0; });
+    mainForm_->SetPendingEvents([] {
+        const tHistory* history = HistoryIfAny();
+        return history ? static_cast<int>(history->GetPendingList().size()) : 0;
+    });
     effector_ = std::make_unique<TdmEffector>();
     effector_->SetWindowOwner(mainForm_.get());
     SetEffector(effector_.get());

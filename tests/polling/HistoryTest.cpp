@@ -1045,6 +1045,9 @@ TEST_F(HistoryCommandTest, SendAllAsksOnceNamingTheTablesAndThoseNeverReceived) 
         boxes.Expect("Send All Programs sends", mrNo);
         History().QueueSendAll();
         EXPECT_TRUE(boxes.AllAnswered());
+        // Replacing the register's programming is not undone: Enter answers No.
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].flags & (MB_YESNO | MB_DEFBUTTON2), unsigned(MB_YESNO | MB_DEFBUTTON2));
     }
     EXPECT_TRUE(PendingIds().empty());
     EXPECT_TRUE(started.empty());

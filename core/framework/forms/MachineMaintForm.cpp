@@ -9,6 +9,7 @@
 #include "platform/ui/FormPrint.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/HelpTopics.h"
 #include "platform/ui/QtText.h"
 
 #include <QFormLayout>
@@ -22,6 +23,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace ecr {
 
@@ -29,10 +32,9 @@ namespace {
 
 const char* const kBaudRates[] = {"1200", "2400", "4800", "9600", "19200", "38400", "57600"};
 const char* const kSwitchTypes[] = {"None", "4 Port", "8 Port", "Distributed", "CAS-81"};
-constexpr int kHelpContext = 48;
 
-// Decimal text to a 32-bit integer, blanks around it allowed; EConvertError otherwise.
-int StrToInt(const std::string& text) {
+// Decimal text to an integer of [min, max], blanks around it allowed; nothing otherwise.
+std::optional<int> NumberIn(const std::string& text, long min, long max) {
     const auto first = text.find_first_not_of(' ');
     const auto last = text.find_last_not_of(' ');
     const std::string digits =
@@ -41,8 +43,8 @@ int StrToInt(const std::string& text) {
     char* end = nullptr;
     errno = 0;
     const long value = digits.empty() ? 0 : std::strtol(begin, &end, 10);
-    if (digits.empty() || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX)
-        throw EConvertError("'" + text + "' is not a valid integer value");
+    if (digits.empty() || *end != '\0' || errno == ERANGE || value < min || value > max)
+        return std::nullopt;
     return static_cast<int>(value);
 }
 
@@ -349,18 +351,34 @@ void TfmMachineMaint::btnSaveClick() {
     if (!IsValidProgramID(prgId, &why))
         return void(Refuse(why, false, edtProgramID));
 
-    // Every number is converted before anything is written, so a conversion
-    // error leaves the machine as it was.
-    const int machineNumber = StrToInt(FromQ(edtMachineNumber->text()));
-    const int storeNumber = StrToInt(FromQ(edtStoreNumber->text()));
-    const int switchNumber = StrToInt(FromQ(edtSwitchNumber->text()));
-    const int currency = StrToInt(FromQ(edtCurrency->text()));
-    const int zip = StrToInt(mskZip->Text());
-    if (machineNumber < 0 || machineNumber > kMaxMachineNumber)
-        return void(
-            Refuse("The Machine Number must be a number of at most six digits", false, edtMachineNumber));
-    if (currency < 0 || currency > 255)
-        return void(Refuse("The Currency Decimal Places must be a number from 0 to 255", false, edtCurrency));
+    // Every number is converted before anything is written, so a refused
+    // number leaves the machine as it was. The message names the field and
+    // its range, and the focus goes to it.
+    int storeNumber = 0, machineNumber = 0, switchNumber = 0, currency = 0, zip = 0;
+    const struct {
+        QWidget* field;
+        std::string typed;
+        const char* caption;
+        long min, max;
+        const char* note;
+        int* value;
+    } numbers[] = {
+        {edtStoreNumber, FromQ(edtStoreNumber->text()), "Store Number", 0, INT_MAX, "", &storeNumber},
+        {edtMachineNumber, FromQ(edtMachineNumber->text()), "Machine Number", 0, kMaxMachineNumber,
+         " (six digits at most)", &machineNumber},
+        {edtSwitchNumber, FromQ(edtSwitchNumber->text()), "Switch Number", 0, INT_MAX, "", &switchNumber},
+        {edtCurrency, FromQ(edtCurrency->text()), "Currency Decimal Places", 0, 255, "", &currency},
+        {mskZip, mskZip->Text(), "Zip", 0, 99999, "", &zip},
+    };
+    for (const auto& n : numbers) {
+        const std::optional<int> value = NumberIn(n.typed, n.min, n.max);
+        if (!value)
+            return void(Refuse("The " + std::string(n.caption) + " must be a whole number from " +
+                                   std::to_string(n.min) + " to " + std::to_string(n.max) + n.note + "; '" +
+                                   n.typed + "' is not.",
+                               false, n.field));
+        *n.value = *value;
+    }
 
     tMachine& m = machine_;
     m.MachineId = id;
@@ -376,7 +394,7 @@ void TfmMachineMaint::btnSaveClick() {
     m.StoreNumber = storeNumber;
     m.MachineNumber = machineNumber;
     m.CommPort = FromQ(EdtComPort->text());
-    m.BaudRate = StrToInt(FromQ(cbBaudRate->currentText()));
+    m.BaudRate = cbBaudRate->currentText().toInt();
     m.SwitchType = FromQ(cbSwtchTyp->currentText());
     m.SwitchNumber = switchNumber;
     m.DialStr = FromQ(edtDialStr->text());
@@ -416,7 +434,7 @@ void TfmMachineMaint::btnPrintClick() {
 }
 
 void TfmMachineMaint::btnHelpClick() {
-    ui::HelpContext(kHelpContext);
+    ui::HelpContext(ui::help::kMachineMaintContext);
 }
 
 } // namespace ecr

@@ -291,6 +291,9 @@ TEST_F(AppTest, ExitAsksWhileSessionsRunAndStaysOnNo) {
                      mrNo);
         form.MenuItem({"E&xit", "Exit Zentry"})->trigger();
         EXPECT_TRUE(boxes.AllAnswered());
+        // Ending sessions is not undone: Enter answers No.
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].flags & (MB_YESNO | MB_DEFBUTTON2), unsigned(MB_YESNO | MB_DEFBUTTON2));
     }
     EXPECT_EQ(closed, 0);
     {
@@ -300,6 +303,30 @@ TEST_F(AppTest, ExitAsksWhileSessionsRunAndStaysOnNo) {
         EXPECT_TRUE(boxes.AllAnswered());
     }
     EXPECT_EQ(closed, 1);
+    // Queued events end as failed too: they are counted beside the running sessions.
+    struct QueueCase {
+        int running, pending;
+        const char* asked;
+    };
+    const QueueCase queued[] = {
+        {0, 1, "1 event is queued. If the program ends now, its event ends as failed at the next start. "
+               "Exit anyway?"},
+        {0, 3, "3 events are queued. If the program ends now, their events end as failed"},
+        {1, 3, "1 poll session is still running and 2 events are queued. If the program ends now, their events "
+               "end as failed"},
+    };
+    for (const QueueCase& c : queued) {
+        SCOPED_TRACE(c.asked);
+        running = c.running;
+        form.SetPendingEvents([&] { return c.pending; });
+        form.show();
+        ScriptedMessages boxes;
+        boxes.Expect(c.asked, mrNo);
+        form.close();
+        EXPECT_TRUE(boxes.AllAnswered());
+        EXPECT_EQ(closed, 1);
+    }
+    form.SetPendingEvents({});
     // Nothing running: no question.
     running = 0;
     form.show();

@@ -203,22 +203,27 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ProgramIdWithBackslash", &TfmMachineMaint::edtProgramID, "a\\b", "may hold only"},
         RefusalCase{"ProgramIdWithDots", &TfmMachineMaint::edtProgramID, "a..b", "may not contain"},
         RefusalCase{"PlainProgramId", &TfmMachineMaint::edtProgramID, "Store 7_A.1", ""},
-        RefusalCase{"CurrencyBeyondAByte", &TfmMachineMaint::edtCurrency, "256", "0 to 255"}),
+        RefusalCase{"CurrencyBeyondAByte", &TfmMachineMaint::edtCurrency, "256", "0 to 255"},
+        // A number refused names its field and range.
+        RefusalCase{"LettersInStoreNumber", &TfmMachineMaint::edtStoreNumber, "abc",
+                    "The Store Number must be a whole number from 0 to 2147483647; 'abc' is not."},
+        RefusalCase{"ElevenDigitMachineNumber", &TfmMachineMaint::edtMachineNumber, "99999999999",
+                    "The Machine Number must be a whole number from 0 to 999999 (six digits at most); "
+                    "'99999999999' is not."},
+        RefusalCase{"EmptySwitchNumber", &TfmMachineMaint::edtSwitchNumber, "",
+                    "The Switch Number must be a whole number from 0 to 2147483647"},
+        RefusalCase{"LettersInCurrency", &TfmMachineMaint::edtCurrency, "x2",
+                    "The Currency Decimal Places must be a whole number from 0 to 255; 'x2' is not."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MachineMaintTest, ANumberFieldWithoutANumberStopsTheSaveWithTheConversionError) {
-    std::vector<std::string> errors;
-    ui::ExceptionHandler previous =
-        ui::SetExceptionHandler([&](std::exception_ptr e) { errors.push_back(ui::ExceptionText(e)); });
+TEST_F(MachineMaintTest, ANumberFieldWithoutANumberStopsTheSaveNamingTheField) {
     auto m = NewMachine("A1");
     TfmMachineMaint& f = Open(*m, 0, {"A1"});
     f.edtCity->setText("Changed");
     f.edtStoreNumber->setText("12x");
-    EXPECT_EQ(Save(), "");
-    ui::SetExceptionHandler(previous);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "'12x' is not a valid integer value");
+    EXPECT_EQ(Save(), "The Store Number must be a whole number from 0 to 2147483647; '12x' is not.");
     EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f.edtStoreNumber);
     EXPECT_EQ(m->City, "Springfield") << "nothing written";
 }
 
