@@ -1,5 +1,5 @@
 #pragma once
-// One program a folder: an advisory lock on a file in the folder, held while the
+// One program a folder: an advisory lock on the folder itself, held while the
 // program runs and released by the system when it ends, however it ends.
 #include "platform/base/Exception.h"
 
@@ -18,9 +18,10 @@ public:
     TFolderLock(const TFolderLock&) = delete;
     TFolderLock& operator=(const TFolderLock&) = delete;
 
-    // Takes the lock file `name` in `folder` for `program` and writes this process's
-    // id into it. EFolderInUse when another process (or another lock of this one)
-    // holds it: "The data folder <folder> is in use by <program> (process <id>)."
+    // Locks `folder` itself for `program` and writes this process's id into the lock file
+    // `name` there (it only names the holder: deleting it frees nothing). EFolderInUse
+    // when another process (or another lock of this one) holds the folder:
+    // "The data folder <folder> is in use by <program> (process <id>)."
     static std::unique_ptr<TFolderLock> Acquire(const std::filesystem::path& folder, const std::string& name,
                                                 const std::string& program);
     const std::filesystem::path& Path() const { return path_; }

@@ -44,3 +44,34 @@ TEST(FolderLock, ASecondTakerIsToldWhichProcessHasTheFolderUntilItEnds) {
     mine.reset();
     EXPECT_NO_THROW(TFolderLock::Acquire(folder, "ecrpoll.lck", "Zentry Polling"));
 }
+
+// The lock is the folder's, not the lock file's: deleting the file, or putting
+// another file in its place, while the folder is held lets no second taker in,
+// in this process (another open of the folder) or in another.
+TEST(FolderLock, DeletingOrReplacingTheLockFileFreesNothing) {
+    const auto folder = MakeTempDir("lock-unlinked");
+    auto held = TFolderLock::Acquire(folder, "ecrpoll.lck", "Zentry Polling");
+    const auto lockFile = folder / "ecrpoll.lck";
+    for (const char* what : {"deleted", "replaced"}) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove(lockFile);
+        if (std::string(what) == "replaced")
+            WriteFileBytes(lockFile, "");
+        EXPECT_THROW(TFolderLock::Acquire(folder, "ecrpoll.lck", "Zentry Polling"), EFolderInUse);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            try {
+                TFolderLock::Acquire(folder, "ecrpoll.lck", "Zentry Polling");
+                _exit(2); // taken
+            } catch (const EFolderInUse&) {
+                _exit(0);
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a second program took the folder";
+    }
+    held.reset();
+    EXPECT_NO_THROW(TFolderLock::Acquire(folder, "ecrpoll.lck", "Zentry Polling"));
+}
