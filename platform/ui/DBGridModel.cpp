@@ -30,6 +30,23 @@ void TDBGridModel::SetDataSource(TDataSource *dataSource) {
 
 void TDBGridModel::SetColumns(std::vector<TGridColumn> cols) {
     Changing change(changing);
+    // The same fields with other marks (read-only, alignment, choices) are no
+    // change of rows: the rows known and their cells stay.
+    const auto sameFields = [&] {
+        if (cols.empty() || !custom || cols.size() != columns.size())
+            return false;
+        for (size_t c = 0; c < cols.size(); ++c)
+            if (cols[c].fieldName != columns[c].fieldName || cols[c].title != columns[c].title ||
+                cols[c].width != columns[c].width)
+                return false;
+        return true;
+    };
+    if (sameFields()) {
+        columns = std::move(cols);
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, int(columns.size()) - 1));
+        return;
+    }
     beginResetModel();
     custom = !cols.empty();
     columns = std::move(cols);
@@ -194,6 +211,12 @@ const TDBGridModel::Cells &TDBGridModel::RowCells(int row) const {
     auto it = cache.find(id);
     if (it != cache.end())
         return it->second;
+    // The record being edited shows its pending values, never the stored ones.
+    const std::int64_t edited = Active() && Table()->State() == dsEdit ? CurrentId() : 0;
+    if (edited == id) {
+        Remember(id, CurrentCells());
+        return cache.find(id)->second;
+    }
     // Not kept: read the window of records from this row on.
     Cells cells;
     if (reader) {
@@ -202,10 +225,12 @@ const TDBGridModel::Cells &TDBGridModel::RowCells(int row) const {
         auto visit = [&](const TBookmark &b) {
             if (r >= KnownRows() || ids[size_t(r)] != b.id)
                 return false;
-            Cells c = ReaderCells();
-            if (r == row)
-                cells = c;
-            Remember(b.id, std::move(c));
+            if (b.id != edited) {
+                Cells c = ReaderCells();
+                if (r == row)
+                    cells = c;
+                Remember(b.id, std::move(c));
+            }
             return ++r < std::min(KnownRows(), row + 64);
         };
         if (before < 0) {

@@ -14,8 +14,8 @@ class TDataSet;
 void StampSharpNewRow(TDataSet& row, const std::function<void(TDataSet&)>& defaults);
 
 // The read-only mark of a grid's three stamp columns from `firstColumn`. A
-// mark follows once the event loop has run: rebuilding the columns resets the
-// grid, so never inside a post or a new record.
+// mark follows once the event loop has run, never inside a post or a new
+// record; it changes the columns' marks only, not the rows the grid knows.
 class TSharp750StampColumns {
 public:
     static constexpr int kCount = 3;

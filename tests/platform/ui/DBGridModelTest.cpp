@@ -365,11 +365,12 @@ class LargeGridModelTest : public test::FruitTableTest {
 protected:
     static constexpr int kRecords = TDBGridModel::FetchWindow * 3 + 10;
 
-    void SetUp() override {
+    void SetUp() override { SetUpWith(kRecords); }
+    void SetUpWith(int records) {
         FruitTableTest::SetUp();
         TDatabase &db = table->Database();
         db.StartTransaction();
-        for (int code = 4; code <= kRecords; ++code) {
+        for (int code = 4; code <= records; ++code) {
             table->Append();
             table->FieldByName("Code").SetAsInteger(code);
             table->FieldByName("Name").SetAsString("Item " + std::to_string(code));
@@ -479,6 +480,65 @@ TEST_F(LargeGridModelTest, DeletingAndMovingRowsKeepTheRowsKnown) {
     table->SetIndexName("ByName");
     EXPECT_EQ(Cell(0, 1), "Apple");
     EXPECT_GE(model->rowCount(), 1);
+}
+
+// Marking columns read-only (or editable again) changes no row: the rows known,
+// their cells and a pending edit stay, and no record is read again.
+TEST_F(LargeGridModelTest, MarkingColumnsReadOnlyKeepsTheRowsKnown) {
+    TGridColumn code{"Code", "", 0, TAlignment::taRightJustify, false, {}};
+    TGridColumn name{"Name", "", 0, TAlignment::taLeftJustify, false, {}};
+    model->SetColumns({code, name});
+    ASSERT_TRUE(table->FindKey({TVariant(600)}));
+    const int known = model->rowCount();
+    ASSERT_GE(known, 600);
+    ASSERT_TRUE(model->setData(model->index(599, 1), "Pending"));
+    ModelSpy spy(model.get());
+    for (bool readOnly : {true, false, true}) {
+        SCOPED_TRACE(readOnly);
+        name.readOnly = readOnly;
+        model->SetColumns({code, name});
+        EXPECT_EQ(spy.reset.count(), 0);
+        EXPECT_EQ(spy.inserted.count() + spy.removed.count() + spy.layout.count(), 0);
+        EXPECT_EQ(model->rowCount(), known);
+        EXPECT_EQ(model->CurrentRow(), 599);
+        EXPECT_EQ(bool(model->flags(model->index(10, 1)) & Qt::ItemIsEditable), !readOnly);
+        EXPECT_EQ(Cell(599, 1), "Pending");
+    }
+    table->Post();
+    EXPECT_EQ(Stored(600, "Name"), "Pending");
+    // Another field is another set of columns: the rows are read afresh.
+    model->SetColumns({name, code});
+    EXPECT_EQ(spy.reset.count(), 1);
+    EXPECT_EQ(Cell(0, 0), "Apple");
+}
+
+// More records than the cells kept: reading far away drops the cells of the
+// rows near the current one, and reading them again must not take the stored
+// values over the current record's pending edit.
+class PastCacheGridModelTest : public LargeGridModelTest {
+protected:
+    static constexpr int kPastCache = TDBGridModel::CachedRecords + TDBGridModel::FetchWindow;
+    void SetUp() override { SetUpWith(kPastCache); }
+};
+
+TEST_F(PastCacheGridModelTest, TheEditedRowShowsItsPendingValuesAfterScrollingFarAndBack) {
+    ASSERT_TRUE(table->FindKey({TVariant(10)}));
+    ASSERT_TRUE(model->setData(model->index(9, 1), "Pending"));
+    ASSERT_EQ(table->State(), dsEdit);
+    FetchAll();
+    ASSERT_EQ(model->rowCount(), kPastCache);
+    for (int row = kPastCache - 1; row >= 0; row -= 7)
+        Cell(row, 0); // far, and back to the first rows
+    EXPECT_EQ(Cell(9, 1), "Pending");
+    EXPECT_EQ(Cell(0, 1), "Apple");
+    EXPECT_EQ(Cell(10, 1), "Item 11");
+    for (int row = 0; row < kPastCache; row += 5)
+        Cell(row, 0);
+    EXPECT_EQ(Cell(9, 1), "Pending");
+    EXPECT_EQ(Stored(10, "Name"), "Item 10") << "nothing is posted yet";
+    table->Post();
+    EXPECT_EQ(Cell(9, 1), "Pending");
+    EXPECT_EQ(Stored(10, "Name"), "Pending");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "models/sharp750/forms/EcrPrgSharp750PluGrd.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/settings/StRegIni.h"
 #include "platform/ui/FormRegistry.h"
@@ -194,6 +195,38 @@ TEST_F(PluGridTest, NewRecordDefaultsAndStamps) {
     form->FormActivate();
     QApplication::processEvents();
     EXPECT_TRUE(form->StampColumnsReadOnly());
+}
+
+// Marking the stamp columns (after a post, at each activation) changes no row:
+// the grid keeps the rows it knows instead of reading them all again.
+TEST_F(PluGridTest, StampMarksKeepTheRowsKnown) {
+    constexpr int kRows = ui::TDBGridModel::FetchWindow * 2 + 10;
+    Table().Database().StartTransaction();
+    for (int plu = 1; plu <= kRows; ++plu)
+        AddRow({plu, "P" + std::to_string(plu), 1, false, 1, 0});
+    Table().Database().Commit();
+    auto* form = Grid();
+    ASSERT_NE(form, nullptr);
+    TTable& t = *form->tblToUse;
+    ASSERT_TRUE(t.Locate("PLU Num", {TVariant(kRows - 2)}, {}));
+    ui::TDBGridModel* grid = form->DBGrid1->GridModel();
+    ASSERT_EQ(grid->CurrentRow(), kRows - 3);
+    int resets = 0;
+    QObject::connect(grid, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    t.Edit();
+    t.FieldByName("Price Name 1").SetAsString("EDITED");
+    t.Post();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->StampColumnsReadOnly());
+    form->FormActivate();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->StampColumnsReadOnly());
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(grid->CurrentRow(), kRows - 3);
+    int nameColumn = 0;
+    while (nameColumn < grid->columnCount() && grid->Columns()[size_t(nameColumn)].fieldName != "Price Name 1")
+        ++nameColumn;
+    EXPECT_EQ(grid->index(kRows - 3, nameColumn).data().toString().toStdString(), "EDITED");
 }
 
 TEST_F(PluGridTest, VerifyStopsOnTheFirstFaultyRecord) {
