@@ -323,6 +323,34 @@ void checkCompanionLog(const fs::path &path) {
                              {dbierr::InvalidTable});
 }
 
+// SQLite's own reason for a failure that says nothing about what the file holds
+// (a full disk, a companion file that cannot be made, an input/output error), with
+// the file's name; such a file is not refused as not being a table.
+[[noreturn]] void failOpening(sqlite3 *db, int rc, const fs::path &path) {
+    const char *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    throw EDBEngineError(std::string(why) + ".\nFile: " + path.string(), {dbierr::EngineFailure});
+}
+
+// Whether a failure while reading the definitions is the file's own content (not a
+// database, no or bad definitions) rather than the file system's.
+bool saysWhatTheFileHolds(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_ERROR:
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_MISMATCH:
+    case SQLITE_SCHEMA:
+    case SQLITE_RANGE:
+    case SQLITE_FORMAT:
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void RaiseSqlite(sqlite3 *db, int rc, const std::string &what) {
@@ -398,12 +426,14 @@ std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
     tf->path_ = path;
     int rc = sqlite3_open_v2(path.c_str(), &tf->db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
-        RaiseSqlite(tf->db_, rc, "File: " + path.string());
+        failOpening(tf->db_, rc, path); // the file is there: its absence is not the reason
     try {
         configure(tf->db_);
     } catch (const EDBEngineError &e) {
         if (e.LastErrorCode() == dbierr::TableBusy)
             throw;
+        if (!saysWhatTheFileHolds(sqlite3_extended_errcode(tf->db_)))
+            failOpening(tf->db_, sqlite3_extended_errcode(tf->db_), path);
         refuse(path, "Not a table file of this engine.");
     }
     tf->readDefinitions();
@@ -500,6 +530,8 @@ void TableFile::readDefinitions() {
     } catch (const EDBEngineError &e) {
         if (e.LastErrorCode() == dbierr::TableBusy || std::string(e.what()).rfind("Corrupt table file", 0) == 0)
             throw;
+        if (const int rc = sqlite3_extended_errcode(db_); !saysWhatTheFileHolds(rc))
+            failOpening(db_, rc, path_);
         refuse(path_, newer ? unknownVersion : "Not a table file of this engine.");
     }
     if (newer)

@@ -343,6 +343,96 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     [](const ::testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
+// A file system that fails as a full disk or a folder where no file can be made
+// does: opening a table's log answers `logRc`, mapping its shared memory `shmRc`.
+// The default while it lives.
+class FailingFileSystem {
+public:
+    FailingFileSystem(int logRc, int shmRc) {
+        real_ = sqlite3_vfs_find(nullptr);
+        logRc_ = logRc;
+        shmRc_ = shmRc;
+        vfs_ = *real_;
+        vfs_.zName = "failing";
+        vfs_.pNext = nullptr;
+        vfs_.xOpen = &open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FailingFileSystem() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(real_, 1);
+    }
+
+private:
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* out) {
+        if ((flags & SQLITE_OPEN_WAL) && logRc_ != SQLITE_OK) {
+            file->pMethods = nullptr;
+            return logRc_;
+        }
+        const int rc = real_->xOpen(real_, name, file, flags, out);
+        if (rc == SQLITE_OK && file->pMethods && file->pMethods->iVersion >= 2) {
+            methods_ = *file->pMethods;
+            realMap_ = file->pMethods->xShmMap;
+            methods_.xShmMap = &shmMap;
+            file->pMethods = &methods_;
+        }
+        return rc;
+    }
+    static int shmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p) {
+        return shmRc_ != SQLITE_OK ? shmRc_ : realMap_(f, region, size, extend, p);
+    }
+    static inline sqlite3_vfs* real_ = nullptr;
+    static inline int logRc_ = SQLITE_OK, shmRc_ = SQLITE_OK;
+    static inline sqlite3_io_methods methods_{};
+    static inline int (*realMap_)(sqlite3_file*, int, int, int, void volatile**) = nullptr;
+    sqlite3_vfs vfs_{};
+};
+
+struct DiskFault {
+    const char* name;
+    int logRc, shmRc;
+    const char* why; // SQLite's own reason
+};
+
+class FileSystemFault : public TableFileSafetyTest, public ::testing::WithParamInterface<DiskFault> {};
+
+// The reason is the file system's, with the file's name: the file is not called
+// "not a table", nor missing (a missing table is created over).
+TEST_P(FileSystemFault, IsReportedWithSQLitesReasonNotAsABadFile) {
+    {
+        auto t = namesTable("Pending.DB");
+        add(*t, 1, "a");
+    }
+    const fs::path path = dataDir / "Pending.DB";
+    const std::string before = bytesOf(path);
+    auto t = table("Pending.DB");
+    {
+        FailingFileSystem failing(GetParam().logRc, GetParam().shmRc);
+        try {
+            t->Open();
+            FAIL() << "opened";
+        } catch (const EDBEngineError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(GetParam().why), std::string::npos) << what;
+            EXPECT_NE(what.find(path.string()), std::string::npos) << what;
+            EXPECT_EQ(what.find("Not a table file"), std::string::npos) << what;
+            EXPECT_NE(e.LastErrorCode(), dbierr::InvalidTable);
+            EXPECT_NE(e.LastErrorCode(), dbierr::NoSuchTable);
+            EXPECT_NE(e.LastErrorCode(), dbierr::NoSuchFile);
+        }
+    }
+    EXPECT_EQ(bytesOf(path), before);
+    t->Open();
+    EXPECT_EQ(t->RecordCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileSystemFault,
+    ::testing::Values(DiskFault{"LogCannotBeMade", SQLITE_CANTOPEN, SQLITE_OK, "unable to open database file"},
+                      DiskFault{"DiskFullForTheLog", SQLITE_FULL, SQLITE_OK, "database or disk is full"},
+                      DiskFault{"SharedMemoryCannotGrow", SQLITE_OK, SQLITE_IOERR_SHMSIZE, "disk I/O error"}),
+    [](const ::testing::TestParamInfo<DiskFault>& info) { return std::string(info.param.name); });
+
 // A path found open once is found again while it names the same file, and not
 // once it names another (its folder's link turned to another folder).
 TEST_F(TableFileSafetyTest, APathIsTheOpenFileOnlyWhileItNamesThatFile) {
