@@ -32,7 +32,7 @@ struct HistoryUnit {
     std::unique_ptr<tHistory> queue;
     TStartSessionHook startSession;
     THistoryProgressFactory progress;
-    std::string deferredMessage; // a write failure noticed while the busy flag was held
+    std::vector<std::string> deferredMessages; // noticed while the busy flag was held
     TMoveStepHook moveStep;
     int unboundReads = 0; // events read bind no machine (the moves copy stored forms)
 };
@@ -114,6 +114,23 @@ void BindToMachine(tHistoryEvent& event, tMachine& machine) {
 
 TPendingEntry EntryOf(const tHistoryEvent& e, std::shared_ptr<tEventOptions> options) {
     return {e.HisEvId, std::move(options), e.Mode, e.MachId, e.DefRetryCount};
+}
+
+// A record that cannot be read is removed with one log row naming its file and
+// key, as the machine file reports its own; shown once the queue lets messages
+// run again when the busy flag is held.
+void ReportRemovedRecord(const TObjectFile& file, const std::string& key, const std::string& error) {
+    std::string path = file.FileName();
+    try {
+        path = ResolveTableFile(GetAliasDirectory(GetDataAlias()), file.FileName()).string();
+    } catch (const std::exception&) {
+    }
+    const std::string text =
+        "The event record \"" + key + "\" in " + path + " cannot be read (" + error + "); it is removed.";
+    if (HistoryIfAny() && HistoryIfAny()->Busy())
+        unit().deferredMessages.push_back(text);
+    else
+        ShowMessage(text);
 }
 
 
@@ -354,7 +371,7 @@ void WriteHistoryEvent(const tHistoryEvent& e, TObjectWriter& w) {
     } catch (const std::exception&) {
         // Shown once the queue lets messages run again.
         if (HistoryIfAny() && HistoryIfAny()->Busy())
-            unit().deferredMessage = "could not write action";
+            unit().deferredMessages.push_back("could not write action");
         else
             ShowMessage("could not write action");
     }
@@ -447,6 +464,7 @@ void tHistoryEventFile::EachHead(const std::function<void(const tHistoryEvent&)>
     SetIndexName(kIndex);
     TOdbDriver& driver = Database()->Driver();
     // The current record's leading fields; false when they cannot be read.
+    std::string error;
     const auto readHead = [&](tHistoryEvent& head) {
         try {
             TObjectStream s;
@@ -458,11 +476,13 @@ void tHistoryEventFile::EachHead(const std::function<void(const tHistoryEvent&)>
             return true;
         } catch (const EDBEngineError&) {
             throw;
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
+            error = e.what();
             return false;
         }
     };
     const auto deleteCurrent = [&] {
+        ReportRemovedRecord(*this, driver.ReadKeyText(Handle(), kIndex), error);
         DoBeforeDelete();
         driver.DeleteRecord(Handle());
         DoAfterDelete();
@@ -473,18 +493,22 @@ void tHistoryEventFile::EachHead(const std::function<void(const tHistoryEvent&)>
     // unreadable are deleted after it, and the walk starts again.
     for (auto* table = dynamic_cast<TOdbBdeTable*>(&driver.TableOf(Handle())); table;) {
         std::vector<TOdbDriverBookmark> unreadable;
+        std::vector<std::string> errors;
         table->Table().Scan(false, [&](const TBookmark& at) {
             tHistoryEvent head;
-            if (!readHead(head))
+            if (!readHead(head)) {
                 unreadable.push_back({at.id, true});
+                errors.push_back(error);
+            }
             else if (unreadable.empty())
                 visit(head);
             return true;
         });
         if (unreadable.empty())
             return;
-        for (const TOdbDriverBookmark& at : unreadable) {
-            driver.GotoBookmark(Handle(), at);
+        for (size_t i = 0; i < unreadable.size(); ++i) {
+            driver.GotoBookmark(Handle(), unreadable[i]);
+            error = errors[i];
             deleteCurrent();
         }
     }
@@ -530,14 +554,13 @@ public:
     }
     ~Lock() {
         queue_.busy_ = false;
-        if (!unit().deferredMessage.empty()) {
-            const std::string text = std::move(unit().deferredMessage);
-            unit().deferredMessage.clear();
+        std::vector<std::string> texts = std::move(unit().deferredMessages);
+        unit().deferredMessages.clear();
+        for (const std::string& text : texts)
             try {
                 ShowMessage(text);
             } catch (...) {
             }
-        }
     }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
@@ -575,7 +598,8 @@ tHistory::tHistory() {
                     moving.push_back(Clone(file.CurObject<tHistoryEvent>()));
             } catch (const EDBEngineError&) {
                 throw;
-            } catch (const Exception&) {
+            } catch (const Exception& e) {
+                ReportRemovedRecord(file, id, e.what());
                 file.DeleteOnly(); // the record cannot be read: it goes
                 file.SetCurObject(nullptr);
                 std::erase_if(pending_, [&](const TPendingEntry& p) { return p.HisEvId == id; });
@@ -710,8 +734,9 @@ std::unique_ptr<tHistoryEvent> tHistory::GetPendingEvent(const std::string& id) 
         return e;
     } catch (const EDBEngineError&) {
         throw;
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         // The record cannot be read: it goes.
+        ReportRemovedRecord(file, id, e.what());
         file.DeleteOnly();
         return nullptr;
     }
@@ -852,10 +877,14 @@ void tHistory::StartNextEvent(const std::string& port) {
             return;
         }
         std::unique_ptr<tHistoryEvent> chosen;
-        {
+        try {
             // Its action is bound to the session's machine below, not to one of its own.
             TUnboundReads unbound;
             chosen = GetPendingEvent(chosenId);
+        } catch (const EDBEngineError& e) {
+            FailUnstartable(nullptr, chosenId, e.what());
+            unreadable.insert(chosenId); // never chosen again in this round
+            continue;
         }
         if (!chosen) {
             unreadable.insert(chosenId);
@@ -868,7 +897,14 @@ void tHistory::StartNextEvent(const std::string& port) {
             options->ApplyTo(*chosen);
         // The session's own copy of the stored machine, which the event's action
         // shares: one machine is built for the start.
-        std::unique_ptr<tMachine> machine = GetMachine(chosen->MachId);
+        std::unique_ptr<tMachine> machine;
+        try {
+            machine = GetMachine(chosen->MachId);
+        } catch (const EDBEngineError& e) {
+            FailUnstartable(std::move(chosen), chosenId, e.what());
+            unreadable.insert(chosenId); // never chosen again in this round
+            continue;
+        }
         if (!machine) {
             // Its machine is gone: the event fails and the port goes on.
             ShowMessage("Machine " + chosen->MachId + " does not exist");
@@ -890,6 +926,12 @@ void tHistory::StartNextEvent(const std::string& port) {
         TStartSessionHook hook = unit().startSession;
         try {
             hook(std::move(machine), std::move(chosen));
+        } catch (const EDBEngineError& e) {
+            // Its files cannot be written (a full disk): it ends Failed, and the port goes on.
+            SetPortActive(port, true);
+            FailUnstartable(nullptr, chosenId, e.what());
+            unreadable.insert(chosenId); // never chosen again in this round
+            continue;
         } catch (...) {
             // No session runs: the port must not stay busy for good.
             SetPortActive(port, false);
@@ -897,6 +939,37 @@ void tHistory::StartNextEvent(const std::string& port) {
         }
         return;
     }
+}
+
+void tHistory::FailUnstartable(std::unique_ptr<tHistoryEvent> event, const std::string& id,
+                               const std::string& reason) {
+    ShowMessage("Event " + id + " cannot be started: " + reason);
+    const std::shared_ptr<tEventOptions> options = OptionsOf(id);
+    try {
+        if (!event) {
+            TUnboundReads unbound;
+            event = GetPendingEvent(id);
+            if (event && options)
+                options->ApplyTo(*event);
+        }
+        if (event) {
+            event->Reason = reason;
+            Finish(*event, HisFailed, HisCallbackFailure);
+            return;
+        }
+    } catch (const std::exception&) {
+        // its end cannot be written either
+    }
+    ForgetPending(id);
+    if (!event) {
+        event = std::make_unique<tHistoryEvent>();
+        event->HisEvId = id;
+        if (options)
+            options->ApplyTo(*event);
+    }
+    event->Status = HisFailed;
+    event->Reason = reason;
+    event->Report(HisCallbackFailure);
 }
 
 bool tHistory::NextEventForMachine(std::unique_ptr<tHistoryEvent>& event, const std::string& pendingId) {
@@ -1002,7 +1075,8 @@ void tHistory::FailAllPending() {
                 found = PositionOn(file, id);
             } catch (const EDBEngineError&) {
                 throw;
-            } catch (const Exception&) {
+            } catch (const Exception& e) {
+                ReportRemovedRecord(file, id, e.what());
                 MoveStep();
                 file.DeleteOnly(); // the record cannot be read: it goes
                 file.SetCurObject(nullptr);

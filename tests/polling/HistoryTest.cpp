@@ -11,6 +11,7 @@
 #include "core/objects/Array.h"
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Messages.h"
+#include "platform/db/DbError.h"
 #include "polling/Actn.h"
 #include "polling/History.h"
 #include "polling/PollingLibrary.h"
@@ -356,6 +357,29 @@ TEST_F(HistoryTest, ASessionThatCannotStartLeavesThePortIdle) {
     EXPECT_FALSE(History().IsPortActive("PORT1"));
 }
 
+// A start that fails for the files' sake (a full disk) ends its event Failed with
+// SQLite's reason and frees the port: no event stays pending in memory for the run.
+TEST_F(HistoryTest, AnEventThatCannotStartForAStorageFailureEndsFailedAndFreesThePort) {
+    const std::string first = Queue("REG1", "PORT1");
+    const std::string second = Queue("REG2", "PORT1");
+    const std::string reason = "database or disk is full.\nFile: /data/Pending.DB";
+    onStart = [&](const tHistoryEvent&) { throw EDBEngineError(reason, {dbierr::EngineFailure}); };
+    ScriptedMessages rows;
+    rows.Expect("Event " + first + " cannot be started: database or disk is full");
+    rows.Expect("Event " + second + " cannot be started: database or disk is full");
+    History().StartNextEvent("PORT1");
+    EXPECT_TRUE(rows.AllAnswered());
+    EXPECT_TRUE(PendingIds().empty());
+    EXPECT_FALSE(History().IsPortActive("PORT1"));
+    EXPECT_EQ(codes, (std::vector<int>{4, 4}));
+    for (const char* id : {"000000", "000001"}) {
+        std::unique_ptr<tHistoryEvent> h = History().GetHistoryEvent(id);
+        ASSERT_TRUE(h) << id;
+        EXPECT_EQ(h->Status, HisFailed);
+        EXPECT_EQ(h->Reason, reason);
+    }
+}
+
 TEST_F(HistoryTest, VanishedMachineFailsItsEventAndThePortGoesOn) {
     const std::string gone = Queue("GONE", "PORT1");
     const std::string next = Queue("REG1", "PORT1");
@@ -590,6 +614,36 @@ TEST_F(HistoryTest, UnreadablePendingRecordsAreDeleted) {
     EXPECT_EQ(PendingIds(), (std::vector<std::string>{"000001", "000003"}));
     EXPECT_EQ(History().PendingFile().RecordCount(), 2);
     EXPECT_EQ(History().GetPendingEvent(bad), nullptr);
+}
+
+// An unreadable "Pending" record goes with one log row naming the file and its
+// key, whether the start-up listing or a read finds it.
+TEST_F(HistoryTest, AnUnreadablePendingRecordIsRemovedWithOneRowNamingFileAndKey) {
+    const auto spoilNext = [this] {
+        History().PendingFile().OnBeforeWrite = [](TObjectFile&, TMemoryStream& stream) {
+            stream.LoadFromString("TPF0\x06\x0dtHistoryEvent\x01");
+        };
+        const std::string id = Queue("REG1", "PORT1");
+        History().PendingFile().OnBeforeWrite = nullptr;
+        return id;
+    };
+    const std::string pending = (dataDir / "Pending.DB").string();
+    for (bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "start-up" : "read");
+        Queue("REG1", "PORT1");
+        const std::string bad = spoilNext();
+        ScriptedMessages rows;
+        rows.Expect("The event record \"" + bad + "\" in " + pending + " cannot be read (");
+        if (atStart) {
+            DoneHistory(); // the next run lists what it can read
+            EXPECT_EQ(PendingIds().size(), 1u);
+        } else
+            EXPECT_EQ(History().GetPendingEvent(bad), nullptr);
+        EXPECT_TRUE(rows.AllAnswered());
+        EXPECT_EQ(rows.Seen().size(), 1u);
+        EXPECT_EQ(History().GetPendingEvent(bad), nullptr);
+        History().FailAllPending();
+    }
 }
 
 // The running event's record is never read back to be written: one that went
