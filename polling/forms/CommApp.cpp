@@ -42,7 +42,6 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -51,7 +50,6 @@
 #include <map>
 #include <set>
 #include <tuple>
-#include <unordered_set>
 
 namespace ecr {
 
@@ -69,46 +67,9 @@ namespace {
 
 const char* const kLights[] = {"TXD", "RXD", "CTS", "DSR", "DCD", "ERROR"};
 
-// Windows ticked together on one shared timer: a timer a window would wake the one
-// thread 128 times as often, and put its starts into the one timer list of the
-// program. A window whose tick answers false leaves until it is inserted again.
-class TWindowTicker {
-public:
-    TWindowTicker(std::function<int()> intervalMs, std::function<bool(TfrmCommunicate&)> tick)
-        : intervalMs_(std::move(intervalMs)), tick_(std::move(tick)) {}
-    void insert(TfrmCommunicate* window) {
-        windows_.insert(window);
-        if (!timer_) {
-            timer_ = new QTimer;
-            QObject::connect(timer_, &QTimer::timeout, [this] {
-                // A window may close while the others tick: tick a copy.
-                const std::set<TfrmCommunicate*> windows = windows_;
-                for (TfrmCommunicate* w : windows)
-                    if (windows_.count(w) && !tick_(*w))
-                        windows_.erase(w);
-                if (windows_.empty())
-                    timer_->stop();
-            });
-        }
-        if (!timer_->isActive())
-            timer_->start(std::max(1, intervalMs_()));
-    }
-    void erase(TfrmCommunicate* window) {
-        windows_.erase(window);
-        if (windows_.empty() && timer_)
-            timer_->stop();
-    }
-
-private:
-    std::function<int()> intervalMs_;
-    std::function<bool(TfrmCommunicate&)> tick_;
-    std::set<TfrmCommunicate*> windows_;
-    QTimer* timer_ = nullptr; // kept to the end of the program, as the windows' lamps are
-};
-
 // The modem lines of every monitored line are read on one shared tick.
-TWindowTicker& ModemLightTicker() {
-    static TWindowTicker ticker([] { return 250; },
+TWindowTicker<TfrmCommunicate>& ModemLightTicker() {
+    static TWindowTicker<TfrmCommunicate> ticker([] { return 250; },
                                 [](TfrmCommunicate& w) {
                                     w.UpdateModemLights();
                                     return true;
@@ -119,8 +80,8 @@ TWindowTicker& ModemLightTicker() {
 // The TXD, RXD and ERROR lights of every window go out on one shared tick, every
 // half of their time, once their time has run since their last flash: so a
 // light stays lit from its time to one and a half times it.
-TWindowTicker& LightOffTicker() {
-    static TWindowTicker ticker([] { return CommunicateTimes().lightMs / 2; },
+TWindowTicker<TfrmCommunicate>& LightOffTicker() {
+    static TWindowTicker<TfrmCommunicate> ticker([] { return CommunicateTimes().lightMs / 2; },
                                 [](TfrmCommunicate& w) { return w.TurnOffFlashedLights(); });
     return ticker;
 }
@@ -129,191 +90,6 @@ QStyle* PlainScrollBarStyle() {
     // Kept to the end of the program, as the windows' lamps are.
     static QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
     return style;
-}
-
-// The shown "Communicate" windows, bottom to top as they were last shown or
-// raised. Sessions on one port place their windows at one of three places, so
-// most of 128 windows lie wholly under another one: such a window paints
-// nothing and lays out no memo text until it is uncovered.
-class TCommunicateStack {
-public:
-    // Raised or shown, a window covers what it contains and uncovers nothing
-    // but itself: no walk of the whole stack (sessions raise their windows
-    // twice a poll, and a window shown is often raised at once after).
-    void Top(TfrmCommunicate* window) {
-        if (!order_.empty() && order_.back().window == window)
-            return;
-        const bool covered = Covers(window); // a covered window raised comes up
-        Erase(window);
-        const QRect area = window->geometry();
-        for (TEntry& e : order_)
-            if (!e.covered && area.contains(e.window->geometry()))
-                SetCovered(e, true);
-        order_.push_back({window, false});
-        if (covered)
-            window->Uncovered();
-    }
-    void Remove(TfrmCommunicate* window) {
-        if (Erase(window))
-            Recompute();
-    }
-    void Moved(TfrmCommunicate* window) {
-        if (Find(window) != order_.end())
-            Recompute();
-    }
-    // Asked at every progress line and paint of every window: no walk of the stack.
-    bool Covers(const TfrmCommunicate* window) const { return covered_.count(window) > 0; }
-
-private:
-    struct TEntry {
-        TfrmCommunicate* window;
-        bool covered;
-    };
-    std::vector<TEntry>::const_iterator Find(const TfrmCommunicate* window) const {
-        return std::find_if(order_.begin(), order_.end(),
-                            [&](const TEntry& e) { return e.window == window; });
-    }
-    bool Erase(const TfrmCommunicate* window) {
-        covered_.erase(window);
-        return std::erase_if(order_, [&](const TEntry& e) { return e.window == window; }) > 0;
-    }
-    void SetCovered(TEntry& e, bool covered) {
-        e.covered = covered;
-        if (covered)
-            covered_.insert(e.window);
-        else
-            covered_.erase(e.window);
-    }
-    // From the top down; containment is transitive, so only the uncovered
-    // windows above need to be looked at. Runs on every hide and move: it
-    // allocates nothing once its lists have grown.
-    void Recompute() {
-        open_.clear();
-        uncovered_.clear();
-        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-            const QRect area = it->window->geometry();
-            const bool covered =
-                std::any_of(open_.begin(), open_.end(), [&](const QRect& r) { return r.contains(area); });
-            if (!covered)
-                open_.push_back(area);
-            if (it->covered && !covered)
-                uncovered_.push_back(it->window);
-            if (it->covered != covered)
-                SetCovered(*it, covered);
-        }
-        // Uncovered only marks the window for its next paint: it changes no order.
-        for (TfrmCommunicate* w : uncovered_)
-            w->Uncovered();
-    }
-    std::vector<TEntry> order_;
-    std::unordered_set<const TfrmCommunicate*> covered_; // the entries marked covered
-    std::vector<QRect> open_;
-    std::vector<TfrmCommunicate*> uncovered_;
-};
-
-TCommunicateStack& CommunicateStack() {
-    static TCommunicateStack stack;
-    return stack;
-}
-
-// When a window last painted at each place (its geometry): sessions raise their
-// windows over one another at three places many times a second, and each window
-// coming up paints; a person sees no more than the window on top a moment later.
-// So the window on top of a place paints at most every paintMs after the last
-// paint there, whichever window made it; one raised over it meanwhile takes its
-// turn, and one covered meanwhile paints nothing.
-class TPlacePaints {
-public:
-    // Milliseconds until a window at `place` may paint (0: now).
-    int Wait(const QRect& place) const {
-        const qint64 interval = CommunicateTimes().paintMs;
-        for (const TPlace& p : places_)
-            if (p.rect == place) {
-                const qint64 since = p.painted.elapsed();
-                return since < interval ? int(interval - since) : 0;
-            }
-        return 0;
-    }
-    void Painted(const QRect& place) {
-        // Places that painted longer ago than that hold nothing back any more.
-        const qint64 interval = CommunicateTimes().paintMs;
-        std::erase_if(places_,
-                      [&](const TPlace& p) { return p.rect != place && p.painted.elapsed() >= interval; });
-        for (TPlace& p : places_)
-            if (p.rect == place) {
-                p.painted.restart();
-                return;
-            }
-        places_.push_back({place, {}});
-        places_.back().painted.start();
-    }
-
-private:
-    struct TPlace {
-        QRect rect;
-        QElapsedTimer painted;
-    };
-    std::vector<TPlace> places_;
-};
-
-TPlacePaints& PlacePaints() {
-    static TPlacePaints paints;
-    return paints;
-}
-
-// The activations the windows ask for reach the platform once a pass of the
-// loop, for the last window that asked: sessions ask for many in one pass (each
-// start and each log-on that ends asks), each activation walks every widget of
-// the program, and only the last one stays. Windows shown meanwhile come up
-// without the focus, so the asker keeps it.
-class TPendingActivation {
-public:
-    void Ask(TfrmCommunicate* window) {
-        window_ = window;
-        // A call posted to an application object that has gone since never comes.
-        if (!postedTo_) {
-            postedTo_ = qApp;
-            QMetaObject::invokeMethod(
-                qApp,
-                [this] {
-                    postedTo_ = nullptr;
-                    Send();
-                },
-                Qt::QueuedConnection);
-        }
-    }
-    void Send() {
-        if (TfrmCommunicate* w = window_.data()) {
-            window_ = nullptr;
-            w->Activate();
-        }
-    }
-    void Forget(const TfrmCommunicate* window) {
-        if (window_.data() == window)
-            window_ = nullptr;
-    }
-
-private:
-    QPointer<TfrmCommunicate> window_;
-    QPointer<QObject> postedTo_; // the application object the call is posted to, until it comes
-};
-
-TPendingActivation& PendingActivation() {
-    static TPendingActivation pending;
-    return pending;
-}
-
-// What `measure` gives for `key`, measured at the first call with that key at
-// its call site and kept to the end of the program: every session's window has
-// the same captions in the same font, and text shaping is most of its build.
-template <class Key, class Measure> auto MeasuredOnce(const Key& key, Measure measure) {
-    using Value = decltype(measure());
-    static auto* measured = new std::vector<std::pair<Key, Value>>;
-    for (const auto& [k, v] : *measured)
-        if (k == key)
-            return v;
-    measured->emplace_back(key, measure());
-    return measured->back().second;
 }
 
 // The six signal lights in one widget: a round lamp each, painted in its colour,
@@ -524,17 +300,13 @@ std::string Hex2(int n) {
 
 TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& machine, int slot,
                                  QObject* comCtrl, const std::string& logCommType)
-    : QWidget(nullptr,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
+    : TSlotWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
       memoPlace_(new TMemoPlace(this)), btnCancel(new TCaptionButton("Cancel", this)),
       btnCancelAll(new TCaptionButton("Cancel All", this)), btPrint(new TCaptionButton("Print", this)),
       BusyTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl), slot_(slot), commType_(commType),
       machine_(&machine) {
     setObjectName("frmCommunicate");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // A session's window comes up without taking the focus from the operator;
-    // the session gives it the focus when it asks to (BringToFront).
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(ToQ("Communicating with: " + machine_->MachineId));
     resize(316, 314);
 
@@ -593,23 +365,6 @@ TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& m
     ApdTapiDevice1->OnTapiStatus = [this](bool first, bool, int state, int p1, int p2) {
         TapiStatus(first, state, p1, p2);
     };
-
-    paintTimer_ = new QTimer(this);
-    paintTimer_->setSingleShot(true);
-    connect(paintTimer_, &QTimer::timeout, this, [this] {
-        if (!paintDue_ || Covered())
-            return;
-        if (const int wait = PlacePaints().Wait(geometry())) {
-            paintTimer_->start(wait); // another window painted here a moment ago
-            return;
-        }
-        paintDue_ = false;
-        Memo();
-        FlushMemo(); // what came in while it was covered
-        PlacePaints().Painted(geometry());
-        QEvent request(QEvent::UpdateRequest);
-        QWidget::event(&request);
-    });
 
     BusyTimer->setObjectName("BusyTimer");
     BusyTimer->setSingleShot(false);
@@ -671,8 +426,7 @@ void TfrmCommunicate::Recycle() {
     } catch (const std::exception&) {
     }
     memoTimer_->stop();
-    paintTimer_->stop();
-    paintDue_ = false;
+    ForgetPaint();
     lines_.Clear();
     if (memoLine_ > 0) // a window that stayed covered laid out nothing to clear
         mmoProgress_->clear();
@@ -700,7 +454,6 @@ void TfrmCommunicate::Recycle() {
 }
 
 TfrmCommunicate::~TfrmCommunicate() {
-    CommunicateStack().Remove(this);
     closing_ = true;
     ShutDown();
 }
@@ -1201,85 +954,6 @@ void TfrmCommunicate::closeEvent(QCloseEvent* e) {
     e->ignore();
 }
 
-void TfrmCommunicate::showEvent(QShowEvent* e) {
-    PendingActivation().Forget(this); // asked while hidden: nothing, as activating a hidden window is
-    QWidget::showEvent(e);
-    CommunicateStack().Top(this);
-    // A platform that activates every window it shows does so before the
-    // window's first exposure; that activation is not the operator's.
-    showActivation_ = true;
-    if (!exposeWatched_ && windowHandle()) {
-        windowHandle()->installEventFilter(this);
-        exposeWatched_ = true;
-    }
-}
-
-bool TfrmCommunicate::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
-        // Sessions started together show their windows one on the other: the
-        // paint waits for the loop's next pass, when only the windows left on
-        // top paint; those covered by then paint when they come up.
-        showActivation_ = false;
-        setAttribute(Qt::WA_Mapped);
-        update();
-        paintDue_ = true;
-        if (!Covered())
-            paintTimer_->start(0);
-        return true;
-    }
-    return QWidget::eventFilter(watched, e);
-}
-
-void TfrmCommunicate::hideEvent(QHideEvent* e) {
-    QWidget::hideEvent(e);
-    PendingActivation().Forget(this);
-    showActivation_ = false;
-    askedActivation_ = false;
-    CommunicateStack().Remove(this);
-}
-
-void TfrmCommunicate::moveEvent(QMoveEvent* e) {
-    QWidget::moveEvent(e);
-    CommunicateStack().Moved(this);
-}
-
-void TfrmCommunicate::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    CommunicateStack().Moved(this);
-}
-
-void TfrmCommunicate::BringToFront() {
-    raise();
-    if (isVisible())
-        CommunicateStack().Top(this);
-    PendingActivation().Ask(this);
-}
-
-void TfrmCommunicate::Activate() {
-    if (!isVisible())
-        return;
-    // The activation asked for here arrives later, when other windows may have
-    // been shown or raised since: it restacks nothing.
-    if (!isActiveWindow())
-        askedActivation_ = true;
-    activateWindow();
-}
-
-bool TfrmCommunicate::Covered() const {
-    return CommunicateStack().Covers(this);
-}
-
-void TfrmCommunicate::Uncovered() {
-    // The memo takes its pending lines on the next paint, when the window is
-    // still uncovered: windows come up and go under again many times in one
-    // pass of the loop while sessions start and end together. Update requests
-    // swallowed while covered left the window's dirty parts pending: they alone
-    // are painted (the window's image holds the rest; a platform that lost it
-    // exposes the window, which paints it whole).
-    paintDue_ = true;
-    paintTimer_->start(0);
-}
-
 void TfrmCommunicate::FlushMemo() {
     const std::vector<std::string>& lines = lines_.Lines();
     const int count = int(lines.size());
@@ -1327,36 +1001,17 @@ QPlainTextEdit* TfrmCommunicate::Memo() {
     return memo;
 }
 
-bool TfrmCommunicate::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) {
-        if (showActivation_ || askedActivation_) {
-            // Stacked when it was shown or raised.
-            showActivation_ = false;
-            askedActivation_ = false;
-        } else if (isVisible()) {
-            CommunicateStack().Top(this); // the operator brought it up
-        }
-    }
-    if (e->type() == QEvent::WindowDeactivate)
-        askedActivation_ = false; // an activation asked for while it was active never comes
-    if (e->type() == QEvent::UpdateRequest && Covered()) {
-        // Nobody sees it: the dirty parts wait until it is uncovered.
-        paintDue_ = true;
-        return true;
-    }
-    // Before its first exposure a window paints nothing: no turn of its place is taken.
-    if (e->type() == QEvent::UpdateRequest && windowHandle() && windowHandle()->isExposed()) {
-        if (const int wait = PlacePaints().Wait(geometry())) {
-            // Painted there a moment ago: the dirty parts wait for the place's next paint.
-            paintDue_ = true;
-            if (!paintTimer_->isActive())
-                paintTimer_->start(wait);
-            return true;
-        }
-        PlacePaints().Painted(geometry());
-        Memo(); // the memo is seen from its first paint on
-    }
-    return QWidget::event(e);
+int TfrmCommunicate::PaintInterval() const {
+    return CommunicateTimes().paintMs;
+}
+
+void TfrmCommunicate::Seen() {
+    Memo();
+}
+
+void TfrmCommunicate::CatchUp() {
+    Memo();
+    FlushMemo();
 }
 
 // ---- lights ------------------------------------------------------------------------------------

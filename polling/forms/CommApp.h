@@ -3,6 +3,7 @@
 #include "polling/CommLog.h"
 #include "polling/PollSession.h"
 #include "polling/ProgressLines.h"
+#include "polling/forms/SlotWindowPainter.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -52,7 +53,7 @@ std::set<std::string>& TapiDevicesInUse();
 // the model's link module; shows the progress lines and the line's lights; offers
 // "Cancel", "Cancel All" and "Print"; watches for a session that makes no progress;
 // and writes the session's row of the communication log.
-class TfrmCommunicate : public QWidget, public TProgressLines {
+class TfrmCommunicate : public TSlotWindow, public TProgressLines {
 public:
     // Reads the line's modem lines into the CTS, DSR and DCD lights (the shared tick calls it).
     void UpdateModemLights();
@@ -118,17 +119,6 @@ public:
     const std::string& PortName() const { return portName_; }
     const TCommLogRow& LogRow() const { return log_; }
     bool Direct() const { return direct_; }
-    // Raises the window and gives it the focus (asked of the platform on the
-    // loop's next pass, unless another window asks after it).
-    void BringToFront();
-    // Asks the platform now to activate the shown window.
-    void Activate();
-    // Wholly under another "Communicate" window shown after it or raised since:
-    // it neither paints nor lays out its memo until it is uncovered.
-    bool Covered() const;
-    // No longer covered: on its next paint the memo takes its pending lines.
-    void Uncovered();
-
     // A signal light's colour: off, lit (yellow), or lit "ERROR" (red).
     static QColor LightOffColor() { return QColor(64, 64, 64); }
     QColor LightColor(const char* name) const;
@@ -149,17 +139,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    // The platform window's exposure of a covered window: painted once it comes up.
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    // Repaints at most every paintMs, and not while another window painted at its
-    // place less than that ago: a busy session changes its memo and lights many
-    // times a second, sessions raise their windows over one another, and 128
-    // windows painting each change would hold the one thread the sessions run on.
-    bool event(QEvent* e) override;
+    // Its place's paints at most every paintMs: a busy session changes its memo
+    // and lights many times a second, sessions raise their windows over one
+    // another, and 128 windows painting each change would hold the one thread
+    // the sessions run on.
+    int PaintInterval() const override;
+    // The memo is built at the window's first paint.
+    void Seen() override;
+    // The memo takes the lines that came while it was covered.
+    void CatchUp() override;
 
 private:
     void Begin(const std::string& logCommType);
@@ -222,11 +210,6 @@ private:
     // memoChars_ characters: the rest is converted and laid out at the next flush.
     int memoLine_ = 0;
     size_t memoChars_ = 0;
-    QTimer* paintTimer_ = nullptr;
-    bool paintDue_ = false;
-    bool exposeWatched_ = false;
-    bool showActivation_ = false;  // shown, not yet exposed
-    bool askedActivation_ = false; // BringToFront asked for an activation still to come
     struct TLight {
         const char* name;
         bool lit;
