@@ -301,10 +301,12 @@ std::string Hex2(int n) {
 TfrmCommunicate::TfrmCommunicate(QObject* session, uint8_t commType, tMachine& machine, int slot,
                                  QObject* comCtrl, const std::string& logCommType)
     : TSlotWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
-      memoPlace_(new TMemoPlace(this)), btnCancel(new TCaptionButton("Cancel", this)),
-      btnCancelAll(new TCaptionButton("Cancel All", this)), btPrint(new TCaptionButton("Print", this)),
       BusyTimer(new QTimer(this)), session_(session), comCtrl_(comCtrl), slot_(slot), commType_(commType),
-      machine_(&machine) {
+      machine_(&machine), memoPlace_(new TMemoPlace(this)) {
+    // After the memo's place, which heads the window's tab order.
+    btnCancel = new TCaptionButton("Cancel", this);
+    btnCancelAll = new TCaptionButton("Cancel All", this);
+    btPrint = new TCaptionButton("Print", this);
     setObjectName("frmCommunicate");
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(ToQ("Communicating with: " + machine_->MachineId));
