@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QWindow>
 
 #include <unordered_set>
@@ -227,22 +228,42 @@ void TSlotWindow::showEvent(QShowEvent* e) {
 }
 
 bool TSlotWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+    // Qt hands a platform's exposure of a window already exposed to it as a
+    // paint event first, and as an expose event when that is not taken.
+    if ((e->type() == QEvent::Expose || e->type() == QEvent::Paint) && watched == windowHandle() &&
+        windowHandle()->isExposed())
         return Exposure(e);
     return QWidget::eventFilter(watched, e);
 }
 
-// Sessions started together show their windows one on the other: the paint
-// waits for the loop's next pass, when only the windows left on top paint;
-// those covered by then paint when they come up.
-bool TSlotWindow::Exposure(QEvent*) {
+// Sessions started together show their windows one on the other: by the time
+// their exposures come, only the windows left on top paint; those covered by
+// then paint when they come up. A window on top is painted and put on the
+// screen as the exposure comes: until it is, the screen shows what lay over it
+// (a closed dialog, a menu), so no turn of its place holds it back. Its opaque
+// children (the memo, the lights) are painted too: an update of the window
+// alone leaves their parts of the screen as they are.
+bool TSlotWindow::Exposure(QEvent* e) {
     showActivation_ = false;
     setAttribute(Qt::WA_Mapped);
-    update();
-    paintDue_ = true;
-    if (!Covered())
-        paintTimer_->start(0);
-    return true;
+    const QRegion exposed = e->type() == QEvent::Paint ? static_cast<QPaintEvent*>(e)->region() : QRegion(rect());
+    if (Covered()) {
+        update();
+        paintDue_ = true;
+        e->accept();
+        return true;
+    }
+    paintTimer_->stop();
+    paintDue_ = false;
+    CatchUp();
+    update(exposed);
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->isVisible())
+            if (const QRegion part = exposed.translated(-child->mapTo(this, QPoint())) & child->rect();
+                !part.isEmpty())
+                child->update(part);
+    PlacePaints().Painted(geometry(), PaintInterval());
+    return false; // the window's own handling paints the exposed region and puts it on the screen now
 }
 
 void TSlotWindow::hideEvent(QHideEvent* e) {

@@ -10,6 +10,8 @@
 // - of the activations asked for in one pass of the loop, the last one reaches the platform;
 // - text is measured once a key for all windows, and the lights of all windows
 //   go on one shared tick.
+// What the platform exposes is never held back: an uncovered window is painted
+// and put on the screen as the exposure comes, whatever its place's turn.
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QRect>

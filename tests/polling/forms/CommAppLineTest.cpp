@@ -6,6 +6,9 @@
 #include "platform/print/QrRender.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QExposeEvent>
+#include <QPainter>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -373,6 +376,67 @@ TEST_F(CommAppLineTest, WindowsRaisedOverOnePlaceTakeTurnsToPaint) {
     under.Memo()->viewport()->removeEventFilter(&underPaints);
     over.Memo()->viewport()->removeEventFilter(&overPaints);
     CloseFourPortWindows();
+}
+
+// A dialog closed over a Communicate window, or the window over it hidden: the
+// platform exposes what lay under, and within that pass of the loop the window
+// is on the screen as it stands, with the lines it was given meanwhile, however
+// long its place's turn.
+TEST_F(CommAppLineTest, AnExposedWindowIsOnTheScreenWithinThePass) {
+    const auto rgb = [](const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_RGB32); };
+    for (const bool coverHidden : {false, true}) {
+        SCOPED_TRACE(coverHidden ? "the window over it hidden" : "a dialog closed over it");
+        MakeFourPortWindows(true);
+        TfrmCommunicate& window = *windows[0]; // P1 and P4 share a place
+        TfrmCommunicate& over = *windows[3];
+        QScreen* screen = window.screen();
+        ASSERT_NE(screen, nullptr);
+        const auto onScreen = [&](QWidget& w) { return rgb(screen->grabWindow(w.winId())); };
+        const auto shows = [&](TfrmCommunicate& w, const char* line) {
+            return w.HasMemo() && w.Memo()->toPlainText().endsWith(line) && onScreen(w) == rgb(w.grab());
+        };
+        window.AddStatusLine("line of P1");
+        window.show();
+        ASSERT_TRUE(RunUntil([&] { return shows(window, "line of P1"); }, 5000));
+        if (coverHidden) {
+            over.AddStatusLine("line of P4");
+            over.show();
+            ASSERT_TRUE(RunUntil([&] { return shows(over, "line of P4"); }, 5000));
+        }
+        CommunicateTimes().paintMs = 600000; // no place's turn comes while the case runs
+        window.AddStatusLine("added meanwhile");
+        // What the screen holds over the memo once the dialog or the window over it has gone.
+        const QRect area(window.Memo()->mapTo(&window, QPoint()), window.Memo()->size());
+        QImage left(area.size(), QImage::Format_RGB32);
+        if (coverHidden) {
+            left = onScreen(over).copy(area);
+            over.hide();
+        } else {
+            left.fill(Qt::magenta);
+        }
+        QBackingStore* store = window.backingStore();
+        store->beginPaint(area);
+        QPainter painter(store->paintDevice());
+        painter.drawImage(area, left);
+        painter.end();
+        store->endPaint();
+        ASSERT_NE(onScreen(window), rgb(window.grab()));
+
+        QExposeEvent exposure{QRegion(area)};
+        QCoreApplication::sendEvent(window.windowHandle(), &exposure);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shows(window, "added meanwhile"));
+        if (const char* shots = std::getenv("ECRPOLL_SHOTS"))
+            screen->grabWindow(window.winId())
+                .save(QString::fromStdString(
+                    (std::filesystem::path(shots) /
+                     (coverHidden ? "CommunicateExposedUnderWindow.png" : "CommunicateExposedUnderDialog.png"))
+                        .string()));
+        CommunicateTimes().paintMs = 250;
+        CloseFourPortWindows();
+        windows.clear();
+        machines.clear();
+    }
 }
 
 // Two windows at one place shown one after the other: the activations a
