@@ -65,11 +65,26 @@ private:
 
 } // namespace
 
-void MakeChooserList(QListWidget* list, std::function<void(QListWidgetItem*)> choose) {
+void MakeChooserList(QListWidget* list, std::function<void(QListWidgetItem*)> choose, TChooseOn on) {
     auto* filter = new ChooserFilter(list, std::move(choose));
+    filter->setObjectName("ChooserFilter");
     list->installEventFilter(filter);
     list->viewport()->installEventFilter(filter);
-    QObject::connect(list, &QListWidget::itemClicked, filter, [filter](QListWidgetItem* item) { filter->Choose(item); });
+    if (on == TChooseOn::Click)
+        QObject::connect(list, &QListWidget::itemClicked, filter,
+                         [filter](QListWidgetItem* item) { filter->Choose(item); });
+    else
+        QObject::connect(list, &QListWidget::itemDoubleClicked, filter,
+                         [filter](QListWidgetItem* item) { filter->Choose(item); });
+}
+
+bool ChooseHighlighted(QListWidget* list) {
+    auto* filter = list->findChild<ChooserFilter*>("ChooserFilter", Qt::FindDirectChildrenOnly);
+    QListWidgetItem* item = list->currentItem();
+    if (!filter || !item || !item->isSelected())
+        return false;
+    filter->Choose(item);
+    return true;
 }
 
 } // namespace ecr::ui

@@ -11,10 +11,12 @@
 #include "platform/ui/ChooserList.h"
 #include "platform/ui/FormClass.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/QtText.h"
 #include "polling/Actn.h"
 #include "polling/History.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace ecr {
@@ -22,6 +24,8 @@ namespace ecr {
 TfmActnSelect::TfmActnSelect(QWidget* owner, ui::FormContext* context)
     : QDialog(owner), lbActn(new QListWidget(this)), context_(ui::ContextAs<TActnSelectContext>(context)) {
     setObjectName("TfmActnSelect");
+    // Opened on an open line, it leaves the session windows' progress in sight.
+    ui::KeepClearWhenShown(this);
     setWindowTitle("Select Action");
     resize(169, 120);
     auto* layout = new QVBoxLayout(this);
@@ -104,6 +108,14 @@ void RegisterPollingForms() {
     InstallModemProperties();
     SetHistoryProgressFactory([](const std::string& caption) -> std::unique_ptr<TProgressView> {
         return std::make_unique<QueueProgressView>(caption);
+    });
+    // The selectors of one more operation keep clear of the Communicate windows.
+    ui::SetKeepClearWindows([] {
+        std::vector<QWidget*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && dynamic_cast<TfrmCommunicate*>(w))
+                windows.push_back(w);
+        return windows;
     });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/base/Ansi.h"
 #include "platform/ui/ChooserList.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/QtText.h"
 
 #include <QHBoxLayout>
@@ -33,18 +34,21 @@ TfmEcrPrgSlct::TfmEcrPrgSlct(QWidget* owner, ui::FormContext* context)
       Accept(new QPushButton(this)), btnCancel(new QPushButton(this)),
       context_(ui::ContextAs<TEcrSelectContext>(context)) {
     setObjectName("TfmEcrPrgSlct");
+    // Opened on an open line, it leaves the session windows' progress in sight.
+    ui::KeepClearWhenShown(this);
     setWindowTitle(context_.Several ? ListCaption(context_.Kind) : "Program Selector");
     resize(234, 336);
 
     lbPrgSlct->setObjectName("lbPrgSlct");
-    lbPrgSlct->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lbPrgSlct->setSelectionMode(context_.Several ? QAbstractItemView::ExtendedSelection
+                                                 : QAbstractItemView::SingleSelection);
     lbPrgSlct->setFixedHeight(251);
     lblPrgSlct->setObjectName("lblPrgSlct");
     lblPrgSlct->setText("Select a program or cancel");
     lblPrgSlct->setAlignment(Qt::AlignCenter);
     Accept->setObjectName("Accept");
     Accept->setText("Accept");
-    Accept->setVisible(context_.Several);
+
     btnCancel->setObjectName("btnCancel");
     btnCancel->setText("Cancel");
 
@@ -69,11 +73,18 @@ TfmEcrPrgSlct::TfmEcrPrgSlct(QWidget* owner, ui::FormContext* context)
     for (const std::string& name : names)
         lbPrgSlct->addItem(ToQ(name));
 
-    // Choosing one program: a click or Enter chooses. Several: clicks select, "Accept" chooses.
-    if (context_.Several)
+    // Choosing one program starts a transfer or opens its form: a click only
+    // highlights, Enter, a double click or "Accept" chooses the highlighted one.
+    // Several: clicks select, "Accept" chooses.
+    if (context_.Several) {
         ui::ConnectGuarded(lbPrgSlct, &QListWidget::itemClicked, this, &TfmEcrPrgSlct::lbPrgSlctClick);
-    else
-        ui::MakeChooserList(lbPrgSlct, [this](QListWidgetItem* item) { lbPrgSlctClick(item); });
+    } else {
+        ui::MakeChooserList(lbPrgSlct, [this](QListWidgetItem* item) { lbPrgSlctClick(item); },
+                            ui::TChooseOn::DoubleClick);
+        Accept->setEnabled(false);
+        connect(lbPrgSlct, &QListWidget::itemSelectionChanged, this,
+                [this] { Accept->setEnabled(!lbPrgSlct->selectedItems().isEmpty()); });
+    }
     ui::ConnectGuarded(Accept, &QPushButton::clicked, this, &TfmEcrPrgSlct::AcceptClick);
     ui::ConnectGuarded(btnCancel, &QPushButton::clicked, this, &TfmEcrPrgSlct::btnCancelClick);
 }
@@ -86,6 +97,10 @@ void TfmEcrPrgSlct::lbPrgSlctClick(QListWidgetItem* item) {
 }
 
 void TfmEcrPrgSlct::AcceptClick() {
+    if (!context_.Several) {
+        ui::ChooseHighlighted(lbPrgSlct);
+        return;
+    }
     if (lbPrgSlct->count() == 0)
         return;
     context_.ChosenPrgs.clear();

@@ -4,6 +4,7 @@
 #include "platform/base/Ansi.h"
 #include "platform/ui/ChooserList.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/QtText.h"
 
 #include <QHBoxLayout>
@@ -15,8 +16,10 @@ namespace ecr {
 
 TfmEcrRptSlct::TfmEcrRptSlct(QWidget* owner, ui::FormContext* context)
     : QDialog(owner), lbRptSlct(new QListWidget(this)), lblRptSlct(new QLabel(this)),
-      btnCancel(new QPushButton(this)), context_(ui::ContextAs<TEcrSelectContext>(context)) {
+      btnAccept(new QPushButton(this)), btnCancel(new QPushButton(this)), context_(ui::ContextAs<TEcrSelectContext>(context)) {
     setObjectName("TfmEcrRptSlct");
+    // Opened on an open line, it leaves the session windows' progress in sight.
+    ui::KeepClearWhenShown(this);
     setWindowTitle("Report Selection");
     resize(280, 329);
 
@@ -24,11 +27,15 @@ TfmEcrRptSlct::TfmEcrRptSlct(QWidget* owner, ui::FormContext* context)
     lblRptSlct->setObjectName("lblRptSlct");
     lblRptSlct->setText("Select a report  or cancel");
     lblRptSlct->setAlignment(Qt::AlignCenter);
+    btnAccept->setObjectName("btnAccept");
+    btnAccept->setText("Accept");
+    btnAccept->setEnabled(false);
     btnCancel->setObjectName("btnCancel");
     btnCancel->setText("Cancel");
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(btnAccept);
     buttons->addWidget(btnCancel);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -45,7 +52,13 @@ TfmEcrRptSlct::TfmEcrRptSlct(QWidget* owner, ui::FormContext* context)
     for (const std::string& name : names)
         lbRptSlct->addItem(ToQ(name));
 
-    ui::MakeChooserList(lbRptSlct, [this](QListWidgetItem* item) { lbRptSlctClick(item); });
+    // Choosing a report polls the register at once: a click only highlights,
+    // Enter, a double click or "Accept" chooses the highlighted one.
+    ui::MakeChooserList(lbRptSlct, [this](QListWidgetItem* item) { lbRptSlctClick(item); },
+                        ui::TChooseOn::DoubleClick);
+    connect(lbRptSlct, &QListWidget::itemSelectionChanged, this,
+            [this] { btnAccept->setEnabled(!lbRptSlct->selectedItems().isEmpty()); });
+    ui::ConnectGuarded(btnAccept, &QPushButton::clicked, this, [this] { ui::ChooseHighlighted(lbRptSlct); });
     ui::ConnectGuarded(btnCancel, &QPushButton::clicked, this, &TfmEcrRptSlct::btnCancelClick);
 }
 

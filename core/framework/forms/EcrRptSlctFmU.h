@@ -11,7 +11,8 @@ namespace ecr {
 class TEcrSelectContext;
 
 // "Report Selection": the report names of a model, each once, sorted. A click
-// on a name closes the dialog with a copy of the first report of that name.
+// highlights a name; Enter, a double click or "Accept" closes the dialog with a
+// copy of the first report of that name.
 class TfmEcrRptSlct : public QDialog {
     Q_OBJECT
 public:
@@ -19,6 +20,7 @@ public:
 
     QListWidget* lbRptSlct;
     QLabel* lblRptSlct;
+    QPushButton* btnAccept;
     QPushButton* btnCancel;
 
 private:

@@ -4,6 +4,8 @@
 #include "core/framework/forms/EcrPrgSlctFmU.h"
 #include "core/framework/forms/EcrRptSlctFmU.h"
 #include "core/framework/forms/FrameworkForms.h"
+#include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
 #include "tests/core/framework/forms/ModalDriver.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestModel.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 using namespace ecr;
 using namespace ecr::test;
@@ -80,21 +83,61 @@ void PrintTo(const KindCase& c, std::ostream* os) {
 
 class ProgramKinds : public SelectionFormsTest, public ::testing::WithParamInterface<KindCase> {};
 
-TEST_P(ProgramKinds, OneProgramModeClosesOnAClickWithACopyOfThatProgram) {
+// The ways a person chooses the highlighted name; a click alone only highlights it.
+enum class Way { Enter, DoubleClick, Accept };
+struct WayCase {
+    Way way;
+    const char* name;
+};
+const WayCase kWays[] = {{Way::Enter, "Enter"}, {Way::DoubleClick, "double click"}, {Way::Accept, "Accept"}};
+
+void Choose(QDialog& dlg, QListWidget& lb, Way way, const char* acceptButton) {
+    switch (way) {
+    case Way::Enter:
+        QTest::keyClick(&lb, Qt::Key_Return);
+        break;
+    case Way::DoubleClick:
+        emit lb.itemDoubleClicked(lb.currentItem());
+        break;
+    case Way::Accept: {
+        auto* accept = Named<QPushButton>(dlg, acceptButton);
+        ASSERT_NE(accept, nullptr);
+        EXPECT_TRUE(accept->isVisible() && accept->isEnabled());
+        accept->click();
+        break;
+    }
+    }
+}
+
+TEST_P(ProgramKinds, OneProgramModeChoosesOnEnterDoubleClickOrAcceptNeverOnAClick) {
     const KindCase& c = GetParam();
-    std::unique_ptr<tEcrPrg> chosen;
-    const QString pick = c.names.back();
-    DriveModals({Look("lbPrgSlct", [&](QDialog&, QListWidget& lb) { Click(lb, pick); })},
-                [&] { chosen = model->SelectAPrg(c.kind); });
-    EXPECT_EQ(seen.caption, "Program Selector");
-    EXPECT_EQ(seen.items, c.names);
-    EXPECT_FALSE(seen.acceptVisible);
-    EXPECT_EQ(seen.label, "Select a program or cancel");
-    ASSERT_NE(chosen, nullptr);
-    EXPECT_EQ(chosen->PrgName(), pick.toStdString());
-    EXPECT_EQ(chosen->Owner(), model.get()) << "the copy belongs to the model";
-    for (int i = 1; i <= model->PrgCount(); ++i)
-        EXPECT_NE(model->Prg(i), chosen.get()) << "a copy, not the model's own table";
+    for (const WayCase& w : kWays) {
+        SCOPED_TRACE(w.name);
+        std::unique_ptr<tEcrPrg> chosen;
+        const QString pick = c.names.back();
+        bool openAfterClick = false;
+        DriveModals({Look("lbPrgSlct",
+                          [&](QDialog& dlg, QListWidget& lb) {
+                              Click(lb, pick);
+                              openAfterClick = dlg.isVisible() && dlg.result() == QDialog::Rejected;
+                              if (w.way == Way::Accept && c.kind == 0) {
+                                  ui::test::ShowAndShoot(&dlg, "ProgramSelector");
+                                  ui::test::ExpectTextFits(&dlg, "ProgramSelector");
+                              }
+                              Choose(dlg, lb, w.way, "Accept");
+                          })},
+                    [&] { chosen = model->SelectAPrg(c.kind); });
+        EXPECT_TRUE(openAfterClick) << "a click only highlights";
+        EXPECT_EQ(seen.caption, "Program Selector");
+        EXPECT_EQ(seen.items, c.names);
+        EXPECT_TRUE(seen.acceptVisible);
+        EXPECT_EQ(seen.label, "Select a program or cancel");
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->PrgName(), pick.toStdString());
+        EXPECT_EQ(chosen->Owner(), model.get()) << "the copy belongs to the model";
+        for (int i = 1; i <= model->PrgCount(); ++i)
+            EXPECT_NE(model->Prg(i), chosen.get()) << "a copy, not the model's own table";
+    }
 }
 
 TEST_P(ProgramKinds, SeveralModeNamesTheListAndHandsOverEverySelectedProgram) {
@@ -158,16 +201,30 @@ TEST_F(SelectionFormsTest, CancelChoosesNoProgram) {
 }
 
 TEST_F(SelectionFormsTest, ReportsNamedAlikeAreListedOnceAndTheFirstIsCopied) {
-    std::unique_ptr<tEcrRpt> chosen;
-    // By character code "DAILY" comes before "Daily": the first of the two is listed and copied.
-    DriveModals({Look("lbRptSlct", [&](QDialog&, QListWidget& lb) { Click(lb, "DAILY"); })},
-                [&] { chosen = model->SelectARpt(); });
-    EXPECT_EQ(seen.caption, "Report Selection");
-    EXPECT_EQ(seen.label, "Select a report  or cancel");
-    EXPECT_EQ(seen.items, QStringList{"DAILY"});
-    ASSERT_NE(chosen, nullptr);
-    EXPECT_EQ(chosen->ClassName(), "tEcrRptTestDailyCopy");
-    EXPECT_EQ(chosen->Owner(), model.get());
+    for (const WayCase& w : kWays) {
+        SCOPED_TRACE(w.name);
+        std::unique_ptr<tEcrRpt> chosen;
+        bool openAfterClick = false;
+        // By character code "DAILY" comes before "Daily": the first of the two is listed and copied.
+        DriveModals({Look("lbRptSlct",
+                          [&](QDialog& dlg, QListWidget& lb) {
+                              Click(lb, "DAILY");
+                              openAfterClick = dlg.isVisible() && dlg.result() == QDialog::Rejected;
+                              if (w.way == Way::Accept) {
+                                  ui::test::ShowAndShoot(&dlg, "ReportSelection");
+                                  ui::test::ExpectTextFits(&dlg, "ReportSelection");
+                              }
+                              Choose(dlg, lb, w.way, "btnAccept");
+                          })},
+                    [&] { chosen = model->SelectARpt(); });
+        EXPECT_TRUE(openAfterClick) << "a click only highlights";
+        EXPECT_EQ(seen.caption, "Report Selection");
+        EXPECT_EQ(seen.label, "Select a report  or cancel");
+        EXPECT_EQ(seen.items, QStringList{"DAILY"});
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->ClassName(), "tEcrRptTestDailyCopy");
+        EXPECT_EQ(chosen->Owner(), model.get());
+    }
 }
 
 TEST_F(SelectionFormsTest, CancellingTheReportSelectionChoosesNone) {
