@@ -22,7 +22,7 @@ namespace ecr {
 
 namespace {
 
-bool Ended(PollState s) {
+bool ReportEnded(PollState s) {
     return s == PollDone || s == PollFailed;
 }
 
@@ -83,7 +83,7 @@ std::string ModelNameOf(const tEcrRpt& rpt) {
     return model ? model->ModelName() : std::string();
 }
 
-bool Is600Or700(const std::string& model) {
+bool ModelIs600Or700(const std::string& model) {
     return model == "600" || model == "700";
 }
 
@@ -152,7 +152,7 @@ const TPreReadClasses* PreReadsOf(const std::string& model) {
 tEcrPrg* InlinePresetOf(const tEcr& model) {
     const std::string name = model.ModelName();
     const char* cls = name == "550"      ? "tEcrPrgSharp550InlinePreset"
-                      : Is600Or700(name) ? "tEcrPrgSharp600InlinePreset"
+                      : ModelIs600Or700(name) ? "tEcrPrgSharp600InlinePreset"
                                          : "tEcrPrgSharp750InlinePreset";
     return model.FindPrgByClass(cls);
 }
@@ -298,7 +298,7 @@ TdmCommSharp::TRptCommand TdmCommSharp::ReportCommand(const tEcrRpt& rpt) const 
         const int o8 = rpt.GetOpt(8);
         field2 = o8 == 0 ? std::string() : Hex2(static_cast<uint32_t>(o8));
         const bool byAreaAlways = ClassIsOrDerives(rpt, "tEcrRptSharp750Srvr") ||
-                                  (Is600Or700(model) && (name == "PLU/UPC" || name == "Server"));
+                                  (ModelIs600Or700(model) && (name == "PLU/UPC" || name == "Server"));
         if (byAreaAlways)
             range = PadPattern(byArea);
         else if (!standAlone && !all && o7 != 0)
@@ -367,7 +367,7 @@ TdmCommSharp::TRptCommand TdmCommSharp::RemoteJobCommand(tEcrRpt& rpt) const {
 
     std::string list;
     if (!all) {
-        if (Is600Or700(model))
+        if (ModelIs600Or700(model))
             list = RegisterList600(rpt);
         else if (model != "410" && model != "420" && model != "450")
             list = RegisterListOther(rpt);
@@ -376,7 +376,7 @@ TdmCommSharp::TRptCommand TdmCommSharp::RemoteJobCommand(tEcrRpt& rpt) const {
     std::string field3, field5;
     if (ClassIsOrDerives(rpt, "tEcrRptSharp550PLU"))
         field3 = "0000-9999";
-    else if (!Is600Or700(model)) {
+    else if (!ModelIs600Or700(model)) {
     } else if (ClassIsOrDerives(rpt, "tEcrRptSharp600Plu"))
         field5 = "08";
     else if (ClassIsOrDerives(rpt, "tEcrRptSharp600Glu")) {
@@ -399,7 +399,7 @@ TdmCommSharp::TRptCommand TdmCommSharp::ConsolidationCommand(tEcrRpt& rpt) const
     field1 += model == "550" ? Plus5(code) : code;
 
     std::string list;
-    if (Is600Or700(model)) {
+    if (ModelIs600Or700(model)) {
         list = RegisterList600(rpt);
         WithInlinePreset(rpt.Owner(), [&](TTable& t) {
             for (int r = 0; r <= 30; ++r)
@@ -417,14 +417,14 @@ TdmCommSharp::TRptCommand TdmCommSharp::ConsolidationCommand(tEcrRpt& rpt) const
     const bool plu = name == "PLU" || name == "PLU/UPC";
     if (ClassIsOrDerives(rpt, "tEcrRptSharp750IngrdntStck"))
         field3 = "000001-999999";
-    else if (plu && Is600Or700(model))
+    else if (plu && ModelIs600Or700(model))
         field5 = "07";
     else if (plu) {
     } else if (model == "750" || model == "770")
         field3 = "000001-999999";
     else if (model == "550")
         field3 = "0001-9999";
-    else if (Is600Or700(model)) {
+    else if (ModelIs600Or700(model)) {
         field3 = "000000000001-999999999999";
         field5 = "07";
     }
@@ -532,7 +532,7 @@ void TdmCommSharp::ReadRptSteps() {
         }
         return false;
     });
-    if (!ranAgain && rptRunning_ && Ended(State()))
+    if (!ranAgain && rptRunning_ && ReportEnded(State()))
         ReadRptEnd();
 }
 
@@ -587,7 +587,7 @@ void TdmCommSharp::Consldt() {
     TmrBlock->stop();
     if (State() == PollCnsldt && !Steps().Is(ConsldtRoutine()))
         EnterRoutine(1, ConsldtRoutine());
-    const bool wasEnded = Ended(State()) || State() == PollGetStatus;
+    const bool wasEnded = ReportEnded(State()) || State() == PollGetStatus;
     tEcrRpt* rpt = CurrentRpt();
     const bool ranAgain = RunStep([this, rpt] {
         if (!rpt)
@@ -595,7 +595,7 @@ void TdmCommSharp::Consldt() {
         return CommandSteps(kConsldtSteps, rpt->RptName(),
                             [this, rpt] { SendRptCommand(ConsolidationCommand(*rpt)); });
     });
-    if (!ranAgain && !wasEnded && (Ended(State()) || State() == PollGetStatus) &&
+    if (!ranAgain && !wasEnded && (ReportEnded(State()) || State() == PollGetStatus) &&
         Steps().Is(ConsldtRoutine()))
         ConsldtEnd();
 }
@@ -614,14 +614,14 @@ void TdmCommSharp::RptRje() {
     TmrBlock->stop();
     if (State() == PollGetStatus && !Steps().Is(RptRjeRoutine()))
         EnterRoutine(1, RptRjeRoutine());
-    const bool wasEnded = Ended(State());
+    const bool wasEnded = ReportEnded(State());
     tEcrRpt* rpt = CurrentRpt();
     const bool ranAgain = RunStep([this, rpt] {
         if (!rpt)
             throw Exception("No report for the remote job");
         return CommandSteps(kRptRjeSteps, {}, [this, rpt] { SendRptCommand(RemoteJobCommand(*rpt)); });
     });
-    if (!ranAgain && !wasEnded && Ended(State()) && Steps().Is(RptRjeRoutine()))
+    if (!ranAgain && !wasEnded && ReportEnded(State()) && Steps().Is(RptRjeRoutine()))
         RptRjeEnd();
 }
 

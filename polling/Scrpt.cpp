@@ -35,7 +35,7 @@ struct ScriptsUnit {
     std::string machineId;
 };
 
-ScriptsUnit& unit() {
+ScriptsUnit& scriptsUnit() {
     static ScriptsUnit u;
     return u;
 }
@@ -53,7 +53,7 @@ bool IsPlainEcr(TClassRef cls) {
     return cls == nullptr || cls == ClassOf<tEcr>();
 }
 
-bool Locate(tScrptFile& file, const std::string& id) {
+bool LocateScript(tScrptFile& file, const std::string& id) {
     return LocateKeyed(file, kScrptIndex, &tScrpt::ScrptID, id);
 }
 
@@ -227,30 +227,30 @@ tScrptFile::tScrptFile(TObjectDatabase& database)
 tScrptFile::~tScrptFile() = default;
 
 // ---------------------------------------------------------------------------
-// The unit
+// The scriptsUnit
 
 std::string& ScriptMachineId() {
-    return unit().machineId;
+    return scriptsUnit().machineId;
 }
 
 bool ScriptsBusy() {
-    return unit().busy;
+    return scriptsUnit().busy;
 }
 
 void WaitScriptsBusy() {
-    while (unit().busy)
+    while (scriptsUnit().busy)
         SleepAndPump();
-    unit().busy = true;
+    scriptsUnit().busy = true;
 }
 
 void ReleaseScriptsBusy() {
-    unit().busy = false;
+    scriptsUnit().busy = false;
 }
 
-tScrptFile& OpenScriptsFile() { return OpenSharedObjectFile(unit().file, unit().counted); }
+tScrptFile& OpenScriptsFile() { return OpenSharedObjectFile(scriptsUnit().file, scriptsUnit().counted); }
 
 void DoneScriptsUnit() {
-    ScriptsUnit& u = unit();
+    ScriptsUnit& u = scriptsUnit();
     CloseSharedObjectFile(u.file, u.counted);
     u.busy = false;
 }
@@ -288,7 +288,7 @@ namespace {
 std::unique_ptr<tScrpt> ReadScript(const std::string& id) {
     tScrptFile& file = OpenScriptsFile();
     std::unique_ptr<tScrpt> copy;
-    if (Locate(file, id))
+    if (LocateScript(file, id))
         copy = Clone(file.CurObject<tScrpt>());
     file.SetCurObject(nullptr);
     return copy;

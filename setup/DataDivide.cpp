@@ -40,7 +40,7 @@ std::vector<fs::path> files(const fs::path& folder) {
     return out;
 }
 
-bool isDir(const fs::path& p) {
+bool isDirectory(const fs::path& p) {
     std::error_code ec;
     return !p.empty() && fs::is_directory(p, ec);
 }
@@ -121,7 +121,7 @@ bool TDataDivider::Backup(const fs::path& base, const fs::path& folder, int file
 }
 
 void TDataDivider::VersionUpgrade(const fs::path& folder, int fileCount, int qbCount) {
-    if (!isDir(folder) || qbCount >= fileCount)
+    if (!isDirectory(folder) || qbCount >= fileCount)
         return;
     auto meter = progress("Updating Database Files");
     int failed = 0, seen = 0;
@@ -276,7 +276,7 @@ void TDataDivider::CheckAllPolls(bool seen, const fs::path& base) {
 
 void TDataDivider::MoveExportFiles(const fs::path& base) {
     const fs::path exports = OldExportFolder();
-    if (isDir(exports)) {
+    if (isDirectory(exports)) {
         int count = 1, qb = 1;
         Scan(exports, count, qb);
         Backup(base, exports, count, -1);
@@ -299,7 +299,7 @@ void TDataDivider::MoveExportFiles(const fs::path& base) {
 }
 
 void TDataDivider::CleanUp(const fs::path& folder, const std::set<fs::path>& keep) {
-    if (!isDir(folder))
+    if (!isDirectory(folder))
         return;
     std::error_code ec;
     for (const auto& f : files(folder))
@@ -331,10 +331,10 @@ int TDataDivider::Run() {
             return code; // first installation
         const fs::path old = AliasPathParam(oldAlias);
         code = 3;
-        if (old.empty() || !isDir(old))
+        if (old.empty() || !isDirectory(old))
             throw Exception("The old data folder does not exist");
         // A single file tree: the drive-qualified choices of the base collapse into one.
-        fs::path base = isDir(DefaultBaseFolder()) ? DefaultBaseFolder() : old;
+        fs::path base = isDirectory(DefaultBaseFolder()) ? DefaultBaseFolder() : old;
         if (makerAlias)
             base = old;
         code = 4;
@@ -346,12 +346,12 @@ int TDataDivider::Run() {
         VersionUpgrade(old, fileCount, qbCount);
         code = 7;
         int backupCount = 1, backupQb = 1;
-        if (isDir(old / "Backup")) {
+        if (isDirectory(old / "Backup")) {
             Scan(old / "Backup", backupCount, backupQb);
             VersionUpgrade(old / "Backup", backupCount, 0);
         }
         code = 8;
-        const bool reportsSaved = isDir(old / "Backup") && Backup(base, old / "Backup", backupCount, -2);
+        const bool reportsSaved = isDirectory(old / "Backup") && Backup(base, old / "Backup", backupCount, -2);
         code = 10;
         auto meter = progress("Reading Database Progress");
         for (const char* m : {"CRS", "SHARP", "SAMSUNG", "TEC", "QB"})

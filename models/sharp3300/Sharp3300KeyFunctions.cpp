@@ -257,7 +257,7 @@ const std::vector<TSharp3300KeyFunction>& BuiltInFunctions() {
     return functions;
 }
 
-std::string Numbered(const char* word, int n) {
+std::string NumberedKey(const char* word, int n) {
     char title[40];
     std::snprintf(title, sizeof title, "%s%02d", word, n);
     return title;
@@ -268,10 +268,10 @@ std::string Numbered(const char* word, int n) {
 std::vector<TSharp3300KeyFunction> Sharp3300KeyFunctions(int screen) {
     std::vector<TSharp3300KeyFunction> list = BuiltInFunctions();
     for (int n = 1; n <= kSharp3300DirectKeys; ++n)
-        list.push_back({Numbered("Direct Key ", n), n, kSharp3300DirectKeyAttribute});
+        list.push_back({NumberedKey("Direct Key ", n), n, kSharp3300DirectKeyAttribute});
     if (screen >= 7 && screen <= 9)
         for (int n = 1; n <= kSharp3300CondimentKeys; ++n)
-            list.push_back({Numbered("Condiment Key ", n), kSharp3300FirstCondimentCode + n - 1,
+            list.push_back({NumberedKey("Condiment Key ", n), kSharp3300FirstCondimentCode + n - 1,
                             kSharp3300MenuKeyAttribute});
     std::stable_sort(list.begin(), list.end(),
                      [](const TSharp3300KeyFunction& a, const TSharp3300KeyFunction& b) {

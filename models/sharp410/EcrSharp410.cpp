@@ -66,7 +66,7 @@ void GroupRptFields(const std::string& m, TGroupRptFields& map) {
     map.AmountField = "Amount";
 }
 
-std::string Cents(double value) {
+std::string CentsText(double value) {
     const std::int64_t cents = ToScaled(value, 2);
     const std::int64_t whole = std::llabs(cents);
     std::string text =
@@ -84,7 +84,7 @@ void AddSecondPrices(tEcr& model, const TItemPrgFields& map, std::vector<std::st
     std::size_t line = 1;
     for (t.First(); !t.Eof() && line < answer.size(); t.Next(), ++line) {
         const TField& price = t.FieldByName(map.PriceFields.at(1));
-        answer[line] += "\t" + Cents(price.IsNull() ? 0.0 : price.AsFloat());
+        answer[line] += "\t" + CentsText(price.IsNull() ? 0.0 : price.AsFloat());
     }
 }
 

@@ -11,7 +11,7 @@ using namespace ecr::layout;
 
 namespace {
 
-constexpr TRounding kCut = TRounding::Truncate; // amounts go to the register cut to whole cents
+constexpr TRounding kItemAmountCut = TRounding::Truncate; // amounts go to the register cut to whole cents
 
 TTableDef Keyed(std::vector<TTableFieldDef> fields) {
     return {{}, std::move(fields), {PrimaryIndex(1)}};
@@ -63,7 +63,7 @@ const TRecordLayout* tEcrPrgSharp410Dept::RecordLayout() const {
                                                         Flag(10, 7, "Sign"),
                                                         Bcd(12, 2, "Commission Group"),
                                                         Bcd(14, 2, "Age Limitation"),
-                                                        Bcd(16, 6, "Price").Scaled(2, kCut),
+                                                        Bcd(16, 6, "Price").Scaled(2, kItemAmountCut),
                                                         Text(22, 32, "Descriptor"),
                                                     });
     return &layout;
@@ -133,8 +133,8 @@ namespace {
         Flag(10, 3, "Link PLU"), Flag(10, 4, "Set PLU"), ZeroBits(10, 5, 3), Bits(12, 0, 2, "Scale Entry"),  \
         Bits(12, 2, 4, "Tare Table Num"), ZeroBits(12, 6, 2), Flag(14, 0, "Taxable #").Repeat(4),            \
         Flag(14, 4, "Food Stamp"), ZeroBits(14, 5, 2), Flag(14, 7, "Sign"), Bcd(16, 2, "Commission Group"),  \
-        Bcd(18, 2, "Age Limitation"), Bcd(20, 2, "Mix Match Table"), Bcd(22, 6, "Price 1").Scaled(2, kCut),  \
-        Bcd(28, 6, "Price 2").Scaled(2, kCut), Text(34, 32, "Descriptor"), stock
+        Bcd(18, 2, "Age Limitation"), Bcd(20, 2, "Mix Match Table"), Bcd(22, 6, "Price 1").Scaled(2, kItemAmountCut),  \
+        Bcd(28, 6, "Price 2").Scaled(2, kItemAmountCut), Text(34, 32, "Descriptor"), stock
 
 } // namespace
 

@@ -32,7 +32,7 @@ std::int64_t HexValue(const std::string& text, std::size_t off, int len) {
     return HexStrToNum(buf, 0, len);
 }
 
-std::int64_t IntOf(const TField& f) {
+std::int64_t KeyFieldInt(const TField& f) {
     return f.IsNull() ? 0 : f.AsLargeInt();
 }
 
@@ -119,7 +119,7 @@ std::string tEcrPrgSharp410AutoKey::EncodeLine(TDataSet& dataSet) {
     std::string line;
     bool ended = false;
     for (int k = 1; k <= kKeyColumns; ++k) {
-        const std::int64_t code = IntOf(dataSet.FieldByName("Soft Key " + std::to_string(k)));
+        const std::int64_t code = KeyFieldInt(dataSet.FieldByName("Soft Key " + std::to_string(k)));
         if (code == 0)
             ended = true;
         line += ended ? "FFFF" : HexDigits(*this, code, 4);
@@ -183,21 +183,21 @@ TTableDef tEcrPrgSharp410DirectKey::TableDefinition() const {
 void tEcrPrgSharp410DirectKey::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
     const int rec = off;
     auto none = [&](int slot) { PutChars(buf, rec + 6 * slot, "FF0000"); };
-    switch (IntOf(dataSet.FieldByName("Type"))) {
+    switch (KeyFieldInt(dataSet.FieldByName("Type"))) {
     case 0:
         for (int slot = 0; slot < 3; ++slot)
             none(slot);
         break;
     case 1:
         PutChars(buf, rec, "FE00");
-        BcdNumToBuf(buf, rec + 4, 2, false, IntOf(dataSet.FieldByName("Code1")));
+        BcdNumToBuf(buf, rec + 4, 2, false, KeyFieldInt(dataSet.FieldByName("Code1")));
         none(1);
         none(2);
         break;
     case 2: {
-        BcdNumToBuf(buf, rec, 6, false, IntOf(dataSet.FieldByName("Code1")));
+        BcdNumToBuf(buf, rec, 6, false, KeyFieldInt(dataSet.FieldByName("Code1")));
         for (int slot = 1; slot < 3; ++slot) {
-            const std::int64_t code = IntOf(dataSet.FieldByName("Code" + std::to_string(slot + 1)));
+            const std::int64_t code = KeyFieldInt(dataSet.FieldByName("Code" + std::to_string(slot + 1)));
             if (code == 0)
                 none(slot);
             else

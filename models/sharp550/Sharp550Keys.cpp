@@ -16,7 +16,7 @@ namespace ecr {
 
 namespace {
 
-std::string Numbered(const char* word, int n) {
+std::string NumberedKey(const char* word, int n) {
     return std::string(word) + " " + std::to_string(n);
 }
 
@@ -78,19 +78,19 @@ TTableDef tEcrPrgSharp550AutoKey::TableDefinition() const {
     TTableDef def;
     def.fields.push_back({"Number", pxLongInt});
     for (int k = 1; k <= kKeys; ++k)
-        def.fields.push_back({Numbered("Key", k), pxLongInt});
+        def.fields.push_back({NumberedKey("Key", k), pxLongInt});
     def.indexes.push_back(PrimaryIndex(1));
     return def;
 }
 
 void tEcrPrgSharp550AutoKey::EncodeRow(TDataSet& dataSet) {
     for (int k = 1; k <= kKeys; ++k)
-        BcdNumToBuf(work_, 4 * (k - 1), 4, false, dataSet.FieldByName(Numbered("Key", k)).AsLargeInt());
+        BcdNumToBuf(work_, 4 * (k - 1), 4, false, dataSet.FieldByName(NumberedKey("Key", k)).AsLargeInt());
 }
 
 void tEcrPrgSharp550AutoKey::DecodeRow(TDataSet& dataSet) {
     for (int k = 1; k <= kKeys; ++k)
-        dataSet.FieldByName(Numbered("Key", k)).SetAsLargeInt(BcdNumFromBuf(work_, 4 * (k - 1), 4, false));
+        dataSet.FieldByName(NumberedKey("Key", k)).SetAsLargeInt(BcdNumFromBuf(work_, 4 * (k - 1), 4, false));
 }
 
 // ---- direct keys ----------------------------------------------------------------------------

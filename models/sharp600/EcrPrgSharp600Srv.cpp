@@ -12,15 +12,15 @@ namespace {
 
 // How a field travels in its byte.
 enum TSrvCodec : int {
-    Flag,       // true: the bit is 1
-    FlagInv,    // true: the bit is 0
-    Bits,       // a bit group, with its bias
-    Bcd2,       // two decimal digits
-    Stamp,      // bit group whose field value 4 travels as 5
-    TaxMethod,  // char 18, bits 0-3: one code for the three tax methods
-    GluPblu,    // char 72, bits 4-6: one code for the GLU/PBLU system and its entry
-    TaxPresent, // char 114, bits 0-3: one code for the tax presentation and the PLU tax status
-    None,       // not transferred
+    scFlag,       // true: the bit is 1
+    scFlagInv,    // true: the bit is 0
+    scBits,       // a bit group, with its bias
+    scBcd2,       // two decimal digits
+    scStamp,      // bit group whose field value 4 travels as 5
+    scTaxMethod,  // char 18, bits 0-3: one code for the three tax methods
+    scGluPblu,    // char 72, bits 4-6: one code for the GLU/PBLU system and its entry
+    scTaxPresent, // char 114, bits 0-3: one code for the tax presentation and the PLU tax status
+    scNone,       // not transferred
 };
 
 struct TSrvField {
@@ -81,27 +81,27 @@ void tEcrPrgSharp600Srv::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& of
         TField& field = ds.FieldByName(f.name);
         const int at = rec + f.chr;
         switch (f.codec) {
-        case Flag:
+        case scFlag:
             field.SetAsBoolean(BoolFromBuf(buf, at, f.firstBit));
             break;
-        case FlagInv:
+        case scFlagInv:
             field.SetAsBoolean(!BoolFromBuf(buf, at, f.firstBit));
             break;
-        case Bits:
+        case scBits:
             field.SetAsInteger(BiasedBitsFromBuf(buf, at, f.firstBit, f.bitCount, f.bias));
             break;
-        case Bcd2:
+        case scBcd2:
             field.SetAsInteger(static_cast<int>(BcdNumFromBuf(buf, at, 2, false)));
             break;
-        case Stamp: {
+        case scStamp: {
             const int v = BitsFromBuf(buf, at, f.firstBit, f.bitCount);
             field.SetAsInteger(v == 5 ? 4 : v);
             break;
         }
-        case TaxMethod:
-        case GluPblu:
-        case TaxPresent:
-        case None:
+        case scTaxMethod:
+        case scGluPblu:
+        case scTaxPresent:
+        case scNone:
             break;
         }
     }
@@ -134,27 +134,27 @@ void tEcrPrgSharp600Srv::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
         const TField& field = ds.FieldByName(f.name);
         const int at = rec + f.chr;
         switch (f.codec) {
-        case Flag:
+        case scFlag:
             BoolToBuf(buf, at, f.firstBit, !field.IsNull() && field.AsBoolean());
             break;
-        case FlagInv:
+        case scFlagInv:
             BoolToBuf(buf, at, f.firstBit, field.IsNull() || !field.AsBoolean());
             break;
-        case Bits:
+        case scBits:
             BiasedBitsToBuf(buf, at, f.firstBit, f.bitCount, f.bias, intOf(f.name));
             break;
-        case Bcd2:
+        case scBcd2:
             BcdNumToBuf(buf, at, 2, false, std::max(0, intOf(f.name)));
             break;
-        case Stamp: {
+        case scStamp: {
             const int v = intOf(f.name);
             BiasedBitsToBuf(buf, at, f.firstBit, f.bitCount, 0, v == 4 ? 5 : v);
             break;
         }
-        case TaxMethod:
-        case GluPblu:
-        case TaxPresent:
-        case None:
+        case scTaxMethod:
+        case scGluPblu:
+        case scTaxPresent:
+        case scNone:
             break;
         }
     }

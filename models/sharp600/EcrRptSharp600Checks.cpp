@@ -13,7 +13,7 @@ namespace ecr {
 
 namespace {
 
-void SetLong(TDataSet& ds, const char* field, int64_t value) {
+void SetCheckLong(TDataSet& ds, const char* field, int64_t value) {
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
         throw ERptTransferError(std::string("Value ") + std::to_string(value) + " too large for \"" + field +
                                 "\"");
@@ -59,15 +59,15 @@ void tEcrRptSharp600Glu::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, i
     case 1: // the check's header
         ds.FieldByName("Date").SetAsString(Sharp600DateText(num(10, 2), num(12, 2), num(14, 2)));
         ds.FieldByName("Time").SetAsString(Sharp600TimeText(num(18, 2), num(20, 2)));
-        SetLong(ds, "Machine", num(22, 6));
-        SetLong(ds, "Server", num(34, 4));
+        SetCheckLong(ds, "Machine", num(22, 6));
+        SetCheckLong(ds, "Server", num(34, 4));
         break;
     case 6: // the check total
         ds.FieldByName("Amount").SetAsFloat(FromScaled(num(8, 10), 3));
         ds.FieldByName("Quantity").SetAsFloat(FromScaled(num(18, 10), 1));
         break;
     case 200: { // an item: the quantity in tenths (rounded to whole items) and the unit price
-        SetLong(ds, "PLU Num", num(10, 14));
+        SetCheckLong(ds, "PLU Num", num(10, 14));
         const int64_t qty = RoundTenthsHalfEven(num(25, 7));
         ds.FieldByName("Quantity").SetAsLargeInt(qty);
         ds.FieldByName("Amount").SetAsFloat(FromScaled(num(31, 12), 4) * static_cast<double>(qty));
@@ -89,9 +89,9 @@ void tEcrRptSharp600GluClsd::BufToRec(TDataSet& ds, const tEcrBuf& buf, int inde
     CommonFields(ds, buf, index, rec);
     ds.FieldByName("Date").SetAsString(Sharp600DateText(num(6, 2), num(8, 2), num(10, 2)));
     ds.FieldByName("Time").SetAsString(Sharp600TimeText(num(14, 2), num(16, 2)));
-    SetLong(ds, "Machine", num(18, 6));
-    SetLong(ds, "Server", num(30, 4));
-    SetLong(ds, "Table Num", num(34, 4));
+    SetCheckLong(ds, "Machine", num(18, 6));
+    SetCheckLong(ds, "Server", num(30, 4));
+    SetCheckLong(ds, "Table Num", num(34, 4));
     ds.FieldByName("Amount").SetAsFloat(FromScaled(num(278, 12), 3));
 }
 

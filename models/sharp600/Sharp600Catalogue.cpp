@@ -1,20 +1,10 @@
 #include "models/sharp600/Sharp600Catalogue.h"
+#include "models/sharp600/Sharp600CatalogueCaps.h"
 
 namespace ecr {
 
-namespace {
-
-constexpr tEcrPrgCapSet SRM{EcrPrgSend, EcrPrgReceive, EcrPrgMaint};
-constexpr tEcrPrgCapSet SRMN{EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll};
-constexpr tEcrPrgCapSet S{EcrPrgSend};
-constexpr tEcrPrgCapSet SN{EcrPrgSend, EcrPrgNotSendAll};
-constexpr tEcrPrgCapSet M{EcrPrgMaint};
-constexpr int ByLayout = TSharp600PrgSpec::kRecSizeByLayout;
-constexpr int ByBlock = TSharp600PrgSpec::kMaxRecsByBlock;
-
-} // namespace
-
 const std::vector<TSharp600PrgSpec>& Sharp600Catalogue() {
+    using namespace sharp600caps;
     // class, PrgName, PrgCode, record size, remote-job code, capabilities,
     // MaxRecsInBlk, maintenance form, detail form, print layout
     static const std::vector<TSharp600PrgSpec> rows = {

@@ -1,4 +1,5 @@
 #include "models/sharp600/Sharp600TablesCatalogue.h"
+#include "models/sharp600/Sharp600CatalogueCaps.h"
 
 #include "platform/base/DateTime.h"
 #include "platform/base/RtlErrors.h"
@@ -8,22 +9,16 @@ namespace ecr {
 
 namespace {
 
-constexpr tEcrPrgCapSet SRM{EcrPrgSend, EcrPrgReceive, EcrPrgMaint};
-constexpr tEcrPrgCapSet SRMN{EcrPrgSend, EcrPrgReceive, EcrPrgMaint, EcrPrgNotSendAll};
 constexpr tEcrPrgCapSet RM{EcrPrgReceive, EcrPrgMaint};
 constexpr tEcrPrgCapSet R{EcrPrgReceive};
-constexpr tEcrPrgCapSet S{EcrPrgSend};
-constexpr tEcrPrgCapSet SN{EcrPrgSend, EcrPrgNotSendAll};
-constexpr tEcrPrgCapSet M{EcrPrgMaint};
 constexpr tEcrPrgCapSet None{};
-constexpr int ByLayout = TSharp600PrgSpec::kRecSizeByLayout;
-constexpr int ByBlock = TSharp600PrgSpec::kMaxRecsByBlock;
 
 constexpr const char* kGrid = "TFrmEcrPrgMntGrd";
 
 } // namespace
 
 const std::vector<TSharp600PrgSpec>& Sharp600TablesCatalogue() {
+    using namespace sharp600caps;
     // class, PrgName, PrgCode, record size, remote-job code, capabilities,
     // MaxRecsInBlk, maintenance form, detail form, print layout
     static const std::vector<TSharp600PrgSpec> rows = {

@@ -13,7 +13,7 @@ using namespace ecr::layout;
 namespace {
 // What a record holds, by its data number.
 constexpr int64_t kOpening = 1;
-constexpr int64_t kTotals = 6;
+constexpr int64_t kCheckTotals = 6;
 constexpr int64_t kItem = 200;
 
 // The fields every record carries, the check code as each report reads it.
@@ -100,7 +100,7 @@ void tEcrRptSharp750DrvThru::BufToRec(TDataSet& ds, const tEcrBuf& buf, int inde
         ds.FieldByName("Date").SetAsString(DrvThruDate(*this, buf, rec));
         ds.FieldByName("Time").SetAsString(OpeningTime(*this, buf, rec));
         kOpeningFields.Decode(buf, rec, ds, ctx);
-    } else if (dataNum == kTotals) {
+    } else if (dataNum == kCheckTotals) {
         kTotalsFields.Decode(buf, rec, ds, ctx);
     }
     off = rec + PrgRecSize();
@@ -125,7 +125,7 @@ void tEcrRptSharp750DrvThruClsd::BufToRec(TDataSet& ds, const tEcrBuf& buf, int 
         server_ = BcdNumFromBuf(buf, rec + 38, 4, false);
         check_ = BcdNumFromBuf(buf, rec + 54, 8, false);
         setCheck();
-    } else if (dataNum == kTotals) {
+    } else if (dataNum == kCheckTotals) {
         setCheck();
         kTotalsFields.Decode(buf, rec, ds, ctx);
     } else if (dataNum == kItem) {
@@ -173,7 +173,7 @@ void tEcrRptSharp750Glu::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, i
         ds.FieldByName("Date").SetAsString(DateToStr(date));
         ds.FieldByName("Time").SetAsString(OpeningTime(*this, buf, rec));
         kOpeningFields.Decode(buf, rec, ds, ctx);
-    } else if (dataNum == kTotals) {
+    } else if (dataNum == kCheckTotals) {
         kTotalsFields.Decode(buf, rec, ds, ctx);
     } else if (dataNum == kItem) {
         kItemFields.Decode(buf, rec, ds, ctx);

@@ -13,7 +13,7 @@ using namespace ecr::layout;
 namespace {
 
 // A table keyed by its first field.
-TTableDef Keyed(std::vector<TTableFieldDef> fields) {
+TTableDef KeyedTexts(std::vector<TTableFieldDef> fields) {
     return {{}, std::move(fields), {PrimaryIndex(1)}};
 }
 
@@ -28,7 +28,7 @@ int BlockRecordNumber(const tEcrPrgSharp750& prg, int index) {
 // ---- currency descriptor texts ---------------------------------------------
 
 TTableDef tEcrPrgSharp750CurrencyTxt::TableDefinition() const {
-    return Keyed({{"Currency Descriptor Num", pxLongInt}, {"Currency Text", pxAlpha, 4}});
+    return KeyedTexts({{"Currency Descriptor Num", pxLongInt}, {"Currency Text", pxAlpha, 4}});
 }
 
 const TRecordLayout* tEcrPrgSharp750CurrencyTxt::RecordLayout() const {
@@ -40,7 +40,7 @@ const TRecordLayout* tEcrPrgSharp750CurrencyTxt::RecordLayout() const {
 // ---- department groups -----------------------------------------------------
 
 TTableDef tEcrPrgSharp750DeptGrp::TableDefinition() const {
-    return Keyed({{"Dept Num", pxLongInt}, {"Desc", pxAlpha, 16}});
+    return KeyedTexts({{"Dept Num", pxLongInt}, {"Desc", pxAlpha, 16}});
 }
 
 const TRecordLayout* tEcrPrgSharp750DeptGrp::RecordLayout() const {
@@ -91,7 +91,7 @@ void tEcrPrgSharp750FunctionText::InitTable(TTable& table) {
 // ---- logo texts ------------------------------------------------------------
 
 TTableDef tEcrPrgSharp750LogoText::TableDefinition() const {
-    return Keyed({{"Logo Num", pxLongInt}, {"Logo Text", pxAlpha, 40}});
+    return KeyedTexts({{"Logo Num", pxLongInt}, {"Logo Text", pxAlpha, 40}});
 }
 
 const TRecordLayout* tEcrPrgSharp750LogoText::RecordLayout() const {
@@ -102,7 +102,7 @@ const TRecordLayout* tEcrPrgSharp750LogoText::RecordLayout() const {
 // ---- PLU group and PLU hourly group texts ----------------------------------
 
 TTableDef tEcrPrgSharp750PLUGrp::TableDefinition() const {
-    return Keyed({{"Num", pxLongInt}, {"Text", pxAlpha, 8}});
+    return KeyedTexts({{"Num", pxLongInt}, {"Text", pxAlpha, 8}});
 }
 
 const TRecordLayout* tEcrPrgSharp750PLUGrp::RecordLayout() const {
@@ -111,7 +111,7 @@ const TRecordLayout* tEcrPrgSharp750PLUGrp::RecordLayout() const {
 }
 
 TTableDef tEcrPrgSharp750PLUHourlyGrp::TableDefinition() const {
-    return Keyed({{"Number", pxLongInt}, {"Text", pxAlpha, 8}});
+    return KeyedTexts({{"Number", pxLongInt}, {"Text", pxAlpha, 8}});
 }
 
 const TRecordLayout* tEcrPrgSharp750PLUHourlyGrp::RecordLayout() const {
@@ -122,7 +122,7 @@ const TRecordLayout* tEcrPrgSharp750PLUHourlyGrp::RecordLayout() const {
 // ---- managers --------------------------------------------------------------
 
 TTableDef tEcrPrgSharp750Mngr::TableDefinition() const {
-    return Keyed({{"Manager Code", pxShort}, {"Secret Code", pxLongInt}});
+    return KeyedTexts({{"Manager Code", pxShort}, {"Secret Code", pxLongInt}});
 }
 
 const TRecordLayout* tEcrPrgSharp750Mngr::RecordLayout() const {
@@ -133,7 +133,7 @@ const TRecordLayout* tEcrPrgSharp750Mngr::RecordLayout() const {
 // ---- SSP -------------------------------------------------------------------
 
 TTableDef tEcrPrgSharp750Ssp::TableDefinition() const {
-    return Keyed({{"Number", pxLongInt}, {"SSP", pxLongInt}});
+    return KeyedTexts({{"Number", pxLongInt}, {"SSP", pxLongInt}});
 }
 
 const TRecordLayout* tEcrPrgSharp750Ssp::RecordLayout() const {
@@ -149,7 +149,7 @@ void tEcrPrgSharp750Ssp::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int ind
 // ---- scale table -----------------------------------------------------------
 
 TTableDef tEcrPrgSharp750ScaleTbl::TableDefinition() const {
-    return Keyed({{"Table Number", pxLongInt}, {"Weight", pxNumber}});
+    return KeyedTexts({{"Table Number", pxLongInt}, {"Weight", pxNumber}});
 }
 
 const TRecordLayout* tEcrPrgSharp750ScaleTbl::RecordLayout() const {

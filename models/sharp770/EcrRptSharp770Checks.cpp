@@ -15,7 +15,7 @@ using namespace ecr::layout;
 namespace {
 
 constexpr int kOpening = 1;
-constexpr int kTotals = 6;
+constexpr int kCheckTotals = 6;
 constexpr int kItem = 200;
 
 } // namespace
@@ -56,7 +56,7 @@ void tEcrRptSharp770DrvThru::BufToRec(TDataSet& ds, const tEcrBuf& buf, int inde
         ds.FieldByName("Date").SetAsString(Sharp770DateText(dec(14, 2), dec(16, 2), dec(18, 2)));
         ds.FieldByName("Time").SetAsString(Sharp770TimeText(dec(22, 2), dec(24, 2)));
         ds.FieldByName("Server").SetAsLargeInt(dec(38, 4));
-    } else if (data == kTotals) {
+    } else if (data == kCheckTotals) {
         ds.FieldByName("Amount").SetAsFloat(FromScaled(dec(12, 10), 3));
         ds.FieldByName("Quantity").SetAsFloat(FromScaled(dec(22, 10), 1));
     }
@@ -130,7 +130,7 @@ int64_t tEcrRptSharp770Glu::DecodeHead(TDataSet& ds, const tEcrBuf& buf, int ind
         ds.FieldByName("Time").SetAsString(Sharp770TimeText(dec(22, 2), dec(24, 2)));
         ds.FieldByName("Server").SetAsLargeInt(dec(38, 4));
         ds.FieldByName("Machine").SetAsFloat(static_cast<double>(dec(26, 6)));
-    } else if (data == kTotals) {
+    } else if (data == kCheckTotals) {
         ds.FieldByName("Amount").SetAsFloat(FromScaled(dec(12, 10), 3));
         ds.FieldByName("Quantity").SetAsFloat(FromScaled(dec(22, 10), 1));
     }

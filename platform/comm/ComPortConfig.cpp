@@ -19,7 +19,7 @@ namespace ecr {
 
 namespace {
 
-constexpr const char* kFileName = "comports.cfg";
+constexpr const char* kComPortsFileName = "comports.cfg";
 constexpr const char* kSection = "Ports";
 constexpr int kHighestPort = 256;
 
@@ -36,7 +36,7 @@ int PortNumberOfKey(const std::string& key) {
 } // namespace
 
 fs::path ComPortConfigPath() {
-    return EngineDir() / kFileName;
+    return EngineDir() / kComPortsFileName;
 }
 
 std::map<int, std::string> ParseComPortConfig(const std::string& text) {

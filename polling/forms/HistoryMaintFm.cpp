@@ -105,7 +105,7 @@ private:
     QTableWidget* grid_;
 };
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y, int w = 75) {
+QPushButton* MakeHistoryButton(QWidget* parent, const char* name, const char* caption, int x, int y, int w = 75) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(x, y, w, 25);
@@ -155,25 +155,25 @@ TfmHistoryMaint::TfmHistoryMaint(QWidget* owner, ui::FormContext* context) : QWi
     pnlHistory = new QWidget(this);
     pnlHistory->setObjectName("pnlHistory");
     pnlHistory->setGeometry(616, 8, 170, 185);
-    btnHistoryRetry = MakeButton(pnlHistory, "btnHistoryRetry", "Retry", 0, 0);
-    btnHistoryDelete = MakeButton(pnlHistory, "btnHistoryDelete", "Delete", 0, 30);
-    bntHistoryView = MakeButton(pnlHistory, "bntHistoryView", "Properties", 0, 60);
-    btnHistoryClose = MakeButton(pnlHistory, "btnHistoryClose", "Close", 0, 90);
+    btnHistoryRetry = MakeHistoryButton(pnlHistory, "btnHistoryRetry", "Retry", 0, 0);
+    btnHistoryDelete = MakeHistoryButton(pnlHistory, "btnHistoryDelete", "Delete", 0, 30);
+    bntHistoryView = MakeHistoryButton(pnlHistory, "bntHistoryView", "Properties", 0, 60);
+    btnHistoryClose = MakeHistoryButton(pnlHistory, "btnHistoryClose", "Close", 0, 90);
 
     pnlComPort = new QWidget(this);
     pnlComPort->setObjectName("pnlComPort");
     pnlComPort->setGeometry(616, 8, 170, 185);
-    btnCancelEvent = MakeButton(pnlComPort, "btnCancelEvent", "Cancel Event", 0, 0, 85);
-    btnCancelAll = MakeButton(pnlComPort, "btnCancelAll", "Cancel All", 0, 30, 85);
-    btnComPortClose = MakeButton(pnlComPort, "btnComPortClose", "Close", 0, 60, 85);
-    btnComPortView = MakeButton(pnlComPort, "btnComPortView", "Properties", 90, 0);
-    btnComPortRetry = MakeButton(pnlComPort, "btnComPortRetry", "Retry", 90, 30);
-    btnComPortDelete = MakeButton(pnlComPort, "btnComPortDelete", "Delete", 90, 60);
+    btnCancelEvent = MakeHistoryButton(pnlComPort, "btnCancelEvent", "Cancel Event", 0, 0, 85);
+    btnCancelAll = MakeHistoryButton(pnlComPort, "btnCancelAll", "Cancel All", 0, 30, 85);
+    btnComPortClose = MakeHistoryButton(pnlComPort, "btnComPortClose", "Close", 0, 60, 85);
+    btnComPortView = MakeHistoryButton(pnlComPort, "btnComPortView", "Properties", 90, 0);
+    btnComPortRetry = MakeHistoryButton(pnlComPort, "btnComPortRetry", "Retry", 90, 30);
+    btnComPortDelete = MakeHistoryButton(pnlComPort, "btnComPortDelete", "Delete", 90, 60);
 
-    btnFirst = MakeButton(this, "btnFirst", "", 616, 160, 25);
-    btnPrev = MakeButton(this, "btnPrev", "", 644, 160, 25);
-    btnNext = MakeButton(this, "btnNext", "", 672, 160, 25);
-    btnLast = MakeButton(this, "btnLast", "", 700, 160, 25);
+    btnFirst = MakeHistoryButton(this, "btnFirst", "", 616, 160, 25);
+    btnPrev = MakeHistoryButton(this, "btnPrev", "", 644, 160, 25);
+    btnNext = MakeHistoryButton(this, "btnNext", "", 672, 160, 25);
+    btnLast = MakeHistoryButton(this, "btnLast", "", 700, 160, 25);
     btnFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
     btnPrev->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
     btnNext->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));

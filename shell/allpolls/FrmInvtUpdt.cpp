@@ -16,7 +16,7 @@ namespace ecr {
 
 namespace {
 
-template <class W> W* Named(W* w, const char* name) {
+template <class W> W* NamedControl(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
@@ -44,10 +44,10 @@ TfrmInvtUpdt::TfrmInvtUpdt(QWidget* owner) : QDialog(owner) {
     setObjectName("frmInvtUpdt");
     setWindowTitle("Ondrel Interface To Tamsel Inventory");
     setAttribute(Qt::WA_DeleteOnClose);
-    edtOutFile = Named(new QLineEdit(this), "edtOutFile");
+    edtOutFile = NamedControl(new QLineEdit(this), "edtOutFile");
     edtOutFile->setReadOnly(true);
-    btnOutput = Named(new QPushButton("Select Poll", this), "btnOutput");
-    Button1 = Named(new QPushButton("Change File", this), "Button1");
+    btnOutput = NamedControl(new QPushButton("Select Poll", this), "btnOutput");
+    Button1 = NamedControl(new QPushButton("Change File", this), "Button1");
     auto* layout = new QVBoxLayout(this);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(new QLabel("Output File", this));
@@ -91,10 +91,10 @@ TfrmChangeFile::TfrmChangeFile(QWidget* owner) : QDialog(owner) {
     setObjectName("frmChangeFile");
     setWindowTitle("Change File Name");
     setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-    edtOutFile = Named(new QLineEdit(this), "edtOutFile");
-    btnBrowse = Named(new QPushButton("Browse", this), "btnBrowse");
-    btnOK = Named(new QPushButton("OK", this), "btnOK");
-    btnCancel = Named(new QPushButton("Cancel", this), "btnCancel");
+    edtOutFile = NamedControl(new QLineEdit(this), "edtOutFile");
+    btnBrowse = NamedControl(new QPushButton("Browse", this), "btnBrowse");
+    btnOK = NamedControl(new QPushButton("OK", this), "btnOK");
+    btnCancel = NamedControl(new QPushButton("Cancel", this), "btnCancel");
     auto* layout = new QVBoxLayout(this);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(new QLabel("Output File", this));
@@ -147,13 +147,13 @@ TfrmOpenTable::TfrmOpenTable(QWidget* owner) : QDialog(owner) {
 TfrmSelectPoll::TfrmSelectPoll(QWidget* owner) : QDialog(owner) {
     setObjectName("frmSelectPoll");
     setWindowTitle("Select Poll");
-    lblFileName = Named(new QLabel(this), "lblFileName");
-    DBGrid1 = Named(new ui::TDBGrid(this), "DBGrid1");
+    lblFileName = NamedControl(new QLabel(this), "lblFileName");
+    DBGrid1 = NamedControl(new ui::TDBGrid(this), "DBGrid1");
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    btnOK = Named(new QPushButton("OK", this), "btnOK");
-    btnCancel = Named(new QPushButton("Cancel", this), "btnCancel");
-    btnUpdateAll = Named(new QPushButton("Update All", this), "btnUpdateAll");
+    btnOK = NamedControl(new QPushButton("OK", this), "btnOK");
+    btnCancel = NamedControl(new QPushButton("Cancel", this), "btnCancel");
+    btnUpdateAll = NamedControl(new QPushButton("Update All", this), "btnUpdateAll");
     auto* layout = new QVBoxLayout(this);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(new QLabel("To File:", this));

@@ -14,11 +14,11 @@ namespace {
 const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
                                  "July",    "August",   "September", "October", "November", "December"};
 
-long WholeDays(TDateTime value) {
+long EditorWholeDays(TDateTime value) {
     return long(std::trunc(value));
 }
 
-int WeekDay(long day) {
+int EditorWeekDay(long day) {
     return int(((day % 7) + 13) % 7); // 0 Sunday
 }
 
@@ -47,14 +47,14 @@ TCalendarGrid LayoutCalendarGrid(TDateTime windowStart) {
         row.fill(-1);
     for (auto& row : g.DayOfMonth)
         row.fill(0);
-    const long start = WholeDays(windowStart);
+    const long start = EditorWholeDays(windowStart);
     g.Panels.push_back({1, MonthText(TDateTime(start))});
     int row = 2;
     int month = DecodeDateTime(TDateTime(start)).month;
     for (int i = 0; i < TCalendarEditorModel::Days; ++i) {
         const long date = start + i;
         const DateParts p = DecodeDateTime(TDateTime(date));
-        const int col = WeekDay(date);
+        const int col = EditorWeekDay(date);
         if (p.month != month) {
             month = p.month;
             if (col != 0)
@@ -110,11 +110,11 @@ void TCalendarEditorModel::LoadWindow() {
         Placed[size_t(i)].reset();
         DaySet[size_t(i)].reset();
     }
-    const long start = WholeDays(WindowStart);
+    const long start = EditorWholeDays(WindowStart);
     if (!CalendarLines.empty()) {
         long base = 0;
         try {
-            base = WholeDays(ParseCalendarDate(CalendarLines[0]));
+            base = EditorWholeDays(ParseCalendarDate(CalendarLines[0]));
         } catch (const EConvertError&) {
             base = start; // an unreadable base date: the lines count from today
         }
@@ -145,7 +145,7 @@ void TCalendarEditorModel::LoadWindow() {
         } catch (const EConvertError&) {
             continue;
         }
-        if (WholeDays(a.EndDate) < start || WholeDays(a.StartDate) > start + Days - 1)
+        if (EditorWholeDays(a.EndDate) < start || EditorWholeDays(a.StartDate) > start + Days - 1)
             continue;
         const TSchedPositions set = ScheduleIndexSet(a.Key, ScheduleIds);
         const TDayOffsets days =
@@ -157,13 +157,13 @@ void TCalendarEditorModel::LoadWindow() {
 }
 
 void TCalendarEditorModel::WriteCalendarLines() {
-    const long today = WholeDays(Date());
-    const long start = WholeDays(WindowStart);
+    const long today = EditorWholeDays(Date());
+    const long start = EditorWholeDays(WindowStart);
     if (CalendarLines.empty())
         CalendarLines.push_back(CalendarDateText(TDateTime(today)));
     long base = today;
     try {
-        base = WholeDays(ParseCalendarDate(CalendarLines[0]));
+        base = EditorWholeDays(ParseCalendarDate(CalendarLines[0]));
     } catch (const EConvertError&) {
     }
     std::vector<std::string> lines{CalendarDateText(TDateTime(today))};
@@ -199,7 +199,7 @@ void TCalendarEditorModel::Finish() {
 
 void TCalendarEditorModel::MoveWindow(int direction) {
     WriteCalendarLines();
-    WindowStart = TDateTime(WholeDays(WindowStart) + (direction >= 0 ? Days : -Days));
+    WindowStart = TDateTime(EditorWholeDays(WindowStart) + (direction >= 0 ? Days : -Days));
     LoadWindow();
     if (CalendarLines.size() <= 1)
         CalendarLines.clear();

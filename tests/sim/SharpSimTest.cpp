@@ -14,9 +14,9 @@ namespace {
 
 using test::TestLink;
 
-const std::string Ack(1, ACK);
+using test::Ack;
 const std::string Nak(1, NAK);
-const std::string Eot(1, EOT);
+using test::Eot;
 const std::string Enq(1, ENQ);
 
 // Body of a received frame (between STX and the check characters); fails the test when its

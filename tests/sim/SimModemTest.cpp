@@ -20,8 +20,8 @@ using ecr::test::RunFor;
 using ecr::test::RunUntil;
 using test::TestLink;
 
-const std::string Ack(1, ACK);
-const std::string Eot(1, EOT);
+using test::Ack;
+using test::Eot;
 
 // Reads from the link until `text` has arrived (or the cap passed); returns all read.
 std::string Await(TestLink& link, const std::string& text, int capMs = 3000) {

@@ -1,8 +1,14 @@
 #pragma once
+#include "tests/sim/SharpImage.h"
+
 #include <string>
 #include <vector>
 
 namespace ecr::sim::test {
+
+// The control bytes the link sends and expects, as one-byte strings.
+inline const std::string Ack(1, ACK);
+inline const std::string Eot(1, EOT);
 
 // The link's end of the line, written by hand for the simulator's tests: raw reads and
 // writes on the slave side of the simulator's pseudo-terminal.

@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kMachineIndex = "MachineId";
 
-QPushButton* NewButton(QWidget* parent, const char* name, const char* caption) {
+QPushButton* NewSelectButton(QWidget* parent, const char* name, const char* caption) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
@@ -49,16 +49,16 @@ TfmMachSelct::TfmMachSelct(QWidget* owner, ui::FormContext* context)
 
     MachineList = new QListWidget(this);
     MachineList->setObjectName("MachineList");
-    btnAddMachine = NewButton(this, "btnAddMachine", "Add Machine");
-    btnDup = NewButton(this, "btnDup", "Duplicate");
-    btnEdit = NewButton(this, "btnEdit", "Edit");
-    btnDeleteMachine = NewButton(this, "btnDeleteMachine", "Delete Machine");
-    btnSelect = NewButton(this, "btnSelect", "Select");
+    btnAddMachine = NewSelectButton(this, "btnAddMachine", "Add Machine");
+    btnDup = NewSelectButton(this, "btnDup", "Duplicate");
+    btnEdit = NewSelectButton(this, "btnEdit", "Edit");
+    btnDeleteMachine = NewSelectButton(this, "btnDeleteMachine", "Delete Machine");
+    btnSelect = NewSelectButton(this, "btnSelect", "Select");
     btnSelect->setEnabled(!context_.MaintOnly);
     btnSelect->setDefault(!context_.MaintOnly);
-    btnListing = NewButton(this, "btnListing", "Print Listing");
-    btnHelp = NewButton(this, "btnHelp", "Help");
-    btnCancel = NewButton(this, "btnCancel", "Cancel");
+    btnListing = NewSelectButton(this, "btnListing", "Print Listing");
+    btnHelp = NewSelectButton(this, "btnHelp", "Help");
+    btnCancel = NewSelectButton(this, "btnCancel", "Cancel");
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {btnAddMachine, btnDup, btnEdit, btnDeleteMachine})

@@ -11,13 +11,13 @@ namespace ecr {
 
 namespace {
 
-constexpr int kRowHeight = 24;
-constexpr int kLabelWidth = 110;
+constexpr int kPluRowHeight = 24;
+constexpr int kPluLabelWidth = 110;
 constexpr int kTop = 10;
 constexpr int kColumns[] = {10, 270, 530};
 
 int Top(int row) {
-    return kTop + row * kRowHeight;
+    return kTop + row * kPluRowHeight;
 }
 
 // A data-aware edit of the form: its name, label, field, most characters
@@ -80,9 +80,9 @@ const std::vector<TCheckSpec>& CheckSpecs() {
     return specs;
 }
 
-QComboBox* AddList(QWidget* parent, const char* name, const char* caption,
+QComboBox* AddPluList(QWidget* parent, const char* name, const char* caption,
                    const std::vector<std::string>& items, int row) {
-    return AddLabelledList(*parent, name, caption, items, kColumns[2], Top(row), kLabelWidth, 130);
+    return AddLabelledList(*parent, name, caption, items, kColumns[2], Top(row), kPluLabelWidth, 130);
 }
 
 } // namespace
@@ -92,13 +92,13 @@ TFrmEcrPrgSharp3300Plu::TFrmEcrPrgSharp3300Plu(QWidget* owner) : TFrmEcrPrgSharp
     setWindowTitle("PLU");
     resize(800, Top(21) + 70);
 
-    AddFormLabel(*this, "PLU Number", kColumns[0], Top(0), kLabelWidth);
-    MakePluCodeEdit("000000", "999999.", 7, kColumns[0] + kLabelWidth, Top(0), kRowHeight - 2);
+    AddFormLabel(*this, "PLU Number", kColumns[0], Top(0), kPluLabelWidth);
+    MakePluCodeEdit("000000", "999999.", 7, kColumns[0] + kPluLabelWidth, Top(0), kPluRowHeight - 2);
 
     for (const TEditSpec& spec : EditSpecs())
         edits[spec.name] =
             AddLabelledEdit(*this, spec.name, spec.caption, spec.field, spec.maxLength, kColumns[spec.column],
-                            Top(spec.row), kLabelWidth, spec.maxLength == 16 ? 130 : 80);
+                            Top(spec.row), kPluLabelWidth, spec.maxLength == 16 ? 130 : 80);
     int at = 0;
     for (const TCheckSpec& spec : CheckSpecs()) {
         checks[spec.name] = AddFormCheck(*this, spec.name, spec.caption, spec.field,
@@ -106,21 +106,21 @@ TFrmEcrPrgSharp3300Plu::TFrmEcrPrgSharp3300Plu(QWidget* owner) : TFrmEcrPrgSharp
         ++at;
     }
 
-    cbxSign = AddList(this, "cbxSign", "Sign", {"Positive", "Negative"}, 0);
-    cbxAmtEntryType = AddList(this, "cbxAmtEntryType", "Amt Entry Type",
+    cbxSign = AddPluList(this, "cbxSign", "Sign", {"Positive", "Negative"}, 0);
+    cbxAmtEntryType = AddPluList(this, "cbxAmtEntryType", "Amt Entry Type",
                               {"Inhibit", "Open", "Preset", "Open And Preset"}, 1);
-    cbxPriceShift = AddList(this, "cbxPriceShift", "Price Shift", {"Enable", "Inhibit", "Compulsory"}, 2);
-    cbxMenuType = AddList(this, "cbxMenuType", "Menu Type", {"Normal", "Link"}, 3);
+    cbxPriceShift = AddPluList(this, "cbxPriceShift", "Price Shift", {"Enable", "Inhibit", "Compulsory"}, 2);
+    cbxMenuType = AddPluList(this, "cbxMenuType", "Menu Type", {"Normal", "Link"}, 3);
     cbxCondimentEntry =
-        AddList(this, "cbxCondimentEntry", "Condiment Entry", {"Non-Compulsory", "Compulsory"}, 4);
-    cbxScale = AddList(this, "cbxScale", "Scale", {"Inhibit", "Enable", "Compulsory"}, 5);
-    cbxCondimentType = AddList(this, "cbxCondimentType", "Condiment Type", {"No", "Yes"}, 6);
-    cbKeyColor = AddList(this, "cbKeyColor", "Key Color", {}, 7);
+        AddPluList(this, "cbxCondimentEntry", "Condiment Entry", {"Non-Compulsory", "Compulsory"}, 4);
+    cbxScale = AddPluList(this, "cbxScale", "Scale", {"Inhibit", "Enable", "Compulsory"}, 5);
+    cbxCondimentType = AddPluList(this, "cbxCondimentType", "Condiment Type", {"No", "Yes"}, 6);
+    cbKeyColor = AddPluList(this, "cbKeyColor", "Key Color", {}, 7);
     AddSharp3300KeyColours(*cbKeyColor);
     ColorPanel = new QFrame(this);
     ColorPanel->setObjectName("ColorPanel");
     ColorPanel->setFrameShape(QFrame::Box);
-    ColorPanel->setGeometry(kColumns[2] + kLabelWidth, Top(8), 130, kRowHeight - 2);
+    ColorPanel->setGeometry(kColumns[2] + kPluLabelWidth, Top(8), 130, kPluRowHeight - 2);
     ui::ConnectGuarded(cbKeyColor, &QComboBox::currentIndexChanged, this,
                        [this](int) { cbKeyColorChange(); });
 }

@@ -17,8 +17,8 @@ namespace ecr {
 
 namespace {
 
-constexpr int kRowHeight = 26;
-constexpr int kLabelWidth = 120;
+constexpr int kDeptRowHeight = 26;
+constexpr int kDeptLabelWidth = 120;
 
 bool OnA770(const tEcrPrg* prg) {
     return prg && prg->Owner() && prg->Owner()->ModelName() == "770";
@@ -63,25 +63,25 @@ TfrmEcrPrgSharp3300Dept::TfrmEcrPrgSharp3300Dept(QWidget* owner) : TFrmEcrPrgMnt
     const int c1 = 10, c2 = 250, c3 = 520;
     auto edit = [this](const char* name, const char* caption, const char* field, int maxLength, int left,
                        int row, int width = 90) {
-        return AddLabelledEdit(*this, name, caption, field, maxLength, left, 10 + row * kRowHeight,
-                               kLabelWidth, width);
+        return AddLabelledEdit(*this, name, caption, field, maxLength, left, 10 + row * kDeptRowHeight,
+                               kDeptLabelWidth, width);
     };
     auto list = [this](const char* name, const char* caption, const std::vector<std::string>& items, int left,
                        int row) {
-        return AddLabelledList(*this, name, caption, items, left, 10 + row * kRowHeight, kLabelWidth, 130);
+        return AddLabelledList(*this, name, caption, items, left, 10 + row * kDeptRowHeight, kDeptLabelWidth, 130);
     };
     edtDeptNum = edit("edtDeptNum", "Department Number", "Dept Num", 2, c1, 0);
     edtDescriptor = edit("edtDescriptor", "Descriptor", "Descriptor", 16, c2, 0, 140);
     std::vector<std::string> tares;
     for (int i = 0; i <= 9; ++i)
         tares.push_back(std::to_string(i));
-    AddFormLabel(*this, "Tare Table No.", c1, 10 + kRowHeight, kLabelWidth);
+    AddFormLabel(*this, "Tare Table No.", c1, 10 + kDeptRowHeight, kDeptLabelWidth);
     chkTareTableNum = new ui::TDBComboBox(this);
     chkTareTableNum->setObjectName("chkTareTableNum");
     chkTareTableNum->SetDataField("Tare Table Num");
     chkTareTableNum->setEditable(false);
     chkTareTableNum->SetItems(tares);
-    chkTareTableNum->setGeometry(c1 + kLabelWidth, 10 + kRowHeight, 60, 22);
+    chkTareTableNum->setGeometry(c1 + kDeptLabelWidth, 10 + kDeptRowHeight, 60, 22);
     cbxScale = list("cbxScale", "Scale", {"INHIBIT", "ENABLE", "COMPULSORY "}, c2, 1);
     cbxDepartment = list("cbxDepartment", "Department Type", {"NORMAL", "HASH", "BR"}, c1, 2);
     cbxAmtEntryType =
@@ -97,37 +97,37 @@ TfrmEcrPrgSharp3300Dept::TfrmEcrPrgSharp3300Dept(QWidget* owner) : TFrmEcrPrgMnt
     edtCVMCTRLCHAR = edit("edtCVMCTRLCHAR", "CVM Ctrl Char", "CVM CTRL CHAR", 3, c1, 7);
     edtKeyText = edit("edtKeyText", "Key Text", "Key Text", 0, c2, 7, 140);
     // The colour list and the 770's third kitchen printer share one place and label.
-    lblColor = AddFormLabel(*this, "Color", c1, 10 + 8 * kRowHeight, kLabelWidth);
+    lblColor = AddFormLabel(*this, "Color", c1, 10 + 8 * kDeptRowHeight, kDeptLabelWidth);
     lblColor->setObjectName("lblColor");
     cbxColor = new QComboBox(this);
     cbxColor->setObjectName("cbxColor");
     AddSharp3300KeyColours(*cbxColor);
-    cbxColor->setGeometry(c1 + kLabelWidth, 10 + 8 * kRowHeight, 130, 22);
+    cbxColor->setGeometry(c1 + kDeptLabelWidth, 10 + 8 * kDeptRowHeight, 130, 22);
     shpColor = new QFrame(this);
     shpColor->setObjectName("shpColor");
     shpColor->setFrameShape(QFrame::Box);
-    shpColor->setGeometry(c1 + kLabelWidth + 140, 10 + 8 * kRowHeight, 60, 22);
+    shpColor->setGeometry(c1 + kDeptLabelWidth + 140, 10 + 8 * kDeptRowHeight, 60, 22);
     edtOutputKPNo3 = new ui::TDBEdit(this);
     edtOutputKPNo3->setObjectName("edtOutputKPNo3");
     edtOutputKPNo3->SetDataField("Output KP Num 3");
     edtOutputKPNo3->SetOwnMaxLength(1);
-    edtOutputKPNo3->setGeometry(c1 + kLabelWidth, 10 + 8 * kRowHeight, 90, 22);
+    edtOutputKPNo3->setGeometry(c1 + kDeptLabelWidth, 10 + 8 * kDeptRowHeight, 90, 22);
     edtOutputKPNo3->hide();
 
     int fy = 10;
     chkModifiedOutput =
         AddFormCheck(*this, "chkModifiedOutput", "Modified Output", "Modified Output", c3, fy, 150);
-    fy += kRowHeight;
+    fy += kDeptRowHeight;
     chkCHITReceipt = AddFormCheck(*this, "chkCHITReceipt", "CHIT Receipt", "CHIT Receipt", c3, fy, 150);
-    fy += kRowHeight;
+    fy += kDeptRowHeight;
     chkItemVP = AddFormCheck(*this, "chkItemVP", "Item VP", "Item VP", c3, fy, 150);
     for (int i = 0; i < 4; ++i) {
-        fy += kRowHeight;
+        fy += kDeptRowHeight;
         chkTaxable[static_cast<size_t>(i)] =
             AddFormCheck(*this, "chkTaxable" + std::to_string(i + 1), "Taxable " + std::to_string(i + 1),
                          "Taxable" + std::to_string(i + 1), c3, fy, 150);
     }
-    resize(700, 10 + 9 * kRowHeight + 80);
+    resize(700, 10 + 9 * kDeptRowHeight + 80);
     ui::ConnectGuarded(cbxColor, &QComboBox::currentIndexChanged, this, [this](int) { cbxColorChange(); });
 }
 

@@ -30,28 +30,28 @@ bool IsStampColumn(const ui::TGridColumn& column) {
 
 } // namespace
 
-constexpr TFormMetrics kMetrics{.labelDrop = 2, .labelHeight = 20, .controlHeight = 22, .checkHeight = 22,
+constexpr TFormMetrics kToolMetrics{.labelDrop = 2, .labelHeight = 20, .controlHeight = 22, .checkHeight = 22,
                                 .buddies = true};
 
 QLabel* AddFormLabel(QWidget& parent, const std::string& caption, int left, int top, int width) {
-    return FormLabel(&parent, kMetrics, caption, left, top, width);
+    return FormLabel(&parent, kToolMetrics, caption, left, top, width);
 }
 
 ui::TDBEdit* AddLabelledEdit(QWidget& parent, const std::string& name, const std::string& caption,
                              const std::string& field, int maxLength, int left, int top, int labelWidth,
                              int width) {
-    return LabelledEdit(&parent, kMetrics, name, caption, field, maxLength, left, top, width, labelWidth);
+    return LabelledEdit(&parent, kToolMetrics, name, caption, field, maxLength, left, top, width, labelWidth);
 }
 
 QComboBox* AddLabelledList(QWidget& parent, const std::string& name, const std::string& caption,
                            const std::vector<std::string>& items, int left, int top, int labelWidth,
                            int width) {
-    return LabelledList(&parent, kMetrics, name, caption, items, left, top, width, labelWidth);
+    return LabelledList(&parent, kToolMetrics, name, caption, items, left, top, width, labelWidth);
 }
 
 ui::TDBCheckBox* AddFormCheck(QWidget& parent, const std::string& name, const std::string& caption,
                               const std::string& field, int left, int top, int width) {
-    return FormCheck(&parent, kMetrics, name, caption, field, left, top, width);
+    return FormCheck(&parent, kToolMetrics, name, caption, field, left, top, width);
 }
 
 const std::array<TSharp3300KeyColour, 16>& Sharp3300KeyColours() {

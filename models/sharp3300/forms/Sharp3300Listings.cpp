@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kLine = QrPx(17);
 
-std::string TwoDigits(int n) {
+std::string ListingTwoDigits(int n) {
     char s[8];
     std::snprintf(s, sizeof s, "%02d", n);
     return s;
@@ -79,7 +79,7 @@ TFrmEcrPrgSharp3300ComboMealTblQr::TFrmEcrPrgSharp3300ComboMealTblQr()
                 ->AddLabel(std::string("lbl") + word + std::to_string(n), std::to_string(n), n * cell, top)
                 ->Width = cell;
             AddField(*this, DetailBand1, std::string("QRDB") + word + std::to_string(n),
-                     std::string(word) + " " + TwoDigits(n), n * cell, top + kLine, cell);
+                     std::string(word) + " " + ListingTwoDigits(n), n * cell, top + kLine, cell);
         }
     };
     row("PLU#", "PLU", kLine + QrPx(4));
@@ -148,7 +148,7 @@ void TFrmEcrPrgSharp3300ComboMealTblQr::FitToTable() {
             continue;
         DetailBand1->AddLabel("lbl" + word, word + "#", 0, top)->Width = cell;
         for (int n = 1; n <= 9; ++n) {
-            const std::string field = word + " " + TwoDigits(n);
+            const std::string field = word + " " + ListingTwoDigits(n);
             rest.erase(std::remove(rest.begin(), rest.end(), field), rest.end());
             DetailBand1->AddLabel("lbl" + word + std::to_string(n), std::to_string(n), n * cell, top)->Width = cell;
             AddField(*this, DetailBand1, "QRDB" + word + std::to_string(n), field, n * cell, top + kLine, cell);

@@ -21,7 +21,7 @@ int Weekday(const QDate& date) {
     return date.dayOfWeek() % 7; // Qt counts Monday 1 to Sunday 7
 }
 
-int IntOf(const TDataSet& t, const char* field) {
+int DateFieldInt(const TDataSet& t, const char* field) {
     const TField& f = t.FieldByName(field);
     return f.IsNull() ? -1 : f.AsInteger();
 }
@@ -74,11 +74,11 @@ void TFrmEcrPrgSharp410DateTime::FormActivate() {
     if (!tblToUse || !tblToUse->Active())
         return;
     const TDataSet& t = *tblToUse;
-    const int year = IntOf(t, "Year");
+    const int year = DateFieldInt(t, "Year");
     fullYear_ = year >= 100;
-    const QDate stored(fullYear_ ? year : year + 2000, IntOf(t, "Month"), IntOf(t, "Day"));
-    const QTime storedTime(IntOf(t, "Hour"), IntOf(t, "Minute"), 0);
-    const int weekday = IntOf(t, "Day of Week");
+    const QDate stored(fullYear_ ? year : year + 2000, DateFieldInt(t, "Month"), DateFieldInt(t, "Day"));
+    const QTime storedTime(DateFieldInt(t, "Hour"), DateFieldInt(t, "Minute"), 0);
+    const int weekday = DateFieldInt(t, "Day of Week");
     if (stored.isValid() && storedTime.isValid()) {
         dtpRegDate->setDate(stored);
         dtpRegTime->setTime(storedTime);

@@ -18,13 +18,13 @@ using namespace sharp410;
 
 namespace {
 
-struct TCheck {
+struct TPresetCheck {
     const char* caption;
     const char* column; // nullptr: the caption
 };
 
 // clang-format off
-const std::vector<TCheck> kChecks = {
+const std::vector<TPresetCheck> kChecks = {
     {"Op XZ Report", nullptr}, {"PO In Reg Mode", nullptr}, {"Refund Type In Reg Mode", nullptr},
     {"RFND Key In Reg Mode", nullptr}, {"Direct Void In Reg", nullptr}, {"Indirect Void In Reg", nullptr},
     {"Sbtl Void In Reg", nullptr}, {"Time Print", nullptr}, {"Zero Skip Cashier", nullptr},
@@ -93,7 +93,7 @@ TFrmEcrPrgSharp410Preset::TFrmEcrPrgSharp410Preset(QWidget* owner) : TFrmEcrPrgM
     setWindowTitle("Preset Options");
     resize(900, 560);
     int row = 0;
-    for (const TCheck& check : kChecks) {
+    for (const TPresetCheck& check : kChecks) {
         const std::string column = check.column ? check.column : check.caption;
         AddCheck(this, Sharp410ControlName("chk", column), check.caption, column, 10 + (row / 18) * 250,
                  10 + (row % 18) * kRowHeight, 245);

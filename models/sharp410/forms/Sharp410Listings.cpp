@@ -8,8 +8,8 @@ namespace ecr {
 
 namespace {
 
-constexpr double kLine = 18;
-constexpr double kLabelWidth = 120;
+constexpr double kListingLine = 18;
+constexpr double kListingLabelWidth = 120;
 constexpr double kValueWidth = 60;
 constexpr double kNumberWidth = 20;
 
@@ -31,31 +31,31 @@ TSharp410Listing::TSharp410Listing(QObject* owner, const TLayout& layout) : TFrm
     const double width = QuickRep.AvailableWidth();
 
     PageHeaderBand1 = QuickRep.AddBand(TQrBandKind::PageHeader, "PageHeaderBand1");
-    PageHeaderBand1->Height = kLine + 12;
+    PageHeaderBand1->Height = kListingLine + 12;
     auto* title = PageHeaderBand1->AddLabel("QRLabelTitle", layout.title, 0, 0);
     title->Font.Size = 14;
     title->Font.Bold = true;
-    title->SetBounds(0, 0, 250, kLine + 6);
+    title->SetBounds(0, 0, 250, kListingLine + 6);
     auto* printed = PageHeaderBand1->Add<TQrSysData>("QRSysData1");
     printed->Data = TQrSysDataType::qrsDateTime;
-    printed->SetBounds(width / 2 - 100, 0, 230, kLine);
-    PageHeaderBand1->AddLabel("QRLabelPage", "Page:", 0, 0)->SetBounds(width - 110, 0, 50, kLine);
+    printed->SetBounds(width / 2 - 100, 0, 230, kListingLine);
+    PageHeaderBand1->AddLabel("QRLabelPage", "Page:", 0, 0)->SetBounds(width - 110, 0, 50, kListingLine);
     auto* page = PageHeaderBand1->Add<TQrSysData>("QRSysData2");
     page->Data = TQrSysDataType::qrsPageNumber;
     page->Alignment = TQrAlignment::taRightJustify;
-    page->SetBounds(width - 60, 0, 60, kLine);
+    page->SetBounds(width - 60, 0, 60, kListingLine);
 
     auto field = [this](TQrBand* band, const std::string& name, double left, double top, double w) {
         auto* value = band->AddDBText("QRDBText" + NameOf(name), name, 0, 0);
         value->DataSet = &ReportData();
-        value->SetBounds(left, top, w, kLine);
+        value->SetBounds(left, top, w, kListingLine);
     };
     DetailBand1 = QuickRep.AddBand(TQrBandKind::Detail, "DetailBand1");
-    double bottom = kLine;
+    double bottom = kListingLine;
 
     if (!layout.columns.empty() || !layout.columnHeader.empty()) {
         ColumnHeaderBand1 = QuickRep.AddBand(TQrBandKind::ColumnHeader, "ColumnHeaderBand1");
-        ColumnHeaderBand1->Height = kLine + 4;
+        ColumnHeaderBand1->Height = kListingLine + 4;
     }
     if (!layout.columns.empty()) {
         const double w = std::min(140.0, width / static_cast<double>(layout.columns.size()));
@@ -63,9 +63,9 @@ TSharp410Listing::TSharp410Listing(QObject* owner, const TLayout& layout) : TFrm
         for (const auto& [caption, name] : layout.columns) {
             auto* head = ColumnHeaderBand1->AddLabel("QRLabel" + NameOf(caption), caption, 0, 0);
             head->Font.Bold = true;
-            head->SetBounds(left, 0, w - 4, kLine);
+            head->SetBounds(left, 0, w - 4, kListingLine);
             if (std::find(layout.secret.begin(), layout.secret.end(), name) != layout.secret.end())
-                DetailBand1->AddLabel("QRLabelMask" + NameOf(caption), "****", 0, 0)->SetBounds(left, 0, w - 4, kLine);
+                DetailBand1->AddLabel("QRLabelMask" + NameOf(caption), "****", 0, 0)->SetBounds(left, 0, w - 4, kListingLine);
             else
                 field(DetailBand1, name, left, 0, w - 4);
             left += w;
@@ -74,7 +74,7 @@ TSharp410Listing::TSharp410Listing(QObject* owner, const TLayout& layout) : TFrm
     if (!layout.columnHeader.empty()) {
         auto* head = ColumnHeaderBand1->AddLabel("QRLabel" + NameOf(layout.columnHeader), layout.columnHeader, 0, 0);
         head->Font.Bold = true;
-        head->SetBounds(kLabelWidth + kValueWidth + 10, 0, 120, kLine);
+        head->SetBounds(kListingLabelWidth + kValueWidth + 10, 0, 120, kListingLine);
     }
     // Blocks of labelled fields, four a line.
     double top = 0;
@@ -85,11 +85,11 @@ TSharp410Listing::TSharp410Listing(QObject* owner, const TLayout& layout) : TFrm
             const std::string label = item.label.empty() ? item.field : item.label;
             auto* caption = DetailBand1->AddLabel("QRLabel" + NameOf(label), label, 0, 0);
             caption->Font.Bold = true;
-            caption->SetBounds(left, top, cell * 0.55, kLine);
+            caption->SetBounds(left, top, cell * 0.55, kListingLine);
             field(DetailBand1, item.field, left + cell * 0.55, top, cell * 0.45 - 4);
             left += cell;
         }
-        top += kLine + 2;
+        top += kListingLine + 2;
         bottom = std::max(bottom, top);
     }
     // A labelled stack on the left, then the numbered values in columns.
@@ -100,11 +100,11 @@ TSharp410Listing::TSharp410Listing(QObject* owner, const TLayout& layout) : TFrm
             const std::string label = item.label.empty() ? item.field : item.label;
             auto* caption = DetailBand1->AddLabel("QRLabel" + NameOf(label), label, 0, 0);
             caption->Font.Bold = true;
-            caption->SetBounds(0, y, kLabelWidth, kLine);
-            field(DetailBand1, item.field, kLabelWidth, y, kValueWidth);
-            y += kLine + 2;
+            caption->SetBounds(0, y, kListingLabelWidth, kListingLine);
+            field(DetailBand1, item.field, kListingLabelWidth, y, kValueWidth);
+            y += kListingLine + 2;
         }
-        numberedLeft = kLabelWidth + kValueWidth + 10;
+        numberedLeft = kListingLabelWidth + kValueWidth + 10;
         bottom = std::max(bottom, y);
     }
     if (!layout.numbered.columns.empty()) {
@@ -113,8 +113,8 @@ TSharp410Listing::TSharp410Listing(QObject* owner, const TLayout& layout) : TFrm
             auto* caption =
                 DetailBand1->AddLabel("QRLabel" + NameOf(layout.numbered.caption), layout.numbered.caption, 0, 0);
             caption->Font.Bold = true;
-            caption->SetBounds(numberedLeft, 0, 200, kLine);
-            y0 = kLine + 2;
+            caption->SetBounds(numberedLeft, 0, 200, kListingLine);
+            y0 = kListingLine + 2;
         }
         const double colWidth = (width - numberedLeft) / static_cast<double>(layout.numbered.columns.size());
         double left = numberedLeft;
@@ -122,10 +122,10 @@ TSharp410Listing::TSharp410Listing(QObject* owner, const TLayout& layout) : TFrm
             double y = y0;
             for (int n = from; n <= to; ++n) {
                 const std::string number = std::to_string(n);
-                DetailBand1->AddLabel("QRLabelN" + number, number, 0, 0)->SetBounds(left, y, kNumberWidth, kLine);
+                DetailBand1->AddLabel("QRLabelN" + number, number, 0, 0)->SetBounds(left, y, kNumberWidth, kListingLine);
                 field(DetailBand1, layout.numbered.stem + " " + number, left + kNumberWidth, y,
                       colWidth - kNumberWidth - 4);
-                y += kLine + 2;
+                y += kListingLine + 2;
             }
             bottom = std::max(bottom, y);
             left += colWidth;

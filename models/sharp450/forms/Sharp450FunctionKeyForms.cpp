@@ -101,7 +101,7 @@ QLineEdit* Edit(QWidget* form, const char* name, const char* label, int maxLengt
     return e;
 }
 
-QComboBox* List(QWidget* form, const char* name, const char* label, std::initializer_list<const char*> items,
+QComboBox* FunctionKeyList(QWidget* form, const char* name, const char* label, std::initializer_list<const char*> items,
                 int y) {
     auto* l = new QLabel(label, form);
     l->setGeometry(12, y + 3, 90, 16);
@@ -114,7 +114,7 @@ QComboBox* List(QWidget* form, const char* name, const char* label, std::initial
     return box;
 }
 
-QCheckBox* Check(QWidget* form, const char* name, const char* caption, int x, int y) {
+QCheckBox* FunctionKeyCheck(QWidget* form, const char* name, const char* caption, int x, int y) {
     auto* box = new QCheckBox(caption, form);
     box->setObjectName(name);
     box->setGeometry(x, y, 190, 20);
@@ -154,7 +154,7 @@ TfrmEcrPrgSharp450FunctionKeyForm::TfrmEcrPrgSharp450FunctionKeyForm(QWidget* ow
         static const char* const captions[] = {"Taxable 1 Delete", "Taxable 2 Delete", "Taxable 3 Delete",
                                                "Taxable 4 Delete"};
         for (int k = 0; k < 4; ++k)
-            chkTax[static_cast<std::size_t>(k)] = Check(this, names[k], captions[k], 240, top + 24 * k);
+            chkTax[static_cast<std::size_t>(k)] = FunctionKeyCheck(this, names[k], captions[k], 240, top + 24 * k);
     };
     switch (kind) {
     case K::Percent:
@@ -165,11 +165,11 @@ TfrmEcrPrgSharp450FunctionKeyForm::TfrmEcrPrgSharp450FunctionKeyForm(QWidget* ow
         else
             edtAmount = Edit(this, "edtAmount", "Amount", 7, y);
         edtHalo = Edit(this, "edtHalo", percent ? "HALO %" : "HALO", percent ? 6 : 2, y + 28);
-        cbxSign = List(this, "cbxSign", "Sign", {"+", "-"}, y + 56);
-        cbxEntryType = percent ? List(this, "cbxEntryType", "Entry Type", {"Subtotal %", "Item %"}, y + 84)
-                               : List(this, "cbxEntryType", "Entry Type", {"Subtotal -", "Item -"}, y + 84);
+        cbxSign = FunctionKeyList(this, "cbxSign", "Sign", {"+", "-"}, y + 56);
+        cbxEntryType = percent ? FunctionKeyList(this, "cbxEntryType", "Entry Type", {"Subtotal %", "Item %"}, y + 84)
+                               : FunctionKeyList(this, "cbxEntryType", "Entry Type", {"Subtotal -", "Item -"}, y + 84);
         taxes(y);
-        chkFoodStamp = Check(this, "chkFoodStamp", "Food Stampable", 240, y + 96);
+        chkFoodStamp = FunctionKeyCheck(this, "chkFoodStamp", "Food Stampable", 240, y + 96);
         break;
     }
     case K::Conversion:
@@ -182,13 +182,13 @@ TfrmEcrPrgSharp450FunctionKeyForm::TfrmEcrPrgSharp450FunctionKeyForm(QWidget* ow
     case K::TenderNoHalo:
         if (kind == K::Tender)
             edtHalo = Edit(this, "edtHalo", "HALO", 2, y);
-        cbxDrawer = Check(this, "cbxDrawer", "Open Drawer", 12, y + 28);
-        cbxAmount = Check(this, "cbxAmount", "Amount Entry Compulsory", 12, y + 52);
-        cbxNonAdd = Check(this, "cbxNonAdd", "Non Add Code Compulsory", 12, y + 76);
-        cbxFooter = Check(this, "cbxFooter", "Footer Print Compulsory", 12, y + 100);
-        cbxSlip = Check(this, "cbxSlip", "Slip Print Compulsory", 12, y + 124);
-        cbxChangeDue = Check(this, "cbxChangeDue", "Change Due", 12, y + 148);
-        cbxVP = Check(this, "cbxVP", "VP Compulsory", 12, y + 172);
+        cbxDrawer = FunctionKeyCheck(this, "cbxDrawer", "Open Drawer", 12, y + 28);
+        cbxAmount = FunctionKeyCheck(this, "cbxAmount", "Amount Entry Compulsory", 12, y + 52);
+        cbxNonAdd = FunctionKeyCheck(this, "cbxNonAdd", "Non Add Code Compulsory", 12, y + 76);
+        cbxFooter = FunctionKeyCheck(this, "cbxFooter", "Footer Print Compulsory", 12, y + 100);
+        cbxSlip = FunctionKeyCheck(this, "cbxSlip", "Slip Print Compulsory", 12, y + 124);
+        cbxChangeDue = FunctionKeyCheck(this, "cbxChangeDue", "Change Due", 12, y + 148);
+        cbxVP = FunctionKeyCheck(this, "cbxVP", "VP Compulsory", 12, y + 172);
         taxes(y + 28);
         break;
     case K::CID:

@@ -13,12 +13,12 @@ namespace ecr {
 
 namespace {
 
-constexpr TFormMetrics kMetrics{.labelWidth = 110, .labelGap = 5, .labelDrop = 3, .labelHeight = 16,
+constexpr TFormMetrics kKeyMetrics{.labelWidth = 110, .labelGap = 5, .labelDrop = 3, .labelHeight = 16,
                                 .controlHeight = 22, .listWidth = 150, .buddies = true};
 
-QComboBox* List(QWidget* form, const char* name, const char* label, std::initializer_list<const char*> items,
+QComboBox* KeyList(QWidget* form, const char* name, const char* label, std::initializer_list<const char*> items,
                 int x, int y) {
-    return LabelledList(form, kMetrics, name, label, {items.begin(), items.end()}, x, y);
+    return LabelledList(form, kKeyMetrics, name, label, {items.begin(), items.end()}, x, y);
 }
 
 int IntOf(TTable* t, const char* field) {
@@ -32,7 +32,7 @@ void Show(QComboBox* box, int value) {
     box->setCurrentIndex(value >= 0 && value < box->count() ? value : -1);
 }
 
-void EnsureEditing(TTable* t) {
+void EnsureKeyEditing(TTable* t) {
     if (t && t->Active() && t->State() == dsBrowse)
         t->Edit();
 }
@@ -106,7 +106,7 @@ void TFrmEcrPrgSharp450AutoKey::btnOKClick(QObject* sender) {
             chosen.push_back(
                 i >= 0 && i < static_cast<int>(codes.size()) ? codes[static_cast<std::size_t>(i)].code : 0);
         }
-        EnsureEditing(tblToUse);
+        EnsureKeyEditing(tblToUse);
         bool ended = false;
         for (std::size_t i = 0; i < chosen.size(); ++i) {
             ended = ended || chosen[i] == 0;
@@ -122,7 +122,7 @@ TfrmEcrPrgSharp450DirectKey::TfrmEcrPrgSharp450DirectKey(QWidget* owner) : TFrmE
     setObjectName("frmEcrPrgSharp450DirectKey");
     setWindowTitle("Direct Key");
     edtCode = AddSharp450Edits(*this, {{"Code", "Key Code"}}).front();
-    cbxKeyType = List(this, "cbxKeyType", "Key Type", {"Inhibited", "Dept", "PLU"}, 12, 40);
+    cbxKeyType = KeyList(this, "cbxKeyType", "Key Type", {"Inhibited", "Dept", "PLU"}, 12, 40);
     resize(320, 130);
 }
 
@@ -133,7 +133,7 @@ void TfrmEcrPrgSharp450DirectKey::FormActivate() {
 
 void TfrmEcrPrgSharp450DirectKey::btnOKClick(QObject* sender) {
     if (tblToUse && tblToUse->Active() && cbxKeyType->currentIndex() >= 0) {
-        EnsureEditing(tblToUse);
+        EnsureKeyEditing(tblToUse);
         tblToUse->FieldByName("Type").SetAsInteger(cbxKeyType->currentIndex());
     }
     TFrmEcrPrgMntCtrlDtl::btnOKClick(sender);
@@ -159,9 +159,9 @@ TfrmEcrPrgSharp450NonPLU::TfrmEcrPrgSharp450NonPLU(QWidget* owner) : TFrmEcrPrgM
                                      {"System Sign", "System Sign (EAN Prefix)"},
                                      {"Length Field 1", "Length Of Field 1"},
                                      {"Length Field 2", "Length Of Field 2"}});
-    cbxDataType = List(this, "cbxDataType", "Data Type", {"Inhibit", "EAN8", "EAN13"}, 330, 12);
-    cbxMeaning = List(this, "cbxMeaning", "Meaning Of Field 2", {"Price", "Quantity"}, 330, 40);
-    cbxTab = List(this, "cbxTab", "Tab Of Field 2", {"0", "0.0", "0.00", "0.000"}, 330, 68);
+    cbxDataType = KeyList(this, "cbxDataType", "Data Type", {"Inhibit", "EAN8", "EAN13"}, 330, 12);
+    cbxMeaning = KeyList(this, "cbxMeaning", "Meaning Of Field 2", {"Price", "Quantity"}, 330, 40);
+    cbxTab = KeyList(this, "cbxTab", "Tab Of Field 2", {"0", "0.0", "0.00", "0.000"}, 330, 68);
     chkCheckDigit = new ui::TDBCheckBox(this);
     chkCheckDigit->setObjectName("chkCheckDigit");
     chkCheckDigit->setText("Check Digit Used");
@@ -182,7 +182,7 @@ void TfrmEcrPrgSharp450NonPLU::btnOKClick(QObject* sender) {
     if (tblToUse && tblToUse->Active()) {
         const int type = cbxDataType->currentIndex(), meaning = cbxMeaning->currentIndex(),
                   tab = cbxTab->currentIndex();
-        EnsureEditing(tblToUse);
+        EnsureKeyEditing(tblToUse);
         if (type >= 0)
             tblToUse->FieldByName("Data Type").SetAsInteger(type);
         if (meaning >= 0)
@@ -197,7 +197,7 @@ TfrmEcrPrgSharp450UPCEANLink::TfrmEcrPrgSharp450UPCEANLink(QWidget* owner) : TFr
     setObjectName("frmEcrPrgSharp450UPCEANLink");
     setWindowTitle("UPC/EAN Link");
     Edits = AddSharp450Edits(*this, LinkEdits("UPC Code", "UPC/EAN Code", 13));
-    cbxType = List(this, "cbxType", "UPC/EAN Type", {"UPC-E", "UPC-A", "EAN 8", "EAN 13"}, 330, 12);
+    cbxType = KeyList(this, "cbxType", "UPC/EAN Type", {"UPC-E", "UPC-A", "EAN 8", "EAN 13"}, 330, 12);
     resize(620, 240);
 }
 
@@ -208,7 +208,7 @@ void TfrmEcrPrgSharp450UPCEANLink::FormActivate() {
 
 void TfrmEcrPrgSharp450UPCEANLink::btnOKClick(QObject* sender) {
     if (tblToUse && tblToUse->Active() && cbxType->currentIndex() >= 0) {
-        EnsureEditing(tblToUse);
+        EnsureKeyEditing(tblToUse);
         tblToUse->FieldByName("Type").SetAsInteger(cbxType->currentIndex());
     }
     TFrmEcrPrgMntCtrlDtl::btnOKClick(sender);

@@ -8,7 +8,7 @@
 namespace ecr {
 
 namespace {
-constexpr double kLine = 16;
+constexpr double kListingLine = 16;
 
 std::vector<TSharp450ListingColumn> Numbered(const char* captionPrefix, const char* fieldPrefix, int from,
                                              int to) {
@@ -122,7 +122,7 @@ TFrmEcrPrgSharp450Listing::TFrmEcrPrgSharp450Listing(const TSharp450ListingLayou
     PageHeaderBand1->Height = 36;
     auto* printed = PageHeaderBand1->Add<TQrSysData>("QRSysData1");
     printed->Data = TQrSysDataType::qrsDateTime;
-    printed->SetBounds(0, 0, 230, kLine);
+    printed->SetBounds(0, 0, 230, kListingLine);
     auto* title = PageHeaderBand1->AddLabel("QRLabelTitle", layout.title, 0, 0);
     title->Font.Size = 14;
     title->Font.Bold = true;
@@ -131,7 +131,7 @@ TFrmEcrPrgSharp450Listing::TFrmEcrPrgSharp450Listing(const TSharp450ListingLayou
     auto* page = PageHeaderBand1->Add<TQrSysData>("QRSysData2");
     page->Data = TQrSysDataType::qrsPageNumber;
     page->Alignment = TQrAlignment::taRightJustify;
-    page->SetBounds(width - 60, 0, 60, kLine);
+    page->SetBounds(width - 60, 0, 60, kListingLine);
 
     ColumnHeaderBand1 = QuickRep.AddBand(TQrBandKind::ColumnHeader, "ColumnHeaderBand1");
     DetailBand1 = QuickRep.AddBand(TQrBandKind::Detail, "DetailBand1");
@@ -143,19 +143,19 @@ TFrmEcrPrgSharp450Listing::TFrmEcrPrgSharp450Listing(const TSharp450ListingLayou
         if (layout.heading) {
             auto* heading = ColumnHeaderBand1->AddLabel("QRLabelHeading", layout.heading, 0, 0);
             heading->Font.Bold = true;
-            heading->SetBounds(column, 0, width - column, kLine);
+            heading->SetBounds(column, 0, width - column, kListingLine);
             captions = DetailBand1;
-            valueTop = kLine + 2;
-            DetailBand1->Height = 2 * (kLine + 2) + 4;
+            valueTop = kListingLine + 2;
+            DetailBand1->Height = 2 * (kListingLine + 2) + 4;
         }
         for (std::size_t i = 0; i < layout.columns.size(); ++i) {
             const TSharp450ListingColumn& c = layout.columns[i];
             auto* caption = captions->AddLabel("QRLabel" + std::to_string(++id), c.caption, 0, 0);
             caption->Font.Bold = true;
-            caption->SetBounds(column * static_cast<double>(i), 0, column, kLine);
+            caption->SetBounds(column * static_cast<double>(i), 0, column, kListingLine);
             auto* value = DetailBand1->AddDBText("QRDBText" + std::to_string(id), c.field, 0, 0);
             value->DataSet = &ReportData();
-            value->SetBounds(column * static_cast<double>(i), valueTop, column, kLine);
+            value->SetBounds(column * static_cast<double>(i), valueTop, column, kListingLine);
         }
         return;
     }
@@ -164,24 +164,24 @@ TFrmEcrPrgSharp450Listing::TFrmEcrPrgSharp450Listing(const TSharp450ListingLayou
     for (std::size_t c = 0; c < layout.blocks.size(); ++c) {
         if (c < layout.blockHeaders.size() && *layout.blockHeaders[c])
             ColumnHeaderBand1->AddLabel("QRLabelHeader" + std::to_string(c + 1), layout.blockHeaders[c], 0, 0)
-                ->SetBounds(column * static_cast<double>(c), 0, column, kLine);
+                ->SetBounds(column * static_cast<double>(c), 0, column, kListingLine);
         const auto& block = layout.blocks[c];
         lines = std::max(lines, block.size());
         // Short captions (the tax column's "1" to "4") leave the value more room.
         const bool narrow = block.front().caption[1] == '\0';
         const double captionWidth = narrow ? 20 : column * 0.55;
         for (std::size_t line = 0; line < block.size(); ++line) {
-            const double top = static_cast<double>(line) * (kLine + 2);
+            const double top = static_cast<double>(line) * (kListingLine + 2);
             const double left = column * static_cast<double>(c);
             ++id;
             DetailBand1->AddLabel("QRLabel" + std::to_string(id), block[line].caption, 0, 0)
-                ->SetBounds(left, top, captionWidth, kLine);
+                ->SetBounds(left, top, captionWidth, kListingLine);
             auto* value = DetailBand1->AddDBText("QRDBText" + std::to_string(id), block[line].field, 0, 0);
             value->DataSet = &ReportData();
-            value->SetBounds(left + captionWidth, top, column - captionWidth - 4, kLine);
+            value->SetBounds(left + captionWidth, top, column - captionWidth - 4, kListingLine);
         }
     }
-    DetailBand1->Height = static_cast<double>(lines) * (kLine + 2) + 6;
+    DetailBand1->Height = static_cast<double>(lines) * (kListingLine + 2) + 6;
 }
 
 void RegisterSharp450Listings() {

@@ -250,7 +250,7 @@ const std::vector<TSharp450PresetControl>& Sharp450PresetControls() {
 namespace {
 
 // Check boxes two a row; labelled lists and edits one a row of 28.
-constexpr TFormMetrics kMetrics{.labelWidth = 110, .labelGap = 5, .labelDrop = 2, .labelHeight = 16,
+constexpr TFormMetrics kOptionMetrics{.labelWidth = 110, .labelGap = 5, .labelDrop = 2, .labelHeight = 16,
                                 .controlHeight = 22, .checkHeight = 20, .editWidth = 70, .listWidth = 150,
                                 .checkWidth = 225, .buddies = true};
 constexpr int kPresetLabelWidth = 150;
@@ -298,11 +298,11 @@ TFrmEcrPrgSharp450SrvParameter::TFrmEcrPrgSharp450SrvParameter(QWidget* owner) :
         if (c.items.empty()) {
             const int n = checks[c.page]++;
             CheckBoxes.push_back(
-                FormCheck(page, kMetrics, c.control, c.caption, c.field, 8 + (n % 2) * 230, 8 + (n / 2) * 22));
+                FormCheck(page, kOptionMetrics, c.control, c.caption, c.field, 8 + (n % 2) * 230, 8 + (n / 2) * 22));
             continue;
         }
         const int n = lists[c.page]++;
-        Lists.push_back(LabelledList(page, kMetrics, c.control, c.caption, {c.items.begin(), c.items.end()}, 470,
+        Lists.push_back(LabelledList(page, kOptionMetrics, c.control, c.caption, {c.items.begin(), c.items.end()}, 470,
                                      8 + n * 28));
         listFields_.push_back(c.field);
     }
@@ -334,16 +334,16 @@ TFrmEcrPrgSharp450Preset::TFrmEcrPrgSharp450Preset(QWidget* owner) : TFrmEcrPrgM
     int edits = 0;
     for (const TSharp450PresetControl& c : Sharp450PresetControls()) {
         if (c.checkBox) {
-            CheckBoxes.push_back(FormCheck(this, kMetrics, c.control, c.caption, c.field, 8 + (checks % 2) * 230,
+            CheckBoxes.push_back(FormCheck(this, kOptionMetrics, c.control, c.caption, c.field, 8 + (checks % 2) * 230,
                                            8 + (checks / 2) * 22));
             ++checks;
             continue;
         }
-        Edits.push_back(LabelledEdit(this, kMetrics, c.control, c.caption, c.field, c.maxLength, 475,
+        Edits.push_back(LabelledEdit(this, kOptionMetrics, c.control, c.caption, c.field, c.maxLength, 475,
                                      8 + edits * 28, 0, kPresetLabelWidth));
         ++edits;
     }
-    cbxHourlyReportMemType = LabelledList(this, kMetrics, "cbxHourlyReportMemType", "Hourly Report Mem Type",
+    cbxHourlyReportMemType = LabelledList(this, kOptionMetrics, "cbxHourlyReportMemType", "Hourly Report Mem Type",
                                           {"30 Min", "60 Min"}, 475, 8 + edits * 28, 80, kPresetLabelWidth);
 }
 

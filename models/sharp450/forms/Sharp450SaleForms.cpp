@@ -58,10 +58,10 @@ TDateTime DateTimeOf(const QDate& d, const QTime& t) {
     return EncodeDate(d.year(), d.month(), d.day()) + EncodeTime(t.hour(), t.minute(), t.second());
 }
 
-constexpr TFormMetrics kMetrics{.labelWidth = 110, .labelDrop = 3, .labelHeight = 16};
+constexpr TFormMetrics kSaleMetrics{.labelWidth = 110, .labelDrop = 3, .labelHeight = 16};
 
 QLabel* Label(QWidget* form, const char* text, int x, int y) {
-    return FormLabel(form, kMetrics, text, x, y);
+    return FormLabel(form, kSaleMetrics, text, x, y);
 }
 
 } // namespace

@@ -18,12 +18,12 @@ namespace ecr {
 
 namespace {
 
-constexpr int kRowHeight = 24;
-constexpr int kLabelWidth = 150;
+constexpr int kSmallRowHeight = 24;
+constexpr int kSmallLabelWidth = 150;
 constexpr int kEditWidth = 90;
-constexpr int kColumnWidth = kLabelWidth + kEditWidth + 20;
-constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth, .labelDrop = 3, .labelHeight = kRowHeight - 4,
-                                .controlHeight = kRowHeight - 2, .checkHeight = kRowHeight - 2,
+constexpr int kColumnWidth = kSmallLabelWidth + kEditWidth + 20;
+constexpr TFormMetrics kSmallMetrics{.labelWidth = kSmallLabelWidth, .labelDrop = 3, .labelHeight = kSmallRowHeight - 4,
+                                .controlHeight = kSmallRowHeight - 2, .checkHeight = kSmallRowHeight - 2,
                                 .editWidth = kEditWidth, .listWidth = 120};
 
 using TControls = std::vector<TSharp550BoundControl>;
@@ -130,10 +130,10 @@ const std::vector<std::string> kBauds = {"300", "1200", "2400", "4800", "9600"};
 
 QComboBox* AddList(QWidget* parent, const char* name, const std::vector<std::string>& items, int left,
                    int top) {
-    return FormList(parent, kMetrics, name, items, left, top);
+    return FormList(parent, kSmallMetrics, name, items, left, top);
 }
-void AddLabel(QWidget* parent, const std::string& caption, int left, int top, int width = kLabelWidth) {
-    FormLabel(parent, kMetrics, caption, left, top, width);
+void AddSmallLabel(QWidget* parent, const std::string& caption, int left, int top, int width = kSmallLabelWidth) {
+    FormLabel(parent, kSmallMetrics, caption, left, top, width);
 }
 // 1 Sunday .. 7 Saturday, less one: the weekday list's index.
 int WeekdayIndex(const QDate& date) {
@@ -159,12 +159,12 @@ void BuildSharp550BoundControls(QWidget* form, const std::vector<TSharp550BoundS
         const int columns = std::max(section.columns, 1);
         const int rows = (static_cast<int>(section.controls.size()) + columns - 1) / columns;
         const bool grouped = !section.group.empty();
-        const int labelWidth = grouped ? 30 : kLabelWidth;
+        const int labelWidth = grouped ? 30 : kSmallLabelWidth;
         const int columnWidth = grouped ? labelWidth + kEditWidth + 20 : kColumnWidth;
         if (grouped) {
             auto* box = new QGroupBox(ToQ(section.group), form);
             box->setObjectName(ToQ("grp" + section.group));
-            box->setGeometry(10, y, columns * columnWidth + 20, rows * kRowHeight + 30);
+            box->setGeometry(10, y, columns * columnWidth + 20, rows * kSmallRowHeight + 30);
             parent = box;
             left = 10;
             y0 = 22;
@@ -172,15 +172,15 @@ void BuildSharp550BoundControls(QWidget* form, const std::vector<TSharp550BoundS
         for (std::size_t i = 0; i < section.controls.size(); ++i) {
             const TSharp550BoundControl& c = section.controls[i];
             const int col = static_cast<int>(i) / rows, row = static_cast<int>(i) % rows;
-            const int x = left + col * columnWidth, cy = y0 + row * kRowHeight;
+            const int x = left + col * columnWidth, cy = y0 + row * kSmallRowHeight;
             if (c.kind == TSharp550BoundControl::Check) {
-                FormCheck(parent, kMetrics, Sharp550ControlName(c), c.caption, c.field, x, cy, columnWidth - 10);
+                FormCheck(parent, kSmallMetrics, Sharp550ControlName(c), c.caption, c.field, x, cy, columnWidth - 10);
             } else {
-                LabelledEdit(parent, kMetrics, Sharp550ControlName(c), c.caption, c.field, c.maxLength, x, cy,
+                LabelledEdit(parent, kSmallMetrics, Sharp550ControlName(c), c.caption, c.field, c.maxLength, x, cy,
                              kEditWidth, labelWidth);
             }
         }
-        y += rows * kRowHeight + (grouped ? 40 : 10);
+        y += rows * kSmallRowHeight + (grouped ? 40 : 10);
     }
     form->resize(std::max(form->width(), 600), std::max(form->height(), y + 60));
 }
@@ -322,19 +322,19 @@ TfrmEcrPrgSharp550DateTime::TfrmEcrPrgSharp550DateTime(QWidget* owner) : TFrmEcr
         auto* box = new QGroupBox(caption, this);
         box->setObjectName(name);
         box->setGeometry(left, 130, 290, 130);
-        AddLabel(box, "Month/Day/Year", 10, 24, 110);
+        AddSmallLabel(box, "Month/Day/Year", 10, 24, 110);
         date = new QDateEdit(box);
         date->setObjectName(dateName);
         date->setDisplayFormat("M/d/yyyy");
         date->setCalendarPopup(true);
-        date->setGeometry(130, 24, 140, kRowHeight - 2);
-        AddLabel(box, "Time", 10, 24 + kRowHeight, 110);
+        date->setGeometry(130, 24, 140, kSmallRowHeight - 2);
+        AddSmallLabel(box, "Time", 10, 24 + kSmallRowHeight, 110);
         time = new QTimeEdit(box);
         time->setObjectName(timeName);
         time->setDisplayFormat("h:mm AP");
-        time->setGeometry(130, 24 + kRowHeight, 140, kRowHeight - 2);
-        AddLabel(box, "Day of the Week", 10, 24 + 2 * kRowHeight, 110);
-        day = AddList(box, dayName, kWeekdays, 130, 24 + 2 * kRowHeight);
+        time->setGeometry(130, 24 + kSmallRowHeight, 140, kSmallRowHeight - 2);
+        AddSmallLabel(box, "Day of the Week", 10, 24 + 2 * kSmallRowHeight, 110);
+        day = AddList(box, dayName, kWeekdays, 130, 24 + 2 * kSmallRowHeight);
     };
     group("grpRegister", "Register/User Modified Time", 10, dtpRegDate, "dtpRegDate", dtpRegTime,
           "dtpRegTime", cbxRegDay, "cbxRegDay");
@@ -414,14 +414,14 @@ TfrmEcrPrgSharp550KP::TfrmEcrPrgSharp550KP(QWidget* owner) : TFrmEcrPrgMntCtrl(o
     setObjectName("frmEcrPrgSharp550KP");
     setWindowTitle("KP Preset");
     resize(420, 230);
-    AddLabel(this, "Baud Rate", 10, 40, 100);
+    AddSmallLabel(this, "Baud Rate", 10, 40, 100);
     cbxBaud = AddList(this, "cbxBaud", kBauds, 110, 40);
     BuildSharp550BoundControls(this,
                                {{"",
                                  2,
                                  {Check("Exists"), Check("Skip Amount"),
                                   Check("Skip PLU/Dept Code", "Skip Code"), Check("Skip Price")}}},
-                               40 + kRowHeight + 10);
+                               40 + kSmallRowHeight + 10);
 }
 
 void TfrmEcrPrgSharp550KP::showEvent(QShowEvent* event) {

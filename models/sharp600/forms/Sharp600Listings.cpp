@@ -17,7 +17,7 @@ std::string NameOf(const std::string& text) {
     return name;
 }
 
-std::string Two(int n) {
+std::string ListingTwo(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
@@ -167,7 +167,7 @@ auto Number = [](int n) { return std::to_string(n); };
 
 TSharp600ListingSpec AutoKeySpec() {
     TCells c = {{"Auto Key Number", "Auto Num", 0, 0, 0.2}};
-    AddGrid(c, 1, 50, 6, 0.2, 0.8 / 9, 0, Number, [](int n) { return "SKSN " + Two(n); });
+    AddGrid(c, 1, 50, 6, 0.2, 0.8 / 9, 0, Number, [](int n) { return "SKSN " + ListingTwo(n); });
     return Card("FrmEcrPrgSharp600AutoKeyQr", "Auto Key", true, c, {{"SKSN #", 0.2}});
 }
 
@@ -192,7 +192,7 @@ TSharp600ListingSpec CondTblSpec() {
     TCells c;
     AddBlocks(c, {{{"Condiment Table Number", "Cond Tbl Num"}}, {{"Next Table Number", "Next Tbl Num"}}, {{"Repeat", "Repeat"}}},
               0, 0.35);
-    AddGrid(c, 1, 15, 3, 0.35, 0.13, 0, Number, [](int n) { return "PLU " + Two(n); });
+    AddGrid(c, 1, 15, 3, 0.35, 0.13, 0, Number, [](int n) { return "PLU " + ListingTwo(n); });
     return Card("FrmEcrPrgSharp600CondTblQr", "Condiment Table", false, c, {{"PLU #", 0.35}});
 }
 
@@ -217,7 +217,7 @@ TSharp600ListingSpec DeptSpec() {
 TSharp600ListingSpec PluMenuSpec() {
     TCells c;
     AddBlocks(c, {{{"Menu Number", "Number"}}, {{"Menu Text", "Text"}}}, 0, 0.3);
-    AddGrid(c, 1, 15, 3, 0.3, 0.14, 0, [](int n) { return "PLU " + Two(n); },
+    AddGrid(c, 1, 15, 3, 0.3, 0.14, 0, [](int n) { return "PLU " + ListingTwo(n); },
             [](int n) { return "PLU " + std::to_string(n); });
     for (size_t i = 2; i < c.size(); ++i)
         c[i].small = false;

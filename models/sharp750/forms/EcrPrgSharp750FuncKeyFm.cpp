@@ -54,7 +54,7 @@ std::string TFuncKeyOptionImage::Text() const {
 
 namespace {
 
-constexpr int kRowHeight = 26;
+constexpr int kFuncKeyRowHeight = 26;
 
 // A shown number: the platform's float text of units / 10^decimals.
 QString NumberText(std::int64_t units, int decimals) {
@@ -78,7 +78,7 @@ TFrmEcrPrgSharp750FuncKey::TFrmEcrPrgSharp750FuncKey(QWidget* owner, std::vector
     int y = 12;
     for (const TFuncKeyOption& o : options_) {
         controls_.push_back(funckey::AddControl(this, o, 12, y, {}));
-        y += kRowHeight;
+        y += kFuncKeyRowHeight;
     }
     resize(360, y + 60);
 }

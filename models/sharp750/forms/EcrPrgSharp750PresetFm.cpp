@@ -9,7 +9,7 @@ namespace ecr {
 
 namespace {
 
-QString NameOf(const char* prefix, const char* field) {
+QString PresetNameOf(const char* prefix, const char* field) {
     QString s = QString::fromLatin1(field);
     s.remove(' ');
     return QString::fromLatin1(prefix) + s;
@@ -26,7 +26,7 @@ int AddChecks(QGroupBox* group, const std::vector<TCheck>& checks) {
     for (const TCheck& c : checks) {
         auto* box = new ui::TDBCheckBox(group);
         box->setText(QString::fromLatin1(c.caption));
-        box->setObjectName(NameOf("chk", c.field));
+        box->setObjectName(PresetNameOf("chk", c.field));
         box->SetDataField(c.field);
         box->setGeometry(8, y, 220, 20);
         y += 22;
@@ -34,13 +34,13 @@ int AddChecks(QGroupBox* group, const std::vector<TCheck>& checks) {
     return y + 6;
 }
 
-ui::TDBEdit* AddEdit(QWidget* page, const char* label, const char* field, int maxLength, int x, int y) {
+ui::TDBEdit* AddPresetEdit(QWidget* page, const char* label, const char* field, int maxLength, int x, int y) {
     // Binding sets the field's own size; activation puts this one back.
     auto* l = new QLabel(QString::fromLatin1(label), page);
-    l->setObjectName(NameOf("lbl", field));
+    l->setObjectName(PresetNameOf("lbl", field));
     l->setGeometry(x, y + 3, 150, 16);
     auto* e = new ui::TDBEdit(page);
-    e->setObjectName(NameOf("edt", field));
+    e->setObjectName(PresetNameOf("edt", field));
     e->SetDataField(field);
     e->setMaxLength(maxLength);
     e->setProperty("presetMaxLength", maxLength);
@@ -129,9 +129,9 @@ TfrmEcrPrgSharp750Preset::TfrmEcrPrgSharp750Preset(QWidget* owner) : TFrmEcrPrgM
         AddList(pgeSelect, r.label, r.first, r.second, r.field, 8, y);
         y += 26;
     }
-    AddEdit(pgeSelect, "Till Timer", "Till Timer", 4, 420, 8);
-    AddEdit(pgeSelect, "Screen Save Code", "Save Secret Code", 4, 420, 36);
-    AddEdit(pgeSelect, "Hourly Report Start Time", "Hourly Report Start Time", 2, 420, 64);
+    AddPresetEdit(pgeSelect, "Till Timer", "Till Timer", 4, 420, 8);
+    AddPresetEdit(pgeSelect, "Screen Save Code", "Save Secret Code", 4, 420, 36);
+    AddPresetEdit(pgeSelect, "Hourly Report Start Time", "Hourly Report Start Time", 2, 420, 64);
     // The two shift systems, each a group of its method and its mode.
     gbxPriceShift = new QGroupBox("PLU Price Level Shift System", pgeSelect);
     gbxPriceShift->setObjectName("gbxPriceShift");
@@ -154,7 +154,7 @@ TfrmEcrPrgSharp750Preset::TfrmEcrPrgSharp750Preset(QWidget* owner) : TFrmEcrPrgM
         {"X2 Code", "X2 Code"},      {"Z2 Code", "Z2 Code"},      {"Start Up Code", "Start Up Code"}};
     y = 8;
     for (const auto& [label, field] : codes) {
-        AddEdit(pgeCodes, label, field, 4, 8, y);
+        AddPresetEdit(pgeCodes, label, field, 4, 8, y);
         y += 28;
     }
 }
@@ -162,10 +162,10 @@ TfrmEcrPrgSharp750Preset::TfrmEcrPrgSharp750Preset(QWidget* owner) : TFrmEcrPrgM
 QComboBox* TfrmEcrPrgSharp750Preset::AddList(QWidget* page, const char* label, const char* first,
                                              const char* second, const char* field, int x, int y) {
     auto* l = new QLabel(QString::fromLatin1(label), page);
-    l->setObjectName(NameOf("lbl", field));
+    l->setObjectName(PresetNameOf("lbl", field));
     l->setGeometry(x, y + 3, 240, 16);
     auto* c = new QComboBox(page);
-    c->setObjectName(NameOf("cbx", field));
+    c->setObjectName(PresetNameOf("cbx", field));
     c->addItem(QString::fromLatin1(first));
     c->addItem(QString::fromLatin1(second));
     c->setGeometry(x + 245, y, 130, 22);

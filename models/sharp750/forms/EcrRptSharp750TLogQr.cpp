@@ -13,8 +13,8 @@ namespace ecr {
 
 namespace {
 
-constexpr const char* kAmt = "$###,###,###.00";
-constexpr const char* kQty = "###,###,###.00";
+constexpr const char* kTLogAmt = "$###,###,###.00";
+constexpr const char* kTLogQty = "###,###,###.00";
 constexpr const char* kRate = "###.00%";
 constexpr const char* kNonAdd = "################";
 
@@ -39,22 +39,22 @@ const TTLogBandDef kBands[] = {
       {"Dept Code", ""},
       {"Combo:", nullptr},
       {"Combo Num", ""},
-      {"Quantity", kQty},
-      {"Price", kAmt},
-      {"Amount", kAmt}}},
+      {"Quantity", kTLogQty},
+      {"Price", kTLogAmt},
+      {"Amount", kTLogAmt}}},
     {"BandDept",
      {{100, 100}},
      {{"Descriptor", ""},
       {"Dept Code", ""},
       {"PLU Desc", ""},
-      {"Quantity", kQty},
-      {"Price", kAmt},
-      {"Amount", kAmt}}},
+      {"Quantity", kTLogQty},
+      {"Price", kTLogAmt},
+      {"Amount", kTLogAmt}}},
     {"BandItemPerc",
      {{301, 309}},
-     {{"Descriptor", ""}, {"PLU Code", ""}, {"PLU Desc", ""}, {"Rate", kRate}, {"Amount", kAmt}}},
-    {"BandSubtlPerc", {{501, 509}}, {{"Descriptor", ""}, {"Rate", kRate}, {"Amount", kAmt}}},
-    {"BandItemDisc", {{401, 409}}, {{"Descriptor", ""}, {"PLU Code", ""}, {"Price", kAmt}, {"Amount", kAmt}}},
+     {{"Descriptor", ""}, {"PLU Code", ""}, {"PLU Desc", ""}, {"Rate", kRate}, {"Amount", kTLogAmt}}},
+    {"BandSubtlPerc", {{501, 509}}, {{"Descriptor", ""}, {"Rate", kRate}, {"Amount", kTLogAmt}}},
+    {"BandItemDisc", {{401, 409}}, {{"Descriptor", ""}, {"PLU Code", ""}, {"Price", kTLogAmt}, {"Amount", kTLogAmt}}},
     {"BandJustAmount",
      {{601, 609},
       {1201, 1202},
@@ -71,9 +71,9 @@ const TTLogBandDef kBands[] = {
       {10101, 10102},
       {10301, 10302},
       {10401, 10402}},
-     {{"Descriptor", ""}, {"Amount", kAmt}}},
-    {"BandRAEmpl", {{11800, 11802}}, {{"Descriptor", ""}, {"Employee Code", ""}, {"Amount", kAmt}}},
-    {"BandNonAdd", {{2100, 2101}}, {{"Descriptor", ""}, {"Non Add Code", kNonAdd}, {"Amount", kAmt}}},
+     {{"Descriptor", ""}, {"Amount", kTLogAmt}}},
+    {"BandRAEmpl", {{11800, 11802}}, {{"Descriptor", ""}, {"Employee Code", ""}, {"Amount", kTLogAmt}}},
+    {"BandNonAdd", {{2100, 2101}}, {{"Descriptor", ""}, {"Non Add Code", kNonAdd}, {"Amount", kTLogAmt}}},
     {"BandNoSale", {{2200, 2200}}, {{"Descriptor", ""}}},
 };
 

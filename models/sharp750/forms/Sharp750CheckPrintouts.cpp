@@ -32,7 +32,7 @@ const std::vector<TQrRowKind> kGlu600Kinds = {
     {200, {"PLU Num", "Quantity", "Amount"}, {"GLU Code", "Date", "Time", "Server", CT}, true},
 };
 
-const std::vector<const char*> kQtyAmt = {"Quantity", "Amount"};
+const std::vector<const char*> kCheckQtyAmt = {"Quantity", "Amount"};
 
 } // namespace
 
@@ -46,7 +46,7 @@ void TQrEcrRptSharp750Checks::DetailBand1BeforePrint(TQrBand&, bool& printBand) 
     for (const TQrRowKind& k : kinds_)
         if (k.dataNum == dataNum)
             kind_ = &k;
-    if (!kind_ || (kind_->zeroSkip && ZeroSkipped(kQtyAmt))) {
+    if (!kind_ || (kind_->zeroSkip && ZeroSkipped(kCheckQtyAmt))) {
         printBand = false;
         return;
     }

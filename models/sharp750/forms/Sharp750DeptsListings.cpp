@@ -10,10 +10,10 @@ namespace ecr {
 namespace {
 
 // Geometry in printout units (hundredths of an inch).
-constexpr double kLineHeight = 18;
+constexpr double kListingLineHeight = 18;
 
 // "Enabled Item1" -> "EnabledItem1", for control names.
-std::string NameOf(const std::string& text) {
+std::string ListingNameOf(const std::string& text) {
     std::string name;
     for (char c : text)
         if (std::isalnum(static_cast<unsigned char>(c)))
@@ -39,26 +39,26 @@ void AddColumns(TFrmEcrPrgMntGrdQr& listing, const std::vector<TColumn>& columns
                 TQrBand*& detail) {
     const double width = listing.QuickRep.AvailableWidth() / static_cast<double>(columns.size());
     header = listing.QuickRep.AddBand(TQrBandKind::ColumnHeader, "ColumnHeaderBand1");
-    header->Height = 2 * kLineHeight + 4;
+    header->Height = 2 * kListingLineHeight + 4;
     detail = listing.QuickRep.AddBand(TQrBandKind::Detail, "DetailBand1");
-    detail->Height = kLineHeight + 2;
+    detail->Height = kListingLineHeight + 2;
     for (size_t i = 0; i < columns.size(); ++i) {
         const double left = width * static_cast<double>(i);
-        const std::string name = NameOf(columns[i].caption);
+        const std::string name = ListingNameOf(columns[i].caption);
         auto* caption = header->AddLabel("QRLabel" + name, columns[i].caption, 0, 0);
         caption->Font.Bold = true;
         caption->WordWrap = true;
-        caption->SetBounds(left, 2, width - 4, 2 * kLineHeight);
+        caption->SetBounds(left, 2, width - 4, 2 * kListingLineHeight);
         if (columns[i].field.empty())
             continue;
         if (columns[i].masked) {
             detail->AddLabel("QRLabelMask" + name, kSecretMask, 0, 0)
-                ->SetBounds(left, 0, width - 4, kLineHeight);
+                ->SetBounds(left, 0, width - 4, kListingLineHeight);
             continue;
         }
         auto* value = detail->AddDBText("QRDBText" + name, columns[i].field, 0, 0);
         value->DataSet = &listing.ReportData();
-        value->SetBounds(left, 0, width - 4, kLineHeight);
+        value->SetBounds(left, 0, width - 4, kListingLineHeight);
     }
 }
 
@@ -69,10 +69,10 @@ TQrBand* AddListingPageHeader(TFrmEcrPrgMntGrdQr& listing, const std::string& ti
     const double width = rep.AvailableWidth();
     TQrBand* band = rep.AddBand(TQrBandKind::PageHeader, "PageHeaderBand1");
     band->Height = 36;
-    band->AddLabel("QRLabelTime", "Time:", 0, 0)->SetBounds(0, 0, 45, kLineHeight);
+    band->AddLabel("QRLabelTime", "Time:", 0, 0)->SetBounds(0, 0, 45, kListingLineHeight);
     auto* printed = band->Add<TQrSysData>("QRSysData1");
     printed->Data = TQrSysDataType::qrsDateTime;
-    printed->SetBounds(45, 0, 230, kLineHeight);
+    printed->SetBounds(45, 0, 230, kListingLineHeight);
     auto* caption = band->AddLabel("QRLabelTitle", title, 0, 0);
     caption->Font.Size = 14;
     caption->Font.Bold = true;
@@ -81,13 +81,13 @@ TQrBand* AddListingPageHeader(TFrmEcrPrgMntGrdQr& listing, const std::string& ti
     if (withReportTitle) {
         auto* reportTitle = band->Add<TQrSysData>("QRSysData3");
         reportTitle->Data = TQrSysDataType::qrsReportTitle;
-        reportTitle->SetBounds((width + 300) / 2, 0, 150, kLineHeight);
+        reportTitle->SetBounds((width + 300) / 2, 0, 150, kListingLineHeight);
     }
-    band->AddLabel("QRLabelPage", "Page:", 0, 0)->SetBounds(width - 110, 0, 50, kLineHeight);
+    band->AddLabel("QRLabelPage", "Page:", 0, 0)->SetBounds(width - 110, 0, 50, kListingLineHeight);
     auto* page = band->Add<TQrSysData>("QRSysData2");
     page->Data = TQrSysDataType::qrsPageNumber;
     page->Alignment = TQrAlignment::taRightJustify;
-    page->SetBounds(width - 60, 0, 60, kLineHeight);
+    page->SetBounds(width - 60, 0, 60, kListingLineHeight);
     return band;
 }
 
@@ -110,26 +110,26 @@ void AddListingGroups(TFrmEcrPrgMntGrdQr& listing, TQrBand& band,
         ++row;
         double left = 0;
         for (const TListingGroup& group : groups) {
-            const std::string stem = NameOf(group.caption) + std::to_string(row);
+            const std::string stem = ListingNameOf(group.caption) + std::to_string(row);
             auto* caption = band.AddLabel("QRLabel" + stem, group.caption, 0, 0);
             caption->Font.Bold = true;
             const double captionWidth = 8.0 * static_cast<double>(group.caption.size()) + 10;
-            caption->SetBounds(left, top, captionWidth, kLineHeight);
+            caption->SetBounds(left, top, captionWidth, kListingLineHeight);
             left += captionWidth;
             for (const auto& [number, field] : group.values) {
                 if (!number.empty()) {
                     band.AddLabel("QRLabel" + stem + "_" + number, number, 0, 0)
-                        ->SetBounds(left, top, 12, kLineHeight);
+                        ->SetBounds(left, top, 12, kListingLineHeight);
                     left += 14;
                 }
-                auto* value = band.AddDBText("QRDBText" + NameOf(field), field, 0, 0);
+                auto* value = band.AddDBText("QRDBText" + ListingNameOf(field), field, 0, 0);
                 value->DataSet = &listing.ReportData();
-                value->SetBounds(left, top, group.valueWidth, kLineHeight);
+                value->SetBounds(left, top, group.valueWidth, kListingLineHeight);
                 left += group.valueWidth + 6;
             }
             left += 8;
         }
-        top += kLineHeight + 2;
+        top += kListingLineHeight + 2;
     }
     auto* rule = band.Add<TQrShape>("QRShapeRule");
     rule->Shape = TQrShapeType::qrsHorLine;
@@ -143,14 +143,14 @@ namespace {
 
 // One labelled value group of the department band: a caption and the fields
 // printed after it.
-struct TLabelled {
+struct TLabelledGroup {
     std::string caption;
     std::vector<std::string> fields;
     double width; // of the group, caption included
 };
 
-const std::vector<std::vector<TLabelled>>& DeptRows() {
-    static const std::vector<std::vector<TLabelled>> rows = {
+const std::vector<std::vector<TLabelledGroup>>& DeptRows() {
+    static const std::vector<std::vector<TLabelledGroup>> rows = {
         {{"Number", {"Dept Num"}, 130},
          {"Descriptor", {"Descriptor"}, 290},
          {"Price", {"Price"}, 180},
@@ -193,24 +193,24 @@ TfrmEcrPrgSharp750DeptQr::TfrmEcrPrgSharp750DeptQr(QObject* owner) : TFrmEcrPrgM
     double top = 2;
     for (const auto& row : rows) {
         double left = 0;
-        for (const TLabelled& group : row) {
-            auto* label = DetailBand1->AddLabel("QRLabel" + NameOf(group.caption), group.caption, 0, 0);
+        for (const TLabelledGroup& group : row) {
+            auto* label = DetailBand1->AddLabel("QRLabel" + ListingNameOf(group.caption), group.caption, 0, 0);
             label->Font.Bold = true;
             const double labelWidth = 8.0 * static_cast<double>(group.caption.size()) + 12;
-            label->SetBounds(left, top, labelWidth, kLineHeight);
+            label->SetBounds(left, top, labelWidth, kListingLineHeight);
             const double valueWidth = group.fields.size() == 1
                                           ? group.width - labelWidth - 8
                                           : 60.0; // a value of a list (items, KP numbers)
             double at = left + labelWidth;
             for (const std::string& field : group.fields) {
-                auto* value = DetailBand1->AddDBText("QRDBText" + NameOf(field), field, 0, 0);
+                auto* value = DetailBand1->AddDBText("QRDBText" + ListingNameOf(field), field, 0, 0);
                 value->DataSet = &ReportData();
-                value->SetBounds(at, top, valueWidth, kLineHeight);
+                value->SetBounds(at, top, valueWidth, kListingLineHeight);
                 at += valueWidth + 4;
             }
             left += group.width;
         }
-        top += kLineHeight + 2;
+        top += kListingLineHeight + 2;
     }
     auto* rule = DetailBand1->Add<TQrShape>("QRShapeRule");
     rule->Shape = TQrShapeType::qrsHorLine;

@@ -14,14 +14,14 @@ namespace ecr {
 
 namespace {
 
-constexpr int kRowHeight = 30;
+constexpr int kListRowHeight = 30;
 constexpr int kTop = 16;
 constexpr int kListLabelWidth = 96;
 constexpr int kListEditWidth = 70;
 constexpr int kColumnWidth = kListLabelWidth + kListEditWidth + 16;
 constexpr int kHeadWidth = 190 + 140 + 24; // a row of AddLabelledEdit
 
-std::string TwoDigits(int n) {
+std::string ListTwoDigits(int n) {
     char s[8];
     std::snprintf(s, sizeof s, "%02d", n);
     return s;
@@ -35,10 +35,10 @@ struct TListEntry {
 
 // Lays the entries out top to bottom in columns of `perColumn`, below
 // `headRows` rows of single edits.
-std::vector<ui::TDBEdit*> AddList(QWidget* form, const std::vector<TListEntry>& entries, int headRows,
+std::vector<ui::TDBEdit*> AddListEdits(QWidget* form, const std::vector<TListEntry>& entries, int headRows,
                                   int perColumn) {
     std::vector<ui::TDBEdit*> edits;
-    const int top = kTop + headRows * kRowHeight + 8;
+    const int top = kTop + headRows * kListRowHeight + 8;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TListEntry& e = entries[i];
         const int column = static_cast<int>(i) / perColumn;
@@ -46,7 +46,7 @@ std::vector<ui::TDBEdit*> AddList(QWidget* form, const std::vector<TListEntry>& 
         ui::TDBEdit* edit =
             AddLabelledEdit(form, {e.name.c_str(), e.label.c_str(), e.field.c_str(), e.maxLength}, 0);
         const int x = 12 + column * kColumnWidth;
-        const int y = top + row * kRowHeight;
+        const int y = top + row * kListRowHeight;
         if (auto* label = qobject_cast<QLabel*>(edit->parentWidget()->findChild<QLabel*>(
                 QStringLiteral("lbl") + QString::fromStdString(e.name), Qt::FindDirectChildrenOnly)))
             label->setGeometry(x, y, kListLabelWidth, 22);
@@ -61,7 +61,7 @@ void SizeForList(QWidget* form, int headRows, int count, int perColumn) {
     const int columns = (count + perColumn - 1) / perColumn;
     const int rows = std::min(count, perColumn);
     form->resize(std::max(kHeadWidth, 24 + columns * kColumnWidth),
-                 kTop + headRows * kRowHeight + 8 + rows * kRowHeight + 70);
+                 kTop + headRows * kListRowHeight + 8 + rows * kListRowHeight + 70);
 }
 
 } // namespace
@@ -76,8 +76,8 @@ TFrmEcrPrgSharp750CondTbl::TFrmEcrPrgSharp750CondTbl(QWidget* owner) : TFrmEcrPr
     std::vector<TListEntry> entries;
     for (int n = 1; n <= tEcrPrgSharp750CondTbl::kPluCount; ++n)
         entries.push_back(
-            {"PLU" + TwoDigits(n), "PLU # " + TwoDigits(n), CondPluFieldName(n), n <= 20 ? 6 : 0});
-    edtPLU = AddList(this, entries, 2, 13);
+            {"PLU" + ListTwoDigits(n), "PLU # " + ListTwoDigits(n), CondPluFieldName(n), n <= 20 ? 6 : 0});
+    edtPLU = AddListEdits(this, entries, 2, 13);
     SizeForList(this, 2, tEcrPrgSharp750CondTbl::kPluCount, 13);
 }
 
@@ -118,8 +118,8 @@ TFrmEcrPrgSharp750LnkPLUTbl::TFrmEcrPrgSharp750LnkPLUTbl(QWidget* owner) : TFrmE
     std::vector<TListEntry> entries;
     for (int n = 1; n <= 5; ++n)
         entries.push_back(
-            {"LinkedPLU" + TwoDigits(n), "Linked PLU#" + TwoDigits(n), "Linked PLU " + std::to_string(n), 6});
-    edtLinkedPLU = AddList(this, entries, 1, 5);
+            {"LinkedPLU" + ListTwoDigits(n), "Linked PLU#" + ListTwoDigits(n), "Linked PLU " + std::to_string(n), 6});
+    edtLinkedPLU = AddListEdits(this, entries, 1, 5);
     SizeForList(this, 1, 5, 5);
 }
 
@@ -129,8 +129,8 @@ TFrmEcrPrgSharp750SetPluTbl::TFrmEcrPrgSharp750SetPluTbl(QWidget* owner) : TFrmE
     edtTableNumber = AddLabelledEdit(this, {"TableNumber", "Set PLU Table Number", "Table Number", 2}, 0);
     std::vector<TListEntry> entries;
     for (int n = 1; n <= 25; ++n)
-        entries.push_back({"TiedPLU" + TwoDigits(n), "Tied PLU#" + TwoDigits(n), CondPluFieldName(n), 6});
-    edtTiedPLU = AddList(this, entries, 1, 13);
+        entries.push_back({"TiedPLU" + ListTwoDigits(n), "Tied PLU#" + ListTwoDigits(n), CondPluFieldName(n), 6});
+    edtTiedPLU = AddListEdits(this, entries, 1, 13);
     SizeForList(this, 1, 25, 13);
 }
 
@@ -143,7 +143,7 @@ TFrmEcrPrgSharp750MixandMtchTbl::TFrmEcrPrgSharp750MixandMtchTbl(QWidget* owner)
     edtTableNumber = AddLabelledEdit(this, {"TableNumber", "Table Number", "Tbl Num", 2}, 0);
     edtBaseQty = AddLabelledEdit(this, {"BaseQty", "Base Qty", "Base Qty", 2}, 1);
     edtPrice = AddLabelledEdit(this, {"Price", "Price", "Price", 8}, 2);
-    resize(kHeadWidth + 10, kTop + 3 * kRowHeight + 70);
+    resize(kHeadWidth + 10, kTop + 3 * kListRowHeight + 70);
 }
 
 // ---- PLU menus -------------------------------------------------------------
@@ -155,8 +155,8 @@ TFrmEcrPrgSharpPLUMenuFm::TFrmEcrPrgSharpPLUMenuFm(QWidget* owner) : TFrmEcrPrgM
     edtMenuTitle = AddLabelledEdit(this, {"MenuTitle", "Menu Title", "Text", 8}, 1);
     std::vector<TListEntry> entries;
     for (int n = 1; n <= 30; ++n)
-        entries.push_back({"PLU" + TwoDigits(n), "PLU " + TwoDigits(n), "PLU " + std::to_string(n), 6});
-    edtPLU = AddList(this, entries, 2, 10);
+        entries.push_back({"PLU" + ListTwoDigits(n), "PLU " + ListTwoDigits(n), "PLU " + std::to_string(n), 6});
+    edtPLU = AddListEdits(this, entries, 2, 10);
     SizeForList(this, 2, 30, 10);
 }
 

@@ -12,18 +12,18 @@ namespace ecr {
 
 namespace {
 
-constexpr int kRowHeight = 30;
-constexpr int kLabelWidth = 190;
+constexpr int kTextRowHeight = 30;
+constexpr int kTextLabelWidth = 190;
 constexpr int kEditWidth = 140;
-constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth, .labelDrop = 0, .labelHeight = 22, .controlHeight = 22,
+constexpr TFormMetrics kTextMetrics{.labelWidth = kTextLabelWidth, .labelDrop = 0, .labelHeight = 22, .controlHeight = 22,
                                 .editWidth = kEditWidth, .buddies = true};
 
 } // namespace
 
 ui::TDBEdit* AddLabelledEdit(QWidget* parent, const TDBEditSpec& spec, int row) {
     const std::string name = spec.name;
-    const TLabelled<ui::TDBEdit> made = LabelledEdit(parent, kMetrics, "edt" + name, spec.label, spec.field,
-                                                     spec.maxLength, 12, 16 + row * kRowHeight);
+    const TLabelled<ui::TDBEdit> made = LabelledEdit(parent, kTextMetrics, "edt" + name, spec.label, spec.field,
+                                                     spec.maxLength, 12, 16 + row * kTextRowHeight);
     made.label->setObjectName(ToQ("lbl" + name));
     // The edit's own read-only setting stands over the field's modifiability.
     made.control->SetOwnReadOnly(spec.readOnly);
@@ -33,7 +33,7 @@ ui::TDBEdit* AddLabelledEdit(QWidget* parent, const TDBEditSpec& spec, int row) 
 namespace {
 
 void SizeForRows(QWidget* form, int rows) {
-    form->resize(kLabelWidth + kEditWidth + 60, 16 + rows * kRowHeight + 70);
+    form->resize(kTextLabelWidth + kEditWidth + 60, 16 + rows * kTextRowHeight + 70);
 }
 
 } // namespace
@@ -87,12 +87,12 @@ TFrmEcrPrgSharp750ScaleTbl::TFrmEcrPrgSharp750ScaleTbl(QWidget* owner) : TFrmEcr
     edtTableNumber = AddLabelledEdit(this, {"TableNumber", "Scale Table Number", "Table Number", 1}, 0);
     lblWeight = new QLabel("Weight", this);
     lblWeight->setObjectName("lblWeight");
-    lblWeight->setGeometry(12, 16 + kRowHeight, kLabelWidth, 22);
+    lblWeight->setGeometry(12, 16 + kTextRowHeight, kTextLabelWidth, 22);
     edtWeight = new TZentryEdit(this);
     edtWeight->setObjectName("edtWeight");
     edtWeight->Configure("00.00", "99.99", "0", TDataType::DTDouble);
     edtWeight->setMaxLength(6);
-    edtWeight->setGeometry(12 + kLabelWidth, 16 + kRowHeight, kEditWidth, 22);
+    edtWeight->setGeometry(12 + kTextLabelWidth, 16 + kTextRowHeight, kEditWidth, 22);
     lblWeight->setBuddy(edtWeight);
     SizeForRows(this, 2);
 }
@@ -134,17 +134,17 @@ TFrmEcrPrgSharp750Glu::TFrmEcrPrgSharp750Glu(QWidget* owner) : TFrmEcrPrgMntCtrl
     auto group = [this](QGroupBox*& box, const char* name, const char* caption, int top) {
         box = new QGroupBox(caption, this);
         box->setObjectName(name);
-        box->setGeometry(8, top, kLabelWidth + kEditWidth + 30, 16 + 2 * kRowHeight + 8);
+        box->setGeometry(8, top, kTextLabelWidth + kEditWidth + 30, 16 + 2 * kTextRowHeight + 8);
     };
     group(gbxGlu, "gbxGlu", "GLU/PBLU", 8);
-    group(gbxDriveThru, "gbxDriveThru", "Drive Thru", 8 + 16 + 2 * kRowHeight + 16);
+    group(gbxDriveThru, "gbxDriveThru", "Drive Thru", 8 + 16 + 2 * kTextRowHeight + 16);
     edtGluStartCode = AddLabelledEdit(gbxGlu, {"GluStartCode", "Start Code", "GLU Start Code", 8}, 0);
     edtGluEndCode = AddLabelledEdit(gbxGlu, {"GluEndCode", "End Code", "GLU End Code", 8}, 1);
     edtDriveThruStartCode =
         AddLabelledEdit(gbxDriveThru, {"DriveThruStartCode", "Start Code", "Drive Thru Start Code", 8}, 0);
     edtDriveThruEndCode =
         AddLabelledEdit(gbxDriveThru, {"DriveThruEndCode", "End Code", "Drive Thru End Code", 8}, 1);
-    resize(kLabelWidth + kEditWidth + 60, 2 * (16 + 2 * kRowHeight + 16) + 70);
+    resize(kTextLabelWidth + kEditWidth + 60, 2 * (16 + 2 * kTextRowHeight + 16) + 70);
 }
 
 TFrmEcrPrgSharp750Ingrdnt::TFrmEcrPrgSharp750Ingrdnt(QWidget* owner) : TFrmEcrPrgMntCtrlDtl(owner) {

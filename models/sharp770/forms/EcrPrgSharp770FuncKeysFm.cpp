@@ -25,7 +25,7 @@ namespace ecr {
 
 namespace {
 
-constexpr int kRowHeight = 26;
+constexpr int kFuncKeyRowHeight = 26;
 using F = TFuncKeyOption;
 
 int Mask(int bits) {
@@ -49,7 +49,7 @@ TFrmEcrPrgSharp770FuncKey::TFrmEcrPrgSharp770FuncKey(QWidget* owner, std::vector
         controls_.push_back(control);
         if (!control)
             continue;
-        y += kRowHeight;
+        y += kFuncKeyRowHeight;
         if (++row == perColumn) {
             row = 0;
             ++column;
@@ -57,7 +57,7 @@ TFrmEcrPrgSharp770FuncKey::TFrmEcrPrgSharp770FuncKey(QWidget* owner, std::vector
         }
     }
     resize(column > 0 ? 740 : 380,
-           50 + kRowHeight * std::min<int>(perColumn, static_cast<int>(fields_.size())) + 60);
+           50 + kFuncKeyRowHeight * std::min<int>(perColumn, static_cast<int>(fields_.size())) + 60);
 }
 
 void TFrmEcrPrgSharp770FuncKey::Load() {

@@ -29,7 +29,7 @@ namespace {
 
 const char* const kDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
+QPushButton* MakeCalendarButton(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     if (hint)
@@ -134,13 +134,13 @@ TfrmCalendar::TfrmCalendar(QWidget* owner) : QDialog(owner) {
     QAction* dayDelete = mnuDaySchedPopup->addAction("Delete");
     QAction* dayAuto = mnuDaySchedPopup->addAction("Auto schedule this set");
 
-    btnPrev = MakeButton(this, "btnPrev", "<< Prev");
-    btnNext = MakeButton(this, "btnNext", "Next >>");
-    btnShowColorBrowser = MakeButton(this, "btnShowColorBrowser", "Show browser");
-    btnAutoScheduleSets = MakeButton(this, "btnAutoScheduleSets", "Auto scheduled sets");
-    btnClear = MakeButton(this, "btnClear", "Clear");
-    btnExit = MakeButton(this, "btnExit", "Exit");
-    btnHelp = MakeButton(this, "btnHelp", "Help");
+    btnPrev = MakeCalendarButton(this, "btnPrev", "<< Prev");
+    btnNext = MakeCalendarButton(this, "btnNext", "Next >>");
+    btnShowColorBrowser = MakeCalendarButton(this, "btnShowColorBrowser", "Show browser");
+    btnAutoScheduleSets = MakeCalendarButton(this, "btnAutoScheduleSets", "Auto scheduled sets");
+    btnClear = MakeCalendarButton(this, "btnClear", "Clear");
+    btnExit = MakeCalendarButton(this, "btnExit", "Exit");
+    btnHelp = MakeCalendarButton(this, "btnHelp", "Help");
 
     bvlColorScheme = new QFrame(this);
     bvlColorScheme->setObjectName("bvlColorScheme");
@@ -156,11 +156,11 @@ TfrmCalendar::TfrmCalendar(QWidget* owner) : QDialog(owner) {
     shpColor->setObjectName("shpColor");
     shpColor->setFixedSize(40, 20);
     shpColor->setAutoFillBackground(true);
-    btnColorPrev = MakeButton(bvlColorScheme, "btnColorPrev", "<", "Previous set");
-    btnColorNext = MakeButton(bvlColorScheme, "btnColorNext", ">", "Next set");
-    btnColorDelete = MakeButton(bvlColorScheme, "btnColorDelete", "Delete", "Delete set");
-    btnColorSelect = MakeButton(bvlColorScheme, "btnColorSelect", "Color", "Change color");
-    btnColorHelp = MakeButton(bvlColorScheme, "btnColorHelp", "Help");
+    btnColorPrev = MakeCalendarButton(bvlColorScheme, "btnColorPrev", "<", "Previous set");
+    btnColorNext = MakeCalendarButton(bvlColorScheme, "btnColorNext", ">", "Next set");
+    btnColorDelete = MakeCalendarButton(bvlColorScheme, "btnColorDelete", "Delete", "Delete set");
+    btnColorSelect = MakeCalendarButton(bvlColorScheme, "btnColorSelect", "Color", "Change color");
+    btnColorHelp = MakeCalendarButton(bvlColorScheme, "btnColorHelp", "Help");
     auto* browser = new QGridLayout(bvlColorScheme);
     browser->addWidget(lblColorScheme, 0, 0, 1, 3);
     browser->addWidget(pnlColorScheme, 1, 0, 1, 3);

@@ -28,10 +28,10 @@ namespace ecr {
 
 namespace {
 
-constexpr int kEventRole = Qt::UserRole + 1;
-constexpr const char* kHelpTopic = ui::help::kSchedules;
+constexpr int kSchedEventRole = Qt::UserRole + 1;
+constexpr const char* kSchedHelpTopic = ui::help::kSchedules;
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
+QPushButton* MakeSchedButton(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     if (hint)
@@ -129,14 +129,14 @@ TfmSchedSelct::TfmSchedSelct(QWidget* owner, ui::FormContext* context)
     SchedList = new QListWidget(this);
     SchedList->setObjectName("SchedList");
     SchedList->setSortingEnabled(true);
-    btnAdd = MakeButton(this, "btnAdd", "Add", "Add a new script");
-    btnDelete = MakeButton(this, "btnDelete", "Delete", "Delete the highlighted script");
-    btnSelect = MakeButton(this, "btnSelect", "Select", "Select the highlighted Script");
-    btnEdit = MakeButton(this, "btnEdit", "Edit", "Edit the highlighted script");
-    btnDuplicate = MakeButton(this, "btnDuplicate", "Duplicate", "Duplicate the highlighted script");
-    btnListing = MakeButton(this, "btnListing", "View/Print List", "View/Print a listing of the scripts");
-    btnHelp = MakeButton(this, "btnHelp", "Help", "Open the Help File to the Schedule");
-    btnCancel = MakeButton(this, "btnCancel", "Cancel");
+    btnAdd = MakeSchedButton(this, "btnAdd", "Add", "Add a new script");
+    btnDelete = MakeSchedButton(this, "btnDelete", "Delete", "Delete the highlighted script");
+    btnSelect = MakeSchedButton(this, "btnSelect", "Select", "Select the highlighted Script");
+    btnEdit = MakeSchedButton(this, "btnEdit", "Edit", "Edit the highlighted script");
+    btnDuplicate = MakeSchedButton(this, "btnDuplicate", "Duplicate", "Duplicate the highlighted script");
+    btnListing = MakeSchedButton(this, "btnListing", "View/Print List", "View/Print a listing of the scripts");
+    btnHelp = MakeSchedButton(this, "btnHelp", "Help", "Open the Help File to the Schedule");
+    btnCancel = MakeSchedButton(this, "btnCancel", "Cancel");
 
     rgMode = new TRadioGroup(this);
     rgMode->setObjectName("rgMode");
@@ -198,7 +198,7 @@ TfmSchedSelct::TfmSchedSelct(QWidget* owner, ui::FormContext* context)
     ui::ConnectGuarded(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
     ui::ConnectGuarded(btnSelect, &QPushButton::clicked, this, [this] { btnSelectClick(); });
     ui::ConnectGuarded(btnListing, &QPushButton::clicked, this, [this] { btnListingClick(); });
-    ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, [] { ui::HelpJump(kHelpTopic); });
+    ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, [] { ui::HelpJump(kSchedHelpTopic); });
     ui::ConnectGuarded(btnCancel, &QPushButton::clicked, this, [this] {
         context_.Chosen.reset();
         reject();
@@ -340,19 +340,19 @@ TfmScheduleMaint::TfmScheduleMaint(QWidget* owner, ui::FormContext* context)
     QFont fixed("Monospace");
     fixed.setStyleHint(QFont::TypeWriter);
     lbSchEvents->setFont(fixed);
-    btnAddEvent = MakeButton(this, "btnAddEvent", "Add Event", "Add a new Event");
-    btnEditEvent = MakeButton(this, "btnEditEvent", "Edit Event", "Edit the highlighted Event");
-    btnDeleteEvent = MakeButton(this, "btnDeleteEvent", "Delete Event", "Delete the highlighted Event");
-    btnAccept = MakeButton(this, "btnAccept", "Accept", "Accept the Schedule");
-    btnCancel = MakeButton(this, "btnCancel", "Cancel", "Discard all changes");
-    btnHelp = MakeButton(this, "btnHelp", "Help");
+    btnAddEvent = MakeSchedButton(this, "btnAddEvent", "Add Event", "Add a new Event");
+    btnEditEvent = MakeSchedButton(this, "btnEditEvent", "Edit Event", "Edit the highlighted Event");
+    btnDeleteEvent = MakeSchedButton(this, "btnDeleteEvent", "Delete Event", "Delete the highlighted Event");
+    btnAccept = MakeSchedButton(this, "btnAccept", "Accept", "Accept the Schedule");
+    btnCancel = MakeSchedButton(this, "btnCancel", "Cancel", "Discard all changes");
+    btnHelp = MakeSchedButton(this, "btnHelp", "Help");
     cbxAutoExport = new QCheckBox("Auto Export", this);
     cbxAutoExport->setObjectName("cbxAutoExport");
     cbxAutoReport = new QCheckBox("Auto Report (Auto Print)", this);
     cbxAutoReport->setObjectName("cbxAutoReport");
     edtFileName = new QLineEdit(this);
     edtFileName->setObjectName("edtFileName");
-    btnBrowse = MakeButton(this, "btnBrowse", "Browse");
+    btnBrowse = MakeSchedButton(this, "btnBrowse", "Browse");
     rgpExportFile = new TRadioGroup(this);
     rgpExportFile->setObjectName("rgpExportFile");
     rgpExportFile->setTitle("Export File");
@@ -398,7 +398,7 @@ TfmScheduleMaint::TfmScheduleMaint(QWidget* owner, ui::FormContext* context)
     ui::ConnectGuarded(btnDeleteEvent, &QPushButton::clicked, this, [this] { btnDeleteEventClick(); });
     ui::ConnectGuarded(btnAccept, &QPushButton::clicked, this, [this] { btnAcceptClick(); });
     ui::ConnectGuarded(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
-    ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, [] { ui::HelpJump(kHelpTopic); });
+    ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, [] { ui::HelpJump(kSchedHelpTopic); });
     ui::ConnectGuarded(btnBrowse, &QPushButton::clicked, this, [this] { btnBrowseClick(); });
     ui::ConnectGuarded(edtFileName, &QLineEdit::editingFinished, this, [this] { FileNameExit(); });
 }
@@ -407,14 +407,14 @@ TfmScheduleMaint::~TfmScheduleMaint() = default;
 
 QListWidgetItem* TfmScheduleMaint::AddLine(std::unique_ptr<tSchEvent> event) {
     auto* item = new QListWidgetItem(ToQ(event->ListText()));
-    item->setData(kEventRole, QVariant::fromValue(reinterpret_cast<quintptr>(event.get())));
+    item->setData(kSchedEventRole, QVariant::fromValue(reinterpret_cast<quintptr>(event.get())));
     events_.push_back(std::move(event));
     lbSchEvents->addItem(item);
     return item;
 }
 
 tSchEvent* TfmScheduleMaint::EventOf(QListWidgetItem* item) const {
-    return item ? reinterpret_cast<tSchEvent*>(item->data(kEventRole).value<quintptr>()) : nullptr;
+    return item ? reinterpret_cast<tSchEvent*>(item->data(kSchedEventRole).value<quintptr>()) : nullptr;
 }
 
 void TfmScheduleMaint::AutoExportClick() {
@@ -526,11 +526,11 @@ TfmSchedEventMaint::TfmSchedEventMaint(QWidget* owner, ui::FormContext* context)
     DateTimePicker1 = new QTimeEdit(this);
     DateTimePicker1->setObjectName("DateTimePicker1");
     DateTimePicker1->setDisplayFormat("h:mm:ss AP");
-    btnAccept = MakeButton(this, "btnAccept", "Accept");
-    btnCancel = MakeButton(this, "btnCancel", "Cancel");
-    btnEditMachines = MakeButton(this, "btnEditMachines", "Edit Machines");
-    btnEditScripts = MakeButton(this, "btnEditScripts", "Edit Scripts");
-    btnHelp = MakeButton(this, "btnHelp", "Help");
+    btnAccept = MakeSchedButton(this, "btnAccept", "Accept");
+    btnCancel = MakeSchedButton(this, "btnCancel", "Cancel");
+    btnEditMachines = MakeSchedButton(this, "btnEditMachines", "Edit Machines");
+    btnEditScripts = MakeSchedButton(this, "btnEditScripts", "Edit Scripts");
+    btnHelp = MakeSchedButton(this, "btnHelp", "Help");
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Machine to Poll", this), 0, 0);
@@ -566,7 +566,7 @@ TfmSchedEventMaint::TfmSchedEventMaint(QWidget* owner, ui::FormContext* context)
     ui::ConnectGuarded(btnEditScripts, &QPushButton::clicked, this, [this] { btnEditScriptsClick(); });
     ui::ConnectGuarded(btnAccept, &QPushButton::clicked, this, [this] { btnAcceptClick(); });
     ui::ConnectGuarded(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
-    ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, [] { ui::HelpJump(kHelpTopic); });
+    ui::ConnectGuarded(btnHelp, &QPushButton::clicked, this, [] { ui::HelpJump(kSchedHelpTopic); });
 }
 
 TfmSchedEventMaint::~TfmSchedEventMaint() = default;

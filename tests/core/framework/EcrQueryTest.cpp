@@ -392,17 +392,17 @@ TEST_F(EcrQueryTest, FinancialPollSkipsCodesOutsideTheList) {
     EXPECT_EQ((Lines{answer[1], answer[2], answer[3]}), (Lines{"Amount", "1.25", "Count"}));
 }
 
-struct TimeCase {
+struct QueryTimeCase {
     const char* name;
     double hours;
     bool decimal;
     Lines entries; // the times the hours give
 };
 
-class EcrQueryTimeTest : public EcrQueryTest, public ::testing::WithParamInterface<TimeCase> {};
+class EcrQueryTimeTest : public EcrQueryTest, public ::testing::WithParamInterface<QueryTimeCase> {};
 
 TEST_P(EcrQueryTimeTest, HoursBecomeEntriesOfAtMost23Hours) {
-    const TimeCase& c = GetParam();
+    const QueryTimeCase& c = GetParam();
     MapEmpl(true, false, 1);
     auto& r = Maps().emplRpt;
     r.NumberField = "Number";
@@ -420,14 +420,14 @@ TEST_P(EcrQueryTimeTest, HoursBecomeEntriesOfAtMost23Hours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MinuteRule, EcrQueryTimeTest,
-                         ::testing::Values(TimeCase{"DecimalHalf", 7.5, true, {"07:50"}},
-                                           TimeCase{"MinutesHalf", 7.5, false, {"07:30"}},
-                                           TimeCase{"ThirtyHours", 30.5, false, {"23:30", "07:00"}},
-                                           TimeCase{"Exactly23", 23.25, false, {"23:15", "00:00"}},
-                                           TimeCase{"FiftyHours", 50, true, {"23:00", "23:00", "04:00"}},
+                         ::testing::Values(QueryTimeCase{"DecimalHalf", 7.5, true, {"07:50"}},
+                                           QueryTimeCase{"MinutesHalf", 7.5, false, {"07:30"}},
+                                           QueryTimeCase{"ThirtyHours", 30.5, false, {"23:30", "07:00"}},
+                                           QueryTimeCase{"Exactly23", 23.25, false, {"23:15", "00:00"}},
+                                           QueryTimeCase{"FiftyHours", 50, true, {"23:00", "23:00", "04:00"}},
                                            // the fraction times 60, cut: 7.3 hours are 7 h 17 min, not 18
-                                           TimeCase{"FractionCut", 7.3, false, {"07:17"}},
-                                           TimeCase{"Zero", 0, false, {"00:00"}}),
+                                           QueryTimeCase{"FractionCut", 7.3, false, {"07:17"}},
+                                           QueryTimeCase{"Zero", 0, false, {"00:00"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EcrQueryTest, TimeKeepingPerJobFieldsWithOvertime) {

@@ -14,7 +14,7 @@ using namespace ecr;
 namespace {
 
 // A value list as text: I12 B1 T"x" P, for comparing whole records.
-std::string Dump(TTsValueList &l) {
+std::string DumpTyped(TTsValueList &l) {
     std::string out;
     const TsValue *v = l.Data();
     for (int i = 0; i < l.Count(); ++i) {
@@ -60,15 +60,15 @@ TEST(TableDefinitionRecords, HeaderFieldsAndIndexes) {
         R"(3 "" "" "" "" 3 -1 3 1 0 2048 0)",
     };
     for (size_t i = 0; i < want.size(); ++i)
-        EXPECT_EQ(Dump(recs[i]), want[i]) << "record " << i;
+        EXPECT_EQ(DumpTyped(recs[i]), want[i]) << "record " << i;
 }
 
 TEST(TableDefinitionRecords, DeclaredIndexCountMayDiffer) {
     TTableDef def{"Preset.DB", {{"Number", pxLongInt}, {"Key", pxShort}}, {PrimaryIndex(2)}, 0};
     auto recs = DefinitionRecords(def);
     ASSERT_EQ(recs.size(), 4u);
-    EXPECT_EQ(Dump(recs[0]), R"(1 "Preset.DB" "" "DBWINUS0" 2 0 0 0 0)");
-    EXPECT_EQ(Dump(recs[3]), R"(3 "" "" "" "" 1 2 -1 0 2 0 2048 6)");
+    EXPECT_EQ(DumpTyped(recs[0]), R"(1 "Preset.DB" "" "DBWINUS0" 2 0 0 0 0)");
+    EXPECT_EQ(DumpTyped(recs[3]), R"(3 "" "" "" "" 1 2 -1 0 2 0 2048 6)");
 }
 
 class TableScanLoaderTest : public ecr::test::TempEnvTest {

@@ -4,6 +4,7 @@
 #include "core/objects/Extended.h"
 #include "core/objects/StringCombo.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ int CompareCounted(const TObject& a, const TObject& b) {
     return CompareIntValues(ItemAs<TCounted>(a).Value(), ItemAs<TCounted>(b).Value());
 }
 
-void RegisterTestClasses() {
+void RegisterContainerClasses() {
     static bool done = false;
     if (done)
         return;
@@ -46,7 +47,7 @@ void RegisterTestClasses() {
                        }});
     RegisterCompareFunc("CompareCounted", &CompareCounted);
 }
-ECR_STARTUP(RegisterTestClasses)
+ECR_STARTUP(RegisterContainerClasses)
 
 TCounted* N(int v) {
     return new TCounted(v);
@@ -62,14 +63,7 @@ TArray IntArray(int capacity = 10, int delta = 10) {
     return TArray(ClassOf<TCounted>(), &CompareCounted, capacity, delta);
 }
 
-template <class E> std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
+using ecr::test::ErrorOf;
 
 class ContainerTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/ErrorOf.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,14 +41,14 @@ void ReadMachine(TTestMachine& m, TObjectReader& r) {
     m.Note = r.ReadString();
 }
 
-void RegisterTestClasses() {
+void RegisterDatabaseClasses() {
     static bool done = false;
     if (done)
         return;
     done = true;
     RegisterStreamable<TTestMachine>({&ReadMachine}, {&WriteMachine});
 }
-ECR_STARTUP(RegisterTestClasses)
+ECR_STARTUP(RegisterDatabaseClasses)
 
 // "MachineId" (string 32, primary) and "Number" (integer, unique index "ByNumber").
 class TTestMachineFile : public TObjectFile {
@@ -110,14 +111,7 @@ TTestMachine Machine(const std::string& id, int number, const std::string& note 
     return m;
 }
 
-template <class E> std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
+using ecr::test::ErrorOf;
 
 // Opens an object file, creating its table when the engine reports it missing.
 void OpenOrCreate(TObjectFile& f) {

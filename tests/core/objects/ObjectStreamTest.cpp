@@ -3,6 +3,7 @@
 #include "core/objects/Extended.h"
 #include "core/objects/StringCombo.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -94,14 +95,7 @@ std::unique_ptr<TObject> ReadBytes(const std::string& bytes) {
     return s.ReadObject();
 }
 
-template <class E> std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
+using ecr::test::ErrorOf;
 
 // Header of a TVersioned record with the given raw version bytes.
 std::string VersionedHeader(const std::string& versionHex) {

@@ -8,9 +8,9 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
-#include "tests/models/sharp410/Sharp410TestSupport.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/models/sharp410/Sharp410TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +21,9 @@ namespace {
 
 using Setter = std::function<void(TDataSet&)>;
 
-std::string Hex(const std::string& text) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using test::Hex;
 
-std::string Chars(int n, char c = '0') {
-    return std::string(static_cast<size_t>(n), c);
-}
+using test::Chars;
 
 using ecr::test::FixedClock;
 

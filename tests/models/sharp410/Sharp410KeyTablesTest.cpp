@@ -13,12 +13,7 @@
 namespace ecr {
 namespace {
 
-std::string Rep(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
+using test::Rep;
 
 class Sharp410KeyTablesTest : public test::Sharp410Test {
 protected:

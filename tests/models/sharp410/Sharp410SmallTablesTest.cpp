@@ -7,8 +7,8 @@
 #include "platform/base/DateTime.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
-#include "tests/models/sharp410/Sharp410TestSupport.h"
 #include "tests/support/FixedClock.h"
+#include "tests/models/sharp410/Sharp410TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +19,9 @@ namespace {
 
 using Setter = std::function<void(TDataSet&)>;
 
-std::string Hex(const std::string& text) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using test::Hex;
 
-std::string Rep(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
+using test::Rep;
 
 using ecr::test::FixedClock;
 

@@ -15,9 +15,7 @@ namespace {
 
 using Setter = std::function<void(TDataSet&)>;
 
-std::string Chars(int n, char c = '0') {
-    return std::string(static_cast<size_t>(n), c);
-}
+using test::Chars;
 
 // Every logical column false and every number 0 (so that nothing is null).
 void AllFalse(TDataSet& t, bool value = false) {

@@ -85,4 +85,25 @@ TTable& Sharp410Test::ReceiveBlocks(tEcrPrgSharp410& prg, const std::vector<std:
     return t;
 }
 
+std::string Chars(int n, char c) {
+    return std::string(static_cast<size_t>(n), c);
+}
+
+std::string Hex(const std::string& text) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string Rep(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
 } // namespace ecr::test

@@ -34,4 +34,11 @@ protected:
     TTable& ReceiveBlocks(tEcrPrgSharp410& prg, const std::vector<std::string>& chunks, bool empty = true);
 };
 
+// `n` characters `c`.
+std::string Chars(int n, char c = '0');
+// `text`'s bytes as upper-case hex digits.
+std::string Hex(const std::string& text);
+// `s` repeated `n` times.
+std::string Rep(const std::string& s, int n);
+
 } // namespace ecr::test

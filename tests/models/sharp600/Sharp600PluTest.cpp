@@ -103,7 +103,7 @@ TEST_F(Sharp600PluTest, Constants) {
     EXPECT_EQ(sale->TableDefinition().fields.size(), 5u);
 }
 
-struct CodeCase {
+struct PluCodeCase {
     const char* type;
     const char* number;
     const char* code;
@@ -112,7 +112,7 @@ struct CodeCase {
 };
 
 TEST(Sharp600PluCode, ItemCodes) {
-    const CodeCase cases[] = {
+    const PluCodeCase cases[] = {
         {"PLU", "123456", "00000000123456", "PLU", "23456"},
         {"PLU", "42", "00000000000042", "PLU", "42"},
         {"EAN_13", "1234567890128", "11234567890128", "EAN_13", "1234567890128"},
@@ -121,7 +121,7 @@ TEST(Sharp600PluCode, ItemCodes) {
         {"UPC_E", "42", "60000000000042", "UPC_E", "42"},
         {"", "7", "00000000000007", "PLU", "7"},
     };
-    for (const CodeCase& c : cases) {
+    for (const PluCodeCase& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(tEcrPrgSharp600PLU::ItemCode(c.type, c.number), c.code);
         std::string type, number;

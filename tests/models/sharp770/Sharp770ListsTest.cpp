@@ -20,19 +20,8 @@ using test::HeaderBlock;
 using test::Sharp770Test;
 using test::TFieldValues;
 
-std::string Hex(const std::string& text, size_t chars) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text.substr(0, chars / 2))
-        out += std::string{hex[c >> 4], hex[c & 15]};
-    return out + std::string(chars - out.size(), '0');
-}
-
-std::string Digits(long long v, int n) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%0*lld", n, v);
-    return b;
-}
+using test::Hex;
+using test::Digits;
 
 std::string Repeat(const std::string& s, int n) {
     std::string out;
@@ -98,7 +87,7 @@ TFieldValues PresetRow(const std::map<std::string, std::string>& overrides) {
     return row;
 }
 
-struct ImageCase {
+struct ListImageCase {
     const char* name;
     const char* cls;
     int recSize;
@@ -108,7 +97,7 @@ struct ImageCase {
     std::string image;
 };
 
-class Lists770ImageTest : public Sharp770Test, public ::testing::WithParamInterface<ImageCase> {
+class Lists770ImageTest : public Sharp770Test, public ::testing::WithParamInterface<ListImageCase> {
 protected:
     // The model's table, or one added to it for the classes no model lists.
     tEcrPrg& ModelPrg(const std::string& cls) {
@@ -121,7 +110,7 @@ protected:
 };
 
 TEST_P(Lists770ImageTest, EncodesAndDecodes) {
-    const ImageCase& c = GetParam();
+    const ListImageCase& c = GetParam();
     ASSERT_EQ(c.image.size(), static_cast<size_t>(c.recSize));
     tEcrPrg& prg = ModelPrg(c.cls);
     if (!c.byteWidths.empty())
@@ -178,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
     Sharp770, Lists770ImageTest,
     ::testing::Values(
         // Byte 0 keeps bit 0 only (No Sale off), byte 14: purchases, letters, GLU roll off, reorder.
-        ImageCase{"Preset",
+        ListImageCase{"Preset",
                   "tEcrPrgSharp770Preset",
                   32,
                   true,
@@ -210,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "40"
                   "12345678"
                   "0030"},
-        ImageCase{"ComboMeal", "tEcrPrgSharp770ComboMealTbl", 180, false, {}, ComboRow(), kComboImage},
-        ImageCase{"LinkPlu",
+        ListImageCase{"ComboMeal", "tEcrPrgSharp770ComboMealTbl", 180, false, {}, ComboRow(), kComboImage},
+        ListImageCase{"LinkPlu",
                   "tEcrPrgSharp770LnkPLUTbl",
                   32,
                   false,
@@ -223,21 +212,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Linked PLU 4", "104"},
                    {"Linked PLU 5", "999999"}},
                   "07000101000102000103000104999999"},
-        ImageCase{"KeySize",
+        ListImageCase{"KeySize",
                   "tEcrPrgSharp770KeySizeTable",
                   4,
                   true,
                   {},
                   {{"Key Size", "True"}, {"Window Size", "12"}},
                   "010C"},
-        ImageCase{"Ingredient",
+        ListImageCase{"Ingredient",
                   "tEcrPrgSharp770Ingrdnt",
                   26,
                   false,
                   {},
                   {{"Ingredient Tbl Num", "12"}, {"Cost", "1.55"}, {"Descriptor", "SALT"}, {"Stock", "0"}},
                   "0012000155" + Hex("SALT", 16)},
-        ImageCase{
+        ListImageCase{
             "IngredientWithStock",
             "tEcrPrgSharp770Ingrdnt",
             34,

@@ -16,13 +16,7 @@ using test::DataBlock;
 using test::HeaderBlock;
 using test::TFieldValues;
 
-std::string Hex(const std::string& text, size_t chars) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text.substr(0, chars / 2))
-        out += std::string{hex[c >> 4], hex[c & 15]};
-    return out + std::string(chars - out.size(), '0');
-}
+using test::Hex;
 
 const TFieldValues kFixedRow = {{"PLU Num", "123456"},
                                 {"Department", "12"},

@@ -19,20 +19,14 @@ using test::DataBlock;
 using test::HeaderBlock;
 
 // A record of `size` characters of "0" with the given texts placed at their offsets.
-std::string Rec(int size, const std::map<int, std::string>& at) {
+std::string RecAt(int size, const std::map<int, std::string>& at) {
     std::string r(static_cast<size_t>(size), '0');
     for (const auto& [off, text] : at)
         r.replace(static_cast<size_t>(off), text.size(), text);
     return r;
 }
 
-std::string Hex(const std::string& text, size_t chars) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text.substr(0, chars / 2))
-        out += std::string{hex[c >> 4], hex[c & 15]};
-    return out + std::string(chars - out.size(), '0');
-}
+using test::Hex;
 
 class Rpt770Test : public test::Sharp770Test {
 protected:
@@ -181,7 +175,7 @@ TEST_P(Rpt770DecodeTest, Rows) {
     EXPECT_EQ(Decoded(c.cls, blocks, c.fields), c.rows);
 }
 
-const std::string kOpening = Rec(94, {{0, "00001234"},
+const std::string kOpening = RecAt(94, {{0, "00001234"},
                                       {8, "0001"},
                                       {14, "03"},
                                       {16, "11"},
@@ -191,8 +185,8 @@ const std::string kOpening = Rec(94, {{0, "00001234"},
                                       {26, "000777"},
                                       {38, "0042"},
                                       {58, "0012"}});
-const std::string kTotals = Rec(94, {{0, "00001234"}, {8, "0006"}, {12, "0000012345"}, {22, "0000000025"}});
-const std::string kOther = Rec(94, {{0, "00001234"}, {8, "0007"}, {12, "9999999999"}});
+const std::string kTotals = RecAt(94, {{0, "00001234"}, {8, "0006"}, {12, "0000012345"}, {22, "0000000025"}});
+const std::string kOther = RecAt(94, {{0, "00001234"}, {8, "0007"}, {12, "9999999999"}});
 
 INSTANTIATE_TEST_SUITE_P(
     Sharp770, Rpt770DecodeTest,
@@ -224,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"DriveThruClosed",
                    "tEcrRptSharp770DrvThruClsd",
                    {},
-                   {{Rec(480, {{0, "0012"}, {30, "0042"}, {34, "00001234"}, {269, "0000001999"}})}},
+                   {{RecAt(480, {{0, "0012"}, {30, "0042"}, {34, "00001234"}, {269, "0000001999"}})}},
                    {"Rec Num", "Bill Code", "Server", "Car Code", "Amount"},
                    {"1|12|42|1234|19.99"}},
         DecodeCase{
@@ -238,18 +232,18 @@ INSTANTIATE_TEST_SUITE_P(
             "GluClosed",
             "tEcrRptSharp770GluClsd",
             {},
-            {{Rec(160, {{0, "00000001"}, {8, "0200"}, {12, "004321"}, {20, "00000250"}, {28, "0000001500"}}),
-              Rec(160, {{0, "00000001"}, {8, "0001"}, {14, "03"}, {16, "11"}, {18, "02"}, {58, "0012"}})}},
+            {{RecAt(160, {{0, "00000001"}, {8, "0200"}, {12, "004321"}, {20, "00000250"}, {28, "0000001500"}}),
+              RecAt(160, {{0, "00000001"}, {8, "0001"}, {14, "03"}, {16, "11"}, {18, "02"}, {58, "0012"}})}},
             {"Rec Num", "PLU Num", "Quantity", "Amount", "Date", "Table"},
             {"1|4321|2|3||", "2||||11/2/2003|"}},
         // The first record of each pair leaves no row.
         DecodeCase{"EmployeeSales",
                    "tEcrRptSharp770EmplSls",
                    {},
-                   {{Rec(40, {{0, "0000000001"}}),
-                     Rec(40, {{0, "0000000007"}, {10, "0000000025"}, {20, "0000012345"}}),
-                     Rec(40, {{0, "0000000002"}}),
-                     Rec(40, {{0, "0000000008"}, {10, "0000000010"}, {20, "0000001000"}})}},
+                   {{RecAt(40, {{0, "0000000001"}}),
+                     RecAt(40, {{0, "0000000007"}, {10, "0000000025"}, {20, "0000012345"}}),
+                     RecAt(40, {{0, "0000000002"}}),
+                     RecAt(40, {{0, "0000000008"}, {10, "0000000010"}, {20, "0000001000"}})}},
                    {"Rec Num", "Number", "Quantity", "Amount"},
                    {"2|7|2.5|12.345", "4|8|1|1"}},
         DecodeCase{"IngredientStock",
@@ -294,7 +288,7 @@ TEST_F(Rpt770Test, PluLevelsAndDescriptions) {
     EXPECT_TRUE(plu.SeveralPriceNames());
     std::string records;
     for (int n : {1, 5, 9, 1, 5})
-        records += Rec(24, {{0, "00000" + std::to_string(n)}, {6, "0000001000"}, {16, "0000002D"}});
+        records += RecAt(24, {{0, "00000" + std::to_string(n)}, {6, "0000001000"}, {16, "0000002D"}});
     // The record is width slot 4 + 24 characters; the combo and waste fields lie behind it.
     const auto rows = Decoded("tEcrRptSharp770Plu", {HeaderBlock({}), DataBlock(2, records)},
                               {"PLU NUM", "Level", "Description", "Amount", "Quantity"});
@@ -303,7 +297,7 @@ TEST_F(Rpt770Test, PluLevelsAndDescriptions) {
 
     std::string passes;
     for (int k = 0; k < 6; ++k)
-        passes += Rec(24, {{0, "000001"}});
+        passes += RecAt(24, {{0, "000001"}});
     Decode(plu, {HeaderBlock({}), DataBlock(2, passes)});
     const auto levels = Rows(plu, {"Poll Id", "Level"});
     EXPECT_EQ(levels.back(), std::to_string(plu.PollId) + "|5");
@@ -367,10 +361,10 @@ TEST_F(Rpt770Test, EmployeeTimeAndTheTimeKeepingAnswer) {
     SetRows(Prg("tEcrPrgSharp770Employee"), {{{"Employee Code", "7"}, {"Name", "ANN"}}});
     SetRows(Prg("tEcrPrgSharp770JobLocTbl"), {{{"Tbl Num", "2"}, {"Text", "GRILL"}}});
     auto entry = [](const char* type, const char* ymd, const char* hhmm, const char* edit) {
-        return Rec(56, {{0, "0000000007"}, {10, type}, {12, ymd}, {18, hhmm}, {22, edit}, {28, "02"}});
+        return RecAt(56, {{0, "0000000007"}, {10, type}, {12, ymd}, {18, hhmm}, {22, edit}, {28, "02"}});
     };
     const std::string summary =
-        Rec(56, {{0, "0000000007"}, {12, "0004"}, {18, "00000830"}, {26, "00000015"}, {34, "0000001234"}});
+        RecAt(56, {{0, "0000000007"}, {12, "0004"}, {18, "00000830"}, {26, "00000015"}, {34, "0000001234"}});
     const auto rows = Decoded("tEcrRptSharp770EmplTim",
                               {HeaderBlock({}), DataBlock(2, summary + entry("01", "030111", "0800", "0800") +
                                                                  entry("00", "030111", "1600", "1630") +

@@ -19,19 +19,8 @@ using test::HeaderBlock;
 using test::Sharp770Test;
 using test::TFieldValues;
 
-std::string Hex(const std::string& text, size_t chars) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text.substr(0, chars / 2))
-        out += std::string{hex[c >> 4], hex[c & 15]};
-    return out + std::string(chars - out.size(), '0');
-}
-
-std::string Digits(long long v, int n) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%0*lld", n, v);
-    return b;
-}
+using test::Hex;
+using test::Digits;
 
 std::string ServerImage() {
     std::string img = "0012"

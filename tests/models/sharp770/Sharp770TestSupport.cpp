@@ -6,6 +6,8 @@
 #include "platform/db/Table.h"
 #include "tests/sim/SharpImage.h"
 
+#include <cstdio>
+
 namespace ecr::test {
 
 std::string HeaderBlock(const std::vector<int>& byteWidths, int fileNumber, int firstBlock) {
@@ -56,6 +58,20 @@ std::vector<std::string> Sharp770Test::PrgRows(tEcrPrg& prg, const std::vector<s
 
 std::vector<std::string> Sharp770Test::Rows(tEcrRpt& rpt, const std::vector<std::string>& fields) {
     return RptRows(rpt, fields);
+}
+
+std::string Hex(const std::string& text, size_t chars) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text.substr(0, chars / 2))
+        out += std::string{hex[c >> 4], hex[c & 15]};
+    return out + std::string(chars - out.size(), '0');
+}
+
+std::string Digits(long long v, int n) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%0*lld", n, v);
+    return b;
 }
 
 } // namespace ecr::test

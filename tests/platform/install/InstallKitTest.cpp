@@ -15,7 +15,7 @@ using namespace ecr::test;
 namespace {
 
 // Writes a file, making its folder first.
-inline void Put(const std::filesystem::path& p, const std::string& bytes) {
+inline void PutFile(const std::filesystem::path& p, const std::string& bytes) {
     std::filesystem::create_directories(p.parent_path());
     WriteFileBytes(p, bytes);
 }
@@ -29,9 +29,9 @@ protected:
         setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
         setenv("XDG_DESKTOP_DIR", (root / "Desktop").c_str(), 1);
         kit = root / "kit";
-        Put(kit / "prog", "#!/bin/sh\necho new\n");
-        Put(kit / "lib.so", "new lib");
-        Put(kit / "readme.txt", "readme");
+        PutFile(kit / "prog", "#!/bin/sh\necho new\n");
+        PutFile(kit / "lib.so", "new lib");
+        PutFile(kit / "readme.txt", "readme");
         c.DestinationFolder = ProgramFilesDir() / "Zentry SYSTEMS";
         c.SourceFolder = kit;
         c.ProgramMenuFolder = "Zentry SYSTEMS";
@@ -97,7 +97,7 @@ TEST_F(InstallKitTest, InstallCopiesGroupsWritesShortcutsAndTheUninstallerRemove
     EXPECT_NE(manifest.find("F " + (dest / "Ondrel" / "prog").string() + "\n"), std::string::npos);
     EXPECT_NE(manifest.find("D " + dest.string() + "\n"), std::string::npos);
 
-    Put(dest / "OD_SHARP_DATA" / "AllPolls.DB", "user data");
+    PutFile(dest / "OD_SHARP_DATA" / "AllPolls.DB", "user data");
     const std::string cmd = "/bin/sh '" + c.UninstallerPath().string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_FALSE(fs::exists(dest / "Ondrel"));
@@ -114,10 +114,10 @@ TEST_F(InstallKitTest, InstallCopiesGroupsWritesShortcutsAndTheUninstallerRemove
 TEST_F(InstallKitTest, ReplaceRulesAndExistingAliasesAreKept) {
     const fs::path dest = c.DestinationFolder;
     Session().AddStandardAlias("OD_SHARP_DATA", root / "moved");
-    Put(dest / "OD_SHARP_DATA" / "OD_readme.txt", "edited");
-    Put(engineDir / "lib.so", "newer lib");
+    PutFile(dest / "OD_SHARP_DATA" / "OD_readme.txt", "edited");
+    PutFile(engineDir / "lib.so", "newer lib");
     fs::last_write_time(engineDir / "lib.so", fs::last_write_time(kit / "lib.so") + std::chrono::hours(1));
-    Put(dest / "Ondrel" / "prog", "old prog");
+    PutFile(dest / "Ondrel" / "prog", "old prog");
     ASSERT_TRUE(c.Install()) << c.LastError();
     EXPECT_EQ(ReadFileBytes(dest / "OD_SHARP_DATA" / "OD_readme.txt"), "edited"); // never replaced
     EXPECT_EQ(ReadFileBytes(engineDir / "lib.so"), "newer lib");                  // only by a newer one

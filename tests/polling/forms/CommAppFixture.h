@@ -41,6 +41,9 @@
 
 namespace ecr::test {
 
+// History event states a session ends in.
+constexpr int kSuccessful = 8, kFailed = 4, kSuccessWithRetry = 14;
+
 class CommAppTest : public TempEnvTest {
 protected:
     void SetUp() override {

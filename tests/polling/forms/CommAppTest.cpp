@@ -21,8 +21,6 @@
 namespace ecr::test {
 namespace {
 
-constexpr int kSuccessful = 8, kFailed = 4, kSuccessWithRetry = 14;
-
 TEST_F(CommAppTest, QueuedEventRunsToSuccessfulWithReportHistoryAndLogRow) {
     sim::SharpSim& sim = AddSim(7);
     StoreMachine("REG1", "Direct to COM 7");

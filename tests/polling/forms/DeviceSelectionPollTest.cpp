@@ -20,8 +20,6 @@
 namespace ecr::test {
 namespace {
 
-constexpr int kSuccessful = 8;
-
 TEST_F(CommAppTest, ComThreeGivenAPseudoTerminalInDeviceSelectionPollsEndToEnd) {
     struct Forget {
         ~Forget() {

@@ -16,8 +16,6 @@
 namespace ecr::test {
 namespace {
 
-constexpr int kFailed = 4;
-
 struct ReasonCase {
     const char* name;
     // Sets the line up for machine "REG1" on "Direct to COM 7".

@@ -9,7 +9,7 @@ namespace {
 
 // Geometry in printout units (hundredths of an inch) on the 10-inch printable
 // width of a landscape Letter page with half-inch margins.
-constexpr double kRowHeight = 18;
+constexpr double kListingRowHeight = 18;
 constexpr double kWidthColumn = 41;   // one field width
 constexpr int kWidthsPerRow = 24;     // 48 widths in two rows
 constexpr double kWidthsTop = 24;     // labels of the first row of widths
@@ -51,7 +51,7 @@ TFrmEcrPrgSharpFileAllocQr::TFrmEcrPrgSharpFileAllocQr(QObject* owner)
     PageHeaderBand1->Height = 36;
     auto* printed = PageHeaderBand1->Add<TQrSysData>("QRSysData1");
     printed->Data = TQrSysDataType::qrsDateTime;
-    printed->SetBounds(0, 0, 250, kRowHeight);
+    printed->SetBounds(0, 0, 250, kListingRowHeight);
     auto* title = PageHeaderBand1->AddLabel("QRLabelTitle", "File Allocation", 0, 0);
     title->Font.Size = 14;
     title->Font.Bold = true;
@@ -60,7 +60,7 @@ TFrmEcrPrgSharpFileAllocQr::TFrmEcrPrgSharpFileAllocQr(QObject* owner)
     auto* page = PageHeaderBand1->Add<TQrSysData>("QRSysData2");
     page->Data = TQrSysDataType::qrsPageNumber;
     page->Alignment = TQrAlignment::taRightJustify;
-    page->SetBounds(width - 100, 0, 100, kRowHeight);
+    page->SetBounds(width - 100, 0, 100, kListingRowHeight);
 }
 
 TFrmEcrPrgSharpFileAllocQr::TFrmEcrPrgSharpFileAllocQr(QObject* owner, TWithoutPageHeader)
@@ -70,7 +70,7 @@ TFrmEcrPrgSharpFileAllocQr::TFrmEcrPrgSharpFileAllocQr(QObject* owner, TWithoutP
     ColumnHeaderBand1->Height = 24;
     auto* fieldNumber = ColumnHeaderBand1->AddLabel("QRLabelFieldNumber", "Field Number", 0, 2);
     fieldNumber->Font.Bold = true;
-    fieldNumber->SetBounds(0, 2, 150, kRowHeight);
+    fieldNumber->SetBounds(0, 2, 150, kListingRowHeight);
 
     DetailBand1 = QuickRep.AddBand(TQrBandKind::Detail, "DetailBand1");
     DetailBand1->Height = kWidthsTop + 2 * kWidthsRowStep + 4;
@@ -78,10 +78,10 @@ TFrmEcrPrgSharpFileAllocQr::TFrmEcrPrgSharpFileAllocQr(QObject* owner, TWithoutP
         const std::string name = NameOf(column.field);
         auto* label = DetailBand1->AddLabel("QRLabel" + name, column.field, 0, 0);
         label->Font.Bold = true;
-        label->SetBounds(column.labelLeft, 0, column.labelWidth, kRowHeight);
+        label->SetBounds(column.labelLeft, 0, column.labelWidth, kListingRowHeight);
         auto* value = DetailBand1->AddDBText("QRDBText" + name, column.field, 0, 0);
         value->DataSet = &ReportData();
-        value->SetBounds(column.valueLeft, 0, column.valueWidth, kRowHeight);
+        value->SetBounds(column.valueLeft, 0, column.valueWidth, kListingRowHeight);
     }
     for (int k = 0; k < 48; ++k) {
         const std::string number = TwoDigits(k);
@@ -89,10 +89,10 @@ TFrmEcrPrgSharpFileAllocQr::TFrmEcrPrgSharpFileAllocQr(QObject* owner, TWithoutP
         const double top = kWidthsTop + (k / kWidthsPerRow) * kWidthsRowStep;
         auto* label = DetailBand1->AddLabel("QRLabelField" + number, number, 0, 0);
         label->Font.Bold = true;
-        label->SetBounds(left, top, kWidthColumn, kRowHeight);
+        label->SetBounds(left, top, kWidthColumn, kListingRowHeight);
         auto* value = DetailBand1->AddDBText("QRDBTextField" + number, "Field " + number, 0, 0);
         value->DataSet = &ReportData();
-        value->SetBounds(left, top + kRowHeight, kWidthColumn, kRowHeight);
+        value->SetBounds(left, top + kListingRowHeight, kWidthColumn, kListingRowHeight);
     }
 }
 

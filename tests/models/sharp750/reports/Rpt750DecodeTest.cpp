@@ -271,10 +271,6 @@ TEST_F(Rpt750DecodeTest, DepartmentTextFollowsWidthSlot4) {
     }
 }
 
-std::string Two(int n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
-}
-
 TEST_F(Rpt750DecodeTest, MarkdownLinesTakeTheirMarkdownFromTheBlockNumber) {
     auto& rpt = Rpt<tEcrRptSharp750DeptMrkDwn>();
     // Eighteen markdowns, each after a header block: markdown k in data block 2k.

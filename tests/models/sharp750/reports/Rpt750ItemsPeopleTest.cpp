@@ -67,10 +67,6 @@ protected:
     }
 };
 
-std::string Two(int n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
-}
-
 // ---- PLU -----------------------------------------------------------------------------------
 
 // Width slot 4 of 4 bytes: records of 8 + 24 characters.

@@ -61,4 +61,8 @@ void Rpt750Test::SetUp() {
     model = machine.FEcr();
 }
 
+std::string Two(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
 } // namespace ecr::test::rpt750

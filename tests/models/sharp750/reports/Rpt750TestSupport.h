@@ -81,4 +81,7 @@ protected:
     tEcr* model = nullptr;
 };
 
+// `n` as two digits ("07").
+std::string Two(int n);
+
 } // namespace ecr::test::rpt750

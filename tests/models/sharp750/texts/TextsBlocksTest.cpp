@@ -13,9 +13,7 @@ namespace {
 
 using test::TextsTest;
 
-std::string Zeros(int n) {
-    return std::string(static_cast<size_t>(n), '0');
-}
+using test::Zeros;
 
 std::string Repeat(const std::string& s, int n) {
     std::string r;
