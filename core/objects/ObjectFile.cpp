@@ -93,7 +93,10 @@ void TObjectFile::Open() {
     DoAfterOpen();
     if (indexes_->Count() > 0)
         SetIndexName(static_cast<TOdbIndex*>(indexes_->GoTo(1))->Name());
-    First();
+    // On the first record without reading it: a record that cannot be read is met
+    // (and reported, and passed over) by the reader that reads it, not by the open.
+    current_.reset();
+    Driver().First(handle_);
 }
 
 void TObjectFile::Close() {

@@ -12,12 +12,14 @@
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "polling/Actn.h"
 #include "polling/History.h"
 #include "polling/PollingLibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <map>
 #include <random>
@@ -378,6 +380,43 @@ TEST_F(HistoryTest, AnEventThatCannotStartForAStorageFailureEndsFailedAndFreesTh
         EXPECT_EQ(h->Status, HisFailed);
         EXPECT_EQ(h->Reason, reason);
     }
+}
+
+// A machine record that cannot be read, first in the file (a length field of
+// 0x7FFFFFFF), stops neither the machine file nor the queue: its events fail at
+// once, the record named, and the port goes on.
+TEST_F(HistoryTest, EventsOfAnUnreadableFirstMachineRecordFailAtOnce) {
+    Store("AAA", "PORT1");
+    DoneMachineUnit();
+    {
+        TTable t;
+        t.SetDatabaseName(dataDir.string());
+        t.SetTableName("Machine.DB");
+        t.Open();
+        t.First();
+        ASSERT_EQ(t.FieldByName("MachineId").AsString(), "AAA");
+        const std::string record = t.FieldByName("Object").AsBytes();
+        const size_t head = 4 + 1 + 1 + std::string("tMachine").size() + 2; // signature, class, version
+        ASSERT_EQ(record.substr(4, 10), "\x06\x08tMachine");
+        t.Edit();
+        t.FieldByName("Object").SetAsBytes(record.substr(0, head) + "\x0c\xff\xff\xff\x7f" + record.substr(head));
+        t.Post();
+    }
+    ScriptedMessages rows;
+    rows.AnswerAll(mrOk);
+    for (int i = 0; i < 3; ++i)
+        Queue("AAA", "PORT1");
+    const std::string next = Queue("REG1", "PORT1");
+    History().StartNextEvent("PORT1");
+    EXPECT_EQ(started, std::vector<std::string>{next + "/REG1"});
+    EXPECT_EQ(PendingIds(), std::vector<std::string>{next});
+    EXPECT_EQ(codes, (std::vector<int>{4, 4, 4}));
+    const std::vector<std::string> texts = rows.SeenTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts[0].find("The machine record \"AAA\" in " + (dataDir / "Machine.DB").string() + " cannot be read"),
+              std::string::npos)
+        << texts[0];
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Machine AAA does not exist"), 3);
 }
 
 TEST_F(HistoryTest, VanishedMachineFailsItsEventAndThePortGoesOn) {

@@ -19,6 +19,7 @@
 using namespace ecr;
 using ecr::test::HexBytes;
 using ecr::test::ToHex;
+using namespace std::string_literals;
 
 namespace {
 
@@ -239,6 +240,50 @@ TEST_F(ObjectDatabaseTest, StoreFindUpdateDelete) {
     EXPECT_EQ(ErrorOf<EInvalidObjectType>([&] { f.SetCurObject(&notAMachine); }),
               "Invalid object type in TContainer");
 }
+
+// A damaged first record does not stop the file from opening: the open positions
+// on it without reading it, and each reader meets it, passes it over and goes on.
+struct DamagedFirst {
+    const char* name;
+    std::string bytes; // the first record's stored object
+};
+
+class DamagedFirstRecord : public ObjectDatabaseTest, public ::testing::WithParamInterface<DamagedFirst> {};
+
+TEST_P(DamagedFirstRecord, OpensAndEveryOtherRecordIsRead) {
+    {
+        auto db = OpenDb();
+        TTestMachineFile f(*db);
+        OpenOrCreate(f);
+        InsertAll(f, {Machine("AAA", 1), Machine("REG1", 2), Machine("REG2", 3)});
+        f.OnBeforeWrite = [](TObjectFile&, TMemoryStream& stream) { stream.LoadFromString(GetParam().bytes); };
+        TTestMachine first = Machine("AAA", 1);
+        f.SetCurObject(&first);
+        ASSERT_TRUE(f.Seek());
+        f.Update();
+    }
+    auto db = OpenDb();
+    TTestMachineFile f(*db);
+    ASSERT_NO_THROW(f.Open());
+    EXPECT_FALSE(f.HasCurObject());
+    EXPECT_THROW(f.First(), EReadError); // met by the reader, which passes it over
+    std::vector<std::string> read;
+    while (f.Next())
+        read.push_back(f.CurObject<TTestMachine>().Id);
+    EXPECT_EQ(read, (std::vector<std::string>{"REG1", "REG2"}));
+    TTestMachine probe = Machine("REG2", 0);
+    f.SetCurObject(&probe);
+    ASSERT_TRUE(f.Find());
+    EXPECT_EQ(f.CurObject<TTestMachine>().Number, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFirstRecord,
+    ::testing::Values(DamagedFirst{"RandomBytes", "\x93\x1f\xc4\x00\x7a\xee\x01\x55"s},
+                      DamagedFirst{"Truncated", "TPF0\x06\x0cTTestMachine\x01\x00\x06\x03" "AA"s},
+                      DamagedFirst{"LengthOfAllTheBytesThereAre",
+                                   "TPF0\x06\x0cTTestMachine\x01\x00\x0c\xff\xff\xff\x7f" "AAA"s}),
+    [](const ::testing::TestParamInfo<DamagedFirst>& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectDatabaseTest, DeletingTheLastRecordClearsTheCurrentObject) {
     auto db = OpenDb();
