@@ -11,9 +11,13 @@
 #include <atomic>
 #include <cstdio>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -351,6 +355,41 @@ bool saysWhatTheFileHolds(int rc) {
     }
 }
 
+// A table being built or copied is written as "<file>.tmp<process id>" beside its
+// target and renamed over it; a crash leaves that file behind. The first use of a
+// folder by this process removes those of processes that no longer run (and
+// their journals and logs).
+void sweepTemporaries(const fs::path &folder) {
+    static std::mutex guard;
+    static std::set<std::string> swept;
+    const std::string key = folder.native(); // another spelling only sweeps once more
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        if (!swept.insert(key).second)
+            return;
+    }
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        for (const char *suffix : {"-journal", "-wal", "-shm"})
+            if (name.size() > strlen(suffix) && name.compare(name.size() - strlen(suffix), std::string::npos, suffix) == 0) {
+                name.resize(name.size() - strlen(suffix));
+                break;
+            }
+        const size_t at = name.rfind(".tmp");
+        if (at == std::string::npos || at == 0 || at + 4 == name.size() ||
+            name.find_first_not_of("0123456789", at + 4) != std::string::npos || name.size() - at - 4 > 9)
+            continue;
+        const long pid = std::strtol(name.c_str() + at + 4, nullptr, 10);
+        if (pid <= 0 || pid == getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code rm;
+        if (it->is_regular_file(rm))
+            fs::remove(it->path(), rm);
+    }
+}
+
 } // namespace
 
 void RaiseSqlite(sqlite3 *db, int rc, const std::string &what) {
@@ -418,6 +457,7 @@ std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
     if (!fs::is_directory(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec))
         throw EDBEngineError("File does not exist.\nPath: " + path.parent_path().string(),
                              {dbierr::NoSuchFile});
+    sweepTemporaries(path.parent_path());
     if (!fs::is_regular_file(path, ec))
         throw EDBEngineError("Table does not exist.\nFile: " + path.string(), {dbierr::NoSuchTable});
     checkLength(path);
@@ -820,6 +860,7 @@ TableFile::Snapshot TableFile::TakeSnapshot(const fs::path &source) {
 void TableFile::WriteSnapshot(sqlite3 *snapshot, const fs::path &target) {
     sqlite3 *to = nullptr;
     std::error_code ec;
+    sweepTemporaries(target.parent_path());
     fs::path tmp = target;
     tmp += ".tmp" + std::to_string(getpid());
     fs::remove(tmp, ec);
@@ -959,6 +1000,7 @@ void TableFile::Create(const fs::path &path, const TFieldDefs &fields, const TIn
                              {dbierr::NoSuchFile});
 
     // Built beside the target and renamed over it, so a failure leaves no half table.
+    sweepTemporaries(path.parent_path());
     fs::path tmp = path;
     tmp += ".tmp" + std::to_string(getpid());
     fs::remove(tmp, ec);

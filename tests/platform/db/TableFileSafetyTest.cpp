@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ecr;
 using namespace ecr::test;
@@ -432,6 +434,31 @@ INSTANTIATE_TEST_SUITE_P(
                       DiskFault{"DiskFullForTheLog", SQLITE_FULL, SQLITE_OK, "database or disk is full"},
                       DiskFault{"SharedMemoryCannotGrow", SQLITE_OK, SQLITE_IOERR_SHMSIZE, "disk I/O error"}),
     [](const ::testing::TestParamInfo<DiskFault>& info) { return std::string(info.param.name); });
+
+// A table built or copied beside its target is "<file>.tmp<process id>" until it is
+// renamed; the first use of the folder removes those a process that no longer runs
+// left, with their journals and logs, and keeps those of running ones.
+TEST_F(TableFileSafetyTest, TemporaryTablesOfEndedProcessesAreRemovedAtTheFoldersFirstUse) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0); // a process that no longer runs
+    const std::string ended = std::to_string(child), running = std::to_string(getppid());
+    const std::vector<std::string> gone = {"Names.DB.tmp" + ended, "Names.DB.tmp" + ended + "-journal",
+                                           "AllPolls.DB.tmp" + ended + "-wal"};
+    const std::vector<std::string> kept = {"Names.DB.tmp" + running, "Names.DB.tmpx" + ended, "Notes.tmp",
+                                           "Names.DB"};
+    for (const auto& list : {gone, kept})
+        for (const std::string& name : list)
+            writeBytes(dataDir / name, "x");
+    fs::remove(dataDir / "Names.DB");
+    namesTable("Names.DB"); // the first use of the folder
+    for (const std::string& name : gone)
+        EXPECT_FALSE(fs::exists(dataDir / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(dataDir / name)) << name;
+}
 
 // A path found open once is found again while it names the same file, and not
 // once it names another (its folder's link turned to another folder).
