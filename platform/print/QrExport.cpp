@@ -281,6 +281,29 @@ std::string QrExportText(const TQrDocument &doc) {
     return out;
 }
 
+namespace {
+
+bool IsSaveFormat(const std::string &ext) {
+    for (const char *known : {".pdf", ".html", ".htm", ".rtf", ".xml", ".xls", ".txt"})
+        if (ext == known)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string QrWithFilterExtension(const std::string &path, const std::string &filter) {
+    if (IsSaveFormat(AnsiLowerCase(std::filesystem::path(path).extension().string())))
+        return path;
+    // The first pattern of the filter: "PDF (*.pdf)" -> ".pdf".
+    const size_t star = filter.find("*.");
+    if (star == std::string::npos)
+        return path;
+    const size_t end = filter.find_first_of(" ;)", star);
+    const std::string ext = filter.substr(star + 1, end == std::string::npos ? std::string::npos : end - star - 1);
+    return IsSaveFormat(AnsiLowerCase(ext)) ? path + ext : path;
+}
+
 void QrSaveDocument(const TQrDocument &doc, const std::string &path) {
     std::string ext = AnsiLowerCase(std::filesystem::path(path).extension().string());
     if (ext == ".pdf") {

@@ -26,5 +26,8 @@ std::string QrExportText(const TQrDocument &doc);
 // .rtf, .xml/.xls (spreadsheet), .txt. Throws Exception on another extension
 // or when the file cannot be written.
 void QrSaveDocument(const TQrDocument &doc, const std::string &path);
+// A chosen name whose extension names no format gets the extension of the
+// filter ("PDF (*.pdf)"; a list of filters: the first): "daily" -> "daily.pdf".
+std::string QrWithFilterExtension(const std::string &path, const std::string &filter);
 
 } // namespace ecr

@@ -191,11 +191,27 @@ TQrPrintService *TQrPrintService::Install(TQrPrintService *service) {
     return previous;
 }
 
+std::filesystem::path QrPrintFileName(const std::string &docName) {
+    std::string name = docName;
+    // A document name is a file name here, never a path.
+    for (char &c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < ' ')
+            c = '_';
+    if (name.empty() || name == "." || name == "..")
+        name = "print";
+    return DefaultFileFolder() / (name + ".pdf");
+}
+
 bool QrChoosePrinter(QPrinter &printer, QWidget *parent, bool preferDefault) {
     TQrPrintService &service = TQrPrintService::Current();
     // With no printer, or none set as default, the print dialog still offers printing to a PDF file.
-    if (preferDefault && service.HasPrinters() && service.UseDefaultPrinter(printer))
+    const bool printers = service.HasPrinters();
+    if (preferDefault && printers && service.UseDefaultPrinter(printer))
         return true;
+    // Without a printer the dialog's only output is a PDF file: it goes to the
+    // export folder, where the program's other files go, not the home folder.
+    if (!printers && printer.outputFileName().isEmpty())
+        printer.setOutputFileName(QString::fromStdString(QrPrintFileName(printer.docName().toStdString()).string()));
     return service.SetUpPrinter(printer, parent);
 }
 
@@ -256,10 +272,11 @@ const char *const TQrPreview::SaveFilters =
     "PDF (*.pdf);;HTML (*.html);;Rich Text (*.rtf);;Excel 2003 XML spreadsheet (*.xml)";
 
 TQrPreview::FileChooser TQrPreview::ChooseSaveFile = [](QWidget *parent, const std::string &filters) {
+    QString filter;
     QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Save Report"),
                                                 QString::fromStdString(DefaultFileFolder().string()),
-                                                QString::fromStdString(filters));
-    return name.toStdString();
+                                                QString::fromStdString(filters), &filter);
+    return SaveChoice(name.toStdString(), filter.toStdString());
 };
 
 TQrPreview::TQrPreview(const TQrDocument &doc, QWidget *parent) : QPrintPreviewDialog(parent), doc_(doc) {
@@ -274,6 +291,9 @@ TQrPreview::TQrPreview(const TQrDocument &doc, QWidget *parent) : QPrintPreviewD
             MessageDlg(e.what(), TMsgDlgType::mtError, mbOK);
         }
     });
+    // Without a printer the preview's print dialog writes a PDF file: in the export folder.
+    if (!TQrPrintService::Current().HasPrinters())
+        printer()->setOutputFileName(QString::fromStdString(QrPrintFileName(AnsiToUtf8(doc.title)).string()));
     save_ = new QAction(QStringLiteral("Save"), this);
     save_->setObjectName(QStringLiteral("actSave"));
     connect(save_, &QAction::triggered, this, [this] {
@@ -302,10 +322,10 @@ TQrPreview *TQrPreview::OpenWindow(const TQrDocument &doc, QWidget *parent) {
 }
 
 bool TQrPreview::SaveWithChooser() {
-    std::string path = ChooseSaveFile ? ChooseSaveFile(this, SaveFilters) : std::string();
-    if (path.empty())
+    const SaveChoice choice = ChooseSaveFile ? ChooseSaveFile(this, SaveFilters) : SaveChoice();
+    if (choice.path.empty())
         return false;
-    QrSaveDocument(doc_, path);
+    QrSaveDocument(doc_, QrWithFilterExtension(choice.path, choice.filter.empty() ? SaveFilters : choice.filter));
     return true;
 }
 

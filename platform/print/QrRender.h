@@ -3,6 +3,7 @@
 
 #include <QPrintPreviewDialog>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,7 +42,10 @@ public:
 // Sets `printer` up through the service: the default printer without a dialog when
 // `preferDefault` and there is one, else the print dialog, which also offers printing
 // to a PDF file when the computer has no printer. False when the dialog is cancelled.
+// Without any printer the dialog proposes QrPrintFileName(the document's name).
 bool QrChoosePrinter(QPrinter &printer, QWidget *parent, bool preferDefault);
+// The PDF file a print without printer proposes: "<name>.pdf" (UTF-8) in the export folder.
+std::filesystem::path QrPrintFileName(const std::string &docName);
 // Prints through the print dialog: false when it is cancelled.
 bool QrPrintDocument(const TQrDocument &doc, QWidget *parent = nullptr);
 // Prints on the default printer without a dialog; without one, through the dialog.
@@ -65,9 +69,19 @@ public:
     // Runs the save command: ask for a file, then write it. False when cancelled.
     bool SaveWithChooser();
 
-    // Gives the chosen file name ("" when cancelled) for the filter list; the
-    // default shows the system's file dialog.
-    using FileChooser = std::function<std::string(QWidget *parent, const std::string &filters)>;
+    // The chosen file name ("" when cancelled) and the filter chosen with it
+    // ("PDF (*.pdf)"; empty: the first of the list).
+    struct SaveChoice {
+        SaveChoice() = default;
+        SaveChoice(std::string chosenPath, std::string chosenFilter = {})
+            : path(std::move(chosenPath)), filter(std::move(chosenFilter)) {}
+        std::string path;
+        std::string filter;
+    };
+    // Gives the chosen file for the filter list; the default shows the
+    // system's file dialog. A name without a known extension gets the chosen
+    // filter's, as the Export dialog adds its default extension.
+    using FileChooser = std::function<SaveChoice(QWidget *parent, const std::string &filters)>;
     static FileChooser ChooseSaveFile;
     static const char *const SaveFilters;
 

@@ -1,5 +1,6 @@
 #include "PrintFixtures.h"
 
+#include "platform/base/DefaultFileFolder.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Messages.h"
 
@@ -176,6 +177,7 @@ public:
     bool HasPrinters() override { return printers; }
     bool SetUpPrinter(QPrinter &printer, QWidget *) override {
         ++dialogs;
+        proposed = printer.outputFileName().toStdString();
         orientation = printer.pageLayout().orientation();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(file.string()));
@@ -185,6 +187,7 @@ public:
     int dialogs = 0;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     fs::path file;
+    std::string proposed; // the file the dialog offered
 };
 
 class QrPrintTest : public QrOutputTest {
@@ -223,8 +226,19 @@ TEST_F(QrPrintTest, CancelledDialogPrintsNothing) {
 // the default-printer prints take it too.
 TEST_F(QrPrintTest, WithoutPrintersEveryPrintOffersThePrintDialog) {
     service.printers = false;
+    const fs::path exports = root / "Program Exports";
+    SetDefaultFileFolder([&] { return exports; });
     ASSERT_TRUE(listing.report.Print());
     EXPECT_EQ(service.dialogs, 1);
+    // The dialog's PDF file goes where the program's exports go, named after the printout.
+    EXPECT_EQ(fs::path(service.proposed), exports / "Dept Listing.pdf");
+    EXPECT_EQ(QrPrintFileName("a/b"), exports / "a_b.pdf") << "a name, never a path";
+    EXPECT_EQ(QrPrintFileName(""), exports / "print.pdf");
+    {
+        TQrPreview preview(listing.report.Prepare());
+        EXPECT_EQ(fs::path(preview.printer()->outputFileName().toStdString()), exports / "Dept Listing.pdf");
+    }
+    SetDefaultFileFolder({});
     EXPECT_NE(test::PdfText(service.file).find("Department Report"), std::string::npos);
     fs::remove(service.file);
     ASSERT_TRUE(QrPrintDocumentDefault(QrTextDocument({"one line"}, TQrFont{})));
@@ -263,6 +277,38 @@ TEST_F(QrOutputTest, PreviewPaintsPagesAndSavesThroughItsSaveAction) {
     EXPECT_NE(offered.find("*.pdf"), std::string::npos);
     EXPECT_NE(offered.find("*.rtf"), std::string::npos);
     EXPECT_NE(test::ReadFileBytes(target).find("Department Report"), std::string::npos);
+}
+
+// A name typed without extension takes the chosen filter's, as the Export
+// dialog adds its default extension; a name with a format's extension keeps it.
+TEST_F(QrOutputTest, SaveAddsTheChosenFiltersExtensionToANameWithout) {
+    const TQrDocument &doc = listing.report.Prepare();
+    TQrPreview preview(doc);
+    struct Case {
+        const char *typed;
+        const char *filter;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"daily", "PDF (*.pdf)", "daily.pdf"},
+        {"weekly", "HTML (*.html)", "weekly.html"},
+        {"monthly", "Excel 2003 XML spreadsheet (*.xml)", "monthly.xml"},
+        {"kept.rtf", "PDF (*.pdf)", "kept.rtf"},
+        {"day.v2", "Rich Text (*.rtf)", "day.v2.rtf"},
+        {"nofilter", "", "nofilter.pdf"}, // the list's first
+    };
+    auto savedChooser = TQrPreview::ChooseSaveFile;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TQrPreview::ChooseSaveFile = [&](QWidget *, const std::string &) {
+            return TQrPreview::SaveChoice((root / c.typed).string(), c.filter);
+        };
+        EXPECT_TRUE(preview.SaveWithChooser());
+        EXPECT_TRUE(fs::is_regular_file(root / c.written));
+        EXPECT_NE(test::ReadFileBytes(root / c.written).find(std::string(c.written).ends_with(".pdf") ? "%PDF" : "Dep"),
+                  std::string::npos);
+    }
+    TQrPreview::ChooseSaveFile = savedChooser;
 }
 
 // The automatic report after a poll: its preview is a window of its own over
