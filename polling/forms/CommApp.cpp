@@ -993,7 +993,10 @@ QPlainTextEdit* TfrmCommunicate::Memo() {
         memo->verticalScrollBar()->setStyle(plain);
         memo->horizontalScrollBar()->setStyle(plain);
     }
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A line longer than the memo is wide goes on under itself, never cut at the
+    // edge; a run without blanks ("IIII...") breaks anywhere.
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     memo->setGeometry(memoPlace_->rect());
     // First in the tab order, where it stands in the window.
     QWidget::setTabOrder(memoPlace_, memo);

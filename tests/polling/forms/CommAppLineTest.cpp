@@ -13,6 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QScreen>
 #include <QTimer>
 
@@ -437,6 +440,38 @@ TEST_F(CommAppLineTest, AnExposedWindowIsOnTheScreenWithinThePass) {
         windows.clear();
         machines.clear();
     }
+}
+
+// Lines wider than the memo go on under themselves, whole, with no need to
+// scroll sideways: words break at blanks, a run without blanks anywhere.
+TEST_F(CommAppLineTest, LongLinesWrapWholeInTheMemo) {
+    MakeFourPortWindows(true);
+    TfrmCommunicate& window = *windows[0];
+    const std::vector<std::string> longLines = {
+        "Line Lost: /dev/pts/4 was unplugged or closed at its far end",
+        std::string(200, 'I'),
+    };
+    for (const std::string& line : longLines)
+        window.AddStatusLine(line);
+    window.show();
+    QPlainTextEdit* memo = window.Memo();
+    ASSERT_TRUE(RunUntil([&] { return memo->toPlainText().endsWith(QString::fromStdString(longLines.back())); }, 5000));
+    EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+    const QFontMetrics metrics(memo->font());
+    const int width = memo->viewport()->width();
+    for (int i = 0; i < int(longLines.size()); ++i) {
+        const QTextBlock block = memo->document()->findBlockByNumber(i);
+        SCOPED_TRACE(block.text().toStdString());
+        ASSERT_GT(metrics.horizontalAdvance(block.text()), width); // wider than the memo
+        ASSERT_NE(block.layout(), nullptr);
+        EXPECT_GT(block.layout()->lineCount(), 1);
+        for (int l = 0; l < block.layout()->lineCount(); ++l)
+            EXPECT_LE(block.layout()->lineAt(l).naturalTextWidth(), width);
+    }
+    if (const char* shots = std::getenv("ECRPOLL_SHOTS"))
+        window.grab().save(
+            QString::fromStdString((std::filesystem::path(shots) / "CommunicateLongLines.png").string()));
+    CloseFourPortWindows();
 }
 
 // Two windows at one place shown one after the other: the activations a
