@@ -267,6 +267,28 @@ std::vector<QPointer<QWidget>>& SessionWindows(int slot) {
     return TSessionWindowTracker::Instance().windows[slot];
 }
 
+// The top at which a window placed at `place` hides nothing of the main form:
+// its place when it lies clear of it, else just above the main form, else just
+// below, else as low as the screen allows (the main form's menus and buttons
+// are at its top). The window's title bar is not yet known: a usual one is allowed for.
+int ClearOfMainForm(const QRect& place, const QRect& screen) {
+    constexpr int kTitle = 32, kGap = 8;
+    QRect main;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmMainMenu") && w->isVisible())
+            main = w->frameGeometry();
+    const auto framed = [&](int top) { return QRect(place.left(), top - kTitle, place.width(), place.height() + kTitle); };
+    if (main.isNull() || !framed(place.top()).intersects(main))
+        return place.top();
+    const int above = main.top() - kGap - place.height();
+    if (above - kTitle >= screen.top())
+        return above;
+    const int below = main.bottom() + 1 + kGap + kTitle;
+    if (below + place.height() <= screen.bottom() + 1)
+        return below;
+    return std::max(screen.top() + kTitle, screen.bottom() + 1 - place.height());
+}
+
 std::string LineErrorText(int code) {
     switch (code) {
     case 1:
@@ -479,7 +501,7 @@ void TfrmCommunicate::ShutDown() {
 }
 
 void TfrmCommunicate::FormCreate(const std::string& logCommType) {
-    // Sessions on different ports open side by side.
+    // Sessions on different ports open side by side, clear of the main form.
     const int k = History().PortIndex(machine_->CommPort) % 3;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
@@ -488,7 +510,9 @@ void TfrmCommunicate::FormCreate(const std::string& logCommType) {
             left -= 234;
         else if (k == 1)
             left += 234;
-        move(left, (area.height() - 600) / 2);
+        const int top = ClearOfMainForm(QRect(left, (area.height() - 600) / 2, width(), height()),
+                                        screen->availableGeometry());
+        move(left, top);
     }
     watchLine_ = "variable is initialized";
     watchCount_ = 0;

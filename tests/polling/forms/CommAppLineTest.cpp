@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -244,6 +245,49 @@ TEST_F(CommAppLineTest, WindowsOfFourPortsOpenAtThreePlaces) {
     EXPECT_EQ(x[1] - x[2], 234);
     EXPECT_EQ(x[2] - x[0], 234);
     CloseFourPortWindows();
+}
+
+// The windows open at their three places, each moved up or down as far as
+// it must to leave the main form (its menus and buttons) uncovered; the title
+// bar the platform adds above each window counted.
+TEST_F(CommAppLineTest, WindowsOpenClearOfTheMainForm) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    for (const QPoint at : {area.topLeft(), area.center() - QPoint(150, 50)}) {
+        SCOPED_TRACE(at.y());
+        QWidget mainForm;
+        mainForm.setObjectName("frmMainMenu");
+        mainForm.setGeometry(QRect(at, QSize(300, 100)));
+        mainForm.show();
+        MakeFourPortWindows(true);
+        const int spreadTop = (screen->geometry().height() - 600) / 2;
+        for (const auto& w : windows) {
+            SCOPED_TRACE(w->windowTitle().toStdString());
+            const QRect framed = w->geometry().adjusted(0, -32, 0, 0);
+            EXPECT_FALSE(framed.intersects(mainForm.frameGeometry()));
+            EXPECT_TRUE(area.contains(framed));
+            if (!QRect(w->x(), spreadTop - 32, w->width(), w->height() + 32).intersects(mainForm.frameGeometry()))
+                EXPECT_EQ(w->y(), spreadTop); // left where it was placed
+        }
+        if (const char* shots = std::getenv("ECRPOLL_SHOTS")) {
+            for (const auto& w : windows)
+                w->show();
+            RunUntil([&] {
+                return std::all_of(windows.begin(), windows.end(),
+                                   [](const auto& w) { return w->Covered() || w->HasMemo(); });
+            });
+            screen->grabWindow(0).save(QString::fromStdString(
+                (std::filesystem::path(shots) / ("CommunicateClearOfMainForm" + std::to_string(at.y()) + ".png"))
+                    .string()));
+        }
+        EXPECT_EQ(windows[3]->x(), windows[0]->x());
+        EXPECT_EQ(windows[2]->x() - windows[0]->x(), 234);
+        EXPECT_EQ(windows[1]->x() - windows[2]->x(), 234);
+        CloseFourPortWindows();
+        windows.clear();
+        machines.clear();
+    }
 }
 
 // The window's buttons take the size a plain button takes for their caption in
