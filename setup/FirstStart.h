@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 namespace ecr::setup {
 
@@ -14,5 +15,12 @@ std::filesystem::path WriteFirstStartConfiguration(const std::filesystem::path& 
 // The data folder's own folders, made where missing: "Program Data" (the programming
 // tables), "Program Exports", "TextBkup" and "Backup".
 void MakeDataFolders(const std::filesystem::path& dataFolder);
+
+// The lock file in which the polling program names itself while it holds its data folder.
+inline constexpr const char* kPollingLockName = "ecrpoll.lck";
+// When a polling program runs on the configured data folder (it holds the
+// folder's lock), the lock's message naming the folder and the process; empty
+// when none runs or nothing is configured yet. The lock is taken and let go at once.
+std::string RunningPollingProgram();
 
 } // namespace ecr::setup

@@ -120,7 +120,24 @@ void TfrmODInstall::PlaceOnScreen() {
     move(r.topLeft());
 }
 
+// A polling program that runs keeps the engine configuration and the data
+// folder in use, and would go on with what the installer replaces: it is
+// closed first.
+bool TfrmODInstall::PollingProgramClosed() {
+    for (std::string running = RunningPollingProgram(); !running.empty(); running = RunningPollingProgram()) {
+        const std::string text = running + " Close the polling program before installing, then choose Retry;" +
+                                 " Cancel ends the installation without changing anything.";
+        if (MessageBox(text, "Zentry SYSTEMS", MB_RETRYCANCEL | MB_ICONWARNING) != mrRetry)
+            return false;
+    }
+    return true;
+}
+
 void TfrmODInstall::Start() {
+    if (!PollingProgramClosed()) {
+        emit Finished(3);
+        return;
+    }
     RegisterSetupPages();
     AdTimer->start();
     wizard_->Start();

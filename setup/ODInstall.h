@@ -47,6 +47,8 @@ signals:
 private:
     void nextAd();
     void PlaceOnScreen();
+    // Asks for a running polling program to be closed first; false when the operator cancels.
+    bool PollingProgramClosed();
 
     install::TRegistry registry_;
     std::unique_ptr<install::TInstallComponent> install_;

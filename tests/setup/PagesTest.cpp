@@ -1,6 +1,9 @@
+#include "platform/base/FolderLock.h"
+#include "platform/base/Paths.h"
 #include "platform/install/InstallPaths.h"
 #include "platform/ui/testing/Shots.h"
 #include "platform/ui/testing/TextFit.h"
+#include "setup/FirstStart.h"
 #include "setup/ODInstall.h"
 #include "setup/SharpDataDivide.h"
 #include "setup/SharpcstmDialog.h"
@@ -67,6 +70,32 @@ TEST_F(PagesTest, TheFirstPageLeadsAndHasNoPreviousButton) {
     divide->BackBtn->click();
     ui::test::ExpectTextFits(first, "InstallerFirstPage");
     EXPECT_EQ(form->Wizard().CurrentPage(), first);
+}
+
+// A polling program running on the installed data folder holds its lock: the
+// installer asks for it to be closed and changes nothing until it is.
+TEST_F(PagesTest, ARunningPollingProgramIsClosedBeforeAnythingChanges) {
+    const fs::path data = WriteFirstStartConfiguration(kit);
+    const std::string engineBefore = ReadFileBytes(EngineConfigPath());
+    {
+        auto polling = TFolderLock::Acquire(data, kPollingLockName, "Zentry Polling");
+        ScriptedMessages messages;
+        const std::string asked = "The data folder " + data.string() + " is in use by Zentry Polling (process ";
+        messages.Expect(asked, mrRetry).Expect(asked, mrCancel);
+        form->Start();
+        EXPECT_TRUE(messages.AllAnswered());
+        ASSERT_EQ(messages.Seen().size(), 2u);
+        EXPECT_NE(messages.Seen()[0].text.find("Close the polling program before installing"), std::string::npos);
+        EXPECT_EQ(messages.Seen()[0].flags & 0xF, unsigned(MB_RETRYCANCEL));
+        EXPECT_EQ(result, 3);
+        EXPECT_EQ(form->Wizard().CurrentPage(), nullptr) << "no page opened";
+        EXPECT_EQ(ReadFileBytes(EngineConfigPath()), engineBefore);
+    }
+    // Closed: the installer goes on without a question, and the folder is free again.
+    ScriptedMessages none;
+    form->Start();
+    EXPECT_NE(form->Wizard().CurrentPage(), nullptr);
+    EXPECT_NO_THROW(TFolderLock::Acquire(data, kPollingLockName, "Zentry Polling"));
 }
 
 TEST_F(PagesTest, ACancelThatIsConfirmedEndsTheInstall) {
