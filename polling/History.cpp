@@ -225,15 +225,9 @@ void MoveStep() {
         unit().moveStep();
 }
 
-// While one lives, events read carry their action without its machine: the
-// start-up moves only write the stored form again, which the machine does not
-// change, so no machine is built for them.
-struct TUnboundReads {
-    TUnboundReads() { ++unit().unboundReads; }
-    ~TUnboundReads() { --unit().unboundReads; }
-    TUnboundReads(const TUnboundReads&) = delete;
-    TUnboundReads& operator=(const TUnboundReads&) = delete;
-};
+// The start-up moves only write the stored form again, which the machine does
+// not change, so no machine is built for them.
+using TUnboundReads = TUnboundEventReads;
 
 // The writes to one object file between this and Commit are committed at once;
 // rolled back when an error leaves the scope first.
@@ -296,6 +290,14 @@ std::multiset<std::string> LastHistoryIdentities(tHistory& queue, size_t count) 
 }
 
 } // namespace
+
+TUnboundEventReads::TUnboundEventReads() {
+    ++unit().unboundReads;
+}
+
+TUnboundEventReads::~TUnboundEventReads() {
+    --unit().unboundReads;
+}
 
 std::string FormatEventId(long long number) {
     std::string digits = std::to_string(number < 0 ? -number : number);

@@ -110,6 +110,17 @@ void ReadHistoryEvent(tHistoryEvent& e, TObjectReader& r);
 void WriteHistoryEvent2(const tHistoryEvent& e, TObjectWriter& w);
 void ReadHistoryEvent2(tHistoryEvent& e, TObjectReader& r);
 
+// While one lives, events read carry their action without its machine (its
+// model, objects and names stay): for reads that only show events or move
+// their stored form, so that no machine is built for each.
+class TUnboundEventReads {
+public:
+    TUnboundEventReads();
+    ~TUnboundEventReads();
+    TUnboundEventReads(const TUnboundEventReads&) = delete;
+    TUnboundEventReads& operator=(const TUnboundEventReads&) = delete;
+};
+
 // "Pending" and "History": key "HisEvId" (string, 10), index "HisEvId" (primary, unique).
 class tHistoryEventFile : public TKeyedObjectFile<tHistoryEvent, &tHistoryEvent::HisEvId> {
 public:

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -136,6 +137,7 @@ TfmHistoryMaint::TfmHistoryMaint(QWidget* owner, ui::FormContext* context) : QWi
     grdHistory->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grdHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdHistory->setItemDelegate(new HistoryCellDelegate(grdHistory));
+    grdHistory->installEventFilter(this);
 
     // Legend.
     auto* legend = new QWidget(this);
@@ -219,24 +221,27 @@ int TfmHistoryMaint::AddLegend(QWidget* parent, const char* name, long color, co
     return x + 18 + width + 12;
 }
 
-void TfmHistoryMaint::FitColumns() {
+void TfmHistoryMaint::FitColumns(int fromRow) {
     // The form's column widths hold unless a header or a cell does not fit the font here:
-    // then the column grows, and the window with it.
+    // then the column grows, and the grid and the window with it, so that every
+    // column stays whole beside a wider one. Rows read later widen it further.
     const int widths[] = {10, 41, 79, 88, 115, 65, 63, 65};
     const QFontMetrics cells(grdHistory->font());
     const QFontMetrics heads(grdHistory->horizontalHeader()->font());
     int total = 0;
     for (int c = 0; c < 8; ++c) {
-        int w = widths[c];
+        int w = fromRow > 0 ? std::max(widths[c], fitted_[size_t(c)]) : widths[c];
         if (c > 0) {
             if (const QTableWidgetItem* head = grdHistory->horizontalHeaderItem(c))
                 w = std::max(w, heads.horizontalAdvance(head->text()) + 16);
-            for (int r = 0; r < grdHistory->rowCount(); ++r)
+            for (int r = std::max(0, fromRow); r < grdHistory->rowCount(); ++r)
                 if (const QTableWidgetItem* item = grdHistory->item(r, c))
                     w = std::max(w, cells.horizontalAdvance(item->text()) + 8);
         }
         grdHistory->setColumnWidth(c, w);
-        total += w;
+        // The header keeps a section at least its minimum wide (the marker column).
+        fitted_[size_t(c)] = grdHistory->columnWidth(c);
+        total += grdHistory->columnWidth(c);
     }
     const int gridWidth =
         std::max(600, total + 2 * grdHistory->frameWidth() + grdHistory->verticalScrollBar()->sizeHint().width());
@@ -279,18 +284,21 @@ void TfmHistoryMaint::FormCreate() {
     FitColumns();
 }
 
-void TfmHistoryMaint::SetRow(int row, const tHistoryEvent& e) {
-    const std::string cells[] = {"",
-                                 e.HisEvId,
-                                 e.MachId,
-                                 HistoryEventType(e),
-                                 ObjName(e),
-                                 tHistory::StatusText(e.Status),
-                                 DateToStr(e.Created),
-                                 TimeToStr(e.Created),
-                                 std::to_string(HistoryStatusColor(e.Status))};
+TfmHistoryMaint::RowTexts TfmHistoryMaint::RowOf(const tHistoryEvent& e) {
+    return {"",
+            e.HisEvId,
+            e.MachId,
+            HistoryEventType(e),
+            ObjName(e),
+            tHistory::StatusText(e.Status),
+            DateToStr(e.Created),
+            TimeToStr(e.Created),
+            std::to_string(HistoryStatusColor(e.Status))};
+}
+
+void TfmHistoryMaint::SetRow(int row, const RowTexts& cells) {
     for (int c = 0; c < 9; ++c)
-        grdHistory->setItem(row, c, new QTableWidgetItem(ToQ(cells[c])));
+        grdHistory->setItem(row, c, new QTableWidgetItem(ToQ(cells[size_t(c)])));
 }
 
 void TfmHistoryMaint::LoadHistory() {
@@ -320,7 +328,8 @@ void TfmHistoryMaint::LoadMoreHistory(int rows, bool showProgress) {
         ~Done() { flag = false; }
     } done{loadingHistory_};
     tHistoryFile& file = History().HistoryFile();
-    TActnMachineCache machines; // the rows only show their events
+    // The rows show what the events hold: no machine is built for them.
+    TUnboundEventReads unbound;
     std::unique_ptr<TfmSaveProgress> progress;
     int count = 0;
     if (showProgress) {
@@ -346,21 +355,28 @@ void TfmHistoryMaint::LoadMoreHistory(int rows, bool showProgress) {
                 more = file.Next();
         }
     }
-    int read = 0;
-    while (more && read < rows) {
+    // The rows of the window first, then added to the grid at once.
+    std::vector<RowTexts> batch;
+    while (more && int(batch.size()) < rows) {
         const tHistoryEvent& e = file.CurObject<tHistoryEvent>();
-        if (!RowId(grdHistory->rowCount() - 1).empty())
-            grdHistory->insertRow(grdHistory->rowCount());
-        SetRow(grdHistory->rowCount() - 1, e);
+        batch.push_back(RowOf(e));
         lastLoadedId_ = e.HisEvId;
-        ++read;
         if (progress)
-            progress->OvcMSaveProgress->SetPercent(count > 0 ? read * 100 / count : 100);
-        if (read < rows)
+            progress->OvcMSaveProgress->SetPercent(count > 0 ? int(batch.size()) * 100 / count : 100);
+        if (int(batch.size()) < rows)
             more = file.Next();
     }
     // After a full window the record after it is not read yet: more may follow.
     moreHistory_ = more;
+    if (batch.empty())
+        return;
+    // The one empty row of an empty grid takes the first event.
+    const int first = RowId(grdHistory->rowCount() - 1).empty() ? grdHistory->rowCount() - 1
+                                                                : grdHistory->rowCount();
+    grdHistory->setRowCount(first + int(batch.size()));
+    for (size_t i = 0; i < batch.size(); ++i)
+        SetRow(first + int(i), batch[i]);
+    FitColumns(first);
 }
 
 void TfmHistoryMaint::LoadAllHistory() {
@@ -372,7 +388,7 @@ void TfmHistoryMaint::LoadPortEvents() {
     events_ = History().PortPendingEvents(mode_);
     grdHistory->setRowCount(std::max<int>(1, int(events_.size())));
     for (size_t i = 0; i < events_.size(); ++i)
-        SetRow(int(i), *events_[i]);
+        SetRow(int(i), RowOf(*events_[i]));
 }
 
 std::string TfmHistoryMaint::RowId(int row) const {
@@ -390,9 +406,10 @@ std::vector<int> TfmHistoryMaint::SelectedRows() const {
 }
 
 void TfmHistoryMaint::SelectRow(int row) {
-    grdHistory->clearSelection();
-    grdHistory->setCurrentCell(row, 1);
-    grdHistory->selectRow(row);
+    // The row alone, whatever modifier keys are held (Ctrl would toggle it).
+    grdHistory->selectionModel()->setCurrentIndex(grdHistory->model()->index(row, 1),
+                                                  QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
 }
 
 void TfmHistoryMaint::RetryClick() {
@@ -467,16 +484,21 @@ void TfmHistoryMaint::DeleteClick() {
 }
 
 void TfmHistoryMaint::ViewClick() {
-    const std::vector<int> rows = SelectedRows();
-    if (rows.empty())
-        return;
-    const std::string id = RowId(rows.front());
+    // The highlighted row: the current one, else the first selected.
+    int row = grdHistory->currentRow();
+    if (row < 0) {
+        const std::vector<int> rows = SelectedRows();
+        if (rows.empty())
+            return;
+        row = rows.front();
+    }
+    const std::string id = RowId(row);
     if (id.empty())
         return;
     if (!IsHistoryMode()) {
         // A port window shows its own copy of the pending event.
-        if (rows.front() < int(events_.size())) {
-            TfmHistoryEventMaint form(this, *events_[size_t(rows.front())]);
+        if (row < int(events_.size())) {
+            TfmHistoryEventMaint form(this, *events_[size_t(row)]);
             form.exec();
         }
         return;
@@ -537,6 +559,20 @@ void TfmHistoryMaint::NextClick() {
 void TfmHistoryMaint::LastClick() {
     LoadAllHistory();
     SelectRow(grdHistory->rowCount() - 1);
+}
+
+bool TfmHistoryMaint::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+Home and Ctrl+End select the first and the last event (reading the
+    // rest first), as the First and Last buttons do.
+    if (watched == grdHistory && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->modifiers() == Qt::ControlModifier &&
+            (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)) {
+            ui::Guard([&] { key->key() == Qt::Key_Home ? FirstClick() : LastClick(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfmHistoryMaint::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,22 +78,26 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    using RowTexts = std::array<std::string, 9>;
+    static RowTexts RowOf(const tHistoryEvent& event);
     void FormCreate();
     void LoadHistory();
     // Appends the next `rows` history records after the last row read.
     void LoadMoreHistory(int rows, bool showProgress);
     void LoadAllHistory();
     void LoadPortEvents();
-    void SetRow(int row, const tHistoryEvent& event);
+    void SetRow(int row, const RowTexts& cells);
     std::vector<int> SelectedRows() const;
     std::string RowId(int row) const;
     void SelectRow(int row);
     void CancelEvents(const std::vector<int>& rows);
     // The legend's box and label at x; the x of the next one.
     int AddLegend(QWidget* parent, const char* name, long color, const char* text, int x);
-    void FitColumns();
+    // Fits the columns to the rows from `fromRow` on (0: all, from the form's widths).
+    void FitColumns(int fromRow = 0);
 
     std::string mode_;
     std::vector<std::unique_ptr<tHistoryEvent>> events_; // port mode: the port's pending events
@@ -102,6 +107,7 @@ private:
     bool moreHistory_ = false; // records may follow it
     bool loadingHistory_ = false;
     bool closed_ = false;
+    std::array<int, 8> fitted_{}; // the columns' widths as last fitted
 };
 
 // "Properties": every field of one event, read-only.

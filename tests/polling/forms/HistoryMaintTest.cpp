@@ -18,12 +18,15 @@
 #include "polling/forms/HistoryMaintFm.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace ecr;
 using namespace ecr::test;
@@ -81,6 +84,13 @@ protected:
         ASSERT_TRUE(b) << name;
         b->click();
     }
+    // Every shown column ends inside the grid's viewport, beside a widened one too.
+    static void ExpectColumnsWhole(TfmHistoryMaint& f) {
+        QApplication::processEvents();
+        const int right = Grid(f).viewport()->width();
+        for (int c = 1; c < TfmHistoryMaint::ColorColumn; ++c)
+            EXPECT_LE(Grid(f).columnViewportPosition(c) + Grid(f).columnWidth(c), right) << "column " << c;
+    }
     static std::string Cell(TfmHistoryMaint& f, int row, int col) {
         QTableWidgetItem* item = Grid(f).item(row, col);
         return item ? FromQ(item->text()) : std::string();
@@ -129,6 +139,7 @@ TEST_F(HistoryMaintTest, HistoryRowsCarryTheirStatusColours) {
     }
     ui::test::ShowAndShoot(&f, "History");
     ui::test::ExpectTextFits(&f, "History");
+    ExpectColumnsWhole(f);
 }
 
 TEST_F(HistoryMaintTest, RetryIsRefusedForEventsStillInTheQueue) {
@@ -222,6 +233,42 @@ TEST_F(HistoryMaintTest, PropertiesShowEachFieldUnderItsLabel) {
     EXPECT_EQ(shown["edtComPort"], "PORT1");
     EXPECT_EQ(shown["edtInitialRetryCount"], "0");
     EXPECT_EQ(shown["edtDeferredRetryCount"], "0");
+}
+
+// Properties shows the row the operator sees highlighted, also after Ctrl+End
+// and Ctrl+Home moved to the last or first event of a history longer than one read.
+TEST_F(HistoryMaintTest, PropertiesShowTheHighlightedRowAfterCtrlEndAndCtrlHome) {
+    constexpr int kEvents = 130;
+    for (int i = 0; i < kEvents; ++i)
+        Finished(i % 2 ? "REG2" : "REG1", i % 2 ? "PORT2" : "PORT1", HisSuccessful);
+    TfmHistoryMaint& f = Open("History");
+    f.grdHistory->setFocus();
+    const struct {
+        Qt::Key key;
+        const char* id;
+    } steps[] = {{Qt::Key_End, "000129"}, {Qt::Key_Home, "000000"}, {Qt::Key_End, "000129"}};
+    f.grdHistory->selectRow(1);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.id);
+        QKeyEvent press(QEvent::KeyPress, step.key, Qt::ControlModifier);
+        QApplication::sendEvent(f.grdHistory, &press);
+        std::set<int> rows;
+        for (const QModelIndex& ix : f.grdHistory->selectionModel()->selectedIndexes())
+            rows.insert(ix.row());
+        const std::vector<int> selected(rows.begin(), rows.end());
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(Cell(f, selected[0], 1), step.id) << "the highlight";
+        std::string shownId;
+        DriveModals({[&](QDialog& d) {
+                        shownId = FromQ(Named<QLineEdit>(d, "edtEventId")->text());
+                        Named<QPushButton>(d, "btnClose")->click();
+                    }},
+                    [&] { Click(f, "bntHistoryView"); });
+        EXPECT_EQ(shownId, step.id);
+    }
+    EXPECT_EQ(Grid(f).rowCount(), kEvents);
+    ui::test::ShowAndShoot(&f, "HistoryAfterCtrlEnd");
+    ExpectColumnsWhole(f);
 }
 
 TEST_F(HistoryMaintTest, PortWindowCancelsItsPendingEvents) {
