@@ -2,6 +2,8 @@
 # One GoogleTest executable per folder, labelled with its folder. The test main
 # (tests/support) points the engine folder and the XDG folders into a fresh
 # temporary folder and runs Qt on its offscreen platform.
+# Each case runs in a process of its own, and the whole executable runs once more as one process
+# (test "<name>.whole", label "whole"), so that a test leaving behind what it installed fails there.
 function(add_project_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -18,5 +20,10 @@ function(add_project_test)
     PROPERTIES LABELS "${folder}"
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ECRPOLL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
                TIMEOUT 300)
+  add_test(NAME ${T_NAME}.whole COMMAND ${T_NAME})
+  set_tests_properties(${T_NAME}.whole PROPERTIES
+    LABELS "${folder};whole"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ECRPOLL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    TIMEOUT 900)
 endfunction()
 include(GoogleTest)

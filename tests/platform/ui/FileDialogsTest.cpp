@@ -87,6 +87,7 @@ TEST(QtFileDialogHandler, FiltersBecomeQtNameFilters) {
 
 #include "platform/ui/QtMessageHandler.h"
 #include "platform/ui/QtUi.h"
+#include "platform/ui/Help.h"
 #include "tests/support/TempEnv.h"
 
 #include <QApplication>
@@ -144,14 +145,19 @@ TEST_F(QtFileDialogTest, SaveOpenAndFolderAnswerTheChosenPath) {
 }
 
 TEST(InstallQtUi, InstallsTheQtHandlers) {
+    // Everything the program's set-up installs is put back afterwards, so that the tests
+    // after this one in the same process find what they installed themselves.
     MessageHandler *oldMessages = CurrentMessageHandler();
     FileDialogHandler *oldFiles = CurrentFileDialogHandler();
+    DesktopOpener oldOpener = SetDesktopOpener({});
+    THelpViewer oldViewer = SetHelpViewer({});
     InstallQtUi();
     EXPECT_NE(dynamic_cast<QtMessageHandler *>(CurrentMessageHandler()), nullptr);
     EXPECT_NE(dynamic_cast<QtFileDialogHandler *>(CurrentFileDialogHandler()), nullptr);
     SetMessageHandler(oldMessages);
     SetFileDialogHandler(oldFiles);
-    SetDesktopOpener({});
+    SetDesktopOpener(oldOpener);
+    SetHelpViewer(oldViewer);
 }
 
 } // namespace
