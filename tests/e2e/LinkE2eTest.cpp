@@ -1615,8 +1615,9 @@ protected:
 
 TEST_P(LinkE2eFaults, EachFaultEndsAsTheLinkRulesSayAndKeepsTheTable) {
     tEcrPrg* dept = Dept();
-    if (!dept)
-        GTEST_SKIP() << "no department table";
+    // Every family the suite lists must have a table to spoil: one without fails, so that a
+    // change that loses the table or its data cannot drop the family's fault coverage unseen.
+    ASSERT_TRUE(dept) << "no department table";
     // A model whose new department table holds no rows (the 410, 420, 450 and 550) gets rows
     // appended, its file allocated as the register's, so that there is data to spoil.
     auto* sharp = dynamic_cast<tEcrPrgSharp*>(dept);
@@ -1629,12 +1630,11 @@ TEST_P(LinkE2eFaults, EachFaultEndsAsTheLinkRulesSayAndKeepsTheTable) {
         VaryRows(*sharp, 3);
     // The register's image of the table: what it takes from a good send.
     ASSERT_TRUE(Send(*dept)) << Lines();
-    if (sim->downloads().empty())
-        GTEST_SKIP() << dept->ClassName() << " sends nothing on a new data folder (an empty table): no data to spoil";
+    ASSERT_FALSE(sim->downloads().empty())
+        << dept->ClassName() << " sends nothing on a new data folder (an empty table): no data to spoil";
     const std::string code = sim::Hex(dept->PrgCode(), 2);
     const std::vector<std::string> image = Downloaded(FileCode(*dept));
-    if (image.size() < 2)
-        GTEST_SKIP() << dept->ClassName() << " sends its header only on a new data folder: no data to spoil";
+    ASSERT_GE(image.size(), 2u) << dept->ClassName() << " sends its header only on a new data folder: no data to spoil";
     // The table as a good receive of that image leaves it (a text sent padded with blanks
     // comes back as blanks): what every fault must keep.
     StopLink();
