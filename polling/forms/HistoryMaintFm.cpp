@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <set>
@@ -272,7 +273,17 @@ void TfmHistoryMaint::FormCreate() {
         pnlHistory->show();
         pnlComPort->hide();
     } else {
+        tHistoryFile& file = History().HistoryFile();
+        file.SetIndexName("HisEvId");
+        if (!file.IsEmpty() && file.Last())
+            historyMark_ = file.CurObject<tHistoryEvent>().HisEvId;
         LoadPortEvents();
+        // The window follows the queue: sessions start, retry and end the port's
+        // events, and other windows cancel them.
+        queueTimer_ = new QTimer(this);
+        queueTimer_->setInterval(500);
+        ui::ConnectGuarded(queueTimer_, &QTimer::timeout, this, [this] { FollowQueue(); });
+        queueTimer_->start();
         const int slot = std::max(0, History().PortIndex(mode_)) % 3;
         move(left - 25 * slot, top + 341 - 25 * slot);
         pnlComPort->show();
@@ -384,11 +395,104 @@ void TfmHistoryMaint::LoadAllHistory() {
         LoadMoreHistory(kHistoryWindowRows * 10, false);
 }
 
+namespace {
+
+// The port's pending events as the window shows them.
+std::string PendingState(const std::vector<std::unique_ptr<tHistoryEvent>>& events) {
+    std::string state;
+    for (const std::unique_ptr<tHistoryEvent>& e : events)
+        state += e->HisEvId + "/" + std::to_string(e->Status) + "/" + std::to_string(e->State) + "/" +
+                 std::to_string(e->InitRetryCount) + "/" + std::to_string(e->DefRetryCount) + ";";
+    return state;
+}
+
+} // namespace
+
+// The port's pending events in queue order, then those that left the queue
+// while the window was open, under the ids and statuses "History" gave them.
 void TfmHistoryMaint::LoadPortEvents() {
-    events_ = History().PortPendingEvents(mode_);
-    grdHistory->setRowCount(std::max<int>(1, int(events_.size())));
-    for (size_t i = 0; i < events_.size(); ++i)
-        SetRow(int(i), RowOf(*events_[i]));
+    const int current = grdHistory->currentRow();
+    const std::string currentId = current >= 0 ? RowId(current) : std::string();
+    const bool currentFinished = current >= int(events_.size());
+    std::vector<std::unique_ptr<tHistoryEvent>> pending = History().PortPendingEvents(mode_);
+    std::set<std::string> stillPending;
+    for (const std::unique_ptr<tHistoryEvent>& e : pending)
+        stillPending.insert(e->HisEvId);
+    const std::vector<std::string> newIds = NewHistoryIds();
+    for (std::unique_ptr<tHistoryEvent>& e : events_) {
+        if (e->Mode == "History") // cancelled here: it moved under its history id
+            finished_.push_back(std::move(e));
+        else if (!stillPending.count(e->HisEvId))
+            if (std::unique_ptr<tHistoryEvent> done = TakenByHistory(*e, newIds))
+                finished_.push_back(std::move(done));
+    }
+    events_ = std::move(pending);
+    queueSeen_ = PendingState(events_);
+
+    grdHistory->setRowCount(0);
+    grdHistory->setRowCount(std::max<int>(1, int(events_.size() + finished_.size())));
+    int row = 0;
+    for (const std::unique_ptr<tHistoryEvent>& e : events_)
+        SetRow(row++, RowOf(*e));
+    for (const std::unique_ptr<tHistoryEvent>& e : finished_)
+        SetRow(row++, RowOf(*e));
+    // The row the operator was on stays current, wherever it went.
+    if (!currentId.empty()) {
+        const int from = currentFinished ? int(events_.size()) : 0;
+        const int to = currentFinished ? row : int(events_.size());
+        for (int r = from; r < to; ++r)
+            if (RowId(r) == currentId) {
+                SelectRow(r);
+                break;
+            }
+    }
+}
+
+void TfmHistoryMaint::FollowQueue() {
+    if (closed_ || !isVisible())
+        return;
+    if (PendingState(History().PortPendingEvents(mode_)) != queueSeen_)
+        LoadPortEvents();
+}
+
+// The ids of the records "History" took after historyMark_, which moves on to the last of them.
+std::vector<std::string> TfmHistoryMaint::NewHistoryIds() {
+    std::vector<std::string> ids;
+    tHistoryFile& file = History().HistoryFile();
+    if (file.IsEmpty())
+        return ids;
+    file.SetIndexName("HisEvId");
+    bool more = false;
+    if (historyMark_.empty()) {
+        more = file.First();
+    } else {
+        tHistoryEvent probe;
+        probe.HisEvId = historyMark_;
+        file.SetCurObject(&probe);
+        if (file.Find()) {
+            more = file.Next();
+        } else {
+            // That record went meanwhile: the first one after its id.
+            for (more = file.First(); more && file.CurObject<tHistoryEvent>().HisEvId <= historyMark_;)
+                more = file.Next();
+        }
+    }
+    for (; more; more = file.Next())
+        ids.push_back(file.CurObject<tHistoryEvent>().HisEvId);
+    if (!ids.empty())
+        historyMark_ = ids.back();
+    return ids;
+}
+
+std::unique_ptr<tHistoryEvent> TfmHistoryMaint::TakenByHistory(const tHistoryEvent& event,
+                                                               const std::vector<std::string>& newIds) {
+    for (const std::string& id : newIds) {
+        std::unique_ptr<tHistoryEvent> e = History().GetHistoryEvent(id);
+        if (e && e->MachId == event.MachId && e->ComPort == event.ComPort && e->Created == event.Created &&
+            ObjName(*e) == ObjName(event))
+            return e;
+    }
+    return nullptr;
 }
 
 std::string TfmHistoryMaint::RowId(int row) const {
@@ -496,10 +600,17 @@ void TfmHistoryMaint::ViewClick() {
     if (id.empty())
         return;
     if (!IsHistoryMode()) {
-        // A port window shows its own copy of the pending event.
-        if (row < int(events_.size())) {
-            TfmHistoryEventMaint form(this, *events_[size_t(row)]);
+        // A port window shows its own copy of the event, pending or gone to "History";
+        // the rows are not read again while it is shown.
+        const size_t pending = events_.size();
+        const tHistoryEvent* shown = size_t(row) < pending                     ? events_[size_t(row)].get()
+                                     : size_t(row) - pending < finished_.size() ? finished_[size_t(row) - pending].get()
+                                                                                : nullptr;
+        if (shown) {
+            queueTimer_->stop();
+            TfmHistoryEventMaint form(this, *shown);
             form.exec();
+            queueTimer_->start();
         }
         return;
     }
@@ -529,6 +640,8 @@ void TfmHistoryMaint::CancelEvents(const std::vector<int>& rows) {
                         cancel->click();
         }
     }
+    if (!IsHistoryMode() && !closed_)
+        LoadPortEvents();
 }
 
 void TfmHistoryMaint::CancelEventClick() {

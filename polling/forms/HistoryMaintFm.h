@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QFrame;
+class QTimer;
 
 namespace ecr {
 
@@ -99,8 +100,20 @@ private:
     // Fits the columns to the rows from `fromRow` on (0: all, from the form's widths).
     void FitColumns(int fromRow = 0);
 
+    // Port mode: reads the port's events again when the queue has changed.
+    void FollowQueue();
+    // Of the records "History" took since the last read, the one of an event that left the queue.
+    std::unique_ptr<tHistoryEvent> TakenByHistory(const tHistoryEvent& event,
+                                                  const std::vector<std::string>& newIds);
+    std::vector<std::string> NewHistoryIds();
+
     std::string mode_;
     std::vector<std::unique_ptr<tHistoryEvent>> events_; // port mode: the port's pending events
+    // Port mode: the events that left the queue while the window was open, as "History" holds them.
+    std::vector<std::unique_ptr<tHistoryEvent>> finished_;
+    QTimer* queueTimer_ = nullptr;
+    std::string queueSeen_;   // the port's pending events as last read
+    std::string historyMark_; // the last "History" id when they were read
     // History mode reads its rows a window at a time, in key order.
     static constexpr int kHistoryWindowRows = 100;
     std::string lastLoadedId_; // the id of the last record read

@@ -5,6 +5,7 @@
 #include "platform/ui/testing/TextFit.h"
 #include "tests/core/framework/forms/ModalDriver.h"
 #include "tests/polling/QueueFixture.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include "core/framework/Machine.h"
@@ -302,6 +303,46 @@ TEST_F(HistoryMaintTest, PortWindowCancelsItsPendingEvents) {
     EXPECT_EQ(History().GetPendingList().size(), 1u); // the other port's event stays
     EXPECT_EQ(HistoryIds().size(), 3u);
     EXPECT_EQ(codes, (std::vector<int>{4, 4, 4}));
+}
+
+// A port window follows its port's queue while it is open: cancelled events,
+// and events a session ends, stay on under the id and status History shows;
+// events queued since come in; another port's events never do.
+TEST_F(HistoryMaintTest, PortWindowFollowsTheQueueWithTheIdsHistoryShows) {
+    Finished("REG2", "PORT2", HisFailed); // History's ids do not start at the pending ones
+    Finished("REG2", "PORT2", HisFailed);
+    const std::string a = Queue("REG1", "PORT1");
+    const std::string b = Queue("REG1", "PORT1");
+    TfmHistoryMaint& f = Open("PORT1");
+    // Each row: "<id> <status>".
+    const auto rows = [&] {
+        std::vector<std::string> out;
+        for (int r = 0; r < Grid(f).rowCount(); ++r)
+            out.push_back(Cell(f, r, 1) + " " + Cell(f, r, 5));
+        return out;
+    };
+    const auto historyRow = [&](size_t i) {
+        const std::string id = HistoryIds().at(i);
+        return id + " " + tHistory::StatusText(History().GetHistoryEvent(id)->Status);
+    };
+    ASSERT_EQ(rows(), (std::vector<std::string>{a + " Pending", b + " Pending"}));
+
+    Click(f, "btnCancelAll");
+    ASSERT_EQ(HistoryIds().size(), 4u);
+    EXPECT_EQ(rows(), (std::vector<std::string>{historyRow(2), historyRow(3)}));
+    EXPECT_EQ(History().GetHistoryEvent(HistoryIds()[2])->Status, HisUserCancel);
+
+    // Queued by another window, and ended by a session, while the window is open.
+    const std::string c = Queue("REG1", "PORT1");
+    Queue("REG2", "PORT2");
+    EXPECT_TRUE(RunUntil([&] { return rows().size() == 3 && rows()[0] == c + " Pending"; }, 5000));
+    std::unique_ptr<tHistoryEvent> e = History().GetPendingEvent(c);
+    e->Status = HisFailed;
+    e->Mode = "History";
+    History().MoveToHistory(*e);
+    EXPECT_TRUE(RunUntil([&] { return rows().size() == 3 && rows()[2] == historyRow(4); }, 5000));
+    EXPECT_EQ(rows()[2], e->HisEvId + " " + tHistory::StatusText(HisFailed));
+    ui::test::ShowAndShoot(&f, "PortWindowFollowsTheQueue");
 }
 
 TEST_F(HistoryMaintTest, PortWindowNeverTouchesTheHistoryRecordOfTheSameId) {
