@@ -343,6 +343,15 @@ TEST_F(HistoryMaintTest, PortWindowFollowsTheQueueWithTheIdsHistoryShows) {
     EXPECT_TRUE(RunUntil([&] { return rows().size() == 3 && rows()[2] == historyRow(4); }, 5000));
     EXPECT_EQ(rows()[2], e->HisEvId + " " + tHistory::StatusText(HisFailed));
     ui::test::ShowAndShoot(&f, "PortWindowFollowsTheQueue");
+    // Properties of such a row show the event as History holds it.
+    f.grdHistory->setCurrentCell(2, 1);
+    std::string shownId;
+    DriveModals({[&](QDialog& d) {
+                    shownId = FromQ(Named<QLineEdit>(d, "edtEventId")->text());
+                    Named<QPushButton>(d, "btnClose")->click();
+                }},
+                [&] { Click(f, "btnComPortView"); });
+    EXPECT_EQ(shownId, e->HisEvId);
 }
 
 TEST_F(HistoryMaintTest, PortWindowNeverTouchesTheHistoryRecordOfTheSameId) {
