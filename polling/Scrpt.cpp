@@ -357,11 +357,12 @@ std::unique_ptr<tScrpt> SelectScript(const tMachine& machine, const tEcr* model,
 // ---------------------------------------------------------------------------
 // The listing's band
 
-TScriptBandLayout LayoutScriptBand(const std::vector<std::string>& titles, int reportHeight) {
-    TScriptBandLayout layout;
-    for (size_t i = 0; i < titles.size(); ++i) {
+TEventsBandLayout LayoutEventsBand(const std::vector<std::string>& lines, int pageHeight, int bandHeight) {
+    TEventsBandLayout layout;
+    layout.BandHeight = bandHeight;
+    for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) {
-            if (layout.BandHeight + 34 > reportHeight - 50) {
+            if (layout.BandHeight + 34 > pageHeight - 50) {
                 layout.BandHeight += 17;
                 layout.MemoHeight += 17;
                 layout.Lines.push_back("More Events Not Listed.");
@@ -370,9 +371,13 @@ TScriptBandLayout LayoutScriptBand(const std::vector<std::string>& titles, int r
             layout.BandHeight += 17;
             layout.MemoHeight += 17;
         }
-        layout.Lines.push_back(titles[i]);
+        layout.Lines.push_back(lines[i]);
     }
     return layout;
+}
+
+TScriptBandLayout LayoutScriptBand(const std::vector<std::string>& titles, int reportHeight) {
+    return LayoutEventsBand(titles, reportHeight, 32);
 }
 
 void RegisterScriptUnit() {

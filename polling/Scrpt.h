@@ -141,13 +141,19 @@ public:
 };
 std::unique_ptr<tScrpt> SelectScript(const tMachine& machine, const tEcr* model, bool maintOnly);
 
-// The layout of one script's band in the listing: heights in report units and
-// the memo's lines (cut with "More Events Not Listed." where the page ends).
-struct TScriptBandLayout {
-    int BandHeight = 32;
+// The layout of a listing's band whose memo lists events, one a line (a script's actions in
+// "Script Listing", a schedule's events in "Schedule Listing"): the band starts `bandHeight` high
+// with one memo line and grows 17 a line; where the next line would pass the page (`pageHeight`,
+// less 50) the memo ends with "More Events Not Listed.". Heights in report units.
+struct TEventsBandLayout {
+    int BandHeight = 0;
     int MemoHeight = 17;
     std::vector<std::string> Lines;
 };
+TEventsBandLayout LayoutEventsBand(const std::vector<std::string>& lines, int pageHeight, int bandHeight);
+
+// One script's band in the listing (32 high with one action).
+using TScriptBandLayout = TEventsBandLayout;
 TScriptBandLayout LayoutScriptBand(const std::vector<std::string>& titles, int reportHeight);
 
 void WriteScrpt(const tScrpt& s, TObjectWriter& w);

@@ -514,21 +514,7 @@ ECR_STARTUP(RegisterScheduleUnit)
 namespace ecr {
 
 TScheduleBandLayout LayoutScheduleBand(const std::vector<std::string>& eventLines, int pageHeight) {
-    TScheduleBandLayout layout;
-    for (size_t i = 0; i < eventLines.size(); ++i) {
-        if (i > 0) {
-            if (layout.BandHeight + 34 > pageHeight - 50) {
-                layout.BandHeight += 17;
-                layout.MemoHeight += 17;
-                layout.Lines.push_back("More Events Not Listed.");
-                return layout;
-            }
-            layout.BandHeight += 17;
-            layout.MemoHeight += 17;
-        }
-        layout.Lines.push_back(eventLines[i]);
-    }
-    return layout;
+    return LayoutEventsBand(eventLines, pageHeight, 31);
 }
 
 } // namespace ecr

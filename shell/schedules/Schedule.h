@@ -3,6 +3,7 @@
 #include "core/objects/Streamable.h"
 #include "platform/base/DateTime.h"
 #include "platform/ui/FormRegistry.h"
+#include "polling/Scrpt.h"
 
 #include <cstdint>
 #include <functional>
@@ -211,13 +212,9 @@ void RegisterScheduleUnit();
 
 namespace ecr {
 
-// The layout of one schedule's band in "Schedule Listing": heights in design
-// pixels and the memo's lines (cut with "More Events Not Listed." where the page ends).
-struct TScheduleBandLayout {
-    int BandHeight = 31;
-    int MemoHeight = 17;
-    std::vector<std::string> Lines;
-};
+// One schedule's band in "Schedule Listing" (31 high with one event), laid out as every
+// listing's events band is (LayoutEventsBand).
+using TScheduleBandLayout = TEventsBandLayout;
 TScheduleBandLayout LayoutScheduleBand(const std::vector<std::string>& eventLines, int pageHeight);
 
 } // namespace ecr

@@ -5,6 +5,7 @@
 #include "core/framework/Globals.h"
 #include "platform/settings/StRegIni.h"
 #include "shell/schedules/Calendar.h"
+#include "tests/support/CalendarWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -98,28 +99,9 @@ TEST(AutoSetRecurrence, MarksTheDaysOfTheWindow) {
     }
 }
 
-// The walks of the recurrences as written down for them: from the start date on,
-// day by day (every n-th day; every n-th week after each Saturday skipping n-1
-// weeks). The recurrence must mark what they mark, however far back the start lies.
-TDayOffsets WalkedDays(int kind, int n, long s, long e, const std::array<bool, 7>& mask, long d0) {
-    TDayOffsets days;
-    const long lo = std::max(0L, s - d0);
-    const long hi = d0 + 60 - e > 0 ? 60 - (d0 + 60 - e) : 60;
-    const auto weekDay = [](long day) { return int(((day % 7) + 13) % 7); };
-    for (long date = s; date <= d0 + hi && (kind == 1 || date <= e); ++date) {
-        const long i = date - d0;
-        const bool in = i >= lo && i <= hi;
-        if (kind == 1 && in && (date - s) % n == 0)
-            days.set(size_t(i));
-        if (kind == 2) {
-            if (in && mask[size_t(weekDay(date))])
-                days.set(size_t(i));
-            if (weekDay(date) == 6)
-                date += long(n - 1) * 7;
-        }
-    }
-    return days;
-}
+// The recurrence must mark what the walk from the start date marks, however far back the
+// start lies (tests/support/CalendarWalk.h).
+using test::WalkedDays;
 
 TEST(AutoSetRecurrence, EveryNDaysAndWeeksMarkWhatTheWalkFromTheStartMarks) {
     const std::array<bool, 7> monFri{false, true, false, false, false, true, false};
