@@ -47,6 +47,9 @@ public:
     void Backup(const std::string &tableName, const std::string &baseName);
     // What each field of the restored table can hold (none when unset).
     std::function<TFieldLimits(const std::string &field)> FieldLimitsOf;
+    // The largest ".txt", ".mem" or ".cnt" file a restore reads: what one table of
+    // the engine holds (65,535 blocks of 32 KiB, as the engine's Paradox tables).
+    static constexpr long long MaxFileBytes = 2147483647;
     // Lines named in a refused restore's message, at most.
     static constexpr int RefusedLinesShown = 20;
 
@@ -56,7 +59,9 @@ public:
     // So do values outside FieldLimitsOf: every line is checked, then
     // EFieldRefused names each failing line with its field, value and range.
     // A row the table's keys reject is dropped and, the first time only, the
-    // duplicate-key message is shown. A missing ".txt" raises EFOpenError.
+    // duplicate-key message is shown. A missing ".txt" raises EFOpenError, and so
+    // does any of the three files that is no plain file (a pipe, a device: they are
+    // never waited on or read) or larger than MaxFileBytes, naming the file.
     void Restore(const std::string &tableName, const std::string &baseName);
 
     // Export formats, as numbered in the export settings.

@@ -15,6 +15,16 @@ std::string BackupFieldText(const std::string &value) {
     return out;
 }
 
+std::string BackupLineText(const std::vector<std::string> &values) {
+    std::string line;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i)
+            line += ',';
+        line += BackupFieldText(values[i]);
+    }
+    return line.empty() ? std::string("\"\"") : line;
+}
+
 std::vector<std::vector<std::string>> ReadBackupRecords(const std::string &text) {
     std::vector<std::vector<std::string>> records;
     const size_t n = text.size();
@@ -28,6 +38,10 @@ std::vector<std::vector<std::string>> ReadBackupRecords(const std::string &text)
     };
     size_t pos = 0;
     while (pos < n) {
+        if (const size_t empty = lineBreak(pos)) {
+            pos += empty; // an empty line is no row
+            continue;
+        }
         std::vector<std::string> values;
         for (;;) {
             std::string value;

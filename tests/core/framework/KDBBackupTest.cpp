@@ -140,7 +140,9 @@ TEST_F(KDBBackupTest, UnquotedFilesOfEarlierBackupsReadAsBefore) {
     using Rec = std::vector<std::vector<std::string>>;
     EXPECT_EQ(ReadBackupRecords(""), Rec{});
     EXPECT_EQ(ReadBackupRecords("a,\"b\r\nc\",d\r\ne"), (Rec{{"a", "b\r\nc", "d"}, {"e"}}));
-    EXPECT_EQ(ReadBackupRecords("\r\n\r\n"), (Rec{{""}, {""}}));
+    EXPECT_EQ(ReadBackupRecords("\r\n\r\n"), Rec{}) << "empty lines are no rows";
+    EXPECT_EQ(BackupLineText({""}), "\"\"") << "so a row of one empty value is no empty line";
+    EXPECT_EQ(ReadBackupRecords(BackupLineText({""}) + "\r\n"), Rec{{""}});
     EXPECT_EQ(ReadBackupRecords("\"open,1\r\n"), (Rec{{"\"open", "1"}})) << "never closed: unquoted";
 }
 
@@ -240,6 +242,74 @@ TEST_F(KDBBackupTest, ShortLinesLeaveTheLastColumnsEmpty) {
     WriteBackup("Short", "5,CD\r\n6\r\n");
     backup.Restore("Items.DB", "Short");
     EXPECT_EQ(Rows(), (std::vector<std::string>{"5|CD|<null>", "6||<null>"}));
+}
+
+// Blank lines - between rows, at the end, a second CR LF - are no rows: no row
+// of empty fields is added, and the count a ".cnt" announces still matches.
+TEST_F(KDBBackupTest, BlankLinesAddNoRows) {
+    const std::string blanks = std::string("\r\n\n") + [] {
+        std::string many;
+        for (int i = 0; i < 200; ++i)
+            many += "\r\n";
+        return many;
+    }();
+    WriteBackup("Blank", "\r\n5,CD,0\r\n\r\n6,EF,0\n" + blanks);
+    WriteFileBytes(textDir / "Blank.cnt", "2\r\n");
+    backup.Restore("Items.DB", "Blank");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"5|CD|<null>", "6|EF|<null>"}));
+}
+
+// Only plain files are read: a pipe or a device named as the backup's ".txt",
+// ".cnt" or ".mem" (or a link to one) is refused at once, never waited on or
+// read without end, and so is a file larger than a table holds; the message
+// names the file and the table stays as it was.
+TEST_F(KDBBackupTest, BackupFilesThatAreNoPlainFilesAreRefusedNamingThem) {
+    AddItem(1, "keep", "");
+    const auto before = Rows();
+    struct Case {
+        const char* name;
+        const char* file; // the file put in place
+        enum { Fifo, DevZeroLink, Oversized } kind;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"txt is a pipe", "Bad.txt", Case::Fifo, "not a plain file"},
+        {"cnt is a pipe", "Bad.cnt", Case::Fifo, "not a plain file"},
+        {"mem is a pipe", "Bad.mem", Case::Fifo, "not a plain file"},
+        {"txt links to /dev/zero", "Bad.txt", Case::DevZeroLink, "not a plain file"},
+        {"cnt links to /dev/zero", "Bad.cnt", Case::DevZeroLink, "not a plain file"},
+        {"mem links to /dev/zero", "Bad.mem", Case::DevZeroLink, "not a plain file"},
+        {"txt larger than a table holds", "Bad.txt", Case::Oversized, "more than a table holds"},
+        {"mem larger than a table holds", "Bad.mem", Case::Oversized, "more than a table holds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(textDir);
+        WriteBackup("Bad", "7,ok,1\r\n");
+        const fs::path file = textDir / c.file;
+        fs::remove(file);
+        switch (c.kind) {
+        case Case::Fifo:
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+            break;
+        case Case::DevZeroLink:
+            fs::create_symlink("/dev/zero", file);
+            break;
+        case Case::Oversized:
+            WriteFileBytes(file, "");
+            fs::resize_file(file, TKDBBackup::MaxFileBytes + 1); // sparse: takes no room
+            break;
+        }
+        try {
+            backup.Restore("Items.DB", "Bad");
+            ADD_FAILURE() << "restored";
+        } catch (const EFOpenError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("\"" + file.string() + "\""), std::string::npos) << what;
+            EXPECT_NE(what.find(c.why), std::string::npos) << what;
+        }
+        EXPECT_EQ(Rows(), before);
+    }
 }
 
 TEST_F(KDBBackupTest, WithoutEmptyTablesRowsAreAdded) {
