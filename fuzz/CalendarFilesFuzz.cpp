@@ -5,43 +5,27 @@
 // passed over; nothing may crash or take long (libFuzzer's -timeout catches that).
 #include "platform/base/DateTime.h"
 #include "platform/base/Exception.h"
+#include "platform/base/TextLines.h"
 #include "shell/schedules/AutoSets.h"
 #include "shell/schedules/Calendar.h"
 #include "shell/schedules/CalendarEditor.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace ecr;
 
-namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string all(reinterpret_cast<const char*>(data), size);
     const size_t a = all.find('\0');
     const size_t b = a == std::string::npos ? std::string::npos : all.find('\0', a + 1);
-    const std::vector<std::string> calendar = Lines(all.substr(0, a));
+    const std::vector<std::string> calendar = SplitTextLines(all.substr(0, a));
     const std::vector<std::string> autosets =
-        a == std::string::npos ? std::vector<std::string>{} : Lines(all.substr(a + 1, b == std::string::npos ? b : b - a - 1));
+        a == std::string::npos ? std::vector<std::string>{} : SplitTextLines(all.substr(a + 1, b == std::string::npos ? b : b - a - 1));
     const std::vector<std::string> colors =
-        b == std::string::npos ? std::vector<std::string>{} : Lines(all.substr(b + 1));
+        b == std::string::npos ? std::vector<std::string>{} : SplitTextLines(all.substr(b + 1));
     const std::vector<std::string> ids = {"MORNING", "EVENING", "NIGHT", ""};
 
     TDateTime day = EncodeDate(2026, 12, 17);

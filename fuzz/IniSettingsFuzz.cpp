@@ -1,6 +1,7 @@
 // libFuzzer target: the INI settings reader on any file. Every read gives a
 // value or the caller's default; a write keeps every other named section with
 // its keys as read before, and leaves no other file in the folder.
+#include "fuzz/TempFolder.h"
 #include "platform/settings/StRegIni.h"
 
 #include <algorithm>
@@ -23,13 +24,19 @@ std::vector<std::pair<std::string, std::string>> Keys(TStRegIni& ini, const std:
     return values;
 }
 
+// Section names compare as the reader compares them: ASCII letters without
+// regard to case, every other byte as it is ("[FUzz]" is the section "Fuzz").
+bool SameSection(const std::string& a, const std::string& b) {
+    const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fs::path dir = [] {
-        char tmpl[] = "/dev/shm/fuzz_ini.XXXXXX";
-        if (!::mkdtemp(tmpl))
-            __builtin_trap();
+        const fs::path tmpl = ecr::fuzz::TempFolder("fuzz_ini");
         return fs::path(tmpl);
     }();
     const fs::path file = dir / "ecrpoll.ini";
@@ -51,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> before;
     for (const std::string& name : sections)
-        if (name != "Fuzz")
+        if (!SameSection(name, "Fuzz"))
             before.emplace_back(name, Keys(ini, name));
     ini.SetCurSubKey("Fuzz");
     try {

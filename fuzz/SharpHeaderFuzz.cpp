@@ -17,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     buf.fill('\0');
     std::copy(data, data + len, buf.begin());
     // Everything past the block is off limits.
-    __asan_poison_memory_region(buf.data() + len, buf.size() - len);
+    ASAN_POISON_MEMORY_REGION(buf.data() + len, buf.size() - len);
     TSharpFileHeader header;
     try {
         DecodeReceivedHeader(buf, static_cast<int>(size), header);
     } catch (const ecr::Exception&) {
     }
-    __asan_unpoison_memory_region(buf.data(), buf.size());
+    ASAN_UNPOISON_MEMORY_REGION(buf.data(), buf.size());
     return 0;
 }

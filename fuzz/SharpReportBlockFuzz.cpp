@@ -88,14 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t len = std::min<std::size_t>(size - 1, buf.size());
     buf.fill('\0');
     std::copy(data + 1, data + 1 + len, buf.begin());
-    __asan_poison_memory_region(buf.data() + len, buf.size() - len);
+    ASAN_POISON_MEMORY_REGION(buf.data() + len, buf.size() - len);
     fx->report.BlkCnt = 1 + data[0] % 3;
     fx->report.BlkLen = static_cast<int>(len);
     try {
         fx->report.RptBufToTbl(fx->table, buf);
     } catch (const ecr::Exception&) {
     }
-    __asan_unpoison_memory_region(buf.data(), buf.size());
+    ASAN_UNPOISON_MEMORY_REGION(buf.data(), buf.size());
     if (fx->table.State() != dsBrowse)
         fx->table.Cancel();
     if (++fx->runs % 500 == 0)

@@ -2,6 +2,7 @@
 // table (key, text, number, money, date, logical, memo) must come out either
 // restored or exactly as it was, with an exception of the system otherwise.
 // Input: two bytes of ".mem" length (big-endian), the ".mem" bytes, then the ".txt".
+#include "fuzz/TempFolder.h"
 #include "core/framework/KDBBackup.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Messages.h"
@@ -37,9 +38,7 @@ void PutKnownRow(TTable& t) {
 
 fs::path Folder() {
     static const fs::path dir = [] {
-        char tmpl[] = "/dev/shm/fuzz_text_restore.XXXXXX";
-        if (!::mkdtemp(tmpl))
-            __builtin_trap();
+        const fs::path tmpl = ecr::fuzz::TempFolder("fuzz_text_restore");
         fs::path d(tmpl);
         ::setenv("ECRPOLL_ENGINE_DIR", (d / "engine").c_str(), 1);
         fs::create_directories(d / "engine");

@@ -4,24 +4,38 @@
 #include "platform/base/FileErrors.h"
 
 #include <fstream>
+#include <sstream>
 
 namespace ecr {
 
-std::vector<std::string> ReadTextLines(const std::filesystem::path& path) {
+std::vector<std::string> SplitTextLines(const std::string& text) {
     std::vector<std::string> lines;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        from = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> ReadTextLines(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
-        return lines;
+        return {};
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw EFOpenError("Cannot open file \"" + path.string() + "\"");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw EFOpenError("Cannot open file \"" + path.string() + "\"");
+    return SplitTextLines(text.str());
 }
 
 void WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {

@@ -6,7 +6,10 @@
 
 namespace ecr {
 
-// The lines of a text file (CR LF or LF ends); none when the file is missing.
+// The lines of a text (CR LF or LF ends; a last line without an end counts, a
+// final line end starts no line): the one splitter of the program's text files.
+std::vector<std::string> SplitTextLines(const std::string& text);
+// The lines of a text file, as SplitTextLines; none when the file is missing.
 // EFOpenError when it exists but cannot be read.
 std::vector<std::string> ReadTextLines(const std::filesystem::path& path);
 // Writes the lines, each ended by CR LF as the program's text files are.

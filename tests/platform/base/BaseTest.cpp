@@ -1,6 +1,8 @@
 #include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Exception.h"
+#include "platform/base/TextLines.h"
+#include "tests/support/TempEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -148,4 +150,26 @@ TEST(Paths, TheEngineFolderFollowsEveryChangeOfItsVariables) {
     }
     for (int i = 0; i < 3; ++i)
         before[i] ? setenv(names[i], before[i]->c_str(), 1) : unsetenv(names[i]);
+}
+
+// The one line splitter of the text files: CR LF or LF ends a line, a last line
+// without an end counts, a final end starts no line; a file reads as its text.
+TEST(TextLines, SplitsAtEveryLineEndAndReadsFilesTheSameWay) {
+    using Lines = std::vector<std::string>;
+    const std::vector<std::pair<std::string, Lines>> cases = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\n", {"a", "b"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"\r\n", {""}},
+        {"a\rb\r\r\n", {"a\rb\r"}}, // only the CR before the LF belongs to the end
+        {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+    };
+    const auto dir = ecr::test::MakeTempDir("lines");
+    for (const auto& [text, lines] : cases) {
+        EXPECT_EQ(SplitTextLines(text), lines) << text;
+        ecr::test::WriteFileBytes(dir / "f.txt", text);
+        EXPECT_EQ(ReadTextLines(dir / "f.txt"), lines) << text;
+    }
+    EXPECT_EQ(ReadTextLines(dir / "missing.txt"), Lines{});
 }
