@@ -13,9 +13,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <system_error>
 
 #include <fcntl.h>
@@ -79,14 +77,56 @@ std::string readWhole(const fs::path &p) {
     return bytes;
 }
 
+// Writes all of `bytes` to `fd`; false when the system refuses.
+bool writeAll(int fd, const std::string &bytes) {
+    const char *p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A backup's file is written new beside its name and renamed over it, so a
+// backup cut short leaves the earlier file, and a pipe, device or link at the
+// name is replaced, never waited on or written through. An export appends to
+// its file, which must be a plain file (opened without waiting, then looked at).
 void writeFile(const fs::path &p, const std::string &bytes, bool append) {
-    std::ofstream out(p, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    if (!out)
-        throw EFCreateError("Cannot create file \"" + p.string() + "\". " + std::strerror(errno));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
+    const std::string shown = "\"" + p.string() + "\"";
+    if (append) {
+        const int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0)
+            throw EFCreateError("Cannot create file " + shown + ". " + std::strerror(errno));
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            throw EFCreateError("Cannot create file " + shown + ": not a plain file");
+        }
+        const bool written = writeAll(fd, bytes);
+        if (::close(fd) != 0 || !written)
+            throw EWriteError("Stream write error");
+        return;
+    }
+    const fs::path temp = p.string() + ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw EFCreateError("Cannot create file " + shown + ". " + std::strerror(errno));
+    const bool written = writeAll(fd, bytes);
+    if (::close(fd) != 0 || !written) {
+        ::unlink(temp.c_str());
         throw EWriteError("Stream write error");
+    }
+    if (::rename(temp.c_str(), p.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        throw EFCreateError("Cannot create file " + shown + ". " + std::strerror(err));
+    }
 }
 
 long long byteCount(const std::string &text) {

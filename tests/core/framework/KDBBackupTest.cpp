@@ -536,6 +536,35 @@ TEST_F(KDBExportTest, SecondPollIsAppendedAfterTheFirst) {
     EXPECT_EQ(ReadFileBytes(textDir / "tEcrRptTest.DB.mem"), "xyz");
 }
 
+// A backup writes its files new and renames them over their names: a pipe or a
+// link at a backup's name is replaced, never waited on or written through. An
+// export appends only to a plain file: a pipe named as its file is refused at
+// once, naming it.
+TEST_F(KDBExportTest, WritesNeverWaitOnAPipeOrWriteThroughALink) {
+    AddItem(1, "AB", "xyz");
+    fs::create_directories(textDir);
+    const fs::path elsewhere = root / "elsewhere.txt";
+    WriteFileBytes(elsewhere, "not the backup's\r\n");
+    ASSERT_EQ(::mkfifo((textDir / "Items.txt").c_str(), 0600), 0);
+    fs::create_symlink(elsewhere, textDir / "Items.mem");
+    backup.Backup("Items.DB", "Items");
+    EXPECT_EQ(ReadFileBytes(textDir / "Items.txt"), "1,AB,3\r\n");
+    EXPECT_EQ(ReadFileBytes(textDir / "Items.mem"), "xyz");
+    EXPECT_FALSE(fs::is_symlink(textDir / "Items.mem"));
+    EXPECT_EQ(ReadFileBytes(elsewhere), "not the backup's\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(textDir), fs::directory_iterator()), 3) << "no temporary file left";
+
+    const fs::path pipe = root / "export.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    try {
+        backup.ExportByPollId("tEcrRptTest.DB", 7, pipe.string());
+        ADD_FAILURE() << "exported into a pipe";
+    } catch (const EFCreateError &e) {
+        // No reader: the system's "No such device or address"; with one: not a plain file.
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + pipe.string() + "\"", 0), 0u) << e.what();
+    }
+}
+
 TEST_F(KDBExportTest, PollWithoutBlobBytesLeavesTheMemFileAlone) {
     const fs::path out = root / "p9.txt";
     backup.ExportByPollId("tEcrRptTest.DB", 9, out.string());
