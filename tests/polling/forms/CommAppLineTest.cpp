@@ -267,8 +267,9 @@ TEST_F(CommAppLineTest, WindowsOpenClearOfTheMainForm) {
             const QRect framed = w->geometry().adjusted(0, -32, 0, 0);
             EXPECT_FALSE(framed.intersects(mainForm.frameGeometry()));
             EXPECT_TRUE(area.contains(framed));
-            if (!QRect(w->x(), spreadTop - 32, w->width(), w->height() + 32).intersects(mainForm.frameGeometry()))
+            if (!QRect(w->x(), spreadTop - 32, w->width(), w->height() + 32).intersects(mainForm.frameGeometry())) {
                 EXPECT_EQ(w->y(), spreadTop); // left where it was placed
+            }
         }
         if (const char* shots = std::getenv("ECRPOLL_SHOTS")) {
             for (const auto& w : windows)
