@@ -762,7 +762,8 @@ bool TTable::fetchWhere(const Cond &where, bool forward, int skip) {
     return false;
 }
 
-int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &visit, const TBookmark *after) {
+int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &visit, const TBookmark *after,
+                 bool idsOnly) {
     checkActive();
     if (State() != dsBrowse)
         throw EDatabaseError("Dataset not in browse mode");
@@ -806,7 +807,8 @@ int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &vi
     for (const Cond &part : parts) {
         Cond c = rangeCond();
         c.add(part);
-        std::string sql = file_->SelectSql();
+        const std::string &all = file_->SelectSql();
+        std::string sql = idsOnly ? "SELECT rowid" + all.substr(all.rfind(" FROM ")) : all;
         if (!c.sql.empty())
             sql += " WHERE " + c.sql;
         sql += " ORDER BY " + orderBy(*file_, keyCols_, !backward);
@@ -818,7 +820,10 @@ int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &vi
         std::vector<std::string> keep;
         c.bindTo(st, keep);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            loadRow(st.get());
+            if (idsOnly)
+                rowid_ = sqlite3_column_int64(st.get(), 0);
+            else
+                loadRow(st.get());
             ++visited;
             if (!visit({rowid_, true}))
                 return visited;

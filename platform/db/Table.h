@@ -104,9 +104,10 @@ public:
     // table's fields, with its bookmark, and answers false to stop. The current record
     // is back in the fields afterwards. Browse state only; `visit` must not move or
     // edit the table. Gives the records visited, -1 when the record of `after` is gone
-    // (or outside the range).
+    // (or outside the range). With `idsOnly` the fields are not read: `visit` has
+    // the bookmark only.
     int Scan(bool backward, const std::function<bool(const TBookmark &)> &visit,
-             const TBookmark *after = nullptr);
+             const TBookmark *after = nullptr, bool idsOnly = false);
 
     // Engine side.
     std::shared_ptr<db::TableFile> FileHandle() const { return file_; }

@@ -196,10 +196,10 @@ std::vector<TDBGridModel::Row> TDBGridModel::ReadAfter(int count, bool withCells
         return int(result.size()) < count;
     };
     if (ids.empty()) {
-        reader->Scan(false, visit);
+        reader->Scan(false, visit, nullptr, !withCells);
     } else {
         const TBookmark last{ids.back(), true};
-        reader->Scan(false, visit, &last);
+        reader->Scan(false, visit, &last, !withCells);
     }
     return result;
 }
@@ -289,6 +289,15 @@ int TDBGridModel::CurrentRow() const {
     if (Inserting())
         return pendingRow ? KnownRows() : -1;
     auto it = rowOf.find(CurrentId());
+    return it == rowOf.end() ? -1 : it->second;
+}
+
+std::int64_t TDBGridModel::RowRecord(int row) const {
+    return row >= 0 && row < KnownRows() ? ids[size_t(row)] : 0;
+}
+
+int TDBGridModel::RecordRow(std::int64_t id) const {
+    auto it = rowOf.find(id);
     return it == rowOf.end() ? -1 : it->second;
 }
 
@@ -409,10 +418,10 @@ bool TDBGridModel::FetchUpTo(std::int64_t id) {
         return !found;
     };
     if (ids.empty()) {
-        reader->Scan(false, visit);
+        reader->Scan(false, visit, nullptr, true);
     } else {
         const TBookmark last{ids.back(), true};
-        reader->Scan(false, visit, &last);
+        reader->Scan(false, visit, &last, true);
     }
     if (!found)
         complete = true;
@@ -446,8 +455,11 @@ void TDBGridModel::Event(TDataEvent event, TField *field) {
         } else if (!sameTable || (!custom && !DefaultColumnsCurrent())) {
             Reload();
             return;
-        } else if (!(posted ? PostInPlace(posted) : DeletedInPlace())) {
-            ReadKnownAgain();
+        } else {
+            // Another order or master range: no row keeps its place.
+            const bool reordered = SyncReader();
+            if (reordered || !(posted ? PostInPlace(posted) : DeletedInPlace()))
+                ReadKnownAgain(reordered);
         }
         break;
     }
@@ -500,9 +512,9 @@ bool TDBGridModel::PostInPlace(std::int64_t id) {
     SyncReader();
     const TBookmark mark{id, true};
     std::int64_t before = 0, after = 0;
-    if (reader->Scan(true, [&](const TBookmark &b) { return before = b.id, false; }, &mark) < 0)
+    if (reader->Scan(true, [&](const TBookmark &b) { return before = b.id, false; }, &mark, true) < 0)
         return false;
-    reader->Scan(false, [&](const TBookmark &b) { return after = b.id, false; }, &mark);
+    reader->Scan(false, [&](const TBookmark &b) { return after = b.id, false; }, &mark, true);
     if (before != (row > 0 ? ids[size_t(row) - 1] : 0))
         return false;
     if (row + 1 < KnownRows() ? after != ids[size_t(row) + 1] : (complete && after != 0))
@@ -535,7 +547,7 @@ bool TDBGridModel::DeletedInPlace() {
     if (!neighbour || SyncReader())
         return false;
     const TBookmark mark{shown, true};
-    if (reader->Scan(false, [](const TBookmark &) { return false; }, &mark) >= 0)
+    if (reader->Scan(false, [](const TBookmark &) { return false; }, &mark, true) >= 0)
         return false; // still there
     if (complete && reader->RecordCount() != KnownRows() - 1)
         return false;
@@ -549,16 +561,26 @@ bool TDBGridModel::DeletedInPlace() {
 }
 
 // Reads the records known so far (and one more, at least a window) again and
-// turns the difference into one notification.
-void TDBGridModel::ReadKnownAgain() {
+// turns the difference into one notification. In another order or range the
+// records' values are the same: only their ids are read, and the cells kept
+// stay with their records.
+void TDBGridModel::ReadKnownAgain(bool reordered) {
     SyncReader();
     const int limit = std::max(KnownRows() + 1, FetchWindow);
     const std::vector<std::int64_t> keep = std::move(ids);
     ids.clear();
-    std::vector<Row> fresh = ReadAfter(limit, true);
+    std::vector<Row> fresh = ReadAfter(limit, !reordered);
     ids = keep;
     bool freshComplete = int(fresh.size()) < limit;
-    if (!complete && !ids.empty()) {
+    if (reordered) {
+        // As many rows as were known, now in the new order: the same records
+        // when all were known (they move), else others (read afresh as shown).
+        const int rows = std::max(KnownRows(), FetchWindow);
+        if (int(fresh.size()) > rows) {
+            fresh.resize(size_t(rows));
+            freshComplete = false;
+        }
+    } else if (!complete && !ids.empty()) {
         // Only the records up to the last one known compare: what follows it was
         // not shown.
         auto last = std::find_if(fresh.begin(), fresh.end(), [&](const Row &r) { return r.id == ids.back(); });
@@ -569,7 +591,7 @@ void TDBGridModel::ReadKnownAgain() {
     }
     if (pendingRow)
         fresh.push_back({0, pendingCells});
-    SyncRows(std::move(fresh), freshComplete);
+    SyncRows(std::move(fresh), freshComplete, !reordered);
 }
 
 void TDBGridModel::UpdatePending() {
@@ -611,11 +633,11 @@ void TDBGridModel::RefreshCurrent() {
 // notification: changed cells, one row inserted, one row removed, rows that
 // changed places, or else a reset. `fresh` ends with the pending row when there
 // is one; the cells of rows not kept count as changed.
-void TDBGridModel::SyncRows(std::vector<Row> fresh, bool freshComplete) {
+void TDBGridModel::SyncRows(std::vector<Row> fresh, bool freshComplete, bool withCells) {
     std::vector<Row> old;
     old.reserve(ids.size() + 1);
     for (std::int64_t id : ids) {
-        auto it = cache.find(id);
+        auto it = withCells ? cache.find(id) : cache.end();
         old.push_back({id, it != cache.end() ? it->second : Cells{}});
     }
     if (pendingRow)
@@ -626,7 +648,8 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh, bool freshComplete) {
             if (pendingRow && &r == &fresh.back())
                 break;
             ids.push_back(r.id);
-            Remember(r.id, std::move(r.cells));
+            if (withCells)
+                Remember(r.id, std::move(r.cells));
         }
         Reindex();
         complete = freshComplete;

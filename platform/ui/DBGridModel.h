@@ -73,6 +73,10 @@ public:
 
     // The row of the data set's current record, -1 when none.
     int CurrentRow() const;
+    // The bookmark id of a row's record (0 for the record being inserted or no row),
+    // and the row of a record known (-1 when none): neither reads the table.
+    std::int64_t RowRecord(int row) const;
+    int RecordRow(std::int64_t id) const;
     // Moves the data set to the record of a row (posting a pending edit first).
     void GotoRow(int row);
     // Re-reads all rows (a reset).
@@ -120,8 +124,9 @@ private:
     Cells CurrentCells() const;
     bool PostInPlace(std::int64_t id);
     bool DeletedInPlace();
-    void ReadKnownAgain();
-    void SyncRows(std::vector<Row> fresh, bool freshComplete);
+    void ReadKnownAgain(bool reordered);
+    // `withCells`: the rows read hold their cells; else only their ids compare.
+    void SyncRows(std::vector<Row> fresh, bool freshComplete, bool withCells = true);
     void Reindex();
     void RefreshCurrent();
     void UpdatePending();

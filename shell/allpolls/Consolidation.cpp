@@ -39,13 +39,14 @@ bool InList(const std::vector<std::string>* list, const std::string& name) {
            std::any_of(list->begin(), list->end(), [&](const std::string& s) { return SameText(s, name); });
 }
 
-// The condition of the qualifying polls, with its parameters bound on `query`.
-std::string PollCondition(const std::string& allPolls, const TConsolidationRanges& r) {
+// The condition of the qualifying polls, with its parameters bound on `query`;
+// with `otherReports`, of the polls in the ranges whose report class differs.
+std::string PollCondition(const std::string& allPolls, const TConsolidationRanges& r, bool otherReports = false) {
     const std::string t = Q(allPolls) + ".";
     std::string sql = "(" + t + Q("Poll Date") + " >= :Day1) and (" + t + Q("Poll Date") + " < :Day2) and (" +
                       t + Q("Store Number") + " >= :S1) and (" + t + Q("Store Number") + " <= :S2) and (" +
                       t + Q("Machine Number") + " >= :M1) and (" + t + Q("Machine Number") +
-                      " <= :M2) and (" + t + Q("EcrRptClass") + " = :Class)";
+                      " <= :M2) and (" + t + Q("EcrRptClass") + (otherReports ? " <> :Class)" : " = :Class)");
     if (r.pollType != "ALL")
         sql += " and (" + t + Q("Poll Type") + " = :PollType)";
     if (r.pollArea != "ALL")
@@ -105,6 +106,47 @@ void BuildPollQuery(TQuery& query, const std::string& allPollsTable, const TCons
     query.AddSQL("select " + Q(allPollsTable) + "." + Q("Poll Id") + " from " + Q(allPollsTable) + " where " +
                  PollCondition(allPollsTable, ranges));
     BindPollCondition(query, ranges, rptClass);
+}
+
+void BuildPollListQuery(TQuery& query, const std::string& allPollsTable, const TConsolidationRanges& ranges,
+                        const std::string& rptClass, bool otherReports) {
+    const std::string t = Q(allPollsTable) + ".";
+    query.ClearSQL();
+    query.AddSQL("select " + t + Q("Poll Id") + ", " + t + Q("Machine Id") + ", " + t + Q("Report Name") +
+                 ", " + t + Q("EcrClass") + " from " + Q(allPollsTable) + " where " +
+                 PollCondition(allPollsTable, ranges, otherReports) + " order by " + t + Q("Poll Id"));
+    BindPollCondition(query, ranges, rptClass);
+}
+
+std::string ConsolidatedPollsText(const std::vector<TConsolidatedPoll>& summed,
+                                  const std::vector<TConsolidatedPoll>& leftOut) {
+    const auto polls = [](size_t n) { return std::to_string(n) + (n == 1 ? " poll" : " polls"); };
+    // The machines in their first poll's order, each with its number of polls.
+    std::vector<std::pair<std::string, int>> machines;
+    for (const TConsolidatedPoll& p : summed) {
+        auto it = std::find_if(machines.begin(), machines.end(), [&](const auto& m) { return m.first == p.machineId; });
+        if (it == machines.end())
+            machines.emplace_back(p.machineId, 1);
+        else
+            ++it->second;
+    }
+    std::string text = "Summed " + polls(summed.size()) + " of " +
+                       (machines.size() == 1 ? "machine " : "machines ");
+    for (size_t i = 0; i < machines.size(); ++i)
+        text += (i ? ", " : "") + machines[i].first + " (" + polls(size_t(machines[i].second)) + ")";
+    text += ".";
+    if (leftOut.empty())
+        return text;
+    text += "\r\rLeft out, their report differs from this one: " + polls(leftOut.size()) + ".";
+    constexpr size_t kNamed = 20;
+    for (size_t i = 0; i < leftOut.size() && i < kNamed; ++i) {
+        const TConsolidatedPoll& p = leftOut[i];
+        text += "\rPoll " + std::to_string(p.pollId) + " of machine " + p.machineId + ": " + p.reportName + " (" +
+                p.ecrClass + ")";
+    }
+    if (leftOut.size() > kNamed)
+        text += "\r... and " + polls(leftOut.size() - kNamed) + " more.";
+    return text;
 }
 
 void BuildSumQuery(TQuery& query, TTable& table, tEcrRpt& rpt, const std::string& allPollsTable,
@@ -377,6 +419,21 @@ bool TConsolidation::Run(const TConsolidationRanges& ranges) {
         ShowMessage("No reports of selected type in these ranges.");
         return false;
     }
+    // Which polls are summed, and which in the ranges are not: another report
+    // (another register model's) cannot be summed with this one.
+    summed_.clear();
+    leftOut_.clear();
+    for (bool others : {false, true}) {
+        TQuery list;
+        list.SetDatabaseName(rpt.DataBaseName());
+        BuildPollListQuery(list, allPollsTable, ranges, rptClass, others);
+        list.Open();
+        for (list.First(); !list.Eof(); list.Next())
+            (others ? leftOut_ : summed_)
+                .push_back({list.Fields(0).AsInteger(), list.Fields(1).AsString(), list.Fields(2).AsString(),
+                            list.Fields(3).AsString()});
+        list.Close();
+    }
 
     Status("Adding Report Fields To SQL...");
     Status("Adding Poll IDs To SQL...");
@@ -481,6 +538,12 @@ bool TConsolidation::Run(const TConsolidationRanges& ranges) {
         pollsSQL.Close();
 
         Status("Displaying Report...");
+        // What the figures hold: a line while the printout shows, and a word
+        // before it when polls in the ranges were left out.
+        const std::string summary = ConsolidatedPollsText(summed_, leftOut_);
+        if (!leftOut_.empty())
+            ShowMessage(summary);
+        Status(summary);
         rpt.Present(true, tempPollId_);
 
         if (ranges.exportToFile && OnExport) {

@@ -32,6 +32,22 @@ bool CanConsolidate(const std::string& ecrClass, const std::string& rptClass, co
 void BuildPollQuery(TQuery& query, const std::string& allPollsTable, const TConsolidationRanges& ranges,
                     const std::string& rptClass);
 
+// One poll in the consolidation's ranges.
+struct TConsolidatedPoll {
+    int pollId = 0;
+    std::string machineId, reportName, ecrClass;
+};
+
+// The polls in the ranges, in poll id order, with their machine, report name and
+// model: those of the report class, or (`otherReports`) those of other classes.
+void BuildPollListQuery(TQuery& query, const std::string& allPollsTable, const TConsolidationRanges& ranges,
+                        const std::string& rptClass, bool otherReports);
+
+// "Summed 3 polls of machines REG1 (2 polls), REG2 (1 poll)." and, when polls in
+// the ranges were left out, each of them (the first 20) with its machine and report.
+std::string ConsolidatedPollsText(const std::vector<TConsolidatedPoll>& summed,
+                                  const std::vector<TConsolidatedPoll>& leftOut);
+
 // The summing query over the open report table for the qualifying polls (the
 // poll query's condition, as a sub-query with the same bound parameters).
 // Summed columns are named "SUM OF <field>", the others after their field.
@@ -59,10 +75,15 @@ public:
 
     // The temporary poll's id of the last run (0 before one).
     int TempPollId() const { return tempPollId_; }
+    // The polls the last run summed, and those in its ranges it left out because
+    // their report class differs (another model's report cannot be summed with it).
+    const std::vector<TConsolidatedPoll>& SummedPolls() const { return summed_; }
+    const std::vector<TConsolidatedPoll>& LeftOutPolls() const { return leftOut_; }
 
 private:
     void Status(const std::string& text);
     int tempPollId_ = 0;
+    std::vector<TConsolidatedPoll> summed_, leftOut_;
 };
 
 } // namespace ecr

@@ -146,6 +146,11 @@ TfrmAllPolls::TfrmAllPolls(QWidget* owner) : QDialog(owner) {
     ui::ConnectGuarded(DBGrid1, &ui::TDBGrid::TitleClick, this, &TfrmAllPolls::DBGrid1TitleClick);
     ui::ConnectGuarded(DBGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                        &TfrmAllPolls::SelectionChanged);
+    // A reset of the rows clears the grid's selection without a word: so here too.
+    connect(DBGrid1->GridModel(), &QAbstractItemModel::modelReset, this, [this] {
+        selection_.clear();
+        selected_.clear();
+    });
     ui::KeepCaptionsWhole(*this);
 }
 
@@ -201,19 +206,53 @@ void TfrmAllPolls::DBGrid1CellClick(const QModelIndex& index) {
     lastClickedPollId = clicked;
 }
 
-void TfrmAllPolls::SelectionChanged() {
-    // Rows still selected keep their place; new ones join at the end.
-    std::vector<int> now;
-    for (const QModelIndex& ix : DBGrid1->selectionModel()->selectedRows())
-        now.push_back(RowPollId(ix.row()));
-    std::vector<int> kept;
-    for (int id : selection_)
-        if (std::find(now.begin(), now.end(), id) != now.end())
-            kept.push_back(id);
-    for (int id : now)
-        if (std::find(kept.begin(), kept.end(), id) == kept.end())
-            kept.push_back(id);
-    selection_ = std::move(kept);
+void TfrmAllPolls::SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    // Rows still selected keep their place; new ones join at the end. The rows
+    // are known by their records, so no cell is read.
+    const ui::TDBGridModel* model = DBGrid1->GridModel();
+    bool gone = false;
+    for (const QItemSelectionRange& range : deselected)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            gone = selected_.erase(model->RowRecord(row)) > 0 || gone;
+    if (gone)
+        selection_.erase(std::remove_if(selection_.begin(), selection_.end(),
+                                        [this](std::int64_t id) { return !selected_.count(id); }),
+                         selection_.end());
+    for (const QItemSelectionRange& range : selected)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            if (const std::int64_t id = model->RowRecord(row); id != 0 && selected_.insert(id).second)
+                selection_.push_back(id);
+}
+
+std::vector<int> TfrmAllPolls::SelectedPollIds() const {
+    std::vector<int> pollIds;
+    if (selection_.empty())
+        return pollIds;
+    pollIds.reserve(selection_.size());
+    const ui::TDBGridModel* model = DBGrid1->GridModel();
+    // A few rows from the grid's cells; many in one read of the table.
+    constexpr size_t kFromCells = 256;
+    if (selection_.size() <= kFromCells) {
+        for (std::int64_t id : selection_)
+            if (const int row = model->RecordRow(id); row >= 0)
+                pollIds.push_back(RowPollId(row));
+        return pollIds;
+    }
+    std::unordered_map<std::int64_t, int> pollOf;
+    pollOf.reserve(selection_.size());
+    auto& table = const_cast<TTable&>(tblLocalAllPolls); // a scan leaves the table as it was
+    if (!table.Active() || table.State() != dsBrowse)
+        return pollIds;
+    TField& pollId = table.FieldByName("Poll Id");
+    table.Scan(false, [&](const TBookmark& b) {
+        if (selected_.count(b.id))
+            pollOf.emplace(b.id, pollId.AsInteger());
+        return true;
+    });
+    for (std::int64_t id : selection_)
+        if (auto it = pollOf.find(id); it != pollOf.end())
+            pollIds.push_back(it->second);
+    return pollIds;
 }
 
 void TfrmAllPolls::SyncShared() {
@@ -345,6 +384,7 @@ void TfrmAllPolls::DeleteClick() {
     }
     DBGrid1->clearSelection();
     selection_.clear();
+    selected_.clear();
     tblLocalAllPolls.Refresh();
 }
 

@@ -8,6 +8,9 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace ecr {
@@ -64,7 +67,7 @@ public:
     void DBGrid1CellClick(const QModelIndex& index);
 
     // The "Poll Id"s of the selected grid rows, in the order they were selected.
-    std::vector<int> SelectedPollIds() const { return selection_; }
+    std::vector<int> SelectedPollIds() const;
 
     void done(int result) override;
 
@@ -73,12 +76,15 @@ private:
     void SyncShared();
     // Preview (0) or print (1) of tblAllPolls's current row.
     void ShowPoll(int mode);
-    void SelectionChanged();
+    void SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     int RowPollId(int row) const;
     int PollRow(int pollId) const;
     void FormClose();
 
-    std::vector<int> selection_;
+    // The selected rows' records (grid bookmarks) in the order they were selected,
+    // and the same as a set: a change of the selection costs what it changes.
+    std::vector<std::int64_t> selection_;
+    std::unordered_set<std::int64_t> selected_;
     bool previewing_ = false;
     bool closed_ = false;
 };

@@ -118,6 +118,73 @@ TEST_F(ConsolidationTest, TheChosenPollTypeAndAreaNarrowThePolls) {
     EXPECT_FALSE(cons.Run(ranges));
 }
 
+// Polls in the ranges whose report is another (another register model's) are
+// not summed with this one: the run says which polls of which machines it
+// summed, and names those it left out, before the printout shows.
+TEST_F(ConsolidationTest, ThePollsLeftOutForAnotherReportAreNamedBesideThoseSummed) {
+    const TDateTime day = EncodeDate(2024, 3, 2);
+    auto poll = [&](const char* machine, int store, const char* rptClass, const char* name, const char* ecr) {
+        TPollRow row;
+        row.machineId = machine;
+        row.store = store;
+        row.pollDate = day;
+        row.rptClass = rptClass;
+        row.reportName = name;
+        row.ecrClass = ecr;
+        return AddPoll(row);
+    };
+    const int a = poll("600A", 1, "tEcrRptTestDaily", "Daily", "tEcrTestShop");
+    AddReportRows("tEcrRptTestDaily", a, {{{"Line", 1}, {"Amount", 2.0}}});
+    const int b = poll("600A", 1, "tEcrRptTestDaily", "Daily", "tEcrTestShop");
+    AddReportRows("tEcrRptTestDaily", b, {{{"Line", 1}, {"Amount", 3.0}}});
+    const int c = poll("3300B", 2, "tEcrRptTestSales", "Sales", "tEcrTestSharpShop");
+    poll("OUT", 3, "tEcrRptTestSales", "Sales", "tEcrTestSharpShop"); // store outside the ranges
+    const struct {
+        bool others;
+        std::string summary;
+    } cases[] = {
+        {false, "Summed 2 polls of machine 600A (2 polls)."},
+        {true, "Summed 2 polls of machine 600A (2 polls).\r\rLeft out, their report differs from this one: "
+               "1 poll.\rPoll " + std::to_string(c) + " of machine 3300B: Sales (tEcrTestSharpShop)"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.others);
+        ranges.lastStore = k.others ? 2 : 1;
+        ASSERT_TRUE(dmAllPolls().tblAllPolls.Locate("Poll Id", {TVariant(a)}));
+        std::vector<std::string> statuses;
+        TConsolidation cons;
+        cons.OnStatus = [&](const std::string& text) { statuses.push_back(text); };
+        ScriptedMessages boxes;
+        if (k.others)
+            boxes.Expect(k.summary);
+        boxes.Expect("ReportFormClass is NIL.");
+        ASSERT_TRUE(cons.Run(ranges));
+        EXPECT_TRUE(boxes.AllAnswered());
+        EXPECT_NE(std::find(statuses.begin(), statuses.end(), k.summary), statuses.end());
+        ASSERT_EQ(cons.SummedPolls().size(), 2u);
+        EXPECT_EQ(cons.SummedPolls()[1].pollId, b);
+        ASSERT_EQ(cons.LeftOutPolls().size(), k.others ? 1u : 0u);
+        if (k.others)
+            EXPECT_EQ(cons.LeftOutPolls()[0].machineId, "3300B");
+    }
+}
+
+TEST(ConsolidatedPollsText, CountsThePollsOfEachMachineAndNamesTwentyLeftOut) {
+    std::vector<TConsolidatedPoll> summed = {{1, "A", "Daily", "m"}, {2, "B", "Daily", "m"}, {3, "A", "Daily", "m"}};
+    EXPECT_EQ(ConsolidatedPollsText(summed, {}), "Summed 3 polls of machines A (2 polls), B (1 poll).");
+    std::vector<TConsolidatedPoll> out;
+    for (int i = 0; i < 22; ++i)
+        out.push_back({100 + i, "C", "Sales", "x"});
+    const std::string text = ConsolidatedPollsText({summed[0]}, out);
+    EXPECT_EQ(text.rfind("Summed 1 poll of machine A (1 poll).\r\rLeft out, their report differs from this one: "
+                         "22 polls.\rPoll 100 of machine C: Sales (x)",
+                         0),
+              0u);
+    EXPECT_NE(text.find("\rPoll 119 of machine C"), std::string::npos);
+    EXPECT_EQ(text.find("Poll 120"), std::string::npos);
+    EXPECT_EQ(text.substr(text.rfind('\r')), "\r... and 2 polls more.");
+}
+
 TEST_F(ConsolidationTest, NoQualifyingPollLeavesTheTableOfAllPollsAsItWas) {
     const int id = Daily(5, EncodeDate(2024, 3, 2), {{1, 1.0}});
     const auto before = PollIds();

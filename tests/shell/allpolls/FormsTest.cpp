@@ -111,6 +111,41 @@ TEST_F(BrowserTest, ShiftClickSelectsTheRangeInEitherDirection) {
     }
 }
 
+// The selection is kept by poll: a sort moves the selected rows with their
+// polls, a row deselected leaves it, and polls selected later come after the
+// others, also for more polls than the grid keeps cells for.
+TEST_F(BrowserTest, SelectAllThenSortAndDeselectKeepTheSelectionByPoll) {
+    constexpr int kMore = 300;
+    std::vector<int> all = ids;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 1) {
+            for (int i = 0; i < kMore; ++i) {
+                TPollRow row;
+                row.reportName = "More " + std::to_string(1000 + i);
+                all.push_back(AddPoll(row));
+            }
+            tester.reset();
+            form = std::make_unique<TfrmAllPolls>(); // opens at the last poll: every row known
+        }
+        const std::vector<int> shown = pass == 0 ? ids : all;
+        ASSERT_EQ(Model()->rowCount(), int(shown.size()));
+        form->DBGrid1->selectAll();
+        EXPECT_EQ(form->SelectedPollIds(), shown);
+        emit form->DBGrid1->TitleClick(2); // by report name: "alpha" first
+        ASSERT_EQ(Column(2).front(), "alpha");
+        EXPECT_EQ(form->SelectedPollIds(), shown) << "the sort keeps the polls selected";
+        EXPECT_EQ(int(form->DBGrid1->selectionModel()->selectedRows().size()), Model()->rowCount());
+        Click(0, Qt::ControlModifier);
+        std::vector<int> left = shown;
+        left.erase(std::find(left.begin(), left.end(), ids[2]));
+        EXPECT_EQ(form->SelectedPollIds(), left);
+        Click(0, Qt::ControlModifier);
+        left.push_back(ids[2]);
+        EXPECT_EQ(form->SelectedPollIds(), left) << "selected again, it comes last";
+    }
+}
+
 TEST_F(BrowserTest, DeletingThreeSelectedPollsTakesTheirReportRowsAndCancelKeepsAll) {
     Click(0);
     Click(1, Qt::ControlModifier);
