@@ -174,6 +174,8 @@ void CopyOptions(const tEcrFnct& from, tEcrFnct& to) {
 
 void TdmCommBase::DoActn(tActn& action) {
     tEcr* ecr = MachineEcr();
+    transferEnd_ = TTransferEnd::Plain;
+    reasonLine_.clear();
     const std::string& cls = action.ClassName();
     if (cls == "tActnPrgSnd" || cls == "tActnPrgRec") {
         const tEcrPrg* carried = static_cast<tActnPrg&>(action).Prg();
@@ -336,6 +338,15 @@ void TdmCommBase::AddStatusLine(const std::string& text, bool emptyLine) {
     if (!memo_)
         return;
     memo_->Add(LineTime(Now()) + " " + text);
+    if (emptyLine)
+        memo_->Add("");
+}
+
+void TdmCommBase::AddReasonLine(const std::string& text, bool emptyLine) {
+    reasonLine_ = LineTime(Now()) + " " + text;
+    if (!memo_)
+        return;
+    memo_->Add(reasonLine_);
     if (emptyLine)
         memo_->Add("");
 }

@@ -108,6 +108,15 @@ private:
     std::shared_ptr<const Data> data_;
 };
 
+// What a transfer came to beyond the done or failed its message says; the session
+// ends its event by it.
+enum class TTransferEnd : uint8_t {
+    Plain,   // as the message says
+    NotHeld, // done, but the register holds no such table: nothing was received
+    Refused, // failed before anything went out (a value that does not fit): a retry cannot help
+    Stored,  // the report is stored: a failure after it must not poll the register again
+};
+
 // The base of a register link: a data module that a register model creates for
 // a session (tEcr::NewCommModule) and that the "Communicate" window binds to its
 // port with Create. It holds the machine and the port, the block timer and the
@@ -161,6 +170,11 @@ public:
     // Progress lines on the memo and trace texts in the port's line log.
     // A line: the time (h:nn:ss AM/PM), a blank and the text; an empty line after it when asked.
     virtual void AddStatusLine(const std::string& text, bool emptyLine = false);
+    // A progress line that says why the transfer fails: the session takes it as the
+    // event's reason whatever marks follow it. DoActn and the log-on start without one.
+    void AddReasonLine(const std::string& text, bool emptyLine = true);
+    const std::string& ReasonLine() const { return reasonLine_; }
+    void ClearReasonLine() { reasonLine_.clear(); }
     // A mark: appended to the last line.
     virtual void ShowStatusMsg(const std::string& text);
     // Into the line log when the port is open (nothing otherwise).
@@ -205,6 +219,10 @@ public:
 
     TLinkTimes& Times() { return times_; }
 
+    // What the running transfer came to; DoActn starts each transfer Plain.
+    TTransferEnd TransferEnd() const { return transferEnd_; }
+    void SetTransferEnd(TTransferEnd end) { transferEnd_ = end; }
+
     // Posts WM_POLLSESSION with the slot and the message to the window.
     void PostToSession(int message);
     // Lets messages run for `ms` milliseconds.
@@ -239,6 +257,8 @@ private:
     std::function<void()> after_;
     std::deque<PollMsg> spread_; // spread events waiting for their turn
     TLinkTimes times_;
+    TTransferEnd transferEnd_ = TTransferEnd::Plain;
+    std::string reasonLine_;
 };
 
 } // namespace ecr

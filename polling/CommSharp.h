@@ -236,6 +236,8 @@ private:
     // Retry of the selection or command: false (state PollFailed, and "Too Many
     // Retries" when asked) above `limit`; else `restart` and the current routine runs again.
     bool Retry(int& count, int limit, PollState restart = PollInit, bool tooManyLine = false);
+    // "No answer from machine 13 on COM3": the words of a retry after silence.
+    std::string NoAnswerFrom() const;
 
     // The shared shape of the step routines. A body answers true when it ran the
     // routine again itself (that run saw to the end); RunStep answers the same,

@@ -3,6 +3,7 @@
 #include "core/framework/Ecr.h"
 #include "core/framework/EcrForms.h"
 #include "core/framework/Globals.h"
+#include "core/framework/Machine.h"
 #include "core/framework/WorkFile.h"
 #include "core/framework/sharp/EcrPrgSharp.h"
 #include "core/framework/sharp/EcrPrgSharpFileAlloc.h"
@@ -28,6 +29,22 @@ bool Is600Or700(const tEcr* model) {
         return false;
     const std::string name = model->ModelName();
     return name == "600" || name == "700";
+}
+
+// The table's rows, for the line in words that ends a transfer (-1 when they cannot be counted).
+int CountRows(tEcrPrg& prg) {
+    try {
+        TTable& t = prg.OpenPrgTable();
+        const int n = t.RecordCount();
+        t.Close();
+        return n;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+std::string Records(int n) {
+    return std::to_string(n) + (n == 1 ? " record" : " records");
 }
 
 std::string Hex(uint32_t value, int digits) {
@@ -126,13 +143,34 @@ TStepRoutine TdmCommSharp::BroadcastRoutine() {
 
 // ---- The shared shape of the step routines --------------------------------------------------
 
+std::string TdmCommSharp::NoAnswerFrom() const {
+    std::string text = "No answer from machine ";
+    const tMachine* m = Machine();
+    text += m ? std::to_string(m->MachineNumber) : std::string("?");
+    if (m && !m->CommPort.empty()) {
+        const std::string& port = m->CommPort;
+        const std::size_t at = port.find("COM");
+        text += " on " + (at != std::string::npos ? port.substr(at) : port);
+    }
+    return text;
+}
+
 bool TdmCommSharp::Retry(int& count, int limit, PollState restart, bool tooManyLine) {
+    const bool noAnswer = Msg() == TimeOut;
     if (++count > limit) {
         SetState(PollFailed);
         if (tooManyLine)
             AddStatusLine("Too Many Retries", true);
+        if (noAnswer)
+            AddReasonLine(NoAnswerFrom() + " after " + std::to_string(limit) + " tries");
         return false;
     }
+    // Marks alone say nothing while a register stays silent: a line in words at the
+    // first retry and every tenth.
+    if (noAnswer && (count == 1 || count % 10 == 0))
+        AddStatusLine(NoAnswerFrom() + ", trying again (" + std::to_string(count) + " of " +
+                          std::to_string(limit) + ")",
+                      true);
     SetState(restart);
     RunSteps();
     return true;
@@ -360,7 +398,7 @@ void TdmCommSharp::AddEmptyLine() {
 }
 
 void TdmCommSharp::StepError(const std::exception& e) {
-    AddStatusLine(e.what(), true);
+    AddReasonLine(e.what());
     SetState(PollFailed);
 }
 
@@ -386,7 +424,7 @@ void TdmCommSharp::LineCheck() {
         port->Open();
     } catch (const std::exception& e) {
         // The transfer then fails on its first output.
-        AddStatusLine(e.what(), true);
+        AddReasonLine(e.what());
     }
     const TModemLines lines = port->ModemStatus();
     ShowStatusMsg(lines.cts ? "CTS: ON " : "CTS: OFF");
@@ -400,6 +438,7 @@ void TdmCommSharp::LineCheck() {
 
 void TdmCommSharp::StartLogOn() {
     LogTrace("START_LOG_ON");
+    ClearReasonLine();
     StatusEntryState = -1;
     SavedSteps = {};
     SetState(PollGetStatus);
@@ -619,6 +658,11 @@ void TdmCommSharp::GetPrgSave() {
         WorkFile().CloseRead();
         ShowStatusMsg("Save Completed");
         SetState(PollDone);
+        if (!NestedReceive) {
+            const int rows = CountRows(*CurrentPrg());
+            AddStatusLine(CurrentPrg()->PrgName() + ": " + (rows >= 0 ? Records(rows) + " received" : "received"),
+                          true);
+        }
     } catch (const std::exception& e) {
         WorkFile().CloseRead();
         StepError(e);
@@ -671,6 +715,11 @@ void TdmCommSharp::GetPrgSteps() {
                 (StatusA == 4 && (StatusB == 2 || StatusB == 1)) || (StatusA == 1 && StatusB == 10);
             ShowStatusMsg(skipped ? " File Skipped " : " Failed ");
             SetState(skipped ? PollDone : PollFailed);
+            if (skipped) {
+                // Done, yet nothing came: the session must not count it as received.
+                SetTransferEnd(TTransferEnd::NotHeld);
+                AddStatusLine(prg->PrgName() + ": not held by the register, nothing received", true);
+            }
             break;
         }
         default:
@@ -786,7 +835,9 @@ void TdmCommSharp::SndPrgSteps() {
                     prg->TblToWorkFile(WorkFile(), true);
                     BlocksToSend = WorkFile().Reset();
                 } catch (const std::exception& e) {
-                    // A record that cannot be encoded ends the send before anything goes out.
+                    // A record that cannot be encoded ends the send before anything goes out;
+                    // the same table would be refused again, so it is not retried.
+                    SetTransferEnd(TTransferEnd::Refused);
                     StepError(e);
                     break;
                 }
@@ -797,9 +848,9 @@ void TdmCommSharp::SndPrgSteps() {
                 }
                 Announce(kSndPrgSteps, prg->PrgName());
                 if (!ReadInlineSettings(*prg)) {
-                    AddStatusLine("The register model " + prg->Owner()->ModelName() +
-                                      " lists no system-parameter table for the inline settings",
-                                  true);
+                    AddReasonLine("The register model " + prg->Owner()->ModelName() +
+                                  " lists no system-parameter table for the inline settings");
+                    SetTransferEnd(TTransferEnd::Refused);
                     SetState(PollFailed);
                     break;
                 }
@@ -888,6 +939,17 @@ void TdmCommSharp::SndPrgEnd() {
     tEcrPrg* prg = CurrentPrg();
     if (prg)
         sendChain_.push_back(prg);
+    if (State() == PollDone && prg && BlocksToSend > 0 && !NestedSend) {
+        // Each table of a chain ends with its own line in words.
+        std::string words = prg->PrgName() + ": ";
+        if (SendSubCommand(*prg) == "01") {
+            const int rows = CountRows(*prg);
+            words += rows >= 0 ? Records(rows) + " sent" : "sent";
+        } else {
+            words += "changes sent";
+        }
+        AddStatusLine(words, true);
+    }
     if (State() == PollDone && prg && prg->Owner()) {
         const TClassRef nextClass = prg->GetNextSendClass();
         tEcrPrg* next = nextClass ? prg->Owner()->FindPrgByClass(nextClass->Name()) : nullptr;

@@ -549,9 +549,12 @@ void TdmCommSharp::ReadRptSave() {
         rpt->RptWorkFileToTbl(WorkFile());
         WorkFile().CloseRead();
         ShowStatusMsg("Save Completed");
+        // Stored: whatever befalls the line now, polling again would store a second report.
+        SetTransferEnd(TTransferEnd::Stored);
+        AddStatusLine(rpt->RptName() + ": report stored", true);
     } catch (const std::exception& e) {
         WorkFile().CloseRead();
-        AddStatusLine(e.what(), true);
+        AddReasonLine(e.what());
         SetState(PollFailed);
         if (rpt->PollId != 0) {
             try {
@@ -631,6 +634,8 @@ void TdmCommSharp::RptRjeEnd() {
     // the register's totals must be reset by hand.
     if (State() == PollFailed)
         AddStatusLine("Remote Job Failed: the report is stored, reset the register by hand", true);
+    else if (const tEcrRpt* rpt = CurrentRpt())
+        AddStatusLine(rpt->RptName() + ": remote job done", true);
     ResumeCaller(1);
     CheckStatus(PollGetStatus);
 }

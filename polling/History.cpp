@@ -1305,6 +1305,10 @@ std::string tHistory::StatusText(int code) {
         return "Logon Successful";
     case HisSuccessWithRetry:
         return "Success With Retry";
+    case HisNotHeld:
+        return "Not Held By Register";
+    case HisStoredNotReset:
+        return "Stored, Reset Not Confirmed";
     default:
         return "Undefined";
     }

@@ -38,6 +38,8 @@ enum tHisStatus : int {
     HisPhoneBusy = 12,
     HisLogonSuccessful = 13,
     HisSuccessWithRetry = 14,
+    HisNotHeld = 15,        // a table the register does not hold: nothing was received
+    HisStoredNotReset = 16, // the report is stored, the register's reset was not confirmed
 };
 
 // What an event reports to its caller once it is finished.

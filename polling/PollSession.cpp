@@ -63,6 +63,18 @@ bool IsFailure(int message) {
     return message == MpmFailed || message == MpmTapiBusy || message == MpmTapiClosed;
 }
 
+// Between the first failure's reason and a retry's own in an event's reason.
+constexpr const char* kRetryReason = "; on retry: ";
+
+std::string FirstReason(const std::string& reason) {
+    const std::size_t at = reason.find(kRetryReason);
+    return at == std::string::npos ? reason : reason.substr(0, at);
+}
+
+std::string Plural(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 // Events of these kinds offer one more operation of the same kind when they succeed.
 bool OffersNextOperation(const std::string& scriptId) {
     return scriptId == "Send a Prog" || scriptId == "Save a Prog" || scriptId == "Prompted";
@@ -200,6 +212,8 @@ TPollSession::TPollSession(TfmComCtrl& owner, std::unique_ptr<tMachine> machine,
     : owner_(owner), slot_(slot), machine_(std::move(machine)), event_(std::move(event)) {
     LiveSessions().Set(slot_, this);
     runningId_ = event_->HisEvId;
+    // An event deferred before keeps why its first try failed.
+    firstReason_ = FirstReason(event_->Reason);
 }
 
 TPollSession::~TPollSession() {
@@ -250,6 +264,11 @@ std::string TPollSession::LastLine() const {
 }
 
 void TPollSession::NoteFailure() {
+    // The link's own line of why, whatever marks followed it.
+    if (TdmCommBase* link = window_ ? window_->Link() : nullptr; link && !link->ReasonLine().empty()) {
+        reason_ = link->ReasonLine();
+        return;
+    }
     // A step that ended without a line of its own: the session's failure line says it.
     const std::string last = LastLine();
     reason_ = SaysWhy(last) ? last : std::string();
@@ -261,8 +280,82 @@ void TPollSession::AddFailureLine(const std::string& text) {
         reason_ = LastLine();
 }
 
+// A failure after an earlier one keeps the first reason in words and puts its own beside it.
+// While a retried event runs again, its record keeps the first reason, so that the
+// sessions of its later tries still know it.
 void TPollSession::StampReason(int status) {
-    event_->Reason = status == HisFailed || status == HisRetry ? reason_ : std::string();
+    if (status == HisNotHeld || status == HisStoredNotReset) {
+        event_->Reason = reason_;
+        return;
+    }
+    if (status != HisFailed && status != HisRetry && status != HisActive) {
+        event_->Reason.clear();
+        return;
+    }
+    if (firstReason_.empty())
+        firstReason_ = reason_;
+    if (status == HisActive)
+        event_->Reason = firstReason_;
+    else if (reason_.empty() || reason_ == firstReason_)
+        event_->Reason = firstReason_;
+    else
+        event_->Reason = firstReason_ + kRetryReason + reason_;
+}
+
+// The next event on the open line: the last one's failure is not its reason.
+void TPollSession::BeginEvent() {
+    reason_.clear();
+    firstReason_ = FirstReason(event_->Reason);
+}
+
+TTransferEnd TPollSession::LinkEnd() const {
+    TdmCommBase* link = window_ ? window_->Link() : nullptr;
+    return link ? link->TransferEnd() : TTransferEnd::Plain;
+}
+
+void TPollSession::Count(int status) {
+    const tActn* action = event_->GetActn();
+    if (!dynamic_cast<const tActnPrg*>(action))
+        return;
+    const bool send = dynamic_cast<const tActnPrgSnd*>(action) != nullptr;
+    if (status == HisNotHeld)
+        ++counts_.notHeld;
+    else if (status == HisSuccessful || status == HisSuccessWithRetry)
+        ++(send ? counts_.sent : counts_.received);
+    else
+        ++counts_.failed;
+}
+
+std::string TPollSession::SummaryLine() const {
+    const TCounts& c = counts_;
+    if (c.received + c.notHeld + c.sent + c.failed == 0)
+        return {};
+    std::vector<std::string> parts;
+    if (c.received > 0 || c.notHeld > 0)
+        parts.push_back(Plural(c.received, "table received", "tables received"));
+    if (c.notHeld > 0)
+        parts.push_back(std::to_string(c.notHeld) + " not held by the register");
+    if (c.sent > 0)
+        parts.push_back(Plural(c.sent, "table sent", "tables sent"));
+    if (c.failed > 0)
+        parts.push_back(std::to_string(c.failed) + " failed");
+    std::string line;
+    for (const std::string& p : parts)
+        line += (line.empty() ? "" : ", ") + p;
+    return line;
+}
+
+// The link's transfer ended where a retry cannot help (the table was refused before
+// anything went out) or would do harm (the report is stored already): the event ends now.
+void TPollSession::EndWithoutRetry(int status, int code) {
+    event_->Status = status;
+    event_->State = HisPolling;
+    event_->Mode = "History";
+    StampReason(status);
+    History().UpdateEvent(*event_);
+    Count(status);
+    event_->Report(code);
+    Continue();
 }
 
 void TPollSession::NoteMessage(const std::string& text) {
@@ -610,6 +703,7 @@ void TPollSession::PollStart() {
 void TPollSession::Continue() {
     if (History().NextEventForMachine(event_, runningId_)) {
         runningId_ = event_->HisEvId;
+        BeginEvent();
         Focus();
         Update(HisActive, HisPolling);
         RunAction();
@@ -624,11 +718,19 @@ void TPollSession::PollSucceeded() {
     if (!StoreMachine())
         return;
     const bool retried = event_->InitRetryCount >= 0 || event_->DefRetryCount >= 0;
-    Finish(retried ? HisSuccessWithRetry : HisSuccessful, HisPolling, HisCallbackSuccess);
+    int status = retried ? HisSuccessWithRetry : HisSuccessful;
+    if (LinkEnd() == TTransferEnd::NotHeld) {
+        // Done, but nothing came: History must not call it received.
+        status = HisNotHeld;
+        reason_ = LastLine();
+    }
+    Count(status);
+    Finish(status, HisPolling, HisCallbackSuccess);
     const std::string scriptId = event_->ScriptId;
     Continue();
     if (state_ == MpsDone && OffersNextOperation(scriptId) && AskNextOperation()) {
         runningId_ = event_->HisEvId;
+        BeginEvent();
         state_ = MpsPolling;
         Update(HisActive, HisPolling);
         Focus();
@@ -670,8 +772,10 @@ void TPollSession::TransferFailed() {
     event_->State = HisPolling;
     StampReason(event_->Status);
     h.UpdateEvent(*event_);
-    if (failed)
+    if (failed) {
+        Count(HisFailed);
         event_->Report(HisCallbackFailure);
+    }
     Continue();
 }
 
@@ -695,12 +799,22 @@ void TPollSession::StepPolling() {
     case MpmSuccessfull:
         PollSucceeded();
         break;
-    case MpmFailed:
+    case MpmFailed: {
         Buttons(false);
+        const TTransferEnd end = LinkEnd();
         AddFailureLine("Failed");
-        TransferFailed();
+        if (end == TTransferEnd::Refused) {
+            AddLine("Not retried: the register would refuse it again");
+            EndWithoutRetry(HisFailed, HisCallbackFailure);
+        } else if (end == TTransferEnd::Stored) {
+            AddLine("The report is stored; the register's reset was not confirmed: it is not polled again");
+            EndWithoutRetry(HisStoredNotReset, HisCallbackFailure);
+        } else {
+            TransferFailed();
+        }
         Buttons(true);
         break;
+    }
     case MpmUserCancel: {
         event_->Status = HisUserCancel;
         event_->State = HisPolling;
@@ -763,6 +877,8 @@ void TPollSession::StepDone() {
 // Closes the line, frees the port for its next event and releases the session.
 // Runs once: messages reaching the session during its waits find it in MpsDone.
 void TPollSession::Close() {
+    if (const std::string summary = SummaryLine(); !summary.empty())
+        AddLine(summary);
     closing_ = true;
     if (window_) {
         try {

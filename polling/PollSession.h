@@ -15,6 +15,7 @@
 namespace ecr {
 
 class TdmCommBase;
+enum class TTransferEnd : uint8_t;
 class TfmComCtrl;
 class tActn;
 class tHistoryEvent;
@@ -183,6 +184,16 @@ private:
     void AddFailureLine(const std::string& text);
     // Gives the event the reason when `status` ends it failed or defers it.
     void StampReason(int status);
+    // What the link says its transfer came to (Plain without a link).
+    TTransferEnd LinkEnd() const;
+    // A next event of the machine starts on the open line.
+    void BeginEvent();
+    // A transfer that cannot be retried ends its event with `status` at once.
+    void EndWithoutRetry(int status, int code);
+    // Counts the event's end for the session's closing line in words.
+    void Count(int status);
+    // "1 table received, 33 not held by the register" (empty when no table moved).
+    std::string SummaryLine() const;
     void Update(int status, int state);
     void Finish(int status, int state, int code);
     void CancelAll();
@@ -215,6 +226,10 @@ private:
     bool aborted_ = false; // a step raised: waits still running do nothing more
     std::string runningId_; // the pending id of the event the session runs
     std::string reason_;    // the progress line that says why the last failure happened
+    std::string firstReason_; // why the event's first try failed, kept beside a retry's own reason
+    struct TCounts {
+        int received = 0, notHeld = 0, sent = 0, failed = 0;
+    } counts_;
     std::vector<std::string> orphanLines_; // progress lines without a window, logged at the close
     std::unique_ptr<tMachine> machine_;    // outlives the event, whose action may refer to it
     std::unique_ptr<tHistoryEvent> event_;

@@ -140,6 +140,16 @@ public:
             n += b == *TdmCommSharp::SelectionBody(1);
         return n;
     }
+    // The last progress line that is not empty.
+    std::string LastWords() const {
+        for (auto it = memo.Lines().rbegin(); it != memo.Lines().rend(); ++it)
+            if (!it->empty())
+                return *it;
+        return {};
+    }
+    static bool EndsWith(const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    }
     bool HasLine(const std::string& text) const {
         for (const std::string& l : memo.Lines())
             if (l.find(text) != std::string::npos)
@@ -257,7 +267,9 @@ TEST_F(PrgLinkTest, ATableIsReceivedIntoItsTableAndSentBackAsItCame) {
     EXPECT_EQ(sim->commands().at(0).body, "0/20-00/42/");
     EXPECT_TRUE(HasLine(" Saving Program Departments"));
     EXPECT_TRUE(HasLine("Ia>aPPPE"));
-    EXPECT_NE(LastLine().find(" Saving Program to Database Save Completed"), std::string::npos);
+    EXPECT_TRUE(HasLine(" Saving Program to Database Save Completed"));
+    // The marks stay; the step ends with a line in words.
+    EXPECT_TRUE(EndsWith(LastWords(), " Departments: 3 records received")) << LastWords();
     EXPECT_EQ(debug, std::vector<std::string>{"$ANN:Saving To Database"});
     EXPECT_TRUE(Traced("Saving_Program_Departments"));
     EXPECT_TRUE(Traced("GetPrgCmplt-PollDone"));
@@ -295,6 +307,9 @@ TEST_F(PrgLinkTest, ATableIsReceivedIntoItsTableAndSentBackAsItCame) {
     EXPECT_EQ(d.blocks[1], image[1]);
     EXPECT_EQ(d.blocks[2], image[2]);
     EXPECT_EQ(sim->downloads()[1].code, "43");
+    // Each table of the chain ends with its own line in words.
+    EXPECT_TRUE(HasLine(" Departments: 3 records sent"));
+    EXPECT_TRUE(EndsWith(LastWords(), " Texts: 1 record sent")) << LastWords();
     EXPECT_EQ(sim->downloads()[1].blocks.at(1), sim::DataBlock(1, true,
                                                                "01"
                                                                "48454C4C4F000000"));
