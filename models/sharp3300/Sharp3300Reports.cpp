@@ -2,6 +2,7 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/TableScan.h"
+#include "core/framework/sharp/SharpCodecs.h"
 #include "models/sharp3300/Sharp3300Families.h"
 #include "models/sharp750/Sharp750RptPrint.h"
 #include "platform/base/DateTime.h"
@@ -271,7 +272,7 @@ void tEcrRptSharp3300PluStck::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, in
     const int w4 = FieldWidth[4];
     ds.FieldByName("Poll Id").SetAsInteger(PollId);
     ds.FieldByName("Number").SetAsLargeInt(BcdNumFromBuf(buf, rec, 6, false));
-    ds.FieldByName("Name").SetAsString(StrFromBuf(buf, rec + 6, w4 / 5));
+    ds.FieldByName("Name").SetAsString(TextBeforeNul(StrFromBuf(buf, rec + 6, w4 / 5)));
     ds.FieldByName("Stock").SetAsFloat(static_cast<double>(BcdNumFromBuf(buf, rec + 6 + w4, 8, true)) /
                                        1000.0);
     ds.FieldByName("Min Stock")

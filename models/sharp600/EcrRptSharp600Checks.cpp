@@ -3,6 +3,7 @@
 
 #include "core/framework/TableScan.h"
 #include "core/framework/sharp/ScaledNumbers.h"
+#include "core/framework/sharp/SharpCodecs.h"
 #include "models/sharp600/Sharp600RptPrint.h"
 #include "platform/db/Table.h"
 
@@ -140,7 +141,7 @@ void tEcrRptSharp600KeyCapture::BufToRec(TDataSet& ds, const tEcrBuf& buf, int i
     }
     ds.FieldByName("Type").SetAsString(EntryType(num(6, 2)));
     ds.FieldByName("Length").SetAsLargeInt(num(8, 2));
-    ds.FieldByName("Text").SetAsString(StrFromBuf(buf, rec + 10, 30));
+    ds.FieldByName("Text").SetAsString(TextBeforeNul(StrFromBuf(buf, rec + 10, 30)));
     ds.FieldByName("SKSN").SetAsLargeInt(num(40, 4));
     ds.FieldByName("Code").SetAsFloat(static_cast<double>(num(46, 14)));
 }

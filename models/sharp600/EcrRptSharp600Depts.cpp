@@ -3,6 +3,7 @@
 
 #include "core/framework/TableScan.h"
 #include "core/framework/sharp/ScaledNumbers.h"
+#include "core/framework/sharp/SharpCodecs.h"
 #include "platform/db/Table.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ void tEcrRptSharp600Dept::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& o
     const TDeptRecord r = ReadDeptRecord(buf, rec);
     ds.FieldByName("Poll Id").SetAsInteger(PollId);
     ds.FieldByName("Department").SetAsLargeInt(r.dept);
-    ds.FieldByName("Description").SetAsString(StrFromBuf(buf, rec + 2, d).substr(0, 16));
+    ds.FieldByName("Description").SetAsString(TextBeforeNul(StrFromBuf(buf, rec + 2, d)).substr(0, 16));
     ds.FieldByName("Amount").SetAsFloat(r.amount);
     ds.FieldByName("Quantity").SetAsFloat(r.quantity);
     ds.FieldByName("OIL").SetAsLargeInt(BcdNumFromBuf(buf, rec + 20 + d, 8, false));

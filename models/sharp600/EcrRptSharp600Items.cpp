@@ -3,6 +3,7 @@
 
 #include "core/framework/TableScan.h"
 #include "core/framework/sharp/ScaledNumbers.h"
+#include "core/framework/sharp/SharpCodecs.h"
 #include "models/sharp600/Sharp600RptPrint.h"
 #include "platform/db/Table.h"
 
@@ -331,7 +332,7 @@ void tEcrRptSharp600PluStck::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int
     ds.FieldByName("Number").SetAsFloat(static_cast<double>(number));
     ds.FieldByName("Type").SetAsString(type);
     // A name wider than the field is cut to its 20 characters.
-    ds.FieldByName("Name").SetAsString(StrFromBuf(buf, rec + 14, w).substr(0, 20));
+    ds.FieldByName("Name").SetAsString(TextBeforeNul(StrFromBuf(buf, rec + 14, w)).substr(0, 20));
     const int64_t stock = BcdNumFromBuf(buf, rec + 14 + w, 8, true);
     ds.FieldByName("Stock").SetAsLargeInt(stock);
     bool found = false;

@@ -146,6 +146,12 @@ const TRegisterReport* RegisterReport(const std::string& cls) {
                                                            Bcd(12, 6, "Quantity").Signed()});
     static const TRecordLayout dept600("Department", {Bcd(0, 2, "Department"), Bcd(2, 10, "Amount").Signed().Scaled(2),
                                                       Bcd(12, 8, "Quantity").Signed(), Bcd(20, 8, "OIL")});
+    // The department report with its descriptor: a text of 16 characters, NUL after its
+    // last character, then the amount, quantity and OIL.
+    static const TRecordLayout deptNamed600("Department",
+                                            {Bcd(0, 2, "Department"), Text(2, 32, "Description"),
+                                             Bcd(34, 10, "Amount").Signed().Scaled(2), Bcd(44, 8, "Quantity").Signed(),
+                                             Bcd(52, 8, "OIL")});
     // An item code of the PLU type (its last digits), amount and quantity, then the optional blocks.
     static const TRecordLayout pluUpcFields("PLU/UPC", {Bcd(0, 14, "Item"), Bcd(14, 10, "Amount").Signed().Scaled(2),
                                                         Bcd(24, 8, "Quantity").Signed(),
@@ -173,7 +179,8 @@ const TRegisterReport* RegisterReport(const std::string& cls) {
         {"tEcrRptSharp750DeptMrkDwn", {{0, 2}, {1, 10}, {2, 6}}, &markdown},
         // The department file's records: number, a name of 16, amount, quantity.
         {"tEcrRptSharp550DeptTransZ", {{0, 2}, {4, 16}, {5, 10}, {6, 8}}},
-        {"tEcrRptSharp600Dept", {}, &dept600},
+        // Number, a descriptor of 16, amount, quantity, OIL: as long as the descriptor's width and 28.
+        {"tEcrRptSharp600Dept", {{0, 2}, {4, 32}, {5, 10}, {6, 8}, {7, 8}}, &deptNamed600},
         {"tEcrRptSharp600DeptGrp", {}, &dept600},
         {"tEcrRptSharp600Plu", pluUpc, &pluUpcFields},
         {"tEcrRptSharp600PluByDept", pluUpc, &pluUpcFields},

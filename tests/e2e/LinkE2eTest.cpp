@@ -1496,8 +1496,17 @@ TEST_P(LinkE2e, Reports) {
         TTable t;
         rpt->OpenRptTable(t);
         int rows = 0;
-        for (t.First(); !t.Eof(); t.Next())
-            rows += t.FieldByName("Poll Id").AsInteger() == rpt->PollId;
+        for (t.First(); !t.Eof(); t.Next()) {
+            if (t.FieldByName("Poll Id").AsInteger() != rpt->PollId)
+                continue;
+            ++rows;
+            // A register pads its texts after a NUL: the stored text ends at it.
+            for (int f = 0; f < t.FieldCount(); ++f)
+                if (t.Fields(f).DataType() == ftString &&
+                    t.Fields(f).AsString().find('\0') != std::string::npos)
+                    problems.push_back("field \"" + t.Fields(f).FieldName() + "\" stores a NUL: \"" +
+                                       Printable(t.Fields(f).AsString()) + "\"");
+        }
         t.Close();
         if (rows < 1)
             problems.push_back("no report rows");
