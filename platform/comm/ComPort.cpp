@@ -155,6 +155,32 @@ std::string TComPort::PermissionText(const std::string &path) {
            "\". Add it (sudo usermod -aG " + group + " $USER), then log out and in again.";
 }
 
+// Qt says "permission" for a device another line holds (its lock) and "No such file"
+// for one unplugged: the words name what happened instead, so that the operator does
+// not look for a group when a device has merely gone.
+std::string TComPort::OpenFailureText(const std::string &path, bool permissionError, const std::string &why) {
+    const std::string cannot = "Cannot open " + path + ": ";
+    const bool pseudo = path.rfind("/dev/pts/", 0) == 0;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return cannot + (pseudo ? "the pseudo-terminal has gone (its far end closed)"
+                                : "the device is not present (unplugged or switched off)");
+    if (::access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES)
+        return pseudo ? cannot + "the pseudo-terminal it was has gone; the number now belongs to another user"
+                      : PermissionText(path);
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == EIO || e == ENXIO || e == ENODEV || e == ENOENT)
+            return cannot + "the device has gone (unplugged, or its far end closed)";
+        return cannot + why;
+    }
+    ::close(fd);
+    if (permissionError)
+        return cannot + "the device is in use by another line of this program or by another program";
+    return cannot + why;
+}
+
 std::string TComPort::AccessProblem(const std::string &path) {
     if (path.empty())
         return "No serial device chosen";
@@ -319,13 +345,10 @@ void TComPort::Open() {
         throw EOpenFailed("No serial device chosen");
     serial_->setPortName(QString::fromStdString(path));
     if (!serial_->open(QIODevice::ReadWrite)) {
-        const bool refused = serial_->error() == QSerialPort::PermissionError &&
-                             std::filesystem::exists(path); // a busy device also says "permission"
+        const bool permission = serial_->error() == QSerialPort::PermissionError;
         const std::string why = serial_->errorString().toStdString();
         serial_->clearError();
-        if (refused && ::access(path.c_str(), R_OK | W_OK) != 0)
-            throw EOpenFailed(PermissionText(path));
-        throw EOpenFailed("Cannot open " + path + ": " + why);
+        throw EOpenFailed(OpenFailureText(path, permission, why));
     }
     inBuf_.clear();
     queue_.clear();

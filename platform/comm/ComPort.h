@@ -93,6 +93,10 @@ public:
     static std::string AccessProblem(const std::string &path);
     // The words for a permission refusal of `path`.
     static std::string PermissionText(const std::string &path);
+    // "Cannot open <path>: " and what happened, for an open that failed (Qt's error a
+    // permission one or not, and its text): the device not present or gone (a
+    // pseudo-terminal whose far end closed), in use by another line, or no permission.
+    static std::string OpenFailureText(const std::string &path, bool permissionError, const std::string &why);
 
     // --- line settings (applied at once when open) ---------------------------
     void setBaud(int baud);

@@ -651,4 +651,40 @@ TEST(ReserveLineDescriptorsTest, GrowsTheTableForTheLinesAndLeavesNothingOpen) {
 }
 
 } // namespace
+// A device that is gone or held elsewhere is named as such, never as a permission the
+// user lacks: the far end of a pseudo-terminal closed, a device never there, one held by
+// another line of the program.
+TEST_F(ComPortTest, AnOpenThatFailsSaysWhatHappenedToTheDevice) {
+    OpenOnPty();
+    const std::string gone = pty.slavePath();
+    pty.CloseMaster();
+    test::RunFor(50);
+    port.Close();
+    TestPty held;
+    TComPort holder;
+    holder.setDeviceName(held.slavePath());
+    holder.Open();
+    const struct {
+        std::string path, says;
+    } cases[] = {
+        {gone, "Cannot open " + gone + ": the pseudo-terminal has gone (its far end closed)"},
+        {(root / "ttyUSB7").string(),
+         "Cannot open " + (root / "ttyUSB7").string() + ": the device is not present (unplugged or switched off)"},
+        {held.slavePath(),
+         "Cannot open " + held.slavePath() + ": the device is in use by another line of this program or by another program"},
+    };
+    for (const auto& c : cases) {
+        TComPort p;
+        p.setDeviceName(c.path);
+        try {
+            p.Open();
+            ADD_FAILURE() << c.path << " opened";
+        } catch (const EOpenFailed& e) {
+            EXPECT_EQ(std::string(e.what()), c.says);
+        }
+        EXPECT_FALSE(p.isOpen());
+    }
+}
+
 } // namespace ecr
+
