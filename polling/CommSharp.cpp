@@ -267,7 +267,15 @@ void TdmCommSharp::UnexpectedMessage() {
     AddStatusLine(std::string("Unexpected Message ") + PollMsgName(Msg()));
 }
 
+void TdmCommSharp::SayEndWords() {
+    if (EndWords.empty())
+        return;
+    AddReasonLine(EndWords);
+    EndWords.clear();
+}
+
 void TdmCommSharp::ReportEnd(const std::string& completePrefix) {
+    SayEndWords();
     PostToSession(State() == PollDone ? 3 : 1);
     LogTrace(completePrefix + PollStateName(State()));
 }

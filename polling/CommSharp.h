@@ -121,9 +121,7 @@ public:
     // from the other models' inline preset table by Opts[7].
     static std::string RegisterList600(const tEcrRpt& rpt);
     static std::string RegisterListOther(const tEcrRpt& rpt);
-    // Whether a 550's options mark it as a register of an inline system.
-    static bool Sharp550Inline(const tEcr& model);
-    // The report's model reads as inline (its inline settings table; false without one).
+    // The report's model reads as inline (the model's own settings; false for a model not Sharp).
     static bool ReportInline(const tEcr& model);
     // True when the object's class is `className` or derives from it (by registered name).
     static bool ClassIsOrDerives(const TObject& obj, const std::string& className);
@@ -230,6 +228,8 @@ public:
     // which the selection's ACK clears, so that a command refused with NAK or
     // silence again after its new selection ends the transfer instead of looping.
     int CommandRetries = 0;
+    // Why the transfer failed, in words, written when it ends (after its marks).
+    std::string EndWords;
 
 private:
     void AwaitAnswer();
@@ -238,6 +238,8 @@ private:
     bool Retry(int& count, int limit, PollState restart = PollInit, bool tooManyLine = false);
     // "No answer from machine 13 on COM3": the words of a retry after silence.
     std::string NoAnswerFrom() const;
+    // Writes EndWords as the transfer's reason line, after its last mark.
+    void SayEndWords();
 
     // The shared shape of the step routines. A body answers true when it ran the
     // routine again itself (that run saw to the end); RunStep answers the same,

@@ -161,13 +161,14 @@ bool TdmCommSharp::Retry(int& count, int limit, PollState restart, bool tooManyL
         SetState(PollFailed);
         if (tooManyLine)
             AddStatusLine("Too Many Retries", true);
+        // Said in words once the transfer's marks are all written.
         if (noAnswer)
-            AddReasonLine(NoAnswerFrom() + " after " + std::to_string(limit) + " tries");
+            EndWords = NoAnswerFrom() + " after " + std::to_string(limit) + " tries";
         return false;
     }
-    // Marks alone say nothing while a register stays silent: a line in words at the
-    // first retry and every tenth.
-    if (noAnswer && (count == 1 || count % 10 == 0))
+    // Marks alone say nothing while a register stays silent for minutes: a line in
+    // words at the first retry and every tenth of a long count.
+    if (noAnswer && limit > 10 && (count == 1 || count % 10 == 0))
         AddStatusLine(NoAnswerFrom() + ", trying again (" + std::to_string(count) + " of " +
                           std::to_string(limit) + ")",
                       true);
@@ -439,6 +440,7 @@ void TdmCommSharp::LineCheck() {
 void TdmCommSharp::StartLogOn() {
     LogTrace("START_LOG_ON");
     ClearReasonLine();
+    EndWords.clear();
     StatusEntryState = -1;
     SavedSteps = {};
     SetState(PollGetStatus);
@@ -595,6 +597,7 @@ void TdmCommSharp::StatusEnd() {
     const int entry = StatusEntryState;
     StatusEntryState = -1;
     if (caller.Is(StatusRoutine())) { // the log-on
+        SayEndWords();
         PostToSession(State() == PollDone ? MpmSuccessfull : MpmFailed);
         return;
     }
@@ -611,6 +614,8 @@ void TdmCommSharp::StatusEnd() {
 // ---- Program receive ----------------------------------------------------------------------
 
 void TdmCommSharp::GetPrg(tEcrPrg& prg) {
+    if (!NestedReceive)
+        EndWords.clear();
     LineCheck();
     ReportFlag = false;
     StatusEntryState = -1;
@@ -746,49 +751,23 @@ void TdmCommSharp::GetPrgEnd() {
 // ---- Program send -------------------------------------------------------------------------
 
 std::string TdmCommSharp::SendSubCommand(const tEcrPrg& prg) {
+    if (const auto* sharpPrg = dynamic_cast<const tEcrPrgSharp*>(&prg))
+        return sharpPrg->SendAppends() ? "00" : "01";
     const std::string name = prg.PrgName();
     const bool partial =
         name.find("Append") != std::string::npos || name.find("Changes Only") != std::string::npos;
-    return partial || prg.ClassName() == "tEcrPrgSharp3300DirectKey" ? "00" : "01";
+    return partial ? "00" : "01";
 }
 
+// The model reads its own in-line settings (its system-parameter tables).
 bool TdmCommSharp::ReadInlineSettings(tEcrPrg& prg) {
-    tEcr* model = prg.Owner();
-    if (!model)
-        return true;
-    const std::string name = model->ModelName();
-    auto readSrv = [&](const char* cls) {
-        tEcrPrg* srv = model->FindPrgByClass(cls);
-        if (!srv)
-            return false;
-        TTable& t = srv->OpenPrgTable();
-        Inline = t.FieldByName("InLine System").AsBoolean();
-        Broadcast = t.FieldByName("Broadcast Comm").AsInteger();
-        t.Close();
-        return true;
-    };
-    if (name == "3300" || name == "770")
-        return readSrv("tEcrPrgSharp3300Srv");
-    if (name == "750")
-        return readSrv("tEcrPrgSharp750Srv");
-    if (name == "600" || name == "700")
-        return readSrv("tEcrPrgSharp600Srv");
-    if (name == "550") {
-        tEcrPrg* options = model->FindPrgByClass("tEcrPrgSharp550SModeOptions");
-        tEcrPrg* broadcast = model->FindPrgByClass("tEcrPrgSharp550InlineBroadcast");
-        if (!options || !broadcast)
-            return false;
-        TTable& o = options->OpenPrgTable();
-        Inline = o.Locate("Number", {902}) && o.FieldByName("Param 1").AsInteger() == 1;
-        o.Close();
-        TTable& b = broadcast->OpenPrgTable();
-        Broadcast = b.FieldByName("Broadcast").AsBoolean() ? 0 : 1;
-        b.Close();
-    }
-    return true;
+    auto* model = dynamic_cast<tEcrSharp*>(prg.Owner());
+    return !model || model->ReadInlineSettings(Inline, Broadcast);
 }
 
 void TdmCommSharp::SndPrg(tEcrPrg& prg) {
+    if (!continuingChain_ && !NestedSend)
+        EndWords.clear();
     LineCheck();
     ReportFlag = false;
     StatusEntryState = -1;

@@ -114,47 +114,10 @@ const tEcrRptSharp* AsSharp(const tEcrRpt& rpt) {
     return dynamic_cast<const tEcrRptSharp*>(&rpt);
 }
 
-// Tables read before a report, by model name.
-struct TPreReadClasses {
-    const char* model;
-    const char* inlineSettings; // null: never inline
-    const char* gtInline;
-    const char* gtNotInline;
-    const char* zCounters;
-};
-
-constexpr TPreReadClasses kPreReads[] = {
-    {"410", nullptr, nullptr, "tEcrPrgSharp410CurrentGT", "tEcrPrgSharp410CurrentZCount"},
-    {"420", nullptr, nullptr, "tEcrPrgSharp420CurrentGT", "tEcrPrgSharp420CurrentZCount"},
-    {"450", nullptr, nullptr, "tEcrPrgSharp450CurrentGT", "tEcrPrgSharp450CurrentZCount"},
-    {"550", "tEcrPrgSharp550SModeOptions", "tEcrPrgSharp550ConsolidationGT", "tEcrPrgSharp550CurrentGT",
-     "tEcrPrgSharp550CurrentZ"},
-    {"600", "tEcrPrgSharp600Srv", "tEcrPrgSharp600GTCnsldt", "tEcrPrgSharp600GTCurnt",
-     "tEcrPrgSharp600ZCounts"},
-    {"700", "tEcrPrgSharp600Srv", "tEcrPrgSharp600GTCnsldt", "tEcrPrgSharp600GTCurnt",
-     "tEcrPrgSharp600ZCounts"},
-    {"750", "tEcrPrgSharp750Srv", "tEcrPrgSharp750GTCnsldt", "tEcrPrgSharp750GTCurnt",
-     "tEcrPrgSharp750ZCounts"},
-    {"770", "tEcrPrgSharp3300Srv", "tEcrPrgSharp770GTCnsldt", "tEcrPrgSharp770GTCurnt",
-     "tEcrPrgSharp770ZCounts"},
-    {"3300", "tEcrPrgSharp3300Srv", "tEcrPrgSharp750GTCnsldt", "tEcrPrgSharp750GTCurnt",
-     "tEcrPrgSharp750ZCounts"},
-};
-
-const TPreReadClasses* PreReadsOf(const std::string& model) {
-    for (const TPreReadClasses& p : kPreReads)
-        if (model == p.model)
-            return &p;
-    return nullptr;
-}
-
-// The inline preset table of the model, or null.
+// The model's inline preset table, or null.
 tEcrPrg* InlinePresetOf(const tEcr& model) {
-    const std::string name = model.ModelName();
-    const char* cls = name == "550"      ? "tEcrPrgSharp550InlinePreset"
-                      : ModelIs600Or700(name) ? "tEcrPrgSharp600InlinePreset"
-                                         : "tEcrPrgSharp750InlinePreset";
-    return model.FindPrgByClass(cls);
+    const auto* sharp = dynamic_cast<const tEcrSharp*>(&model);
+    return sharp ? model.FindPrgByClass(sharp->InlinePresetClass()) : nullptr;
 }
 
 // Register r (from 0) of the 600 inline preset table at its current record.
@@ -208,29 +171,9 @@ std::string TdmCommSharp::TRptCommand::Body(int sequenceDigit) const {
 
 // ---- Inline settings and register lists ---------------------------------------------------
 
-bool TdmCommSharp::Sharp550Inline(const tEcr& model) {
-    tEcrPrg* options = model.FindPrgByClass("tEcrPrgSharp550SModeOptions");
-    if (!options)
-        return false;
-    TTable& t = options->OpenPrgTable();
-    const bool on = t.Locate("Number", {902}) && t.FieldByName("Param 1").AsInteger() == 1;
-    t.Close();
-    return on;
-}
-
 bool TdmCommSharp::ReportInline(const tEcr& model) {
-    const TPreReadClasses* p = PreReadsOf(model.ModelName());
-    if (!p || !p->inlineSettings)
-        return false;
-    if (model.ModelName() == "550")
-        return Sharp550Inline(model);
-    tEcrPrg* srv = model.FindPrgByClass(p->inlineSettings);
-    if (!srv)
-        return false;
-    TTable& t = srv->OpenPrgTable();
-    const bool on = t.FieldByName("InLine System").AsBoolean();
-    t.Close();
-    return on;
+    auto* sharp = dynamic_cast<tEcrSharp*>(const_cast<tEcr*>(&model));
+    return sharp && sharp->ReportInline();
 }
 
 std::string TdmCommSharp::RegisterList600(const tEcrRpt& rpt) {
@@ -362,7 +305,7 @@ TdmCommSharp::TRptCommand TdmCommSharp::RemoteJobCommand(tEcrRpt& rpt) const {
     field1 += rpt.GetOpt(1) == 0 ? "1" : "2";
     const tEcrRptSharp* sharp = AsSharp(rpt);
     const std::string code = sharp ? sharp->GetRjeCode() : std::string();
-    const bool inline550 = model == "550" && !all && rpt.Owner() && Sharp550Inline(*rpt.Owner());
+    const bool inline550 = model == "550" && !all && rpt.Owner() && ReportInline(*rpt.Owner());
     field1 += inline550 ? Plus5(code) : code;
 
     std::string list;
@@ -451,21 +394,23 @@ bool TdmCommSharp::PreReadTable(tEcr& model, const std::string& className) {
 }
 
 void TdmCommSharp::ReadRpt(tEcrRpt& rpt) {
+    EndWords.clear();
     LineCheck();
     StatusEntryState = -1;
     SetCurrentRpt(&rpt);
     ReportFlag = false;
     if (tEcr* model = rpt.Owner()) {
-        const TPreReadClasses* classes = PreReadsOf(model->ModelName());
+        const auto* sharp = dynamic_cast<const tEcrSharp*>(model);
+        const tEcrSharp::TReportPreReads classes = sharp ? sharp->ReportPreReads() : tEcrSharp::TReportPreReads{};
         bool goOn = true;
         try {
-            if (classes && rpt.RptName().find("Transaction") != std::string::npos) {
-                const char* gt = ReportInline(*model) ? classes->gtInline : classes->gtNotInline;
+            if (rpt.RptName().find("Transaction") != std::string::npos) {
+                const char* gt = ReportInline(*model) ? classes.gtInline : classes.gtNotInline;
                 if (gt)
                     goOn = PreReadTable(*model, gt);
             }
-            if (goOn && classes && rpt.GetOpt(5) == 1 && classes->zCounters)
-                goOn = PreReadTable(*model, classes->zCounters);
+            if (goOn && rpt.GetOpt(5) == 1 && classes.zCounters)
+                goOn = PreReadTable(*model, classes.zCounters);
         } catch (const std::exception& e) {
             // The pre-reads only refresh those tables; the report is read all the same.
             AddStatusLine(e.what(), true);

@@ -64,4 +64,16 @@ void RegisterSharp3300() {
 
 ECR_STARTUP(RegisterSharp3300)
 
+bool tEcrSharp3300::ReadInlineSettings(bool& inlineSystem, int& broadcast) {
+    return ReadServerInlineSettings(*this, "tEcrPrgSharp3300Srv", inlineSystem, broadcast);
+}
+
+bool tEcrSharp3300::ReportInline() {
+    return ServerInline(*this, "tEcrPrgSharp3300Srv");
+}
+
+tEcrSharp::TReportPreReads tEcrSharp3300::ReportPreReads() const {
+    return {"tEcrPrgSharp750GTCnsldt", "tEcrPrgSharp750GTCurnt", "tEcrPrgSharp750ZCounts"};
+}
+
 } // namespace ecr

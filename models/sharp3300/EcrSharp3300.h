@@ -28,6 +28,10 @@ public:
     std::string GetFileAllocPrgName() const override { return "tEcrPrgSharp3300FileAlloc"; }
     int RAMFileExtraBytes() const override { return 2; }
     int GetNumOfHeaderBytes() const override { return 184; }
+    // The in-line settings of "tEcrPrgSharp3300Srv"; the 750 grand totals and Z counters.
+    bool ReadInlineSettings(bool& inlineSystem, int& broadcast) override;
+    bool ReportInline() override;
+    TReportPreReads ReportPreReads() const override;
 
     void GetFnclRptFields(TFnclRptFields& map) const override;
     // The hours each employee worked at each job location in one poll of the

@@ -56,6 +56,8 @@ public:
 
     // "Direct Key", or "Direct Key " and the screen while a screen is sent.
     std::string PrgName() const override;
+    // Each screen adds its keys to the register's.
+    bool SendAppends() const override { return true; }
     // The same class while screens remain; after the last one none, and the
     // counter returns to 0.
     TClassRef GetNextSendClass() const override;

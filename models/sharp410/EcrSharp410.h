@@ -16,6 +16,10 @@ public:
     tEcrSharp410();
 
     std::string ModelName() const override { return "410"; }
+    // The current grand totals and Z counters read before a report.
+    TReportPreReads ReportPreReads() const override {
+        return {nullptr, "tEcrPrgSharp410CurrentGT", "tEcrPrgSharp410CurrentZCount"};
+    }
     TdmCommBase* NewCommModule(QObject* owner) override;
     std::int16_t PtrnStrLen() const override { return 4; }
     std::int16_t RamFlByteSz() const override { return 4; }
@@ -39,6 +43,9 @@ public:
     tEcrSharp420();
 
     std::string ModelName() const override { return "420"; }
+    TReportPreReads ReportPreReads() const override {
+        return {nullptr, "tEcrPrgSharp420CurrentGT", "tEcrPrgSharp420CurrentZCount"};
+    }
     TdmCommBase* NewCommModule(QObject* owner) override;
     std::int16_t PtrnStrLen() const override { return 4; }
     std::int16_t RamFlByteSz() const override { return 4; }

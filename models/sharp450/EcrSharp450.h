@@ -15,6 +15,10 @@ public:
     tEcrSharp450();
 
     std::string ModelName() const override { return "450"; }
+    // The current grand totals and Z counters read before a report.
+    TReportPreReads ReportPreReads() const override {
+        return {nullptr, "tEcrPrgSharp450CurrentGT", "tEcrPrgSharp450CurrentZCount"};
+    }
     TdmCommBase* NewCommModule(QObject* owner) override;
 
     std::int16_t PtrnStrLen() const override { return 4; }

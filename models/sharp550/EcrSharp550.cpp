@@ -4,6 +4,7 @@
 #include "models/sharp550/EcrPrgSharp550.h"
 #include "models/sharp550/Sharp550Catalogue.h"
 #include "models/sharp550/Sharp550Families.h"
+#include "platform/db/Table.h"
 
 namespace ecr {
 
@@ -202,5 +203,27 @@ void RegisterSharp550() {
 }
 
 ECR_STARTUP(RegisterSharp550)
+
+bool tEcrSharp550::ReportInline() {
+    tEcrPrg* options = FindPrgByClass("tEcrPrgSharp550SModeOptions");
+    if (!options)
+        return false;
+    TTable& t = options->OpenPrgTable();
+    const bool on = t.Locate("Number", {902}) && t.FieldByName("Param 1").AsInteger() == 1;
+    t.Close();
+    return on;
+}
+
+bool tEcrSharp550::ReadInlineSettings(bool& inlineSystem, int& broadcast) {
+    tEcrPrg* options = FindPrgByClass("tEcrPrgSharp550SModeOptions");
+    tEcrPrg* broadcastTable = FindPrgByClass("tEcrPrgSharp550InlineBroadcast");
+    if (!options || !broadcastTable)
+        return false;
+    inlineSystem = ReportInline();
+    TTable& b = broadcastTable->OpenPrgTable();
+    broadcast = b.FieldByName("Broadcast").AsBoolean() ? 0 : 1;
+    b.Close();
+    return true;
+}
 
 } // namespace ecr

@@ -15,6 +15,14 @@ public:
     tEcrSharp550() = default;
 
     std::string ModelName() const override { return "550"; }
+    // Inline when S-mode option 902 has Param 1 of 1; the broadcast by the workstation
+    // unless "Broadcast" is set in the inline broadcast table.
+    bool ReadInlineSettings(bool& inlineSystem, int& broadcast) override;
+    bool ReportInline() override;
+    TReportPreReads ReportPreReads() const override {
+        return {"tEcrPrgSharp550ConsolidationGT", "tEcrPrgSharp550CurrentGT", "tEcrPrgSharp550CurrentZ"};
+    }
+    std::string InlinePresetClass() const override { return "tEcrPrgSharp550InlinePreset"; }
     TdmCommBase* NewCommModule(QObject* owner) override;
     std::int16_t PtrnStrLen() const override { return 4; }
     std::int16_t RamFlByteSz() const override { return 2; }

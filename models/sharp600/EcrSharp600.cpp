@@ -205,4 +205,16 @@ void RegisterSharp600() {
 
 ECR_STARTUP(RegisterSharp600)
 
+bool tEcrSharp600::ReadInlineSettings(bool& inlineSystem, int& broadcast) {
+    return ReadServerInlineSettings(*this, "tEcrPrgSharp600Srv", inlineSystem, broadcast);
+}
+
+bool tEcrSharp600::ReportInline() {
+    return ServerInline(*this, "tEcrPrgSharp600Srv");
+}
+
+tEcrSharp::TReportPreReads tEcrSharp600::ReportPreReads() const {
+    return {"tEcrPrgSharp600GTCnsldt", "tEcrPrgSharp600GTCurnt", "tEcrPrgSharp600ZCounts"};
+}
+
 } // namespace ecr

@@ -24,6 +24,11 @@ public:
     std::string GetFileAllocPrgName() const override { return "tEcrPrgSharp600FileAlloc"; }
     int RAMFileExtraBytes() const override { return 2; }
     int GetNumOfHeaderBytes() const override { return 184; }
+    // The in-line settings of "tEcrPrgSharp600Srv", its grand totals, Z counters and inline registers.
+    bool ReadInlineSettings(bool& inlineSystem, int& broadcast) override;
+    bool ReportInline() override;
+    TReportPreReads ReportPreReads() const override;
+    std::string InlinePresetClass() const override { return "tEcrPrgSharp600InlinePreset"; }
 
     void GetPLUPrgFields(TItemPrgFields& map) const override;
     void GetPLURptFields(TItemRptFields& map) const override;

@@ -65,4 +65,16 @@ void RegisterSharp750() {
 
 ECR_STARTUP(RegisterSharp750)
 
+bool tEcrSharp750::ReadInlineSettings(bool& inlineSystem, int& broadcast) {
+    return ReadServerInlineSettings(*this, "tEcrPrgSharp750Srv", inlineSystem, broadcast);
+}
+
+bool tEcrSharp750::ReportInline() {
+    return ServerInline(*this, "tEcrPrgSharp750Srv");
+}
+
+tEcrSharp::TReportPreReads tEcrSharp750::ReportPreReads() const {
+    return {"tEcrPrgSharp750GTCnsldt", "tEcrPrgSharp750GTCurnt", "tEcrPrgSharp750ZCounts"};
+}
+
 } // namespace ecr

@@ -24,6 +24,10 @@ public:
     std::int16_t RamFlByteSz() const override { return 2; }
     std::string GetFileAllocPrgName() const override { return "tEcrPrgSharp750FileAlloc"; }
     int GetNumOfHeaderBytes() const override { return 120; }
+    // The in-line settings of "tEcrPrgSharp750Srv"; the 750 grand totals and Z counters.
+    bool ReadInlineSettings(bool& inlineSystem, int& broadcast) override;
+    bool ReportInline() override;
+    TReportPreReads ReportPreReads() const override;
 
     void GetFnclRptFields(TFnclRptFields& map) const override;
     // The hours each employee worked at each job location in one poll of the

@@ -47,4 +47,16 @@ void RegisterSharp770() {
 
 ECR_STARTUP(RegisterSharp770)
 
+bool tEcrSharp770::ReadInlineSettings(bool& inlineSystem, int& broadcast) {
+    return ReadServerInlineSettings(*this, "tEcrPrgSharp3300Srv", inlineSystem, broadcast);
+}
+
+bool tEcrSharp770::ReportInline() {
+    return ServerInline(*this, "tEcrPrgSharp3300Srv");
+}
+
+tEcrSharp::TReportPreReads tEcrSharp770::ReportPreReads() const {
+    return {"tEcrPrgSharp770GTCnsldt", "tEcrPrgSharp770GTCurnt", "tEcrPrgSharp770ZCounts"};
+}
+
 } // namespace ecr

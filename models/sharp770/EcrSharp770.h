@@ -24,6 +24,10 @@ public:
     std::string GetFileAllocPrgName() const override { return "tEcrPrgSharp770FileAlloc"; }
     int RAMFileExtraBytes() const override { return 2; }
     int GetNumOfHeaderBytes() const override { return 184; }
+    // The in-line settings of the 3300's "tEcrPrgSharp3300Srv"; the 770 grand totals and Z counters.
+    bool ReadInlineSettings(bool& inlineSystem, int& broadcast) override;
+    bool ReportInline() override;
+    TReportPreReads ReportPreReads() const override;
 
     void GetFnclRptFields(TFnclRptFields& map) const override;
     // The hours each employee worked at each job location in one poll of the

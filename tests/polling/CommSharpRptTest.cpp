@@ -34,6 +34,21 @@ public:
     int ptrn = 12;
     std::string ModelName() const override { return name; }
     std::int16_t PtrnStrLen() const override { return static_cast<std::int16_t>(ptrn); }
+    // The inline registers and the 550's inline option, as the named model keeps them.
+    std::string InlinePresetClass() const override {
+        return name == "550"                   ? "tEcrPrgSharp550InlinePreset"
+               : name == "600" || name == "700" ? "tEcrPrgSharp600InlinePreset"
+                                                : "tEcrPrgSharp750InlinePreset";
+    }
+    bool ReportInline() override {
+        tEcrPrg* options = name == "550" ? FindPrgByClass("tEcrPrgSharp550SModeOptions") : nullptr;
+        if (!options)
+            return false;
+        TTable& t = options->OpenPrgTable();
+        const bool on = t.Locate("Number", {902}) && t.FieldByName("Param 1").AsInteger() == 1;
+        t.Close();
+        return on;
+    }
 };
 
 // A report whose identity and codes a case chooses.

@@ -9,6 +9,11 @@
 
 namespace ecr {
 
+bool tEcrPrgSharp::SendAppends() const {
+    const std::string name = PrgName();
+    return name.find("Append") != std::string::npos || name.find("Changes Only") != std::string::npos;
+}
+
 namespace {
 
 // The layout's view of a table's codecs: the table's own virtual operations.

@@ -38,6 +38,9 @@ public:
     virtual std::string GetPrgRjeCode() const { return {}; }
     // The table's own receive pattern; empty in the base.
     virtual std::string GetPtrnStr() const { return {}; }
+    // A send that adds to the register's file instead of replacing it (sub-command "00"):
+    // a table whose name says "Append" or "Changes Only" in the base.
+    virtual bool SendAppends() const;
 
     // The record image; null for a table without transferable records.
     virtual const TRecordLayout* RecordLayout() const { return nullptr; }

@@ -5,6 +5,7 @@
 #include "core/framework/sharp/EcrRptSharp.h"
 #include "core/framework/sharp/ListedModels.h"
 #include "core/objects/Streamable.h"
+#include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
 
 #include <memory>
@@ -93,5 +94,26 @@ void RegisterSharpFramework() {
 }
 
 ECR_STARTUP(RegisterSharpFramework)
+
+bool ServerInline(const tEcr& model, const std::string& cls) {
+    tEcrPrg* srv = model.FindPrgByClass(cls);
+    if (!srv)
+        return false;
+    TTable& t = srv->OpenPrgTable();
+    const bool on = t.FieldByName("InLine System").AsBoolean();
+    t.Close();
+    return on;
+}
+
+bool ReadServerInlineSettings(const tEcr& model, const std::string& cls, bool& inlineSystem, int& broadcast) {
+    tEcrPrg* srv = model.FindPrgByClass(cls);
+    if (!srv)
+        return false;
+    TTable& t = srv->OpenPrgTable();
+    inlineSystem = t.FieldByName("InLine System").AsBoolean();
+    broadcast = t.FieldByName("Broadcast Comm").AsInteger();
+    t.Close();
+    return true;
+}
 
 } // namespace ecr

@@ -35,6 +35,27 @@ public:
     // Length of the "/HDR1/" block that opens a program download (0: none).
     virtual int GetNumOfHeaderBytes() const { return 0; }
 
+    // What the link reads of the model's own tables.
+    // The in-line settings a send reads: whether the registers run inline and how the
+    // programming is broadcast (0: by the workstation). False when the model lists no
+    // table for them; a model without inline registers answers true and leaves both.
+    virtual bool ReadInlineSettings(bool& inlineSystem, int& broadcast) {
+        (void)inlineSystem;
+        (void)broadcast;
+        return true;
+    }
+    // Whether the registers run inline, for the model's reports (false: never).
+    virtual bool ReportInline() { return false; }
+    // The tables read before a report, by class name (null: none).
+    struct TReportPreReads {
+        const char* gtInline = nullptr;    // grand totals before a transaction report, inline
+        const char* gtNotInline = nullptr; // and on a register that stands alone
+        const char* zCounters = nullptr;   // Z counters before a reset report
+    };
+    virtual TReportPreReads ReportPreReads() const { return {}; }
+    // Class name of the inline registers' identifiers.
+    virtual std::string InlinePresetClass() const { return "tEcrPrgSharp750InlinePreset"; }
+
     // The field maps from QueryClasses() when the model names its classes there
     // (SharpQueryFields.h), else the base model's.
     void GetPLUPrgFields(TItemPrgFields& map) const override;
@@ -59,6 +80,12 @@ protected:
     // label and its hours worked ("hh:nn", a day past 23 hours on further entries).
     void GetClockedTKPoll(std::vector<std::string>& answer, const std::string& pollId);
 };
+
+// The in-line settings from the model's system-parameter table `cls` (its first row's
+// "InLine System" and "Broadcast Comm"): false when the model lists no such table.
+bool ReadServerInlineSettings(const tEcr& model, const std::string& cls, bool& inlineSystem, int& broadcast);
+// That table's "InLine System" alone: false when the model lists no such table.
+bool ServerInline(const tEcr& model, const std::string& cls);
 
 // The Sharp model classes the model selection offers, in order (those not
 // registered yet are left out of the list).

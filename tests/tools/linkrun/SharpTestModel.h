@@ -24,6 +24,14 @@ public:
     int GetNumOfHeaderBytes() const override { return 120; }
     // The Sharp link, as the program's Sharp models answer it.
     TdmCommBase* NewCommModule(QObject* owner) override { return NewSharpCommModule(*this, owner); }
+    // As the 750 reads them: its system parameters, grand totals and Z counters.
+    bool ReadInlineSettings(bool& inlineSystem, int& broadcast) override {
+        return ReadServerInlineSettings(*this, "tEcrPrgSharp750Srv", inlineSystem, broadcast);
+    }
+    bool ReportInline() override { return ServerInline(*this, "tEcrPrgSharp750Srv"); }
+    TReportPreReads ReportPreReads() const override {
+        return {"tEcrPrgSharp750GTCnsldt", "tEcrPrgSharp750GTCurnt", "tEcrPrgSharp750ZCounts"};
+    }
 };
 
 // The block framing shared by the tables below.
@@ -85,6 +93,7 @@ public:
 class tEcrPrgSharp3300DirectKey : public tEcrPrgSharpLinkTbl {
 public:
     std::string PrgName() const override { return "Direct Keys"; }
+    bool SendAppends() const override { return true; }
     uint8_t PrgCode() const override { return 0x45; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
