@@ -13,9 +13,13 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 
 namespace ecr {
@@ -93,19 +97,45 @@ void TFrmEcrPrgMnt::InitMnt(tEcrPrg* prg, TTable* table, TDataSource* dataSource
 void TFrmEcrPrgMnt::ApplyFieldLimits() {
     if (!prg_)
         return;
+    const std::string notice = prg_->PrepareFieldLimits();
     const tEcrPrg* prg = prg_;
+    TTable* table = tblToUse;
+    // Where a field's register field follows the row's kind, the limits of the row at hand.
+    auto limitsOf = [prg, table](const std::string& field) {
+        return table && table->Active() ? prg->RowFieldLimits(field, *table) : prg->FieldLimits(field);
+    };
     // Controls bound to another table keep what they have.
     for (ui::TDBEdit* edit : findChildren<ui::TDBEdit*>()) {
         if (edit->DataSource() != dtsToUse)
             continue;
         const TField* f = tblToUse && tblToUse->Active() ? tblToUse->FindField(edit->DataField()) : nullptr;
         if (!f || f->DataType() != ftBoolean)
-            edit->SetFieldLimits(prg->FieldLimits(edit->DataField()));
+            edit->SetFieldLimits(limitsOf(edit->DataField()));
     }
     for (ui::TDBGrid* grid : findChildren<ui::TDBGrid*>())
         if (grid->DataSource() == dtsToUse)
-            grid->GridModel()->SetFieldLimits(
-                [prg](const std::string& field) { return prg->FieldLimits(field); });
+            grid->GridModel()->SetFieldLimits(limitsOf);
+    if (!notice.empty())
+        ShowFieldLimitsNotice(notice);
+}
+
+void TFrmEcrPrgMnt::ShowFieldLimitsNotice(const std::string& notice) {
+    auto* label = findChild<QLabel*>(QStringLiteral("lblFieldLimits"));
+    if (!label) {
+        label = new QLabel(this);
+        label->setObjectName(QStringLiteral("lblFieldLimits"));
+        label->setWordWrap(true);
+        if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+            box->addWidget(label);
+        } else {
+            // A form placed by hand grows by the notice's line at its bottom.
+            const int h = label->fontMetrics().height() * 2 + 8;
+            label->setGeometry(8, height(), std::max(width() - 16, 100), h);
+            resize(width(), height() + h);
+        }
+    }
+    label->setText(ToQ(notice));
+    label->show();
 }
 
 void TFrmEcrPrgMnt::HideSecretFields() {

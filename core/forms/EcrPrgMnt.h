@@ -81,6 +81,9 @@ protected:
     // programming table (its record layout), so a value too wide for the
     // register is refused where it is typed.
     void ApplyFieldLimits();
+    // Says once, at the form's foot (lblFieldLimits), why its limits are the
+    // widest the model allows.
+    void ShowFieldLimitsNotice(const std::string& notice);
 
     void done(int result) override;
     void changeEvent(QEvent* event) override;

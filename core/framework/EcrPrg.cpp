@@ -70,6 +70,22 @@ TFieldLimits tEcrPrg::FieldLimits(const std::string&) const {
     return {};
 }
 
+TFieldLimits tEcrPrg::RowFieldLimits(const std::string& fieldName, const TDataSet&) const {
+    return FieldLimits(fieldName);
+}
+
+std::string tEcrPrg::RowRefusal(const TDataSet& row) const {
+    for (int i = 0; i < row.FieldCount(); ++i) {
+        const TField& f = row.Fields(i);
+        if (f.DataType() == ftBoolean || f.IsBlob() || f.IsNull())
+            continue;
+        if (std::string why = FieldRefusal(RowFieldLimits(f.FieldName(), row), f.FieldName(), f.AsString());
+            !why.empty())
+            return why;
+    }
+    return {};
+}
+
 std::string tEcrPrg::PrgTableFileName() const {
     return ProgramID() + "." + TableName() + ".DB";
 }

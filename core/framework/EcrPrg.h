@@ -106,6 +106,18 @@ public:
     // maintenance forms' edits, the grid's cells and the import refuse a value
     // outside it. None in the base.
     virtual TFieldLimits FieldLimits(const std::string& fieldName) const;
+    // Makes FieldLimits current before a form or an import asks it (a Sharp
+    // table takes the register's widths of its file from the file
+    // allocations). Answers, once the widths are still not known, why the
+    // limits are the widest the model allows; empty otherwise and in the base.
+    virtual std::string PrepareFieldLimits() { return {}; }
+    // What the field can hold in the row `row` is: where its register field
+    // depends on another field of the row (the row's kind). FieldLimits in the
+    // base, which for such a field gives the widest of the kinds.
+    virtual TFieldLimits RowFieldLimits(const std::string& fieldName, const TDataSet& row) const;
+    // Why the row cannot go to the register as it is (a field the row's kind
+    // gives fewer digits than it holds); empty when it can.
+    std::string RowRefusal(const TDataSet& row) const;
 
     // The table's Paradox definition: fields and indexes (the file name is set
     // by the framework). A class without transferable table declares none.

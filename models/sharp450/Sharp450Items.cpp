@@ -266,7 +266,19 @@ const TRecordLayout& UpcThreePrices() {
     return layout;
 }
 
+// The code and its symbology (one of four, by "Type").
+const TRecordLayout& UpcCode() {
+    static const TRecordLayout layout("UPC/EAN", {Bcd(0, 13, "UPCEAN Code"), Bits(0, 0, 2, "Type")});
+    return layout;
+}
+
 } // namespace
+
+const TRecordLayout* tEcrPrgSharp450UPCEAN::HandCodedFields() const {
+    static const TRecordLayout layout =
+        TRecordLayout::Joined("UPC/EAN", {&UpcCode(), &UpcFixed(), &UpcPurchase(), &UpcThreePrices()});
+    return &layout;
+}
 
 std::string Sharp450UpcDigits(int type, long long code) {
     if (type < 0 || type > 3)

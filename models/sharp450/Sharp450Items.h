@@ -113,6 +113,10 @@ public:
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
     std::string SaleCode(TDataSet& dataSet) const override;
+    // The record's parts, for the field limits: the code (the widest
+    // symbology, 13 digits of an EAN 13) and its type, the fixed part, the
+    // purchase date, three prices and the descriptor.
+    const TRecordLayout* HandCodedFields() const override;
 
 protected:
     TSharp450SaleRefs& SaleRefs() override { return refs_; }

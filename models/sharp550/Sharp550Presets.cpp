@@ -1,6 +1,7 @@
 #include "models/sharp550/Sharp550Presets.h"
 
 #include "core/framework/Ecr.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "models/sharp550/Sharp550Families.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -86,6 +87,24 @@ void tEcrPrgSharp550TransactnPrst::BufToRec(TDataSet& dataSet, const tEcrBuf& bu
         }
     }
     off += PrgRecSize();
+}
+
+TFieldLimits tEcrPrgSharp550TransactnPrst::FieldLimits(const std::string& fieldName) const {
+    TFieldLimits widest;
+    for (const TSharp550TransKeyKind& kind : Sharp550TransKeyKinds())
+        widest = EitherLimits(widest, LayoutFieldLimits(*kind.layout, fieldName));
+    return widest;
+}
+
+TFieldLimits tEcrPrgSharp550TransactnPrst::RowFieldLimits(const std::string& fieldName,
+                                                          const TDataSet& row) const {
+    const TField* key = row.Active() ? row.FindField("Key Number") : nullptr;
+    if (!key || key->IsNull())
+        return FieldLimits(fieldName);
+    for (const TSharp550TransKeyKind& kind : Sharp550TransKeyKinds())
+        if (key->AsInteger() >= kind.firstKey && key->AsInteger() <= kind.lastKey)
+            return LayoutFieldLimits(*kind.layout, fieldName);
+    return FieldLimits(fieldName);
 }
 
 // ---- logo ------------------------------------------------------------------------------------

@@ -28,6 +28,10 @@ public:
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     // The 31 rows of the record.
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
+    // A key's "Rate" and "Halo" hold what its kind's slice gives them (by the
+    // row's "Key Number"); where the row is not known, the widest of the kinds.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
+    TFieldLimits RowFieldLimits(const std::string& fieldName, const TDataSet& row) const override;
 };
 
 // Six lines of 21 characters, sent one image character a record from the

@@ -71,6 +71,12 @@ TTableDef tEcrPrgSharp550SModeOptions::TableDefinition() const {
     return def;
 }
 
+const TRecordLayout* tEcrPrgSharp550SModeOptions::HandCodedFields() const {
+    static const TRecordLayout layout("S Mode Options", {Bits(0, 4, 3, "Param 1"), Bits(0, 0, 4, "Param 2"),
+                                                         Bits(2, 4, 3, "Param 3"), Bits(2, 0, 4, "Param 4")});
+    return &layout;
+}
+
 void tEcrPrgSharp550SModeOptions::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
     auto param = [&dataSet](int i) { return static_cast<int>(dataSet.FieldByName(kParams[i]).AsLargeInt()); };
     for (int b = 0; b < 2; ++b) {
@@ -105,6 +111,13 @@ TTableDef tEcrPrgSharp550InlinePreset::TableDefinition() const {
         def.fields.push_back({Numbered("Terminal", n), pxShort});
     def.fields.push_back({"Exec End Flag", pxLogical});
     return def; // no index
+}
+
+const TRecordLayout* tEcrPrgSharp550InlinePreset::HandCodedFields() const {
+    static const TRecordLayout layout("Inline Preset", {Bin(0, 2, "Self Num"), Bin(2, 2, "Master Num"),
+                                                        Bcd(6, 6, "Register #").Repeat(kRegisters),
+                                                        Bin(102, 2, "Terminal #").Repeat(kRegisters)});
+    return &layout;
 }
 
 void tEcrPrgSharp550InlinePreset::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int, int& off) {

@@ -28,6 +28,8 @@ public:
     TTableDef TableDefinition() const override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
+    // The four parameters' bits, for the field limits.
+    const TRecordLayout* HandCodedFields() const override;
 };
 
 // The register's network setup: this register, the master, and the numbers
@@ -38,6 +40,8 @@ public:
 
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
+    // The numbers the record holds, for the field limits.
+    const TRecordLayout* HandCodedFields() const override;
 };
 
 // Whether programs sent to an inline master go on to the line: kept on the

@@ -63,6 +63,11 @@ TTableDef tEcrPrgSharp550KPPreset::TableDefinition() const {
     return def; // no index
 }
 
+const TRecordLayout* tEcrPrgSharp550KPPreset::HandCodedFields() const {
+    static const TRecordLayout layout("Kitchen Printer Preset", {Bcd(0, 2, "Baud Rate")});
+    return &layout;
+}
+
 void tEcrPrgSharp550KPPreset::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
     BcdNumToBuf(buf, off, 2, false, dataSet.FieldByName("Baud Rate").AsLargeInt());
     for (int i = 0; i < 4; ++i)

@@ -26,6 +26,8 @@ public:
     TTableDef TableDefinition() const override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
+    // The baud rate's two digits, for the field limits.
+    const TRecordLayout* HandCodedFields() const override;
 };
 
 // The secret code of the PRGM 2 mode (entered by the user).

@@ -128,6 +128,16 @@ int tEcrPrgSharp600::WriteHeaderBlock(tEcrBuf& buf) {
     return length;
 }
 
+bool tEcrPrgSharp600::LoadAllocatedWidths() {
+    const tEcrSharp& model = SharpOwner(*this);
+    tEcrPrg* fileAlloc = model.FindPrgByClass(model.GetFileAllocPrgName());
+    if (!fileAlloc || fileAlloc == this ||
+        !fileAlloc->OpenPrgTable().Locate("File Number", {static_cast<int>(PrgCode())}))
+        return false;
+    LoadFromFileAlloc();
+    return true;
+}
+
 void tEcrPrgSharp600::ReadHeaderBlock(const tEcrBuf& buf, int blockLen) {
     // The fixed part must be there; a width beyond the block's data (its last
     // three characters are the frame's) reads 0.
@@ -144,6 +154,7 @@ void tEcrPrgSharp600::ReadHeaderBlock(const tEcrBuf& buf, int blockLen) {
         const int off = 26 + 2 * slot;
         SetWidthSlot(slot, off + 2 <= dataEnd ? static_cast<std::int16_t>(2 * value(off, 2)) : 0);
     }
+    SetWidthsKnown(true);
 }
 
 void tEcrPrgSharp600::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {

@@ -54,6 +54,8 @@ public:
     // Reads a received header block of `blockLen` characters: the file values
     // and width slots 0 to 79 (a width the block does not reach reads 0).
     void ReadHeaderBlock(const tEcrBuf& buf, int blockLen);
+    // The width slots of the file-allocation row, as a send loads them.
+    bool LoadAllocatedWidths() override;
 
 private:
     // The file-allocation row's values and the width slots it gives this table;

@@ -4,7 +4,9 @@
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/framework/sharp/ScaledNumbers.h"
 #include "core/framework/sharp/SharpCodecs.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "models/sharp750/Sharp750Plu.h"
+#include "platform/base/Ansi.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Messages.h"
 #include "platform/base/RtlErrors.h"
@@ -62,6 +64,23 @@ const TRecordLayout kPluFixed("PLU/UPC", {
                                              Bcd(96, 2, "Age Limit"),
                                              Bcd(98, 2, "Key Data"),
                                          });
+
+// What the record holds behind its fixed part, for the limits of the fields
+// BufFromRec writes by hand: the item number (its widest type, the 13 digits
+// of an EAN-13), six prices, the minimum stock, the CVM byte and the
+// kitchen-printer texts. The price names and the stock follow the widths and
+// the service parameters (FieldLimits).
+const TRecordLayout kPluSections("PLU/UPC", {
+                                                Bcd(0, 13, "PLU Num"),
+                                                Bcd(0, 6, "Price #").Repeat(6).Scaled(2),
+                                                Bcd(0, 8, "Minimum Stock").Scaled(1),
+                                                Bin(0, 2, "CVM Character"),
+                                                Text(0, 24, "KP Text #").Repeat(6),
+                                            });
+const TRecordLayout kPluRecord = TRecordLayout::Joined("PLU/UPC", {&kPluFixed, &kPluSections});
+
+// The price-name area the model allows at most: six names of 16 characters.
+constexpr int kWidestNameArea = 6 * 32;
 
 struct TItemType {
     const char* type;
@@ -132,6 +151,29 @@ int tEcrPrgSharp600PLU::GetPrgRecSize() const {
 int tEcrPrgSharp600PLU::MaxRecsInBlk() const {
     const int size = PrgRecSize();
     return size == 0 ? 1000 : 1000 / size;
+}
+
+// ---- Limits ------------------------------------------------------------------------------
+
+TFieldLimits tEcrPrgSharp600PLU::FieldLimits(const std::string& fieldName) const {
+    if (fieldName.size() == 12 && SameText(fieldName.substr(0, 11), "Price Name ")) {
+        const int slot4 = WidthSlots()[4] != 0 || WidthsKnown() ? WidthSlots()[4] : kWidestNameArea;
+        const int w = slot4 > 32 ? slot4 / 6 : slot4;
+        return w > 0 ? TFieldLimits::Text(w / 2) : TFieldLimits{};
+    }
+    if (SameText(fieldName, "Stock"))
+        return LayoutEntryLimits(Bcd(0, 8, "Stock").Signed().Scaled(FractionalStock() ? 3 : 0), 8);
+    return tEcrPrgSharp600::FieldLimits(fieldName);
+}
+
+const TRecordLayout* tEcrPrgSharp600PLU::HandCodedFields() const {
+    return &kPluRecord;
+}
+
+bool tEcrPrgSharp600PLU::FractionalStock() const {
+    auto* self = const_cast<tEcrPrgSharp600PLU*>(this);
+    TTable* srv = self->ModelTable("tEcrPrgSharp600Srv");
+    return srv && !srv->IsEmpty() && srv->FieldByName("Fractional Quantity").AsBoolean();
 }
 
 // ---- Item code ---------------------------------------------------------------------------

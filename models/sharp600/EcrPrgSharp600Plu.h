@@ -27,6 +27,14 @@ public:
     // One default row: PLU 1, "PLU0001", department 1.
     void InitTable(TTable& table) override;
 
+    // The record's fixed part and its sections, for the field limits.
+    const TRecordLayout* HandCodedFields() const override;
+    bool HasAllocatedSections() const override { return true; }
+    // The price names hold what the width of their area gives (before it is
+    // known: the widest, 16 characters); the stock has three decimals where
+    // the service parameters count fractional quantities.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
+
     // The 14 digits of an item code, and the type and number of received digits.
     static std::string ItemCode(const std::string& type, const std::string& pluNum);
     static void SplitItemCode(const std::string& digits, std::string& type, std::string& pluNum);
@@ -34,6 +42,8 @@ public:
     std::optional<double> SalePrice(const std::string& pluNum);
 
 protected:
+    // Whether the "Srv Parameters" row counts fractional quantities (the stock goes in thousandths).
+    bool FractionalStock() const;
     // The program whose sale lists replace "Price 1" of a sent item.
     virtual const char* SaleListsClass() const { return "tEcrPrgSharp600PluSale"; }
     // The model's program of the class with its open table; null when missing.

@@ -5,6 +5,7 @@
 #include "core/framework/sharp/SharpErrors.h"
 #include "core/framework/sharp/SharpFieldLimits.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ecr {
@@ -116,11 +117,62 @@ int tEcrPrgSharp::GetPrgRecSize() const {
 }
 
 TFieldLimits tEcrPrgSharp::FieldLimits(const std::string& fieldName) const {
+    const bool anyWidth = std::any_of(FieldWidth.begin(), FieldWidth.end(), [](std::int16_t w) { return w != 0; });
+    const TFieldWidths widest = anyWidth ? TFieldWidths{} : WidestFieldWidths();
+    const TFieldWidths& widths = anyWidth ? FieldWidth : widest;
     TFieldLimits limits;
     for (const TRecordLayout* layout : {RecordLayout(), HandCodedFields()})
         if (layout)
-            limits = limits.Within(LayoutFieldLimits(*layout, fieldName, &FieldWidth));
+            limits = limits.Within(LayoutFieldLimits(*layout, fieldName, &widths));
     return limits;
+}
+
+bool tEcrPrgSharp::HasAllocatedSections() const {
+    for (const TRecordLayout* layout : {RecordLayout(), HandCodedFields()})
+        if (layout)
+            for (const TLayoutEntry& e : layout->Entries())
+                if (e.field.widthIndex >= 0)
+                    return true;
+    return false;
+}
+
+bool tEcrPrgSharp::LoadAllocatedWidths() {
+    const tEcr* owner = Owner();
+    const auto* model = dynamic_cast<const tEcrSharp*>(owner);
+    if (!model)
+        return false;
+    tEcrPrg* fileAlloc = model->FindPrgByClass(model->GetFileAllocPrgName());
+    if (!fileAlloc || fileAlloc == this)
+        return false;
+    TTable& t = fileAlloc->OpenPrgTable();
+    if (!t.Locate("File Number", {static_cast<int>(PrgCode())}))
+        return false;
+    for (int k = 0; k < 48; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Field %02d", k);
+        const TField* f = t.FindField(name);
+        FieldWidth[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(f ? 2 * f->AsInteger() : 0);
+    }
+    return true;
+}
+
+std::string tEcrPrgSharp::PrepareFieldLimits() {
+    if (IsRamPrg() || !HasAllocatedSections() || widthsKnown_)
+        return {};
+    try {
+        if (LoadAllocatedWidths()) {
+            widthsKnown_ = true;
+            return {};
+        }
+    } catch (const std::exception&) {
+        // A missing or unreadable file-allocation table is an unknown allocation.
+    }
+    return WidthsUnknownText() + ": its fields are limited by the widest the model allows.";
+}
+
+std::string tEcrPrgSharp::WidthsUnknownText() const {
+    return "The register's allocation of file " + std::to_string(PrgCode()) +
+           " is not known. Receive the file allocations or the table from the register first";
 }
 
 TLayoutContext tEcrPrgSharp::LayoutContext(int recordNo) const {
@@ -158,6 +210,7 @@ int tEcrPrgSharp::ExtraBytes() const {
 
 void tEcrPrgSharp::ReadReceivedHeader(const tEcrBuf& buf, int blockLen) {
     DecodeReceivedHeader(buf, blockLen, *this, *codecs_);
+    widthsKnown_ = true;
 }
 
 void tEcrPrgSharp::FillDownloadHeader() {

@@ -47,9 +47,30 @@ public:
     // The fields a table's own BufFromRec writes by hand, declared as a layout
     // for what they hold (FieldLimits) only; null for none.
     virtual const TRecordLayout* HandCodedFields() const { return nullptr; }
-    // The limits the record layout and the hand-coded fields give the field
-    // (over the file's widths).
+    // The limits the record layout and the hand-coded fields give the field,
+    // over the file's widths; while no width is known, over the widest the
+    // model allows (WidestFieldWidths).
     TFieldLimits FieldLimits(const std::string& fieldName) const override;
+    // A file program whose record has sections sized by the register's
+    // allocation takes the widths of its file from the model's
+    // file-allocation row, unless they came with a received table; when
+    // neither gave them, answers WidthsUnknownText.
+    std::string PrepareFieldLimits() override;
+    // Whether the record has sections whose widths the register's allocation
+    // gives: a layout field declared with Width(), or (a class that writes
+    // them by hand says so) sections of its own.
+    virtual bool HasAllocatedSections() const;
+    // The widest widths the model allows the file: the limits before the
+    // allocation is known. None in the base (such fields have no limits).
+    virtual TFieldWidths WidestFieldWidths() const { return {}; }
+    // Loads the widths of the file from the model's file-allocation row;
+    // false, and nothing changed, without a row for the file.
+    virtual bool LoadAllocatedWidths();
+    // Whether the widths came with a received header or from a file-allocation row.
+    bool WidthsKnown() const { return widthsKnown_; }
+    void SetWidthsKnown(bool known) { widthsKnown_ = known; }
+    // "The register's allocation of file <n> is not known" and what to do.
+    std::string WidthsUnknownText() const;
     // The layout's size over the current field widths (0 without a layout).
     int GetPrgRecSize() const override;
     // Decode and encode one record through RecordLayout; both leave `off` at
@@ -129,6 +150,7 @@ protected:
 
 private:
     std::unique_ptr<TImageCodecs> codecs_;
+    bool widthsKnown_ = false;
     TSendFailures sendFailures_;
     std::string refusal_; // the message of a refused send, once shown
 };

@@ -136,6 +136,13 @@ TRecordLayout::TRecordLayout(std::string name, std::initializer_list<TLayoutFiel
     }
 }
 
+TRecordLayout TRecordLayout::Joined(std::string name, std::initializer_list<const TRecordLayout*> parts) {
+    TRecordLayout joined(std::move(name), std::initializer_list<TLayoutField>{});
+    for (const TRecordLayout* part : parts)
+        joined.entries_.insert(joined.entries_.end(), part->entries_.begin(), part->entries_.end());
+    return joined;
+}
+
 std::vector<std::string> TRecordLayout::FieldNames() const {
     std::vector<std::string> names;
     for (const auto& e : entries_)

@@ -250,6 +250,9 @@ struct TLayoutContext {
 class TRecordLayout {
 public:
     TRecordLayout(std::string name, std::initializer_list<TLayoutField> fields);
+    // The fields of several layouts in their order: the parts of one record
+    // declared apart (its fixed part and the sections a table writes by hand).
+    static TRecordLayout Joined(std::string name, std::initializer_list<const TRecordLayout*> parts);
 
     const std::string& Name() const { return name_; }
     const std::vector<TLayoutEntry>& Entries() const { return entries_; }

@@ -2,6 +2,7 @@
 
 #include "platform/base/Ansi.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -52,6 +53,23 @@ TFieldLimits LayoutEntryLimits(const TLayoutField& d, int length) {
     }
     // The image holds value + bias.
     return TFieldLimits::Number(low - d.bias, high - d.bias, d.decimals);
+}
+
+TFieldLimits EitherLimits(const TFieldLimits& a, const TFieldLimits& b) {
+    if (!a.Any() || !b.Any() || a.kind != b.kind)
+        return a.Any() && b.Any() ? TFieldLimits{} : (a.Any() ? a : b);
+    if (a.kind == TFieldLimits::TKind::Text)
+        return TFieldLimits::Text(std::max(a.maxLength, b.maxLength));
+    const int d = std::max(a.decimals, b.decimals);
+    const auto scaled = [d](std::int64_t units, int from) {
+        for (int i = from; i < d; ++i)
+            units = units > std::numeric_limits<std::int64_t>::max() / 10 ? std::numeric_limits<std::int64_t>::max()
+                    : units < std::numeric_limits<std::int64_t>::min() / 10 ? std::numeric_limits<std::int64_t>::min()
+                                                                            : units * 10;
+        return units;
+    };
+    return TFieldLimits::Number(std::min(scaled(a.lowUnits, a.decimals), scaled(b.lowUnits, b.decimals)),
+                                std::max(scaled(a.highUnits, a.decimals), scaled(b.highUnits, b.decimals)), d);
 }
 
 TFieldLimits LayoutFieldLimits(const TRecordLayout& layout, const std::string& fieldName,

@@ -16,5 +16,9 @@ TFieldLimits LayoutFieldLimits(const TRecordLayout& layout, const std::string& f
                                const TFieldWidths* widths = nullptr);
 // The limits of one field of a layout (one repeat; its length given).
 TFieldLimits LayoutEntryLimits(const TLayoutField& field, int length);
+// What either of two limits accepts: a field whose register field depends
+// on its row (the row's kind), limited where the row is not known by the
+// widest of its kinds.
+TFieldLimits EitherLimits(const TFieldLimits& a, const TFieldLimits& b);
 
 } // namespace ecr

@@ -1,0 +1,170 @@
+// Every number field of a table that goes to the register has limits: the
+// forms, the grids and the import refuse through them what its register field
+// cannot hold. The test walks every programming table of every model and ROM
+// version of the build, so a table added later is covered without a test of
+// its own. What is left without limits is listed below with the reason:
+// fields the register does not hold as they stand (ids, derived values), and
+// the fields whose limits are still to come.
+#include "core/framework/Ecr.h"
+#include "core/framework/EcrPrg.h"
+#include "core/framework/TableScan.h"
+#include "platform/base/Ansi.h"
+#include "tests/models/allmodels/BuiltModelForms.h"
+#include "tests/models/allmodels/ModelVersions.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ecr::test {
+namespace {
+
+struct TUnlimited {
+    const char* prgClass;
+    const char* field; // a trailing "*" matches any rest of the name
+    const char* why;
+};
+
+// Numbers the register does not hold as the table stores them.
+const TUnlimited kIntended[] = {
+    {"tEcrPrgSharp600PLU", "Index", "the row's place in the received file, not sent"},
+    {"tEcrPrgSharp600PLU", "Last Modified", "kept on the workstation, not part of the record"},
+    {"tEcrPrgSharp600PLUAppend", "Index", "the row's place in the received file, not sent"},
+    {"tEcrPrgSharp600PLUAppend", "Last Modified", "kept on the workstation, not part of the record"},
+    {"tEcrPrgSharp600PluCO", "Index", "the row's place in the received file, not sent"},
+    {"tEcrPrgSharp600PluCO", "Last Modified", "kept on the workstation, not part of the record"},
+    {"tEcrPrgSharp600DynUpc", "Index", "the row's place in the received file, not sent"},
+    {"tEcrPrgSharp600DynUpc", "Last Modified", "kept on the workstation, not part of the record"},
+    {"tEcrPrgSharp550SModeOptions", "Number", "the setting's number, counted on receive, not sent"},
+    {"tEcrPrgSharp550ScaleTable", "Number", "the entry's place in the file, not sent"},
+    {"tEcrPrgSharp550TransText", "Number", "the text's place in the file, not sent"},
+    {"tEcrPrgSharp550AutoKey", "Number", "the key's place in the file, not sent"},
+    {"tEcrPrgSharp550DirectKey", "Key Number", "the key's place in the file, not sent"},
+    {"tEcrPrgSharp550TransactnPrst", "Key Number", "chooses the key's slice of the record, not sent"},
+    {"tEcrPrgSharp550TransactnPrst", "Key Pattern", "derived from the key number"},
+    {"*DateTime", "Computer", "chooses the clock that is sent, not sent itself"},
+};
+
+// Numbers still without limits: the send refuses what does not fit, the
+// forms do not yet.
+const TUnlimited kNotYet[] = {
+    {"*Srv*", "*", "service options written by the table's own code"},
+    {"*SRVParameter", "*", "service options written by the table's own code"},
+    {"*TaxTbl", "*", "tax break points written by the table's own code"},
+    {"*TaxTable", "*", "tax pitches written by the table's own code"},
+    {"*AutoKey", "*", "auto key sequences written by the table's own code"},
+    {"*DirectKey", "*", "the key's codes follow its kind"},
+    {"*Keyboard", "*", "key positions and display attributes written by the table's own code"},
+    {"*FreeKey", "*", "key positions and display attributes written by the table's own code"},
+    {"*FuncKeys", "Key Number", "the function key's number"},
+    {"*FunctionKey", "Key Number", "the function key's number"},
+    {"*GraphicLogo*", "Line", "the logo line's number"},
+    {"tEcrPrgSharp750PLU*", "*", "prices and stock written by the table's own code"},
+    {"tEcrPrgSharp750Plu*", "*", "prices and stock written by the table's own code"},
+    {"tEcrPrgSharp3300PLU", "*", "prices and stock written by the table's own code"},
+    {"tEcrPrgSharp3300Plu*", "*", "prices and stock written by the table's own code"},
+    {"tEcrPrgSharp770PLU*", "*", "prices and stock written by the table's own code"},
+    {"tEcrPrgSharp770PluCO", "*", "prices and stock written by the table's own code"},
+    {"*Ingrdnt", "Stock", "the stock's scale follows the service options"},
+    {"tEcrPrgSharp750Dept*", "SIF", "written by the table's own code"},
+    {"tEcrPrgSharp750FunctionText", "Function Num", "the function's number"},
+    {"tEcrPrgSharp770Preset", "Hourly Rpt", "written by the table's own code"},
+    {"tEcrPrgSharp600GLUCode", "Drive Thru*", "written by the table's own code"},
+    {"tEcrPrgSharp600PLUMenu", "*", "menu types and items written by the table's own code"},
+    {"tEcrPrgSharp3300AttributeTbl", "*", "written by the table's own code"},
+    {"tEcrPrgSharp450MixMatch", "Adjust Amount", "written by the table's own code"},
+    {"tEcrPrgSharp450UPCEANLink", "*", "the linked code follows its type"},
+    {"tEcrPrgSharp450LogoText", "Number", "the line's number"},
+    {"tEcrPrgSharp450NonPLU", "Number", "the format's number"},
+    {"tEcrPrgSharp450TransactionText", "Number", "the text's number"},
+    {"*TransactionText", "Number", "the text's number"},
+    {"tEcrPrgSharp550PLULevel", "Number", "the range's number"},
+    {"tEcrPrgSharp410Preset", "Power Saving Mode", "1 to 254 or 999, checked by its form"},
+    {"tEcrPrgSharp420Preset", "Power Saving Mode", "1 to 254 or 999, checked by its form"},
+};
+
+bool Matches(const std::string& pattern, const std::string& name) {
+    std::string p = pattern;
+    bool lead = false, trail = false;
+    if (!p.empty() && p.front() == '*') {
+        lead = true;
+        p.erase(0, 1);
+    }
+    if (!p.empty() && p.back() == '*') {
+        trail = true;
+        p.pop_back();
+    }
+    const std::string n = AnsiUpperCase(name), q = AnsiUpperCase(p);
+    if (lead && trail)
+        return n.find(q) != std::string::npos;
+    if (lead)
+        return n.size() >= q.size() && n.compare(n.size() - q.size(), q.size(), q) == 0;
+    if (trail)
+        return n.compare(0, q.size(), q) == 0;
+    return n == q;
+}
+
+template <std::size_t N>
+const TUnlimited* Listed(const TUnlimited (&list)[N], const std::string& prgClass, const std::string& field) {
+    for (const TUnlimited& u : list)
+        if (Matches(u.prgClass, prgClass) && Matches(u.field, field))
+            return &u;
+    return nullptr;
+}
+
+bool IsNumber(int type) {
+    return type == pxNumber || type == pxMoney || type == pxShort || type == pxLongInt;
+}
+
+// Every table of every built model and ROM version that goes to the register,
+// each class once.
+std::vector<std::unique_ptr<tEcr>> AllModels() {
+    std::vector<std::unique_ptr<tEcr>> all;
+    for (const TBuiltModelForms& built : BuiltModelForms())
+        for (auto& model : ModelsAndVersions(ModelClassNames(built.number)))
+            all.push_back(std::move(model));
+    return all;
+}
+
+TEST(FieldLimitsCoverage, EveryNumberOfEverySentTableHasLimitsButTheListedOnes) {
+    const auto models = AllModels();
+    ASSERT_FALSE(models.empty());
+    std::set<std::string> seen;
+    int checked = 0;
+    for (const auto& model : models)
+        for (int i = 1; i <= model->PrgCount(); ++i) {
+            tEcrPrg* prg = model->Prg(i);
+            if (!prg->PrgCapSet().Contains(EcrPrgSend) || !seen.insert(prg->ClassName()).second)
+                continue; // kept on the workstation or received only
+            for (const TTableFieldDef& f : prg->TableDefinition().fields) {
+                if (!IsNumber(f.type) || prg->FieldLimits(f.name).Any() ||
+                    Listed(kIntended, prg->ClassName(), f.name) || Listed(kNotYet, prg->ClassName(), f.name))
+                    continue;
+                ADD_FAILURE() << model->ClassName() << " " << prg->ClassName() << " \"" << prg->PrgName()
+                              << "\": \"" << f.name << "\" has no limits";
+            }
+            ++checked;
+        }
+    EXPECT_GT(checked, 0);
+}
+
+// An intended exception that gets limits is no exception any more.
+TEST(FieldLimitsCoverage, NoIntendedExceptionHasLimits) {
+    const auto models = AllModels();
+    std::set<std::string> seen;
+    for (const auto& model : models)
+        for (int i = 1; i <= model->PrgCount(); ++i) {
+            tEcrPrg* prg = model->Prg(i);
+            if (!seen.insert(prg->ClassName()).second)
+                continue;
+            for (const TTableFieldDef& f : prg->TableDefinition().fields)
+                if (IsNumber(f.type) && Listed(kIntended, prg->ClassName(), f.name))
+                    EXPECT_FALSE(prg->FieldLimits(f.name).Any())
+                        << prg->ClassName() << " \"" << f.name << "\" is listed as unlimited but has limits";
+        }
+}
+
+} // namespace
+} // namespace ecr::test
