@@ -128,9 +128,13 @@ void TFrmEcrPrgMnt::ShowFieldLimitsNotice(const std::string& notice) {
         if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
             box->addWidget(label);
         } else {
-            // A form placed by hand grows by the notice's line at its bottom.
+            // A form placed by hand grows by the notice's lines at its top;
+            // what it holds moves down (a panel kept at its foot stays there).
             const int h = label->fontMetrics().height() * 2 + 8;
-            label->setGeometry(8, height(), std::max(width() - 16, 100), h);
+            for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (child != label && !child->isWindow())
+                    child->move(child->x(), child->y() + h);
+            label->setGeometry(8, 2, std::max(width() - 16, 100), h - 4);
             resize(width(), height() + h);
         }
     }

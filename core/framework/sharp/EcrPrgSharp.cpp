@@ -167,12 +167,12 @@ std::string tEcrPrgSharp::PrepareFieldLimits() {
     } catch (const std::exception&) {
         // A missing or unreadable file-allocation table is an unknown allocation.
     }
-    return WidthsUnknownText() + ": its fields are limited by the widest the model allows.";
+    return WidthsUnknownText(": its fields are limited by the widest the model allows");
 }
 
-std::string tEcrPrgSharp::WidthsUnknownText() const {
-    return "The register's allocation of file " + std::to_string(PrgCode()) +
-           " is not known. Receive the file allocations or the table from the register first";
+std::string tEcrPrgSharp::WidthsUnknownText(const std::string& consequence) const {
+    return "The register's allocation of file " + std::to_string(PrgCode()) + " is not known" + consequence +
+           ". Receive the file allocations or the table from the register first";
 }
 
 TLayoutContext tEcrPrgSharp::LayoutContext(int recordNo) const {

@@ -69,8 +69,9 @@ public:
     // Whether the widths came with a received header or from a file-allocation row.
     bool WidthsKnown() const { return widthsKnown_; }
     void SetWidthsKnown(bool known) { widthsKnown_ = known; }
-    // "The register's allocation of file <n> is not known" and what to do.
-    std::string WidthsUnknownText() const;
+    // "The register's allocation of file <n> is not known", what follows from
+    // it, and what to do.
+    std::string WidthsUnknownText(const std::string& consequence) const;
     // The layout's size over the current field widths (0 without a layout).
     int GetPrgRecSize() const override;
     // Decode and encode one record through RecordLayout; both leave `off` at

@@ -1,0 +1,253 @@
+// The tables whose records are written by their own code refuse at entry what
+// the register cannot hold: a grid cell, a record form's edit and a grid's
+// import take their limits from the table's record layout, with the message
+// the other tables give; before the register's allocation of a file is known
+// the form says so once and limits by the widest the model allows.
+#include "core/forms/EcrPrgMnt.h"
+#include "core/forms/EcrPrgMntGrd.h"
+#include "core/framework/KDBBackupText.h"
+#include "core/framework/sharp/EcrSharp.h"
+#include "platform/base/Ansi.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/testing/Shots.h"
+#include "tests/models/allmodels/ModelTablesFixture.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ecr::test {
+namespace {
+
+struct TEntryCase {
+    const char* name;
+    const char* model;
+    const char* table;
+    const char* field;
+    const char* typed;   // typed into the grid's cell and the record form's edit
+    const char* refusal; // the message it is refused with
+    const char* wide;    // a value too wide for the field, in an imported line
+};
+
+void PrintTo(const TEntryCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::vector<TEntryCase> kCases = {
+    {"S600Plu", "tEcrSharp600", "tEcrPrgSharp600PLU", "Tare Tbl Num", "17",
+     "Tare Tbl Num: The number must be between 0 and 15.", "123"},
+    {"S700Plu", "tEcrSharp700", "tEcrPrgSharp600PLU", "Output KP Num 1", "16",
+     "Output KP Num 1: The number must be between 0 and 15.", "16"},
+    {"S600DynUpc", "tEcrSharp600", "tEcrPrgSharp600DynUpc", "Scale", "4",
+     "Scale: The number must be between 0 and 3.", "4"},
+    {"S450UpcEan", "tEcrSharp450", "tEcrPrgSharp450UPCEAN", "Tare Table Num", "16",
+     "Tare Table Num: The number must be between 0 and 15.", "100"},
+    {"S550SMode", "tEcrSharp550", "tEcrPrgSharp550SModeOptions", "Param 1", "8",
+     "Param 1: The number must be between 0 and 7.", "8"},
+};
+
+class FieldLimitsFormsTest : public ModelTablesFixture, public ::testing::WithParamInterface<TEntryCase> {
+protected:
+    void SetUp() override {
+        ModelTablesFixture::SetUp();
+        ASSERT_TRUE(MakeModel(GetParam().model)) << GetParam().model;
+        OpenTableWithRow(GetParam().table, {}, true);
+    }
+    std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        for (table->First(); !table->Eof(); table->Next()) {
+            std::string row;
+            for (int i = 0; i < table->FieldCount(); ++i)
+                row += table->Fields(i).AsString() + "|";
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    int Column(const std::string& field) {
+        for (int i = 0; i < table->FieldCount(); ++i)
+            if (SameText(table->Fields(i).FieldName(), field))
+                return i;
+        return -1;
+    }
+};
+
+TEST_P(FieldLimitsFormsTest, AGridCellRefusesWhatItsFieldCannotHoldWithItsRange) {
+    const TEntryCase& c = GetParam();
+    auto* grid = qobject_cast<TFrmEcrPrgMntGrd*>(Open(prg->GetFormClass()));
+    ASSERT_NE(grid, nullptr) << prg->GetFormClass();
+    const std::string before = table->FieldByName(c.field).AsString();
+    ui::TDBGrid* view = grid->DBGrid1;
+    int column = -1;
+    for (int i = 0; i < view->model()->columnCount(); ++i)
+        if (SameText(view->GridModel()->Columns()[static_cast<std::size_t>(i)].fieldName, c.field))
+            column = i;
+    ASSERT_GE(column, 0) << c.field << " is not in the grid";
+    QApplication::processEvents(); // the forms' deferred column set-up
+    const QModelIndex cell = view->model()->index(0, column);
+    view->scrollTo(cell);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, c.typed);
+    ui::test::ShowAndShoot(grid, std::string("FieldLimits_Grid_") + c.name);
+    {
+        ScriptedMessages msgs;
+        msgs.Expect(c.refusal);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(msgs.AllAnswered());
+    }
+    if (table->State() != dsBrowse)
+        table->Cancel();
+    EXPECT_EQ(table->FieldByName(c.field).AsString(), before);
+}
+
+TEST_P(FieldLimitsFormsTest, AGridImportOfATooWideValueNamesItsLineAndChangesNothing) {
+    const TEntryCase& c = GetParam();
+    auto* grid = qobject_cast<TFrmEcrPrgMntGrd*>(Open(prg->GetFormClass()));
+    ASSERT_NE(grid, nullptr) << prg->GetFormClass();
+    {
+        ScriptedMessages msgs;
+        msgs.Expect("Data exported to ");
+        grid->btnExport->click();
+        ASSERT_TRUE(msgs.AllAnswered());
+    }
+    const std::filesystem::path file = ProgramExportsDir() / (ExportTableName(*table) + ".txt");
+    std::vector<std::vector<std::string>> records = ReadBackupRecords(ReadFileBytes(file));
+    ASSERT_EQ(records.size(), 1u);
+    const int column = Column(c.field);
+    ASSERT_GE(column, 0) << c.field;
+    std::vector<std::string> wide = records.front();
+    ASSERT_LT(column, static_cast<int>(wide.size()));
+    wide[static_cast<std::size_t>(column)] = c.wide;
+    // A second row (a key of its own where the table has one) with the too-wide value.
+    if (const TIndexDef* key = table->IndexDefs().Primary())
+        for (const std::string& field : key->FieldList())
+            if (const int k = Column(field); k >= 0 && k != column)
+                wide[static_cast<std::size_t>(k)] = "2";
+    records.push_back(wide);
+    std::string text;
+    for (const std::vector<std::string>& record : records) {
+        for (std::size_t i = 0; i < record.size(); ++i)
+            text += (i ? "," : "") + BackupFieldText(record[i]);
+        text += "\r\n";
+    }
+    WriteFileBytes(file, text);
+    std::filesystem::remove(ProgramExportsDir() / (ExportTableName(*table) + ".cnt"));
+
+    const std::vector<std::string> before = Rows();
+    table->First();
+    {
+        ScriptedMessages msgs;
+        msgs.Expect("Are you sure you want to Import from file?", mrYes);
+        msgs.Expect(std::string("Line 2, ") + table->Fields(column).FieldName() + " \"" + c.wide + "\": ");
+        grid->btnImport->click();
+        EXPECT_TRUE(msgs.AllAnswered());
+    }
+    EXPECT_TRUE(table->Active());
+    EXPECT_EQ(Rows(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, FieldLimitsFormsTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The record forms of the item tables: an edit refuses a too-wide value when
+// it is left, with its range.
+class ItemRecordFormTest : public ModelTablesFixture {
+protected:
+    ui::TDBEdit* EditOf(QWidget* form, const std::string& field) {
+        for (ui::TDBEdit* e : form->findChildren<ui::TDBEdit*>())
+            if (SameText(e->DataField(), field))
+                return e;
+        return nullptr;
+    }
+    // The 600's file-allocation row for the item file: `priceNames` bytes of price names.
+    void AllocateItemFile(int priceNames) {
+        auto* sharp = dynamic_cast<tEcrSharp*>(model.get());
+        ASSERT_NE(sharp, nullptr);
+        tEcrPrg* alloc = model->FindPrgByClass(sharp->GetFileAllocPrgName());
+        ASSERT_NE(alloc, nullptr);
+        TTable& t = alloc->OpenPrgTable();
+        t.EmptyTable();
+        t.Append();
+        t.FieldByName("File Number").SetAsInteger(17);
+        t.FieldByName("Field 00").SetAsInteger(52);
+        t.FieldByName("Field 03").SetAsInteger(18);
+        t.FieldByName("Field 04").SetAsInteger(priceNames);
+        t.Post();
+    }
+};
+
+TEST_F(ItemRecordFormTest, The600ItemFormRefusesATooWideValueWhenLeft) {
+    ASSERT_TRUE(MakeModel("tEcrSharp600"));
+    OpenTableWithRow("tEcrPrgSharp600PLU", {}, true);
+    auto* form = qobject_cast<QWidget*>(Open(prg->GetDetailForm()));
+    ASSERT_NE(form, nullptr) << prg->GetDetailForm();
+    ui::TDBEdit* tare = EditOf(form, "Tare Tbl Num");
+    ui::TDBEdit* dept = EditOf(form, "Department");
+    ASSERT_NE(tare, nullptr);
+    ASSERT_NE(dept, nullptr);
+    // Two digits a department: a third is not taken.
+    dept->selectAll();
+    QTest::keyClicks(dept, "123");
+    EXPECT_EQ(dept->text().toStdString(), "12");
+    tare->selectAll();
+    QTest::keyClicks(tare, "17");
+    ui::test::ShowAndShoot(form, "FieldLimits_600ItemForm");
+    {
+        ScriptedMessages msgs;
+        msgs.Expect("Tare Tbl Num: The number must be between 0 and 15.");
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(tare, &out);
+        EXPECT_TRUE(msgs.AllAnswered());
+    }
+    EXPECT_EQ(table->FieldByName("Tare Tbl Num").AsInteger(), 0);
+}
+
+// Without the register's allocation of the item file the form says so once
+// and the price names take the widest the model allows; once the allocation
+// is there they take what it gives.
+TEST_F(ItemRecordFormTest, ThePriceNamesFollowTheItemFilesAllocationOnceItIsKnown) {
+    ASSERT_TRUE(MakeModel("tEcrSharp600"));
+    OpenTableWithRow("tEcrPrgSharp600PLU", {}, true);
+    {
+        auto* form = qobject_cast<QWidget*>(Open(prg->GetDetailForm()));
+        ASSERT_NE(form, nullptr);
+        auto notices = form->findChildren<QLabel*>(QStringLiteral("lblFieldLimits"));
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.front()->text().toStdString(),
+                  "The register's allocation of file 17 is not known: its fields are limited by the widest the "
+                  "model allows. Receive the file allocations or the table from the register first");
+        ui::test::ShowAndShoot(form, "FieldLimits_600ItemFormNoAllocation");
+        ui::TDBEdit* name = EditOf(form, "Price Name 1");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->FieldLimits(), TFieldLimits::Text(16));
+    }
+    forms.clear();
+    AllocateItemFile(12); // 12 bytes: one name of 12 characters
+    auto* form = qobject_cast<QWidget*>(Open(prg->GetDetailForm()));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblFieldLimits")), nullptr);
+    ui::TDBEdit* name = EditOf(form, "Price Name 1");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->FieldLimits(), TFieldLimits::Text(12));
+    name->selectAll();
+    QTest::keyClicks(name, "FOURTEEN CHARS");
+    EXPECT_EQ(name->text().toStdString(), "FOURTEEN CHA");
+}
+
+} // namespace
+} // namespace ecr::test
