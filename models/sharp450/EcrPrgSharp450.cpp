@@ -69,6 +69,7 @@ void tEcrPrgSharp450::ReadHeaderBlock(const tEcrBuf& buf, int blockLen) {
     for (int k = 0; k < kHeaderWidths; ++k)
         h.FieldWidth[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(2 * shortAt(26 + 2 * k, 2));
     static_cast<TSharpFileHeader&>(*this) = h;
+    SetWidthsKnown(true);
 }
 
 int tEcrPrgSharp450::FinishDataBlock(tEcrBuf& buf, int blkNo, int records, bool last) {

@@ -102,6 +102,7 @@ void tEcrPrgSharp550::ReadFileHeader(const tEcrBuf& buf) {
     MaxBlock = at(24, 2);
     for (int i = 0; i < kWidthSlots; ++i)
         FieldWidth[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(2 * at(26 + 2 * i, 2));
+    SetWidthsKnown(true);
 }
 
 // ---- send -------------------------------------------------------------------

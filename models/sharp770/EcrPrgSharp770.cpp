@@ -47,10 +47,16 @@ void tEcrPrgSharp770::FillHeader770() {
                 std::snprintf(name, sizeof name, "Field %02d", k);
                 FieldWidth[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(2 * shortOf(name));
             }
+            SetWidthsKnown(true);
         }
     }
     FirstBlock = 1;
     MaxBlock = 1;
+}
+
+bool tEcrPrgSharp770::LoadAllocatedWidths() {
+    FillHeader770();
+    return WidthsKnown();
 }
 
 int tEcrPrgSharp770::WriteHeaderBlock(tEcrBuf& buf) {

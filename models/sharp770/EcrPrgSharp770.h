@@ -54,6 +54,9 @@ public:
     // Where a data block's first record starts in a receive (10, 12 for a RAM file).
     int ReceivedRecordsStart() const { return 10 + ExtraBytes(); }
 
+    // The widths a send loads (FillHeader770); false without a row for the file.
+    bool LoadAllocatedWidths() override;
+
 private:
     void FillHeader770();
 };

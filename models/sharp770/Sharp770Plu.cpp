@@ -202,6 +202,10 @@ void tEcrPrgSharp770PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& 
     // Bits and areas the record does not name go out as zeros.
     const int written = kFixedPart + s3 + s4 + (stock ? kStockWidth : 0) +
                         kKpTextWidth * std::min(kMaxItems, s36 / kKpTextWidth);
+    // Without the register's allocation of the file (nothing received, no
+    // file-allocation row) the widths are only this table's defaults.
+    if (!WidthsKnown())
+        throw EConvertError(WidthsUnknownText(": its records have no width"));
     // Widths that do not hold what the record writes would run one record into the next.
     if (written > PrgRecSize())
         throw EConvertError("The PLU record of " + std::to_string(written) +

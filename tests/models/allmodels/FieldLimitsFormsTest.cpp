@@ -7,6 +7,7 @@
 #include "core/forms/EcrPrgMntGrd.h"
 #include "core/framework/KDBBackupText.h"
 #include "core/framework/sharp/EcrSharp.h"
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "platform/base/Ansi.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
@@ -247,6 +248,56 @@ TEST_F(ItemRecordFormTest, ThePriceNamesFollowTheItemFilesAllocationOnceItIsKnow
     name->selectAll();
     QTest::keyClicks(name, "FOURTEEN CHARS");
     EXPECT_EQ(name->text().toStdString(), "FOURTEEN CHA");
+}
+
+// With the register's allocation of the 450's PLU file (12-character
+// descriptors) a grid cell takes no more than the field holds, and Verify
+// finds a row whose descriptor is longer, as the send would.
+TEST_F(ItemRecordFormTest, The450PluGridTakesAndVerifiesTheDescriptorsWidth) {
+    ASSERT_TRUE(MakeModel("tEcrSharp450"));
+    auto* sharp = dynamic_cast<tEcrSharp*>(model.get());
+    ASSERT_NE(sharp, nullptr);
+    TTable& alloc = model->FindPrgByClass(sharp->GetFileAllocPrgName())->OpenPrgTable();
+    alloc.EmptyTable();
+    alloc.Append();
+    alloc.FieldByName("File Number").SetAsInteger(0x11);
+    alloc.FieldByName("Field 04").SetAsInteger(12);
+    alloc.Post();
+    OpenTableWithRow("tEcrPrgSharp450PLU",
+                     {{"PLU Code", "1"}, {"Descriptor", "FIFTEEN CHARSXX"}, {"Price", "1"}, {"Dept Num", "1"}});
+    auto* grid = qobject_cast<TFrmEcrPrgSharpPluGrd*>(Open(prg->GetFormClass()));
+    ASSERT_NE(grid, nullptr) << prg->GetFormClass();
+    QApplication::processEvents();
+    {
+        ScriptedMessages msgs;
+        msgs.Expect("Fill Blanks has completed");
+        grid->btnFillBlanks->click();
+        msgs.Expect("PLU Code 1, Descriptor: The text can hold at most 12 characters.");
+        grid->btnVerify->click();
+        EXPECT_TRUE(msgs.AllAnswered());
+    }
+    ui::TDBGrid* view = grid->DBGrid1;
+    int column = -1;
+    for (int i = 0; i < view->model()->columnCount(); ++i)
+        if (SameText(view->GridModel()->Columns()[static_cast<std::size_t>(i)].fieldName, "Descriptor"))
+            column = i;
+    ASSERT_GE(column, 0);
+    const QModelIndex cell = view->model()->index(0, column);
+    view->scrollTo(cell);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->del();
+    QTest::keyClicks(editor, "FIFTEEN CHARSXX");
+    EXPECT_EQ(editor->text().toStdString(), "FIFTEEN CHAR");
+    ui::test::ShowAndShoot(grid, "FieldLimits_450PluGridDescriptor");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    if (table->State() != dsBrowse)
+        table->Post();
+    EXPECT_EQ(table->FieldByName("Descriptor").AsString(), "FIFTEEN CHAR");
 }
 
 } // namespace

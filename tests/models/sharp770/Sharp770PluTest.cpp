@@ -1,10 +1,12 @@
 // The 770 PLU tables: the record over the register's widths both ways, stock
 // by the system parameters, sale prices from the lists in force, the
 // changes-only selection and the blank table.
+#include "core/framework/WorkFile.h"
 #include "models/sharp770/Sharp770Plu.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp770/Sharp770TestSupport.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,20 @@ TEST_F(Plu770Test, StockWithEmptySystemParameters) {
                                                          "00000000");
     EXPECT_EQ(PrgRows(Plu(), {"Stock"}), std::vector<std::string>{"-0.1"});
     EXPECT_EQ(SentRecord(Plu()).substr(86, 8), "00000000"); // -0.1 sent whole is 0
+}
+
+// On a new data folder no allocation of the item file was ever received: the
+// send says so instead of measuring the record against the table's defaults.
+TEST_F(Plu770Test, ASendBeforeTheAllocationIsKnownSaysSo) {
+    SetRows(Plu(), {{{"PLU Num", "5"}}});
+    const std::string named = "The register's allocation of file 17 is not known: its records have no width. "
+                              "Receive the file allocations or the table from the register first";
+    test::ScriptedMessages boxes;
+    boxes.Expect(named);
+    TWorkFile work(root / "send.wrk");
+    EXPECT_THROW(Plu().TblToWorkFile(work, true), ESendRefused);
+    EXPECT_TRUE(boxes.AllAnswered());
+    EXPECT_FALSE(std::filesystem::exists(root / "send.wrk"));
 }
 
 TEST_F(Plu770Test, SalePriceFromTheFirstListInForce) {

@@ -402,7 +402,13 @@ void TFrmEcrPrgSharpPluGrd::btnVerifyClick() {
     TTable& t = *tblToUse;
     LeaveEdit();
     for (t.First(); !t.Eof(); t.Next()) {
-        const std::string fault = VerifyRecord(t);
+        std::string fault = VerifyRecord(t);
+        // A value the register's field cannot hold, as the send refuses it.
+        if (fault.empty() && Prg())
+            if (const std::string why = Prg()->RowRefusal(t); !why.empty()) {
+                const TField* code = codeField_.empty() ? nullptr : t.FindField(codeField_);
+                fault = (code ? code->FieldName() + " " + code->AsString() + ", " : std::string()) + why;
+            }
         if (!fault.empty()) {
             ShowMessage(fault);
             return;
