@@ -11,6 +11,7 @@
 #include "platform/comm/ComPort.h"
 #include "platform/comm/DataPacket.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableFileOps.h"
 #include "polling/CommSharp.h"
 #include "polling/ProgressLines.h"
 
@@ -512,6 +513,18 @@ void TdmCommSharp::ReadRptSave() {
     }
     const tEcrRptSharp* sharp = AsSharp(*rpt);
     if (sharp && !sharp->GetRjeCode().empty()) {
+        // A remote job that resets the register's totals (a Z read, Opts[5]; the
+        // transaction log's clears it): the poll's rows must survive a power cut
+        // before it goes out. Not durable, the register is not reset.
+        try {
+            if (rpt->GetOpt(5) != 0 || rpt->RptName() == "T-LOG")
+                SyncCommittedTables();
+        } catch (const std::exception& e) {
+            AddStatusLine(e.what(), true);
+            AddStatusLine("Remote Job Failed: the report is stored, reset the register by hand", true);
+            CheckStatus(PollGetStatus);
+            return;
+        }
         SetState(PollGetStatus);
         SetMsg(InitMsg);
         RptRje();

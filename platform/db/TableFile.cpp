@@ -480,9 +480,49 @@ std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
     tf->logged_ = useLog(tf->db_);
     sqlite3_rollback_hook(
         tf->db_, [](void *file) { ++static_cast<TableFile *>(file)->rollbacks_; }, tf.get());
+    sqlite3_commit_hook(
+        tf->db_,
+        [](void *file) {
+            static_cast<TableFile *>(file)->unsynced_ = true;
+            return 0;
+        },
+        tf.get());
     r[key] = tf;
     retain(tf);
     return tf;
+}
+
+namespace {
+std::function<void(const fs::path &)> &syncHook() {
+    static std::function<void(const fs::path &)> hook;
+    return hook;
+}
+} // namespace
+
+std::function<void(const fs::path &)> TableFile::SetSyncHook(std::function<void(const fs::path &)> hook) {
+    std::swap(syncHook(), hook);
+    return hook;
+}
+
+void TableFile::SyncCommitted() {
+    std::vector<std::shared_ptr<TableFile>> files;
+    for (auto &[key, weak] : registry())
+        if (auto file = weak.lock(); file && file->unsynced_)
+            files.push_back(std::move(file));
+    for (const std::shared_ptr<TableFile> &file : files) {
+        // The log's own handle in the connection (a rollback journal syncs at every commit).
+        sqlite3_file *log = nullptr;
+        if (file->logged_ &&
+            sqlite3_file_control(file->db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+            log->pMethods) {
+            if (const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL); rc != SQLITE_OK)
+                throw EDBEngineError(std::string(sqlite3_errstr(rc)) + ".\nFile: " + file->path_.string(),
+                                     {dbierr::EngineFailure});
+        }
+        file->unsynced_ = false;
+        if (syncHook())
+            syncHook()(file->path_);
+    }
 }
 
 void TableFile::BeginRetention() {

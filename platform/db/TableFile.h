@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -72,6 +73,13 @@ public:
     // `into`: an earlier snapshot to take it into (its database is replaced).
     static Snapshot TakeSnapshot(sqlite3 *from, const std::string &what, Snapshot into = {});
     static void WriteSnapshot(sqlite3 *snapshot, const std::filesystem::path &target);
+    // Makes every commit so far of the files open here durable: the log of each file
+    // committed to since its last sync is synced to the disk (a commit of a log with
+    // synchronous=NORMAL is not, until a checkpoint). Raises EDBEngineError naming the
+    // file when a sync fails. `hook`, when set, is called with each file synced.
+    static void SyncCommitted();
+    static std::function<void(const std::filesystem::path &)> SetSyncHook(
+        std::function<void(const std::filesystem::path &)> hook);
     // Runs `sql` (no result) on a raw connection; raises EDBEngineError.
     static void Exec(sqlite3 *db, const std::string &sql);
 
@@ -145,6 +153,7 @@ private:
     bool logged_ = false; // in write-ahead log mode
     mutable sqlite3_file *mainFile_ = nullptr; // the file's handle in the connection, once asked for
     std::uint64_t rollbacks_ = 0;
+    bool unsynced_ = false; // committed to since the log was last synced
     std::vector<std::string> quoted_;
     std::string insertSql_, updateSql_, selectSql_;
     sqlite3_stmt *insertStmt_ = nullptr;

@@ -253,4 +253,12 @@ void WaitForTableCopies() {
         queueOfProcess->Wait();
 }
 
+void SyncCommittedTables() {
+    db::TableFile::SyncCommitted();
+}
+
+TTableSyncHook SetTableSyncHook(TTableSyncHook hook) {
+    return db::TableFile::SetSyncHook(std::move(hook));
+}
+
 } // namespace ecr

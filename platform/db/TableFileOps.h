@@ -4,6 +4,7 @@
 #include "platform/db/DataSet.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,15 @@ void QueueTableCopy(TTable &table, const std::filesystem::path &target, const st
 // Returns once every copy queued so far is written (or has failed). Also run when the
 // last TRetainTableFiles ends and at the program's exit.
 void WaitForTableCopies();
+
+// Makes every commit so far of the table files open here durable (their logs synced to
+// the disk), before an act that cannot be undone relies on them; EDBEngineError naming
+// the file when a sync fails. Files closed since are durable already (their last
+// close checkpoints and syncs them).
+void SyncCommittedTables();
+// Called with each file SyncCommittedTables syncs (for tests); answers the hook it replaces.
+using TTableSyncHook = std::function<void(const std::filesystem::path &)>;
+TTableSyncHook SetTableSyncHook(TTableSyncHook hook);
 
 // While one lives, table files opened stay open after their last table closes
 // (no reopening, rereading of definitions and checkpoint a use); they close, and

@@ -11,6 +11,7 @@
 #include "platform/base/Paths.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableFileOps.h"
 #include "platform/settings/StRegIni.h"
 #include "tests/sim/SharpImage.h"
 #include "tests/sim/SharpSim.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -480,6 +482,40 @@ TEST_F(RptLinkTest, ZReadReceivesTheZCountersAndEndsWithTheRemoteJob) {
     EXPECT_EQ(AllPollsRows(), std::vector<std::string>{"1:REG1:tEcrRptSharpLinkDaily:Z:AREA 2"});
     EXPECT_EQ(ReportRows().size(), 3u);
     EXPECT_FALSE(TdmCommSharp::NestedReceive);
+}
+
+// A poll whose remote job resets the register (a Z read) is durable before the job
+// goes out: the logs of the files it wrote are synced to the disk first (a commit
+// alone survives the program's death, not a power cut), while the register has run
+// no job. A read's remote job resets nothing and waits for no disk.
+TEST_F(RptLinkTest, AResettingPollIsSyncedToDiskBeforeItsRemoteJobGoesOut) {
+    sim->setImage("51", "*", Image(kRecords));
+    TRetainTableFiles retain; // as in a session: the files stay open, their last commits in their logs
+    for (const int reset : {1, 0}) {
+        SCOPED_TRACE(reset ? "Z" : "X");
+        rpt->SetOpt(5, reset);
+        rpt->SetOpt(6, 1);
+        const size_t jobsBefore = sim->remoteJobs().size();
+        std::vector<std::string> synced; // each file synced, with the remote jobs the register had run then
+        const TTableSyncHook previous = SetTableSyncHook([&](const std::filesystem::path& file) {
+            synced.push_back(file.filename().string() + " after " +
+                             std::to_string(sim->remoteJobs().size() - jobsBefore));
+        });
+        const bool polled = Poll();
+        SetTableSyncHook(previous);
+        ASSERT_TRUE(polled);
+        ASSERT_EQ(sim->remoteJobs().size(), jobsBefore + 1);
+        TTable table;
+        rpt->OpenRptTable(table);
+        const std::string reportFile = table.TableName() + ".DB";
+        table.Close();
+        std::sort(synced.begin(), synced.end());
+        std::vector<std::string> expected;
+        if (reset)
+            expected = {"AllPolls.DB after 0", reportFile + " after 0"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(synced, expected);
+    }
 }
 
 TEST_F(RptLinkTest, FailedRemoteJobIsLoggedAndThePollStaysStored) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -458,6 +459,32 @@ TEST_F(TableFileSafetyTest, TemporaryTablesOfEndedProcessesAreRemovedAtTheFolder
         EXPECT_FALSE(fs::exists(dataDir / name)) << name;
     for (const std::string& name : kept)
         EXPECT_TRUE(fs::exists(dataDir / name)) << name;
+}
+
+// A sync makes the commits of every open file durable: each file committed to since
+// its last sync, once; a file read only is not synced.
+TEST_F(TableFileSafetyTest, ASyncSyncsTheLogOfEachFileCommittedToSinceTheLastOne) {
+    auto names = namesTable("Names.DB");
+    auto other = namesTable("Other.DB");
+    auto read = namesTable("Read.DB");
+    std::vector<std::string> synced;
+    const TTableSyncHook previous =
+        SetTableSyncHook([&](const fs::path& file) { synced.push_back(file.filename().string()); });
+    SyncCommittedTables(); // the creations' definitions were written before the logs were opened
+    synced.clear();
+    add(*names, 1, "a");
+    add(*other, 1, "b");
+    read->First();
+    SyncCommittedTables();
+    std::sort(synced.begin(), synced.end());
+    EXPECT_EQ(synced, (std::vector<std::string>{"Names.DB", "Other.DB"}));
+    synced.clear();
+    SyncCommittedTables();
+    EXPECT_TRUE(synced.empty());
+    add(*names, 2, "c");
+    SyncCommittedTables();
+    EXPECT_EQ(synced, std::vector<std::string>{"Names.DB"});
+    SetTableSyncHook(previous);
 }
 
 // A path found open once is found again while it names the same file, and not
