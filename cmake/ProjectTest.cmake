@@ -1,7 +1,7 @@
 # add_project_test(NAME name SOURCES ... LIBS ... [GUI])
-# One GoogleTest executable per folder, labelled with its folder. The test main
-# (tests/support) points the engine folder and the XDG folders into a fresh
-# temporary folder and runs Qt on its offscreen platform.
+# One GoogleTest executable per folder, labelled with its folder, linking the test support and
+# the engine fixture (tests/support). The test main (tests/support) points the engine folder and
+# the XDG folders into a fresh temporary folder and runs Qt on its offscreen platform.
 # Each case runs in a process of its own, and the whole executable runs once more as one process
 # (test "<name>.whole", label "whole"), so that a test leaving behind what it installed fails there.
 function(add_project_test)
@@ -12,7 +12,7 @@ function(add_project_test)
   else()
     target_link_libraries(${T_NAME} PRIVATE test_support_main)
   endif()
-  target_link_libraries(${T_NAME} PRIVATE test_support ${T_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${T_NAME} PRIVATE test_support test_engine ${T_LIBS} GTest::gtest GTest::gmock)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST

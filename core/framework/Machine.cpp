@@ -6,6 +6,7 @@
 #include "core/framework/SharedObjectFile.h"
 #include "core/objects/ObjectStream.h"
 #include "platform/base/Messages.h"
+#include "platform/base/ProcessCaches.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -79,6 +80,8 @@ struct MachineUnit {
 
 MachineUnit& unit() {
     static MachineUnit u;
+    static const bool registered = (RegisterProcessCache(&u, [] { ClearMachineCache(); }), true);
+    (void)registered;
     return u;
 }
 

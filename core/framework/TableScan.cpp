@@ -2,6 +2,7 @@
 
 #include "platform/base/Messages.h"
 #include "platform/base/Paths.h"
+#include "platform/base/ProcessCaches.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -48,6 +49,8 @@ struct CheckedTable {
 
 std::map<std::string, CheckedTable> &checkedTables() {
     static std::map<std::string, CheckedTable> tables;
+    static const bool registered = (RegisterProcessCache(&tables, [] { tables.clear(); }), true);
+    (void)registered;
     return tables;
 }
 

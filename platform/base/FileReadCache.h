@@ -3,6 +3,8 @@
 // and inode), size and modification and change times. A file changed within the
 // last two seconds is read anew every time: a second change within one tick of the
 // file system's clock would leave its times as they were.
+#include "platform/base/ProcessCaches.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,8 +29,14 @@ std::optional<TFileStamp> SettledFileStamp(const std::filesystem::path& file, lo
 long long RealtimeNanoseconds();
 
 // Readings of files by name, for one thread. T is made empty and filled by `read`.
+// Every cache is emptied by ClearProcessCaches.
 template <class T> class TFileReadCache {
 public:
+    TFileReadCache() { RegisterProcessCache(this, [this] { entries_.clear(); }); }
+    ~TFileReadCache() { UnregisterProcessCache(this); }
+    TFileReadCache(const TFileReadCache&) = delete;
+    TFileReadCache& operator=(const TFileReadCache&) = delete;
+
     template <class Read> std::shared_ptr<const T> Get(const std::filesystem::path& file, Read read) {
         const std::string key = file.string();
         const std::optional<TFileStamp> stamp = SettledFileStamp(file, now()); // before the reading

@@ -56,6 +56,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
 #include "tests/tools/linkrun/BuiltModels.h"
+#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -826,13 +827,10 @@ std::vector<std::string> FamilyClasses() {
 // The most varied records a round trip's table is given.
 constexpr int kMaxVaried = 16;
 
-class LinkE2e : public TempEnvTest, public testing::WithParamInterface<std::string> {
+class LinkE2e : public EngineTest, public testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
-        TempEnvTest::SetUp();
-        UnloadTableScanDll();
-        WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-        Session().AddStandardAlias(GetDataAlias(), dataDir);
+        EngineTest::SetUp();
         RegisterPollingLibrary();
         RegisterBuiltModels();
         for (const TBuiltModelForms& m : BuiltModelForms())
@@ -862,11 +860,8 @@ protected:
         SetEcrRptHooks({});
         FreeAllPolls();
         DoneMachineUnit();
-        CloseProgDatabase();
-        CloseObjectDatabase();
-        UnloadTableScanDll();
         TDataPacket::SetTickMs(TDataPacket::kTickMs);
-        TempEnvTest::TearDown();
+        EngineTest::TearDown();
     }
     void StartLink(int blockMs = 3500) {
         sim = std::make_unique<SharpSim>(1);

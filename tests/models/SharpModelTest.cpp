@@ -65,10 +65,7 @@ void ExpectChosenAsItIs(tEcr& model, TClassRef cls) {
 }
 
 void SharpModelTest::SetUp() {
-    TempEnvTest::SetUp();
-    UnloadTableScanDll();
-    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-    Session().AddStandardAlias(GetDataAlias(), dataDir);
+    EngineTest::SetUp();
     RegisterModel();
     RegisterMachineUnit();
     RegisterSharpAllPolls();
@@ -83,10 +80,7 @@ void SharpModelTest::TearDown() {
     SetEcrRptHooks({});
     FreeAllPolls();
     DoneMachineUnit();
-    CloseProgDatabase();
-    CloseObjectDatabase();
-    UnloadTableScanDll();
-    TempEnvTest::TearDown();
+    EngineTest::TearDown();
 }
 
 tEcrPrg& SharpModelTest::Prg(const std::string& className) {

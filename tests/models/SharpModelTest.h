@@ -9,6 +9,7 @@
 #include "platform/db/Table.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/EngineFixture.h"
 
 #include <memory>
 #include <string>
@@ -40,7 +41,7 @@ void ExpectSharpGeometry(const tEcrSharp& model, const TSharpGeometry& expected)
 // version: choosing it answers the model itself.
 void ExpectChosenAsItIs(tEcr& model, TClassRef cls);
 
-class SharpModelTest : public TempEnvTest {
+class SharpModelTest : public EngineTest {
 protected:
     // Registers the model's classes (after the data alias, before the units).
     virtual void RegisterModel() = 0;

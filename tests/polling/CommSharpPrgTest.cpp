@@ -13,6 +13,7 @@
 #include "tests/sim/SharpImage.h"
 #include "tests/sim/SharpSim.h"
 #include "tests/tools/linkrun/SharpTestModel.h"
+#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,15 +47,12 @@ public:
 
 using Row = std::vector<std::string>;
 
-class PrgLinkTest : public LinkTestBase<TTestLink> {
+class PrgLinkTest : public EngineFixture<LinkTestBase<TTestLink>> {
 public:
     TTestLink& Link() { return *link; }
 
     void SetUp() override {
-        LinkTestBase::SetUp();
-        UnloadTableScanDll();
-        WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-        Session().AddStandardAlias(GetDataAlias(), dataDir);
+        EngineFixture::SetUp();
         RegisterSharpLinkTestModel();
         machine.SetEcr(std::make_unique<tEcrSharpLinkModel>());
         link->Times().blockMs = 3500;
@@ -68,9 +66,7 @@ public:
         SetDebugOutputHook(previousDebug);
         link->StopAll();
         machine.SetEcr(nullptr);
-        CloseProgDatabase();
-        UnloadTableScanDll();
-        LinkTestBase::TearDown();
+        EngineFixture::TearDown();
         sim.reset();
     }
     void FillSrv(bool inlineSystem, int broadcast) {
@@ -591,13 +587,10 @@ TEST_F(PrgLinkTest, WhenCtsIsOffTheLineIsClosedAndReopenedFirst) {
 
 // ---- Retry limits, event by event ---------------------------------------------------------
 
-class RetryTest : public LinkTestBase<TTestLink> {
+class RetryTest : public EngineFixture<LinkTestBase<TTestLink>> {
 protected:
     void SetUp() override {
-        LinkTestBase::SetUp();
-        UnloadTableScanDll();
-        WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-        Session().AddStandardAlias(GetDataAlias(), dataDir);
+        EngineFixture::SetUp();
         RegisterSharpLinkTestModel();
         machine.SetEcr(std::make_unique<tEcrSharpLinkModel>());
         Bind(pty.slavePath());
@@ -605,9 +598,7 @@ protected:
     void TearDown() override {
         link->StopAll();
         machine.SetEcr(nullptr);
-        CloseProgDatabase();
-        UnloadTableScanDll();
-        LinkTestBase::TearDown();
+        EngineFixture::TearDown();
     }
     // Feeds events to the link until it ends (at most `cap`); counts the selection
     // frames and commands it wrote.

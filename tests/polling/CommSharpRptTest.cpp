@@ -16,6 +16,7 @@
 #include "tests/sim/SharpImage.h"
 #include "tests/sim/SharpSim.h"
 #include "tests/tools/linkrun/SharpTestModel.h"
+#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -126,13 +127,10 @@ using namespace ecr::test::rptcmd;
 
 // What the database-backed tests share: the data alias, the table library and
 // the table of all polls.
-template <class L> class RptDbTest : public LinkTestBase<L> {
+template <class L> class RptDbTest : public EngineFixture<LinkTestBase<L>> {
 protected:
     void SetUp() override {
-        LinkTestBase<L>::SetUp();
-        UnloadTableScanDll();
-        WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-        Session().AddStandardAlias(GetDataAlias(), this->dataDir);
+        EngineFixture<LinkTestBase<L>>::SetUp();
         RegisterMachineUnit();
         RegisterSharpAllPolls();
         RegisterCmdClasses();
@@ -148,10 +146,7 @@ protected:
         SetEcrRptHooks({});
         FreeAllPolls();
         DoneMachineUnit();
-        CloseProgDatabase();
-        CloseObjectDatabase();
-        UnloadTableScanDll();
-        LinkTestBase<L>::TearDown();
+        EngineFixture<LinkTestBase<L>>::TearDown();
     }
     void FillPreset(tEcrPrg& prg, const std::vector<std::pair<std::string, std::string>>& fields) {
         TTable& t = prg.OpenPrgTable();

@@ -51,10 +51,7 @@ TfrmTestMntQr::TfrmTestMntQr() {
 }
 
 void MntTest::SetUp() {
-    TempEnvTest::SetUp();
-    UnloadTableScanDll();
-    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-    Session().AddStandardAlias(GetDataAlias(), dataDir);
+    EngineTest::SetUp();
     RegisterTestModels();
     RegisterMntForms();
     RegisterMntFormClass<TFrmEcrPrgMntGrd>("TfrmTestMntGrd");
@@ -73,10 +70,7 @@ void MntTest::TearDown() {
     source.reset();
     prg.reset();
     ui::SetExceptionHandler(previousHandler);
-    CloseProgDatabase();
-    CloseObjectDatabase();
-    UnloadTableScanDll();
-    TempEnvTest::TearDown();
+    EngineTest::TearDown();
 }
 
 void MntTest::FillDepts(const std::vector<std::tuple<int, double, std::string>>& rows) {

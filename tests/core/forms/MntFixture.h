@@ -19,6 +19,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestModel.h"
+#include "tests/support/EngineFixture.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -73,7 +74,7 @@ public:
     static inline std::vector<std::string> printed;
 };
 
-class MntTest : public TempEnvTest {
+class MntTest : public EngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -9,6 +9,7 @@
 #include "platform/db/Session.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestModel.h"
+#include "tests/support/EngineFixture.h"
 
 #include <QObject>
 #include <QVariant>
@@ -19,22 +20,16 @@
 
 namespace ecr::test {
 
-class FrameworkTest : public TempEnvTest {
+class FrameworkTest : public EngineTest {
 protected:
     void SetUp() override {
-        TempEnvTest::SetUp();
-        UnloadTableScanDll();
-        WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-        Session().AddStandardAlias(GetDataAlias(), dataDir);
+        EngineTest::SetUp();
         RegisterTestModels();
     }
     void TearDown() override {
         for (const std::string& name : registeredForms)
             ui::FormRegistry::Instance().Unregister(name);
-        CloseProgDatabase();
-        CloseObjectDatabase();
-        UnloadTableScanDll();
-        TempEnvTest::TearDown();
+        EngineTest::TearDown();
     }
 
     std::filesystem::path ProgDir() const { return dataDir / "Program Data"; }

@@ -7,6 +7,7 @@
 #include "platform/db/TableFileOps.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,8 @@ using namespace ecr;
 
 namespace {
 
-class TableCheckTest : public ecr::test::TempEnvTest {
+class TableCheckTest : public ecr::test::EngineTest {
 protected:
-    void SetUp() override {
-        TempEnvTest::SetUp();
-        UnloadTableScanDll();
-        ecr::test::WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-    }
-    void TearDown() override {
-        UnloadTableScanDll();
-        TempEnvTest::TearDown();
-    }
-
     void Check(const TTableDef &def) { ASSERT_TRUE(CheckTableDefinition(dataDir, def)); }
 
     std::unique_ptr<TTable> Open(const std::string &name) {

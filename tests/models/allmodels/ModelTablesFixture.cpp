@@ -16,10 +16,7 @@
 namespace ecr::test {
 
 void ModelTablesFixture::SetUp() {
-    TempEnvTest::SetUp();
-    UnloadTableScanDll();
-    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-    Session().AddStandardAlias(GetDataAlias(), dataDir);
+    EngineTest::SetUp();
     for (const TBuiltModelForms& m : BuiltModelForms())
         m.registerForms();
 }
@@ -28,10 +25,7 @@ void ModelTablesFixture::TearDown() {
     forms.clear();
     source.reset();
     model.reset();
-    CloseProgDatabase();
-    CloseObjectDatabase();
-    UnloadTableScanDll();
-    TempEnvTest::TearDown();
+    EngineTest::TearDown();
 }
 
 bool ModelTablesFixture::MakeModel(const char* modelClass) {

@@ -9,6 +9,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/EngineFixture.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ namespace ecr::test {
 
 using TFieldValues = std::vector<std::pair<std::string, std::string>>;
 
-class ModelTablesFixture : public TempEnvTest {
+class ModelTablesFixture : public EngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,6 +1,7 @@
 // A file's reading kept while the file stays as it was: any change of the file
 // (in place, replaced, removed) is read anew, and so is a file changed just now.
 #include "platform/base/FileReadCache.h"
+#include "platform/base/ProcessCaches.h"
 #include "tests/support/TempEnv.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,29 @@ TEST_F(FileReadCacheTest, AFileChangedJustNowIsReadAtEveryUse) {
     EXPECT_EQ(get(cache, file), "first");
     EXPECT_EQ(get(cache, file), "first");
     EXPECT_EQ(readings, 2);
+}
+
+// ClearProcessCaches empties every cache alive (a test's engine fixture starts from nothing
+// read), and a cache that ended is no longer asked.
+TEST_F(FileReadCacheTest, ClearingTheProcessCachesReadsEveryFileAgain) {
+    const fs::path file = root / "settings.ini";
+    ecr::test::WriteFileBytes(file, "first");
+    {
+        TFileReadCache<std::string> ended;
+        ended.now = &tenSecondsAhead;
+        get(ended, file);
+    }
+    readings = 0;
+    TFileReadCache<std::string> a, b;
+    a.now = b.now = &tenSecondsAhead; // the file settled
+    get(a, file);
+    get(b, file);
+    get(a, file);
+    EXPECT_EQ(readings, 2);
+    ClearProcessCaches();
+    get(a, file);
+    get(b, file);
+    EXPECT_EQ(readings, 4);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
 #include "tests/tools/linkrun/SharpTestModel.h"
+#include "tests/support/EngineFixture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -44,13 +45,10 @@ namespace ecr::test {
 // History event states a session ends in.
 constexpr int kSuccessful = 8, kFailed = 4, kSuccessWithRetry = 14;
 
-class CommAppTest : public TempEnvTest {
+class CommAppTest : public EngineTest {
 protected:
     void SetUp() override {
-        TempEnvTest::SetUp();
-        UnloadTableScanDll();
-        WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-        Session().AddStandardAlias(GetDataAlias(), dataDir);
+        EngineTest::SetUp();
         RegisterMachineUnit();
         RegisterSharpAllPolls();
         RegisterSharpLinkTestModel();
@@ -95,10 +93,7 @@ protected:
         FreeAllPolls();
         DoneMachineUnit();
         CurrentActnMachineId().clear();
-        CloseProgDatabase();
-        CloseObjectDatabase();
-        UnloadTableScanDll();
-        TempEnvTest::TearDown();
+        EngineTest::TearDown();
     }
 
     // A simulator for register 1 behind "Direct to COM <com>", serving the daily report.

@@ -37,10 +37,7 @@ void RegisterShopModels() {
 }
 
 void AllPollsTest::SetUp() {
-    TempEnvTest::SetUp();
-    UnloadTableScanDll();
-    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-    Session().AddStandardAlias(GetDataAlias(), dataDir);
+    EngineTest::SetUp();
     RegisterShopModels();
     RegisterMachineUnit();
     RegisterAllPolls();
@@ -52,9 +49,7 @@ void AllPollsTest::TearDown() {
     DoneMachineUnit();
     SetEcrRptHooks({});
     AllPollsExportFileOverride().clear();
-    CloseObjectDatabase();
-    UnloadTableScanDll();
-    TempEnvTest::TearDown();
+    EngineTest::TearDown();
 }
 
 int AllPollsTest::AddPoll(const TPollRow& r) {

@@ -14,6 +14,7 @@
 #include "platform/db/Table.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestModel.h"
+#include "tests/support/EngineFixture.h"
 
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ struct TPollRow {
     std::string area = "AREA 1";
 };
 
-class AllPollsTest : public TempEnvTest {
+class AllPollsTest : public EngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -76,10 +76,7 @@ void RegisterSharpTestModel() {
 }
 
 void SharpFrameworkTest::SetUp() {
-    TempEnvTest::SetUp();
-    UnloadTableScanDll();
-    WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-    Session().AddStandardAlias(GetDataAlias(), dataDir);
+    EngineTest::SetUp();
     RegisterSharpTestModel();
     TEcrRptHooks hooks;
     hooks.AddAllPollsRec = [this](tEcrRpt&) { return ++pollIds; };
@@ -90,10 +87,7 @@ void SharpFrameworkTest::SetUp() {
 void SharpFrameworkTest::TearDown() {
     SetEcrRptHooks(savedHooks);
     SetAllPollsRowWriter(savedWriter);
-    CloseProgDatabase();
-    CloseObjectDatabase();
-    UnloadTableScanDll();
-    TempEnvTest::TearDown();
+    EngineTest::TearDown();
 }
 
 void SharpFrameworkTest::AddFileAlloc(tEcrSharp& model, int fileNumber, int tableNumber, int records,

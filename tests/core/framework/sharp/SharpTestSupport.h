@@ -12,6 +12,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/EngineFixture.h"
 
 #include <memory>
 #include <string>
@@ -82,7 +83,7 @@ protected:
     }
 };
 
-class SharpFrameworkTest : public TempEnvTest {
+class SharpFrameworkTest : public EngineTest {
 protected:
     SharpFrameworkTest() { RegisterSharpTestModel(); } // before the fixtures' models are built
     void SetUp() override;

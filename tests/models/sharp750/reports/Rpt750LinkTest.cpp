@@ -15,6 +15,7 @@
 #include "platform/db/Table.h"
 #include "tests/sim/SharpImage.h"
 #include "tests/sim/SharpSim.h"
+#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,10 @@ namespace {
 
 using ecr::sim::SharpSim;
 
-class Rpt750LinkTest : public LinkTestBase<TdmCommSharp> {
+class Rpt750LinkTest : public EngineFixture<LinkTestBase<TdmCommSharp>> {
 protected:
     void SetUp() override {
-        LinkTestBase::SetUp();
-        UnloadTableScanDll();
-        WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-        Session().AddStandardAlias(GetDataAlias(), dataDir);
+        EngineFixture::SetUp();
         RegisterMachineUnit();
         RegisterSharpAllPolls();
         RegisterSharp750();
@@ -48,10 +46,7 @@ protected:
         SetEcrRptHooks({});
         FreeAllPolls();
         DoneMachineUnit();
-        CloseProgDatabase();
-        CloseObjectDatabase();
-        UnloadTableScanDll();
-        LinkTestBase::TearDown();
+        EngineFixture::TearDown();
         sim.reset();
     }
     tEcrRpt& Rpt(const std::string& cls) {

@@ -15,6 +15,7 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/ListingTestSupport.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,23 +40,17 @@ std::vector<std::string> PageHead(int page) {
     return {kPageHeaderDate + " | File Allocation | " + std::to_string(page), "Field Number"};
 }
 
-class FileAllocQrTest : public TempEnvTest {
+class FileAllocQrTest : public EngineTest {
 protected:
     void SetUp() override {
-        TempEnvTest::SetUp();
-        UnloadTableScanDll();
-        WriteFileBytes(EngineConfigPath(), std::string("[SYSTEM]\nDLLPath=") + TBLSCN_DIR + "\n");
-        Session().AddStandardAlias(GetDataAlias(), dataDir);
+        EngineTest::SetUp();
         RegisterSharpForms();
         prg = std::make_unique<tEcrPrgSharpFileAlloc>();
         table = &prg->OpenPrgTable();
     }
     void TearDown() override {
         prg.reset();
-        CloseProgDatabase();
-        CloseObjectDatabase();
-        UnloadTableScanDll();
-        TempEnvTest::TearDown();
+        EngineTest::TearDown();
     }
 
     void Fill(const std::vector<FileRow>& rows) {
