@@ -1,5 +1,6 @@
 #include "models/sharp410/Sharp410KeyTables.h"
 
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "core/framework/WorkFile.h"
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/framework/sharp/SharpCodecs.h"
@@ -275,6 +276,26 @@ void tEcrPrgSharp410FreeKey::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int
     dataSet.FieldByName("Number").SetAsInteger(UploadPosition(index));
     tEcrPrgSharp410::BufToRec(dataSet, buf, index, off);
     DefaultSharpKeyLooks(dataSet, kWhite);
+}
+
+// ---- limits ---------------------------------------------------------------------------------
+
+namespace {
+const TKindLimits& tEcrPrgSharp410DirectKeyKinds() {
+    static const TRecordLayout department("Direct Key", {layout::Bcd(0, 2, "Code1")});
+    static const TRecordLayout plus("Direct Key", {layout::Bcd(0, 6, "Code#").Repeat(3)});
+    // Inhibited, a department, up to three PLUs.
+    static const TKindLimits kinds("Type", nullptr, {{0, nullptr}, {1, &department}, {2, &plus}});
+    return kinds;
+}
+} // namespace
+
+TFieldLimits tEcrPrgSharp410DirectKey::FieldLimits(const std::string& fieldName) const {
+    return tEcrPrgSharp410DirectKeyKinds().Widest(fieldName);
+}
+
+TFieldLimits tEcrPrgSharp410DirectKey::RowFieldLimits(const std::string& fieldName, const TDataSet& row) const {
+    return tEcrPrgSharp410DirectKeyKinds().ForRow(fieldName, row);
 }
 
 } // namespace ecr

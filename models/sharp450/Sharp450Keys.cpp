@@ -1,5 +1,6 @@
 #include "models/sharp450/Sharp450Keys.h"
 
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "core/framework/Ecr.h"
 #include "models/sharp450/Sharp450Families.h"
 #include "platform/base/Messages.h"
@@ -186,6 +187,26 @@ void tEcrPrgSharp450DirectKey::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, i
     dataSet.FieldByName("Type").SetAsInteger(type);
     dataSet.FieldByName("Code").SetAsLargeInt(code);
     off += PrgRecSize();
+}
+
+// ---- limits ---------------------------------------------------------------------------------
+
+namespace {
+const TKindLimits& tEcrPrgSharp450DirectKeyKinds() {
+    static const TRecordLayout department("Direct Key", {layout::Bcd(0, 2, "Code")});
+    static const TRecordLayout plu("Direct Key", {layout::Bcd(0, 6, "Code")});
+    // Inhibited, a department, a PLU.
+    static const TKindLimits kinds("Type", nullptr, {{0, nullptr}, {1, &department}, {2, &plu}});
+    return kinds;
+}
+} // namespace
+
+TFieldLimits tEcrPrgSharp450DirectKey::FieldLimits(const std::string& fieldName) const {
+    return tEcrPrgSharp450DirectKeyKinds().Widest(fieldName);
+}
+
+TFieldLimits tEcrPrgSharp450DirectKey::RowFieldLimits(const std::string& fieldName, const TDataSet& row) const {
+    return tEcrPrgSharp450DirectKeyKinds().ForRow(fieldName, row);
 }
 
 // ---- Logo texts ----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "models/sharp600/EcrPrgSharp600Keys.h"
 
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "platform/base/Messages.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
@@ -375,6 +376,29 @@ void tEcrPrgSharp600DirectKey::BufToRec(TDataSet& ds, const tEcrBuf& buf, int in
     }
     ds.FieldByName("Key Type").SetAsInteger(type);
     off = rec + PrgRecSize();
+}
+
+// ---- limits ---------------------------------------------------------------------------------
+
+namespace {
+const TKindLimits& tEcrPrgSharp600DirectKeyKinds() {
+    static const TRecordLayout position("Direct Key", {layout::Bin(0, 2, "Key Pos")});
+    static const TRecordLayout department("Direct Key", {layout::Bcd(0, 12, "Level1")});
+    static const TRecordLayout plus("Direct Key", {layout::Bcd(0, 14, "Level#").Repeat(kSlots)});
+    static const TRecordLayout combos("Direct Key", {layout::Bcd(0, 12, "Level#").Repeat(kSlots)});
+    // Empty, a department, PLUs by level, combo meals.
+    static const TKindLimits kinds("Key Type", &position,
+                                   {{0, nullptr}, {1, &department}, {2, &plus}, {3, &combos}});
+    return kinds;
+}
+} // namespace
+
+TFieldLimits tEcrPrgSharp600DirectKey::FieldLimits(const std::string& fieldName) const {
+    return tEcrPrgSharp600DirectKeyKinds().Widest(fieldName);
+}
+
+TFieldLimits tEcrPrgSharp600DirectKey::RowFieldLimits(const std::string& fieldName, const TDataSet& row) const {
+    return tEcrPrgSharp600DirectKeyKinds().ForRow(fieldName, row);
 }
 
 } // namespace ecr

@@ -1,5 +1,6 @@
 #include "models/sharp770/Sharp770Lists.h"
 
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "core/framework/Ecr.h"
 #include "models/sharp770/Sharp770Families.h"
 #include "platform/db/DataSet.h"
@@ -270,6 +271,31 @@ void tEcrPrgSharp770DirectKey::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& 
         break;
     }
     off = rec + PrgRecSize();
+}
+
+// ---- limits ---------------------------------------------------------------------------------
+
+namespace {
+const TKindLimits& tEcrPrgSharp770DirectKeyKinds() {
+    static const TRecordLayout position("Direct Key", {layout::Bin(0, 2, "Key Pos")});
+    static const TRecordLayout department("Direct Key", {layout::Bcd(0, 4, "Level1")});
+    static const TRecordLayout plus("Direct Key",
+                                    {layout::Bcd(0, 6, "Level#").Repeat(tEcrPrgSharp770DirectKey::kLevels)});
+    static const TRecordLayout combos("Direct Key",
+                                      {layout::Bcd(0, 4, "Level#").Repeat(tEcrPrgSharp770DirectKey::kLevels)});
+    // Empty, a department, PLUs by level, combo meals.
+    static const TKindLimits kinds("Key Type", &position,
+                                   {{0, nullptr}, {1, &department}, {2, &plus}, {3, &combos}});
+    return kinds;
+}
+} // namespace
+
+TFieldLimits tEcrPrgSharp770DirectKey::FieldLimits(const std::string& fieldName) const {
+    return tEcrPrgSharp770DirectKeyKinds().Widest(fieldName);
+}
+
+TFieldLimits tEcrPrgSharp770DirectKey::RowFieldLimits(const std::string& fieldName, const TDataSet& row) const {
+    return tEcrPrgSharp770DirectKeyKinds().ForRow(fieldName, row);
 }
 
 int tEcrPrgSharp770Ingrdnt::GetPrgRecSize() const {

@@ -31,6 +31,10 @@ public:
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
+    // Its codes hold what the key's kind writes: limits by the row's kind, the
+    // widest of the kinds where the row is not known.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
+    TFieldLimits RowFieldLimits(const std::string& fieldName, const TDataSet& row) const override;
 };
 
 // File 23: ingredients with their cost, and their stock where the register

@@ -1,6 +1,7 @@
 #include "core/framework/sharp/SharpFieldLimits.h"
 
 #include "platform/base/Ansi.h"
+#include "platform/db/DataSet.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -70,6 +71,37 @@ TFieldLimits EitherLimits(const TFieldLimits& a, const TFieldLimits& b) {
     };
     return TFieldLimits::Number(std::min(scaled(a.lowUnits, a.decimals), scaled(b.lowUnits, b.decimals)),
                                 std::max(scaled(a.highUnits, a.decimals), scaled(b.highUnits, b.decimals)), d);
+}
+
+TKindLimits::TKindLimits(std::string kindField, const TRecordLayout* common, std::vector<TKind> kinds)
+    : kindField_(std::move(kindField)), common_(common), kinds_(std::move(kinds)) {}
+
+TFieldLimits TKindLimits::Widest(const std::string& fieldName) const {
+    if (SameText(fieldName, kindField_)) {
+        std::int64_t low = kinds_.empty() ? 0 : kinds_.front().value, high = low;
+        for (const TKind& k : kinds_) {
+            low = std::min(low, k.value);
+            high = std::max(high, k.value);
+        }
+        return TFieldLimits::Number(low, high);
+    }
+    TFieldLimits widest;
+    for (const TKind& k : kinds_)
+        if (k.layout)
+            widest = EitherLimits(widest, LayoutFieldLimits(*k.layout, fieldName));
+    return common_ ? LayoutFieldLimits(*common_, fieldName).Within(widest) : widest;
+}
+
+TFieldLimits TKindLimits::ForRow(const std::string& fieldName, const TDataSet& row) const {
+    const TField* kind = row.Active() ? row.FindField(kindField_) : nullptr;
+    if (SameText(fieldName, kindField_) || !kind || kind->IsNull())
+        return Widest(fieldName);
+    for (const TKind& k : kinds_)
+        if (k.value == kind->AsLargeInt()) {
+            const TFieldLimits own = k.layout ? LayoutFieldLimits(*k.layout, fieldName) : TFieldLimits{};
+            return common_ ? LayoutFieldLimits(*common_, fieldName).Within(own) : own;
+        }
+    return Widest(fieldName);
 }
 
 TFieldLimits LayoutFieldLimits(const TRecordLayout& layout, const std::string& fieldName,

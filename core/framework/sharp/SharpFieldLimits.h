@@ -3,6 +3,7 @@
 #include "platform/base/FieldLimits.h"
 
 #include <string>
+#include <vector>
 
 namespace ecr {
 
@@ -16,6 +17,27 @@ TFieldLimits LayoutFieldLimits(const TRecordLayout& layout, const std::string& f
                                const TFieldWidths* widths = nullptr);
 // The limits of one field of a layout (one repeat; its length given).
 TFieldLimits LayoutEntryLimits(const TLayoutField& field, int length);
+// The limits of a record whose fields follow one field of the row, its kind
+// (a direct key: inhibited, a department or PLUs): the fields every kind
+// writes, and each kind's own. The kind field holds the kinds' values; where
+// the row is not known the other fields hold the widest of the kinds.
+class TKindLimits {
+public:
+    struct TKind {
+        std::int64_t value;
+        const TRecordLayout* layout; // null: the kind writes no field of its own
+    };
+    TKindLimits(std::string kindField, const TRecordLayout* common, std::vector<TKind> kinds);
+
+    TFieldLimits Widest(const std::string& fieldName) const;
+    TFieldLimits ForRow(const std::string& fieldName, const class TDataSet& row) const;
+
+private:
+    std::string kindField_;
+    const TRecordLayout* common_;
+    std::vector<TKind> kinds_;
+};
+
 // What either of two limits accepts: a field whose register field depends
 // on its row (the row's kind), limited where the row is not known by the
 // widest of its kinds.

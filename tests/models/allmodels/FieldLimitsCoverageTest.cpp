@@ -45,6 +45,11 @@ const TUnlimited kIntended[] = {
     {"tEcrPrgSharp550TransactnPrst", "Key Number", "chooses the key's slice of the record, not sent"},
     {"tEcrPrgSharp550TransactnPrst", "Key Pattern", "derived from the key number"},
     {"*DateTime", "Computer", "chooses the clock that is sent, not sent itself"},
+    {"tEcrPrgSharp410DirectKey", "Number", "the key's place in the file, not sent"},
+    {"tEcrPrgSharp420DirectKey", "Number", "the key's place in the file, not sent"},
+    {"tEcrPrgSharp450DirectKey", "Number", "the key's place in the file, not sent"},
+    {"tEcrPrgSharp600DirectKey", "Number", "the key's place in the file, not sent"},
+    {"tEcrPrgSharp770DirectKey", "Number", "the key's place in the file, not sent"},
 };
 
 // Numbers still without limits: the send refuses what does not fit, the
@@ -55,7 +60,9 @@ const TUnlimited kNotYet[] = {
     {"*TaxTbl", "*", "tax break points written by the table's own code"},
     {"*TaxTable", "*", "tax pitches written by the table's own code"},
     {"*AutoKey", "*", "auto key sequences written by the table's own code"},
-    {"*DirectKey", "*", "the key's codes follow its kind"},
+    {"tEcrPrgSharp550DirectKey", "Code", "the key's code follows its PLU and inhibit flags"},
+    {"tEcrPrgSharp750DirectKey", "*", "the key's levels follow its kind"},
+    {"tEcrPrgSharp3300DirectKey", "*", "the key's levels follow its kind"},
     {"*Keyboard", "*", "key positions and display attributes written by the table's own code"},
     {"*FreeKey", "*", "key positions and display attributes written by the table's own code"},
     {"*FuncKeys", "Key Number", "the function key's number"},

@@ -300,5 +300,59 @@ TEST_F(ItemRecordFormTest, The450PluGridTakesAndVerifiesTheDescriptorsWidth) {
     EXPECT_EQ(table->FieldByName("Descriptor").AsString(), "FIFTEEN CHAR");
 }
 
+// A direct key's code holds what the key's kind writes: two digits for a
+// department, six for a PLU; the cell takes the new kind's width as soon as
+// the kind is chosen.
+TEST_F(ItemRecordFormTest, A450DirectKeysCodeFollowsTheKeysKind) {
+    ASSERT_TRUE(MakeModel("tEcrSharp450"));
+    OpenTableWithRow("tEcrPrgSharp450DirectKey", {{"Number", "1"}, {"Type", "1"}, {"Code", "5"}});
+    table->Append();
+    table->FieldByName("Number").SetAsInteger(2);
+    table->FieldByName("Type").SetAsInteger(2);
+    table->FieldByName("Code").SetAsInteger(7);
+    table->Post();
+    table->First();
+    auto* grid = qobject_cast<TFrmEcrPrgMntGrd*>(Open(prg->GetFormClass()));
+    ASSERT_NE(grid, nullptr) << prg->GetFormClass();
+    QApplication::processEvents();
+    ui::TDBGrid* view = grid->DBGrid1;
+    auto columnOf = [&](const char* field) {
+        for (int i = 0; i < view->model()->columnCount(); ++i)
+            if (SameText(view->GridModel()->Columns()[static_cast<std::size_t>(i)].fieldName, field))
+                return i;
+        return -1;
+    };
+    // Types `typed` into the cell and answers what its editor took.
+    auto type = [&](int row, const char* field, const char* typed) {
+        const QModelIndex cell = view->model()->index(row, columnOf(field));
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        QLineEdit* editor = nullptr; // the open one (closed editors go later)
+        for (QLineEdit* e : view->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        if (!editor)
+            return std::string("no editor");
+        editor->selectAll();
+        editor->del();
+        QTest::keyClicks(editor, typed);
+        const std::string took = editor->text().toStdString();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        return took;
+    };
+    EXPECT_EQ(type(0, "Code", "123"), "12");        // a department
+    EXPECT_EQ(type(1, "Code", "1234567"), "123456"); // a PLU
+    EXPECT_EQ(type(0, "Type", "2"), "2");
+    EXPECT_EQ(type(0, "Code", "1234567"), "123456"); // the key is a PLU now
+    ui::test::ShowAndShoot(grid, "FieldLimits_450DirectKey");
+    {
+        ScriptedMessages msgs;
+        msgs.Expect("Type: The number must be between 0 and 2.");
+        EXPECT_EQ(type(1, "Type", "3"), "3");
+        EXPECT_TRUE(msgs.AllAnswered());
+    }
+}
+
 } // namespace
 } // namespace ecr::test
