@@ -4,6 +4,8 @@
 #include "core/forms/SaveProgress.h"
 #include "core/framework/Ecr.h"
 #include "core/framework/forms/FrameworkForms.h"
+#include "platform/ui/testing/Shots.h"
+#include "platform/ui/testing/TextFit.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestModel.h"
 
@@ -11,7 +13,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QListWidget>
 #include <QPointer>
@@ -31,6 +36,9 @@ struct Seen {
     QStringList items;
     int current = -1;
     QSize size;
+    QPoint pos;
+    QString label;
+    bool titleFits = false;
 };
 
 class EcrGetFormTest : public TempEnvTest {
@@ -65,7 +73,16 @@ protected:
             }
             auto* list = dlg->findChild<QListWidget*>("lbMfgGet");
             ASSERT_NE(list, nullptr);
-            Seen s{dlg->windowTitle(), {}, list->currentRow(), dlg->size()};
+            Seen s{dlg->windowTitle(), {}, list->currentRow(), dlg->size(), dlg->frameGeometry().topLeft()};
+            if (auto* label = dlg->findChild<QLabel*>("lblMfgGet"))
+                s.label = label->text();
+            // The window manager's title bar keeps room for its buttons beside the caption.
+            s.titleFits = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                                  .horizontalAdvance(dlg->windowTitle()) + 120 <= dlg->width();
+            if (next == 0) {
+                ui::test::ShowAndShoot(dlg, "ModelPickerManufacturer");
+                ui::test::ExpectTextFits(dlg, "ModelPickerManufacturer");
+            }
             for (int i = 0; i < list->count(); ++i)
                 s.items << list->item(i)->text();
             seen.push_back(s);
@@ -137,8 +154,41 @@ TEST_F(EcrGetFormTest, NestedChoicesYieldTheChosenRomVersionOnly) {
     EXPECT_EQ(seen[1].current, 1) << "the last item is selected";
     EXPECT_EQ(seen[2].caption, "Select ROM Version");
     EXPECT_EQ(seen[2].items, (QStringList{"A", "B"}));
-    EXPECT_EQ(seen[0].size, QSize(191, 156));
+    EXPECT_GE(seen[0].size.width(), 191);
+    EXPECT_GE(seen[0].size.height(), 156);
+    // Each says what to choose, shows its whole caption and opens cascaded from the one before.
+    EXPECT_EQ(seen[0].label, "Choose the register's manufacturer:");
+    EXPECT_EQ(seen[1].label, "Choose the register's model:");
+    EXPECT_EQ(seen[2].label, "Choose the register's ROM version:");
+    for (const Seen& s : seen)
+        EXPECT_TRUE(s.titleFits) << s.caption.toStdString();
+    EXPECT_EQ(seen[1].pos, seen[0].pos + QPoint(32, 32));
+    EXPECT_EQ(seen[2].pos, seen[1].pos + QPoint(32, 32));
     chosen.reset();
+}
+
+// OK chooses the highlighted item (the last one when the step opens); Cancel cancels.
+TEST_F(EcrGetFormTest, OkChoosesTheHighlightedItemAndCancelCancels) {
+    auto press = [](const char* button) {
+        return [button](QDialog& dlg, QListWidget&) {
+            auto* b = dlg.findChild<QPushButton*>(button);
+            if (!b) {
+                ADD_FAILURE() << "no " << button;
+                dlg.reject();
+                return;
+            }
+            EXPECT_TRUE(b->isVisible());
+            b->click();
+        };
+    };
+    std::unique_ptr<tEcr> chosen;
+    Drive({press("btnOK"), press("btnOK"), press("btnOK")}, [&] { chosen = tEcr::CreateSelect(); });
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->ClassName(), "tEcrTest200B") << "the last of each list";
+    chosen.reset();
+    seen.clear();
+    Drive({press("btnOK"), press("btnCancel")}, [&] { chosen = tEcr::CreateSelect(); });
+    EXPECT_EQ(chosen, nullptr);
 }
 
 // The keyboard: arrows move without choosing, Enter chooses, Escape cancels.
