@@ -95,6 +95,9 @@ TFrmEcrPrgMntGrd::TFrmEcrPrgMntGrd(QWidget* owner) : TFrmEcrPrgMnt(owner) {
     btnSearch->setAutoDefault(false);
     btnSearch->installEventFilter(this);
     bottom->addWidget(btnSearch);
+    // Escape closes the grid as its window's close button does (a cell being
+    // edited takes its own Escape first).
+    installEventFilter(this);
     main->addWidget(PnlBtm);
 
     ui::ConnectGuarded(btnCopy, &QPushButton::clicked, this, [this] { btnCopyClick(); });
@@ -128,6 +131,13 @@ TFrmEcrPrgMntGrd::~TFrmEcrPrgMntGrd() {
 }
 
 bool TFrmEcrPrgMntGrd::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            close();
+            return true;
+        }
+    }
     if ((watched == edtSearchValue || watched == btnSearch) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

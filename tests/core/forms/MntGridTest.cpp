@@ -87,6 +87,25 @@ TEST_F(MntTest, ActivationFillsSearchListCountAndEditMode) {
     EXPECT_EQ(grid->lblCount->text(), "4");
 }
 
+// Escape from the grid closes its window; Escape in a cell being edited only ends that edit.
+TEST_F(MntTest, EscapeClosesTheGridUnlessACellIsBeingEdited) {
+    OpenGrid();
+    auto escape = [](QWidget* to) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(to, &press);
+    };
+    grid->DBGrid1->setFocus();
+    grid->DBGrid1->edit(grid->DBGrid1->model()->index(0, 2));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, grid->DBGrid1);
+    escape(editor);
+    EXPECT_TRUE(grid->isVisible()) << "the cell's edit ends, the grid stays";
+    escape(grid->DBGrid1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(grid.isNull() || !grid->isVisible());
+}
+
 TEST_F(MntTest, ProgramWithoutRecordFormHidesDetail) {
     prg->detailForm.clear();
     OpenGrid();
