@@ -103,7 +103,10 @@ void TDBGrid::ApplyWidths() {
     if (DataSource())
         table = dynamic_cast<TTable *>(DataSource()->DataSet());
     const int charWidth = fontMetrics().averageCharWidth();
-    const QFontMetrics headFm(horizontalHeader()->font());
+    // The current column's title is drawn bold: each title gets room for that.
+    QFont headFont = horizontalHeader()->font();
+    headFont.setBold(true);
+    const QFontMetrics headFm(headFont);
     const int headMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 4;
     // The rows already read (the first window) stand for the content.
     const int rows = std::min(gridModel->rowCount(), kWidthRows);

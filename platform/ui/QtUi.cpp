@@ -2,6 +2,7 @@
 
 #include "platform/ui/HelpWindow.h"
 
+#include "platform/ui/Captions.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtFileDialogs.h"
@@ -22,6 +23,8 @@ void InstallQtUi() {
     });
     // Help pages open in the program's own window, not in an outside browser.
     InstallHelpWindow();
+    // No window shows a caption cut by the title bar.
+    KeepTitlesWhole(true);
 }
 
 GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}

@@ -3,6 +3,7 @@
 #include "core/forms/SaveProgress.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Messages.h"
+#include "platform/ui/Contrast.h"
 #include "platform/ui/FormClass.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
@@ -90,7 +91,8 @@ public:
         } else {
             const long color = RowColor(index.row());
             painter->fillRect(option.rect, WinColor(color));
-            painter->setPen(color == HisColorOther ? Qt::black : Qt::white);
+            // White on the colours, where it reads at 4.5:1 (on olive and gray it does not).
+            painter->setPen(ui::ReadableOn(color == HisColorOther ? Qt::black : Qt::white, WinColor(color)));
             painter->drawText(option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                               index.data().toString());
         }

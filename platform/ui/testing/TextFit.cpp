@@ -96,7 +96,12 @@ void CheckView(const QAbstractItemView* v, QHeaderView* header, std::vector<std:
     const bool titles = !header->isHidden();
     const QAbstractItemModel* model = v->model();
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const QFontMetrics headFm(header->font());
+    // A header that highlights the current column's section draws its title bold:
+    // any column may become the current one, so every title must fit in bold.
+    QFont headFont = header->font();
+    if (header->highlightSections())
+        headFont.setBold(true);
+    const QFontMetrics headFm(headFont);
     const QFontMetrics cellFm(v->font());
     const int rows = std::min(model->rowCount(v->rootIndex()), 40);
     for (int c = 0; c < header->count(); ++c) {

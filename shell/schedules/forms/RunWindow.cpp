@@ -2,6 +2,7 @@
 
 #include "platform/base/Messages.h"
 #include "platform/print/QrReport.h"
+#include "platform/ui/Contrast.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
@@ -51,10 +52,13 @@ protected:
         const QVariant foreground = index.data(Qt::ForegroundRole);
         const QColor text =
             foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color() : QColor(Qt::black);
+        // Each status colour is drawn in a shade that reads at 4.5:1 on the line's
+        // background (red on yellow alone is about 3.7:1).
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
             option->palette.setColor(group, QPalette::Highlight, Qt::yellow);
-            option->palette.setColor(group, QPalette::HighlightedText, text);
+            option->palette.setColor(group, QPalette::HighlightedText, ui::ReadableOn(text, Qt::yellow));
         }
+        option->palette.setColor(QPalette::Text, ui::ReadableOn(text, option->palette.color(QPalette::Base)));
     }
 };
 

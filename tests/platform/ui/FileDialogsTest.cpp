@@ -1,4 +1,5 @@
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/Captions.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
@@ -158,6 +159,7 @@ TEST(InstallQtUi, InstallsTheQtHandlers) {
     SetFileDialogHandler(oldFiles);
     SetDesktopOpener(oldOpener);
     SetHelpViewer(oldViewer);
+    KeepTitlesWhole(false);
 }
 
 } // namespace
