@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -29,6 +30,58 @@ namespace ecr {
 namespace {
 
 constexpr int kSchedEventRole = Qt::UserRole + 1;
+
+// Typing a time as it is written: "10:45:00 PM". The time edit moves on by
+// itself once a section is full, so the separator typed next would skip a
+// section ("10:45" put 45 into the seconds); it is taken as that move instead.
+// "A" and "P" set the half of the day wherever the cursor is, "M" is passed over.
+class TTimeTyping : public QObject {
+public:
+    explicit TTimeTyping(QTimeEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || forwarding_)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text().toUpper();
+        if (text.isEmpty())
+            return false;
+        const QChar c = text.front();
+        if (c == ':' || c == ' ') {
+            const bool moved = movedBySection_;
+            movedBySection_ = false;
+            return moved;
+        }
+        if (c == 'A' || c == 'P') {
+            const QTime t = edit_->time();
+            const bool pm = t.hour() >= 12;
+            if (pm != (c == 'P'))
+                edit_->setTime(t.addSecs(pm ? -12 * 3600 : 12 * 3600));
+            movedBySection_ = false;
+            return true;
+        }
+        if (c == 'M')
+            return true;
+        if (c.isDigit()) {
+            // The digit goes in as typed; whether it filled its section shows after.
+            const QDateTimeEdit::Section before = edit_->currentSection();
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
+            forwarding_ = true;
+            QCoreApplication::sendEvent(edit_, &copy);
+            forwarding_ = false;
+            movedBySection_ = edit_->currentSection() != before;
+            return true;
+        }
+        movedBySection_ = false;
+        return false;
+    }
+
+private:
+    QTimeEdit* edit_;
+    bool movedBySection_ = false;
+    bool forwarding_ = false;
+};
 constexpr const char* kSchedHelpTopic = ui::help::kSchedules;
 
 QPushButton* MakeSchedButton(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
@@ -526,6 +579,7 @@ TfmSchedEventMaint::TfmSchedEventMaint(QWidget* owner, ui::FormContext* context)
     DateTimePicker1 = new QTimeEdit(this);
     DateTimePicker1->setObjectName("DateTimePicker1");
     DateTimePicker1->setDisplayFormat("h:mm:ss AP");
+    new TTimeTyping(DateTimePicker1);
     btnAccept = MakeSchedButton(this, "btnAccept", "Accept");
     btnCancel = MakeSchedButton(this, "btnCancel", "Cancel");
     btnEditMachines = MakeSchedButton(this, "btnEditMachines", "Edit Machines");

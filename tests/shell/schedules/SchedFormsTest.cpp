@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -350,6 +351,36 @@ TEST_F(SchedFormsTest, EventOfADeletedMachineOpensWithoutMachineAndNeedsOne) {
     EXPECT_EQ(e.ScriptId, "Nightly");
     EXPECT_NEAR(e.RunTime(), At(8, 30), 1e-9);
     EXPECT_TRUE(boxes.AllAnswered());
+}
+
+// The time is typed as a person types it: hours, minutes, seconds and AM/PM
+// in turn, the separators optional.
+TEST_F(SchedFormsTest, TimeToPollTakesTypedHoursAndMinutes) {
+    tSchEvent e;
+    e.SetRunTime(At(7, 15));
+    TSchEventMaintContext ctx;
+    ctx.Event = &e;
+    ScriptedMessages boxes;
+    boxes.AnswerAll(mrOk);
+    TfmSchedEventMaint form(nullptr, &ctx);
+    form.show();
+    struct Case {
+        const char* typed;
+        QTime time;
+    };
+    const Case cases[] = {
+        {"10:45:00 PM", QTime(22, 45)},
+        {"9:05:30 AM", QTime(9, 5, 30)},
+        {"11:30:00 A", QTime(11, 30)},
+        {"2:00:00 P", QTime(14, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form.DateTimePicker1->setFocus();
+        form.DateTimePicker1->setSelectedSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(form.DateTimePicker1, c.typed);
+        EXPECT_EQ(form.DateTimePicker1->time(), c.time) << form.DateTimePicker1->text().toStdString();
+    }
 }
 
 } // namespace
