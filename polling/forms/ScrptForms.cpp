@@ -24,6 +24,20 @@
 
 namespace ecr {
 
+namespace {
+
+// An action as the script's lists and listing show it. A report poll reads
+// (X) or resets (Z) its report under the one report name: the mode is shown
+// beside it, so that the two are told apart.
+std::string ListedTitle(const tActn& action) {
+    std::string title = action.DispTitle();
+    if (const auto* poll = dynamic_cast<const tActnRpt*>(&action); poll && poll->Rpt())
+        title += poll->Rpt()->GetOpt(5) == 1 ? " (Z, reset)" : " (X, read)";
+    return title;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // TQrScript
 
@@ -61,7 +75,7 @@ TQrScript::TQrScript(std::vector<std::string> ids) : TQrReport("QrScript"), ids_
         if (std::unique_ptr<tScrpt> script = GetScript(data_.FieldText("ScrptID"))) {
             tActn* action = nullptr;
             while (script->GetNextActn(action))
-                titles.push_back(action->DispTitle());
+                titles.push_back(ListedTitle(*action));
         }
         const int reportHeight = int(Page.PaperHeight() / QrPx(1));
         TScriptBandLayout layout = LayoutScriptBand(titles, reportHeight);
@@ -277,7 +291,7 @@ TfrmScrptMaint::TfrmScrptMaint(QWidget* owner, ui::FormContext* context)
     storedIds_ = GetScriptList(nullptr);
     for (TObject* o : script.Actions()) {
         actions_.push_back(Clone(static_cast<const tActn&>(*o)));
-        lbActns->addItem(ToQ(actions_.back()->DispTitle()));
+        lbActns->addItem(ToQ(ListedTitle(*actions_.back())));
     }
 
     ui::ConnectGuarded(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
@@ -295,7 +309,7 @@ TfrmScrptMaint::~TfrmScrptMaint() = default;
 void TfrmScrptMaint::InsertActn(std::unique_ptr<tActn> action) {
     const int row = lbActns->currentRow();
     const int at = (row < 0 || row == lbActns->count() - 1) ? lbActns->count() : row + 1;
-    lbActns->insertItem(at, ToQ(action->DispTitle()));
+    lbActns->insertItem(at, ToQ(ListedTitle(*action)));
     actions_.insert(actions_.begin() + at, std::move(action));
     lbActns->setCurrentRow(at);
 }
@@ -326,7 +340,7 @@ void TfrmScrptMaint::btnEdtActnClick() {
     if (row < 0)
         return;
     if (actions_[size_t(row)]->EditActn())
-        lbActns->item(row)->setText(ToQ(actions_[size_t(row)]->DispTitle()));
+        lbActns->item(row)->setText(ToQ(ListedTitle(*actions_[size_t(row)])));
 }
 
 void TfrmScrptMaint::Move(int by) {
@@ -335,8 +349,8 @@ void TfrmScrptMaint::Move(int by) {
     if (row < 0 || to < 0 || to >= lbActns->count())
         return;
     std::swap(actions_[size_t(row)], actions_[size_t(to)]);
-    lbActns->item(row)->setText(ToQ(actions_[size_t(row)]->DispTitle()));
-    lbActns->item(to)->setText(ToQ(actions_[size_t(to)]->DispTitle()));
+    lbActns->item(row)->setText(ToQ(ListedTitle(*actions_[size_t(row)])));
+    lbActns->item(to)->setText(ToQ(ListedTitle(*actions_[size_t(to)])));
     lbActns->setCurrentRow(to);
 }
 

@@ -8,6 +8,7 @@
 #include "polling/History.h"
 #include "polling/PollingLibrary.h"
 #include "polling/Scrpt.h"
+#include "platform/ui/testing/Shots.h"
 #include "polling/forms/ScrptForms.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <numeric>
 
 using namespace ecr;
 using namespace ecr::test;
@@ -151,6 +153,37 @@ TEST_F(ScrptFormsTest, MaintenanceReordersDeletesAndRefusesBadIdsBeforeWriting) 
     while (script.GetNextActn(a))
         titles.push_back(a->GetActnTitle());
     EXPECT_EQ(titles, (std::vector<std::string>{"PROGRAM RECEIVE", "REPORT POLL"}));
+}
+
+// An X and a Z poll of one report are told apart wherever a script's actions are listed.
+TEST_F(ScrptFormsTest, ReadAndResetPollsOfOneReportAreListedApart) {
+    tScrpt script(&model());
+    script.ScrptID = "XZ";
+    for (int mode : {0, 1}) {
+        tActnRpt poll(nullptr, model());
+        poll.SetActnObj(*model().FindRptByClass("tEcrRptTestDaily"));
+        poll.Rpt()->SetOpt(5, mode);
+        script.AddActn(poll);
+    }
+    TScrptMaintContext context;
+    context.Script = &script;
+    context.Machine = &machine;
+    TfrmScrptMaint form(nullptr, &context);
+    ASSERT_EQ(form.lbActns->count(), 2);
+    EXPECT_EQ(form.lbActns->item(0)->text().toStdString(), "REPORT POLL - Daily (X, read)");
+    EXPECT_EQ(form.lbActns->item(1)->text().toStdString(), "REPORT POLL - Daily (Z, reset)");
+    ui::test::ShowAndShoot(&form, "ScriptMaintenanceXZ");
+
+    form.edScrptId->setText("XZ");
+    form.btnAcpt->click();
+    ASSERT_EQ(form.result(), int(QDialog::Accepted));
+    ASSERT_TRUE(TryInsertScript(script));
+    TQrScript listing({"XZ"});
+    const std::vector<std::string> lines = listing.TextLines();
+    const std::string all = std::accumulate(lines.begin(), lines.end(), std::string(),
+                                            [](std::string a, const std::string& l) { return a + l + "\n"; });
+    EXPECT_NE(all.find("REPORT POLL - Daily (X, read)"), std::string::npos) << all;
+    EXPECT_NE(all.find("REPORT POLL - Daily (Z, reset)"), std::string::npos) << all;
 }
 
 TEST_F(ScrptFormsTest, MaintenanceRefusesAScriptWithoutActions) {
