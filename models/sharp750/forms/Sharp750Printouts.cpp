@@ -109,7 +109,7 @@ const TQrLayoutDef kLayouts[] = {
      {{"Period", "Period"},
       {"Hour", "Hour"},
       kQuantity,
-      {"Amount", "Amount"},
+      kAmount, // money as the sum below it prints it, not "346.8" beside "$10,840.56"
       {"Guest Count", "Guest Count"}},
      nullptr,
      {{"Quantity", kQty}, {"Amount", kAmt}, {"Guest Count", ""}},
