@@ -66,7 +66,7 @@ double ResidentMb() {
 
 void Row(const std::string& operation, const std::string& size, double now, double baseline,
          const std::string& note) {
-    std::printf("| %s | %s | %.3f s%s | %.3f s | %.3gx |\n", operation.c_str(), size.c_str(), now,
+    std::printf("| %s | %s | %.4f s%s | %.4f s | %.3gx |\n", operation.c_str(), size.c_str(), now,
                 note.empty() ? "" : (", " + note).c_str(), baseline, now / std::max(baseline, 1e-6));
     std::fflush(stdout);
 }
@@ -310,7 +310,7 @@ void PluGrid(int rows) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool yearRows = true, queueRows = true;
+    bool yearRows = true, queueRows = true, formsOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--small")
@@ -319,6 +319,8 @@ int main(int argc, char** argv) {
             yearRows = false;
         else if (arg == "--year")
             queueRows = false;
+        else if (arg == "--forms")
+            formsOnly = true;
     }
     std::string tmpl = (fs::temp_directory_path() / "ecrpoll-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) {
@@ -341,12 +343,20 @@ int main(int argc, char** argv) {
         SetMessageHandler(&quiet);
 
         std::printf("| operation | size | now | baseline | ratio |\n|---|---|---|---|---|\n");
+        if (formsOnly) {
+            FormRows();
+            FreeAllPolls();
+            DoneMachineUnit();
+            CloseObjectDatabase();
+            yearRows = queueRows = false;
+        }
         if (yearRows) {
             dmAllPolls().OpenAllPolls(GetDataAlias(), ttDefault);
             for (int rows : {250, 500, 1000})
                 Consolidation(100 / gScale, rows / gScale);
             AllPollsGrid(100000 / gScale);
             PluGrid(50000 / gScale);
+            FormRows();
             FreeAllPolls();
             DoneMachineUnit();
             CloseObjectDatabase();

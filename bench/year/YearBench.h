@@ -39,5 +39,8 @@ private:
 // The history window, start-up with pending events and a received table's
 // store (YearQueueBench.cpp); `base` holds the run's folders, its "tables" the data alias.
 void QueueRows(const std::filesystem::path& base);
+// The All Polls browser and the 750 PLU grid form driven as an operator does
+// (YearFormsBench.cpp), at 10,000 / 50,000 / 100,000 rows.
+void FormRows();
 
 } // namespace ecr::bench

@@ -39,7 +39,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMachines = 50;
+// The machines among the events: 1,000 for the history window, 50 for the start-up.
+int kMachines = 50;
 constexpr int kPorts = 8;
 
 fs::path Tables() {
@@ -154,6 +155,7 @@ void Settle() {
 
 void HistoryWindow(int events) {
     ClearTables();
+    kMachines = 1000;
     StoreMachines();
     const std::vector<std::array<QString, 9>> rows = StoreEvents("History", events, true);
     History();
@@ -186,7 +188,32 @@ void HistoryWindow(int events) {
     char note[32];
     std::snprintf(note, sizeof note, "+%.0f MB", mb);
     Row("open the history window", std::to_string(events) + " events", open, fill, note);
+
+    // "Last": every event read into the grid and the last one selected.
+    double lastMb = 0;
+    const double last = Median3([&] {
+        THistoryMaintContext context;
+        context.Mode = "History";
+        std::unique_ptr<ui::FormHandle> window = ui::FormRegistry::Instance().Create("TfmHistoryMaint", &context);
+        window->Show();
+        Settle();
+        auto* form = qobject_cast<TfmHistoryMaint*>(window->Object());
+        const double before = ResidentMb();
+        const double s = Seconds([&] {
+            form->LastClick();
+            Settle();
+        });
+        lastMb = ResidentMb() - before;
+        if (form->grdHistory->rowCount() != events)
+            std::printf("Last: %d of %d rows\n", form->grdHistory->rowCount(), events);
+        window.reset();
+        Settle();
+        return s;
+    });
+    std::snprintf(note, sizeof note, "+%.0f MB", lastMb);
+    Row("history window \"Last\", 1,000 machines", std::to_string(events) + " events", last, fill, note);
     DoneHistory();
+    kMachines = 50;
 }
 
 // ---- start-up with pending events ----
@@ -341,7 +368,8 @@ void QueueRows(const fs::path& base) {
     const char* only = std::getenv("ECRPOLL_BENCH_ROWS"); // "history", "startup" or "store"
     const auto wanted = [only](const char* row) { return !only || std::string(only) == row; };
     if (wanted("history"))
-        HistoryWindow(50000 / gScale);
+        for (int events : {10000, 50000, 100000})
+            HistoryWindow(events / gScale);
     if (wanted("startup"))
         StartUp(base);
     if (wanted("store"))

@@ -108,9 +108,9 @@ TfrmAllPolls::TfrmAllPolls(QWidget* owner) : QDialog(owner) {
     tblLocalAllPolls.SetTableName(shared.TableName());
     tblLocalAllPolls.SetReadOnly(false);
     dtsLocalAllPolls.SetDataSet(&tblLocalAllPolls);
-    tblLocalAllPolls.Open();
-    tblLocalAllPolls.Last();
 
+    // Bound and given its columns while the table is closed: the grid reads its
+    // rows once, when the table opens and moves to the last poll.
     DBNavigator->SetDataSource(&dtsLocalAllPolls);
     DBGrid1->SetDataSource(&dtsLocalAllPolls);
     DBGrid1->SetColumns({
@@ -129,6 +129,8 @@ TfrmAllPolls::TfrmAllPolls(QWidget* owner) : QDialog(owner) {
         {"Machine Number", "Machine Number", 0, ui::TAlignment::taLeftJustify, true},
         {"ROM", "ROM", 0, ui::TAlignment::taLeftJustify, true},
     });
+    tblLocalAllPolls.Open();
+    tblLocalAllPolls.Last();
 
     // The navigator's delete goes through the confirmation and the cascade.
     QToolButton* del = DBNavigator->Button(ui::nbDelete);
