@@ -185,7 +185,7 @@ void HistoryWindow(int events) {
             Settle();
         });
     });
-    char note[32];
+    char note[64];
     std::snprintf(note, sizeof note, "+%.0f MB", mb);
     Row("open the history window", std::to_string(events) + " events", open, fill, note);
 
@@ -210,7 +210,17 @@ void HistoryWindow(int events) {
         Settle();
         return s;
     });
-    std::snprintf(note, sizeof note, "+%.0f MB", lastMb);
+    // What of it is reading the events themselves (unbound, as the rows read them).
+    const double read = Median3([&] {
+        return Seconds([&] {
+            TUnboundEventReads unbound;
+            tHistoryFile& file = History().HistoryFile();
+            file.SetIndexName("HisEvId");
+            for (bool more = file.First(); more; more = file.Next())
+                file.CurObject<tHistoryEvent>();
+        });
+    });
+    std::snprintf(note, sizeof note, "+%.0f MB, %.3f s reading the events", lastMb, read);
     Row("history window \"Last\", 1,000 machines", std::to_string(events) + " events", last, fill, note);
     DoneHistory();
     kMachines = 50;

@@ -231,6 +231,22 @@ void TfmHistoryMaint::FitColumns(int fromRow) {
     const int widths[] = {10, 41, 79, 88, 115, 65, 63, 65};
     const QFontMetrics cells(grdHistory->font());
     const QFontMetrics heads(grdHistory->horizontalHeader()->font());
+    // A text is laid out only when the sum of its characters' advances (kept per
+    // character) says it may not fit: most rows' texts are no wider than the column.
+    std::array<int, 256> advance;
+    advance.fill(-1);
+    const auto mayExceed = [&](const QString& text, int width) {
+        int sum = 2; // room for what kerning and shaping may add
+        for (QChar ch : text) {
+            if (ch.unicode() > 255)
+                return true;
+            int& a = advance[ch.unicode()];
+            if (a < 0)
+                a = cells.horizontalAdvance(ch);
+            sum += a;
+        }
+        return sum + 8 > width;
+    };
     int total = 0;
     for (int c = 0; c < 8; ++c) {
         int w = fromRow > 0 ? std::max(widths[c], fitted_[size_t(c)]) : widths[c];
@@ -238,7 +254,7 @@ void TfmHistoryMaint::FitColumns(int fromRow) {
             if (const QTableWidgetItem* head = grdHistory->horizontalHeaderItem(c))
                 w = std::max(w, heads.horizontalAdvance(head->text()) + 16);
             for (int r = std::max(0, fromRow); r < grdHistory->rowCount(); ++r)
-                if (const QTableWidgetItem* item = grdHistory->item(r, c))
+                if (const QTableWidgetItem* item = grdHistory->item(r, c); item && mayExceed(item->text(), w))
                     w = std::max(w, cells.horizontalAdvance(item->text()) + 8);
         }
         grdHistory->setColumnWidth(c, w);
