@@ -72,11 +72,29 @@ void THelpWindow::FollowModalDialog() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == this || parentWidget() == modal)
         return;
+    if (QWidget* old = parentWidget())
+        old->removeEventFilter(this);
     const QRect place = geometry();
     const bool placed = isVisible();
     setParent(modal, Qt::Window);
     if (placed)
         setGeometry(place);
+    if (modal)
+        modal->installEventFilter(this);
+}
+
+// The dialog closing takes its windows with it: help stays open, a window of its own.
+bool THelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
+        watched->removeEventFilter(this);
+        const QRect place = geometry();
+        const bool shown = isVisible();
+        setParent(nullptr, Qt::Window);
+        setGeometry(place);
+        if (shown)
+            show();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void THelpWindow::keyPressEvent(QKeyEvent* event) {

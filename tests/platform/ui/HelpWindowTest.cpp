@@ -89,8 +89,14 @@ TEST_F(HelpWindowTest, HelpFromAModalDialogShowsOverItAndTakesInput) {
     EXPECT_TRUE(alive && !window->isVisible()) << "the modal dialog blocks the help window";
     EXPECT_TRUE(dialog.isVisible());
 
-    // Asked for again with no dialog open, it is a window of the program again.
+    // Open again, it outlives the dialog: a window of its own once the dialog closes.
+    ASSERT_TRUE(HelpContext(help::kMachineMaintContext));
+    ASSERT_TRUE(alive && window->isVisible());
     dialog.hide();
+    ASSERT_TRUE(alive) << "closed with the dialog";
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+    // Asked for again with no dialog open, it is a window of the program again.
     ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
     ASSERT_TRUE(HelpJump(help::kContents));
     window = THelpWindow::Instance(false);
