@@ -1,6 +1,7 @@
 #include "platform/base/FolderLock.h"
 #include "platform/base/Paths.h"
 #include "platform/install/InstallPaths.h"
+#include "platform/ui/QtMessageHandler.h"
 #include "platform/ui/testing/Shots.h"
 #include "platform/ui/testing/TextFit.h"
 #include "setup/FirstStart.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -87,6 +89,9 @@ TEST_F(PagesTest, ARunningPollingProgramIsClosedBeforeAnythingChanges) {
         ASSERT_EQ(messages.Seen().size(), 2u);
         EXPECT_NE(messages.Seen()[0].text.find("Close the polling program before installing"), std::string::npos);
         EXPECT_EQ(messages.Seen()[0].flags & 0xF, unsigned(MB_RETRYCANCEL));
+        std::unique_ptr<QMessageBox> box = ui::QtMessageHandler::Build(messages.Seen()[0], nullptr);
+        ui::test::ShowAndShoot(box.get(), "InstallerPollingRunning");
+        ui::test::ExpectTextFits(box.get(), "InstallerPollingRunning");
         EXPECT_EQ(result, 3);
         EXPECT_EQ(form->Wizard().CurrentPage(), nullptr) << "no page opened";
         EXPECT_EQ(ReadFileBytes(EngineConfigPath()), engineBefore);
