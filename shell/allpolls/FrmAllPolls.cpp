@@ -6,6 +6,7 @@
 #include "core/framework/Globals.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/Messages.h"
+#include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Guard.h"
@@ -242,15 +243,17 @@ std::vector<int> TfrmAllPolls::SelectedPollIds() const {
     }
     std::unordered_map<std::int64_t, int> pollOf;
     pollOf.reserve(selection_.size());
-    auto& table = const_cast<TTable&>(tblLocalAllPolls); // a scan leaves the table as it was
-    if (!table.Active() || table.State() != dsBrowse)
+    if (!tblLocalAllPolls.Active())
         return pollIds;
-    TField& pollId = table.FieldByName("Poll Id");
-    table.Scan(false, [&](const TBookmark& b) {
-        if (selected_.count(b.id))
-            pollOf.emplace(b.id, pollId.AsInteger());
-        return true;
-    });
+    // Many: the record and poll id of every poll in one statement on the file.
+    TQuery query;
+    query.SetDatabaseName(tblLocalAllPolls.DatabaseName());
+    query.SetSQL("select rowid, \"Poll Id\" from \"" + const_cast<TTable&>(tblLocalAllPolls).FilePath().filename().string() + "\"");
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next())
+        if (const std::int64_t id = query.Fields(0).AsInteger(); selected_.count(id))
+            pollOf.emplace(id, query.Fields(1).AsInteger());
+    query.Close();
     for (std::int64_t id : selection_)
         if (auto it = pollOf.find(id); it != pollOf.end())
             pollIds.push_back(it->second);
