@@ -242,6 +242,29 @@ TSharp450KeyOptions Sharp450ReadKeyOptions(int key, const std::string& options) 
     return o;
 }
 
+TFieldLimits Sharp450KeyOptionLimits(TSharp450KeyKind kind, const std::string& option) {
+    // Digits and decimals, as Sharp450WriteKeyOptions puts each option.
+    struct TOption {
+        TSharp450KeyKind kind;
+        const char* option;
+        int digits, decimals;
+    };
+    using K = TSharp450KeyKind;
+    static const TOption options[] = {
+        {K::Percent, "Rate", 6, 2},    {K::Percent, "Halo", 6, 2}, {K::Discount, "Amount", 6, 3},
+        {K::Discount, "Halo", 2, 0},   {K::Conversion, "Rate", 8, 4}, {K::RaPo, "Halo", 2, 0},
+        {K::Tender, "Halo", 2, 0},     {K::CID, "Halo", 10, 2},    {K::CaChk, "Halo", 8, 2},
+    };
+    for (const TOption& o : options)
+        if (o.kind == kind && option == o.option) {
+            std::int64_t high = 0;
+            for (int i = 0; i < o.digits; ++i)
+                high = high * 10 + 9;
+            return TFieldLimits::Number(0, high, o.decimals);
+        }
+    return {};
+}
+
 std::string Sharp450WriteKeyOptions(int key, const TSharp450KeyOptions& o, const std::string& read) {
     tEcrBuf buf = OptionBuf(read);
     // The byte of two option characters as read (0 without an image).

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/base/FieldLimits.h"
 // The 450's function keys: one 318-character record of the options of keys 1
 // to 40, a row a key in the table, and the options of each kind of key as the
 // key editors show them.
@@ -61,5 +62,9 @@ TSharp450KeyOptions Sharp450ReadKeyOptions(int key, const std::string& options);
 // number with more digits than its field is refused (EConvertError naming it)
 // rather than cut.
 std::string Sharp450WriteKeyOptions(int key, const TSharp450KeyOptions& o, const std::string& read = {});
+// What the option of a key kind holds where Sharp450WriteKeyOptions writes it
+// ("Rate", "Halo" or "Amount"): its digits and decimals; none where the kind
+// writes no such option.
+TFieldLimits Sharp450KeyOptionLimits(TSharp450KeyKind kind, const std::string& option);
 
 } // namespace ecr

@@ -5,10 +5,13 @@
 #include "platform/base/Messages.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/QtText.h"
 
 #include <QLabel>
+
+#include <utility>
 
 namespace ecr {
 
@@ -199,6 +202,22 @@ TfrmEcrPrgSharp450FunctionKeyForm::TfrmEcrPrgSharp450FunctionKeyForm(QWidget* ow
         break;
     }
     resize(460, 280);
+    // Each edit takes what its option holds in the register's record.
+    for (auto [e, option] : {std::pair{edtRate, "Rate"}, std::pair{edtHalo, "Halo"}, std::pair{edtAmount, "Amount"}})
+        if (e)
+            if (const TFieldLimits limits = Sharp450KeyOptionLimits(kind_, option); limits.Any()) {
+                e->setValidator(new ui::TFieldLimitsValidator(limits, e));
+                e->setMaxLength(limits.MaxChars());
+            }
+}
+
+std::string TfrmEcrPrgSharp450FunctionKeyForm::OptionRefusal() const {
+    for (auto [e, option] : {std::pair{edtRate, "Rate"}, std::pair{edtHalo, "Halo"}, std::pair{edtAmount, "Amount"}})
+        if (e)
+            if (std::string why = FieldRefusal(Sharp450KeyOptionLimits(kind_, option), option, FromQ(e->text()));
+                !why.empty())
+                return why;
+    return {};
 }
 
 int TfrmEcrPrgSharp450FunctionKeyForm::Key() const {
@@ -257,6 +276,11 @@ void TfrmEcrPrgSharp450FunctionKeyForm::FormActivate() {
 }
 
 void TfrmEcrPrgSharp450FunctionKeyForm::btnOKClick(QObject* sender) {
+    // A value the register's option cannot hold is refused; the form stays open.
+    if (const std::string why = OptionRefusal(); !why.empty()) {
+        ShowMessage(why);
+        return;
+    }
     if (tblToUse && tblToUse->Active()) {
         // What the form does not show stays as the key held it.
         const std::string held = tblToUse->FieldByName("Options").AsBytes();

@@ -38,6 +38,9 @@ public:
     TfrmEcrPrgSharp450FunctionKeyForm(QWidget* owner, TSharp450KeyKind kind);
 
     QLineEdit *edtRate = nullptr, *edtHalo = nullptr, *edtAmount = nullptr;
+    // Why a shown option does not fit the register's record ("Halo: The number
+    // must be between 0 and 99."); empty when all fit.
+    std::string OptionRefusal() const;
     QComboBox *cbxSign = nullptr, *cbxEntryType = nullptr;
     std::array<QCheckBox*, 4> chkTax{};
     QCheckBox* chkFoodStamp = nullptr;

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace ecr::test {
@@ -213,6 +214,35 @@ TEST_F(Sharp450OptionForms, FunctionKeyListAndKeyForms) {
     tender->btnOKClick(tender->btnOK);
     EXPECT_EQ(table->FieldByName("Options").AsBytes().substr(0, 8), "12020000");
     EXPECT_EQ(CreateSharp450KeyForm(21, table, source.get()), nullptr);
+}
+
+// A key form's edits take what the key's options hold in the register's
+// record: a third HALO digit of a tender key is not taken, a rate with more
+// decimals than the record holds is refused at OK with its range, and the
+// options stay as they were.
+TEST_F(Sharp450OptionForms, KeyFormEditsRefuseWhatTheRecordCannotHold) {
+    SetRows(Prg("tEcrPrgSharp450FunctionKey"), FunctionKeyRows({{1, "001250000325C0"}, {17, "12020000"}}));
+    Open<TfrmEcrPrgSharp450FunctionKey>("tEcrPrgSharp450FunctionKey");
+
+    ASSERT_TRUE(table->Locate("Key Number", {17}));
+    std::unique_ptr<TfrmEcrPrgSharp450FunctionKeyForm> tender(CreateSharp450KeyForm(17, table, source.get()));
+    tender->FormActivate();
+    tender->edtHalo->selectAll();
+    QTest::keyClicks(tender->edtHalo, "123");
+    EXPECT_EQ(tender->edtHalo->text(), "12");
+    tender.reset();
+
+    ASSERT_TRUE(table->Locate("Key Number", {1}));
+    std::unique_ptr<TfrmEcrPrgSharp450FunctionKeyForm> percent(CreateSharp450KeyForm(1, table, source.get()));
+    percent->FormActivate();
+    percent->edtRate->setText("12.345"); // pasted past the typing check
+    {
+        ScriptedMessages msgs;
+        msgs.Expect("Rate: The number must be between 0.00 and 9999.99, with at most 2 decimals.");
+        percent->btnOKClick(percent->btnOK);
+        EXPECT_TRUE(msgs.AllAnswered());
+    }
+    EXPECT_EQ(table->FieldByName("Options").AsBytes(), "001250000325C0");
 }
 
 // A key form stores what it shows over the options it read: bits and
