@@ -776,8 +776,10 @@ void TdmCommSharp::SndPrg(tEcrPrg& prg) {
     continuingChain_ = false;
     SetCurrentPrg(&prg);
     tEcr* model = prg.Owner();
-    if (Is600Or700(model) && prg.PrgName() == "Customer Preset") {
-        if (tEcrPrg* sales = model->FindPrgByClass("tEcrPrgSharp600CustomerSls")) {
+    const auto* sharpPrg = dynamic_cast<const tEcrPrgSharp*>(&prg);
+    const std::string before = sharpPrg && model ? sharpPrg->SentBefore() : std::string();
+    if (!before.empty()) {
+        if (tEcrPrg* sales = model->FindPrgByClass(before)) {
             NestedSend = true;
             SndPrg(*sales);
             // The Customer Sales send runs in this loop; a cancelled link (no routine) ends it.

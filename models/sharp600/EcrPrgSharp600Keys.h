@@ -41,6 +41,10 @@ public:
     static std::string DateDigits(const std::string& text);
     // The date text of six digits yymmdd: month/day/(2000 + year).
     static std::string DateText(const std::string& digits);
+    // "Customer Sales" goes before every "Customer Preset" send.
+    std::string SentBefore() const override {
+        return PrgName() == "Customer Preset" ? "tEcrPrgSharp600CustomerSls" : std::string();
+    }
 };
 
 // "Customer Sales": sent before every "Customer Preset" send, two records a

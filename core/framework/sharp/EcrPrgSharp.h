@@ -41,6 +41,9 @@ public:
     // A send that adds to the register's file instead of replacing it (sub-command "00"):
     // a table whose name says "Append" or "Changes Only" in the base.
     virtual bool SendAppends() const;
+    // Class name of a table the register must take just before this one, sent first in
+    // the same send (empty: none).
+    virtual std::string SentBefore() const { return {}; }
 
     // The record image; null for a table without transferable records.
     virtual const TRecordLayout* RecordLayout() const { return nullptr; }
