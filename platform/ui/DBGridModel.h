@@ -40,7 +40,9 @@ struct TGridColumn {
 // known so far again and become one notification. The current record shows its
 // pending edits, and a record being inserted shows as an extra last row until
 // it is posted or cancelled. When the table moves to a record not fetched yet,
-// the rows up to it are fetched. Editing a cell moves the table to that record,
+// the rows up to it are fetched (their ids only). Another order or master range
+// reads the ids of the rows known again in it; the cells kept stay with their
+// records. Columns that keep their fields and only change their marks keep the rows. Editing a cell moves the table to that record,
 // puts it into edit mode and assigns the field; errors go to the
 // application-wide handler.
 // GUI thread only. The data source must outlive the model, or be unbound first.
