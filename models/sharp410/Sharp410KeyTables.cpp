@@ -1,9 +1,9 @@
 #include "models/sharp410/Sharp410KeyTables.h"
 
-#include "core/framework/sharp/SharpFieldLimits.h"
 #include "core/framework/WorkFile.h"
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/framework/sharp/SharpCodecs.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "core/framework/sharp/SharpKeyLooks.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
@@ -294,7 +294,8 @@ TFieldLimits tEcrPrgSharp410DirectKey::FieldLimits(const std::string& fieldName)
     return tEcrPrgSharp410DirectKeyKinds().Widest(fieldName);
 }
 
-TFieldLimits tEcrPrgSharp410DirectKey::RowFieldLimits(const std::string& fieldName, const TDataSet& row) const {
+TFieldLimits tEcrPrgSharp410DirectKey::RowFieldLimits(const std::string& fieldName,
+                                                      const TDataSet& row) const {
     return tEcrPrgSharp410DirectKeyKinds().ForRow(fieldName, row);
 }
 

@@ -251,9 +251,9 @@ TFieldLimits Sharp450KeyOptionLimits(TSharp450KeyKind kind, const std::string& o
     };
     using K = TSharp450KeyKind;
     static const TOption options[] = {
-        {K::Percent, "Rate", 6, 2},    {K::Percent, "Halo", 6, 2}, {K::Discount, "Amount", 6, 3},
-        {K::Discount, "Halo", 2, 0},   {K::Conversion, "Rate", 8, 4}, {K::RaPo, "Halo", 2, 0},
-        {K::Tender, "Halo", 2, 0},     {K::CID, "Halo", 10, 2},    {K::CaChk, "Halo", 8, 2},
+        {K::Percent, "Rate", 6, 2},  {K::Percent, "Halo", 6, 2},    {K::Discount, "Amount", 6, 3},
+        {K::Discount, "Halo", 2, 0}, {K::Conversion, "Rate", 8, 4}, {K::RaPo, "Halo", 2, 0},
+        {K::Tender, "Halo", 2, 0},   {K::CID, "Halo", 10, 2},       {K::CaChk, "Halo", 8, 2},
     };
     for (const TOption& o : options)
         if (o.kind == kind && option == o.option) {

@@ -1,7 +1,7 @@
 #include "models/sharp450/Sharp450Keys.h"
 
-#include "core/framework/sharp/SharpFieldLimits.h"
 #include "core/framework/Ecr.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "models/sharp450/Sharp450Families.h"
 #include "platform/base/Messages.h"
 #include "platform/base/RtlErrors.h"
@@ -205,7 +205,8 @@ TFieldLimits tEcrPrgSharp450DirectKey::FieldLimits(const std::string& fieldName)
     return tEcrPrgSharp450DirectKeyKinds().Widest(fieldName);
 }
 
-TFieldLimits tEcrPrgSharp450DirectKey::RowFieldLimits(const std::string& fieldName, const TDataSet& row) const {
+TFieldLimits tEcrPrgSharp450DirectKey::RowFieldLimits(const std::string& fieldName,
+                                                      const TDataSet& row) const {
     return tEcrPrgSharp450DirectKeyKinds().ForRow(fieldName, row);
 }
 

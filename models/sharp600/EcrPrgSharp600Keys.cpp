@@ -397,7 +397,8 @@ TFieldLimits tEcrPrgSharp600DirectKey::FieldLimits(const std::string& fieldName)
     return tEcrPrgSharp600DirectKeyKinds().Widest(fieldName);
 }
 
-TFieldLimits tEcrPrgSharp600DirectKey::RowFieldLimits(const std::string& fieldName, const TDataSet& row) const {
+TFieldLimits tEcrPrgSharp600DirectKey::RowFieldLimits(const std::string& fieldName,
+                                                      const TDataSet& row) const {
     return tEcrPrgSharp600DirectKeyKinds().ForRow(fieldName, row);
 }
 

@@ -1,7 +1,7 @@
 #include "models/sharp770/Sharp770Lists.h"
 
-#include "core/framework/sharp/SharpFieldLimits.h"
 #include "core/framework/Ecr.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "models/sharp770/Sharp770Families.h"
 #include "platform/db/DataSet.h"
 
@@ -281,8 +281,8 @@ const TKindLimits& tEcrPrgSharp770DirectKeyKinds() {
     static const TRecordLayout department("Direct Key", {layout::Bcd(0, 4, "Level1")});
     static const TRecordLayout plus("Direct Key",
                                     {layout::Bcd(0, 6, "Level#").Repeat(tEcrPrgSharp770DirectKey::kLevels)});
-    static const TRecordLayout combos("Direct Key",
-                                      {layout::Bcd(0, 4, "Level#").Repeat(tEcrPrgSharp770DirectKey::kLevels)});
+    static const TRecordLayout combos(
+        "Direct Key", {layout::Bcd(0, 4, "Level#").Repeat(tEcrPrgSharp770DirectKey::kLevels)});
     // Empty, a department, PLUs by level, combo meals.
     static const TKindLimits kinds("Key Type", &position,
                                    {{0, nullptr}, {1, &department}, {2, &plus}, {3, &combos}});
@@ -294,7 +294,8 @@ TFieldLimits tEcrPrgSharp770DirectKey::FieldLimits(const std::string& fieldName)
     return tEcrPrgSharp770DirectKeyKinds().Widest(fieldName);
 }
 
-TFieldLimits tEcrPrgSharp770DirectKey::RowFieldLimits(const std::string& fieldName, const TDataSet& row) const {
+TFieldLimits tEcrPrgSharp770DirectKey::RowFieldLimits(const std::string& fieldName,
+                                                      const TDataSet& row) const {
     return tEcrPrgSharp770DirectKeyKinds().ForRow(fieldName, row);
 }
 

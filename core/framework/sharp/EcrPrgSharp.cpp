@@ -117,7 +117,8 @@ int tEcrPrgSharp::GetPrgRecSize() const {
 }
 
 TFieldLimits tEcrPrgSharp::FieldLimits(const std::string& fieldName) const {
-    const bool anyWidth = std::any_of(FieldWidth.begin(), FieldWidth.end(), [](std::int16_t w) { return w != 0; });
+    const bool anyWidth =
+        std::any_of(FieldWidth.begin(), FieldWidth.end(), [](std::int16_t w) { return w != 0; });
     const TFieldWidths widest = anyWidth ? TFieldWidths{} : WidestFieldWidths();
     const TFieldWidths& widths = anyWidth ? FieldWidth : widest;
     TFieldLimits limits;

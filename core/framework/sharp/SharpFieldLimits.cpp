@@ -64,13 +64,16 @@ TFieldLimits EitherLimits(const TFieldLimits& a, const TFieldLimits& b) {
     const int d = std::max(a.decimals, b.decimals);
     const auto scaled = [d](std::int64_t units, int from) {
         for (int i = from; i < d; ++i)
-            units = units > std::numeric_limits<std::int64_t>::max() / 10 ? std::numeric_limits<std::int64_t>::max()
-                    : units < std::numeric_limits<std::int64_t>::min() / 10 ? std::numeric_limits<std::int64_t>::min()
-                                                                            : units * 10;
+            units = units > std::numeric_limits<std::int64_t>::max() / 10
+                        ? std::numeric_limits<std::int64_t>::max()
+                    : units < std::numeric_limits<std::int64_t>::min() / 10
+                        ? std::numeric_limits<std::int64_t>::min()
+                        : units * 10;
         return units;
     };
     return TFieldLimits::Number(std::min(scaled(a.lowUnits, a.decimals), scaled(b.lowUnits, b.decimals)),
-                                std::max(scaled(a.highUnits, a.decimals), scaled(b.highUnits, b.decimals)), d);
+                                std::max(scaled(a.highUnits, a.decimals), scaled(b.highUnits, b.decimals)),
+                                d);
 }
 
 TKindLimits::TKindLimits(std::string kindField, const TRecordLayout* common, std::vector<TKind> kinds)

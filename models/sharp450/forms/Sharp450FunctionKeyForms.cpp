@@ -203,7 +203,8 @@ TfrmEcrPrgSharp450FunctionKeyForm::TfrmEcrPrgSharp450FunctionKeyForm(QWidget* ow
     }
     resize(460, 280);
     // Each edit takes what its option holds in the register's record.
-    for (auto [e, option] : {std::pair{edtRate, "Rate"}, std::pair{edtHalo, "Halo"}, std::pair{edtAmount, "Amount"}})
+    for (auto [e, option] :
+         {std::pair{edtRate, "Rate"}, std::pair{edtHalo, "Halo"}, std::pair{edtAmount, "Amount"}})
         if (e)
             if (const TFieldLimits limits = Sharp450KeyOptionLimits(kind_, option); limits.Any()) {
                 e->setValidator(new ui::TFieldLimitsValidator(limits, e));
@@ -212,9 +213,11 @@ TfrmEcrPrgSharp450FunctionKeyForm::TfrmEcrPrgSharp450FunctionKeyForm(QWidget* ow
 }
 
 std::string TfrmEcrPrgSharp450FunctionKeyForm::OptionRefusal() const {
-    for (auto [e, option] : {std::pair{edtRate, "Rate"}, std::pair{edtHalo, "Halo"}, std::pair{edtAmount, "Amount"}})
+    for (auto [e, option] :
+         {std::pair{edtRate, "Rate"}, std::pair{edtHalo, "Halo"}, std::pair{edtAmount, "Amount"}})
         if (e)
-            if (std::string why = FieldRefusal(Sharp450KeyOptionLimits(kind_, option), option, FromQ(e->text()));
+            if (std::string why =
+                    FieldRefusal(Sharp450KeyOptionLimits(kind_, option), option, FromQ(e->text()));
                 !why.empty())
                 return why;
     return {};

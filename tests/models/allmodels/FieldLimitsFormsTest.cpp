@@ -229,9 +229,10 @@ TEST_F(ItemRecordFormTest, ThePriceNamesFollowTheItemFilesAllocationOnceItIsKnow
         ASSERT_NE(form, nullptr);
         auto notices = form->findChildren<QLabel*>(QStringLiteral("lblFieldLimits"));
         ASSERT_EQ(notices.size(), 1);
-        EXPECT_EQ(notices.front()->text().toStdString(),
-                  "The register's allocation of file 17 is not known: its fields are limited by the widest the "
-                  "model allows. Receive the file allocations or the table from the register first");
+        EXPECT_EQ(
+            notices.front()->text().toStdString(),
+            "The register's allocation of file 17 is not known: its fields are limited by the widest the "
+            "model allows. Receive the file allocations or the table from the register first");
         ui::test::ShowAndShoot(form, "FieldLimits_600ItemFormNoAllocation");
         ui::TDBEdit* name = EditOf(form, "Price Name 1");
         ASSERT_NE(name, nullptr);
@@ -263,8 +264,9 @@ TEST_F(ItemRecordFormTest, The450PluGridTakesAndVerifiesTheDescriptorsWidth) {
     alloc.FieldByName("File Number").SetAsInteger(0x11);
     alloc.FieldByName("Field 04").SetAsInteger(12);
     alloc.Post();
-    OpenTableWithRow("tEcrPrgSharp450PLU",
-                     {{"PLU Code", "1"}, {"Descriptor", "FIFTEEN CHARSXX"}, {"Price", "1"}, {"Dept Num", "1"}});
+    OpenTableWithRow(
+        "tEcrPrgSharp450PLU",
+        {{"PLU Code", "1"}, {"Descriptor", "FIFTEEN CHARSXX"}, {"Price", "1"}, {"Dept Num", "1"}});
     auto* grid = qobject_cast<TFrmEcrPrgSharpPluGrd*>(Open(prg->GetFormClass()));
     ASSERT_NE(grid, nullptr) << prg->GetFormClass();
     QApplication::processEvents();
@@ -341,7 +343,7 @@ TEST_F(ItemRecordFormTest, A450DirectKeysCodeFollowsTheKeysKind) {
         QApplication::processEvents();
         return took;
     };
-    EXPECT_EQ(type(0, "Code", "123"), "12");        // a department
+    EXPECT_EQ(type(0, "Code", "123"), "12");         // a department
     EXPECT_EQ(type(1, "Code", "1234567"), "123456"); // a PLU
     EXPECT_EQ(type(0, "Type", "2"), "2");
     EXPECT_EQ(type(0, "Code", "1234567"), "123456"); // the key is a PLU now

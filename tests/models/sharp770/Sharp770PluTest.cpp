@@ -1,8 +1,8 @@
 // The 770 PLU tables: the record over the register's widths both ways, stock
 // by the system parameters, sale prices from the lists in force, the
 // changes-only selection and the blank table.
-#include "core/framework/WorkFile.h"
 #include "models/sharp770/Sharp770Plu.h"
+#include "core/framework/WorkFile.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp770/Sharp770TestSupport.h"
