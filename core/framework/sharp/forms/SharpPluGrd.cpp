@@ -1,6 +1,7 @@
 #include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "platform/ui/Captions.h"
 
+#include "core/framework/EcrPrg.h"
 #include "core/framework/Globals.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Exception.h"
