@@ -6,6 +6,7 @@
 #include "platform/ui/QtText.h"
 
 #include <QFormLayout>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -104,6 +105,9 @@ TfrmStatus::TfrmStatus(QWidget* owner) : QDialog(owner) {
     setObjectName("frmStatus");
     setWindowTitle("Consolidation Status");
     lblStatus = Named(new QLabel(this), "lblStatus");
+    // Room for its title and a step's name; the summary of the polls summed wraps.
+    lblStatus->setWordWrap(true);
+    setMinimumWidth(320);
     brProgress = Named(new QProgressBar(this), "brProgress");
     brProgress->setRange(0, 100);
     brProgress->setValue(0);
@@ -111,6 +115,15 @@ TfrmStatus::TfrmStatus(QWidget* owner) : QDialog(owner) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblStatus);
     layout->addWidget(brProgress);
+}
+
+void TfrmStatus::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect area = owner ? owner->frameGeometry()
+                             : (screen() ? screen()->availableGeometry() : QRect());
+    if (area.isValid())
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
 }
 
 void TfrmStatus::SetStatus(const std::string& text) {

@@ -52,6 +52,10 @@ public:
 
     void SetStatus(const std::string& text);
     void Advance();
+
+protected:
+    // Centred over the window that owns it, not at the screen's corner.
+    void showEvent(QShowEvent* e) override;
 };
 
 } // namespace ecr

@@ -266,6 +266,25 @@ TEST(ConsolidateForm, RefusesEmptyOrReversedRangesAndStaysOpen) {
     }
 }
 
+// The status box of a consolidation comes up centred over the window it was
+// started from, with its whole title, wherever that window stands.
+TEST(ConsolidationStatus, ShowsCentredOverItsOwnerWithItsTitle) {
+    for (const QPoint at : {QPoint(0, 0), QPoint(400, 250)}) {
+        QWidget owner;
+        owner.setGeometry(QRect(at, QSize(700, 500)));
+        owner.show();
+        auto* status = new TfrmStatus(&owner);
+        status->setAttribute(Qt::WA_DeleteOnClose);
+        status->SetStatus("Starting Consolidation...");
+        status->show();
+        EXPECT_EQ(status->windowTitle(), "Consolidation Status");
+        const QPoint off = status->frameGeometry().center() - owner.frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 2) << at.x() << "," << at.y();
+        ui::test::ShowAndShoot(status, at.isNull() ? "ConsolidationStatus" : "ConsolidationStatusMoved");
+        status->close();
+    }
+}
+
 class InvtFormsTest : public AllPollsTest {};
 
 TEST_F(InvtFormsTest, ChangeFileWantsANameAndStoresIt) {
