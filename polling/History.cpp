@@ -716,7 +716,11 @@ void tHistory::AddPending(tHistoryEvent& event) {
     tPendingFile& file = PendingFile();
     pending_.push_back(EntryOf(event, options));
     try {
-        file.SetCurObject(&event);
+        {
+            // The file's copy is only written: no machine is built for it.
+            TUnboundReads unbound;
+            file.SetCurObject(&event);
+        }
         file.Insert();
     } catch (...) {
         pending_.pop_back();
@@ -908,8 +912,15 @@ void tHistory::StartNextEvent(const std::string& port) {
             continue;
         }
         if (!machine) {
+            if (const std::string error = LastMachineReadError(); !error.empty()) {
+                // Its machine's record is there but cannot be read: that is the event's reason.
+                FailUnstartable(std::move(chosen), chosenId, error);
+                unreadable.insert(chosenId);
+                continue;
+            }
             // Its machine is gone: the event fails and the port goes on.
-            ShowMessage("Machine " + chosen->MachId + " does not exist");
+            chosen->Reason = "Machine " + chosen->MachId + " does not exist";
+            ShowMessage(chosen->Reason);
             try {
                 Finish(*chosen, HisFailed, HisCallbackFailure);
             } catch (const std::exception& e) {

@@ -73,6 +73,7 @@ struct MachineUnit {
     std::map<std::string, std::string> unreadable;
     std::set<std::string> warned;
     std::set<std::string> unreadableRecords; // keys of records reported as unreadable
+    std::string lastReadError; // why the last GetMachine answered null for a record that is there
     // The bytes each machine's record holds as Update last wrote or found them, or
     // GetMachine read them, forgotten at any other write through the file.
     std::map<std::string, std::string> recordHolds;
@@ -184,10 +185,12 @@ std::string MachineFilePath(const tMachineFile& file) {
 // A record whose machine cannot be read: reported once with the file and the
 // record's key; the callers pass over it.
 void ReportUnreadableRecord(const tMachineFile& file, const std::string& key, const std::string& error) {
+    const std::string text =
+        "The machine record \"" + key + "\" in " + MachineFilePath(file) + " cannot be read (" + error + ")";
+    unit().lastReadError = text;
     if (!unit().unreadableRecords.insert(key).second)
         return;
-    ShowMessage("The machine record \"" + key + "\" in " + MachineFilePath(file) + " cannot be read (" + error +
-                "); it is skipped.");
+    ShowMessage(text + "; it is skipped.");
 }
 
 // The keys of every record of the file, read from its key column (also those
@@ -418,12 +421,14 @@ void DoneMachineUnit() {
     u.unreadable.clear();
     u.warned.clear();
     u.unreadableRecords.clear();
+    u.lastReadError.clear();
     u.recordHolds.clear();
     u.busy = false;
 }
 
 std::unique_ptr<tMachine> GetMachine(const std::string& machineId) {
     MachineUnit& u = unit();
+    u.lastReadError.clear();
     std::unique_ptr<tMachine> copy;
     std::string image;
     {
@@ -472,6 +477,10 @@ std::unique_ptr<tMachine> GetMachine(const std::string& machineId) {
                 "). Choose its model in Machine Maintenance; until then the machine is not stored again.",
             TMsgDlgType::mtWarning, mbOK);
     return copy;
+}
+
+std::string LastMachineReadError() {
+    return unit().lastReadError;
 }
 
 std::vector<std::string> MachineIds() {

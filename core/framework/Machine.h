@@ -131,6 +131,9 @@ void DoneMachineUnit();
 // caller, or null. Answers from the one-entry cache when it holds this id;
 // programs whose ProgramID is "Default" take the machine's ProgramID.
 std::unique_ptr<tMachine> GetMachine(const std::string& machineId);
+// When the last GetMachine answered null for a record that is there but cannot be
+// read: why, naming the record and the file; else empty.
+std::string LastMachineReadError();
 // The machine ids in the file's key order (the Machine List, "MachineList").
 std::vector<std::string> MachineIds();
 // The "Machine List" dialog: a copy of the chosen machine or null.

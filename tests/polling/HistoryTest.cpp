@@ -411,12 +411,20 @@ TEST_F(HistoryTest, EventsOfAnUnreadableFirstMachineRecordFailAtOnce) {
     EXPECT_EQ(started, std::vector<std::string>{next + "/REG1"});
     EXPECT_EQ(PendingIds(), std::vector<std::string>{next});
     EXPECT_EQ(codes, (std::vector<int>{4, 4, 4}));
+    const std::string unreadable =
+        "The machine record \"AAA\" in " + (dataDir / "Machine.DB").string() + " cannot be read";
     const std::vector<std::string> texts = rows.SeenTexts();
     ASSERT_FALSE(texts.empty());
-    EXPECT_NE(texts[0].find("The machine record \"AAA\" in " + (dataDir / "Machine.DB").string() + " cannot be read"),
-              std::string::npos)
-        << texts[0];
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Machine AAA does not exist"), 3);
+    EXPECT_NE(texts[0].find(unreadable), std::string::npos) << texts[0];
+    // Each event's stored reason is the read error, not a missing machine.
+    for (const std::string id : {"000000", "000001", "000002"}) {
+        std::unique_ptr<tHistoryEvent> h = History().GetHistoryEvent(id);
+        ASSERT_TRUE(h) << id;
+        EXPECT_EQ(h->MachId, "AAA");
+        EXPECT_EQ(h->Status, HisFailed);
+        EXPECT_EQ(h->Reason.rfind(unreadable, 0), 0u) << h->Reason;
+    }
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Machine AAA does not exist"), 0);
 }
 
 TEST_F(HistoryTest, VanishedMachineFailsItsEventAndThePortGoesOn) {
@@ -432,6 +440,7 @@ TEST_F(HistoryTest, VanishedMachineFailsItsEventAndThePortGoesOn) {
     ASSERT_TRUE(h);
     EXPECT_EQ(h->MachId, "GONE");
     EXPECT_EQ(h->Status, HisFailed);
+    EXPECT_EQ(h->Reason, "Machine GONE does not exist");
     EXPECT_EQ(codes, std::vector<int>{4});
     EXPECT_TRUE(History().IsPortActive("PORT1"));
 }
