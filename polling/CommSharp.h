@@ -146,7 +146,8 @@ public:
     std::function<void()> OnLinesShown;
 
     // Set for the whole program: a receive or send that ends while its flag is set
-    // clears it instead of reporting (receives before a report, the Customer Sales send).
+    // clears it instead of reporting (the Customer Sales send). A report's own
+    // pre-reads use the link's own flag, so that one session's end is not another's.
     static inline bool NestedReceive = false;
     static inline bool NestedSend = false;
 
@@ -286,8 +287,14 @@ private:
     void GetPrgEnd();
     void SndPrgEnd();
     void BroadcastEnd();
-    // A nested receive of the model's table of that class; false when the link was stopped.
-    bool PreReadTable(tEcr& model, const std::string& className);
+    // The report's pre-reads, one receive each in turn, then the report itself. Each
+    // receive's end goes on from the event loop: no pre-read waits in a loop of its own,
+    // which would hold every other session's pre-read under it until it returned.
+    void NextPreRead();
+    void StartReportRead();
+    std::vector<std::string> preReads_; // table classes still to read before the report
+    tEcrRpt* preReadRpt_ = nullptr;     // the report they come before
+    bool preReading_ = false;           // a pre-read's receive runs: its end reports nothing
     void ReadRptSave();
     void ReadRptEnd();
     void ConsldtEnd();

@@ -16,6 +16,7 @@
 #include "polling/ProgressLines.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -614,7 +615,7 @@ void TdmCommSharp::StatusEnd() {
 // ---- Program receive ----------------------------------------------------------------------
 
 void TdmCommSharp::GetPrg(tEcrPrg& prg) {
-    if (!NestedReceive)
+    if (!NestedReceive && !preReading_)
         EndWords.clear();
     LineCheck();
     ReportFlag = false;
@@ -663,7 +664,7 @@ void TdmCommSharp::GetPrgSave() {
         WorkFile().CloseRead();
         ShowStatusMsg("Save Completed");
         SetState(PollDone);
-        if (!NestedReceive) {
+        if (!NestedReceive && !preReading_) {
             const int rows = CountRows(*CurrentPrg());
             AddStatusLine(CurrentPrg()->PrgName() + ": " + (rows >= 0 ? Records(rows) + " received" : "received"),
                           true);
@@ -741,6 +742,16 @@ void TdmCommSharp::GetPrgEnd() {
         ShowStatusMsg("F");
     StopAnswers();
     ProcessMessages();
+    if (preReading_) {
+        preReading_ = false;
+        // The report goes on once this receive's own step has finished; a link
+        // stopped or given other work meanwhile reads nothing more.
+        QTimer::singleShot(0, this, [this] {
+            if (preReadRpt_ && Steps().Is(GetPrgRoutine()))
+                NextPreRead();
+        });
+        return;
+    }
     if (NestedReceive) {
         NestedReceive = false;
         return;

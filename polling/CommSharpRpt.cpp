@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <utility>
 
 namespace ecr {
 
@@ -380,46 +381,55 @@ TdmCommSharp::TRptCommand TdmCommSharp::ConsolidationCommand(tEcrRpt& rpt) const
 
 // ---- Report poll --------------------------------------------------------------------------
 
-bool TdmCommSharp::PreReadTable(tEcr& model, const std::string& className) {
-    tEcrPrg* prg = model.FindPrgByClass(className);
-    if (!prg)
-        return true;
-    NestedReceive = true;
-    GetPrg(*prg);
-    // The receive runs in this loop; a cancelled link (no routine) ends it.
-    while (NestedReceive && !Steps().Empty()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    NestedReceive = false;
-    return !Steps().Empty();
-}
-
 void TdmCommSharp::ReadRpt(tEcrRpt& rpt) {
     EndWords.clear();
     LineCheck();
     StatusEntryState = -1;
     SetCurrentRpt(&rpt);
     ReportFlag = false;
+    preReads_.clear();
+    preReading_ = false;
+    preReadRpt_ = &rpt;
     if (tEcr* model = rpt.Owner()) {
         const auto* sharp = dynamic_cast<const tEcrSharp*>(model);
         const tEcrSharp::TReportPreReads classes = sharp ? sharp->ReportPreReads() : tEcrSharp::TReportPreReads{};
-        bool goOn = true;
+        if (rpt.RptName().find("Transaction") != std::string::npos) {
+            if (const char* gt = ReportInline(*model) ? classes.gtInline : classes.gtNotInline)
+                preReads_.push_back(gt);
+        }
+        if (rpt.GetOpt(5) == 1 && classes.zCounters)
+            preReads_.push_back(classes.zCounters);
+    }
+    NextPreRead();
+}
+
+void TdmCommSharp::NextPreRead() {
+    tEcr* model = preReadRpt_ ? preReadRpt_->Owner() : nullptr;
+    while (model && !preReads_.empty()) {
+        const std::string className = preReads_.front();
+        preReads_.erase(preReads_.begin());
+        tEcrPrg* prg = model->FindPrgByClass(className);
+        if (!prg)
+            continue;
         try {
-            if (rpt.RptName().find("Transaction") != std::string::npos) {
-                const char* gt = ReportInline(*model) ? classes.gtInline : classes.gtNotInline;
-                if (gt)
-                    goOn = PreReadTable(*model, gt);
-            }
-            if (goOn && rpt.GetOpt(5) == 1 && classes.zCounters)
-                goOn = PreReadTable(*model, classes.zCounters);
+            preReading_ = true;
+            GetPrg(*prg); // its end comes back here
+            return;
         } catch (const std::exception& e) {
             // The pre-reads only refresh those tables; the report is read all the same.
+            preReading_ = false;
+            preReads_.clear();
             AddStatusLine(e.what(), true);
         }
-        if (!goOn)
-            return; // the link was stopped during a pre-read
-        SetCurrentRpt(&rpt);
     }
+    StartReportRead();
+}
+
+void TdmCommSharp::StartReportRead() {
+    tEcrRpt* rpt = std::exchange(preReadRpt_, nullptr);
+    if (!rpt)
+        return;
+    SetCurrentRpt(rpt);
     ReportFlag = true;
     rptRunning_ = true;
     StatusEntryState = -1;

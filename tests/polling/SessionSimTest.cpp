@@ -44,6 +44,7 @@ namespace {
 // reasons the sessions' log rows were closed with, and hooks on the link's traces.
 struct TLine {
     std::function<std::string()> device;
+    std::map<std::string, std::function<std::string()>> devices; // by machine id, before `device`
     TProgressLineList lines;
     std::vector<std::string> closeReasons;
     std::map<std::string, std::function<void()>> hooks;
@@ -124,7 +125,8 @@ public:
 private:
     void Open() {
         ++line_.opens;
-        port_.setDeviceName(line_.device());
+        const auto own = line_.devices.find(machine_.MachineId);
+        port_.setDeviceName(own != line_.devices.end() ? own->second() : line_.device());
         port_.Open();
     }
     void LineLost() {
@@ -384,6 +386,69 @@ TEST_F(SessionSimTest, AFailureAfterARetryKeepsTheFirstReasonInWords) {
     EXPECT_NE(r.substr(0, retry).find("No answer from machine 1 on COM3 after "), std::string::npos) << r;
     EXPECT_NE(r.substr(retry).find("/dev/pts/ecrpoll-gone"), std::string::npos) << r;
     EXPECT_TRUE(HasLine("No answer from machine 1 on COM3, trying again (1 of "));
+}
+
+// Z reads of two registers at once: each one's Z counters pre-read (refused: not held)
+// ends its own, so each stores its report and resets its register, whichever pre-read
+// ends first.
+TEST_F(SessionSimTest, ZReadsOnTwoPortsAtOnceEachStoreTheirReportAndReset) {
+    sim2 = std::make_unique<SharpSim>(1);
+    for (SharpSim* s : {sim.get(), sim2.get()}) {
+        s->setImage("51", "*", ReportImage());
+        s->setRefusedStatus(4, 2);
+    }
+    {
+        tMachine m;
+        m.MachineId = "REG2";
+        m.MachineNumber = 1;
+        m.CommPort = "Direct to COM4";
+        m.BaudRate = 9600;
+        m.SetEcr(std::make_unique<tEcrSharpLinkModel>());
+        tMachineFile& file = OpenMachineFile();
+        file.SetCurObject(&m);
+        file.Insert();
+    }
+    line.devices["REG2"] = [this] { return sim2->slavePath(); };
+    const std::vector<std::pair<std::string, std::string>> polls = {{"REG1", "Direct to COM3"},
+                                                                    {"REG2", "Direct to COM4"}};
+    for (const auto& [machine, port] : polls) {
+        tEcrRpt* rpt = model->FindRptByClass("tEcrRptSharpLinkDaily");
+        rpt->SetOpt(1, 0);
+        rpt->SetOpt(5, 1);
+        rpt->SetOpt(6, 0);
+        tActnRpt action(nullptr, *model);
+        action.SetActnObj(*rpt);
+        tHistoryEvent e(nullptr, &action, port, machine, "Calendar", "User", false);
+        History().AddPending(e);
+    }
+    // The second starts while the first one's register holds its answers in the Z
+    // counters' read; the first one's read ends while the second one's runs.
+    bool second = false;
+    const std::string selected = "GetPrg-PollSntIdEnq-Msg_GotAck";
+    line.hooks[selected] = [&] {
+        sim->holdAnswers(true);
+        line.hooks[selected] = [&] {
+            second = true;
+            sim->holdAnswers(false);
+        };
+        History().StartNextEvent("Direct to COM4");
+    };
+    History().StartNextEvent("Direct to COM3");
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return History().GetPendingList().empty() && !History().IsPortActive("Direct to COM3") &&
+                   !History().IsPortActive("Direct to COM4");
+        },
+        60000));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(sim->remoteJobs().size(), 1u);
+    EXPECT_EQ(sim2->remoteJobs().size(), 1u);
+    EXPECT_EQ(AllPollsRows(), 2);
+    const auto rows = Finished();
+    ASSERT_EQ(rows.size(), 2u);
+    for (const TFinished& r : rows)
+        EXPECT_EQ(r.status, "Successful") << r.reason;
+    EXPECT_EQ(CountLines("Daily Report: remote job done"), 2);
 }
 
 } // namespace

@@ -93,7 +93,7 @@ SharpSim::SharpSim(long machineNumber)
     QObject::connect(writeNotifier_.get(), &QSocketNotifier::activated, [this] { onWritable(); });
     delayTimer_.setSingleShot(true);
     QObject::connect(&delayTimer_, &QTimer::timeout, [this] {
-        if (delayed_.empty())
+        if (delayed_.empty() || held_)
             return;
         write(delayed_.front());
         delayed_.pop_front();
@@ -619,7 +619,23 @@ void SharpSim::onlineByte(char c) {
 
 // ---- Line output --------------------------------------------------------------------------
 
+void SharpSim::holdAnswers(bool hold) {
+    held_ = hold;
+    if (hold)
+        return;
+    while (delayMs_ <= 0 && !delayed_.empty()) {
+        write(delayed_.front());
+        delayed_.pop_front();
+    }
+    if (!delayed_.empty() && !delayTimer_.isActive())
+        delayTimer_.start(delayMs_);
+}
+
 void SharpSim::answer(std::string bytes) {
+    if (held_) {
+        delayed_.push_back(std::move(bytes));
+        return;
+    }
     if (delayMs_ <= 0 && delayed_.empty()) {
         write(bytes);
         return;

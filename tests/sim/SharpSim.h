@@ -113,6 +113,7 @@ public:
     void dropLine();                                          // close the master side now
     void dropLineAfterBlocks(int n) { dropAfter_ = n; }       // close it after sending n blocks
     void setAnswerDelay(int ms) { delayMs_ = ms; }            // every answer waits this long
+    void holdAnswers(bool hold); // answers wait, in order, until the hold ends
 
     // ---- Modem --------------------------------------------------------------------------
     // With a modem in front (default off) the line starts in command mode: CR-terminated
@@ -169,6 +170,7 @@ private:
     std::unique_ptr<QSocketNotifier> writeNotifier_;
     QTimer delayTimer_;
     std::deque<std::string> delayed_;
+    bool held_ = false;
     std::string out_;
 
     std::map<std::pair<std::string, std::string>, std::vector<std::string>> images_;

@@ -2,6 +2,7 @@
 #include "tests/sim/TestLink.h"
 
 #include "tests/platform/comm/TestPty.h"
+#include "tests/support/EventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -386,6 +387,18 @@ TEST_F(SimTest, DelayedAnswers) {
     const std::vector<std::string> frames = link.receiveAll();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].substr(2, 4), "0102");
+}
+
+TEST_F(SimTest, HeldAnswersGoOutInOrderWhenTheHoldEnds) {
+    sim.holdAnswers(true);
+    link.sendFrame(SelectionBody(1));
+    link.sendFrame("0/99-00/");
+    ASSERT_TRUE(ecr::test::RunUntil([&] { return sim.received().size() == 2; }));
+    EXPECT_EQ(sim.sentBytes(), "") << "nothing while held";
+    sim.holdAnswers(false);
+    EXPECT_EQ(link.next(), Ack);
+    EXPECT_EQ(link.next(), Ack);
+    EXPECT_EQ(sim.sentBytes(), Ack + Ack);
 }
 
 } // namespace
