@@ -110,12 +110,13 @@ void StoreMachine(int com) {
     file.Insert();
 }
 
-// Queues an X read of the daily report; the callback counts the result codes.
+// Queues an X read of the daily report (a Z read, whose remote job resets the register,
+// with ECRPOLL_BENCH_Z set); the callback counts the result codes.
 void Queue(int com, std::vector<int>& results) {
     test::tEcrSharpLinkModel model;
     auto* rpt = model.FindRptByClass("tEcrRptSharpLinkDaily");
     rpt->SetOpt(1, 0);
-    rpt->SetOpt(5, 0);
+    rpt->SetOpt(5, std::getenv("ECRPOLL_BENCH_Z") ? 1 : 0);
     rpt->SetOpt(6, 0);
     tActnRpt action(nullptr, model);
     action.SetActnObj(*rpt);
