@@ -78,14 +78,10 @@ const TRecordLayout* tEcrPrgSharp550SModeOptions::HandCodedFields() const {
 }
 
 void tEcrPrgSharp550SModeOptions::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    auto param = [&dataSet](int i) { return static_cast<int>(dataSet.FieldByName(kParams[i]).AsLargeInt()); };
-    for (int b = 0; b < 2; ++b) {
-        const int at = off + 2 * b;
-        BinNumToBuf(buf, at, 2, 0); // bit 7 stays 0
-        // The high parameter goes first, doubled; the low one then takes bits 0-3.
-        BitsToBuf(buf, at, 3, 4, (param(2 * b) * 2) & 0x0F);
-        BitsToBuf(buf, at, 0, 4, param(2 * b + 1) & 0x0F);
-    }
+    // Each byte holds a high parameter in bits 4-6 and a low one in bits 0-3, bit 7
+    // clear; a parameter too wide for its bits is refused.
+    BinNumToBuf(buf, off, 4, 0);
+    HandCodedFields()->Encode(buf, off, dataSet, LayoutContext());
     off += PrgRecSize();
 }
 

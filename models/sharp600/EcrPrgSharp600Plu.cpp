@@ -287,9 +287,13 @@ void tEcrPrgSharp600PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
     CheckBufRange(rec, std::max(size, 104));
     std::fill(buf.begin() + rec, buf.begin() + rec + 104, '0');
     auto field = [&ds](const std::string& name) -> const TField& { return ds.FieldByName(name); };
-    BcdNumToBuf(buf, rec, 14, false,
-                std::stoll(ItemCode(field("Type").AsString(), Sharp600ItemNumberText(field("PLU Num")))));
-    kPluFixed.Encode(buf, rec, ds, LayoutContext());
+    // Every part is tried, so that a refusal names every field that does not fit.
+    TRecordFaults faults;
+    faults.Field("PLU Num", field("PLU Num").AsString(), [&] {
+        BcdNumToBuf(buf, rec, 14, false,
+                    std::stoll(ItemCode(field("Type").AsString(), Sharp600ItemNumberText(field("PLU Num")))));
+    });
+    faults.Layout([&] { kPluFixed.Encode(buf, rec, ds, LayoutContext()); });
     const int slot3 = WidthSlots()[3], slot4 = WidthSlots()[4], slot6 = WidthSlots()[6],
               slot36 = WidthSlots()[36];
     const int end = rec + size;
@@ -302,26 +306,27 @@ void tEcrPrgSharp600PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
             break;
         const TField& f = field("Price " + std::to_string(i));
         const double amount = i == 1 && sale ? *sale : (f.IsNull() ? 0.0 : f.AsFloat());
-        const std::int64_t units =
-            ToScaled(std::fabs(amount), 2, i == 1 ? TRounding::Truncate : TRounding::HalfEven);
-        BcdNumToBuf(buf, at, 6, false, units);
+        faults.Field(f.FieldName(), f.AsString(), [&] {
+            const std::int64_t units =
+                ToScaled(std::fabs(amount), 2, i == 1 ? TRounding::Truncate : TRounding::HalfEven);
+            BcdNumToBuf(buf, at, 6, false, units);
+        });
     }
-    // Price names: the text, one 0x00 when shorter, then blanks.
+    // Price names: the text, one 0x00 when shorter, then blanks; a longer one is refused.
     const int p = rec + 104 + slot3;
     const int w = slot4 > 32 ? slot4 / 6 : slot4;
     for (int i = 1; w > 0 && i <= 6 && i * w <= slot4; ++i) {
         const int at = p + w * (i - 1);
         if (!fits(at, w))
             break;
-        std::string text = field("Price Name " + std::to_string(i)).AsString();
+        const TField& name = field("Price Name " + std::to_string(i));
+        std::string text = name.AsString();
         const std::size_t chars = static_cast<std::size_t>(w / 2);
-        if (text.size() > chars)
-            text.resize(chars);
         if (text.size() < chars) {
             text += '\0';
             text.resize(chars, ' ');
         }
-        StrToBuf(buf, at, w, text);
+        faults.Field(name.FieldName(), name.AsString(), [&] { StrToBuf(buf, at, w, text); });
     }
     int c = p + slot4;
     if (slot6 == 16) {
@@ -332,24 +337,30 @@ void tEcrPrgSharp600PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
             const bool fractional = !srv->IsEmpty() && srv->FieldByName("Fractional Quantity").AsBoolean();
             const TField& stock = field("Stock");
             const double s = stock.IsNull() ? 0.0 : stock.AsFloat();
-            BcdNumToBuf(buf, c, 8, true, ToScaled(s, fractional ? 3 : 0));
+            faults.Field("Stock", stock.AsString(),
+                         [&] { BcdNumToBuf(buf, c, 8, true, ToScaled(s, fractional ? 3 : 0)); });
             const TField& minimum = field("Minimum Stock");
-            BcdNumToBuf(buf, c + 8, 8, false,
-                        ToScaled(std::fabs(minimum.IsNull() ? 0.0 : minimum.AsFloat()), 1));
+            faults.Field("Minimum Stock", minimum.AsString(), [&] {
+                BcdNumToBuf(buf, c + 8, 8, false,
+                            ToScaled(std::fabs(minimum.IsNull() ? 0.0 : minimum.AsFloat()), 1));
+            });
         }
         c += 16;
     }
     if (fits(c, 2)) {
         const TField& cvm = field("CVM Character");
-        BinNumToBuf(buf, c, 2, cvm.IsNull() ? 0 : cvm.AsInteger() & 0xFF);
+        faults.Field("CVM Character", cvm.AsString(),
+                     [&] { BinNumToBuf(buf, c, 2, cvm.IsNull() ? 0 : cvm.AsLargeInt()); });
     }
     const int texts = slot36 == 24 ? 1 : 6;
     for (int k = 1; k <= texts; ++k) {
         const int at = c + 2 + 24 * (k - 1);
         if (!fits(at, 24))
             break;
-        StrToBuf(buf, at, 24, field("KP Text " + std::to_string(k)).AsString());
+        const TField& text = field("KP Text " + std::to_string(k));
+        faults.Field(text.FieldName(), text.AsString(), [&] { StrToBuf(buf, at, 24, text.AsString()); });
     }
+    faults.Check(PrgName());
     off = p + slot4;
     if (sale) {
         // The row counts as changed for the next Changes Only send.

@@ -128,8 +128,8 @@ void tEcrPrgSharp700PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
             text += '\0';
         if (static_cast<int>(text.size()) < nameChars)
             text.resize(static_cast<std::size_t>(nameChars), ' ');
-        // The field holds nameChars div 2 characters: a longer text is cut.
-        text.resize(static_cast<std::size_t>(nameChars / 2));
+        // The field holds nameChars div 2 characters: the blanks past them are padding,
+        // a longer text is refused.
         StrToBuf(buf, p + (i - 1) * nameChars, nameChars, text);
     }
     p += nameArea;

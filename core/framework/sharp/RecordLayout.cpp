@@ -201,6 +201,23 @@ void TRecordLayout::fail(const TLayoutEntry& e, TDataSet& ds, const TLayoutConte
     throw ELayoutFieldError(where + ", " + field + ": " + why, std::move(faults));
 }
 
+void TRecordFaults::keep(const ELayoutFieldError& e) {
+    if (first_.empty())
+        first_ = e.what();
+    if (e.faults().empty())
+        faults_.push_back({{}, {}, e.what()});
+    else
+        faults_.insert(faults_.end(), e.faults().begin(), e.faults().end());
+}
+
+void TRecordFaults::Check(const std::string& where) const {
+    if (faults_.empty())
+        return;
+    // A layout's message already names its record; a hand-written field's is prefixed.
+    const std::string message = first_.starts_with("field \"") ? where + ", " + first_ : first_;
+    throw ELayoutFieldError(message, faults_);
+}
+
 void TRecordLayout::Decode(const tEcrBuf& buf, int recOff, TDataSet& ds, const TLayoutContext& ctx) const {
     const TImageCodecs& c = *ctx.codecs;
     const auto placed = place(ctx.widths);

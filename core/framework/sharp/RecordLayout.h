@@ -39,6 +39,44 @@ private:
     std::vector<TFieldFault> faults_;
 };
 
+// The faults of a record written in parts (a layout, then fields by hand): each
+// part is tried, and Check throws one ELayoutFieldError naming every field of
+// every part that did not fit, so that a refusal lists them all.
+class TRecordFaults {
+public:
+    // Runs a part that throws ELayoutFieldError (a layout's Encode); its faults are kept.
+    template <class F>
+    void Layout(F&& write) {
+        try {
+            write();
+        } catch (const ELayoutFieldError& e) {
+            keep(e);
+        }
+    }
+    // Runs the write of one field; a failure is kept under `field` with its value.
+    template <class F>
+    void Field(const std::string& field, const std::string& value, F&& write) {
+        try {
+            write();
+        } catch (const ELayoutFieldError& e) {
+            keep(e);
+        } catch (const std::exception& e) {
+            faults_.push_back({field, value, e.what()});
+            if (first_.empty())
+                first_ = "field \"" + field + "\": " + e.what();
+        }
+    }
+    bool Empty() const { return faults_.empty(); }
+    // Throws when any part failed; `where` names the record ("PLU/UPC").
+    void Check(const std::string& where) const;
+
+private:
+    void keep(const ELayoutFieldError& e);
+
+    std::vector<TFieldFault> faults_;
+    std::string first_;
+};
+
 // The codecs a layout reads and writes its fields with. The Sharp table and
 // report bases pass their own (virtual) codecs; the defaults are the free ones.
 class TImageCodecs {

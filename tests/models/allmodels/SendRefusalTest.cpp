@@ -35,6 +35,8 @@ const TRefusalCase kCases[] = {
     {"S420Cashier", "tEcrSharp420", "tEcrPrgSharp420Cashier", "Cashier Num", "Code", "12345"},
     {"S450Cashier", "tEcrSharp450", "tEcrPrgSharp450Cashier", "Cashier Num", "Drawer Open", "4"},
     {"S550Cashier", "tEcrSharp550RAC1E", "tEcrPrgSharp550CshrPreset", "Cashier Num", "Cashier Code", "100"},
+    {"S550SModeHigh", "tEcrSharp550RAC1E", "tEcrPrgSharp550SModeOptions", "Number", "Param 3", "8"},
+    {"S550SModeLow", "tEcrSharp550RAC1E", "tEcrPrgSharp550SModeOptions", "Number", "Param 2", "16"},
     {"S600Server", "tEcrSharp600", "tEcrPrgSharp600Server", "Server Code", "Secret Code", "12345"},
     {"S700Server", "tEcrSharp700", "tEcrPrgSharp600Server", "Server Code", "Drawer Num", "16"},
     {"S750Server", "tEcrSharp750RAC1A", "tEcrPrgSharp750Server", "Server Code", "Drawer Num", "9"},

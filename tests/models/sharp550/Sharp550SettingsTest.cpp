@@ -96,7 +96,7 @@ TEST_F(Sharp550SettingsTest, SModeParametersShareTheirBytes) {
     const Case cases[] = {
         {1, 5, 0, 0, "1500", "1|5|0|0"},
         {3, 2, 7, 15, "327F", "3|2|7|15"},
-        {8, 16, 9, 3, "0013", "0|0|1|3"}, // only the low three and four bits are kept
+        {7, 15, 7, 15, "7F7F", "7|15|7|15"}, // the widest each holds
         {2, 8, 0, 9, "2809", "2|8|0|9"},  // bit 3 belongs to the low parameter
     };
     tEcrPrg& smode = Prg("tEcrPrgSharp550SModeOptions");

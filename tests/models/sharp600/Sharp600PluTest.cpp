@@ -8,8 +8,11 @@
 #include "platform/db/DataSet.h"
 #include "tests/models/sharp600/Sharp600TestSupport.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace ecr {
 namespace {
@@ -302,6 +305,64 @@ TEST_F(Sharp600PluTest, ChangesOnlySendsRowsChangedSinceTheLastExchanges) {
         EXPECT_EQ(blkLen, 8 + rows * 182);
         EXPECT_EQ(blkNo, 2);
     }
+}
+
+// A value too wide for its field is refused, never cut: the send names every
+// failing field of every record, in the fixed part and behind it, and sends nothing.
+TEST_F(Sharp600PluTest, TooWideFieldsRefuseTheSendAndAreAllNamed) {
+    Fractional(false);
+    Widths(*plu);
+    TTable& t = plu->OpenPrgTable();
+    t.Edit();
+    t.FieldByName("Department").SetAsInteger(123);
+    t.FieldByName("Price Name 1").SetAsString("ABCDEFGHIJKLM"); // 13 for a name of 12
+    t.FieldByName("CVM Character").SetAsInteger(300);
+    t.Post();
+    t.Append();
+    t.FieldByName("PLU Num").SetAsInteger(2);
+    t.FieldByName("Type").SetAsString("PLU");
+    t.FieldByName("Price Name 1").SetAsString("ABCDEFGHIJKL   "); // blanks past it are padding
+    t.FieldByName("Price 2").SetAsFloat(100000);
+    t.Post();
+    plu->SetLastSnt(0);
+
+    test::ScriptedMessages boxes;
+    boxes.AnswerAll(mrOk);
+    TWorkFile work(root / "plu.wrk");
+    std::string message;
+    try {
+        plu->TblToWorkFile(work, true);
+        ADD_FAILURE() << "the send went through";
+    } catch (const std::exception& e) {
+        message = e.what();
+    }
+    for (const char* line : {"Department: 123", "Price Name 1: ABCDEFGHIJKLM", "CVM Character: 300",
+                             "Price 2: 100000"})
+        EXPECT_NE(message.find(line), std::string::npos) << line << " in " << message;
+    EXPECT_EQ(message.find("ABCDEFGHIJKL   "), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(root / "plu.wrk")) << "nothing is sent";
+    EXPECT_EQ(plu->LastSnt(), 0);
+}
+
+// What the register sent goes back unchanged, its fields filled to the last
+// character and bit.
+TEST_F(Sharp600PluTest, AReceivedRecordGoesBackUnchanged) {
+    Fractional(false);
+    Widths(*plu);
+    std::string rec = Encode(*plu);
+    rec.replace(116, 24, Hex("ABCDEFGHIJKL"));
+    rec.replace(140, 16, "9999999D99999999");
+    rec.replace(156, 2, "FF");
+    rec.replace(158, 24, Hex("KITCHEN TEXT"));
+    TTable& t = plu->OpenPrgTable();
+    tEcrBuf buf = MakeEcrBuf(rec);
+    t.Edit();
+    int off = 0;
+    plu->BlkCnt = 2;
+    plu->BufToRec(t, buf, 0, off);
+    t.Post();
+    EXPECT_EQ(t.FieldByName("Price Name 1").AsString(), "ABCDEFGHIJKL");
+    EXPECT_EQ(Encode(*plu), rec);
 }
 
 // A new data folder holds no file-allocation row: the item records have no width,

@@ -246,7 +246,7 @@ TEST_F(Sharp700PluTest, WidthsPlaceThePricesNamesAndStock) {
                          {"Price 6", "6"},
                          {"Price Name 1", "A"},
                          {"Price Name 2", "B"},
-                         {"Price Name 6", "NAME OF TWELVE"},
+                         {"Price Name 6", "NAME OF TWEL"},
                          {"Stock", "3"},
                          {"Minimum Stock", "1"}};
     const std::string p6 = "000100"
@@ -256,7 +256,7 @@ TEST_F(Sharp700PluTest, WidthsPlaceThePricesNamesAndStock) {
                            "000000"
                            "000600";
     // Six names of twelve characters in an area of 144: an empty one is a NUL and
-    // blanks, the sixth is cut to twelve.
+    // blanks, the sixth fills its twelve.
     const std::string empty = "00" + Blanks(11);
     const std::string n6 = "41"
                            "00" +
@@ -297,6 +297,14 @@ TEST_F(Sharp700PluTest, WidthsPlaceThePricesNamesAndStock) {
         EXPECT_EQ(t.FieldByName("Price Name 1").AsString(), c.names > 0 ? "A" : "");
         EXPECT_EQ(t.FieldByName("Price Name 2").AsString(), c.names > 32 ? "B" : "");
     }
+}
+
+// A name longer than its field is refused, never cut; blanks past it are padding.
+TEST_F(Sharp700PluTest, ANameLongerThanItsFieldIsRefused) {
+    Widths(36, 144, 16);
+    EXPECT_EQ(Encode({{"PLU Num", "1"}, {"Price Name 6", "NAME OF TWEL  "}}).substr(104 + 36 + 5 * 24, 24),
+              "4E414D45204F46205457454C");
+    EXPECT_THROW(Encode({{"PLU Num", "1"}, {"Price Name 6", "NAME OF TWELVE"}}), ERangeError);
 }
 
 // A record with "Base Qty" 7 sends "07" at 52-53 and "0" from 54 to 79.
