@@ -22,11 +22,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace ecr {
@@ -254,8 +256,15 @@ void TfmHistoryMaint::FitColumns(int fromRow) {
             if (const QTableWidgetItem* head = grdHistory->horizontalHeaderItem(c))
                 w = std::max(w, heads.horizontalAdvance(head->text()) + 16);
             for (int r = std::max(0, fromRow); r < grdHistory->rowCount(); ++r)
-                if (const QTableWidgetItem* item = grdHistory->item(r, c); item && mayExceed(item->text(), w))
-                    w = std::max(w, cells.horizontalAdvance(item->text()) + 8);
+                if (const QTableWidgetItem* item = grdHistory->item(r, c); item) {
+                    const QString text = item->text();
+                    if (!mayExceed(text, w))
+                        continue;
+                    auto known = textWidths_.constFind(text);
+                    if (known == textWidths_.cend())
+                        known = textWidths_.insert(text, cells.horizontalAdvance(text));
+                    w = std::max(w, *known + 8);
+                }
         }
         grdHistory->setColumnWidth(c, w);
         // The header keeps a section at least its minimum wide (the marker column).
@@ -314,20 +323,36 @@ void TfmHistoryMaint::FormCreate() {
 }
 
 TfmHistoryMaint::RowTexts TfmHistoryMaint::RowOf(const tHistoryEvent& e) {
-    return {"",
-            e.HisEvId,
-            e.MachId,
-            HistoryEventType(e),
-            ObjName(e),
-            tHistory::StatusText(e.Status),
-            DateToStr(e.Created),
-            TimeToStr(e.Created),
-            std::to_string(HistoryStatusColor(e.Status))};
+    // A status's text and colour are the same in every row: made once each.
+    struct StatusTexts {
+        QString text, color;
+    };
+    static std::map<int, StatusTexts> byStatus;
+    auto it = byStatus.find(e.Status);
+    if (it == byStatus.end())
+        it = byStatus
+                 .emplace(e.Status, StatusTexts{ToQ(tHistory::StatusText(e.Status)),
+                                                QString::number(HistoryStatusColor(e.Status))})
+                 .first;
+    static std::map<std::string, QString> types;
+    const std::string type = HistoryEventType(e);
+    auto t = types.find(type);
+    if (t == types.end())
+        t = types.emplace(type, ToQ(type)).first;
+    return {QString(),
+            ToQ(e.HisEvId),
+            ToQ(e.MachId),
+            t->second,
+            ToQ(ObjName(e)),
+            it->second.text,
+            ToQ(DateToStr(e.Created)),
+            ToQ(TimeToStr(e.Created)),
+            it->second.color};
 }
 
 void TfmHistoryMaint::SetRow(int row, const RowTexts& cells) {
     for (int c = 0; c < 9; ++c)
-        grdHistory->setItem(row, c, new QTableWidgetItem(ToQ(cells[size_t(c)])));
+        grdHistory->setItem(row, c, new QTableWidgetItem(cells[size_t(c)]));
 }
 
 void TfmHistoryMaint::LoadHistory() {
@@ -403,8 +428,13 @@ void TfmHistoryMaint::LoadMoreHistory(int rows, bool showProgress) {
     const int first = RowId(grdHistory->rowCount() - 1).empty() ? grdHistory->rowCount() - 1
                                                                 : grdHistory->rowCount();
     grdHistory->setRowCount(first + int(batch.size()));
-    for (size_t i = 0; i < batch.size(); ++i)
-        SetRow(first + int(i), batch[i]);
+    {
+        // The rows are new: the view repaints once, not once a cell.
+        const QSignalBlocker quiet(grdHistory->model());
+        for (size_t i = 0; i < batch.size(); ++i)
+            SetRow(first + int(i), batch[i]);
+    }
+    grdHistory->viewport()->update();
     FitColumns(first);
 }
 

@@ -2,6 +2,8 @@
 #include "platform/ui/FormRegistry.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -82,7 +84,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using RowTexts = std::array<std::string, 9>;
+    using RowTexts = std::array<QString, 9>;
     static RowTexts RowOf(const tHistoryEvent& event);
     void FormCreate();
     void LoadHistory();
@@ -121,6 +123,7 @@ private:
     bool loadingHistory_ = false;
     bool closed_ = false;
     std::array<int, 8> fitted_{}; // the columns' widths as last fitted
+    QHash<QString, int> textWidths_; // cell texts laid out, by text (most repeat)
 };
 
 // "Properties": every field of one event, read-only.
