@@ -72,7 +72,6 @@ protected:
     int aliveBefore = 0;
 };
 
-} // namespace
 
 // ---- TArray
 
@@ -619,3 +618,5 @@ TEST(Bucket, StoredFormAndShortBlocks) {
         std::make_unique<TMemoryStream>(HexBytes("54 50 46 30 06 07") + "TBucket" + HexBytes("01 00 02 FF")));
     EXPECT_THROW(negative.ReadObject(), EReadError);
 }
+
+} // namespace

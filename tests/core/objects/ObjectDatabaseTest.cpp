@@ -141,7 +141,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(ObjectDatabaseTest, MissingTableIsCreatedByTheOpener) {
     auto db = OpenDb();
@@ -865,3 +864,5 @@ TEST(OdbUtilities, PumpStopsAtAQuitAndPostsItAgain) {
     QCoreApplication::instance()->removeEventFilter(&counter);
     EXPECT_EQ(counter.quits, 1);
 }
+
+} // namespace

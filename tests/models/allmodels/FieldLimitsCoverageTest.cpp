@@ -167,9 +167,10 @@ TEST(FieldLimitsCoverage, NoIntendedExceptionHasLimits) {
             if (!seen.insert(prg->ClassName()).second)
                 continue;
             for (const TTableFieldDef& f : prg->TableDefinition().fields)
-                if (IsNumber(f.type) && Listed(kIntended, prg->ClassName(), f.name))
+                if (IsNumber(f.type) && Listed(kIntended, prg->ClassName(), f.name)) {
                     EXPECT_FALSE(prg->FieldLimits(f.name).Any())
                         << prg->ClassName() << " \"" << f.name << "\" is listed as unlimited but has limits";
+                }
         }
 }
 

@@ -650,7 +650,6 @@ TEST(ReserveLineDescriptorsTest, GrowsTheTableForTheLinesAndLeavesNothingOpen) {
     EXPECT_EQ(OpenFileCount(), open);
 }
 
-} // namespace
 // A device that is gone or held elsewhere is named as such, never as a permission the
 // user lacks: the far end of a pseudo-terminal closed, a device never there, one held by
 // another line of the program.
@@ -685,6 +684,8 @@ TEST_F(ComPortTest, AnOpenThatFailsSaysWhatHappenedToTheDevice) {
         EXPECT_FALSE(p.isOpen());
     }
 }
+
+} // namespace
 
 } // namespace ecr
 

@@ -51,10 +51,11 @@ TEST(Contrast, EveryStatusTextReadsOnItsBackground) {
         SCOPED_TRACE(c.what);
         const QColor drawn = ReadableOn(c.text, c.background);
         EXPECT_GE(ContrastRatio(drawn, c.background), 4.5);
-        if (ContrastRatio(c.text, c.background) >= 4.5)
+        if (ContrastRatio(c.text, c.background) >= 4.5) {
             EXPECT_EQ(drawn, c.text) << "a readable colour is kept";
-        else if (c.text.toHsl().hslSaturation() > 0)
+        } else if (c.text.toHsl().hslSaturation() > 0) {
             EXPECT_EQ(drawn.toHsl().hslHue(), c.text.toHsl().hslHue()) << "its own hue";
+        }
     }
 }
 

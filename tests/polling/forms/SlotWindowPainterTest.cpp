@@ -131,8 +131,9 @@ TEST_P(SlotWindowExposureTest, AnExposedWindowIsOnTheScreenWithinThePass) {
     QCoreApplication::sendEvent(window.windowHandle(), &exposure);
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.ScreenShowsIt());
-    if (c.coverHidden)
+    if (c.coverHidden) {
         EXPECT_EQ(window.Shown(), "changed while under");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Exposures, SlotWindowExposureTest,

@@ -164,8 +164,9 @@ TEST_F(ConsolidationTest, ThePollsLeftOutForAnotherReportAreNamedBesideThoseSumm
         ASSERT_EQ(cons.SummedPolls().size(), 2u);
         EXPECT_EQ(cons.SummedPolls()[1].pollId, b);
         ASSERT_EQ(cons.LeftOutPolls().size(), k.others ? 1u : 0u);
-        if (k.others)
+        if (k.others) {
             EXPECT_EQ(cons.LeftOutPolls()[0].machineId, "3300B");
+        }
     }
 }
 
