@@ -226,7 +226,7 @@ int TfmHistoryMaint::AddLegend(QWidget* parent, const char* name, long color, co
     return x + 18 + width + 12;
 }
 
-void TfmHistoryMaint::FitColumns(int fromRow) {
+void TfmHistoryMaint::FitColumns(int fromRow, const std::vector<RowTexts>* texts) {
     // The form's column widths hold unless a header or a cell does not fit the font here:
     // then the column grows, and the grid and the window with it, so that every
     // column stays whole beside a wider one. Rows read later widen it further.
@@ -249,6 +249,26 @@ void TfmHistoryMaint::FitColumns(int fromRow) {
         }
         return sum + 8 > width;
     };
+    // Widths laid out are kept by text (names and dates repeat), a bounded number of them.
+    if (textWidths_.size() > 4096 || textWidthsFont_ != grdHistory->font()) {
+        textWidths_.clear();
+        textWidthsFont_ = grdHistory->font();
+    }
+    const auto fitText = [&](const QString& text, int& w) {
+        if (!mayExceed(text, w))
+            return;
+        auto known = textWidths_.constFind(text);
+        if (known == textWidths_.cend())
+            known = textWidths_.insert(text, cells.horizontalAdvance(text));
+        w = std::max(w, *known + 8);
+    };
+    const int fromText = std::max(0, fromRow);
+    const auto fit = [&](int r, int c, int& w) {
+        if (texts && size_t(r - fromText) < texts->size())
+            fitText((*texts)[size_t(r - fromText)][size_t(c)], w);
+        else if (const QTableWidgetItem* item = grdHistory->item(r, c))
+            fitText(item->text(), w);
+    };
     int total = 0;
     for (int c = 0; c < 8; ++c) {
         int w = fromRow > 0 ? std::max(widths[c], fitted_[size_t(c)]) : widths[c];
@@ -256,15 +276,7 @@ void TfmHistoryMaint::FitColumns(int fromRow) {
             if (const QTableWidgetItem* head = grdHistory->horizontalHeaderItem(c))
                 w = std::max(w, heads.horizontalAdvance(head->text()) + 16);
             for (int r = std::max(0, fromRow); r < grdHistory->rowCount(); ++r)
-                if (const QTableWidgetItem* item = grdHistory->item(r, c); item) {
-                    const QString text = item->text();
-                    if (!mayExceed(text, w))
-                        continue;
-                    auto known = textWidths_.constFind(text);
-                    if (known == textWidths_.cend())
-                        known = textWidths_.insert(text, cells.horizontalAdvance(text));
-                    w = std::max(w, *known + 8);
-                }
+                fit(r, c, w);
         }
         grdHistory->setColumnWidth(c, w);
         // The header keeps a section at least its minimum wide (the marker column).
@@ -435,7 +447,7 @@ void TfmHistoryMaint::LoadMoreHistory(int rows, bool showProgress) {
             SetRow(first + int(i), batch[i]);
     }
     grdHistory->viewport()->update();
-    FitColumns(first);
+    FitColumns(first, &batch);
 }
 
 void TfmHistoryMaint::LoadAllHistory() {

@@ -2,6 +2,7 @@
 #include "platform/ui/FormRegistry.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -100,7 +101,8 @@ private:
     // The legend's box and label at x; the x of the next one.
     int AddLegend(QWidget* parent, const char* name, long color, const char* text, int x);
     // Fits the columns to the rows from `fromRow` on (0: all, from the form's widths).
-    void FitColumns(int fromRow = 0);
+    // `texts`, when given, are the rows from `fromRow` on, as set in the grid.
+    void FitColumns(int fromRow = 0, const std::vector<RowTexts>* texts = nullptr);
 
     // Port mode: reads the port's events again when the queue has changed.
     void FollowQueue();
@@ -124,6 +126,7 @@ private:
     bool closed_ = false;
     std::array<int, 8> fitted_{}; // the columns' widths as last fitted
     QHash<QString, int> textWidths_; // cell texts laid out, by text (most repeat)
+    QFont textWidthsFont_;           // the font they were laid out in
 };
 
 // "Properties": every field of one event, read-only.
