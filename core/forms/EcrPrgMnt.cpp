@@ -73,6 +73,8 @@ TFrmEcrPrgMnt::TFrmEcrPrgMnt(QWidget* owner) : QDialog(owner) {
 }
 
 TFrmEcrPrgMnt::~TFrmEcrPrgMnt() {
+    if (rowWatch_ && dtsToUse)
+        dtsToUse->Unsubscribe(rowWatch_);
     // The table outlives the form: hand back the new-record handler it had.
     if (tblToUse && ownNewRecord_)
         tblToUse->OnNewRecord = previousNewRecord_;
@@ -117,6 +119,82 @@ void TFrmEcrPrgMnt::ApplyFieldLimits() {
             grid->GridModel()->SetFieldLimits(limitsOf);
     if (!notice.empty())
         ShowFieldLimitsNotice(notice);
+    WatchRowLimits();
+}
+
+void TFrmEcrPrgMnt::WatchRowLimits() {
+    if (!prg_ || !dtsToUse || !tblToUse || rowWatch_)
+        return;
+    rowWatch_ = dtsToUse->Subscribe([this](TDataEvent event, TField* field) {
+        if (takingBack_ || !tblToUse || !tblToUse->Active())
+            return;
+        // The row is seen as an edit of it begins, so that browsing costs nothing.
+        if (event == deFieldChange && field)
+            CheckRowAfter(*field);
+        else if (event == deUpdateRecord)
+            return;
+        else if (tblToUse->State() == dsEdit || tblToUse->State() == dsInsert)
+            SeeRow();
+        else
+            seenRow_.clear();
+    });
+    if (tblToUse->Active() && (tblToUse->State() == dsEdit || tblToUse->State() == dsInsert))
+        SeeRow();
+}
+
+void TFrmEcrPrgMnt::SeeRow() {
+    seenRow_.clear();
+    if (!tblToUse || !tblToUse->Active())
+        return;
+    for (int i = 0; i < tblToUse->FieldCount(); ++i) {
+        const TField& f = tblToUse->Fields(i);
+        const bool limited = f.DataType() != ftBoolean && !f.IsBlob();
+        seenRow_.push_back({f.RawValue(), limited ? prg_->RowFieldLimits(f.FieldName(), *tblToUse) : TFieldLimits{}});
+    }
+}
+
+void TFrmEcrPrgMnt::CheckRowAfter(TField& changed) {
+    if (seenRow_.size() != static_cast<std::size_t>(tblToUse->FieldCount())) {
+        if (tblToUse->State() == dsEdit || tblToUse->State() == dsInsert)
+            SeeRow();
+        return;
+    }
+    // Only the fields whose limits the change moved are checked: a value the row
+    // held before keeps its place until it is itself typed.
+    std::string why;
+    for (int i = 0; i < tblToUse->FieldCount() && why.empty(); ++i) {
+        const TField& f = tblToUse->Fields(i);
+        const TSeenField& seen = seenRow_[static_cast<std::size_t>(i)];
+        if (&f == &changed || f.DataType() == ftBoolean || f.IsBlob() || f.IsNull())
+            continue;
+        const TFieldLimits now = prg_->RowFieldLimits(f.FieldName(), *tblToUse);
+        if (!(now == seen.limits))
+            why = FieldRefusal(now, f.FieldName(), f.AsString());
+    }
+    if (why.empty()) {
+        SeeRow();
+        return;
+    }
+    const int at = changed.FieldNo() - 1;
+    if (at >= 0 && at < static_cast<int>(seenRow_.size())) {
+        takingBack_ = true;
+        try {
+            const TField::Value& before = seenRow_[static_cast<std::size_t>(at)].value;
+            if (std::holds_alternative<std::monostate>(before))
+                changed.Clear();
+            else if (const auto* n = std::get_if<std::int64_t>(&before))
+                changed.SetAsLargeInt(*n);
+            else if (const auto* d = std::get_if<double>(&before))
+                changed.SetAsFloat(*d);
+            else
+                changed.SetAsString(std::get<std::string>(before));
+        } catch (...) {
+            takingBack_ = false;
+            throw;
+        }
+        takingBack_ = false;
+    }
+    ShowMessage(why);
 }
 
 void TFrmEcrPrgMnt::ShowFieldLimitsNotice(const std::string& notice) {

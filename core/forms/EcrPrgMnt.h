@@ -1,5 +1,6 @@
 #pragma once
 #include "core/framework/EcrForms.h"
+#include "platform/base/FieldLimits.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/FormClass.h"
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -81,6 +83,10 @@ protected:
     // programming table (its record layout), so a value too wide for the
     // register is refused where it is typed.
     void ApplyFieldLimits();
+    // Where a field's limits follow another field of the row (a key's kind), a
+    // change of that field which leaves a value the row's new limits refuse is
+    // taken back, with the refusal ("Code: The number must be between 0 and 99.").
+    void WatchRowLimits();
     // Says once, at the form's foot (lblFieldLimits), why its limits are the
     // widest the model allows.
     void ShowFieldLimitsNotice(const std::string& notice);
@@ -101,6 +107,16 @@ private:
     bool closing_ = false;
     bool ownNewRecord_ = false;
     TDataSetNotifyEvent previousNewRecord_;
+    // The row as WatchRowLimits last saw it: each field's value and limits.
+    struct TSeenField {
+        TField::Value value;
+        TFieldLimits limits;
+    };
+    void SeeRow();
+    void CheckRowAfter(TField& changed);
+    std::vector<TSeenField> seenRow_;
+    int rowWatch_ = 0;
+    bool takingBack_ = false;
 };
 
 // Registers a maintenance form class under its name: the registry builds it

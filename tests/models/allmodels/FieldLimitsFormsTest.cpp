@@ -356,5 +356,58 @@ TEST_F(ItemRecordFormTest, A450DirectKeysCodeFollowsTheKeysKind) {
     }
 }
 
+// A code typed under one kind is checked again when the kind changes: a PLU's
+// six digits cannot become a department's code, and the key stays a PLU.
+TEST_F(ItemRecordFormTest, ChangingADirectKeysKindRechecksItsCode) {
+    struct TCase {
+        const char* model;
+        const char* prgClass;
+        const char* code;      // the code field
+        const char* kindField; // the field that chooses the kind
+        const char* wideKind;  // a kind whose code holds `wideCode`
+        const char* narrowKind;
+        const char* wideCode;
+        const char* refusal;
+    };
+    const TCase cases[] = {
+        {"tEcrSharp450", "tEcrPrgSharp450DirectKey", "Code", "Type", "2", "1", "123456",
+         "Code: The number must be between 0 and 99."},
+        {"tEcrSharp410", "tEcrPrgSharp410DirectKey", "Code1", "Type", "2", "1", "123456",
+         "Code1: The number must be between 0 and 99."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.prgClass);
+        ASSERT_TRUE(MakeModel(c.model));
+        OpenTableWithRow(c.prgClass, {{"Number", "1"}, {c.kindField, c.wideKind}, {c.code, c.wideCode}});
+        table->First();
+        auto* grid = qobject_cast<TFrmEcrPrgMntGrd*>(Open(prg->GetFormClass()));
+        ASSERT_NE(grid, nullptr) << prg->GetFormClass();
+        QApplication::processEvents();
+        ui::TDBGrid* view = grid->DBGrid1;
+        int kindColumn = -1;
+        for (int i = 0; i < view->model()->columnCount(); ++i)
+            if (SameText(view->GridModel()->Columns()[static_cast<std::size_t>(i)].fieldName, c.kindField))
+                kindColumn = i;
+        ASSERT_GE(kindColumn, 0);
+        {
+            ScriptedMessages msgs;
+            msgs.Expect(c.refusal);
+            view->model()->setData(view->model()->index(0, kindColumn), QString(c.narrowKind), Qt::EditRole);
+            QApplication::processEvents();
+            EXPECT_TRUE(msgs.AllAnswered());
+        }
+        EXPECT_EQ(table->FieldByName(c.kindField).AsString(), c.wideKind);
+        EXPECT_EQ(table->FieldByName(c.code).AsString(), c.wideCode);
+        {
+            ScriptedMessages msgs; // a fitting code lets the kind change
+            table->FieldByName(c.code).SetAsInteger(12);
+            view->model()->setData(view->model()->index(0, kindColumn), QString(c.narrowKind), Qt::EditRole);
+            EXPECT_TRUE(msgs.SeenTexts().empty());
+        }
+        EXPECT_EQ(table->FieldByName(c.kindField).AsString(), c.narrowKind);
+        forms.clear();
+    }
+}
+
 } // namespace
 } // namespace ecr::test
