@@ -94,10 +94,6 @@ TfrmAllPolls::TfrmAllPolls(QWidget* owner) : QDialog(owner) {
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The titles stay as they are whatever is selected: marking a title whose
-    // column is wholly selected asks every row, at each paint, with every poll
-    // selected.
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(top);
     layout->addWidget(DBGrid1, 1);
