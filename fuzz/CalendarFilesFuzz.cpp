@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t b = a == std::string::npos ? std::string::npos : all.find('\0', a + 1);
     const std::vector<std::string> calendar = SplitTextLines(all.substr(0, a));
     const std::vector<std::string> autosets =
-        a == std::string::npos ? std::vector<std::string>{} : SplitTextLines(all.substr(a + 1, b == std::string::npos ? b : b - a - 1));
+        a == std::string::npos ? std::vector<std::string>{}
+                               : SplitTextLines(all.substr(a + 1, b == std::string::npos ? b : b - a - 1));
     const std::vector<std::string> colors =
         b == std::string::npos ? std::vector<std::string>{} : SplitTextLines(all.substr(b + 1));
     const std::vector<std::string> ids = {"MORNING", "EVENING", "NIGHT", ""};

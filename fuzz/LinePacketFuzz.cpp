@@ -3,9 +3,9 @@
 // carrying the link's packets (EOT, ACK, NAK, ENQ, DLE pairs, STX .. CR blocks);
 // every delivered block must start and end as matched and fit the buffer, and
 // its check digits are computed. The first input byte picks the chunk sizes.
+#include "core/framework/EcrFnct.h"
 #include "platform/comm/ComPort.h"
 #include "platform/comm/DataPacket.h"
-#include "core/framework/EcrFnct.h"
 #include "polling/CommSharp.h"
 
 #include <QCoreApplication>

@@ -29,15 +29,15 @@ public:
     int GetRptBlkAdnlBytes() const override { return 13; }
     const TRecordLayout* RecordLayout() const override {
         static const TRecordLayout layout("tEcrRptSharpFuzz", {
-            Bcd(0, 4, "Number").Signed(),
-            Bcd(4, 6, "Amount").Scaled(2),
-            Bin(10, 4, "Code"),
-            Bits(14, 2, 3, "Kind"),
-            Flag(14, 7, "Flag"),
-            Date(16, 6, 0, "Day"),
-            Time(22, 4, "At"),
-            Text(26, 0, "Name").Width(0),
-        });
+                                                                  Bcd(0, 4, "Number").Signed(),
+                                                                  Bcd(4, 6, "Amount").Scaled(2),
+                                                                  Bin(10, 4, "Code"),
+                                                                  Bits(14, 2, 3, "Kind"),
+                                                                  Flag(14, 7, "Flag"),
+                                                                  Date(16, 6, 0, "Day"),
+                                                                  Time(22, 4, "At"),
+                                                                  Text(26, 0, "Name").Width(0),
+                                                              });
         return &layout;
     }
 };

@@ -2,8 +2,8 @@
 // table (key, text, number, money, date, logical, memo) must come out either
 // restored or exactly as it was, with an exception of the system otherwise.
 // Input: two bytes of ".mem" length (big-endian), the ".mem" bytes, then the ".txt".
-#include "fuzz/TempFolder.h"
 #include "core/framework/KDBBackup.h"
+#include "fuzz/TempFolder.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Session.h"

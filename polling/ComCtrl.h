@@ -50,7 +50,7 @@ private:
 
     int count_ = 0;
     std::array<std::unique_ptr<TPollSession>, kMaxSessions> slots_;
-    std::deque<std::string> waitingPorts_; // ports whose event found no free slot
+    std::deque<std::string> waitingPorts_;         // ports whose event found no free slot
     std::vector<QPointer<TPollSession>> released_; // freed later, by the event loop
     bool hookInstalled_ = false;
     // While sessions run, the tables their polls store into stay open between polls.

@@ -323,8 +323,7 @@ const std::string& LineTime(TDateTime now) {
     }
     // The second as the formatting counts it: whole milliseconds of the day, rounded.
     const double day = std::floor(now);
-    const long long at =
-        static_cast<long long>(day) * 86400 + std::llround((now - day) * 86400000.0) / 1000;
+    const long long at = static_cast<long long>(day) * 86400 + std::llround((now - day) * 86400000.0) / 1000;
     if (at != second) {
         text = TimeToStr(now);
         second = at;

@@ -5,11 +5,10 @@
 #include <QObject>
 
 #include <cstdint>
-#include <functional>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
-
 
 namespace ecr {
 

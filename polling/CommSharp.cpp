@@ -8,7 +8,6 @@
 #include "platform/comm/CommErrors.h"
 #include "platform/comm/DataPacket.h"
 
-
 namespace ecr {
 
 using namespace sharp;

@@ -310,7 +310,7 @@ private:
     // Transfers one send chain may hold before it is cut as endless (the longest
     // real one, the 3300 direct keys, has eighteen).
     static constexpr std::size_t kMaxChainTransfers = 256;
-    bool continuingChain_ = false;    // SndPrg runs for the next table of a chain
+    bool continuingChain_ = false; // SndPrg runs for the next table of a chain
 };
 
 // The remote-job code of a Sharp table (GetPrgRjeCode); empty for other tables.

@@ -666,7 +666,8 @@ void TdmCommSharp::GetPrgSave() {
         SetState(PollDone);
         if (!NestedReceive && !preReading_) {
             const int rows = CountRows(*CurrentPrg());
-            AddStatusLine(CurrentPrg()->PrgName() + ": " + (rows >= 0 ? Records(rows) + " received" : "received"),
+            AddStatusLine(CurrentPrg()->PrgName() + ": " +
+                              (rows >= 0 ? Records(rows) + " received" : "received"),
                           true);
         }
     } catch (const std::exception& e) {
@@ -953,7 +954,8 @@ void TdmCommSharp::SndPrgEnd() {
             return;
         }
         if (next) {
-            AddStatusLine("Send chain stopped after " + std::to_string(sendChain_.size()) + " transfers", true);
+            AddStatusLine("Send chain stopped after " + std::to_string(sendChain_.size()) + " transfers",
+                          true);
             SetState(PollFailed);
         }
     }

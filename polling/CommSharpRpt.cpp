@@ -392,7 +392,8 @@ void TdmCommSharp::ReadRpt(tEcrRpt& rpt) {
     preReadRpt_ = &rpt;
     if (tEcr* model = rpt.Owner()) {
         const auto* sharp = dynamic_cast<const tEcrSharp*>(model);
-        const tEcrSharp::TReportPreReads classes = sharp ? sharp->ReportPreReads() : tEcrSharp::TReportPreReads{};
+        const tEcrSharp::TReportPreReads classes =
+            sharp ? sharp->ReportPreReads() : tEcrSharp::TReportPreReads{};
         if (rpt.RptName().find("Transaction") != std::string::npos) {
             if (const char* gt = ReportInline(*model) ? classes.gtInline : classes.gtNotInline)
                 preReads_.push_back(gt);

@@ -133,7 +133,6 @@ void ReportRemovedRecord(const TObjectFile& file, const std::string& key, const 
         ShowMessage(text);
 }
 
-
 std::unique_ptr<TProgressView> ShowProgress(const std::string& caption) {
     return unit().progress ? unit().progress(caption) : nullptr;
 }
@@ -501,8 +500,7 @@ void tHistoryEventFile::EachHead(const std::function<void(const tHistoryEvent&)>
             if (!readHead(head)) {
                 unreadable.push_back({at.id, true});
                 errors.push_back(error);
-            }
-            else if (unreadable.empty())
+            } else if (unreadable.empty())
                 visit(head);
             return true;
         });

@@ -290,7 +290,8 @@ private:
     // Ends an event the queue cannot start for a storage failure Failed with `reason`
     // (read again by `id` when `event` is null); one whose end cannot be written
     // either leaves this run's list and reports its failure.
-    void FailUnstartable(std::unique_ptr<tHistoryEvent> event, const std::string& id, const std::string& reason);
+    void FailUnstartable(std::unique_ptr<tHistoryEvent> event, const std::string& id,
+                         const std::string& reason);
     int IndexOfPending(const std::string& id) const;
     std::shared_ptr<tEventOptions> OptionsOf(const std::string& id) const;
     tHisMaint* Port(const std::string& port);

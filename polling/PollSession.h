@@ -221,11 +221,11 @@ private:
     uint8_t commType_ = kSessionCommType;
     int slot_ = 0;
     bool closing_ = false;
-    int waiting_ = 0;    // continuations of waits still to run
-    int pollSerial_ = 0; // raised by each transfer message handled
-    bool aborted_ = false; // a step raised: waits still running do nothing more
-    std::string runningId_; // the pending id of the event the session runs
-    std::string reason_;    // the progress line that says why the last failure happened
+    int waiting_ = 0;         // continuations of waits still to run
+    int pollSerial_ = 0;      // raised by each transfer message handled
+    bool aborted_ = false;    // a step raised: waits still running do nothing more
+    std::string runningId_;   // the pending id of the event the session runs
+    std::string reason_;      // the progress line that says why the last failure happened
     std::string firstReason_; // why the event's first try failed, kept beside a retry's own reason
     struct TCounts {
         int received = 0, notHeld = 0, sent = 0, failed = 0;

@@ -3,8 +3,8 @@
 #include "core/framework/Ecr.h"
 #include "core/framework/EcrForms.h"
 #include "core/framework/Globals.h"
-#include "core/framework/SharedObjectFile.h"
 #include "core/framework/Machine.h"
+#include "core/framework/SharedObjectFile.h"
 #include "core/objects/Array.h"
 #include "core/objects/ObjectStream.h"
 #include "core/objects/OdbError.h"
@@ -18,9 +18,9 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <utility>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace ecr {
 
@@ -132,7 +132,8 @@ int tScrpt::CallbackCount() const {
 }
 
 void tScrpt::Run(const tMachine& machine, uint8_t autoReport, TScrptCallback callback, uint8_t autoExport,
-                 uint8_t appendFile, const std::string& fileName, uint8_t calendar, const std::string& source) {
+                 uint8_t appendFile, const std::string& fileName, uint8_t calendar,
+                 const std::string& source) {
     run_->callback = std::move(callback);
     // The events report to the run's state, which outlives this copy of the script.
     THisCallback eventCallback;
@@ -247,7 +248,9 @@ void ReleaseScriptsBusy() {
     scriptsUnit().busy = false;
 }
 
-tScrptFile& OpenScriptsFile() { return OpenSharedObjectFile(scriptsUnit().file, scriptsUnit().counted); }
+tScrptFile& OpenScriptsFile() {
+    return OpenSharedObjectFile(scriptsUnit().file, scriptsUnit().counted);
+}
 
 void DoneScriptsUnit() {
     ScriptsUnit& u = scriptsUnit();

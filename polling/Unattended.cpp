@@ -27,7 +27,8 @@ void WriteCommLogNote(const TCommLogStart& start, const std::vector<std::string>
     }
 }
 
-TUnattendedLog::TUnattendedLog(std::string commType, std::string machineId, int storeNumber, int machineNumber) {
+TUnattendedLog::TUnattendedLog(std::string commType, std::string machineId, int storeNumber,
+                               int machineNumber) {
     start_.commType = std::move(commType);
     start_.machineId = std::move(machineId);
     start_.storeNumber = storeNumber;

@@ -351,7 +351,8 @@ int TDataDivider::Run() {
             VersionUpgrade(old / "Backup", backupCount, 0);
         }
         code = 8;
-        const bool reportsSaved = isDirectory(old / "Backup") && Backup(base, old / "Backup", backupCount, -2);
+        const bool reportsSaved =
+            isDirectory(old / "Backup") && Backup(base, old / "Backup", backupCount, -2);
         code = 10;
         auto meter = progress("Reading Database Progress");
         for (const char* m : {"CRS", "SHARP", "SAMSUNG", "TEC", "QB"})

@@ -26,11 +26,18 @@ TFileGroup group(const std::string& name, const std::string& description, TGroup
 } // namespace
 
 const std::vector<std::string>& HelpPages() {
-    static const std::vector<std::string> pages{
-        "index.html",           "Setup__Machines.html",     "context_48.html",
-        "Communicate__Polling.html", "Maintain__Programs.html", "Data__Reports.html",
-        "Communicate__Script.html", "Communicate__Schedule.html", "setup__calendar_index.html",
-        "setup__cal_func_show_browser.html", "setup__cal_func_auto_sched_set.html", "Installer.html"};
+    static const std::vector<std::string> pages{"index.html",
+                                                "Setup__Machines.html",
+                                                "context_48.html",
+                                                "Communicate__Polling.html",
+                                                "Maintain__Programs.html",
+                                                "Data__Reports.html",
+                                                "Communicate__Script.html",
+                                                "Communicate__Schedule.html",
+                                                "setup__calendar_index.html",
+                                                "setup__cal_func_show_browser.html",
+                                                "setup__cal_func_auto_sched_set.html",
+                                                "Installer.html"};
     return pages;
 }
 

@@ -125,7 +125,8 @@ void TfrmODInstall::PlaceOnScreen() {
 // closed first.
 bool TfrmODInstall::PollingProgramClosed() {
     for (std::string running = RunningPollingProgram(); !running.empty(); running = RunningPollingProgram()) {
-        const std::string text = running + " Close the polling program before installing, then choose Retry;" +
+        const std::string text = running +
+                                 " Close the polling program before installing, then choose Retry;" +
                                  " Cancel ends the installation without changing anything.";
         if (MessageBox(text, "Zentry SYSTEMS", MB_RETRYCANCEL | MB_ICONWARNING) != mrRetry)
             return false;

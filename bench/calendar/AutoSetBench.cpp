@@ -44,8 +44,9 @@ int main() {
         std::vector<std::string> lines;
         for (int i = 0; i < kSets; ++i) {
             const bool weekly = i % 2 == 1;
-            const std::string line = ids[size_t(i) % ids.size()] + "=" + CalendarDateText(start + i % 7) + "," +
-                                     CalendarDateText(day + 3652) + "," + (weekly ? "2,2,0100010" : "1,2");
+            const std::string line = ids[size_t(i) % ids.size()] + "=" + CalendarDateText(start + i % 7) +
+                                     "," + CalendarDateText(day + 3652) + "," +
+                                     (weekly ? "2,2,0100010" : "1,2");
             lines.push_back(line);
         }
         const auto t0 = SteadyClock::now();

@@ -41,7 +41,7 @@ double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-double viaEngine(const fs::path &dir) {
+double viaEngine(const fs::path& dir) {
     TTable t;
     t.SetDatabaseName(dir.string());
     t.SetTableName("Report.DB");
@@ -49,11 +49,11 @@ double viaEngine(const fs::path &dir) {
     t.IndexDefs().Add("", "Poll Id;Label", ixPrimary | ixUnique);
     t.CreateTable();
     t.Open();
-    std::vector<TField *> f;
+    std::vector<TField*> f;
     for (int i = 0; i < t.FieldCount(); ++i)
         f.push_back(&t.Fields(i));
     auto start = std::chrono::steady_clock::now();
-    TDatabase &db = t.Database();
+    TDatabase& db = t.Database();
     db.StartTransaction();
     for (int r = 0; r < kRows; ++r) {
         t.Append();
@@ -75,9 +75,9 @@ double viaEngine(const fs::path &dir) {
     return seconds(start);
 }
 
-double viaSqlite(const fs::path &dir) {
+double viaSqlite(const fs::path& dir) {
     fs::path p = dir / "Raw.db";
-    sqlite3 *db = nullptr;
+    sqlite3* db = nullptr;
     sqlite3_open(p.c_str(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-16000", nullptr,
                  nullptr, nullptr);
@@ -93,7 +93,7 @@ double viaSqlite(const fs::path &dir) {
     for (int i = 1; i < 20; ++i)
         ins += ",?";
     ins += ")";
-    sqlite3_stmt *st = nullptr;
+    sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, ins.c_str(), -1, &st, nullptr);
     auto start = std::chrono::steady_clock::now();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

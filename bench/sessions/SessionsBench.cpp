@@ -137,12 +137,11 @@ bool RunLoopUntil(const std::function<bool()>& done, int capMs) {
     cap.setSingleShot(true);
     QObject::connect(&cap, &QTimer::timeout, &loop, &QEventLoop::quit);
     cap.start(capMs);
-    const QMetaObject::Connection idle =
-        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
-                         [&] {
-                             if (done())
-                                 loop.quit();
-                         });
+    const QMetaObject::Connection idle = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
     loop.exec();
     QObject::disconnect(idle);
     return done();
@@ -215,8 +214,8 @@ TCpuTicks CpuTicks() {
     while (std::getline(stat, line)) {
         int cpu = -1;
         unsigned long long v[8] = {};
-        if (std::sscanf(line.c_str(), "cpu%d %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &v[0], &v[1], &v[2],
-                        &v[3], &v[4], &v[5], &v[6], &v[7]) != 9 ||
+        if (std::sscanf(line.c_str(), "cpu%d %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &v[0], &v[1],
+                        &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]) != 9 ||
             cpu < 0 || cpu >= CPU_SETSIZE || !CPU_ISSET(cpu, &mine))
             continue;
         for (unsigned long long x : v)
@@ -256,7 +255,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const std::string imageArg = "51=" + image.string();
-        std::vector<std::string> args{ECRSIM_PATH, "--machine", "1", "--count", std::to_string(count), imageArg};
+        std::vector<std::string> args{ECRSIM_PATH, "--machine",           "1",
+                                      "--count",   std::to_string(count), imageArg};
         if (!std::getenv("ECRPOLL_BENCH_SIM_TRACE"))
             args.push_back("--quiet");
         std::vector<char*> argv;
@@ -448,8 +448,8 @@ int main(int argc, char** argv) {
             const char* perProcess = std::getenv("ECRPOLL_BENCH_SIMS_A_PROCESS");
             const int k = std::clamp(perProcess ? std::atoi(perProcess) : 16, 1, ports);
             for (int com = 1; com <= ports; com += k)
-                children.push_back(
-                    std::make_unique<ChildSims>(base / "daily.txt", base / "sims", com, std::min(k, ports - com + 1)));
+                children.push_back(std::make_unique<ChildSims>(base / "daily.txt", base / "sims", com,
+                                                               std::min(k, ports - com + 1)));
             for (auto& child : children) {
                 const std::vector<std::string> paths = child->SlavePaths();
                 if (paths.empty()) {
@@ -511,8 +511,9 @@ int main(int argc, char** argv) {
         // its session, then with the slots' windows reused (the program's later runs).
         // ECRPOLL_BENCH_RUN=N puts the N-th many-port run under the profile and perf's control (1, the
         // default: the first with the windows built; 2: the first with them reused; up to 6).
-        const int profiledRun =
-            std::getenv("ECRPOLL_BENCH_RUN") ? std::clamp(std::atoi(std::getenv("ECRPOLL_BENCH_RUN")), 1, 6) : 1;
+        const int profiledRun = std::getenv("ECRPOLL_BENCH_RUN")
+                                    ? std::clamp(std::atoi(std::getenv("ECRPOLL_BENCH_RUN")), 1, 6)
+                                    : 1;
         struct ManyRun {
             double totalMs = 0, startsMs = 0, cpuMs = 0, mainCpuMs = 0, stealPercent = 0;
             int peak = 0;
@@ -597,22 +598,24 @@ int main(int argc, char** argv) {
             "  CPU of this process during one poll: %.0f ms (median); one thread can run at most %.0f such "
             "polls in the one-port time\n",
             oneCpuMs, oneMs / std::max(oneCpuMs, 0.001));
-        for (const auto& [name, runs] : {std::pair<const char*, const std::vector<ManyRun>&>{"windows built", built},
-                                         std::pair<const char*, const std::vector<ManyRun>&>{"windows reused", reused}}) {
+        for (const auto& [name, runs] :
+             {std::pair<const char*, const std::vector<ManyRun>&>{"windows built", built},
+              std::pair<const char*, const std::vector<ManyRun>&>{"windows reused", reused}}) {
             std::vector<double> totals, threads, steals;
             for (std::size_t i = 0; i < runs.size(); ++i) {
                 const ManyRun& r = runs[i];
                 totals.push_back(r.totalMs);
                 threads.push_back(r.mainCpuMs);
                 steals.push_back(r.stealPercent);
+                std::printf("%d ports at once, %s, round %zu: %.0f ms total (%d sessions open after the "
+                            "starts, which "
+                            "took %.0f ms), ratio %.1f\n",
+                            ports, name, i + 1, r.totalMs, r.peak, r.startsMs, ports * oneMs / r.totalMs);
                 std::printf(
-                    "%d ports at once, %s, round %zu: %.0f ms total (%d sessions open after the starts, which "
-                    "took %.0f ms), ratio %.1f\n",
-                    ports, name, i + 1, r.totalMs, r.peak, r.startsMs, ports * oneMs / r.totalMs);
-                std::printf("  CPU of this process: %.0f ms (%.1f ms a poll); of it the program's own thread: %.0f "
-                            "ms (%.1f ms a poll, %.0f%% of the run); the host's steal: %.0f%% of the CPUs' time\n",
-                            r.cpuMs, r.cpuMs / ports, r.mainCpuMs, r.mainCpuMs / ports,
-                            100.0 * r.mainCpuMs / r.totalMs, r.stealPercent);
+                    "  CPU of this process: %.0f ms (%.1f ms a poll); of it the program's own thread: %.0f "
+                    "ms (%.1f ms a poll, %.0f%% of the run); the host's steal: %.0f%% of the CPUs' time\n",
+                    r.cpuMs, r.cpuMs / ports, r.mainCpuMs, r.mainCpuMs / ports,
+                    100.0 * r.mainCpuMs / r.totalMs, r.stealPercent);
             }
             const double total = median(totals);
             const double ratio = ports * oneMs / total;
@@ -630,7 +633,8 @@ int main(int argc, char** argv) {
         for (int n : logRows)
             std::printf(" %d", n);
         std::printf(" (expected %d each; %d more from the one-port runs)\n", ports, singleLogRows);
-        const bool everyLogRow = std::all_of(logRows.begin(), logRows.end(), [&](int n) { return n == ports; });
+        const bool everyLogRow =
+            std::all_of(logRows.begin(), logRows.end(), [&](int n) { return n == ports; });
         if (c.successful != events || good != events || rows != events * kRecordsPerPoll || polls != events ||
             !everyLogRow)
             result = 1;

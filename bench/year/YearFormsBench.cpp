@@ -6,6 +6,7 @@
 // or write of the same rows in the same run, or a plain table widget.
 #include "bench/year/YearBench.h"
 
+#include "core/forms/EcrPrgMntGrd.h"
 #include "core/framework/AllPolls.h"
 #include "core/framework/EcrForms.h"
 #include "core/framework/EcrPrg.h"
@@ -13,7 +14,6 @@
 #include "core/framework/Machine.h"
 #include "models/sharp750/EcrSharp750.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
-#include "core/forms/EcrPrgMntGrd.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
@@ -99,8 +99,9 @@ void AllPollsForm(int polls) {
                 std::printf("select all: %zu of %d polls\n", form.SelectedPollIds().size(), polls);
         });
     });
-    const double pollIds = Median3(
-        [&] { return Seconds([&] { raw.ReadAll("SELECT rowid, \"Poll Id\" FROM data ORDER BY \"Poll Id\""); }); });
+    const double pollIds = Median3([&] {
+        return Seconds([&] { raw.ReadAll("SELECT rowid, \"Poll Id\" FROM data ORDER BY \"Poll Id\""); });
+    });
     Row("All Polls: select all (Ctrl+A) and its poll ids", size, all, pollIds);
 
     bool byDate = false;
@@ -201,8 +202,8 @@ void PluGridForm(int plus) {
     };
     const double atStart = activate(3);
     const double atMiddle = activate(plus / 2);
-    Row("750 PLU grid: activation at row " + std::to_string(plus / 2) + " (baseline: at row 3)", size, atMiddle,
-        atStart);
+    Row("750 PLU grid: activation at row " + std::to_string(plus / 2) + " (baseline: at row 3)", size,
+        atMiddle, atStart);
     std::printf("(the 750 PLU grid form opened over %s in %.3f s)\n", size.c_str(), open);
     form.reset();
     t.Close();

@@ -194,7 +194,8 @@ void HistoryWindow(int events) {
     const double last = Median3([&] {
         THistoryMaintContext context;
         context.Mode = "History";
-        std::unique_ptr<ui::FormHandle> window = ui::FormRegistry::Instance().Create("TfmHistoryMaint", &context);
+        std::unique_ptr<ui::FormHandle> window =
+            ui::FormRegistry::Instance().Create("TfmHistoryMaint", &context);
         window->Show();
         Settle();
         auto* form = qobject_cast<TfmHistoryMaint*>(window->Object());

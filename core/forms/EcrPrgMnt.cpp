@@ -149,7 +149,8 @@ void TFrmEcrPrgMnt::SeeRow() {
     for (int i = 0; i < tblToUse->FieldCount(); ++i) {
         const TField& f = tblToUse->Fields(i);
         const bool limited = f.DataType() != ftBoolean && !f.IsBlob();
-        seenRow_.push_back({f.RawValue(), limited ? prg_->RowFieldLimits(f.FieldName(), *tblToUse) : TFieldLimits{}});
+        seenRow_.push_back(
+            {f.RawValue(), limited ? prg_->RowFieldLimits(f.FieldName(), *tblToUse) : TFieldLimits{}});
     }
 }
 

@@ -12,8 +12,9 @@ int Or(int value, int fallback) {
 }
 
 // The label of a control at (left, top); the control goes at the answer.
-template <class C> C* Beside(QWidget* parent, const TFormMetrics& m, const std::string& caption, int left,
-                             int top, int labelWidth, QLabel*& label) {
+template <class C>
+C* Beside(QWidget* parent, const TFormMetrics& m, const std::string& caption, int left, int top,
+          int labelWidth, QLabel*& label) {
     labelWidth = Or(labelWidth, m.labelWidth);
     label = FormLabel(parent, m, caption, left, top, labelWidth);
     auto* control = new C(parent);
@@ -45,7 +46,8 @@ TLabelled<ui::TDBEdit> LabelledEdit(QWidget* parent, const TFormMetrics& m, cons
 }
 
 ui::TDBCheckBox* FormCheck(QWidget* parent, const TFormMetrics& m, const std::string& name,
-                           const std::string& caption, const std::string& field, int left, int top, int width) {
+                           const std::string& caption, const std::string& field, int left, int top,
+                           int width) {
     auto* check = new ui::TDBCheckBox(parent);
     check->setObjectName(ToQ(name));
     check->setText(ToQ(caption));

@@ -43,7 +43,8 @@ TLabelled<ui::TDBEdit> LabelledEdit(QWidget* parent, const TFormMetrics& m, cons
                                     const std::string& caption, const std::string& field, int maxLength,
                                     int left, int top, int width = 0, int labelWidth = 0);
 ui::TDBCheckBox* FormCheck(QWidget* parent, const TFormMetrics& m, const std::string& name,
-                           const std::string& caption, const std::string& field, int left, int top, int width = 0);
+                           const std::string& caption, const std::string& field, int left, int top,
+                           int width = 0);
 // A plain drop-down list of the items (not data-aware), without a label.
 QComboBox* FormList(QWidget* parent, const TFormMetrics& m, const std::string& name,
                     const std::vector<std::string>& items, int left, int top, int width = 0);

@@ -125,7 +125,7 @@ TQrEcrRpt::TQrEcrRpt(tEcrRpt* owner) : TQrReport("QuickRep"), Rows(TheTable), ow
     const double dateEnd = std::max(QRDBText6->Left, QRDBText4->Left) + dateWidth + QrPx(8);
     if (const double lack = dateEnd - QRLabel7->Left; lack > 0) {
         for (TQrControl* c : std::initializer_list<TQrControl*>{QRLabel7, QRLabel8, QRLabel9, QRDBText9,
-                                                                 QRDBText7, QRDBText8}) {
+                                                                QRDBText7, QRDBText8}) {
             c->Left += lack;
             if (c->Left + c->Width > AvailableWidth())
                 c->Width = std::max(QrPx(8), AvailableWidth() - c->Left);

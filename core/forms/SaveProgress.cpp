@@ -4,7 +4,7 @@
 
 namespace ecr {
 
-TfmSaveProgress::TfmSaveProgress(QWidget *owner)
+TfmSaveProgress::TfmSaveProgress(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("fmSaveProgress");
     setWindowTitle("Save Progress");
@@ -19,7 +19,7 @@ TfmSaveProgress::TfmSaveProgress(QWidget *owner)
     OvcMSaveProgress->setGeometry(12, 24, 199, 30);
 }
 
-void TfmSaveProgress::showEvent(QShowEvent *event) {
+void TfmSaveProgress::showEvent(QShowEvent* event) {
     CenterOnScreen(this);
     QWidget::showEvent(event);
 }

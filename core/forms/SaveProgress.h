@@ -11,13 +11,13 @@ namespace ecr {
 class TfmSaveProgress : public QWidget {
     Q_OBJECT
 public:
-    explicit TfmSaveProgress(QWidget *owner = nullptr);
+    explicit TfmSaveProgress(QWidget* owner = nullptr);
 
     // Horizontal, 0 at start, lime on the window colour, percentage shown.
-    ui::TOvcMeter *OvcMSaveProgress;
+    ui::TOvcMeter* OvcMSaveProgress;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace ecr

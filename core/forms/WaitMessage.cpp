@@ -5,8 +5,8 @@
 
 namespace ecr {
 
-void CenterOnScreen(QWidget *w) {
-    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+void CenterOnScreen(QWidget* w) {
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     QRect frame = w->frameGeometry();
@@ -14,7 +14,7 @@ void CenterOnScreen(QWidget *w) {
     w->move(frame.topLeft());
 }
 
-TfrmWaitMessage::TfrmWaitMessage(QWidget *owner)
+TfrmWaitMessage::TfrmWaitMessage(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("frmWaitMessage");
     setWindowTitle("Database Message");
@@ -31,7 +31,7 @@ TfrmWaitMessage::TfrmWaitMessage(QWidget *owner)
     OpenMessage->setText("Opening Database... Please Wait");
 }
 
-void TfrmWaitMessage::showEvent(QShowEvent *event) {
+void TfrmWaitMessage::showEvent(QShowEvent* event) {
     CenterOnScreen(this);
     QWidget::showEvent(event);
 }

@@ -10,15 +10,15 @@ namespace ecr {
 class TfrmWaitMessage : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmWaitMessage(QWidget *owner = nullptr);
+    explicit TfrmWaitMessage(QWidget* owner = nullptr);
 
-    QLabel *OpenMessage; // default "Opening Database... Please Wait"
+    QLabel* OpenMessage; // default "Opening Database... Please Wait"
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void showEvent(QShowEvent* event) override;
 };
 
 // Moves a top-level window to the centre of the screen it is on.
-void CenterOnScreen(QWidget *w);
+void CenterOnScreen(QWidget* w);
 
 } // namespace ecr

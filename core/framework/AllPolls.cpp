@@ -53,8 +53,8 @@ void RemoveUnfinishedPolls(TdmAllPolls& dm) {
         } catch (const std::exception& e) {
             if (db.InTransaction())
                 db.Rollback();
-            ShowMessage("An unfinished poll (Poll Id " + std::to_string(mark.id) + ") could not be removed from " +
-                        polls.FilePath().string() + ": " + e.what());
+            ShowMessage("An unfinished poll (Poll Id " + std::to_string(mark.id) +
+                        ") could not be removed from " + polls.FilePath().string() + ": " + e.what());
         }
     }
     if (!polls.IsEmpty())
@@ -391,7 +391,8 @@ void RegisterAllPolls() {
     hooks.AddAllPollsRec = [](tEcrRpt& rpt) { return AddAllPollsRec(rpt); };
     hooks.DeleteLastPoll = [](tEcrRpt& rpt) { DeleteLastPoll(rpt); };
     SetEcrRptHooks(std::move(hooks));
-    SetPollStoreHooks({[](tEcrRpt& rpt) { OpenAllPolls(rpt); }, [](tEcrRpt& rpt) { CompleteAllPollsRec(rpt); }});
+    SetPollStoreHooks(
+        {[](tEcrRpt& rpt) { OpenAllPolls(rpt); }, [](tEcrRpt& rpt) { CompleteAllPollsRec(rpt); }});
 }
 
 } // namespace ecr

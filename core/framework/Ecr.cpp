@@ -171,9 +171,13 @@ void AdoptList(std::unique_ptr<TArray>& slot, std::unique_ptr<TArray> list, tEcr
 
 } // namespace
 
-void tEcr::SetPrgs(std::unique_ptr<TArray> prgs) { AdoptList(prgs_, std::move(prgs), this); }
+void tEcr::SetPrgs(std::unique_ptr<TArray> prgs) {
+    AdoptList(prgs_, std::move(prgs), this);
+}
 
-void tEcr::SetRpts(std::unique_ptr<TArray> rpts) { AdoptList(rpts_, std::move(rpts), this); }
+void tEcr::SetRpts(std::unique_ptr<TArray> rpts) {
+    AdoptList(rpts_, std::move(rpts), this);
+}
 
 void tEcr::AddPrg(std::unique_ptr<tEcrPrg> prg) {
     if (!prgs_)

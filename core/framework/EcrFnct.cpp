@@ -164,7 +164,8 @@ void tEcrFnct::StrToBuf(tEcrBuf& buf, int off, int len, const std::string& value
     const int n = std::min(static_cast<int>(value.size()), len);
     // Blanks past the field are padding; any other character there does not fit.
     if (value.find_first_not_of(std::string(" \0", 2), static_cast<size_t>(n)) != std::string::npos)
-        throw ERangeError("\"" + value.substr(0, 80) + "\" does not fit " + std::to_string(len) + " characters");
+        throw ERangeError("\"" + value.substr(0, 80) + "\" does not fit " + std::to_string(len) +
+                          " characters");
     for (int i = 0; i < len; ++i)
         SetByte(buf, off + i, 0);
     for (int i = 0; i < n; ++i) {

@@ -3,8 +3,8 @@
 
 #include "platform/base/Exception.h"
 #include "platform/base/FileErrors.h"
-#include "platform/base/QuotedValue.h"
 #include "platform/base/Messages.h"
+#include "platform/base/QuotedValue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -24,21 +24,21 @@ namespace fs = std::filesystem;
 
 namespace ecr {
 
-const char *const TKDBBackup::DuplicateKeyMessage =
+const char* const TKDBBackup::DuplicateKeyMessage =
     "Duplicate Key Violation\n\rThis file contains PLUs that already\n\rexist in the PLU program.";
 
 namespace {
 
-const char *const kCrLf = "\r\n";
+const char* const kCrLf = "\r\n";
 
-fs::path inDir(const std::string &dir, const std::string &name) {
+fs::path inDir(const std::string& dir, const std::string& name) {
     return dir.empty() ? fs::path(name) : fs::path(dir) / name;
 }
 
 // The bytes of a backup file, which must be a plain file (a link to one is
 // followed) of at most TKDBBackup::MaxFileBytes: opened without waiting (a pipe
 // or device named as a backup file would hold the program), then looked at.
-std::string readWhole(const fs::path &p) {
+std::string readWhole(const fs::path& p) {
     const std::string shown = "\"" + p.string() + "\"";
     const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -62,7 +62,8 @@ std::string readWhole(const fs::path &p) {
             // Grown since it was looked at: read on, within the limit.
             if (bytes.size() >= static_cast<size_t>(TKDBBackup::MaxFileBytes) + 1)
                 throw EFOpenError("Cannot open file " + shown + ": more than a table holds");
-            bytes.resize(std::min(bytes.size() * 2 + 4096, static_cast<size_t>(TKDBBackup::MaxFileBytes) + 1));
+            bytes.resize(
+                std::min(bytes.size() * 2 + 4096, static_cast<size_t>(TKDBBackup::MaxFileBytes) + 1));
         }
         const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
         if (n < 0 && errno == EINTR)
@@ -78,8 +79,8 @@ std::string readWhole(const fs::path &p) {
 }
 
 // Writes all of `bytes` to `fd`; false when the system refuses.
-bool writeAll(int fd, const std::string &bytes) {
-    const char *p = bytes.data();
+bool writeAll(int fd, const std::string& bytes) {
+    const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
@@ -97,10 +98,11 @@ bool writeAll(int fd, const std::string &bytes) {
 // backup cut short leaves the earlier file, and a pipe, device or link at the
 // name is replaced, never waited on or written through. An export appends to
 // its file, which must be a plain file (opened without waiting, then looked at).
-void writeFile(const fs::path &p, const std::string &bytes, bool append) {
+void writeFile(const fs::path& p, const std::string& bytes, bool append) {
     const std::string shown = "\"" + p.string() + "\"";
     if (append) {
-        const int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd < 0)
             throw EFCreateError("Cannot create file " + shown + ". " + std::strerror(errno));
         struct stat st {};
@@ -129,10 +131,10 @@ void writeFile(const fs::path &p, const std::string &bytes, bool append) {
     }
 }
 
-long long byteCount(const std::string &text) {
+long long byteCount(const std::string& text) {
     long long n = 0;
-    const char *b = text.data();
-    const char *e = b + text.size();
+    const char* b = text.data();
+    const char* e = b + text.size();
     auto r = std::from_chars(b, e, n);
     if (text.empty() || r.ec != std::errc() || r.ptr != e || n < 0)
         throw EConvertError(QuotedValue(text) + " is not a valid integer value");
@@ -141,7 +143,7 @@ long long byteCount(const std::string &text) {
 
 // The row count a backup announces in its ".cnt" file; -1 when there is none
 // (older backups, files made elsewhere) or it holds no number.
-long long announcedRows(const fs::path &p) {
+long long announcedRows(const fs::path& p) {
     std::error_code ec;
     if (!fs::exists(p, ec))
         return -1;
@@ -161,7 +163,7 @@ struct Output {
     std::string mem;
 
     // Appends the value of one field: its text, or for a BLOB its byte count.
-    void field(std::string &line, const TField &f) {
+    void field(std::string& line, const TField& f) {
         if (lineStarted)
             line += ',';
         lineStarted = true;
@@ -173,13 +175,13 @@ struct Output {
             line += BackupFieldText(f.AsString());
         }
     }
-    void value(std::string &line, const std::string &v) {
+    void value(std::string& line, const std::string& v) {
         if (lineStarted)
             line += ',';
         lineStarted = true;
         line += BackupFieldText(v);
     }
-    void endLine(const std::string &line) {
+    void endLine(const std::string& line) {
         text += line.empty() ? BackupLineText({""}) : line;
         text += kCrLf;
         lineStarted = false;
@@ -194,16 +196,16 @@ struct Output {
 TKDBBackup::TKDBBackup() = default;
 TKDBBackup::~TKDBBackup() = default;
 
-void TKDBBackup::SetDatabaseName(const std::string &name) {
+void TKDBBackup::SetDatabaseName(const std::string& name) {
     databaseName = name;
     try {
         WorkDir = (Session().DatabaseDirectory(name) / "TextBkup").string();
-    } catch (const EDBEngineError &) {
+    } catch (const EDBEngineError&) {
         // The engine cannot describe it; the caller sets WorkDir itself.
     }
 }
 
-void TKDBBackup::openTable(TTable &table, const std::string &tableName) const {
+void TKDBBackup::openTable(TTable& table, const std::string& tableName) const {
     table.SetDatabaseName(databaseName);
     table.SetTableName(tableName);
     table.Open();
@@ -215,7 +217,7 @@ void TKDBBackup::makeWorkDir() const {
         fs::create_directory(WorkDir, ec); // one level; a failure shows when the files are written
 }
 
-void TKDBBackup::Backup(const std::string &tableName, const std::string &baseName) {
+void TKDBBackup::Backup(const std::string& tableName, const std::string& baseName) {
     makeWorkDir();
     Output out;
     {
@@ -237,19 +239,19 @@ void TKDBBackup::Backup(const std::string &tableName, const std::string &baseNam
 }
 
 // The limits of each column of the table; a Logical or BLOB column has none.
-std::vector<TFieldLimits> TKDBBackup::columnLimits(TTable &table) const {
+std::vector<TFieldLimits> TKDBBackup::columnLimits(TTable& table) const {
     std::vector<TFieldLimits> limits(static_cast<size_t>(table.FieldCount()));
     if (!FieldLimitsOf)
         return limits;
     for (int i = 0; i < table.FieldCount(); ++i) {
-        const TField &f = table.Fields(i);
+        const TField& f = table.Fields(i);
         if (!f.IsBlob() && f.DataType() != ftBoolean)
             limits[static_cast<size_t>(i)] = FieldLimitsOf(f.FieldName());
     }
     return limits;
 }
 
-std::string RefusedLinesMessage(const std::string &fileName, const std::vector<std::string> &refused) {
+std::string RefusedLinesMessage(const std::string& fileName, const std::vector<std::string>& refused) {
     std::string text = "Nothing was imported: " + fileName + " holds values the register cannot hold:";
     const size_t shown = std::min(refused.size(), static_cast<size_t>(TKDBBackup::RefusedLinesShown));
     for (size_t i = 0; i < shown; ++i)
@@ -259,7 +261,7 @@ std::string RefusedLinesMessage(const std::string &fileName, const std::vector<s
     return text;
 }
 
-void TKDBBackup::Restore(const std::string &tableName, const std::string &baseName) {
+void TKDBBackup::Restore(const std::string& tableName, const std::string& baseName) {
     const fs::path txtPath = inDir(WorkDir, baseName + ".txt");
     const std::vector<std::vector<std::string>> records = ReadBackupRecords(readWhole(txtPath));
     const std::string txtName = "\"" + txtPath.filename().string() + "\"";
@@ -279,7 +281,7 @@ void TKDBBackup::Restore(const std::string &tableName, const std::string &baseNa
 
     TTable table;
     openTable(table, tableName);
-    TDatabase &db = table.Database();
+    TDatabase& db = table.Database();
     const bool ownTransaction = !db.InTransaction();
     if (ownTransaction)
         db.StartTransaction();
@@ -293,7 +295,7 @@ void TKDBBackup::Restore(const std::string &tableName, const std::string &baseNa
         std::vector<std::string> refused;
         const std::vector<TFieldLimits> limits = columnLimits(table);
         for (size_t line = 0; line < records.size(); ++line) {
-            const std::vector<std::string> &values = records[line];
+            const std::vector<std::string>& values = records[line];
             for (int i = 0; i < table.FieldCount() && i < static_cast<int>(values.size()); ++i) {
                 const std::string why =
                     FieldRefusal(limits[static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
@@ -306,7 +308,7 @@ void TKDBBackup::Restore(const std::string &tableName, const std::string &baseNa
                 continue; // nothing is stored once a line is refused
             table.Append();
             for (int i = 0; i < table.FieldCount(); ++i) {
-                TField &f = table.Fields(i);
+                TField& f = table.Fields(i);
                 const std::string v = i < static_cast<int>(values.size()) ? values[i] : std::string();
                 if (f.IsBlob()) {
                     long long n = v.empty() ? 0 : byteCount(v);
@@ -322,7 +324,7 @@ void TKDBBackup::Restore(const std::string &tableName, const std::string &baseNa
             }
             try {
                 table.Post();
-            } catch (const EDBKeyViolation &) {
+            } catch (const EDBKeyViolation&) {
                 table.Cancel();
                 if (!shown) {
                     shown = true;
@@ -347,20 +349,20 @@ void TKDBBackup::Restore(const std::string &tableName, const std::string &baseNa
 
 namespace {
 
-using LineBuilder = std::function<void(Output &, std::string &, TTable &)>;
+using LineBuilder = std::function<void(Output&, std::string&, TTable&)>;
 
 } // namespace
 
-static void exportRows(const std::string &databaseName, const std::string &workDir,
-                       const std::string &tableName, int pollId, const std::string &fileName,
-                       const LineBuilder &build) {
+static void exportRows(const std::string& databaseName, const std::string& workDir,
+                       const std::string& tableName, int pollId, const std::string& fileName,
+                       const LineBuilder& build) {
     Output out;
     {
         TTable table;
         table.SetDatabaseName(databaseName);
         table.SetTableName(tableName);
         table.Open();
-        TField &pollField = table.FieldByName("Poll Id");
+        TField& pollField = table.FieldByName("Poll Id");
         for (table.First(); !table.Eof(); table.Next()) {
             if (pollField.IsNull() || pollField.AsLargeInt() != pollId)
                 continue;
@@ -377,12 +379,12 @@ static void exportRows(const std::string &databaseName, const std::string &workD
 
 namespace {
 
-void allFrom(Output &out, std::string &line, TTable &t, int first) {
+void allFrom(Output& out, std::string& line, TTable& t, int first) {
     for (int i = first; i < t.FieldCount(); ++i)
         out.field(line, t.Fields(i));
 }
 
-void location(Output &out, std::string &line, const TPollExportValues &v) {
+void location(Output& out, std::string& line, const TPollExportValues& v) {
     out.value(line, std::to_string(v.storeNumber));
     out.value(line, std::to_string(v.machineNumber));
     out.value(line, DateToStr(v.ecrDate));
@@ -391,35 +393,35 @@ void location(Output &out, std::string &line, const TPollExportValues &v) {
 
 } // namespace
 
-void TKDBBackup::ExportByPollId(const std::string &tableName, int pollId, const std::string &fileName) {
+void TKDBBackup::ExportByPollId(const std::string& tableName, int pollId, const std::string& fileName) {
     makeWorkDir();
     exportRows(databaseName, WorkDir, tableName, pollId, fileName,
-               [](Output &o, std::string &l, TTable &t) { allFrom(o, l, t, 0); });
+               [](Output& o, std::string& l, TTable& t) { allFrom(o, l, t, 0); });
 }
 
-void TKDBBackup::ExportByLocation(const std::string &tableName, int pollId, const std::string &fileName,
-                                  const TPollExportValues &v) {
+void TKDBBackup::ExportByLocation(const std::string& tableName, int pollId, const std::string& fileName,
+                                  const TPollExportValues& v) {
     makeWorkDir();
-    exportRows(databaseName, WorkDir, tableName, pollId, fileName, [&](Output &o, std::string &l, TTable &t) {
+    exportRows(databaseName, WorkDir, tableName, pollId, fileName, [&](Output& o, std::string& l, TTable& t) {
         location(o, l, v);
         allFrom(o, l, t, 1);
     });
 }
 
-void TKDBBackup::ExportByReportType(const std::string &tableName, int pollId, const std::string &fileName,
-                                    const TPollExportValues &v) {
+void TKDBBackup::ExportByReportType(const std::string& tableName, int pollId, const std::string& fileName,
+                                    const TPollExportValues& v) {
     makeWorkDir();
-    exportRows(databaseName, WorkDir, tableName, pollId, fileName, [&](Output &o, std::string &l, TTable &t) {
+    exportRows(databaseName, WorkDir, tableName, pollId, fileName, [&](Output& o, std::string& l, TTable& t) {
         o.value(l, v.reportName);
         location(o, l, v);
         allFrom(o, l, t, 1);
     });
 }
 
-void TKDBBackup::ExportByArea(const std::string &tableName, int pollId, const std::string &fileName,
-                              const TPollExportValues &v) {
+void TKDBBackup::ExportByArea(const std::string& tableName, int pollId, const std::string& fileName,
+                              const TPollExportValues& v) {
     makeWorkDir();
-    exportRows(databaseName, WorkDir, tableName, pollId, fileName, [&](Output &o, std::string &l, TTable &t) {
+    exportRows(databaseName, WorkDir, tableName, pollId, fileName, [&](Output& o, std::string& l, TTable& t) {
         location(o, l, v);
         o.value(l, v.pollType);
         o.value(l, v.polledArea);
@@ -427,16 +429,16 @@ void TKDBBackup::ExportByArea(const std::string &tableName, int pollId, const st
     });
 }
 
-void TKDBBackup::ExportFoodTrak(const std::string &tableName, int pollId, const std::string &fileName,
-                                const TPollExportValues &v, bool itemLayout) {
+void TKDBBackup::ExportFoodTrak(const std::string& tableName, int pollId, const std::string& fileName,
+                                const TPollExportValues& v, bool itemLayout) {
     makeWorkDir();
-    exportRows(databaseName, WorkDir, tableName, pollId, fileName, [&](Output &o, std::string &l, TTable &t) {
+    exportRows(databaseName, WorkDir, tableName, pollId, fileName, [&](Output& o, std::string& l, TTable& t) {
         o.value(l, std::to_string(v.storeNumber));
         o.value(l, std::to_string(v.machineNumber));
         o.value(l, DateToStr(v.ecrDate));
         o.value(l, std::to_string(pollId));
         if (itemLayout) {
-            for (const char *name : {"Number", "Number", "Desc", "Amount", "Count", "Promo", "Waste"})
+            for (const char* name : {"Number", "Number", "Desc", "Amount", "Count", "Promo", "Waste"})
                 o.field(l, t.FieldByName(name));
             for (int i = 0; i < 3; ++i)
                 o.value(l, "0");
@@ -446,8 +448,8 @@ void TKDBBackup::ExportFoodTrak(const std::string &tableName, int pollId, const 
     });
 }
 
-void TKDBBackup::Export(int format, const std::string &tableName, int pollId, const std::string &fileName,
-                        const TPollExportValues &values, bool foodTrakItems) {
+void TKDBBackup::Export(int format, const std::string& tableName, int pollId, const std::string& fileName,
+                        const TPollExportValues& values, bool foodTrakItems) {
     switch (format) {
     case efLocation:
         ExportByLocation(tableName, pollId, fileName, values);

@@ -34,19 +34,19 @@ public:
     // Restore empties the table before adding the rows.
     bool EmptyTables = true;
 
-    const std::string &DatabaseName() const { return databaseName; }
+    const std::string& DatabaseName() const { return databaseName; }
     // Also sets WorkDir to the database's folder + "/TextBkup" when the engine
     // can describe the database (else WorkDir is left as it is).
-    void SetDatabaseName(const std::string &name);
+    void SetDatabaseName(const std::string& name);
     // Folder of the ".txt" and ".mem" files of backups and restores and of the
     // ".mem" files of exports.
     std::string WorkDir;
 
     // Every row of the table into WorkDir/<baseName>.txt (replaced) and, when
     // there are BLOB bytes, WorkDir/<baseName>.mem (replaced).
-    void Backup(const std::string &tableName, const std::string &baseName);
+    void Backup(const std::string& tableName, const std::string& baseName);
     // What each field of the restored table can hold (none when unset).
-    std::function<TFieldLimits(const std::string &field)> FieldLimitsOf;
+    std::function<TFieldLimits(const std::string& field)> FieldLimitsOf;
     // The largest ".txt", ".mem" or ".cnt" file a restore reads: what one table of
     // the engine holds (65,535 blocks of 32 KiB, as the engine's Paradox tables).
     static constexpr long long MaxFileBytes = 2147483647;
@@ -62,7 +62,7 @@ public:
     // duplicate-key message is shown. A missing ".txt" raises EFOpenError, and so
     // does any of the three files that is no plain file (a pipe, a device: they are
     // never waited on or read) or larger than MaxFileBytes, naming the file.
-    void Restore(const std::string &tableName, const std::string &baseName);
+    void Restore(const std::string& tableName, const std::string& baseName);
 
     // Export formats, as numbered in the export settings.
     enum TExportFormat { efPollId = 0, efLocation = 1, efReportType = 2, efArea = 3, efFoodTrak = 4 };
@@ -70,23 +70,23 @@ public:
     // Appends the rows whose "Poll Id" is `pollId` to `fileName` (created when
     // missing) in the layout of `format`; BLOB bytes replace WorkDir/<tableName>.mem.
     // `foodTrakItems` picks the item layout of the Food-Trak format.
-    void Export(int format, const std::string &tableName, int pollId, const std::string &fileName,
-                const TPollExportValues &values, bool foodTrakItems = false);
-    void ExportByPollId(const std::string &tableName, int pollId, const std::string &fileName);
-    void ExportByLocation(const std::string &tableName, int pollId, const std::string &fileName,
-                          const TPollExportValues &values);
-    void ExportByReportType(const std::string &tableName, int pollId, const std::string &fileName,
-                            const TPollExportValues &values);
-    void ExportByArea(const std::string &tableName, int pollId, const std::string &fileName,
-                      const TPollExportValues &values);
-    void ExportFoodTrak(const std::string &tableName, int pollId, const std::string &fileName,
-                        const TPollExportValues &values, bool itemLayout);
+    void Export(int format, const std::string& tableName, int pollId, const std::string& fileName,
+                const TPollExportValues& values, bool foodTrakItems = false);
+    void ExportByPollId(const std::string& tableName, int pollId, const std::string& fileName);
+    void ExportByLocation(const std::string& tableName, int pollId, const std::string& fileName,
+                          const TPollExportValues& values);
+    void ExportByReportType(const std::string& tableName, int pollId, const std::string& fileName,
+                            const TPollExportValues& values);
+    void ExportByArea(const std::string& tableName, int pollId, const std::string& fileName,
+                      const TPollExportValues& values);
+    void ExportFoodTrak(const std::string& tableName, int pollId, const std::string& fileName,
+                        const TPollExportValues& values, bool itemLayout);
 
-    static const char *const DuplicateKeyMessage;
+    static const char* const DuplicateKeyMessage;
 
 private:
-    void openTable(TTable &table, const std::string &tableName) const;
-    std::vector<TFieldLimits> columnLimits(TTable &table) const;
+    void openTable(TTable& table, const std::string& tableName) const;
+    std::vector<TFieldLimits> columnLimits(TTable& table) const;
     void makeWorkDir() const;
 
     std::string databaseName;
@@ -94,6 +94,6 @@ private:
 
 // The message of a refused restore of `fileName`: its refused lines, at most
 // RefusedLinesShown of them, then how many more.
-std::string RefusedLinesMessage(const std::string &fileName, const std::vector<std::string> &refused);
+std::string RefusedLinesMessage(const std::string& fileName, const std::vector<std::string>& refused);
 
 } // namespace ecr

@@ -2,7 +2,7 @@
 
 namespace ecr {
 
-std::string BackupFieldText(const std::string &value) {
+std::string BackupFieldText(const std::string& value) {
     if (value.find_first_of(",\"\r\n") == std::string::npos)
         return value;
     std::string out = "\"";
@@ -15,7 +15,7 @@ std::string BackupFieldText(const std::string &value) {
     return out;
 }
 
-std::string BackupLineText(const std::vector<std::string> &values) {
+std::string BackupLineText(const std::vector<std::string>& values) {
     std::string line;
     for (size_t i = 0; i < values.size(); ++i) {
         if (i)
@@ -25,7 +25,7 @@ std::string BackupLineText(const std::vector<std::string> &values) {
     return line.empty() ? std::string("\"\"") : line;
 }
 
-std::vector<std::vector<std::string>> ReadBackupRecords(const std::string &text) {
+std::vector<std::vector<std::string>> ReadBackupRecords(const std::string& text) {
     std::vector<std::vector<std::string>> records;
     const size_t n = text.size();
     // The length of the line break at `i` (CR LF or LF), else 0.

@@ -407,7 +407,9 @@ void InitMachineUnit() {
     OpenMachineFile();
 }
 
-tMachineFile& OpenMachineFile() { return OpenSharedObjectFile(unit().file, unit().counted); }
+tMachineFile& OpenMachineFile() {
+    return OpenSharedObjectFile(unit().file, unit().counted);
+}
 
 tMachineFile* MachineFile() {
     MachineUnit& u = unit();

@@ -84,7 +84,8 @@ template <class F> void StoreRecord(F& file, const TObject& object, bool replace
 // Replaces the record of `oldId` by `object` (which may carry another key);
 // false when there is none.
 template <class T, class F>
-bool ReplaceKeyed(F& file, const char* index, std::string T::*key, const std::string& oldId, const T& object) {
+bool ReplaceKeyed(F& file, const char* index, std::string T::*key, const std::string& oldId,
+                  const T& object) {
     if (!LocateKeyed(file, index, key, oldId)) {
         file.SetCurObject(nullptr);
         return false;
@@ -94,7 +95,8 @@ bool ReplaceKeyed(F& file, const char* index, std::string T::*key, const std::st
 }
 
 // Deletes the record of `id` when there is one.
-template <class T, class F> void DeleteKeyed(F& file, const char* index, std::string T::*key, const std::string& id) {
+template <class T, class F>
+void DeleteKeyed(F& file, const char* index, std::string T::*key, const std::string& id) {
     if (LocateKeyed(file, index, key, id))
         file.Delete();
     file.SetCurObject(nullptr);

@@ -23,12 +23,12 @@ enum class LoadState { NotTried, Loaded, Failed, Invalid };
 
 struct Library {
     LoadState state = LoadState::NotTried;
-    void *handle = nullptr;
+    void* handle = nullptr;
     std::string path;
     TTableScanEntries entries;
 };
 
-Library &lib() {
+Library& lib() {
     static Library l;
     return l;
 }
@@ -43,18 +43,18 @@ struct CheckedTable {
     fs::path file;
     TFieldDefs fields; // the definition as the engine has it
     TIndexDefs indexes;
-    std::weak_ptr<db::TableFile> open; // the file compared, when it was open here
+    std::weak_ptr<db::TableFile> open;    // the file compared, when it was open here
     std::optional<TFileStamp> table, log; // stamps after the library's check
 };
 
-std::map<std::string, CheckedTable> &checkedTables() {
+std::map<std::string, CheckedTable>& checkedTables() {
     static std::map<std::string, CheckedTable> tables;
     static const bool registered = (RegisterProcessCache(&tables, [] { tables.clear(); }), true);
     (void)registered;
     return tables;
 }
 
-fs::path logOf(const fs::path &file) {
+fs::path logOf(const fs::path& file) {
     fs::path log = file;
     log += "-wal";
     return log;
@@ -62,19 +62,19 @@ fs::path logOf(const fs::path &file) {
 
 // Whether the file an open table file's connection reads is no longer the one its
 // path names (another program renamed a file over it or removed it).
-bool movedSinceOpened(const db::TableFile &open) {
+bool movedSinceOpened(const db::TableFile& open) {
     int moved = 0;
     const int rc = sqlite3_file_control(open.Handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
     return rc == SQLITE_OK && moved != 0;
 }
 
 // Whether the last check of `def` in `folder` still holds (`key` names it).
-bool stillMatches(const std::string &key, const TTableDef &def) {
-    auto &checked = checkedTables();
+bool stillMatches(const std::string& key, const TTableDef& def) {
+    auto& checked = checkedTables();
     auto it = checked.find(key);
     if (it == checked.end())
         return false;
-    CheckedTable &c = it->second;
+    CheckedTable& c = it->second;
     if (c.def == def) {
         if (auto open = c.open.lock()) {
             if (!movedSinceOpened(*open) &&
@@ -110,25 +110,25 @@ std::vector<fs::path> candidates() {
 
 // One definition procedure call: the records of the table go to DEF one by one.
 struct DefineContext {
-    const TTableDef *def;
+    const TTableDef* def;
     TsDefFunc defFunc;
 };
 
-void defineTable(void *context) {
-    auto *c = static_cast<DefineContext *>(context);
-    for (auto &rec : DefinitionRecords(*c->def))
+void defineTable(void* context) {
+    auto* c = static_cast<DefineContext*>(context);
+    for (auto& rec : DefinitionRecords(*c->def))
         if (c->defFunc(rec.Data(), rec.Count()) != 0)
             return; // the library keeps the error for GET
 }
 
-std::string lastError(const TTableScanEntries &e) {
+std::string lastError(const TTableScanEntries& e) {
     char buf[256] = {};
     e.get(buf, 255);
     buf[255] = 0;
     return buf;
 }
 
-void run(const TTableScanEntries &e, TTsValueList &values) {
+void run(const TTableScanEntries& e, TTsValueList& values) {
     int32_t rc = e.def(values.Data(), values.Count());
     std::string text = lastError(e);
     if (!text.empty())
@@ -157,17 +157,17 @@ TTableIndexDef SecondaryIndex(std::string name, std::vector<int> keyFields, int 
     return ix;
 }
 
-void FillTableDefs(const TTableDef &def, TFieldDefs &fields, TIndexDefs &indexes) {
+void FillTableDefs(const TTableDef& def, TFieldDefs& fields, TIndexDefs& indexes) {
     fields.Clear();
     indexes.Clear();
     std::vector<std::string> names;
-    for (const auto &f : def.fields) {
+    for (const auto& f : def.fields) {
         std::string name = f.name.substr(0, f.name.find(';'));
         TFieldType type = FieldTypeFromParadox(f.type);
         fields.Add(name, type, type == ftString || type == ftBytes ? f.size : 0);
         names.push_back(name);
     }
-    for (const auto &ix : def.indexes) {
+    for (const auto& ix : def.indexes) {
         std::string keys;
         for (int k : ix.keyFields) {
             if (k < 1 || k > static_cast<int>(names.size()))
@@ -185,32 +185,32 @@ void FillTableDefs(const TTableDef &def, TFieldDefs &fields, TIndexDefs &indexes
     }
 }
 
-TTsValueList &TTsValueList::Int(int value) {
+TTsValueList& TTsValueList::Int(int value) {
     items.push_back(TsValue{tsInteger, value, nullptr, nullptr, nullptr});
     return *this;
 }
 
-TTsValueList &TTsValueList::Bool(bool value) {
+TTsValueList& TTsValueList::Bool(bool value) {
     items.push_back(TsValue{tsBoolean, value ? 1 : 0, nullptr, nullptr, nullptr});
     return *this;
 }
 
-TTsValueList &TTsValueList::Text(std::string value) {
+TTsValueList& TTsValueList::Text(std::string value) {
     texts.push_back(std::make_unique<std::string>(std::move(value)));
     items.push_back(TsValue{tsText, 0, texts.back()->c_str(), nullptr, nullptr});
     return *this;
 }
 
-TTsValueList &TTsValueList::Proc(TsDefineProc proc, void *context) {
+TTsValueList& TTsValueList::Proc(TsDefineProc proc, void* context) {
     items.push_back(TsValue{tsProcedure, 0, nullptr, proc, context});
     return *this;
 }
 
-const TsValue *TTsValueList::Data() {
+const TsValue* TTsValueList::Data() {
     return items.data();
 }
 
-std::vector<TTsValueList> DefinitionRecords(const TTableDef &def) {
+std::vector<TTsValueList> DefinitionRecords(const TTableDef& def) {
     std::vector<TTsValueList> out;
     int indexCount = def.headerIndexCount >= 0 ? def.headerIndexCount : static_cast<int>(def.indexes.size());
     out.emplace_back();
@@ -224,13 +224,13 @@ std::vector<TTsValueList> DefinitionRecords(const TTableDef &def) {
         .Int(0)
         .Int(0)
         .Int(0);
-    for (const auto &f : def.fields) {
+    for (const auto& f : def.fields) {
         out.emplace_back();
         out.back().Int(2).Text(f.name).Int(256 + f.type).Int(0).Int(f.size).Int(0);
     }
-    for (const auto &ix : def.indexes) {
+    for (const auto& ix : def.indexes) {
         out.emplace_back();
-        auto &r = out.back();
+        auto& r = out.back();
         r.Int(3).Text(ix.name).Text("").Text("").Text("");
         for (int k : ix.keyFields)
             r.Int(k);
@@ -244,8 +244,8 @@ std::vector<TTsValueList> DefinitionRecords(const TTableDef &def) {
     return out;
 }
 
-bool LoadTableScanDll(std::string &path) {
-    Library &l = lib();
+bool LoadTableScanDll(std::string& path) {
+    Library& l = lib();
     if (l.state == LoadState::Loaded) {
         path = l.path;
         return true;
@@ -258,9 +258,9 @@ bool LoadTableScanDll(std::string &path) {
         path = l.path;
         throw ETableScanError(l.path + " Invalid version");
     }
-    void *handle = nullptr;
+    void* handle = nullptr;
     std::string tried;
-    for (const fs::path &p : candidates()) {
+    for (const fs::path& p : candidates()) {
         std::error_code ec;
         if (!fs::exists(p, ec))
             continue;
@@ -300,7 +300,7 @@ bool LoadTableScanDll(std::string &path) {
 
 void UnloadTableScanDll() {
     checkedTables().clear();
-    Library &l = lib();
+    Library& l = lib();
     if (l.handle)
         ::dlclose(l.handle);
     l = Library{};
@@ -310,7 +310,7 @@ TTableScanEntries TableScanEntries() {
     return lib().entries;
 }
 
-bool CheckTableDefinition(const fs::path &folder, const TTableDef &def) {
+bool CheckTableDefinition(const fs::path& folder, const TTableDef& def) {
     std::string path;
     if (!LoadTableScanDll(path))
         return false;
@@ -322,7 +322,7 @@ bool CheckTableDefinition(const fs::path &folder, const TTableDef &def) {
     CheckedTable checked;
     checked.def = def;
     checked.file = ResolveTableFile(folder, def.fileName.substr(0, def.fileName.find(';')));
-    const fs::path &file = checked.file;
+    const fs::path& file = checked.file;
     FillTableDefs(def, checked.fields, checked.indexes);
 
     // The library rebuilds a differing table into a new file; a table this program

@@ -39,7 +39,7 @@ struct TTableFieldDef {
     std::string name;
     int type = pxAlpha;
     int size = 1;
-    bool operator==(const TTableFieldDef &) const = default;
+    bool operator==(const TTableFieldDef&) const = default;
 };
 
 // One index: name (empty for the primary key), key column numbers from 1 in key
@@ -50,7 +50,7 @@ struct TTableIndexDef {
     int number = 0;
     int options = 0;
     int blockSize = 2048;
-    bool operator==(const TTableIndexDef &) const = default;
+    bool operator==(const TTableIndexDef&) const = default;
 };
 
 // The primary key over the first `keyCount` columns.
@@ -67,24 +67,24 @@ struct TTableDef {
     // tables declare 0 and still give their primary key).
     int headerIndexCount = -1;
     std::string languageDriver = "DBWINUS0";
-    bool operator==(const TTableDef &) const = default;
+    bool operator==(const TTableDef&) const = default;
 };
 
 // The engine's field and index definitions of `def`, as the library builds them
 // (first names only; a case-insensitive index gets ixCaseInsensitive, an unnamed
 // secondary index its first field's name). For tables that must be created
 // through the engine when the library is not there.
-void FillTableDefs(const TTableDef &def, TFieldDefs &fields, TIndexDefs &indexes);
+void FillTableDefs(const TTableDef& def, TFieldDefs& fields, TIndexDefs& indexes);
 
 // A list of typed values for the library's "DEF" entry. Holds its texts.
 class TTsValueList {
 public:
     TTsValueList() = default;
-    TTsValueList &Int(int value);
-    TTsValueList &Bool(bool value);
-    TTsValueList &Text(std::string value);
-    TTsValueList &Proc(TsDefineProc proc, void *context);
-    const TsValue *Data();
+    TTsValueList& Int(int value);
+    TTsValueList& Bool(bool value);
+    TTsValueList& Text(std::string value);
+    TTsValueList& Proc(TsDefineProc proc, void* context);
+    const TsValue* Data();
     int32_t Count() const { return static_cast<int32_t>(items.size()); }
 
 private:
@@ -93,7 +93,7 @@ private:
 };
 
 // The definition records of `def` as value lists, in the order the library takes them.
-std::vector<TTsValueList> DefinitionRecords(const TTableDef &def);
+std::vector<TTsValueList> DefinitionRecords(const TTableDef& def);
 
 // Loads the table-definition library once per run: from the engine
 // configuration's [SYSTEM] "DLLPath" (folders separated by ";"), else the
@@ -102,7 +102,7 @@ std::vector<TTsValueList> DefinitionRecords(const TTableDef &def);
 // load shows "Unable to Load " + path; finding none shows "Could not find
 // TBLSCN.DLL"; either is shown once and the result is false for the rest of the
 // run. A library without "DEF" raises path + " Invalid version".
-bool LoadTableScanDll(std::string &path);
+bool LoadTableScanDll(std::string& path);
 // Unloads the library and forgets the outcome of the last load (program end).
 void UnloadTableScanDll();
 
@@ -113,7 +113,7 @@ void UnloadTableScanDll();
 // again while the file it was compared in stays open here (its definitions are
 // compared again), nor checked again while its file and log stay as they were
 // after that check (same file, size, modification and change times).
-bool CheckTableDefinition(const std::filesystem::path &folder, const TTableDef &def);
+bool CheckTableDefinition(const std::filesystem::path& folder, const TTableDef& def);
 
 // The loaded library's entry points (null before a successful load).
 struct TTableScanEntries {

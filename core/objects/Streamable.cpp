@@ -108,7 +108,8 @@ void RegisterStreamable(TClassRef cls, TClassRef parent, std::vector<TReadProc> 
     if (entries.count(cls->Name()))
         throw EDuplicateRegisteredClass("Duplicate registered class");
     cls->BindParent(parent);
-    auto it = entries.emplace(cls->Name(), TStreamableEntry{cls, std::move(readers), std::move(writers)}).first;
+    auto it =
+        entries.emplace(cls->Name(), TStreamableEntry{cls, std::move(readers), std::move(writers)}).first;
     Streamables().byName.emplace(cls->Name(), &it->second);
 }
 

@@ -603,9 +603,9 @@ void tEcrPrgSharp3300FuncKeys::BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) {
     const int chars = BlkLen - GetBlkAdnlBytes() - kReceivedOverhead - ExtraBytes();
     const int share = std::clamp(kStreamChars - at, 0, kBlockChars);
     if (chars != share)
-        throw EPrgTransferError("Function Keys: data block " + std::to_string(BlkCnt - 1) + " carries " +
-                                std::to_string(chars) + " option characters where the register's stream has " +
-                                std::to_string(share));
+        throw EPrgTransferError(
+            "Function Keys: data block " + std::to_string(BlkCnt - 1) + " carries " + std::to_string(chars) +
+            " option characters where the register's stream has " + std::to_string(share));
     std::copy_n(buf.begin() + kRamDataReceived, chars, work_.begin() + at);
     received_ = std::max(received_, at + chars);
     // Keys are cut only from data that has arrived.

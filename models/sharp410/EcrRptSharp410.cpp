@@ -128,7 +128,8 @@ TAllPollsRowValues tEcrRptSharp410::AllPollsValues() {
 
 std::string tEcrRptSharp410::PrgClass(const std::string& suffix) const {
     const std::string name = ClassName();
-    const bool is420 = name.compare(0, std::char_traits<char>::length(kSharp420RptPrefix), kSharp420RptPrefix) == 0;
+    const bool is420 =
+        name.compare(0, std::char_traits<char>::length(kSharp420RptPrefix), kSharp420RptPrefix) == 0;
     return std::string(is420 ? kSharp420PrgPrefix : kSharp410PrgPrefix) + suffix;
 }
 

@@ -133,8 +133,9 @@ namespace {
         Flag(10, 3, "Link PLU"), Flag(10, 4, "Set PLU"), ZeroBits(10, 5, 3), Bits(12, 0, 2, "Scale Entry"),  \
         Bits(12, 2, 4, "Tare Table Num"), ZeroBits(12, 6, 2), Flag(14, 0, "Taxable #").Repeat(4),            \
         Flag(14, 4, "Food Stamp"), ZeroBits(14, 5, 2), Flag(14, 7, "Sign"), Bcd(16, 2, "Commission Group"),  \
-        Bcd(18, 2, "Age Limitation"), Bcd(20, 2, "Mix Match Table"), Bcd(22, 6, "Price 1").Scaled(2, kItemAmountCut),  \
-        Bcd(28, 6, "Price 2").Scaled(2, kItemAmountCut), Text(34, 32, "Descriptor"), stock
+        Bcd(18, 2, "Age Limitation"), Bcd(20, 2, "Mix Match Table"),                                         \
+        Bcd(22, 6, "Price 1").Scaled(2, kItemAmountCut), Bcd(28, 6, "Price 2").Scaled(2, kItemAmountCut),    \
+        Text(34, 32, "Descriptor"), stock
 
 } // namespace
 

@@ -73,7 +73,8 @@ void tEcrPrgSharp410Stream::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TD
         return;
     }
     const int start = 8 + ExtraBytes();
-    const std::size_t n = std::min(stream_.size() - sent_, static_cast<std::size_t>(std::max(MaxRecsInBlk(), 1)));
+    const std::size_t n =
+        std::min(stream_.size() - sent_, static_cast<std::size_t>(std::max(MaxRecsInBlk(), 1)));
     buf.fill('0');
     std::copy_n(stream_.begin() + static_cast<std::ptrdiff_t>(sent_), n, buf.begin() + start);
     sent_ += n;
@@ -157,7 +158,8 @@ std::string tEcrPrgSharp410GraphicLogo1::EncodeLine(TDataSet& dataSet) {
     const std::string data = f.IsNull() ? std::string() : f.AsBytes();
     std::string line(kLineChars, '0');
     for (int j = 0; j < kDataBytes; ++j) {
-        const auto b = static_cast<unsigned char>(j < static_cast<int>(data.size()) ? data[static_cast<std::size_t>(j)] : 0);
+        const auto b = static_cast<unsigned char>(
+            j < static_cast<int>(data.size()) ? data[static_cast<std::size_t>(j)] : 0);
         line[static_cast<std::size_t>(kDataOffset + 2 * j)] = kHex[b >> 4];
         line[static_cast<std::size_t>(kDataOffset + 2 * j + 1)] = kHex[b & 15];
     }
@@ -177,7 +179,11 @@ void tEcrPrgSharp410GraphicLogo1::DecodeLine(TDataSet& dataSet, const std::strin
 
 TTableDef tEcrPrgSharp410DirectKey::TableDefinition() const {
     return {{},
-            {{"Number", pxShort}, {"Type", pxShort}, {"Code1", pxLongInt}, {"Code2", pxLongInt}, {"Code3", pxLongInt}},
+            {{"Number", pxShort},
+             {"Type", pxShort},
+             {"Code1", pxLongInt},
+             {"Code2", pxLongInt},
+             {"Code3", pxLongInt}},
             {PrimaryIndex(1)}};
 }
 

@@ -56,7 +56,8 @@ void tEcrRptSharp410Daily::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index,
 
 TTableDef tEcrRptSharp410Department::TableDefinition() const {
     return RptTable(
-        {{"Department", pxLongInt}, {"Descriptor", pxAlpha, 16}, {"Amount", pxMoney}, {"Quantity", pxNumber}}, 2);
+        {{"Department", pxLongInt}, {"Descriptor", pxAlpha, 16}, {"Amount", pxMoney}, {"Quantity", pxNumber}},
+        2);
 }
 
 const TRecordLayout* tEcrRptSharp410Department::RecordLayout() const {
@@ -91,8 +92,8 @@ void tEcrRptSharp410DepartmentTransZ::RptBufToTbl(TTable& table, const tEcrBuf& 
 // ---- Hourly --------------------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp410Hourly::TableDefinition() const {
-    return RptTable({{"Hour", pxLongInt}, {"Descriptor", pxAlpha, 20}, {"Amount", pxMoney}, {"Quantity", pxNumber}},
-                    2);
+    return RptTable(
+        {{"Hour", pxLongInt}, {"Descriptor", pxAlpha, 20}, {"Amount", pxMoney}, {"Quantity", pxNumber}}, 2);
 }
 
 const TRecordLayout* tEcrRptSharp410Hourly::RecordLayout() const {
@@ -120,8 +121,8 @@ void tEcrRptSharp410Hourly::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index
 // ---- PLU and PLU By Dept ---------------------------------------------------------------------------
 
 TTableDef tEcrRptSharp410PLU::TableDefinition() const {
-    return RptTable({{"PLU", pxLongInt}, {"Descriptor", pxAlpha, 16}, {"Amount", pxMoney}, {"Quantity", pxNumber}},
-                    2);
+    return RptTable(
+        {{"PLU", pxLongInt}, {"Descriptor", pxAlpha, 16}, {"Amount", pxMoney}, {"Quantity", pxNumber}}, 2);
 }
 
 const TRecordLayout* tEcrRptSharp410PLU::RecordLayout() const {

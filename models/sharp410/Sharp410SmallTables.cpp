@@ -214,8 +214,9 @@ std::int64_t Cents(const TField& f) {
 } // namespace
 
 TTableDef tEcrPrgSharp410TaxTable::TableDefinition() const {
-    std::vector<TTableFieldDef> fields = {{"Number", pxLongInt},    {"Type", pxShort},        {"Rate", pxNumber},
-                                          {"Cycle", pxMoney},       {"Lower Limit", pxMoney}, {"Initial Tax", pxMoney}};
+    std::vector<TTableFieldDef> fields = {{"Number", pxLongInt},    {"Type", pxShort},
+                                          {"Rate", pxNumber},       {"Cycle", pxMoney},
+                                          {"Lower Limit", pxMoney}, {"Initial Tax", pxMoney}};
     return {{}, Join(std::move(fields), Numbered("Pitch", kPitches, pxMoney)), {PrimaryIndex(1)}};
 }
 

@@ -81,7 +81,9 @@ int Sharp410TaxMethodCode(int tax4, int tax3, int tax12);
 // The machine-wide preset options: one record of 64 characters.
 class tEcrPrgSharp410Preset : public tEcrPrgSharp410 {
 public:
-    std::vector<std::string> SecretFields() const override { return {"PGM1 Secret Code", "Area 1 Secret Code", "Area 2 Secret Code"}; }
+    std::vector<std::string> SecretFields() const override {
+        return {"PGM1 Secret Code", "Area 1 Secret Code", "Area 2 Secret Code"};
+    }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     // The layout, then the lowest bit of "Power Saving Mode" into bit 7 at 60.

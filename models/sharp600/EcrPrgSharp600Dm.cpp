@@ -61,7 +61,8 @@ void tEcrPrgSharp600GT::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
     for (std::size_t i = 0; i < TotalFields().size(); ++i) {
         const TField& f = ds.FieldByName(TotalFields()[i]);
         const std::int64_t units = f.IsNull() ? 0 : ToScaled(f.AsFloat(), 3);
-        BcdNumToBuf(buf, rec + kTotalChars * static_cast<int>(i), kTotalChars, false, units < 0 ? -units : units);
+        BcdNumToBuf(buf, rec + kTotalChars * static_cast<int>(i), kTotalChars, false,
+                    units < 0 ? -units : units);
     }
     off = rec + PrgRecSize();
 }
@@ -91,9 +92,10 @@ void tEcrPrgSharp600GTCnsldt::WriteTotalsToReport(TDataSet& totals) {
 
 TTableDef tEcrPrgSharp600InlinePreset::TableDefinition() const {
     TTableDef def;
-    def.fields = {{"IP Address High", pxLongInt},    {"Self Terminal Num", pxShort}, {"Mstr Terminal Num", pxShort},
-                  {"Bckp Mstr Term Num", pxShort},  {"Retry", pxLogical},          {"Look Up", pxLogical},
-                  {"Positive", pxLogical},          {"Negative", pxLogical}};
+    def.fields = {{"IP Address High", pxLongInt}, {"Self Terminal Num", pxShort},
+                  {"Mstr Terminal Num", pxShort}, {"Bckp Mstr Term Num", pxShort},
+                  {"Retry", pxLogical},           {"Look Up", pxLogical},
+                  {"Positive", pxLogical},        {"Negative", pxLogical}};
     for (int n = 1; n <= kListFields; ++n)
         def.fields.push_back({"Register " + std::to_string(n), pxAlpha, 60});
     for (int n = 1; n <= kListFields; ++n)
@@ -159,8 +161,8 @@ void tEcrPrgSharp600InlinePreset::BufToRec(TDataSet& ds, const tEcrBuf& buf, int
 
 void tEcrPrgSharp600InlinePreset::InitTable(TTable& table) {
     table.Append();
-    for (const char* f :
-         {"IP Address High", "Self Terminal Num", "Mstr Terminal Num", "Bckp Mstr Term Num", "IP Mask Address"})
+    for (const char* f : {"IP Address High", "Self Terminal Num", "Mstr Terminal Num", "Bckp Mstr Term Num",
+                          "IP Mask Address"})
         table.FieldByName(f).SetAsInteger(0);
     table.Post();
 }

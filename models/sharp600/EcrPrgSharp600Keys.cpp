@@ -36,7 +36,8 @@ TTableDef tEcrPrgSharp600AutoKey::TableDefinition() const {
 }
 
 const TRecordLayout* tEcrPrgSharp600AutoKey::RecordLayout() const {
-    static const TRecordLayout layout("AutoKey600", {Bcd(0, 4, "Auto Num"), Bin(4, 4, "SKSN ##").Repeat(50, 4)});
+    static const TRecordLayout layout("AutoKey600",
+                                      {Bcd(0, 4, "Auto Num"), Bin(4, 4, "SKSN ##").Repeat(50, 4)});
     return &layout;
 }
 
@@ -78,14 +79,12 @@ const TRecordLayout* tEcrPrgSharp600CaptureJob::RecordLayout() const {
     // the print flag (bit 2, stored inverted) in the same byte.
     static const TRecordLayout layout(
         "CaptureJob600",
-        {Bcd(0, 2, "Capture No"),
-         Bin(2, 1, "Data Entry 1"), Flag(2, 2, "Print Capture 1").Inverted(), Bcd(4, 2, "Max 1"), Bcd(6, 2, "Min 1"),
-         Bin(8, 1, "Data Entry 2"), Flag(8, 2, "Print Capture 2").Inverted(), Bcd(10, 2, "Max 2"), Bcd(12, 2, "Min 2"),
+        {Bcd(0, 2, "Capture No"), Bin(2, 1, "Data Entry 1"), Flag(2, 2, "Print Capture 1").Inverted(),
+         Bcd(4, 2, "Max 1"), Bcd(6, 2, "Min 1"), Bin(8, 1, "Data Entry 2"),
+         Flag(8, 2, "Print Capture 2").Inverted(), Bcd(10, 2, "Max 2"), Bcd(12, 2, "Min 2"),
          Bin(14, 1, "Data Entry 3"), Flag(14, 2, "Print Capture 3").Inverted(), Bcd(16, 2, "Max 3"),
-         Bcd(18, 2, "Min 3"),
-         Bin(20, 1, "Data Entry 4"), Flag(20, 2, "Print Capture 4").Inverted(), Bcd(22, 2, "Max 4"),
-         Bcd(24, 2, "Min 4"),
-         Text(26, 26, "Text #").Repeat(4, 26)});
+         Bcd(18, 2, "Min 3"), Bin(20, 1, "Data Entry 4"), Flag(20, 2, "Print Capture 4").Inverted(),
+         Bcd(22, 2, "Max 4"), Bcd(24, 2, "Min 4"), Text(26, 26, "Text #").Repeat(4, 26)});
     return &layout;
 }
 
@@ -100,9 +99,9 @@ TTableDef tEcrPrgSharp600CaptureKey::TableDefinition() const {
 }
 
 const TRecordLayout* tEcrPrgSharp600CaptureKey::RecordLayout() const {
-    static const TRecordLayout layout("CaptureKey600", {Bcd(0, 2, "Capture No"), Bits(2, 0, 2, "Data Capture"),
-                                                        Flag(2, 2, "Print Capture").Inverted(), Bcd(4, 2, "Job No"),
-                                                        Text(6, 24, "Text")});
+    static const TRecordLayout layout(
+        "CaptureKey600", {Bcd(0, 2, "Capture No"), Bits(2, 0, 2, "Data Capture"),
+                          Flag(2, 2, "Print Capture").Inverted(), Bcd(4, 2, "Job No"), Text(6, 24, "Text")});
     return &layout;
 }
 
@@ -122,9 +121,9 @@ TTableDef tEcrPrgSharp600Customer::TableDefinition() const {
 
 const TRecordLayout* tEcrPrgSharp600Customer::RecordLayout() const {
     // The guest counts travel as two decimal digits both ways; the dates apart.
-    static const TRecordLayout layout("Customer600", {Bcd(0, 14, "Code"), Bcd(14, 2, "Guest Use"),
-                                                      Bcd(16, 2, "New Guest"), Text(30, 32, "Name"),
-                                                      Text(62, 80, "Address")});
+    static const TRecordLayout layout("Customer600",
+                                      {Bcd(0, 14, "Code"), Bcd(14, 2, "Guest Use"), Bcd(16, 2, "New Guest"),
+                                       Text(30, 32, "Name"), Text(62, 80, "Address")});
     return &layout;
 }
 
@@ -139,7 +138,8 @@ std::string tEcrPrgSharp600Customer::DateDigits(const std::string& text) {
     if (t.size() < 10)
         throw EConvertError("'" + text + "' is not a valid date");
     const std::string digits = t.substr(8, 2) + t.substr(0, 2) + t.substr(3, 2);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    if (!std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
         throw EConvertError("'" + text + "' is not a valid date");
     return digits;
 }
@@ -172,7 +172,8 @@ void tEcrPrgSharp600CustomerSls::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int
     CheckBufRange(rec, 50);
     std::fill_n(buf.begin() + rec, 50, '0');
     const TField& code = ds.FieldByName("Code");
-    BcdNumToBuf(buf, rec, 14, false, code.IsNull() ? 0 : static_cast<std::int64_t>(ToScaled(code.AsFloat(), 0)));
+    BcdNumToBuf(buf, rec, 14, false,
+                code.IsNull() ? 0 : static_cast<std::int64_t>(ToScaled(code.AsFloat(), 0)));
     if (secondKind_)
         buf[static_cast<size_t>(rec + 47)] = '2';
     off = rec + 50;
@@ -275,8 +276,9 @@ TTableDef tEcrPrgSharp600CondTbl::TableDefinition() const {
 }
 
 const TRecordLayout* tEcrPrgSharp600CondTbl::RecordLayout() const {
-    static const TRecordLayout layout("CondTbl600", {Bcd(0, 2, "Cond Tbl Num"), Bcd(2, 14, "PLU ##").Repeat(15, 14),
-                                                     Bcd(212, 2, "Next Tbl Num"), Bcd(214, 2, "Repeat")});
+    static const TRecordLayout layout("CondTbl600",
+                                      {Bcd(0, 2, "Cond Tbl Num"), Bcd(2, 14, "PLU ##").Repeat(15, 14),
+                                       Bcd(212, 2, "Next Tbl Num"), Bcd(214, 2, "Repeat")});
     return &layout;
 }
 

@@ -20,8 +20,11 @@ constexpr int kFilledSteps4 = 16665; // "FFFF", which the sends close the table 
 
 TTableDef tEcrPrgSharp600Server::TableDefinition() const {
     TTableDef def;
-    def.fields = {{"Server Code", pxLongInt}, {"Secret Code", pxLongInt}, {"Server Name", pxAlpha, 8},
-                  {"Drawer Num", pxShort},    {"Rate", pxLongInt}};
+    def.fields = {{"Server Code", pxLongInt},
+                  {"Secret Code", pxLongInt},
+                  {"Server Name", pxAlpha, 8},
+                  {"Drawer Num", pxShort},
+                  {"Rate", pxLongInt}};
     for (int i = 1; i <= 50; ++i)
         def.fields.push_back({"GLU" + std::to_string(i), pxLongInt});
     def.fields.push_back({"Reg", pxLogical});
@@ -93,14 +96,15 @@ TTableDef tEcrPrgSharp600TaxTbl::TableDefinition() const {
 }
 
 const TRecordLayout* tEcrPrgSharp600TaxTbl::RecordLayout() const {
-    static const TRecordLayout layout("TaxTbl600", {
-                                                       Bcd(0, 2, "Type"),
-                                                       Bcd(2, 8, "Rate").Scaled(4, TRounding::Truncate),
-                                                       Bcd(10, 4, "Cycle").Scaled(2, TRounding::Truncate),
-                                                       Bcd(14, 8, "Lower Limit").Scaled(2, TRounding::Truncate),
-                                                       Bcd(22, 4, "Initial Tax").Scaled(2, TRounding::Truncate),
-                                                       Filler(26, 6),
-                                                   });
+    static const TRecordLayout layout("TaxTbl600",
+                                      {
+                                          Bcd(0, 2, "Type"),
+                                          Bcd(2, 8, "Rate").Scaled(4, TRounding::Truncate),
+                                          Bcd(10, 4, "Cycle").Scaled(2, TRounding::Truncate),
+                                          Bcd(14, 8, "Lower Limit").Scaled(2, TRounding::Truncate),
+                                          Bcd(22, 4, "Initial Tax").Scaled(2, TRounding::Truncate),
+                                          Filler(26, 6),
+                                      });
     return &layout;
 }
 
@@ -160,7 +164,8 @@ void tEcrPrgSharp600TaxTbl::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index
             }
             const std::int64_t step = BcdNumFromBuf(buf, rec + 32 + width * (n - 1), width, false);
             // FF (two digits) or FF00 closes the table; so does FFFF, which the sends write.
-            if ((t == 2 && step == kEndOfSteps2) || (t == 3 && (step == kEndOfSteps4 || step == kFilledSteps4))) {
+            if ((t == 2 && step == kEndOfSteps2) ||
+                (t == 3 && (step == kEndOfSteps4 || step == kFilledSteps4))) {
                 ended = true;
                 point(n).SetAsFloat(0);
                 continue;

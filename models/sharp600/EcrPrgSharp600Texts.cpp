@@ -18,14 +18,17 @@ TTableDef tEcrPrgSharp600GLUCode::TableDefinition() const {
 }
 
 const TRecordLayout* tEcrPrgSharp600GLUCode::RecordLayout() const {
-    static const TRecordLayout layout("GLUCode600", {Bcd(0, 4, "GLU Start Code"), Bcd(4, 4, "GLU End Code"),
-                                                     Filler(8, 16)});
+    static const TRecordLayout layout(
+        "GLUCode600", {Bcd(0, 4, "GLU Start Code"), Bcd(4, 4, "GLU End Code"), Filler(8, 16)});
     return &layout;
 }
 
 TTableDef tEcrPrgSharp600KPMessage::TableDefinition() const {
     return {{},
-            {{"Message Num", pxLongInt}, {"KP No.", pxLongInt}, {"Location", pxLongInt}, {"Message Text", pxAlpha, 60}},
+            {{"Message Num", pxLongInt},
+             {"KP No.", pxLongInt},
+             {"Location", pxLongInt},
+             {"Message Text", pxAlpha, 60}},
             {PrimaryIndex(1)}};
 }
 
@@ -129,7 +132,8 @@ void tEcrPrgSharp600PLUMenu::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, i
         const TField& number = ds.FieldByName(MenuPlu(n));
         const std::int64_t kind = kindField.IsNull() ? 0 : kindField.AsLargeInt();
         std::copy_n(kind != kKindInhibit && kind != kKindPlu ? "FC" : "00", 2, buf.begin() + at);
-        const std::int64_t value = kind != kKindInhibit && !number.IsNull() ? ToScaled(number.AsFloat(), 0) : 0;
+        const std::int64_t value =
+            kind != kKindInhibit && !number.IsNull() ? ToScaled(number.AsFloat(), 0) : 0;
         BcdNumToBuf(buf, at + 2, 12, false, value);
     }
     off = rec + PrgRecSize();

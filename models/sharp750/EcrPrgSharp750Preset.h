@@ -9,7 +9,10 @@ namespace ecr {
 // the till timer, the screen-save code and the hourly report settings.
 class tEcrPrgSharp750Preset : public tEcrPrgSharp750 {
 public:
-    std::vector<std::string> SecretFields() const override { return {"Reg Code", "PGM 1 Code", "Auto Key PGM Code", "OP XZ Code", "X1 Code", "Z1 Code", "X2 Code", "Z2 Code", "Start Up Code", "Save Secret Code"}; }
+    std::vector<std::string> SecretFields() const override {
+        return {"Reg Code", "PGM 1 Code", "Auto Key PGM Code", "OP XZ Code",    "X1 Code",
+                "Z1 Code",  "X2 Code",    "Z2 Code",           "Start Up Code", "Save Secret Code"};
+    }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
 };

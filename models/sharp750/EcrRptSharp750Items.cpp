@@ -98,12 +98,12 @@ TTableDef tEcrRptSharp750PluStck::TableDefinition() const {
 }
 
 const TRecordLayout* tEcrRptSharp750PluStck::RecordLayout() const {
-    static const TRecordLayout withMinimum("PLU Stock",
-                                           {Bcd(0, 6, "Number"), Text(6, 0, "Name").Width(4),
-                                            Bcd(next, 8, "Stock").Signed().Scaled(3),
-                                            Bcd(next, 8, "Min Stock").Signed().Scaled(3)});
-    static const TRecordLayout stockOnly("PLU Stock", {Bcd(0, 6, "Number"), Text(6, 0, "Name").Width(4),
-                                                       Filler(next, 10), Bcd(next, 8, "Stock").Signed().Scaled(3)});
+    static const TRecordLayout withMinimum("PLU Stock", {Bcd(0, 6, "Number"), Text(6, 0, "Name").Width(4),
+                                                         Bcd(next, 8, "Stock").Signed().Scaled(3),
+                                                         Bcd(next, 8, "Min Stock").Signed().Scaled(3)});
+    static const TRecordLayout stockOnly("PLU Stock",
+                                         {Bcd(0, 6, "Number"), Text(6, 0, "Name").Width(4), Filler(next, 10),
+                                          Bcd(next, 8, "Stock").Signed().Scaled(3)});
     return StandAloneOrRegister1() ? &withMinimum : &stockOnly;
 }
 

@@ -60,10 +60,11 @@ std::optional<std::string> ReadAttachedBlock(const std::filesystem::path& progra
     return std::nullopt;
 }
 
-void AppendAttachedBlock(const std::filesystem::path& program, const std::string& name, const std::string& data) {
+void AppendAttachedBlock(const std::filesystem::path& program, const std::string& name,
+                         const std::string& data) {
     std::ofstream out(program, std::ios::binary | std::ios::app);
-    out << data << name << U32(static_cast<std::uint32_t>(data.size())) << U32(static_cast<std::uint32_t>(name.size()))
-        << kMagic;
+    out << data << name << U32(static_cast<std::uint32_t>(data.size()))
+        << U32(static_cast<std::uint32_t>(name.size())) << kMagic;
     out.flush();
     if (!out)
         throw Exception("Unable to attach " + name + " to " + program.string());

@@ -16,6 +16,7 @@ namespace ecr {
 // such block or cannot be read.
 std::optional<std::string> ReadAttachedBlock(const std::filesystem::path& program, const std::string& name);
 // Appends a block (Exception when the file cannot be written).
-void AppendAttachedBlock(const std::filesystem::path& program, const std::string& name, const std::string& data);
+void AppendAttachedBlock(const std::filesystem::path& program, const std::string& name,
+                         const std::string& data);
 
 } // namespace ecr

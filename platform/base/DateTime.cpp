@@ -2,9 +2,9 @@
 
 #include "Exception.h"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
-#include <cctype>
 #include <cstdio>
 #include <ctime>
 
@@ -48,7 +48,9 @@ std::string pad(int v, int width) {
 
 } // namespace
 
-bool IsLeapYear(int y) { return (y % 4 == 0) && (y % 100 != 0 || y % 400 == 0); }
+bool IsLeapYear(int y) {
+    return (y % 4 == 0) && (y % 100 != 0 || y % 400 == 0);
+}
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& out) {
     if (year < 1 || year > 9999 || month < 1 || month > 12)
@@ -140,10 +142,18 @@ DateParts DecodeDateTime(TDateTime value) {
     return p;
 }
 
-Clock& Clock::Current() { return *gClock; }
-void Clock::Install(Clock* clock) { gClock = clock ? clock : &gSystemClock; }
-TDateTime Now() { return Clock::Current().Now(); }
-TDateTime Date() { return std::floor(Now()); }
+Clock& Clock::Current() {
+    return *gClock;
+}
+void Clock::Install(Clock* clock) {
+    gClock = clock ? clock : &gSystemClock;
+}
+TDateTime Now() {
+    return Clock::Current().Now();
+}
+TDateTime Date() {
+    return std::floor(Now());
+}
 
 std::string FormatDateTime(const std::string& f, TDateTime value) {
     DateParts p = DecodeDateTime(value);
@@ -229,8 +239,12 @@ std::string FormatDateTime(const std::string& f, TDateTime value) {
     return out;
 }
 
-std::string DateToStr(TDateTime v) { return FormatDateTime("m/d/yyyy", v); }
-std::string TimeToStr(TDateTime v) { return FormatDateTime("h:nn:ss AM/PM", v); }
+std::string DateToStr(TDateTime v) {
+    return FormatDateTime("m/d/yyyy", v);
+}
+std::string TimeToStr(TDateTime v) {
+    return FormatDateTime("h:nn:ss AM/PM", v);
+}
 std::string DateTimeToStr(TDateTime v) {
     if (v - std::floor(v) == 0)
         return DateToStr(v);

@@ -11,7 +11,7 @@ struct DateParts {
     int hour = 0, minute = 0, second = 0, msec = 0;
 };
 
-TDateTime EncodeDate(int year, int month, int day);            // EConvertError when invalid
+TDateTime EncodeDate(int year, int month, int day); // EConvertError when invalid
 TDateTime EncodeTime(int hour, int minute, int second, int msec = 0);
 TDateTime EncodeDateTime(const DateParts& p);
 bool TryEncodeDate(int year, int month, int day, TDateTime& out);

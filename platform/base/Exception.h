@@ -13,11 +13,11 @@ public:
 };
 
 // Declares an exception class of the system deriving from `Base`.
-#define ECR_DECLARE_EXCEPTION(Name, Base)                                   \
-    class Name : public Base {                                              \
-    public:                                                                 \
-        explicit Name(const std::string& message) : Base(message) {}        \
-        const char* className() const override { return #Name; }            \
+#define ECR_DECLARE_EXCEPTION(Name, Base)                                                                    \
+    class Name : public Base {                                                                               \
+    public:                                                                                                  \
+        explicit Name(const std::string& message) : Base(message) {}                                         \
+        const char* className() const override { return #Name; }                                             \
     }
 
 // The platform's stream read error ("Invalid stream format", "Stream read error", ...).

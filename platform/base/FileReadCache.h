@@ -32,7 +32,9 @@ long long RealtimeNanoseconds();
 // Every cache is emptied by ClearProcessCaches.
 template <class T> class TFileReadCache {
 public:
-    TFileReadCache() { RegisterProcessCache(this, [this] { entries_.clear(); }); }
+    TFileReadCache() {
+        RegisterProcessCache(this, [this] { entries_.clear(); });
+    }
     ~TFileReadCache() { UnregisterProcessCache(this); }
     TFileReadCache(const TFileReadCache&) = delete;
     TFileReadCache& operator=(const TFileReadCache&) = delete;

@@ -41,12 +41,14 @@ std::unique_ptr<TFolderLock> TFolderLock::Acquire(const fs::path& folder, const 
     // second program would then lock a new one beside the first.
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        throw EFolderInUse("The data folder " + folder.string() + " cannot be opened: " + std::strerror(errno));
+        throw EFolderInUse("The data folder " + folder.string() +
+                           " cannot be opened: " + std::strerror(errno));
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         close(fd);
         if (err != EWOULDBLOCK)
-            throw EFolderInUse("The data folder " + folder.string() + " cannot be locked: " + std::strerror(err));
+            throw EFolderInUse("The data folder " + folder.string() +
+                               " cannot be locked: " + std::strerror(err));
         throw EFolderInUse("The data folder " + folder.string() + " is in use by " + program + " (process " +
                            Holder(path) + ").");
     }
@@ -54,7 +56,8 @@ std::unique_ptr<TFolderLock> TFolderLock::Acquire(const fs::path& folder, const 
     const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (file >= 0) {
         const std::string pid = std::to_string(getpid()) + "\n";
-        if (ftruncate(file, 0) != 0 || pwrite(file, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+        if (ftruncate(file, 0) != 0 ||
+            pwrite(file, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
             // The lock holds all the same; only the name of the holder is missing.
         }
         close(file);

@@ -173,7 +173,9 @@ MessageHandler* SetMessageHandler(MessageHandler* handler) {
     return old == &gConsole ? nullptr : old;
 }
 
-MessageHandler* CurrentMessageHandler() { return gHandler; }
+MessageHandler* CurrentMessageHandler() {
+    return gHandler;
+}
 
 void ShowMessage(const std::string& text) {
     MessageRequest r;

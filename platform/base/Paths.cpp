@@ -37,7 +37,9 @@ bool EngineDirExists() {
     return fs::is_directory(EngineDir(), ec);
 }
 
-fs::path EngineConfigPath() { return EngineDir() / "engine.cfg"; }
+fs::path EngineConfigPath() {
+    return EngineDir() / "engine.cfg";
+}
 
 fs::path ProgramPath() {
     std::error_code ec;
@@ -45,7 +47,9 @@ fs::path ProgramPath() {
     return ec ? fs::path() : p;
 }
 
-fs::path ProgramDir() { return ProgramPath().parent_path(); }
+fs::path ProgramDir() {
+    return ProgramPath().parent_path();
+}
 
 fs::path RuntimeDir() {
     fs::path base = envPath("XDG_RUNTIME_DIR");

@@ -10,9 +10,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <sys/resource.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,27 +27,28 @@ namespace ecr {
 
 namespace {
 
-std::map<int, std::string> &ComTable() {
+std::map<int, std::string>& ComTable() {
     static std::map<int, std::string> table;
     return table;
 }
 
-std::map<int, std::string> &StoredTable() {
+std::map<int, std::string>& StoredTable() {
     static std::map<int, std::string> table;
     return table;
 }
 
 std::string EnvComDevice(int number) {
     const std::string var = "ECRPOLL_COM" + std::to_string(number);
-    const char *env = std::getenv(var.c_str());
+    const char* env = std::getenv(var.c_str());
     return env ? std::string(env) : std::string();
 }
 
 // The group that owns the device file, which a user joins to open it.
-std::string DeviceGroup(const std::string &path) {
+std::string DeviceGroup(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
-        if (const struct group *g = ::getgrgid(st.st_gid); g && g->gr_name && std::string(g->gr_name) != "root")
+        if (const struct group* g = ::getgrgid(st.st_gid);
+            g && g->gr_name && std::string(g->gr_name) != "root")
             return g->gr_name;
     return "dialout";
 }
@@ -68,7 +69,7 @@ QSerialPort::Parity ToQt(TParity p) {
     return QSerialPort::NoParity;
 }
 
-const char *const kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+const char* const kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
                                        "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
                                        "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
                                        "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
@@ -77,7 +78,7 @@ const char kHex[] = "0123456789ABCDEF";
 
 } // namespace
 
-TComPort::TComPort(QObject *parent) : QObject(parent), serial_(std::make_unique<QSerialPort>()) {
+TComPort::TComPort(QObject* parent) : QObject(parent), serial_(std::make_unique<QSerialPort>()) {
     log_.setFileName("APRO.LOG");
     trace_.setFileName("APRO.TRC");
     log_.setMaxSize(kDefaultLogSize);
@@ -90,7 +91,7 @@ TComPort::TComPort(QObject *parent) : QObject(parent), serial_(std::make_unique<
 }
 
 TComPort::~TComPort() {
-    for (auto &p : packets_)
+    for (auto& p : packets_)
         if (p)
             p->port_ = nullptr;
     if (serial_->isOpen())
@@ -111,7 +112,7 @@ std::string TComPort::DevicePath() const {
     return comNumber_ > 0 ? ComDevice(comNumber_) : std::string();
 }
 
-void TComPort::SetComDevice(int number, const std::string &path) {
+void TComPort::SetComDevice(int number, const std::string& path) {
     if (path.empty())
         ComTable().erase(number);
     else
@@ -134,14 +135,14 @@ std::string TComPort::ComDevice(int number) {
     return "/dev/ttyS" + std::to_string(number - 1);
 }
 
-void TComPort::SetStoredComDevices(const std::map<int, std::string> &devices) {
+void TComPort::SetStoredComDevices(const std::map<int, std::string>& devices) {
     StoredTable() = devices;
     // A stored choice replaces what this run had numbered on its own.
-    for (const auto &[n, path] : devices)
+    for (const auto& [n, path] : devices)
         ComTable().erase(n);
 }
 
-const std::map<int, std::string> &TComPort::StoredComDevices() {
+const std::map<int, std::string>& TComPort::StoredComDevices() {
     return StoredTable();
 }
 
@@ -149,7 +150,7 @@ bool TComPort::IsComNamed(int number) {
     return ComTable().count(number) || !EnvComDevice(number).empty() || StoredTable().count(number);
 }
 
-std::string TComPort::PermissionText(const std::string &path) {
+std::string TComPort::PermissionText(const std::string& path) {
     const std::string group = DeviceGroup(path);
     return "You may not open " + path + ": your user is not in the group \"" + group +
            "\". Add it (sudo usermod -aG " + group + " $USER), then log out and in again.";
@@ -158,7 +159,7 @@ std::string TComPort::PermissionText(const std::string &path) {
 // Qt says "permission" for a device another line holds (its lock) and "No such file"
 // for one unplugged: the words name what happened instead, so that the operator does
 // not look for a group when a device has merely gone.
-std::string TComPort::OpenFailureText(const std::string &path, bool permissionError, const std::string &why) {
+std::string TComPort::OpenFailureText(const std::string& path, bool permissionError, const std::string& why) {
     const std::string cannot = "Cannot open " + path + ": ";
     const bool pseudo = path.rfind("/dev/pts/", 0) == 0;
     std::error_code ec;
@@ -181,7 +182,7 @@ std::string TComPort::OpenFailureText(const std::string &path, bool permissionEr
     return cannot + why;
 }
 
-std::string TComPort::AccessProblem(const std::string &path) {
+std::string TComPort::AccessProblem(const std::string& path) {
     if (path.empty())
         return "No serial device chosen";
     std::error_code ec;
@@ -240,7 +241,8 @@ bool TComPort::DeviceHas(Setting which) const {
     case Setting::StopBits:
         return serial_->stopBits() == (stopBits_ == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     case Setting::Flow:
-        return serial_->flowControl() == (hwFlowRts_ ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+        return serial_->flowControl() ==
+               (hwFlowRts_ ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
     }
     return false;
 }
@@ -265,7 +267,8 @@ bool TComPort::PushSetting(Setting which) {
     case Setting::StopBits:
         return serial_->setStopBits(stopBits_ == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     case Setting::Flow:
-        return serial_->setFlowControl(hwFlowRts_ ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+        return serial_->setFlowControl(hwFlowRts_ ? QSerialPort::HardwareControl
+                                                  : QSerialPort::NoFlowControl);
     }
     return false;
 }
@@ -370,7 +373,7 @@ void TComPort::Close() {
     serial_->close();
     serial_->clearError();
     queue_.clear();
-    for (auto &p : packets_)
+    for (auto& p : packets_)
         if (p)
             p->ResetCollection();
     emit portClosed();
@@ -378,7 +381,7 @@ void TComPort::Close() {
 
 // --- output ----------------------------------------------------------------------
 
-void TComPort::PutString(const std::string &bytes) {
+void TComPort::PutString(const std::string& bytes) {
     if (!isOpen())
         throw EPortNotOpen("Port not open");
     if (bytes.empty())
@@ -462,8 +465,8 @@ void TComPort::FlushInBuffer() {
         serial_->clear(QSerialPort::Input);
         serial_->readAll();
     }
-    std::erase_if(queue_, [](const Item &i) { return !i.event; });
-    for (auto &p : packets_)
+    std::erase_if(queue_, [](const Item& i) { return !i.event; });
+    for (auto& p : packets_)
         if (p)
             p->ResetCollection();
 }
@@ -474,14 +477,15 @@ void TComPort::FlushInBuffer() {
 // whose bytes arrive while the call runs (in a handler's nested loop) is served by a new one.
 class TComPort::TPendingInput {
 public:
-    void Add(TComPort *port) {
+    void Add(TComPort* port) {
         ports_.emplace_back(port);
         if (posted_)
             return;
         posted_ = true;
         if (!context_)
             context_ = std::make_unique<QObject>();
-        QMetaObject::invokeMethod(context_.get(), [this] { Serve(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context_.get(), [this] { Serve(); }, Qt::QueuedConnection);
     }
 
 private:
@@ -502,7 +506,7 @@ private:
     std::unique_ptr<QObject> context_; // lives in the thread
 };
 
-TComPort::TPendingInput &TComPort::PendingInput() {
+TComPort::TPendingInput& TComPort::PendingInput() {
     thread_local TPendingInput pending;
     return pending;
 }
@@ -548,7 +552,7 @@ void TComPort::Dispatch() {
     // loop that calls Dispatch again: it simply carries on from the front of the queue.
     QPointer<TComPort> self(this);
     while (self && !queue_.empty()) {
-        Item &front = queue_.front();
+        Item& front = queue_.front();
         if (front.event) {
             auto event = std::move(front.event);
             queue_.pop_front();
@@ -562,14 +566,14 @@ void TComPort::Dispatch() {
         // The bytes up to the first that ends a packet go round the packets together.
         // Span and Take run no handler (the events they answer are queued below), so the
         // packets cannot be bound, enabled or freed meanwhile.
-        const char *bytes = front.bytes.data() + front.pos;
+        const char* bytes = front.bytes.data() + front.pos;
         std::size_t count = front.bytes.size() - front.pos;
-        for (const auto &p : packets_)
+        for (const auto& p : packets_)
             if (p && p->enabled())
                 count = std::min(count, p->Span(bytes, count));
         front.pos += count;
         std::vector<std::function<void()>> done;
-        for (const auto &p : packets_) {
+        for (const auto& p : packets_) {
             if (!p || !p->enabled())
                 continue;
             if (auto ev = p->Take(bytes, count))
@@ -581,13 +585,13 @@ void TComPort::Dispatch() {
     }
 }
 
-void TComPort::Attach(TDataPacket *packet) {
+void TComPort::Attach(TDataPacket* packet) {
     if (std::find(packets_.begin(), packets_.end(), packet) == packets_.end())
         packets_.emplace_back(packet);
 }
 
-void TComPort::Detach(TDataPacket *packet) {
-    std::erase_if(packets_, [packet](const QPointer<TDataPacket> &p) { return !p || p == packet; });
+void TComPort::Detach(TDataPacket* packet) {
+    std::erase_if(packets_, [packet](const QPointer<TDataPacket>& p) { return !p || p == packet; });
 }
 
 // --- errors ----------------------------------------------------------------------
@@ -690,21 +694,21 @@ bool TComPort::SetDTR(bool on) {
 
 // --- log and trace ---------------------------------------------------------------
 
-void TComPort::AddStringToLog(const std::string &text) {
+void TComPort::AddStringToLog(const std::string& text) {
     WriteLog(text);
 }
 
-void TComPort::WriteLog(const std::string &text) {
+void TComPort::WriteLog(const std::string& text) {
     if (logging_ && isOpen())
         log_.Write(text);
 }
 
-void TComPort::WriteTrace(const std::string &text) {
+void TComPort::WriteTrace(const std::string& text) {
     if (tracing_ && isOpen())
         trace_.Write(text);
 }
 
-std::string TComPort::HexText(const std::string &bytes) {
+std::string TComPort::HexText(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size() * 3);
     for (unsigned char c : bytes) {
@@ -716,7 +720,7 @@ std::string TComPort::HexText(const std::string &bytes) {
     return out;
 }
 
-std::string TComPort::TraceText(const std::string &bytes) {
+std::string TComPort::TraceText(const std::string& bytes) {
     std::string out;
     for (unsigned char c : bytes) {
         if (c < 32) {

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,7 +62,7 @@ struct TModemLines {
 class TComPort : public QObject {
     Q_OBJECT
 public:
-    explicit TComPort(QObject *parent = nullptr);
+    explicit TComPort(QObject* parent = nullptr);
     ~TComPort() override;
 
     // --- the device ---------------------------------------------------------
@@ -71,32 +71,32 @@ public:
     int comNumber() const { return comNumber_; }
     // A device path given directly ("/dev/ttyUSB0", a pseudo-terminal); it takes
     // precedence over the port number. Empty to use the port number.
-    void setDeviceName(const std::string &path) { deviceName_ = path; }
-    const std::string &deviceName() const { return deviceName_; }
+    void setDeviceName(const std::string& path) { deviceName_ = path; }
+    const std::string& deviceName() const { return deviceName_; }
     // The device that Open uses; empty when neither a path nor a number is set.
     std::string DevicePath() const;
 
     // The port table: COM<n> maps to the device set here for this run, else to the
     // environment variable ECRPOLL_COM<n> (tests), else to the operator's stored choice
     // (SetStoredComDevices, from "comports.cfg"), else to /dev/ttyS<n-1>.
-    static void SetComDevice(int number, const std::string &path);
+    static void SetComDevice(int number, const std::string& path);
     static void ResetComDevices();
     static std::string ComDevice(int number);
-    static void SetStoredComDevices(const std::map<int, std::string> &devices);
-    static const std::map<int, std::string> &StoredComDevices();
+    static void SetStoredComDevices(const std::map<int, std::string>& devices);
+    static const std::map<int, std::string>& StoredComDevices();
     // Whether COM<n> is named by this run's table, the environment or a stored choice.
     static bool IsComNamed(int number);
 
     // Why `path` cannot be opened, in words for the operator ("" when it can be, as far
     // as can be seen without opening it): not present, or no permission (naming the
     // device's group, "dialout", that the user must join).
-    static std::string AccessProblem(const std::string &path);
+    static std::string AccessProblem(const std::string& path);
     // The words for a permission refusal of `path`.
-    static std::string PermissionText(const std::string &path);
+    static std::string PermissionText(const std::string& path);
     // "Cannot open <path>: " and what happened, for an open that failed (Qt's error a
     // permission one or not, and its text): the device not present or gone (a
     // pseudo-terminal whose far end closed), in use by another line, or no permission.
-    static std::string OpenFailureText(const std::string &path, bool permissionError, const std::string &why);
+    static std::string OpenFailureText(const std::string& path, bool permissionError, const std::string& why);
 
     // --- line settings (applied at once when open) ---------------------------
     void setBaud(int baud);
@@ -126,7 +126,7 @@ public:
 
     // --- output --------------------------------------------------------------
     // EPortNotOpen when closed, EWriteFailed when the device refuses the bytes.
-    void PutString(const std::string &bytes);
+    void PutString(const std::string& bytes);
     void PutChar(char c) { PutString(std::string(1, c)); }
     std::size_t OutBuffUsed() const;
     void FlushOutBuffer();
@@ -156,21 +156,21 @@ public:
     // "APRO.LOG" and "APRO.TRC" are by default. Written only while the port is open.
     void setLogging(bool on) { logging_ = on; }
     bool logging() const { return logging_; }
-    void setLogName(const std::filesystem::path &name) { log_.setFileName(name); }
-    const std::filesystem::path &logName() const { return log_.fileName(); }
+    void setLogName(const std::filesystem::path& name) { log_.setFileName(name); }
+    const std::filesystem::path& logName() const { return log_.fileName(); }
     void setLogSize(std::uintmax_t bytes) { log_.setMaxSize(bytes); }
     std::uintmax_t logSize() const { return log_.maxSize(); }
     void setTracing(bool on) { tracing_ = on; }
     bool tracing() const { return tracing_; }
-    void setTraceName(const std::filesystem::path &name) { trace_.setFileName(name); }
-    const std::filesystem::path &traceName() const { return trace_.fileName(); }
+    void setTraceName(const std::filesystem::path& name) { trace_.setFileName(name); }
+    const std::filesystem::path& traceName() const { return trace_.fileName(); }
     void setTraceSize(std::uintmax_t bytes) { trace_.setMaxSize(bytes); }
     std::uintmax_t traceSize() const { return trace_.maxSize(); }
     static constexpr std::uintmax_t kDefaultLogSize = 65500; // bytes; 0 = no limit
     // The log and trace lines of this long are written together (see TLineLog).
     static constexpr std::chrono::milliseconds kLogHoldTime{100};
     // Writes a text line into the line log (when open and logging).
-    void AddStringToLog(const std::string &text);
+    void AddStringToLog(const std::string& text);
 
     // --- events ----------------------------------------------------------------
     // Bytes arrived (after the packets have seen them); the count of new bytes.
@@ -185,9 +185,9 @@ public:
 
     // Bytes as text for the trace: printable characters as they are, control
     // characters by name ("<STX>"), others in hexadecimal ("<8A>").
-    static std::string TraceText(const std::string &bytes);
+    static std::string TraceText(const std::string& bytes);
     // Bytes as upper-case hexadecimal pairs separated by blanks.
-    static std::string HexText(const std::string &bytes);
+    static std::string HexText(const std::string& bytes);
 
 signals:
     // For status lights and monitors.
@@ -208,25 +208,26 @@ private:
         std::function<void()> event; // or an event to run
     };
 
-    void Attach(TDataPacket *packet);
-    void Detach(TDataPacket *packet);
+    void Attach(TDataPacket* packet);
+    void Detach(TDataPacket* packet);
     void Dispatch();
     void OnReadyRead();
     void OnSerialError(int error);
     enum class Setting { Baud, DataBits, Parity, StopBits, Flow };
     // Hands the settings to the open device (each one a change of its line settings).
-    void ApplySettings(std::initializer_list<Setting> which = {Setting::Baud, Setting::DataBits, Setting::Parity,
-                                                               Setting::StopBits, Setting::Flow});
+    void ApplySettings(std::initializer_list<Setting> which = {Setting::Baud, Setting::DataBits,
+                                                               Setting::Parity, Setting::StopBits,
+                                                               Setting::Flow});
     bool PushSetting(Setting which);
     bool DeviceHas(Setting which) const;
     int Requested(Setting which) const; // the value asked for, as a number
     void DrainOutput();
     void CheckErrorCounters();
-    void WriteLog(const std::string &text);
-    void WriteTrace(const std::string &text);
+    void WriteLog(const std::string& text);
+    void WriteTrace(const std::string& text);
     void PushEvent(std::function<void()> event);
     class TPendingInput;
-    static TPendingInput &PendingInput();
+    static TPendingInput& PendingInput();
 
     std::unique_ptr<QSerialPort> serial_;
     int comNumber_ = 0;
@@ -239,7 +240,7 @@ private:
     std::size_t inSize_ = 4096;
     int settingsHeld_ = 0;
     std::array<int, 5> refused_{-1, -1, -1, -1, -1}; // by Setting: a value the open device refused
-    mutable bool noModemLines_ = false; // the open device has none
+    mutable bool noModemLines_ = false;              // the open device has none
 
     std::string inBuf_;
     std::deque<Item> queue_;
@@ -261,7 +262,7 @@ private:
 // Holds the port's line settings for a scope (TComPort::HoldSettings).
 class TSettingsHold {
 public:
-    explicit TSettingsHold(TComPort *port) : port_(port) {
+    explicit TSettingsHold(TComPort* port) : port_(port) {
         if (port_)
             port_->HoldSettings();
     }
@@ -269,8 +270,8 @@ public:
         if (port_)
             port_->ReleaseSettings();
     }
-    TSettingsHold(const TSettingsHold &) = delete;
-    TSettingsHold &operator=(const TSettingsHold &) = delete;
+    TSettingsHold(const TSettingsHold&) = delete;
+    TSettingsHold& operator=(const TSettingsHold&) = delete;
 
 private:
     QPointer<TComPort> port_;

@@ -11,14 +11,14 @@ namespace {
 void DefaultHandler(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         qWarning("Serial line event handler raised: %s", e.what());
     } catch (...) {
         qWarning("Serial line event handler raised an unknown exception");
     }
 }
 
-TCommExceptionHandler &Handler() {
+TCommExceptionHandler& Handler() {
     static TCommExceptionHandler handler;
     return handler;
 }
@@ -29,7 +29,7 @@ TCommExceptionHandler SetCommExceptionHandler(TCommExceptionHandler handler) {
     return std::exchange(Handler(), std::move(handler));
 }
 
-void CommGuard(const std::function<void()> &fn) noexcept {
+void CommGuard(const std::function<void()>& fn) noexcept {
     try {
         fn();
     } catch (...) {

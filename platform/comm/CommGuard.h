@@ -14,6 +14,6 @@ using TCommExceptionHandler = std::function<void(std::exception_ptr)>;
 TCommExceptionHandler SetCommExceptionHandler(TCommExceptionHandler handler);
 
 // Runs `fn`, handing any exception it raises to the installed handler.
-void CommGuard(const std::function<void()> &fn) noexcept;
+void CommGuard(const std::function<void()>& fn) noexcept;
 
 } // namespace ecr

@@ -5,8 +5,8 @@
 #include "platform/comm/CommGuard.h"
 #include "platform/comm/LinkTimer.h"
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 
@@ -23,7 +23,7 @@ int TDataPacket::TickMs() {
     return gTickMs;
 }
 
-TDataPacket::TDataPacket(QObject *parent) : QObject(parent), timer_(new TLinkTimer(this)) {
+TDataPacket::TDataPacket(QObject* parent) : QObject(parent), timer_(new TLinkTimer(this)) {
     timer_->setSingleShot(true);
     connect(timer_, &TLinkTimer::timeout, this, [this] { OnTimer(); });
 }
@@ -33,7 +33,7 @@ TDataPacket::~TDataPacket() {
         port_->Detach(this);
 }
 
-void TDataPacket::setComPort(TComPort *port) {
+void TDataPacket::setComPort(TComPort* port) {
     if (port_ == port)
         return;
     if (port_)
@@ -44,12 +44,12 @@ void TDataPacket::setComPort(TComPort *port) {
     ResetCollection();
 }
 
-void TDataPacket::setStartString(const std::string &s) {
+void TDataPacket::setStartString(const std::string& s) {
     start_ = s;
     ResetCollection();
 }
 
-void TDataPacket::setEndString(const std::string &s) {
+void TDataPacket::setEndString(const std::string& s) {
     end_ = s;
     ResetCollection();
 }
@@ -97,7 +97,7 @@ void TDataPacket::ResetCollection() {
     data_.clear();
 }
 
-bool TDataPacket::SameChars(const std::string &a, std::size_t aPos, const std::string &b) const {
+bool TDataPacket::SameChars(const std::string& a, std::size_t aPos, const std::string& b) const {
     if (a.size() < aPos + b.size())
         return false;
     for (std::size_t i = 0; i < b.size(); ++i) {
@@ -138,7 +138,7 @@ bool TDataPacket::SingleChars() const {
     return start_.size() == 1 && end_.size() <= 1 && !ignoreCase_;
 }
 
-std::size_t TDataPacket::Span(const char *bytes, std::size_t n) const {
+std::size_t TDataPacket::Span(const char* bytes, std::size_t n) const {
     if (n == 0)
         return 0;
     if (!SingleChars())
@@ -146,12 +146,13 @@ std::size_t TDataPacket::Span(const char *bytes, std::size_t n) const {
     std::size_t i = 0;
     std::size_t held = data_.size();
     if (!collecting_) {
-        const void *at = std::memchr(bytes, start_[0], n);
+        const void* at = std::memchr(bytes, start_[0], n);
         if (!at)
             return n;
-        i = static_cast<std::size_t>(static_cast<const char *>(at) - bytes) + 1;
+        i = static_cast<std::size_t>(static_cast<const char*>(at) - bytes) + 1;
         held = 1;
-        if ((end_.empty() && packetSize_ == 0) || (packetSize_ > 0 && held >= packetSize_) || held >= maxLength_)
+        if ((end_.empty() && packetSize_ == 0) || (packetSize_ > 0 && held >= packetSize_) ||
+            held >= maxLength_)
             return i; // the start ends it (or fills it)
     }
     // Each further byte is collected: the packet ends at its end character, or when it
@@ -161,22 +162,22 @@ std::size_t TDataPacket::Span(const char *bytes, std::size_t n) const {
         limit = std::min(limit, packetSize_ > held ? packetSize_ - held : std::size_t{1});
     const std::size_t look = std::min(limit, n - i);
     if (!end_.empty())
-        if (const void *at = std::memchr(bytes + i, end_[0], look))
-            return static_cast<std::size_t>(static_cast<const char *>(at) - bytes) + 1;
+        if (const void* at = std::memchr(bytes + i, end_[0], look))
+            return static_cast<std::size_t>(static_cast<const char*>(at) - bytes) + 1;
     return look == limit ? i + limit : n;
 }
 
-std::function<void()> TDataPacket::Take(const char *bytes, std::size_t n) {
+std::function<void()> TDataPacket::Take(const char* bytes, std::size_t n) {
     if (n == 0)
         return {};
     if (!SingleChars())
         return Feed(bytes[0]);
     std::size_t i = 0;
     if (!collecting_) {
-        const void *at = std::memchr(bytes, start_[0], n);
+        const void* at = std::memchr(bytes, start_[0], n);
         if (!at)
             return {};
-        i = static_cast<std::size_t>(static_cast<const char *>(at) - bytes) + 1;
+        i = static_cast<std::size_t>(static_cast<const char*>(at) - bytes) + 1;
         collecting_ = true;
         window_.clear();
         data_.assign(1, start_[0]);

@@ -27,16 +27,16 @@ public:
     static constexpr int kTickMs = 55;
     static constexpr std::size_t kDefaultMaxLength = 4096;
 
-    explicit TDataPacket(QObject *parent = nullptr);
+    explicit TDataPacket(QObject* parent = nullptr);
     ~TDataPacket() override;
 
-    void setComPort(TComPort *port);
-    TComPort *comPort() const { return port_; }
+    void setComPort(TComPort* port);
+    TComPort* comPort() const { return port_; }
 
-    void setStartString(const std::string &s); // empty: any byte starts a packet
-    const std::string &startString() const { return start_; }
-    void setEndString(const std::string &s); // empty: no end string
-    const std::string &endString() const { return end_; }
+    void setStartString(const std::string& s); // empty: any byte starts a packet
+    const std::string& startString() const { return start_; }
+    void setEndString(const std::string& s); // empty: no end string
+    const std::string& endString() const { return end_; }
     void setPacketSize(std::size_t bytes); // 0: no length end; counts the start string
     std::size_t packetSize() const { return packetSize_; }
     void setMaxLength(std::size_t bytes);
@@ -60,7 +60,7 @@ public:
     bool collecting() const { return collecting_; }
 
     // Events, run from the port's event dispatch (guarded; see CommGuard.h).
-    std::function<void(const std::string &data)> OnPacket;
+    std::function<void(const std::string& data)> OnPacket;
     std::function<void()> OnTimeout;
     std::function<void(std::size_t length)> OnOverflow;
 
@@ -77,19 +77,19 @@ private:
     // or overflows the collection (that byte included), without taking them: `n` when
     // none does. A packet of single start and end characters finds them in the bytes;
     // any other packet looks at one byte at a time.
-    std::size_t Span(const char *bytes, std::size_t n) const;
+    std::size_t Span(const char* bytes, std::size_t n) const;
     // Takes `n` bytes of which only the last may end a packet (no more than Span said):
     // the same as feeding them one by one.
-    std::function<void()> Take(const char *bytes, std::size_t n);
+    std::function<void()> Take(const char* bytes, std::size_t n);
     bool SingleChars() const;
     std::function<void()> AfterByte();
     void ResetCollection();
     void StartTimer();
     void OnTimer();
-    bool SameChars(const std::string &a, std::size_t aPos, const std::string &b) const;
+    bool SameChars(const std::string& a, std::size_t aPos, const std::string& b) const;
 
     QPointer<TComPort> port_;
-    TLinkTimer *timer_;
+    TLinkTimer* timer_;
     std::string start_;
     std::string end_;
     std::size_t packetSize_ = 0;

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace ecr {
 
 namespace {
-constexpr const char *kDirect = "Direct to COM";
+constexpr const char* kDirect = "Direct to COM";
 constexpr int kHighestScanned = 64; // port numbers looked at for a present device
 } // namespace
 
@@ -23,7 +23,7 @@ std::string DirectPortText(int comNumber) {
     return kDirect + std::to_string(comNumber);
 }
 
-std::optional<int> DirectPortNumber(const std::string &portText) {
+std::optional<int> DirectPortNumber(const std::string& portText) {
     const std::size_t at = portText.find(kDirect);
     if (at == std::string::npos)
         return std::nullopt;
@@ -43,13 +43,13 @@ std::vector<TSerialDevice> SerialDevices() {
     // The stable names: /dev/serial/by-id links by the device they lead to.
     std::map<std::string, std::string> stable;
     std::error_code ec;
-    for (const auto &entry : fs::directory_iterator("/dev/serial/by-id", ec)) {
+    for (const auto& entry : fs::directory_iterator("/dev/serial/by-id", ec)) {
         const fs::path target = fs::canonical(entry.path(), ec);
         if (!ec)
             stable.emplace(target.string(), entry.path().string());
     }
     std::vector<TSerialDevice> out;
-    for (const auto &info : QSerialPortInfo::availablePorts()) {
+    for (const auto& info : QSerialPortInfo::availablePorts()) {
         TSerialDevice d;
         d.path = info.systemLocation().toStdString();
         if (auto it = stable.find(d.path); it != stable.end())
@@ -65,11 +65,11 @@ std::vector<TSerialDevice> SerialDevices() {
         out.push_back(std::move(d));
     }
     std::sort(out.begin(), out.end(),
-              [](const TSerialDevice &a, const TSerialDevice &b) { return a.path < b.path; });
+              [](const TSerialDevice& a, const TSerialDevice& b) { return a.path < b.path; });
     return out;
 }
 
-bool SameDevice(const std::string &a, const std::string &b) {
+bool SameDevice(const std::string& a, const std::string& b) {
     if (a == b)
         return true;
     std::error_code ea, eb;
@@ -80,7 +80,7 @@ bool SameDevice(const std::string &a, const std::string &b) {
 
 std::vector<TDeviceChoice> DeviceChoices() {
     std::vector<TDeviceChoice> out;
-    for (const auto &m : TModem::Modems()) {
+    for (const auto& m : TModem::Modems()) {
         const std::string device = m.device.empty() ? TComPort::ComDevice(m.comNumber) : m.device;
         out.push_back({m.name, false, 0, device, TComPort::AccessProblem(device)});
     }
@@ -91,9 +91,9 @@ std::vector<TDeviceChoice> DeviceChoices() {
             ports[n] = TComPort::ComDevice(n);
     int highest = ports.empty() ? 0 : ports.rbegin()->first;
     std::vector<std::string> unnamed;
-    for (const TSerialDevice &d : SerialDevices()) {
+    for (const TSerialDevice& d : SerialDevices()) {
         bool named = false;
-        for (const auto &[n, path] : ports)
+        for (const auto& [n, path] : ports)
             named = named || SameDevice(path, d.path);
         if (named)
             continue;
@@ -109,7 +109,7 @@ std::vector<TDeviceChoice> DeviceChoices() {
             unnamed.push_back(d.path);
         }
     }
-    for (const auto &path : unnamed) {
+    for (const auto& path : unnamed) {
         int n = highest + 1;
         while (ports.count(n) || TComPort::IsComNamed(n))
             ++n;
@@ -117,7 +117,7 @@ std::vector<TDeviceChoice> DeviceChoices() {
         ports[n] = path;
         highest = n;
     }
-    for (const auto &[n, path] : ports)
+    for (const auto& [n, path] : ports)
         out.push_back({DirectPortText(n), true, n, path, TComPort::AccessProblem(path)});
     return out;
 }

@@ -10,8 +10,8 @@ namespace ecr {
 struct TDeviceChoice {
     std::string text; // what the machine's port holds when this entry is chosen
     bool direct = false;
-    int comNumber = 0;  // direct lines
-    std::string device; // the device path
+    int comNumber = 0;   // direct lines
+    std::string device;  // the device path
     std::string problem; // why the device cannot be opened ("" when it can, as far as is seen)
 };
 
@@ -22,19 +22,19 @@ struct TSerialDevice {
     std::string description; // what the device says it is (maker, product, serial number)
     std::string problem;     // why this user cannot open it, or ""
     // The name to store: the stable name where there is one.
-    const std::string &Preferred() const { return stableName.empty() ? path : stableName; }
+    const std::string& Preferred() const { return stableName.empty() ? path : stableName; }
 };
 
 // Every serial device present (QSerialPortInfo), by system name.
 std::vector<TSerialDevice> SerialDevices();
 // Whether two names reach the same device (a by-id link and its target).
-bool SameDevice(const std::string &a, const std::string &b);
+bool SameDevice(const std::string& a, const std::string& b);
 
 // "Direct to COM" + number.
 std::string DirectPortText(int comNumber);
 // The port number of a direct line's port text (the text after "Direct to COM"); none
 // for a modem's name or a text without a number.
-std::optional<int> DirectPortNumber(const std::string &portText);
+std::optional<int> DirectPortNumber(const std::string& portText);
 
 // The devices to choose from: the configured modems in their order, then the direct
 // lines by port number: every port the port table names (this run, the environment or

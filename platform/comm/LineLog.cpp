@@ -30,7 +30,7 @@ void LocalStamp(char (&stamp)[14]) {
     }
     const int ms = static_cast<int>(now.tv_nsec / 1000000);
     const int parts[] = {local.tm_hour, local.tm_min, local.tm_sec};
-    char *p = stamp;
+    char* p = stamp;
     for (int part : parts) {
         *p++ = static_cast<char>('0' + part / 10 % 10);
         *p++ = static_cast<char>('0' + part % 10);
@@ -52,28 +52,29 @@ void LocalStamp(char (&stamp)[14]) {
 class TLineSink {
 public:
     explicit TLineSink(std::filesystem::path name) : name_(std::move(name)) {}
-    TLineSink(const TLineSink &) = delete;
-    TLineSink &operator=(const TLineSink &) = delete;
+    TLineSink(const TLineSink&) = delete;
+    TLineSink& operator=(const TLineSink&) = delete;
     ~TLineSink() {
         FlushHeld();
         if (fd_ >= 0)
             ::close(fd_);
     }
 
-    static std::shared_ptr<TLineSink> Of(const std::filesystem::path &name) {
+    static std::shared_ptr<TLineSink> Of(const std::filesystem::path& name) {
         thread_local std::map<std::filesystem::path, std::weak_ptr<TLineSink>> sinks;
-        std::weak_ptr<TLineSink> &slot = sinks[name];
+        std::weak_ptr<TLineSink>& slot = sinks[name];
         if (std::shared_ptr<TLineSink> sink = slot.lock())
             return sink;
         auto sink = std::make_shared<TLineSink>(name);
         slot = sink;
         // Names no log uses any more go with the next new one.
-        std::erase_if(sinks, [](const auto &entry) { return entry.second.expired(); });
+        std::erase_if(sinks, [](const auto& entry) { return entry.second.expired(); });
         return sink;
     }
 
     // A line of a log with this hold time and size limit.
-    void Write(const char *stamp, const std::string &text, std::chrono::milliseconds hold, std::uintmax_t maxSize) {
+    void Write(const char* stamp, const std::string& text, std::chrono::milliseconds hold,
+               std::uintmax_t maxSize) {
         if (hold.count() <= 0) {
             Flush(maxSize); // the held lines came first
             WriteOut(stamp + text + '\n', maxSize);
@@ -113,7 +114,7 @@ public:
     void FlushHeld() { Flush(heldMax_); }
 
 private:
-    void WriteOut(const std::string &bytes, std::uintmax_t maxSize) {
+    void WriteOut(const std::string& bytes, std::uintmax_t maxSize) {
         // One look at the file a write: removed under us (start a new file) and its size.
         struct stat st {};
         if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || st.st_nlink == 0)) {
@@ -160,7 +161,7 @@ private:
     int fd_ = -1;
     std::string held_;
     std::chrono::steady_clock::time_point due_{};
-    std::uintmax_t heldMax_ = 0; // the size limit of the log that held the last line
+    std::uintmax_t heldMax_ = 0;        // the size limit of the log that held the last line
     std::unique_ptr<TLinkTimer> timer_; // made on the first held line
 };
 
@@ -170,7 +171,7 @@ TLineLog::~TLineLog() {
     Flush();
 }
 
-void TLineLog::setFileName(const std::filesystem::path &name) {
+void TLineLog::setFileName(const std::filesystem::path& name) {
     if (name != fileName_) {
         Flush();
         sink_.reset();
@@ -178,13 +179,13 @@ void TLineLog::setFileName(const std::filesystem::path &name) {
     fileName_ = name;
 }
 
-TLineSink &TLineLog::Sink() const {
+TLineSink& TLineLog::Sink() const {
     if (!sink_)
         sink_ = TLineSink::Of(fileName_);
     return *sink_;
 }
 
-void TLineLog::Write(const std::string &text) const {
+void TLineLog::Write(const std::string& text) const {
     if (fileName_.empty())
         return;
     char stamp[14];

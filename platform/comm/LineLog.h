@@ -25,25 +25,25 @@ class TLineSink;
 class TLineLog {
 public:
     TLineLog();
-    TLineLog(const TLineLog &) = delete;
-    TLineLog &operator=(const TLineLog &) = delete;
+    TLineLog(const TLineLog&) = delete;
+    TLineLog& operator=(const TLineLog&) = delete;
     ~TLineLog();
 
-    void setFileName(const std::filesystem::path &name);
-    const std::filesystem::path &fileName() const { return fileName_; }
+    void setFileName(const std::filesystem::path& name);
+    const std::filesystem::path& fileName() const { return fileName_; }
     void setMaxSize(std::uintmax_t bytes) { maxSize_ = bytes; }
-    std::uintmax_t maxSize() const { return maxSize_; } // 0 = no limit
+    std::uintmax_t maxSize() const { return maxSize_; }                // 0 = no limit
     void setHoldTime(std::chrono::milliseconds hold) { hold_ = hold; } // 0 = each line at once
     static constexpr std::size_t kHeldBytes = 8192;
 
     // Appends "hh:nn:ss.zzz " + text + a line end. Errors of the file are ignored: a log
     // must never stop the line.
-    void Write(const std::string &text) const;
+    void Write(const std::string& text) const;
     // Writes the held lines.
     void Flush() const;
 
 private:
-    TLineSink &Sink() const;
+    TLineSink& Sink() const;
 
     std::filesystem::path fileName_;
     std::uintmax_t maxSize_ = 0;

@@ -21,7 +21,7 @@ public:
 
     ~TLinkTimerScheduler() {
         // Timers that outlive the thread's scheduler find themselves stopped.
-        for (auto &[key, timer] : timers_)
+        for (auto& [key, timer] : timers_)
             timer->queued_ = timer->active_ = false;
         if (owned_)
             delete owned_.data();
@@ -30,7 +30,7 @@ public:
     // Starts (or restarts) the timer for `at`. Each active timer has one entry in the map,
     // never later than its deadline: a restart that puts the deadline later leaves the
     // entry where it is (no map work), and the entry moves on when it comes due.
-    void Schedule(TLinkTimer *timer, Clock::time_point at) {
+    void Schedule(TLinkTimer* timer, Clock::time_point at) {
         timer->deadline_ = at;
         timer->seq_ = nextSeq_++;
         if (!timer->active_) {
@@ -53,14 +53,14 @@ public:
     }
 
     // The entry stays until it comes due (or the timer is freed).
-    void Stop(TLinkTimer *timer) {
+    void Stop(TLinkTimer* timer) {
         if (!timer->active_)
             return;
         timer->active_ = false;
         --active_;
     }
 
-    void Forget(TLinkTimer *timer) {
+    void Forget(TLinkTimer* timer) {
         Stop(timer);
         if (timer->queued_)
             timers_.erase(EntryOf(timer));
@@ -76,7 +76,7 @@ private:
         // started again for later), so that the Qt timer is not armed for them.
         while (!timers_.empty()) {
             const auto it = timers_.begin();
-            TLinkTimer *timer = it->second;
+            TLinkTimer* timer = it->second;
             if (!timer->active_) {
                 timer->queued_ = false;
                 timers_.erase(it);
@@ -89,7 +89,7 @@ private:
         if (timers_.empty())
             return;
         const Clock::time_point at = timers_.begin()->first.first;
-        QTimer *qt = QtTimer();
+        QTimer* qt = QtTimer();
         if (qt->isActive() && armedFor_ <= at)
             return;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now());
@@ -97,13 +97,13 @@ private:
         qt->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
     }
 
-    QTimer *QtTimer() {
+    QTimer* QtTimer() {
         if (!qt_) {
             // With the application when it lives in this thread (freed before its event
             // dispatcher), else this scheduler's own.
-            QCoreApplication *app = QCoreApplication::instance();
+            QCoreApplication* app = QCoreApplication::instance();
             const bool withApp = app && app->thread() == QThread::currentThread();
-            auto *qt = new QTimer(withApp ? app : nullptr);
+            auto* qt = new QTimer(withApp ? app : nullptr);
             qt->setSingleShot(true);
             qt->setTimerType(Qt::PreciseTimer);
             QObject::connect(qt, &QTimer::timeout, qt, [this] { Fire(); });
@@ -114,11 +114,11 @@ private:
         return qt_;
     }
 
-    static Key EntryOf(const TLinkTimer *timer) { return Key{timer->entryAt_, timer->entrySeq_}; }
+    static Key EntryOf(const TLinkTimer* timer) { return Key{timer->entryAt_, timer->entrySeq_}; }
 
     // Moves the entry of a timer started again for later to its deadline.
-    void MoveOn(std::map<Key, TLinkTimer *>::iterator it) {
-        TLinkTimer *timer = it->second;
+    void MoveOn(std::map<Key, TLinkTimer*>::iterator it) {
+        TLinkTimer* timer = it->second;
         auto node = timers_.extract(it);
         node.key() = Key{timer->deadline_, timer->seq_};
         timer->entryAt_ = timer->deadline_;
@@ -135,7 +135,7 @@ private:
         for (;;) {
             auto it = timers_.begin();
             while (it != timers_.end() && it->first.first <= now) {
-                TLinkTimer *timer = it->second;
+                TLinkTimer* timer = it->second;
                 if (!timer->active_) {
                     timer->queued_ = false;
                     it = timers_.erase(it);
@@ -152,7 +152,7 @@ private:
             }
             if (it == timers_.end() || it->first.first > now)
                 break;
-            TLinkTimer *timer = it->second;
+            TLinkTimer* timer = it->second;
             timers_.erase(it);
             timer->queued_ = false;
             if (timer->singleShot_) {
@@ -170,7 +170,7 @@ private:
         Arm();
     }
 
-    std::map<Key, TLinkTimer *> timers_;
+    std::map<Key, TLinkTimer*> timers_;
     std::uint64_t nextSeq_ = 0;
     QPointer<QTimer> qt_;
     QPointer<QTimer> owned_;
@@ -179,13 +179,13 @@ private:
 };
 
 namespace {
-TLinkTimerScheduler &Scheduler() {
+TLinkTimerScheduler& Scheduler() {
     thread_local TLinkTimerScheduler scheduler;
     return scheduler;
 }
 } // namespace
 
-TLinkTimer::TLinkTimer(QObject *parent) : QObject(parent) {}
+TLinkTimer::TLinkTimer(QObject* parent) : QObject(parent) {}
 
 TLinkTimer::~TLinkTimer() {
     if (active_ || queued_)
@@ -215,8 +215,8 @@ std::size_t TLinkTimer::ActiveCount() {
 }
 
 void TLinkShots::After(int ms, std::function<void()> then) {
-    TShot *shot = nullptr;
-    for (const auto &s : shots_)
+    TShot* shot = nullptr;
+    for (const auto& s : shots_)
         if (s->timer && !s->running && !s->timer->isActive()) {
             shot = s.get();
             break;

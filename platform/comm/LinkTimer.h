@@ -28,7 +28,7 @@ namespace ecr {
 class TLinkTimer : public QObject {
     Q_OBJECT
 public:
-    explicit TLinkTimer(QObject *parent = nullptr);
+    explicit TLinkTimer(QObject* parent = nullptr);
     ~TLinkTimer() override;
 
     void setInterval(int ms) { interval_ = ms; }
@@ -69,9 +69,9 @@ private:
 // The timers are the owner's children and serve later waits once theirs has run.
 class TLinkShots {
 public:
-    explicit TLinkShots(QObject *owner) : owner_(owner) {}
-    TLinkShots(const TLinkShots &) = delete;
-    TLinkShots &operator=(const TLinkShots &) = delete;
+    explicit TLinkShots(QObject* owner) : owner_(owner) {}
+    TLinkShots(const TLinkShots&) = delete;
+    TLinkShots& operator=(const TLinkShots&) = delete;
 
     void After(int ms, std::function<void()> then);
 
@@ -81,7 +81,7 @@ private:
         std::function<void()> then;
         bool running = false; // its continuation is on the stack (it may run a nested loop)
     };
-    QObject *owner_;
+    QObject* owner_;
     std::vector<std::shared_ptr<TShot>> shots_; // a running continuation may free them
 };
 

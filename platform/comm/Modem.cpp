@@ -18,18 +18,18 @@ namespace {
 
 std::atomic<int> gSecondMs{1000};
 
-std::vector<TModemInfo> &ModemTable() {
+std::vector<TModemInfo>& ModemTable() {
     static std::vector<TModemInfo> modems;
     return modems;
 }
 
 std::string Upper(std::string s) {
-    for (auto &c : s)
+    for (auto& c : s)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-bool StartsWith(const std::string &s, const char *prefix) {
+bool StartsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }
 
@@ -54,18 +54,18 @@ int TModem::SecondMs() {
 void TModem::SetModems(std::vector<TModemInfo> modems) {
     ModemTable() = std::move(modems);
 }
-const std::vector<TModemInfo> &TModem::Modems() {
+const std::vector<TModemInfo>& TModem::Modems() {
     return ModemTable();
 }
 
-const TModemInfo *TModem::FindModem(const std::string &name) {
-    for (const auto &m : ModemTable())
+const TModemInfo* TModem::FindModem(const std::string& name) {
+    for (const auto& m : ModemTable())
         if (m.name == name)
             return &m;
     return nullptr;
 }
 
-TModem::TModem(QObject *parent)
+TModem::TModem(QObject* parent)
     : QObject(parent), lines_(std::make_unique<TDataPacket>()), timer_(new QTimer(this)),
       carrier_(new QTimer(this)) {
     history_.setFileName("APROTAPI.HIS");
@@ -73,7 +73,7 @@ TModem::TModem(QObject *parent)
     lines_->setEndString("\r");
     lines_->setAutoEnable(true);
     lines_->setMaxLength(256);
-    lines_->OnPacket = [this](const std::string &line) { OnLine(line); };
+    lines_->OnPacket = [this](const std::string& line) { OnLine(line); };
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] { CommGuard([this] { OnTimer(); }); });
     connect(carrier_, &QTimer::timeout, this, [this] { CommGuard([this] { CheckCarrier(); }); });
@@ -81,7 +81,7 @@ TModem::TModem(QObject *parent)
 
 TModem::~TModem() = default;
 
-void TModem::setComPort(TComPort *port) {
+void TModem::setComPort(TComPort* port) {
     if (port == port_)
         return;
     QObject::disconnect(lostConnection_);
@@ -120,7 +120,7 @@ void TModem::Wait(int ms) {
     loop.exec();
 }
 
-std::string TModem::TranslateAddress(const std::string &dialString) {
+std::string TModem::TranslateAddress(const std::string& dialString) {
     std::string out;
     for (unsigned char c : dialString) {
         if (std::isdigit(c) || c == '*' || c == '#' || c == '+' || c == ',' || c == '!' || c == '@')
@@ -137,12 +137,12 @@ std::string TModem::TranslateAddress(const std::string &dialString) {
     return out;
 }
 
-void TModem::Dial(const std::string &dialString) {
+void TModem::Dial(const std::string& dialString) {
     if (!port_)
         throw EModemError("The modem has no port");
     if (phase_ != Phase::Idle)
         throw EModemError("A call is already in progress on " + selectedDevice_);
-    const TModemInfo *info = FindModem(selectedDevice_);
+    const TModemInfo* info = FindModem(selectedDevice_);
     if (!info)
         throw EModemError("Modem \"" + selectedDevice_ + "\" is not configured");
     number_ = TranslateAddress(dialString);
@@ -180,12 +180,12 @@ void TModem::StartAttempt() {
             port_->PutString(modem_.initString + "\r");
             timer_->start(CommandTimeoutMs());
         }
-    } catch (const ECommError &) {
+    } catch (const ECommError&) {
         AttemptFailed(TapiReason::ModemError);
     }
 }
 
-void TModem::OnLine(const std::string &raw) {
+void TModem::OnLine(const std::string& raw) {
     const std::size_t from = raw.find_first_not_of(" \r\n");
     if (from == std::string::npos)
         return;
@@ -204,7 +204,7 @@ void TModem::OnLine(const std::string &raw) {
             try {
                 port_->PutString(modem_.dialCommand + number_ + "\r");
                 timer_->start(modem_.answerSeconds * SecondMs());
-            } catch (const ECommError &) {
+            } catch (const ECommError&) {
                 AttemptFailed(TapiReason::ModemError);
             }
         } else if (line == "ERROR") {
@@ -248,7 +248,7 @@ void TModem::OnTimer() {
     case Phase::Dialing:
         try {
             port_->PutString("\r"); // any character stops the modem dialling
-        } catch (const ECommError &) {
+        } catch (const ECommError&) {
         }
         AttemptFailed(TapiReason::NoAnswer);
         break;
@@ -297,7 +297,7 @@ bool TModem::CancelCall() {
             if (port_ && port_->isOpen())
                 port_->PutString("ATH\r");
         }
-    } catch (const ECommError &) {
+    } catch (const ECommError&) {
     }
     if (!self)
         return true;
@@ -340,7 +340,7 @@ void TModem::Status(int state, int param1, int param2, bool last) {
     });
 }
 
-void TModem::Fire(const std::function<void()> &event) {
+void TModem::Fire(const std::function<void()>& event) {
     CommGuard([&] {
         if (event)
             event();

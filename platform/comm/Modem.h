@@ -58,20 +58,20 @@ struct TModemInfo {
 class TModem : public QObject {
     Q_OBJECT
 public:
-    explicit TModem(QObject *parent = nullptr);
+    explicit TModem(QObject* parent = nullptr);
     ~TModem() override;
 
     // The configured modems of the program.
     static void SetModems(std::vector<TModemInfo> modems);
-    static const std::vector<TModemInfo> &Modems();
-    static const TModemInfo *FindModem(const std::string &name);
+    static const std::vector<TModemInfo>& Modems();
+    static const TModemInfo* FindModem(const std::string& name);
 
     // The port the modem is on (not owned). A connected call whose port is lost ends as a
     // lost carrier; a call in progress fails.
-    void setComPort(TComPort *port);
-    TComPort *comPort() const { return port_; }
-    void setSelectedDevice(const std::string &name) { selectedDevice_ = name; }
-    const std::string &selectedDevice() const { return selectedDevice_; }
+    void setComPort(TComPort* port);
+    TComPort* comPort() const { return port_; }
+    void setSelectedDevice(const std::string& name) { selectedDevice_ = name; }
+    const std::string& selectedDevice() const { return selectedDevice_; }
     void setMaxAttempts(int attempts) { maxAttempts_ = attempts > 0 ? attempts : 1; }
     int maxAttempts() const { return maxAttempts_; }
     void setRetryWait(int seconds) { retryWait_ = seconds > 0 ? seconds : 0; }
@@ -80,18 +80,18 @@ public:
     // The call history ("APROTAPI.HIS"): one line per status, written when switched on.
     void setLogging(bool on) { logging_ = on; }
     bool logging() const { return logging_; }
-    void setHistoryName(const std::filesystem::path &name) { history_.setFileName(name); }
-    const std::filesystem::path &historyName() const { return history_.fileName(); }
+    void setHistoryName(const std::filesystem::path& name) { history_.setFileName(name); }
+    const std::filesystem::path& historyName() const { return history_.fileName(); }
 
     // The dial string as the modem dials it: digits, "*", "#", "+", "," and the dial
     // modifiers W, P, T, "!" and "@" kept; blanks, "-", "(", ")", "." and "/" dropped.
     // Anything else - which could smuggle further commands to the modem - or nothing left
     // to dial raises EModemError.
-    static std::string TranslateAddress(const std::string &dialString);
+    static std::string TranslateAddress(const std::string& dialString);
 
     // Starts a call (EModemError for an unknown modem or dial string; the port's errors
     // when it cannot open). The outcome arrives through the events.
-    void Dial(const std::string &dialString);
+    void Dial(const std::string& dialString);
     // Hangs up and closes the port; false when there was nothing to hang up. A connected
     // line without modem lines (no DTR to drop) is hung up with the escape sequence: a
     // guard second of silence, "+++", another guard second, then "ATH".
@@ -119,11 +119,11 @@ private:
     enum class Phase { Idle, Init, Dialing, RetryWait, Connected };
 
     void StartAttempt();
-    void OnLine(const std::string &line);
+    void OnLine(const std::string& line);
     void OnTimer();
     void AttemptFailed(int reason);
     void Status(int state, int param1 = 0, int param2 = 0, bool last = false);
-    void Fire(const std::function<void()> &event);
+    void Fire(const std::function<void()>& event);
     void ClosePort();
     void CheckCarrier();
     void PortLost();
@@ -132,8 +132,8 @@ private:
     QPointer<TComPort> port_;
     QMetaObject::Connection lostConnection_;
     std::unique_ptr<TDataPacket> lines_;
-    QTimer *timer_;
-    QTimer *carrier_;
+    QTimer* timer_;
+    QTimer* carrier_;
     std::string selectedDevice_;
     int maxAttempts_ = 1;
     int retryWait_ = 0;

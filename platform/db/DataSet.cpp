@@ -10,7 +10,7 @@ namespace ecr {
 TDataSet::TDataSet() = default;
 
 TDataSet::~TDataSet() {
-    for (TDataSource *ds : sources_)
+    for (TDataSource* ds : sources_)
         ds->DataSetGone();
 }
 
@@ -19,13 +19,13 @@ void TDataSet::checkActive() const {
         throw EDatabaseError("Cannot perform this operation on a closed dataset");
 }
 
-TField &TDataSet::Fields(int i) const {
+TField& TDataSet::Fields(int i) const {
     if (i < 0 || i >= FieldCount())
         throw EDatabaseError("List index out of bounds (" + std::to_string(i) + ")");
     return *fields_[i];
 }
 
-TField *TDataSet::FindField(const std::string &name) const {
+TField* TDataSet::FindField(const std::string& name) const {
     // Decoders ask for the same names record after record: where a name was found
     // last is tried first (checked against the field there, so any data set may
     // share the memo), and a lookup is one comparison instead of one a field.
@@ -45,8 +45,8 @@ TField *TDataSet::FindField(const std::string &name) const {
     return nullptr;
 }
 
-TField &TDataSet::FieldByName(const std::string &name) const {
-    TField *f = FindField(name);
+TField& TDataSet::FieldByName(const std::string& name) const {
+    TField* f = FindField(name);
     if (!f)
         throw EDatabaseError("Field '" + name + "' not found");
     return *f;
@@ -54,20 +54,20 @@ TField &TDataSet::FieldByName(const std::string &name) const {
 
 std::vector<std::string> TDataSet::FieldNames() const {
     std::vector<std::string> out;
-    for (const auto &f : fields_)
+    for (const auto& f : fields_)
         out.push_back(f->FieldName());
     return out;
 }
 
-void TDataSet::buildFields(const std::vector<TFieldDef> &defs) {
+void TDataSet::buildFields(const std::vector<TFieldDef>& defs) {
     fields_.clear();
     int no = 1;
-    for (const auto &d : defs)
+    for (const auto& d : defs)
         fields_.push_back(std::make_unique<TField>(this, d, no++));
 }
 
 void TDataSet::clearFields() {
-    for (auto &f : fields_)
+    for (auto& f : fields_)
         f->LoadRaw({});
 }
 
@@ -78,12 +78,12 @@ void TDataSet::setState(TDataSetState s) {
     notify(deUpdateState);
 }
 
-void TDataSet::notify(TDataEvent event, TField *field) {
+void TDataSet::notify(TDataEvent event, TField* field) {
     bool disabled = disableCount_ > 0;
     if (disabled)
         pendingChange_ = true;
     auto sources = sources_;
-    for (TDataSource *ds : sources)
+    for (TDataSource* ds : sources)
         ds->Dispatch(event, field, disabled);
 }
 
@@ -94,12 +94,12 @@ void TDataSet::EnableControls() {
     }
 }
 
-void TDataSet::AttachSource(TDataSource *ds) {
+void TDataSet::AttachSource(TDataSource* ds) {
     if (std::find(sources_.begin(), sources_.end(), ds) == sources_.end())
         sources_.push_back(ds);
 }
 
-void TDataSet::DetachSource(TDataSource *ds) {
+void TDataSet::DetachSource(TDataSource* ds) {
     std::erase(sources_, ds);
 }
 
@@ -195,8 +195,8 @@ void TDataSet::Last() {
 
 // One record on: leaving the far end clears it; finding none sets the near one.
 bool TDataSet::step(bool forward) {
-    bool &ahead = forward ? eof_ : bof_;
-    bool &behind = forward ? bof_ : eof_;
+    bool& ahead = forward ? eof_ : bof_;
+    bool& behind = forward ? bof_ : eof_;
     if (hasRecord_ && (forward ? fetchNext() : fetchPrior())) {
         behind = false;
         return true;
@@ -282,7 +282,7 @@ void TDataSet::Refresh() {
 void TDataSet::saveRecord() {
     ReadUnread();
     saved_.clear();
-    for (const auto &f : fields_)
+    for (const auto& f : fields_)
         saved_.push_back(f->RawValue());
     savedHadRecord_ = hasRecord_;
 }
@@ -361,7 +361,7 @@ void TDataSet::Post() {
         return;
     notify(deUpdateRecord);
     fire(BeforePost);
-    for (const auto &f : fields_)
+    for (const auto& f : fields_)
         if (f->Required() && f->IsNull() && f->DataType() != ftAutoInc)
             throw EDatabaseError("Field '" + f->FieldName() + "' must have a value");
     if (state_ == dsInsert)
@@ -414,26 +414,26 @@ void TDataSet::Delete() {
     fire(AfterScroll);
 }
 
-void TDataSet::FieldChanged(TField &field) {
+void TDataSet::FieldChanged(TField& field) {
     if (state_ == dsEdit || state_ == dsInsert)
         modified_ = true;
     notify(deFieldChange, &field);
 }
 
-void TDataSet::CheckCanAssign(const TField &field) const {
+void TDataSet::CheckCanAssign(const TField& field) const {
     if (state_ != dsEdit && state_ != dsInsert && state_ != dsSetKey)
         throw EDatabaseError("Dataset not in edit or insert mode");
     if (field.ReadOnly() && state_ != dsSetKey)
         throw EDatabaseError("Field '" + field.FieldName() + "' cannot be modified");
 }
 
-bool TDataSet::Locate(const std::string &fieldNames, const std::vector<TVariant> &values,
+bool TDataSet::Locate(const std::string& fieldNames, const std::vector<TVariant>& values,
                       TLocateOptions options) {
     checkActive();
     CheckBrowseMode();
     std::vector<int> idx;
     std::string cur;
-    auto addName = [&](const std::string &n) { idx.push_back(FieldByName(n).Index()); };
+    auto addName = [&](const std::string& n) { idx.push_back(FieldByName(n).Index()); };
     for (char c : fieldNames) {
         if (c == ';') {
             addName(cur);
@@ -465,7 +465,7 @@ TBookmark TDataSet::GetBookmark() {
     return doGetBookmark();
 }
 
-void TDataSet::GotoBookmark(const TBookmark &bookmark) {
+void TDataSet::GotoBookmark(const TBookmark& bookmark) {
     checkActive();
     CheckBrowseMode();
     if (!bookmark.valid)
@@ -480,7 +480,7 @@ void TDataSet::GotoBookmark(const TBookmark &bookmark) {
     fire(AfterScroll);
 }
 
-bool TDataSet::BookmarkValid(const TBookmark &bookmark) {
+bool TDataSet::BookmarkValid(const TBookmark& bookmark) {
     if (!bookmark.valid || !Active())
         return false;
     ReadUnread();
@@ -493,7 +493,7 @@ bool TDataSet::BookmarkValid(const TBookmark &bookmark) {
 
 // The record after the deleted one, else the one before; none leaves the fields empty.
 void TDataSet::readPosition() const {
-    auto &self = const_cast<TDataSet &>(*this);
+    auto& self = const_cast<TDataSet&>(*this);
     self.unread_ = false;
     bool found;
     try {
@@ -515,7 +515,7 @@ TDataSource::~TDataSource() {
         dataSet_->DetachSource(this);
 }
 
-void TDataSource::SetDataSet(TDataSet *dataSet) {
+void TDataSource::SetDataSet(TDataSet* dataSet) {
     if (dataSet_ == dataSet)
         return;
     if (dataSet_)
@@ -545,14 +545,14 @@ int TDataSource::Subscribe(Listener listener, bool link) {
 }
 
 void TDataSource::Unsubscribe(int id) {
-    std::erase_if(listeners_, [id](const Sub &s) { return s.id == id; });
+    std::erase_if(listeners_, [id](const Sub& s) { return s.id == id; });
 }
 
-void TDataSource::Dispatch(TDataEvent event, TField *field, bool linksOnly) {
+void TDataSource::Dispatch(TDataEvent event, TField* field, bool linksOnly) {
     if (!enabled_ && !linksOnly)
         return;
     auto subs = listeners_;
-    for (const auto &s : subs) {
+    for (const auto& s : subs) {
         if (linksOnly && !s.link)
             continue;
         if (!s.link && !enabled_)

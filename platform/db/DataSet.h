@@ -36,7 +36,7 @@ struct TBookmark {
     explicit operator bool() const { return valid; }
 };
 
-using TDataSetNotifyEvent = std::function<void(TDataSet &)>;
+using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
 
 // The navigation, editing and event machinery shared by tables and queries.
 // Semantics follow the platform's data sets: Next at the last record sets Eof and
@@ -45,8 +45,8 @@ class TDataSet {
 public:
     TDataSet();
     virtual ~TDataSet();
-    TDataSet(const TDataSet &) = delete;
-    TDataSet &operator=(const TDataSet &) = delete;
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
 
     // Open/close.
     void Open();
@@ -57,9 +57,9 @@ public:
 
     // Fields of the current record (valid while open).
     int FieldCount() const { return static_cast<int>(fields_.size()); }
-    TField &Fields(int i) const;
-    TField *FindField(const std::string &name) const;   // case-insensitive; nullptr when absent
-    TField &FieldByName(const std::string &name) const; // EDatabaseError "Field 'X' not found"
+    TField& Fields(int i) const;
+    TField* FindField(const std::string& name) const;   // case-insensitive; nullptr when absent
+    TField& FieldByName(const std::string& name) const; // EDatabaseError "Field 'X' not found"
     std::vector<std::string> FieldNames() const;
 
     // Navigation.
@@ -95,14 +95,14 @@ public:
     virtual bool CanModify() const { return true; }
 
     // Search in the current order from the first record; the cursor stays when not found.
-    bool Locate(const std::string &fieldNames, const std::vector<TVariant> &values,
+    bool Locate(const std::string& fieldNames, const std::vector<TVariant>& values,
                 TLocateOptions options = 0);
 
     // Bookmarks.
     TBookmark GetBookmark();
-    void GotoBookmark(const TBookmark &bookmark); // EDBEngineError 8705 when the record is gone
-    void FreeBookmark(TBookmark &bookmark) { bookmark = {}; }
-    bool BookmarkValid(const TBookmark &bookmark);
+    void GotoBookmark(const TBookmark& bookmark); // EDBEngineError 8705 when the record is gone
+    void FreeBookmark(TBookmark& bookmark) { bookmark = {}; }
+    bool BookmarkValid(const TBookmark& bookmark);
 
     // Bound controls.
     void DisableControls() { ++disableCount_; }
@@ -122,11 +122,11 @@ public:
             readPosition();
     }
     // Engine side: called by TField when a value is assigned.
-    void FieldChanged(TField &field);
-    void CheckCanAssign(const TField &field) const;
+    void FieldChanged(TField& field);
+    void CheckCanAssign(const TField& field) const;
     // Data sources register here.
-    void AttachSource(TDataSource *ds);
-    void DetachSource(TDataSource *ds);
+    void AttachSource(TDataSource* ds);
+    void DetachSource(TDataSource* ds);
 
 protected:
     // Implemented by tables and queries. Fetch* load the record into the fields and
@@ -146,15 +146,15 @@ protected:
     virtual void doUpdateRecord() = 0;
     virtual void doDeleteRecord() = 0;
     virtual TBookmark doGetBookmark() = 0;
-    virtual bool doGotoBookmark(const TBookmark &b) = 0;
-    virtual bool doLocate(const std::vector<int> &fields, const std::vector<TVariant> &values,
+    virtual bool doGotoBookmark(const TBookmark& b) = 0;
+    virtual bool doLocate(const std::vector<int>& fields, const std::vector<TVariant>& values,
                           TLocateOptions options) = 0;
     virtual void doNewRecord() {} // defaults before OnNewRecord (master values)
 
     // Helpers for subclasses.
-    void buildFields(const std::vector<TFieldDef> &defs);
+    void buildFields(const std::vector<TFieldDef>& defs);
     void clearFields();
-    void notify(TDataEvent event, TField *field = nullptr);
+    void notify(TDataEvent event, TField* field = nullptr);
     void setState(TDataSetState s);
     // Re-reads the first record after a change of order or range.
     void resync();
@@ -168,7 +168,7 @@ protected:
         hasRecord_ = v;
     }
     void checkActive() const;
-    void fire(const TDataSetNotifyEvent &e) {
+    void fire(const TDataSetNotifyEvent& e) {
         if (e)
             e(*this);
     }
@@ -199,7 +199,7 @@ private:
     std::vector<TField::Value> saved_; // the record before an edit or insert
     bool savedHadRecord_ = false;
     TBookmark insertFrom_;
-    std::vector<TDataSource *> sources_;
+    std::vector<TDataSource*> sources_;
     friend class TTable;
     friend class TField;
 };
@@ -208,16 +208,16 @@ private:
 // scrolls, state and data changes.
 class TDataSource {
 public:
-    using Listener = std::function<void(TDataEvent, TField *)>;
+    using Listener = std::function<void(TDataEvent, TField*)>;
 
     TDataSource() = default;
-    explicit TDataSource(TDataSet *dataSet) { SetDataSet(dataSet); }
+    explicit TDataSource(TDataSet* dataSet) { SetDataSet(dataSet); }
     ~TDataSource();
-    TDataSource(const TDataSource &) = delete;
-    TDataSource &operator=(const TDataSource &) = delete;
+    TDataSource(const TDataSource&) = delete;
+    TDataSource& operator=(const TDataSource&) = delete;
 
-    TDataSet *DataSet() const { return dataSet_; }
-    void SetDataSet(TDataSet *dataSet);
+    TDataSet* DataSet() const { return dataSet_; }
+    void SetDataSet(TDataSet* dataSet);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
     TDataSetState State() const { return dataSet_ ? dataSet_->State() : dsInactive; }
@@ -229,15 +229,15 @@ public:
     int Subscribe(Listener listener, bool link = false);
     void Unsubscribe(int id);
 
-    std::function<void(TDataSource &)> OnStateChange;
-    std::function<void(TDataSource &, TField *)> OnDataChange;
+    std::function<void(TDataSource&)> OnStateChange;
+    std::function<void(TDataSource&, TField*)> OnDataChange;
 
     // Engine side.
-    void Dispatch(TDataEvent event, TField *field, bool linksOnly);
+    void Dispatch(TDataEvent event, TField* field, bool linksOnly);
     void DataSetGone() { dataSet_ = nullptr; }
 
 private:
-    TDataSet *dataSet_ = nullptr;
+    TDataSet* dataSet_ = nullptr;
     bool enabled_ = true;
     int nextId_ = 1;
     struct Sub {

@@ -23,7 +23,7 @@ TDatabase::~TDatabase() {
     Session().UnregisterDatabase(this);
 }
 
-void TDatabase::SetDatabaseName(const std::string &name) {
+void TDatabase::SetDatabaseName(const std::string& name) {
     if (connected_ && !SameText(name, databaseName_))
         throw EDatabaseError("Cannot perform this operation on an open database");
     databaseName_ = name;
@@ -33,14 +33,14 @@ void TDatabase::SetDatabaseName(const std::string &name) {
     }
 }
 
-void TDatabase::SetAliasName(const std::string &name) {
+void TDatabase::SetAliasName(const std::string& name) {
     if (connected_)
         throw EDatabaseError("Cannot perform this operation on an open database");
     aliasName_ = name;
 }
 
-std::string TDatabase::ParamValue(const std::string &key) const {
-    for (const auto &p : params_) {
+std::string TDatabase::ParamValue(const std::string& key) const {
+    for (const auto& p : params_) {
         auto eq = p.find('=');
         if (eq != std::string::npos && SameText(p.substr(0, eq), key))
             return p.substr(eq + 1);
@@ -86,7 +86,7 @@ void TDatabase::Close() {
     if (inTransaction_)
         Rollback();
     auto sets = dataSets_;
-    for (TDataSet *ds : sets)
+    for (TDataSet* ds : sets)
         ds->Close();
     connected_ = false;
 }
@@ -99,7 +99,7 @@ void TDatabase::StartTransaction() {
     inTransaction_ = true;
 }
 
-void TDatabase::EnlistWrite(const std::shared_ptr<db::TableFile> &file) {
+void TDatabase::EnlistWrite(const std::shared_ptr<db::TableFile>& file) {
     if (!inTransaction_)
         return;
     if (std::find(enlisted_.begin(), enlisted_.end(), file) != enlisted_.end())
@@ -118,7 +118,7 @@ void TDatabase::Commit() {
     // In the order the files were first written; after a failure the rest roll back
     // rather than commit without what went before them.
     std::exception_ptr first;
-    for (auto &f : files) {
+    for (auto& f : files) {
         try {
             if (!first) {
                 f->CommitTx();
@@ -142,20 +142,20 @@ void TDatabase::Rollback() {
     auto files = std::move(enlisted_);
     enlisted_.clear();
     inTransaction_ = false;
-    for (auto &f : files)
+    for (auto& f : files)
         f->RollbackTx();
     auto sets = dataSets_;
-    for (TDataSet *ds : sets)
+    for (TDataSet* ds : sets)
         if (ds->Active() && ds->State() == dsBrowse)
             ds->Refresh();
 }
 
-void TDatabase::DataSetOpened(TDataSet *ds) {
+void TDatabase::DataSetOpened(TDataSet* ds) {
     if (std::find(dataSets_.begin(), dataSets_.end(), ds) == dataSets_.end())
         dataSets_.push_back(ds);
 }
 
-void TDatabase::DataSetClosed(TDataSet *ds) {
+void TDatabase::DataSetClosed(TDataSet* ds) {
     std::erase(dataSets_, ds);
     if (temporary_ && dataSets_.empty() && !inTransaction_)
         Session().ReleaseTemporary(this);

@@ -19,19 +19,19 @@ class TDatabase {
 public:
     TDatabase();
     ~TDatabase();
-    TDatabase(const TDatabase &) = delete;
-    TDatabase &operator=(const TDatabase &) = delete;
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
 
-    const std::string &DatabaseName() const { return databaseName_; }
-    void SetDatabaseName(const std::string &name);
-    const std::string &AliasName() const { return aliasName_; }
-    void SetAliasName(const std::string &name);
-    const std::string &DriverName() const { return driverName_; }
-    void SetDriverName(const std::string &name) { driverName_ = name; }
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const std::string& name);
+    const std::string& AliasName() const { return aliasName_; }
+    void SetAliasName(const std::string& name);
+    const std::string& DriverName() const { return driverName_; }
+    void SetDriverName(const std::string& name) { driverName_ = name; }
     // "PATH=...", "DEFAULT DRIVER=PARADOX", "ENABLE BCD=FALSE", ...
-    std::vector<std::string> &Params() { return params_; }
-    const std::vector<std::string> &Params() const { return params_; }
-    std::string ParamValue(const std::string &key) const; // case-insensitive key; empty when absent
+    std::vector<std::string>& Params() { return params_; }
+    const std::vector<std::string>& Params() const { return params_; }
+    std::string ParamValue(const std::string& key) const; // case-insensitive key; empty when absent
     bool KeepConnection = true;
     bool LoginPrompt = false;
     bool Temporary() const { return temporary_; }
@@ -43,7 +43,7 @@ public:
     bool Connected() const { return connected_; }
     void SetConnected(bool on) { on ? Open() : Close(); }
     // The folder (valid when connected).
-    const std::filesystem::path &Directory() const { return directory_; }
+    const std::filesystem::path& Directory() const { return directory_; }
     // "STANDARD" and the alias's default driver ("PARADOX").
     std::string DatabaseType() const { return "STANDARD"; }
     std::string DefaultDriver() const;
@@ -54,11 +54,11 @@ public:
     bool InTransaction() const { return inTransaction_; }
 
     // Engine side.
-    void DataSetOpened(TDataSet *ds);
-    void DataSetClosed(TDataSet *ds);
+    void DataSetOpened(TDataSet* ds);
+    void DataSetClosed(TDataSet* ds);
     int DataSetCount() const { return static_cast<int>(dataSets_.size()); }
     // Joins the file to the active transaction (begins one on its connection).
-    void EnlistWrite(const std::shared_ptr<db::TableFile> &file);
+    void EnlistWrite(const std::shared_ptr<db::TableFile>& file);
     void MarkTemporary() { temporary_ = true; }
 
 private:
@@ -71,7 +71,7 @@ private:
     bool inTransaction_ = false;
     bool temporary_ = false;
     bool registered_ = false;
-    std::vector<TDataSet *> dataSets_;
+    std::vector<TDataSet*> dataSets_;
     std::vector<std::shared_ptr<db::TableFile>> enlisted_;
 };
 

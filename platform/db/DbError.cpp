@@ -2,17 +2,17 @@
 
 namespace ecr {
 
-EDBEngineError::EDBEngineError(const std::string &message, std::vector<int> codes)
+EDBEngineError::EDBEngineError(const std::string& message, std::vector<int> codes)
     : EDatabaseError(message), codes_(std::move(codes)) {}
 
-EDBEngineError::EDBEngineError(int code, const std::string &message)
+EDBEngineError::EDBEngineError(int code, const std::string& message)
     : EDatabaseError(message), codes_{code} {}
 
-EDBKeyViolation::EDBKeyViolation(const std::string &detail)
+EDBKeyViolation::EDBKeyViolation(const std::string& detail)
     : EDBEngineError(detail.empty() ? std::string("Key violation.") : "Key violation.\n" + detail,
                      {dbierr::KeyViolation}) {}
 
-bool IsMissingTableError(const EDBEngineError &e) {
+bool IsMissingTableError(const EDBEngineError& e) {
     return e.LastErrorCode() == dbierr::NoSuchTable || e.LastErrorCode() == dbierr::NoSuchFile;
 }
 

@@ -27,11 +27,11 @@ constexpr int EngineFailure = 13059;   // any other storage failure
 // look at the last code (a missing table is 9988 or 11010).
 class EDBEngineError : public EDatabaseError {
 public:
-    EDBEngineError(const std::string &message, std::vector<int> codes);
-    EDBEngineError(int code, const std::string &message);
-    const char *className() const override { return "EDBEngineError"; }
+    EDBEngineError(const std::string& message, std::vector<int> codes);
+    EDBEngineError(int code, const std::string& message);
+    const char* className() const override { return "EDBEngineError"; }
 
-    const std::vector<int> &Errors() const { return codes_; }
+    const std::vector<int>& Errors() const { return codes_; }
     int ErrorCount() const { return static_cast<int>(codes_.size()); }
     int ErrorCode(int index) const { return codes_.at(index); }
     // 0 when the stack is empty.
@@ -44,11 +44,11 @@ private:
 // A post or update rejected by a primary or unique index (code 9729).
 class EDBKeyViolation : public EDBEngineError {
 public:
-    explicit EDBKeyViolation(const std::string &detail = {});
-    const char *className() const override { return "EDBKeyViolation"; }
+    explicit EDBKeyViolation(const std::string& detail = {});
+    const char* className() const override { return "EDBKeyViolation"; }
 };
 
 // True when `e` is the engine's report of a missing table (last code 9988 or 11010).
-bool IsMissingTableError(const EDBEngineError &e);
+bool IsMissingTableError(const EDBEngineError& e);
 
 } // namespace ecr

@@ -9,7 +9,7 @@ namespace {
 struct TypeInfo {
     TFieldType type;
     int code;
-    const char *name;
+    const char* name;
 };
 
 constexpr TypeInfo kTypes[] = {
@@ -26,21 +26,21 @@ constexpr TypeInfo kTypes[] = {
 } // namespace
 
 int ParadoxTypeCode(TFieldType t) {
-    for (const auto &i : kTypes)
+    for (const auto& i : kTypes)
         if (i.type == t)
             return i.code;
     return 0;
 }
 
 TFieldType FieldTypeFromParadox(int code) {
-    for (const auto &i : kTypes)
+    for (const auto& i : kTypes)
         if (i.code == code)
             return i.type;
     return ftUnknown;
 }
 
-const char *ParadoxTypeName(TFieldType t) {
-    for (const auto &i : kTypes)
+const char* ParadoxTypeName(TFieldType t) {
+    for (const auto& i : kTypes)
         if (i.type == t)
             return i.name;
     return "Unknown";
@@ -138,29 +138,29 @@ std::vector<std::string> TIndexDef::FieldList() const {
     return out;
 }
 
-TFieldDef &TFieldDefs::Add(const std::string &name, TFieldType type, int size, bool required) {
+TFieldDef& TFieldDefs::Add(const std::string& name, TFieldType type, int size, bool required) {
     items_.push_back({name, type, size, required});
     return items_.back();
 }
 
-int TFieldDefs::IndexOf(const std::string &name) const {
+int TFieldDefs::IndexOf(const std::string& name) const {
     for (size_t i = 0; i < items_.size(); ++i)
         if (SameText(items_[i].Name, name))
             return static_cast<int>(i);
     return -1;
 }
 
-const TFieldDef *TFieldDefs::Find(const std::string &name) const {
+const TFieldDef* TFieldDefs::Find(const std::string& name) const {
     int i = IndexOf(name);
     return i < 0 ? nullptr : &items_[i];
 }
 
-TIndexDef &TIndexDefs::Add(const std::string &name, const std::string &fields, TIndexOptions options) {
+TIndexDef& TIndexDefs::Add(const std::string& name, const std::string& fields, TIndexOptions options) {
     items_.push_back({name, fields, options});
     return items_.back();
 }
 
-int TIndexDefs::IndexOf(const std::string &name) const {
+int TIndexDefs::IndexOf(const std::string& name) const {
     for (size_t i = 0; i < items_.size(); ++i) {
         if (SameText(items_[i].Name, name))
             return static_cast<int>(i);
@@ -170,13 +170,13 @@ int TIndexDefs::IndexOf(const std::string &name) const {
     return -1;
 }
 
-const TIndexDef *TIndexDefs::Find(const std::string &name) const {
+const TIndexDef* TIndexDefs::Find(const std::string& name) const {
     int i = IndexOf(name);
     return i < 0 ? nullptr : &items_[i];
 }
 
-const TIndexDef *TIndexDefs::Primary() const {
-    for (const auto &i : items_)
+const TIndexDef* TIndexDefs::Primary() const {
+    for (const auto& i : items_)
         if (i.Options & ixPrimary)
             return &i;
     return nullptr;

@@ -30,7 +30,7 @@ enum TFieldType {
 int ParadoxTypeCode(TFieldType t);
 TFieldType FieldTypeFromParadox(int code);
 // "Alpha", "Number", "Money", ... as the Paradox type is named.
-const char *ParadoxTypeName(TFieldType t);
+const char* ParadoxTypeName(TFieldType t);
 bool IsBlobType(TFieldType t);     // memo, binary, graphic, formatted memo
 bool IsStringType(TFieldType t);   // alpha, memo, formatted memo
 bool IsIntegerType(TFieldType t);  // short, long integer, autoincrement
@@ -49,7 +49,7 @@ public:
     TVariant(unsigned v) : v_(std::int64_t(v)) {}
     TVariant(double v) : v_(v) {}
     TVariant(bool v) : v_(v) {}
-    TVariant(const char *v) : v_(std::string(v)) {}
+    TVariant(const char* v) : v_(std::string(v)) {}
     TVariant(std::string v) : v_(std::move(v)) {}
 
     bool IsNull() const { return v_.index() == 0; }
@@ -64,10 +64,10 @@ public:
     bool AsBoolean() const;
     std::string AsString() const;
 
-    bool operator==(const TVariant &o) const { return v_ == o.v_; }
+    bool operator==(const TVariant& o) const { return v_ == o.v_; }
 
     using Storage = std::variant<std::monostate, std::int64_t, double, std::string, bool>;
-    const Storage &storage() const { return v_; }
+    const Storage& storage() const { return v_; }
 
 private:
     Storage v_;
@@ -97,14 +97,14 @@ struct TIndexDef {
 
 class TFieldDefs {
 public:
-    TFieldDef &Add(const std::string &name, TFieldType type, int size = 0, bool required = false);
+    TFieldDef& Add(const std::string& name, TFieldType type, int size = 0, bool required = false);
     void Clear() { items_.clear(); }
     int Count() const { return static_cast<int>(items_.size()); }
-    TFieldDef &operator[](int i) { return items_.at(i); }
-    const TFieldDef &operator[](int i) const { return items_.at(i); }
+    TFieldDef& operator[](int i) { return items_.at(i); }
+    const TFieldDef& operator[](int i) const { return items_.at(i); }
     // Case-insensitive; -1 / nullptr when absent.
-    int IndexOf(const std::string &name) const;
-    const TFieldDef *Find(const std::string &name) const;
+    int IndexOf(const std::string& name) const;
+    const TFieldDef* Find(const std::string& name) const;
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
@@ -114,16 +114,16 @@ private:
 
 class TIndexDefs {
 public:
-    TIndexDef &Add(const std::string &name, const std::string &fields, TIndexOptions options);
+    TIndexDef& Add(const std::string& name, const std::string& fields, TIndexOptions options);
     void Clear() { items_.clear(); }
     int Count() const { return static_cast<int>(items_.size()); }
-    TIndexDef &operator[](int i) { return items_.at(i); }
-    const TIndexDef &operator[](int i) const { return items_.at(i); }
+    TIndexDef& operator[](int i) { return items_.at(i); }
+    const TIndexDef& operator[](int i) const { return items_.at(i); }
     // By name, case-insensitive; the primary index is also found by an empty name. -1 when absent.
-    int IndexOf(const std::string &name) const;
-    const TIndexDef *Find(const std::string &name) const;
+    int IndexOf(const std::string& name) const;
+    const TIndexDef* Find(const std::string& name) const;
     // The primary index, nullptr when the table has none.
-    const TIndexDef *Primary() const;
+    const TIndexDef* Primary() const;
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 

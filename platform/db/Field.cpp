@@ -13,7 +13,7 @@
 namespace ecr {
 namespace {
 
-std::string trimmed(const std::string &s) {
+std::string trimmed(const std::string& s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t'))
         ++b;
@@ -22,11 +22,11 @@ std::string trimmed(const std::string &s) {
     return s.substr(b, e - b);
 }
 
-[[noreturn]] void convertError(const std::string &text, const char *what) {
+[[noreturn]] void convertError(const std::string& text, const char* what) {
     throw EConvertError(QuotedValue(text) + " is not a valid " + what);
 }
 
-bool parseInt(const std::string &s, size_t &pos, int &out) {
+bool parseInt(const std::string& s, size_t& pos, int& out) {
     size_t start = pos;
     long v = 0;
     while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && pos - start < 9)
@@ -35,7 +35,7 @@ bool parseInt(const std::string &s, size_t &pos, int &out) {
     return pos > start;
 }
 
-bool parseDate(const std::string &s, size_t &pos, TDateTime &out) {
+bool parseDate(const std::string& s, size_t& pos, TDateTime& out) {
     int part[3] = {0, 0, 0};
     int n = 0;
     size_t yearStart = 0;
@@ -64,7 +64,7 @@ bool parseDate(const std::string &s, size_t &pos, TDateTime &out) {
     return TryEncodeDate(year, month, day, out);
 }
 
-bool parseTime(const std::string &s, size_t &pos, TDateTime &out) {
+bool parseTime(const std::string& s, size_t& pos, TDateTime& out) {
     int h = 0, m = 0, sec = 0, ms = 0;
     if (!parseInt(s, pos, h))
         return false;
@@ -115,7 +115,7 @@ constexpr std::int64_t kLongMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kLongMax = std::numeric_limits<std::int32_t>::max();
 
 // A stored value as a number (null is 0); text goes through `parse`.
-template <class Parse> double NumberOf(const TField::Value &value, Parse parse) {
+template <class Parse> double NumberOf(const TField::Value& value, Parse parse) {
     switch (value.index()) {
     case 0:
         return 0;
@@ -149,11 +149,11 @@ std::string FloatToStr(double v) {
     return mant + "E" + (neg ? "-" : "") + exp;
 }
 
-double StrToFloat(const std::string &text) {
+double StrToFloat(const std::string& text) {
     std::string s = trimmed(text);
     double v = 0;
-    const char *b = s.data();
-    const char *e = b + s.size();
+    const char* b = s.data();
+    const char* e = b + s.size();
     if (!s.empty() && *b == '+')
         ++b;
     auto r = std::from_chars(b, e, v, std::chars_format::general);
@@ -162,11 +162,11 @@ double StrToFloat(const std::string &text) {
     return v;
 }
 
-std::int64_t StrToInt64(const std::string &text) {
+std::int64_t StrToInt64(const std::string& text) {
     std::string s = trimmed(text);
     std::int64_t v = 0;
-    const char *b = s.data();
-    const char *e = b + s.size();
+    const char* b = s.data();
+    const char* e = b + s.size();
     if (!s.empty() && *b == '+')
         ++b;
     auto r = std::from_chars(b, e, v);
@@ -175,7 +175,7 @@ std::int64_t StrToInt64(const std::string &text) {
     return v;
 }
 
-bool StrToBool(const std::string &text) {
+bool StrToBool(const std::string& text) {
     std::string s = AnsiUpperCase(trimmed(text));
     if (s == "TRUE" || s == "T" || s == "YES" || s == "Y" || s == "1")
         return true;
@@ -184,7 +184,7 @@ bool StrToBool(const std::string &text) {
     convertError(text, "boolean value");
 }
 
-TDateTime StrToDate(const std::string &text) {
+TDateTime StrToDate(const std::string& text) {
     std::string s = trimmed(text);
     size_t pos = 0;
     TDateTime d = 0;
@@ -193,7 +193,7 @@ TDateTime StrToDate(const std::string &text) {
     return d;
 }
 
-TDateTime StrToTime(const std::string &text) {
+TDateTime StrToTime(const std::string& text) {
     std::string s = trimmed(text);
     size_t pos = 0;
     TDateTime t = 0;
@@ -202,7 +202,7 @@ TDateTime StrToTime(const std::string &text) {
     return t;
 }
 
-TDateTime StrToDateTime(const std::string &text) {
+TDateTime StrToDateTime(const std::string& text) {
     std::string s = trimmed(text);
     size_t pos = 0;
     TDateTime d = 0, t = 0;
@@ -219,7 +219,7 @@ TDateTime StrToDateTime(const std::string &text) {
     return d < 0 ? d - t : d + t;
 }
 
-TField::TField(TDataSet *dataSet, const TFieldDef &def, int fieldNo)
+TField::TField(TDataSet* dataSet, const TFieldDef& def, int fieldNo)
     : dataSet_(dataSet), unread_(dataSet ? &dataSet->unread_ : nullptr), name_(def.Name), type_(def.DataType),
       size_(def.Size), fieldNo_(fieldNo), required_(def.Required) {}
 
@@ -261,7 +261,7 @@ void TField::assign(Value v) {
 
 TField::Value TField::fitted(Value v) const {
     if (v.index() == 3) {
-        auto &s = std::get<3>(v);
+        auto& s = std::get<3>(v);
         if ((type_ == ftString || type_ == ftBytes) && size_ > 0 && static_cast<int>(s.size()) > size_)
             s.resize(size_);
         if (s.empty())
@@ -284,7 +284,7 @@ TField::Value TField::fitted(Value v) const {
     return v;
 }
 
-TField::Value TField::fromText(const std::string &text) const {
+TField::Value TField::fromText(const std::string& text) const {
     if (text.empty())
         return Value{};
     switch (type_) {
@@ -315,8 +315,8 @@ TField::Value TField::fromText(const std::string &text) const {
     }
 }
 
-TField::Value TField::Coerce(const TVariant &v) const {
-    const auto &s = v.storage();
+TField::Value TField::Coerce(const TVariant& v) const {
+    const auto& s = v.storage();
     if (v.IsNull())
         return Value{};
     Value out;
@@ -367,7 +367,7 @@ std::string TField::AsString() const {
     }
 }
 
-void TField::SetAsString(const std::string &text) {
+void TField::SetAsString(const std::string& text) {
     assign(fromText(text));
 }
 
@@ -406,7 +406,7 @@ void TField::SetAsInteger(int v) {
 
 double TField::AsFloat() const {
     settle();
-    return NumberOf(value_, [](const std::string &text) { return StrToFloat(text); });
+    return NumberOf(value_, [](const std::string& text) { return StrToFloat(text); });
 }
 
 void TField::SetAsFloat(double v) {
@@ -445,7 +445,7 @@ void TField::SetAsBoolean(bool v) {
 
 TDateTime TField::AsDateTime() const {
     settle();
-    return NumberOf(value_, [](const std::string &text) { return StrToDateTime(text); });
+    return NumberOf(value_, [](const std::string& text) { return StrToDateTime(text); });
 }
 
 void TField::SetAsDateTime(TDateTime v) {
@@ -465,7 +465,7 @@ std::string TField::AsBytes() const {
     return AsString();
 }
 
-void TField::SetAsBytes(const std::string &bytes) {
+void TField::SetAsBytes(const std::string& bytes) {
     if (IsBlobType(type_) || type_ == ftBytes || IsStringType(type_))
         assign(Value{bytes});
     else
@@ -486,7 +486,7 @@ TVariant TField::AsVariant() const {
     }
 }
 
-void TField::SetAsVariant(const TVariant &v) {
+void TField::SetAsVariant(const TVariant& v) {
     assign(Coerce(v));
 }
 

@@ -31,7 +31,7 @@ bool wordChar(char c) {
            static_cast<unsigned char>(c) >= 0x80;
 }
 
-std::vector<Token> tokenize(const std::string &s) {
+std::vector<Token> tokenize(const std::string& s) {
     std::vector<Token> out;
     size_t i = 0;
     while (i < s.size()) {
@@ -77,7 +77,7 @@ std::vector<Token> tokenize(const std::string &s) {
     return out;
 }
 
-std::string unquote(const Token &t) {
+std::string unquote(const Token& t) {
     if (t.kind != Token::Quoted)
         return t.text;
     std::string inner = t.text.substr(1, t.text.size() >= 2 ? t.text.size() - 2 : 0);
@@ -90,23 +90,23 @@ std::string unquote(const Token &t) {
     return out;
 }
 
-bool isKeyword(const std::string &w) {
-    static const char *kw[] = {"WHERE",   "GROUP", "ORDER",  "HAVING",  "UNION", "LIMIT",  "ON",
+bool isKeyword(const std::string& w) {
+    static const char* kw[] = {"WHERE",   "GROUP", "ORDER",  "HAVING",  "UNION", "LIMIT",  "ON",
                                "JOIN",    "LEFT",  "RIGHT",  "INNER",   "OUTER", "CROSS",  "FULL",
                                "NATURAL", "SET",   "VALUES", "AS",      "USING", "EXCEPT", "INTERSECT",
                                "SELECT",  "FROM",  "INTO",   "DEFAULT", "OFFSET"};
-    for (const char *k : kw)
+    for (const char* k : kw)
         if (SameText(w, k))
             return true;
     return false;
 }
 
-TFieldDef defFromDecl(const std::string &name, const char *decl) {
+TFieldDef defFromDecl(const std::string& name, const char* decl) {
     TFieldDef d{name, ftUnknown, 0, false};
     if (!decl)
         return d;
     std::string t = AnsiUpperCase(decl);
-    auto starts = [&](const char *p) { return t.rfind(p, 0) == 0; };
+    auto starts = [&](const char* p) { return t.rfind(p, 0) == 0; };
     auto size = [&]() {
         auto b = t.find('(');
         return b == std::string::npos ? 0 : std::atoi(t.c_str() + b + 1);
@@ -146,7 +146,7 @@ TFieldDef defFromDecl(const std::string &name, const char *decl) {
     return d;
 }
 
-Value rawCell(sqlite3_stmt *st, int col) {
+Value rawCell(sqlite3_stmt* st, int col) {
     switch (sqlite3_column_type(st, col)) {
     case SQLITE_NULL:
         return Value{};
@@ -155,11 +155,11 @@ Value rawCell(sqlite3_stmt *st, int col) {
     case SQLITE_FLOAT:
         return Value{sqlite3_column_double(st, col)};
     case SQLITE_TEXT: {
-        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
         return Value{Utf8ToAnsi(std::string(p, sqlite3_column_bytes(st, col)))};
     }
     default: {
-        const char *p = static_cast<const char *>(sqlite3_column_blob(st, col));
+        const char* p = static_cast<const char*>(sqlite3_column_blob(st, col));
         return Value{std::string(p ? p : "", sqlite3_column_bytes(st, col))};
     }
     }
@@ -189,7 +189,7 @@ TQuery::~TQuery() {
     releaseConnection();
 }
 
-void TQuery::SetDatabaseName(const std::string &name) {
+void TQuery::SetDatabaseName(const std::string& name) {
     if (Active())
         throw EDatabaseError("Cannot perform this operation on an open dataset");
     databaseName_ = name;
@@ -197,7 +197,7 @@ void TQuery::SetDatabaseName(const std::string &name) {
 
 std::string TQuery::SQLText() const {
     std::string s;
-    for (const auto &l : sql_) {
+    for (const auto& l : sql_) {
         if (!s.empty())
             s += " ";
         s += l;
@@ -205,7 +205,7 @@ std::string TQuery::SQLText() const {
     return s;
 }
 
-void TQuery::SetSQL(const std::string &text) {
+void TQuery::SetSQL(const std::string& text) {
     if (Active())
         Close();
     sql_ = {text};
@@ -219,7 +219,7 @@ void TQuery::ClearSQL() {
     parseParams();
 }
 
-void TQuery::AddSQL(const std::string &line) {
+void TQuery::AddSQL(const std::string& line) {
     if (Active())
         Close();
     sql_.push_back(line);
@@ -228,29 +228,29 @@ void TQuery::AddSQL(const std::string &line) {
 
 void TQuery::parseParams() {
     std::vector<TParam> next;
-    for (const auto &t : tokenize(SQLText())) {
+    for (const auto& t : tokenize(SQLText())) {
         if (t.kind != Token::Param)
             continue;
         std::string name = t.text.substr(1);
-        if (std::any_of(next.begin(), next.end(), [&](const TParam &p) { return SameText(p.Name(), name); }))
+        if (std::any_of(next.begin(), next.end(), [&](const TParam& p) { return SameText(p.Name(), name); }))
             continue;
         TParam p(name);
-        if (TParam *old = FindParam(name))
+        if (TParam* old = FindParam(name))
             p.SetValue(old->Value());
         next.push_back(p);
     }
     params_ = std::move(next);
 }
 
-TParam *TQuery::FindParam(const std::string &name) {
-    for (auto &p : params_)
+TParam* TQuery::FindParam(const std::string& name) {
+    for (auto& p : params_)
         if (SameText(p.Name(), name))
             return &p;
     return nullptr;
 }
 
-TParam &TQuery::ParamByName(const std::string &name) {
-    TParam *p = FindParam(name);
+TParam& TQuery::ParamByName(const std::string& name) {
+    TParam* p = FindParam(name);
     if (!p)
         throw EDatabaseError("Parameter '" + name + "' not found");
     return *p;
@@ -274,7 +274,7 @@ void TQuery::prepareConnection() {
     sqlite3_extended_result_codes(conn_, 1);
     auto tokens = tokenize(SQLText());
     bool isSelect = false;
-    for (const auto &t : tokens)
+    for (const auto& t : tokens)
         if (t.kind != Token::Space) {
             isSelect = SameText(t.text, "SELECT") || SameText(t.text, "WITH");
             break;
@@ -283,7 +283,7 @@ void TQuery::prepareConnection() {
     std::string out;
     bool expectTable = false, inFrom = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
-        const Token &t = tokens[i];
+        const Token& t = tokens[i];
         if (t.kind == Token::Space) {
             out += t.text;
             continue;
@@ -301,7 +301,7 @@ void TQuery::prepareConnection() {
                 if (it == attached.end()) {
                     attached.push_back(key);
                     std::string schema = "t" + std::to_string(attached.size());
-                    sqlite3_stmt *st = nullptr;
+                    sqlite3_stmt* st = nullptr;
                     std::string sql = "ATTACH DATABASE ? AS " + schema;
                     sqlite3_prepare_v2(conn_, sql.c_str(), -1, &st, nullptr);
                     sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
@@ -356,15 +356,15 @@ std::string TQuery::RewrittenSQL() {
 
 namespace {
 
-void bindParams(sqlite3_stmt *st, TQuery &q, std::vector<std::string> &keep) {
+void bindParams(sqlite3_stmt* st, TQuery& q, std::vector<std::string>& keep) {
     int n = sqlite3_bind_parameter_count(st);
     keep.reserve(n);
     for (int i = 1; i <= n; ++i) {
-        const char *nm = sqlite3_bind_parameter_name(st, i);
+        const char* nm = sqlite3_bind_parameter_name(st, i);
         if (!nm)
             throw EDatabaseError("Unnamed parameters are not supported");
-        TParam &p = q.ParamByName(nm + 1);
-        const auto &v = p.Value().storage();
+        TParam& p = q.ParamByName(nm + 1);
+        const auto& v = p.Value().storage();
         switch (v.index()) {
         case 0:
             sqlite3_bind_null(st, i);
@@ -392,7 +392,7 @@ void TQuery::doOpen() {
     prepareConnection();
     rows_.clear();
     pos_ = -1;
-    sqlite3_stmt *st = nullptr;
+    sqlite3_stmt* st = nullptr;
     try {
         int rc = sqlite3_prepare_v2(conn_, rewritten_.c_str(), -1, &st, nullptr);
         if (rc != SQLITE_OK)
@@ -407,7 +407,7 @@ void TQuery::doOpen() {
             std::string name = Utf8ToAnsi(sqlite3_column_name(st, c));
             std::string unique = name;
             for (int k = 1; std::any_of(defs.begin(), defs.end(),
-                                        [&](const TFieldDef &d) { return SameText(d.Name, unique); });
+                                        [&](const TFieldDef& d) { return SameText(d.Name, unique); });
                  ++k)
                 unique = name + "_" + std::to_string(k);
             defs.push_back(defFromDecl(unique, sqlite3_column_decltype(st, c)));
@@ -426,10 +426,10 @@ void TQuery::doOpen() {
         releaseConnection();
         // Computed columns take their type from their values.
         for (int c = 0; c < cols; ++c) {
-            auto &d = defs[c];
+            auto& d = defs[c];
             if (d.DataType == ftUnknown) {
                 d.DataType = ftString;
-                for (const auto &r : rows_) {
+                for (const auto& r : rows_) {
                     if (r[c].index() == 1) {
                         d.DataType = ftInteger;
                         break;
@@ -445,13 +445,13 @@ void TQuery::doOpen() {
                 }
                 if (d.DataType == ftString) {
                     size_t w = 1;
-                    for (const auto &r : rows_)
+                    for (const auto& r : rows_)
                         if (r[c].index() == 3)
                             w = std::max(w, std::get<3>(r[c]).size());
                     d.Size = static_cast<int>(w);
                 }
             }
-            for (auto &r : rows_)
+            for (auto& r : rows_)
                 r[c] = toStorage(std::move(r[c]), d.DataType);
         }
         buildFields(defs);
@@ -467,7 +467,7 @@ void TQuery::ExecSQL() {
     if (Active())
         Close();
     prepareConnection();
-    sqlite3_stmt *st = nullptr;
+    sqlite3_stmt* st = nullptr;
     try {
         int rc = sqlite3_prepare_v2(conn_, rewritten_.c_str(), -1, &st, nullptr);
         if (rc != SQLITE_OK)
@@ -556,21 +556,21 @@ TBookmark TQuery::doGetBookmark() {
     return {pos_, pos_ >= 0};
 }
 
-bool TQuery::doGotoBookmark(const TBookmark &b) {
+bool TQuery::doGotoBookmark(const TBookmark& b) {
     if (b.id < 0 || b.id >= static_cast<std::int64_t>(rows_.size()))
         return false;
     load(static_cast<int>(b.id));
     return true;
 }
 
-bool TQuery::doLocate(const std::vector<int> &fields, const std::vector<TVariant> &values,
+bool TQuery::doLocate(const std::vector<int>& fields, const std::vector<TVariant>& values,
                       TLocateOptions options) {
     for (size_t r = 0; r < rows_.size(); ++r) {
         bool match = true;
         for (size_t i = 0; i < fields.size() && match; ++i) {
-            const TField &f = *fields_[fields[i]];
+            const TField& f = *fields_[fields[i]];
             Value want = f.Coerce(values[i]);
-            const Value &have = rows_[r][fields[i]];
+            const Value& have = rows_[r][fields[i]];
             if (want.index() == 3 && have.index() == 3 && IsStringType(f.DataType())) {
                 std::string h = std::get<3>(have), w = std::get<3>(want);
                 if (options & loPartialKey)

@@ -13,12 +13,12 @@ namespace ecr {
 class TParam {
 public:
     explicit TParam(std::string name) : name_(std::move(name)) {}
-    const std::string &Name() const { return name_; }
-    const TVariant &Value() const { return value_; }
-    void SetValue(const TVariant &v) { value_ = v; }
+    const std::string& Name() const { return name_; }
+    const TVariant& Value() const { return value_; }
+    void SetValue(const TVariant& v) { value_ = v; }
     bool IsNull() const { return value_.IsNull(); }
     void Clear() { value_ = {}; }
-    void SetAsString(const std::string &v) { value_ = v; }
+    void SetAsString(const std::string& v) { value_ = v; }
     void SetAsInteger(int v) { value_ = v; }
     void SetAsFloat(double v) { value_ = v; }
     void SetAsDateTime(double v) { value_ = v; } // TDateTime
@@ -40,19 +40,19 @@ public:
     TQuery();
     ~TQuery() override;
 
-    const std::string &DatabaseName() const { return databaseName_; }
-    void SetDatabaseName(const std::string &name);
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const std::string& name);
     // The statement text (lines are joined with a blank).
     std::string SQLText() const;
-    void SetSQL(const std::string &text);
+    void SetSQL(const std::string& text);
     void ClearSQL();
-    void AddSQL(const std::string &line);
+    void AddSQL(const std::string& line);
 
     // Parameters, created from the text's ":Name" markers (case-insensitive lookup).
     int ParamCount() const { return static_cast<int>(params_.size()); }
-    TParam &Params(int i) { return params_.at(i); }
-    TParam &ParamByName(const std::string &name); // EDatabaseError when absent
-    TParam *FindParam(const std::string &name);
+    TParam& Params(int i) { return params_.at(i); }
+    TParam& ParamByName(const std::string& name); // EDatabaseError when absent
+    TParam* FindParam(const std::string& name);
 
     // Runs a statement without a result set (INSERT, UPDATE, DELETE, CREATE ...).
     void ExecSQL();
@@ -78,8 +78,8 @@ protected:
     void doUpdateRecord() override;
     void doDeleteRecord() override;
     TBookmark doGetBookmark() override;
-    bool doGotoBookmark(const TBookmark &b) override;
-    bool doLocate(const std::vector<int> &fields, const std::vector<TVariant> &values,
+    bool doGotoBookmark(const TBookmark& b) override;
+    bool doLocate(const std::vector<int>& fields, const std::vector<TVariant>& values,
                   TLocateOptions options) override;
 
 private:
@@ -92,7 +92,7 @@ private:
     std::vector<std::string> sql_;
     std::vector<TParam> params_;
     std::string rewritten_;
-    sqlite3 *conn_ = nullptr;
+    sqlite3* conn_ = nullptr;
     std::vector<std::vector<TField::Value>> rows_;
     int pos_ = -1;
     int rowsAffected_ = 0;

@@ -14,7 +14,7 @@ struct RowState {
     std::int64_t changes = 0;
     std::uint64_t rollbacks = 0;
     unsigned char logHeader[48] = {};
-    bool Same(const RowState &o) const {
+    bool Same(const RowState& o) const {
         return valid && o.valid && changes == o.changes && rollbacks == o.rollbacks &&
                std::memcmp(logHeader, o.logHeader, sizeof logHeader) == 0;
     }

@@ -28,14 +28,14 @@ using Value = TField::Value;
 
 namespace {
 
-bool isAscii(const std::string &s) {
+bool isAscii(const std::string& s) {
     for (unsigned char c : s)
         if (c >= 0x80)
             return false;
     return true;
 }
 
-std::vector<std::string> splitNames(const std::string &names) {
+std::vector<std::string> splitNames(const std::string& names) {
     std::vector<std::string> out;
     std::string cur;
     for (char c : names) {
@@ -63,25 +63,25 @@ struct TTable::Cond {
     std::string sql;
     std::vector<Bind> binds;
 
-    void add(const std::string &s) {
+    void add(const std::string& s) {
         if (s.empty())
             return;
         if (!sql.empty())
             sql += " AND ";
         sql += s;
     }
-    void add(const Cond &c) {
+    void add(const Cond& c) {
         add(c.sql.empty() ? std::string() : "(" + c.sql + ")");
         binds.insert(binds.end(), c.binds.begin(), c.binds.end());
     }
     // Binds the values from parameter 1 on; gives the number of the next one.
-    int bindTo(sqlite3_stmt *st, std::vector<std::string> &keep) const;
+    int bindTo(sqlite3_stmt* st, std::vector<std::string>& keep) const;
 };
 
 namespace {
 
 // Binds values from 1; text converted to UTF-8 and kept alive in `keep` until the step.
-void bindValue(sqlite3_stmt *st, int i, const Value &v, bool text, std::vector<std::string> &keep) {
+void bindValue(sqlite3_stmt* st, int i, const Value& v, bool text, std::vector<std::string>& keep) {
     switch (v.index()) {
     case 0:
         sqlite3_bind_null(st, i);
@@ -93,7 +93,7 @@ void bindValue(sqlite3_stmt *st, int i, const Value &v, bool text, std::vector<s
         sqlite3_bind_double(st, i, std::get<2>(v));
         break;
     default: {
-        const std::string &s = std::get<3>(v);
+        const std::string& s = std::get<3>(v);
         if (!text) {
             sqlite3_bind_blob(st, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
         } else if (isAscii(s)) {
@@ -109,9 +109,9 @@ void bindValue(sqlite3_stmt *st, int i, const Value &v, bool text, std::vector<s
 
 } // namespace
 
-int TTable::Cond::bindTo(sqlite3_stmt *st, std::vector<std::string> &keep) const {
+int TTable::Cond::bindTo(sqlite3_stmt* st, std::vector<std::string>& keep) const {
     int i = 1;
-    for (const Bind &b : binds)
+    for (const Bind& b : binds)
         bindValue(st, i++, b.v, b.text, keep);
     return i;
 }
@@ -122,7 +122,7 @@ bool isTextType(TFieldType t) {
     return IsStringType(t);
 }
 
-Value readColumn(sqlite3_stmt *st, int col, TFieldType type) {
+Value readColumn(sqlite3_stmt* st, int col, TFieldType type) {
     switch (sqlite3_column_type(st, col)) {
     case SQLITE_NULL:
         return Value{};
@@ -143,7 +143,7 @@ Value readColumn(sqlite3_stmt *st, int col, TFieldType type) {
         return Value{d};
     }
     case SQLITE_TEXT: {
-        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
         std::string s(p, sqlite3_column_bytes(st, col));
         if (IsStringType(type))
             return Value{isAscii(s) ? s : Utf8ToAnsi(s)};
@@ -153,12 +153,12 @@ Value readColumn(sqlite3_stmt *st, int col, TFieldType type) {
             if (IsIntegerType(type) || type == ftBoolean)
                 return Value{StrToInt64(s)};
             return Value{StrToFloat(s)};
-        } catch (const EConvertError &) {
+        } catch (const EConvertError&) {
             return Value{};
         }
     }
     default: {
-        const char *p = static_cast<const char *>(sqlite3_column_blob(st, col));
+        const char* p = static_cast<const char*>(sqlite3_column_blob(st, col));
         return Value{std::string(p ? p : "", sqlite3_column_bytes(st, col))};
     }
     }
@@ -180,7 +180,7 @@ namespace {
 // systems not named here).
 constexpr long long kTicks = 20'000'000LL, kSeconds = 2'000'000'000LL;
 
-long long settleTime(const char *folder) {
+long long settleTime(const char* folder) {
     struct statfs fs {};
     if (::statfs(folder, &fs) != 0)
         return -1;
@@ -209,8 +209,8 @@ long long settleTime(const char *folder) {
 class FolderNames {
 public:
     // The name in `dir` that matches `file` without regard to case; empty when none.
-    std::string find(const fs::path &dir, const std::string &file) {
-        const long long now = RealtimeNanoseconds(); // before the folder is looked at
+    std::string find(const fs::path& dir, const std::string& file) {
+        const long long now = RealtimeNanoseconds();                   // before the folder is looked at
         const std::optional<TFileStamp> stamp = CurrentFileStamp(dir); // a file not a folder fails opendir
         if (!stamp)
             return {};
@@ -228,10 +228,10 @@ public:
         std::string found;
         // The folder's names as they come (no path made for each); a listing not kept
         // ends at the name asked for.
-        DIR *d = ::opendir(dir.c_str());
+        DIR* d = ::opendir(dir.c_str());
         if (!d)
             return {};
-        while (const dirent *e = ::readdir(d)) {
+        while (const dirent* e = ::readdir(d)) {
             std::string name = e->d_name;
             if (name == "." || name == "..")
                 continue;
@@ -255,9 +255,10 @@ public:
 private:
     // The settle time of the file system the folder is on (looked up at each reading:
     // another file system may be mounted there).
-    static long long settleOf(const fs::path &dir, const TFileStamp &stamp) {
+    static long long settleOf(const fs::path& dir, const TFileStamp& stamp) {
         const long long settle = settleTime(dir.c_str());
-        const bool wholeSeconds = stamp.modified % 1'000'000'000LL == 0 && stamp.changed % 1'000'000'000LL == 0;
+        const bool wholeSeconds =
+            stamp.modified % 1'000'000'000LL == 0 && stamp.changed % 1'000'000'000LL == 0;
         return settle < 0 ? -1 : wholeSeconds ? kSeconds : settle;
     }
 
@@ -270,8 +271,8 @@ private:
     std::map<std::string, Listing> folders_;
 };
 
-FolderNames &folderNames() {
-    static auto &names = *new FolderNames; // never destroyed: tables may close at exit
+FolderNames& folderNames() {
+    static auto& names = *new FolderNames; // never destroyed: tables may close at exit
     return names;
 }
 
@@ -281,7 +282,7 @@ namespace {
 
 // The file a table name stands for, and whether it is a regular file: one look at
 // the file when the name is found as spelt.
-fs::path resolveTableFile(const fs::path &folder, const std::string &tableName, bool &isFile) {
+fs::path resolveTableFile(const fs::path& folder, const std::string& tableName, bool& isFile) {
     fs::path name(tableName);
     fs::path dir = folder;
     if (name.has_parent_path())
@@ -308,12 +309,12 @@ fs::path resolveTableFile(const fs::path &folder, const std::string &tableName, 
 
 } // namespace
 
-fs::path ResolveTableFile(const fs::path &folder, const std::string &tableName) {
+fs::path ResolveTableFile(const fs::path& folder, const std::string& tableName) {
     bool isFile;
     return resolveTableFile(folder, tableName, isFile);
 }
 
-bool TableFileExists(const fs::path &folder, const std::string &tableName) {
+bool TableFileExists(const fs::path& folder, const std::string& tableName) {
     bool isFile;
     resolveTableFile(folder, tableName, isFile);
     return isFile;
@@ -332,17 +333,17 @@ TTable::~TTable() {
         masterSource_->Unsubscribe(masterSub_);
 }
 
-void TTable::checkInactive(const char *what) const {
+void TTable::checkInactive(const char* what) const {
     if (Active())
         throw EDatabaseError(std::string("Cannot perform this operation on an open dataset (") + what + ")");
 }
 
-void TTable::SetDatabaseName(const std::string &name) {
+void TTable::SetDatabaseName(const std::string& name) {
     checkInactive("DatabaseName");
     databaseName_ = name;
 }
 
-void TTable::SetTableName(const std::string &name) {
+void TTable::SetTableName(const std::string& name) {
     checkInactive("TableName");
     tableName_ = name;
 }
@@ -357,7 +358,7 @@ void TTable::SetReadOnly(bool on) {
     readOnly_ = on;
 }
 
-TDatabase &TTable::Database() {
+TDatabase& TTable::Database() {
     if (database_)
         return *database_;
     return Session().OpenDatabase(databaseName_);
@@ -388,7 +389,7 @@ std::shared_ptr<TableFile> TTable::openFile(bool) {
 void TTable::doOpen() {
     if (tableName_.empty())
         throw EDatabaseError("Missing TableName property");
-    TDatabase &db = Session().OpenDatabase(databaseName_);
+    TDatabase& db = Session().OpenDatabase(databaseName_);
     database_ = &db;
     db.DataSetOpened(this);
     try {
@@ -401,7 +402,7 @@ void TTable::doOpen() {
         ++file->users;
         file_ = file;
         fieldDefs_.Clear();
-        for (const auto &d : file_->Fields())
+        for (const auto& d : file_->Fields())
             fieldDefs_.Add(d.Name, d.DataType, d.Size, d.Required);
         indexDefs_ = file_->Indexes();
         std::vector<TFieldDef> defs(file_->Fields().begin(), file_->Fields().end());
@@ -442,7 +443,7 @@ void TTable::doClose() {
 }
 
 void TTable::releaseDatabase() {
-    TDatabase *db = database_;
+    TDatabase* db = database_;
     database_ = nullptr;
     if (db)
         db->DataSetClosed(this);
@@ -451,13 +452,13 @@ void TTable::releaseDatabase() {
 void TTable::selectIndex() {
     keyCols_.clear();
     uniqueOrder_ = false;
-    auto fieldIndex = [this](const std::string &n) {
+    auto fieldIndex = [this](const std::string& n) {
         int i = file_->Fields().IndexOf(n);
         if (i < 0)
             throw EDatabaseError("Field '" + n + "' not found");
         return i;
     };
-    const TIndexDef *ix = nullptr;
+    const TIndexDef* ix = nullptr;
     if (!indexName_.empty()) {
         int i = indexDefs_.IndexOf(indexName_);
         if (i < 0 || indexName_.empty())
@@ -466,7 +467,7 @@ void TTable::selectIndex() {
     } else if (!indexFieldNames_.empty()) {
         auto wanted = splitNames(indexFieldNames_);
         // The first index that starts with these fields gives the order (and its options).
-        for (const auto &d : indexDefs_) {
+        for (const auto& d : indexDefs_) {
             auto have = d.FieldList();
             if (have.size() < wanted.size())
                 continue;
@@ -479,7 +480,7 @@ void TTable::selectIndex() {
             }
         }
         if (!ix) {
-            for (const auto &n : wanted)
+            for (const auto& n : wanted)
                 keyCols_.push_back({fieldIndex(n), false, false});
             return;
         }
@@ -488,7 +489,7 @@ void TTable::selectIndex() {
     }
     if (!ix)
         return;
-    for (const auto &n : ix->FieldList()) {
+    for (const auto& n : ix->FieldList()) {
         int f = fieldIndex(n);
         keyCols_.push_back(
             {f, (ix->Options & ixDescending) != 0,
@@ -497,7 +498,7 @@ void TTable::selectIndex() {
     uniqueOrder_ = (ix->Options & (ixPrimary | ixUnique)) != 0;
 }
 
-void TTable::SetIndexName(const std::string &name) {
+void TTable::SetIndexName(const std::string& name) {
     if (SameText(name, indexName_) && indexFieldNames_.empty())
         return;
     if (Active()) {
@@ -508,7 +509,7 @@ void TTable::SetIndexName(const std::string &name) {
     indexFieldNames_.clear();
 }
 
-void TTable::SetIndexFieldNames(const std::string &names) {
+void TTable::SetIndexFieldNames(const std::string& names) {
     if (Active()) {
         changeOrder({}, names);
         return;
@@ -520,7 +521,7 @@ void TTable::SetIndexFieldNames(const std::string &names) {
 // Follows the master's scrolling and changes (as a link: also while its controls are disabled).
 void TTable::subscribeMaster() {
     masterSub_ = masterSource_->Subscribe(
-        [this](TDataEvent e, TField *) {
+        [this](TDataEvent e, TField*) {
             if (e == deDataSetChange || e == deDataSetScroll || e == deRecordChange)
                 masterChanged();
         },
@@ -530,7 +531,7 @@ void TTable::subscribeMaster() {
 // An open table takes another order (an index by name, or by its fields); a
 // refused one leaves the old order in place. The range ends, and the current
 // record stays current in the new order.
-void TTable::changeOrder(const std::string &name, const std::string &fields) {
+void TTable::changeOrder(const std::string& name, const std::string& fields) {
     CheckBrowseMode();
     ReadUnread(); // in the order it was deleted in
     std::string keepName = indexName_, keepFields = indexFieldNames_;
@@ -557,7 +558,7 @@ int TTable::IndexFieldCount() const {
     return static_cast<int>(keyCols_.size());
 }
 
-TField &TTable::IndexFields(int i) const {
+TField& TTable::IndexFields(int i) const {
     return Fields(keyCols_.at(i).field);
 }
 
@@ -565,7 +566,7 @@ std::vector<std::string> TTable::GetIndexNames() {
     if (!Active())
         UpdateFieldDefs();
     std::vector<std::string> out;
-    for (const auto &d : indexDefs_)
+    for (const auto& d : indexDefs_)
         if (!d.Name.empty())
             out.push_back(d.Name);
     return out;
@@ -574,7 +575,7 @@ std::vector<std::string> TTable::GetIndexNames() {
 void TTable::UpdateFieldDefs() {
     auto f = openFile(true);
     fieldDefs_.Clear();
-    for (const auto &d : f->Fields())
+    for (const auto& d : f->Fields())
         fieldDefs_.Add(d.Name, d.DataType, d.Size, d.Required);
     indexDefs_ = f->Indexes();
 }
@@ -600,7 +601,7 @@ void TTable::EmptyTable() {
     if (Active())
         CheckBrowseMode();
     auto f = openFile(true);
-    TDatabase *db = database_ ? database_ : Session().FindDatabase(databaseName_);
+    TDatabase* db = database_ ? database_ : Session().FindDatabase(databaseName_);
     if (db && db->InTransaction())
         db->EnlistWrite(f);
     f->Exec(std::string("DELETE FROM ") + db::kDataTable);
@@ -608,13 +609,13 @@ void TTable::EmptyTable() {
         resync();
 }
 
-void TTable::AddIndex(const std::string &name, const std::string &fields, TIndexOptions options) {
+void TTable::AddIndex(const std::string& name, const std::string& fields, TIndexOptions options) {
     auto f = openFile(true);
     f->AddIndex({name, fields, options});
     indexDefs_ = f->Indexes();
 }
 
-void TTable::DeleteIndex(const std::string &name) {
+void TTable::DeleteIndex(const std::string& name) {
     if (Active())
         ReadUnread();
     auto f = openFile(true);
@@ -628,7 +629,7 @@ void TTable::DeleteIndex(const std::string &name) {
 
 namespace {
 
-std::string colRef(const TableFile &f, const KeyCol &k) {
+std::string colRef(const TableFile& f, const KeyCol& k) {
     std::string c = f.QuotedName(k.field);
     return k.nocase ? c + " COLLATE NOCASE" : c;
 }
@@ -637,8 +638,8 @@ std::string colRef(const TableFile &f, const KeyCol &k) {
 
 TTable::Cond TTable::rangeCond() const {
     Cond c;
-    auto eq = [&](size_t i, const Value &v) {
-        const KeyCol &k = keyCols_[i];
+    auto eq = [&](size_t i, const Value& v) {
+        const KeyCol& k = keyCols_[i];
         bool text = isTextType(file_->Fields()[k.field].DataType);
         if (v.index() == 0) {
             c.add(file_->QuotedName(k.field) + " IS NULL");
@@ -659,15 +660,15 @@ TTable::Cond TTable::rangeCond() const {
         }
         // From the first field where start and end differ: start <= key <= end, compared
         // field by field as the index orders them.
-        auto bound = [&](const std::vector<Value> &vals, bool lower) {
+        auto bound = [&](const std::vector<Value>& vals, bool lower) {
             std::string sql;
             std::vector<Cond::Bind> binds;
             for (size_t j = n; j-- > i;) {
-                const KeyCol &k = keyCols_[j];
+                const KeyCol& k = keyCols_[j];
                 std::string col = colRef(*file_, k);
                 std::string name = file_->QuotedName(k.field);
                 bool text = isTextType(file_->Fields()[k.field].DataType);
-                const Value &v = vals[j];
+                const Value& v = vals[j];
                 std::string strict, loose, eqs;
                 std::vector<Cond::Bind> sb, eb;
                 if (v.index() == 0) {
@@ -713,9 +714,9 @@ TTable::Cond TTable::rangeCond() const {
 
 namespace {
 
-std::string orderBy(const TableFile &f, const std::vector<KeyCol> &keys, bool forward) {
+std::string orderBy(const TableFile& f, const std::vector<KeyCol>& keys, bool forward) {
     std::string s;
-    for (const auto &k : keys) {
+    for (const auto& k : keys) {
         s += colRef(f, k);
         s += (k.desc == forward) ? " DESC, " : ", ";
     }
@@ -725,8 +726,8 @@ std::string orderBy(const TableFile &f, const std::vector<KeyCol> &keys, bool fo
 
 } // namespace
 
-void TTable::loadRow(void *stmtPtr) {
-    auto *st = static_cast<sqlite3_stmt *>(stmtPtr);
+void TTable::loadRow(void* stmtPtr) {
+    auto* st = static_cast<sqlite3_stmt*>(stmtPtr);
     rowid_ = sqlite3_column_int64(st, 0);
     for (int i = 0; i < FieldCount(); ++i)
         fields_[i]->LoadRaw(readColumn(st, i + 1, fields_[i]->DataType()));
@@ -734,7 +735,7 @@ void TTable::loadRow(void *stmtPtr) {
 
 // Runs SELECT ... WHERE range AND where ORDER BY (index order) LIMIT 1, past the
 // first `skip` rows, and loads the row.
-bool TTable::fetchWhere(const Cond &where, bool forward, int skip) {
+bool TTable::fetchWhere(const Cond& where, bool forward, int skip) {
     Cond c = rangeCond();
     c.add(where);
     std::string sql = file_->SelectSql();
@@ -762,7 +763,7 @@ bool TTable::fetchWhere(const Cond &where, bool forward, int skip) {
     return false;
 }
 
-int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &visit, const TBookmark *after,
+int TTable::Scan(bool backward, const std::function<bool(const TBookmark&)>& visit, const TBookmark* after,
                  bool idsOnly) {
     checkActive();
     if (State() != dsBrowse)
@@ -771,12 +772,12 @@ int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &vi
     readState_ = {};
     const std::int64_t keepRowid = rowid_;
     std::vector<Value> keepValues;
-    for (const auto &f : fields_)
+    for (const auto& f : fields_)
         keepValues.push_back(f->RawValue());
     struct Restore {
-        TTable &t;
+        TTable& t;
         std::int64_t rowid;
-        std::vector<Value> &values;
+        std::vector<Value>& values;
         ~Restore() {
             t.rowid_ = rowid;
             for (size_t i = 0; i < values.size(); ++i)
@@ -804,10 +805,10 @@ int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &vi
             }
     }
     int visited = 0;
-    for (const Cond &part : parts) {
+    for (const Cond& part : parts) {
         Cond c = rangeCond();
         c.add(part);
-        const std::string &all = file_->SelectSql();
+        const std::string& all = file_->SelectSql();
         std::string sql = idsOnly ? "SELECT rowid" + all.substr(all.rfind(" FROM ")) : all;
         if (!c.sql.empty())
             sql += " WHERE " + c.sql;
@@ -840,11 +841,11 @@ int TTable::Scan(bool backward, const std::function<bool(const TBookmark &)> &vi
 // no record. The levels from keyCount down to 0 hold the records after the key in
 // index order, one level after the other; within a level, where the next field's
 // later records are smaller values and then nulls, `nulls` asks for the nulls.
-bool TTable::levelCond(Cond &c, bool forward, bool inclusive, const std::vector<Value> &key, int keyCount,
+bool TTable::levelCond(Cond& c, bool forward, bool inclusive, const std::vector<Value>& key, int keyCount,
                        int level, std::int64_t rowid, bool nulls) const {
     const int n = keyCount;
     for (int i = 0; i < level && i < n; ++i) {
-        const KeyCol &k = keyCols_[i];
+        const KeyCol& k = keyCols_[i];
         bool text = isTextType(file_->Fields()[k.field].DataType);
         if (key[i].index() == 0) {
             c.add(file_->QuotedName(k.field) + " IS NULL");
@@ -858,7 +859,7 @@ bool TTable::levelCond(Cond &c, bool forward, bool inclusive, const std::vector<
             return false;
         if (!inclusive) {
             const bool anyNull =
-                std::any_of(key.begin(), key.begin() + n, [](const Value &v) { return v.index() == 0; });
+                std::any_of(key.begin(), key.begin() + n, [](const Value& v) { return v.index() == 0; });
             if (uniqueOrder_ && !anyNull && n == static_cast<int>(keyCols_.size()) && n > 0)
                 return false; // a unique key has no other record with the same values
             c.add(forward ? "rowid > ?" : "rowid < ?");
@@ -866,7 +867,7 @@ bool TTable::levelCond(Cond &c, bool forward, bool inclusive, const std::vector<
         }
         return true;
     }
-    const KeyCol &k = keyCols_[level];
+    const KeyCol& k = keyCols_[level];
     bool text = isTextType(file_->Fields()[k.field].DataType);
     std::string name = file_->QuotedName(k.field);
     bool ascending = forward ? !k.desc : k.desc;
@@ -894,17 +895,18 @@ bool TTable::levelCond(Cond &c, bool forward, bool inclusive, const std::vector<
 // The next (or previous) record after `key` in index order. With `inclusive`, records
 // whose first `keyCount` fields equal the key count as well (nearest search); otherwise
 // the current rowid breaks ties. One indexed query per key level, most specific first.
-bool TTable::stepFrom(bool forward, bool inclusive, const std::vector<Value> &key, int keyCount) {
+bool TTable::stepFrom(bool forward, bool inclusive, const std::vector<Value>& key, int keyCount) {
     for (int level = keyCount; level >= 0; --level)
         for (bool nulls : {false, true}) {
             Cond c;
-            if (levelCond(c, forward, inclusive, key, keyCount, level, rowid_, nulls) && fetchWhere(c, forward))
+            if (levelCond(c, forward, inclusive, key, keyCount, level, rowid_, nulls) &&
+                fetchWhere(c, forward))
                 return true;
         }
     return false;
 }
 
-std::vector<Value> TTable::keyValues(const std::vector<TVariant> &values) const {
+std::vector<Value> TTable::keyValues(const std::vector<TVariant>& values) const {
     if (values.size() > keyCols_.size())
         throw EDatabaseError("Too many key values for the index");
     std::vector<Value> out;
@@ -925,7 +927,7 @@ bool TTable::fetchLast() {
 // The current record's values of the index fields.
 std::vector<Value> TTable::currentKey() const {
     std::vector<Value> key;
-    for (const auto &k : keyCols_)
+    for (const auto& k : keyCols_)
         key.push_back(fields_[k.field]->RawValue());
     return key;
 }
@@ -960,7 +962,7 @@ bool TTable::fetchCurrent() {
 }
 
 // The number of records in the range that meet `where`.
-int TTable::countWhere(const Cond &where) {
+int TTable::countWhere(const Cond& where) {
     Cond c = rangeCond();
     c.add(where);
     std::string sql = std::string("SELECT COUNT(*) FROM ") + db::kDataTable;
@@ -991,8 +993,8 @@ int TTable::RecNo() {
     for (size_t level = 0; level <= n; ++level) {
         Cond c;
         for (size_t i = 0; i < level; ++i) {
-            const KeyCol &k = keyCols_[i];
-            const Value &v = fields_[k.field]->RawValue();
+            const KeyCol& k = keyCols_[i];
+            const Value& v = fields_[k.field]->RawValue();
             if (v.index() == 0) {
                 c.add(file_->QuotedName(k.field) + " IS NULL");
             } else {
@@ -1004,8 +1006,8 @@ int TTable::RecNo() {
             c.add("rowid < ?");
             c.binds.push_back({Value{rowid_}, false});
         } else {
-            const KeyCol &k = keyCols_[level];
-            const Value &v = fields_[k.field]->RawValue();
+            const KeyCol& k = keyCols_[level];
+            const Value& v = fields_[k.field]->RawValue();
             std::string name = file_->QuotedName(k.field);
             bool text = isTextType(file_->Fields()[k.field].DataType);
             bool ascending = !k.desc;
@@ -1034,14 +1036,14 @@ void TTable::doInsertRecord() {
     readState_ = {};
     if (database_ && database_->InTransaction())
         database_->EnlistWrite(file_);
-    const TFieldDefs &defs = file_->Fields();
+    const TFieldDefs& defs = file_->Fields();
     int autoInc = file_->AutoIncField();
     // A further autoincrement field left blank takes the next number in the statement.
     bool computed = false;
     for (int i = 0; i < defs.Count() && !computed; ++i)
         computed = defs[i].DataType == ftAutoInc && i != autoInc && fields_[i]->IsNull();
     std::vector<std::string> keep;
-    auto run = [&](sqlite3_stmt *st, const std::vector<int> &bound) {
+    auto run = [&](sqlite3_stmt* st, const std::vector<int>& bound) {
         int p = 1;
         for (int i : bound)
             bindValue(st, p++, fields_[i]->RawValue(), isTextType(defs[i].DataType), keep);
@@ -1087,7 +1089,7 @@ void TTable::doUpdateRecord() {
     readState_ = {};
     if (database_ && database_->InTransaction())
         database_->EnlistWrite(file_);
-    const TFieldDefs &defs = file_->Fields();
+    const TFieldDefs& defs = file_->Fields();
     // Only the fields whose values differ from the record the edit read are written:
     // SQLite then rewrites only the indexes over them, and a field nobody changed keeps
     // what another connection may have written since. A post that changed no value
@@ -1145,18 +1147,18 @@ TBookmark TTable::doGetBookmark() {
     return {rowid_, true};
 }
 
-bool TTable::doGotoBookmark(const TBookmark &b) {
+bool TTable::doGotoBookmark(const TBookmark& b) {
     Cond c;
     c.add("rowid = ?");
     c.binds.push_back({Value{b.id}, false});
     return fetchWhere(c, true);
 }
 
-bool TTable::doLocate(const std::vector<int> &fields, const std::vector<TVariant> &values,
+bool TTable::doLocate(const std::vector<int>& fields, const std::vector<TVariant>& values,
                       TLocateOptions options) {
     Cond c;
     for (size_t i = 0; i < fields.size(); ++i) {
-        const TField &f = *fields_[fields[i]];
+        const TField& f = *fields_[fields[i]];
         std::string name = TableFile::Quote(f.FieldName());
         Value v = f.Coerce(values[i]);
         bool text = isTextType(f.DataType());
@@ -1184,13 +1186,13 @@ bool TTable::doLocate(const std::vector<int> &fields, const std::vector<TVariant
     return fetchWhere(c, true);
 }
 
-bool TTable::FindKey(const std::vector<TVariant> &values) {
+bool TTable::FindKey(const std::vector<TVariant>& values) {
     checkActive();
     CheckBrowseMode();
     auto key = keyValues(values);
     Cond c;
     for (size_t i = 0; i < key.size(); ++i) {
-        const KeyCol &k = keyCols_[i];
+        const KeyCol& k = keyCols_[i];
         if (key[i].index() == 0) {
             c.add(file_->QuotedName(k.field) + " IS NULL");
         } else {
@@ -1209,7 +1211,7 @@ bool TTable::FindKey(const std::vector<TVariant> &values) {
     return found;
 }
 
-void TTable::FindNearest(const std::vector<TVariant> &values) {
+void TTable::FindNearest(const std::vector<TVariant>& values) {
     checkActive();
     CheckBrowseMode();
     ReadUnread();
@@ -1232,17 +1234,17 @@ void TTable::SetKey() {
     ReadUnread();
     readState_ = {};
     keySaved_.clear();
-    for (const auto &f : fields_)
+    for (const auto& f : fields_)
         keySaved_.push_back(f->RawValue());
     clearFields();
     setState(dsSetKey);
 }
 
 namespace {
-std::vector<TVariant> takeKey(const std::vector<std::unique_ptr<TField>> &fields,
-                              const std::vector<KeyCol> &keys) {
+std::vector<TVariant> takeKey(const std::vector<std::unique_ptr<TField>>& fields,
+                              const std::vector<KeyCol>& keys) {
     std::vector<TVariant> out;
-    for (const auto &k : keys) {
+    for (const auto& k : keys) {
         if (fields[k.field]->IsNull())
             break;
         out.push_back(fields[k.field]->AsVariant());
@@ -1271,7 +1273,7 @@ void TTable::GotoNearest() {
     FindNearest(key);
 }
 
-void TTable::SetRange(const std::vector<TVariant> &startValues, const std::vector<TVariant> &endValues) {
+void TTable::SetRange(const std::vector<TVariant>& startValues, const std::vector<TVariant>& endValues) {
     checkActive();
     CheckBrowseMode();
     rangeStart_ = keyValues(startValues);
@@ -1293,7 +1295,7 @@ void TTable::CancelRange() {
 
 // --- master-detail ---
 
-void TTable::SetMasterSource(TDataSource *ds) {
+void TTable::SetMasterSource(TDataSource* ds) {
     if (ds == masterSource_)
         return;
     if (masterSource_ && masterSub_)
@@ -1309,7 +1311,7 @@ void TTable::SetMasterSource(TDataSource *ds) {
     }
 }
 
-void TTable::SetMasterFields(const std::string &names) {
+void TTable::SetMasterFields(const std::string& names) {
     masterFields_ = names;
     if (Active()) {
         masterRange_ = false;
@@ -1327,11 +1329,11 @@ void TTable::applyMasterRange() {
     auto names = splitNames(masterFields_);
     if (names.size() > keyCols_.size())
         throw EDatabaseError("MasterFields has more fields than the index of " + tableName_);
-    TDataSet *master = masterSource_->DataSet();
+    TDataSet* master = masterSource_->DataSet();
     for (size_t i = 0; i < names.size(); ++i) {
         TVariant v;
         if (master && master->Active() && (master->hasRecord() || master->State() == dsInsert)) {
-            TField &mf = master->FieldByName(names[i]);
+            TField& mf = master->FieldByName(names[i]);
             v = mf.AsVariant();
         }
         masterValues_.push_back(fields_[keyCols_[i].field]->Coerce(v));

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace ecr::db {
 namespace {
 
-std::map<std::string, std::weak_ptr<TableFile>> &registry() {
+std::map<std::string, std::weak_ptr<TableFile>>& registry() {
     static std::map<std::string, std::weak_ptr<TableFile>> r;
     return r;
 }
@@ -37,17 +37,17 @@ struct Retention {
     int scopes = 0;
     std::vector<std::shared_ptr<TableFile>> files;
 };
-Retention &retention() {
+Retention& retention() {
     static Retention r;
     return r;
 }
-void retain(const std::shared_ptr<TableFile> &file) {
-    Retention &r = retention();
+void retain(const std::shared_ptr<TableFile>& file) {
+    Retention& r = retention();
     if (r.scopes > 0 && std::find(r.files.begin(), r.files.end(), file) == r.files.end())
         r.files.push_back(file);
 }
 
-std::string canonicalKey(const fs::path &p) {
+std::string canonicalKey(const fs::path& p) {
     std::error_code ec;
     fs::path c = fs::weakly_canonical(p, ec);
     return (ec ? p : c).string();
@@ -55,13 +55,13 @@ std::string canonicalKey(const fs::path &p) {
 
 // The registry's key of a path: its canonical form, found again for a path seen before
 // with one look at the file while the path names the same file (device and inode).
-std::string keyOf(const fs::path &p) {
+std::string keyOf(const fs::path& p) {
     struct Seen {
         std::string key;
         dev_t device;
         ino_t inode;
     };
-    static auto &seen = *new std::map<std::string, Seen>; // never destroyed: files close at exit too
+    static auto& seen = *new std::map<std::string, Seen>; // never destroyed: files close at exit too
     struct stat st {};
     const bool exists = ::stat(p.c_str(), &st) == 0;
     auto it = seen.find(p.native());
@@ -77,7 +77,7 @@ std::string keyOf(const fs::path &p) {
 
 constexpr int kBusyTimeoutMs = 15000;
 
-void configure(sqlite3 *db) {
+void configure(sqlite3* db) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
     // Syncs at the log's checkpoints only (see useLog): no commit waits for the
@@ -91,12 +91,12 @@ void configure(sqlite3 *db) {
 // checkpoints the log and removes it, so a closed table is one file again. It is
 // switched on (a change of the file) only once the file is known to be a table; a
 // folder where the log cannot be made keeps the rollback journal.
-bool useLog(sqlite3 *db) {
+bool useLog(sqlite3* db) {
     bool wal = false;
     sqlite3_exec(
         db, "PRAGMA journal_mode=WAL",
-        [](void *on, int, char **values, char **) {
-            *static_cast<bool *>(on) = values[0] && sqlite3_stricmp(values[0], "wal") == 0;
+        [](void* on, int, char** values, char**) {
+            *static_cast<bool*>(on) = values[0] && sqlite3_stricmp(values[0], "wal") == 0;
             return 0;
         },
         &wal, nullptr);
@@ -106,13 +106,13 @@ bool useLog(sqlite3 *db) {
 // Version of the table file's layout (its user_version); files of a later one are refused.
 constexpr int kFormatVersion = 1;
 
-[[noreturn]] void refuse(const fs::path &path, const std::string &why) {
+[[noreturn]] void refuse(const fs::path& path, const std::string& why) {
     throw EDBEngineError(why + "\nFile: " + path.string(), {dbierr::InvalidTable});
 }
 
 // A file shorter than the pages its header counts lost its end (valid only while no
 // log holds later pages).
-void checkLength(const fs::path &path) {
+void checkLength(const fs::path& path) {
     std::error_code ec;
     fs::path wal = path;
     wal += "-wal";
@@ -121,7 +121,7 @@ void checkLength(const fs::path &path) {
     const auto size = fs::file_size(path, ec);
     if (ec || size == 0)
         return;
-    FILE *f = fopen(path.c_str(), "rb");
+    FILE* f = fopen(path.c_str(), "rb");
     if (!f)
         return;
     unsigned char h[100] = {};
@@ -132,8 +132,8 @@ void checkLength(const fs::path &path) {
     if (memcmp(h, "SQLite format 3", 16) != 0)
         return; // sqlite says what it is
     const auto be32 = [&](int at) {
-        return (std::uint32_t(h[at]) << 24) | (std::uint32_t(h[at + 1]) << 16) | (std::uint32_t(h[at + 2]) << 8) |
-               h[at + 3];
+        return (std::uint32_t(h[at]) << 24) | (std::uint32_t(h[at + 1]) << 16) |
+               (std::uint32_t(h[at + 2]) << 8) | h[at + 3];
     };
     std::uint32_t pageSize = (std::uint32_t(h[16]) << 8) | h[17];
     if (pageSize == 1)
@@ -143,8 +143,7 @@ void checkLength(const fs::path &path) {
         refuse(path, "Corrupt table file (truncated).");
 }
 
-
-std::uint32_t be32At(const unsigned char *p) {
+std::uint32_t be32At(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
@@ -152,12 +151,12 @@ std::uint32_t be32At(const unsigned char *p) {
 // commit frame whose salts and running checksums hold (as its recovery reads
 // them). A log with none changes nothing however it came there. `pageSize` gets
 // the log's page size.
-std::uint64_t replayedFrames(const fs::path &wal, std::uint32_t &pageSize) {
+std::uint64_t replayedFrames(const fs::path& wal, std::uint32_t& pageSize) {
     pageSize = 0;
-    FILE *f = fopen(wal.c_str(), "rb");
+    FILE* f = fopen(wal.c_str(), "rb");
     if (!f)
         return 0;
-    std::unique_ptr<FILE, int (*)(FILE *)> closing(f, fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> closing(f, fclose);
     unsigned char h[32];
     if (fread(h, 1, sizeof h, f) != sizeof h)
         return 0;
@@ -170,7 +169,7 @@ std::uint64_t replayedFrames(const fs::path &wal, std::uint32_t &pageSize) {
     // Words in the byte order the magic number names.
     const bool bigEndian = magic & 1;
     std::uint32_t s1 = 0, s2 = 0;
-    const auto sum = [&](const unsigned char *p, size_t n) {
+    const auto sum = [&](const unsigned char* p, size_t n) {
         for (size_t i = 0; i + 8 <= n; i += 8) {
             std::uint32_t a, b;
             if (bigEndian) {
@@ -207,7 +206,7 @@ std::uint64_t replayedFrames(const fs::path &wal, std::uint32_t &pageSize) {
 // Whether another process has the file open: each of its connections holds a
 // read lock on the dead-man byte of the log's shared memory (byte 128 in SQLite's
 // Unix layout) for as long as it is open.
-bool logInUseElsewhere(const fs::path &shm) {
+bool logInUseElsewhere(const fs::path& shm) {
     const int fd = ::open(shm.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -221,7 +220,7 @@ bool logInUseElsewhere(const fs::path &shm) {
     return held;
 }
 
-std::string uriOf(const fs::path &path, const char *query) {
+std::string uriOf(const fs::path& path, const char* query) {
     std::string uri = "file:";
     for (unsigned char c : path.string()) {
         if (std::isalnum(c) || std::strchr("/-_.~", c))
@@ -242,23 +241,23 @@ struct Seen {
     bool ok = false;
     std::string fields;
 };
-Seen readOnlyView(const fs::path &path, const char *query, bool check) {
+Seen readOnlyView(const fs::path& path, const char* query, bool check) {
     Seen seen;
-    sqlite3 *db = nullptr;
+    sqlite3* db = nullptr;
     const std::string uri = uriOf(path, query);
     if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         return seen;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    sqlite3_stmt *st = nullptr;
+    sqlite3_stmt* st = nullptr;
     const std::string sql = std::string("SELECT name, type, size FROM ") + kFieldsTable + " ORDER BY no";
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
             for (int c = 0; c < 3; ++c) {
-                const unsigned char *t = sqlite3_column_text(st, c);
-                seen.fields += t ? reinterpret_cast<const char *>(t) : "";
+                const unsigned char* t = sqlite3_column_text(st, c);
+                seen.fields += t ? reinterpret_cast<const char*>(t) : "";
                 seen.fields += '\x1f';
             }
         seen.ok = rc == SQLITE_DONE && !seen.fields.empty();
@@ -277,7 +276,7 @@ Seen readOnlyView(const fs::path &path, const char *query, bool check) {
         st = nullptr;
         seen.ok = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK &&
                   sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0) &&
-                  strcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok") == 0;
+                  strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
         sqlite3_finalize(st);
     }
     sqlite3_close_v2(db);
@@ -293,7 +292,7 @@ Seen readOnlyView(const fs::path &path, const char *query, bool check) {
 // file whose header says it runs a log (a copy from a backup never does), and,
 // applied on a read-only connection, the file's own field list over sound pages.
 // A log that does not fit is refused with both names; neither file is written.
-void checkCompanionLog(const fs::path &path) {
+void checkCompanionLog(const fs::path& path) {
     fs::path wal = path, shm = path;
     wal += "-wal";
     shm += "-shm";
@@ -305,7 +304,7 @@ void checkCompanionLog(const fs::path &path) {
         return;
     unsigned char h[100] = {};
     bool fits = false;
-    if (FILE *f = fopen(path.c_str(), "rb")) {
+    if (FILE* f = fopen(path.c_str(), "rb")) {
         fits = fread(h, 1, sizeof h, f) == sizeof h && memcmp(h, "SQLite format 3", 16) == 0;
         fclose(f);
     }
@@ -322,16 +321,17 @@ void checkCompanionLog(const fs::path &path) {
         fits = own.ok && logged.ok && own.fields == logged.fields;
     }
     if (!fits)
-        throw EDBEngineError("The log beside the table file belongs to another file; neither is changed.\nFile: " +
-                                 path.string() + "\nLog: " + wal.string(),
-                             {dbierr::InvalidTable});
+        throw EDBEngineError(
+            "The log beside the table file belongs to another file; neither is changed.\nFile: " +
+                path.string() + "\nLog: " + wal.string(),
+            {dbierr::InvalidTable});
 }
 
 // SQLite's own reason for a failure that says nothing about what the file holds
 // (a full disk, a companion file that cannot be made, an input/output error), with
 // the file's name; such a file is not refused as not being a table.
-[[noreturn]] void failOpening(sqlite3 *db, int rc, const fs::path &path) {
-    const char *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+[[noreturn]] void failOpening(sqlite3* db, int rc, const fs::path& path) {
+    const char* why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     throw EDBEngineError(std::string(why) + ".\nFile: " + path.string(), {dbierr::EngineFailure});
 }
 
@@ -359,7 +359,7 @@ bool saysWhatTheFileHolds(int rc) {
 // target and renamed over it; a crash leaves that file behind. The first use of a
 // folder by this process removes those of processes that no longer run (and
 // their journals and logs).
-void sweepTemporaries(const fs::path &folder) {
+void sweepTemporaries(const fs::path& folder) {
     static std::mutex guard;
     static std::set<std::string> swept;
     const std::string key = folder.native(); // another spelling only sweeps once more
@@ -372,8 +372,9 @@ void sweepTemporaries(const fs::path &folder) {
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         std::string name = it->path().filename().string();
-        for (const char *suffix : {"-journal", "-wal", "-shm"})
-            if (name.size() > strlen(suffix) && name.compare(name.size() - strlen(suffix), std::string::npos, suffix) == 0) {
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            if (name.size() > strlen(suffix) &&
+                name.compare(name.size() - strlen(suffix), std::string::npos, suffix) == 0) {
                 name.resize(name.size() - strlen(suffix));
                 break;
             }
@@ -392,7 +393,7 @@ void sweepTemporaries(const fs::path &folder) {
 
 } // namespace
 
-void RaiseSqlite(sqlite3 *db, int rc, const std::string &what) {
+void RaiseSqlite(sqlite3* db, int rc, const std::string& what) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     int primary = rc & 0xff;
     if (primary == SQLITE_CONSTRAINT) {
@@ -421,33 +422,33 @@ Stmt::~Stmt() {
 }
 
 TableFile::~TableFile() {
-    for (auto &[sql, st] : cache_)
+    for (auto& [sql, st] : cache_)
         sqlite3_finalize(st);
     if (db_)
         sqlite3_close_v2(db_);
-    auto &r = registry();
+    auto& r = registry();
     auto it = r.find(keyOf(path_));
     if (it != r.end() && it->second.expired())
         r.erase(it);
 }
 
-void TableFile::RemoveCompanions(const fs::path &path) {
+void TableFile::RemoveCompanions(const fs::path& path) {
     std::error_code ec;
-    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         fs::path p = path;
         p += suffix;
         fs::remove(p, ec);
     }
 }
 
-bool TableFile::IsOpenHere(const fs::path &path) {
+bool TableFile::IsOpenHere(const fs::path& path) {
     auto it = registry().find(keyOf(path));
     return it != registry().end() && !it->second.expired();
 }
 
-std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
+std::shared_ptr<TableFile> TableFile::Open(const fs::path& path) {
     std::string key = keyOf(path);
-    auto &r = registry();
+    auto& r = registry();
     if (auto it = r.find(key); it != r.end())
         if (auto sp = it->second.lock()) {
             retain(sp);
@@ -469,7 +470,7 @@ std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
         failOpening(tf->db_, rc, path); // the file is there: its absence is not the reason
     try {
         configure(tf->db_);
-    } catch (const EDBEngineError &e) {
+    } catch (const EDBEngineError& e) {
         if (e.LastErrorCode() == dbierr::TableBusy)
             throw;
         if (!saysWhatTheFileHolds(sqlite3_extended_errcode(tf->db_)))
@@ -479,11 +480,11 @@ std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
     tf->readDefinitions();
     tf->logged_ = useLog(tf->db_);
     sqlite3_rollback_hook(
-        tf->db_, [](void *file) { ++static_cast<TableFile *>(file)->rollbacks_; }, tf.get());
+        tf->db_, [](void* file) { ++static_cast<TableFile*>(file)->rollbacks_; }, tf.get());
     sqlite3_commit_hook(
         tf->db_,
-        [](void *file) {
-            static_cast<TableFile *>(file)->unsynced_ = true;
+        [](void* file) {
+            static_cast<TableFile*>(file)->unsynced_ = true;
             return 0;
         },
         tf.get());
@@ -493,25 +494,25 @@ std::shared_ptr<TableFile> TableFile::Open(const fs::path &path) {
 }
 
 namespace {
-std::function<void(const fs::path &)> &syncHook() {
-    static std::function<void(const fs::path &)> hook;
+std::function<void(const fs::path&)>& syncHook() {
+    static std::function<void(const fs::path&)> hook;
     return hook;
 }
 } // namespace
 
-std::function<void(const fs::path &)> TableFile::SetSyncHook(std::function<void(const fs::path &)> hook) {
+std::function<void(const fs::path&)> TableFile::SetSyncHook(std::function<void(const fs::path&)> hook) {
     std::swap(syncHook(), hook);
     return hook;
 }
 
 void TableFile::SyncCommitted() {
     std::vector<std::shared_ptr<TableFile>> files;
-    for (auto &[key, weak] : registry())
+    for (auto& [key, weak] : registry())
         if (auto file = weak.lock(); file && file->unsynced_)
             files.push_back(std::move(file));
-    for (const std::shared_ptr<TableFile> &file : files) {
+    for (const std::shared_ptr<TableFile>& file : files) {
         // The log's own handle in the connection (a rollback journal syncs at every commit).
-        sqlite3_file *log = nullptr;
+        sqlite3_file* log = nullptr;
         if (file->logged_ &&
             sqlite3_file_control(file->db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
             log->pMethods) {
@@ -530,7 +531,7 @@ void TableFile::BeginRetention() {
 }
 
 bool TableFile::EndRetention() {
-    Retention &r = retention();
+    Retention& r = retention();
     if (r.scopes > 0 && --r.scopes == 0) {
         // Closed outside the list: a closing file may look the registry up.
         std::vector<std::shared_ptr<TableFile>> files = std::move(r.files);
@@ -541,13 +542,13 @@ bool TableFile::EndRetention() {
     return false;
 }
 
-bool TableFile::ReleaseRetained(const fs::path &path) {
+bool TableFile::ReleaseRetained(const fs::path& path) {
     auto it = registry().find(keyOf(path));
     if (it == registry().end() || it->second.expired())
         return true;
-    auto &files = retention().files;
+    auto& files = retention().files;
     auto held = std::find_if(files.begin(), files.end(),
-                             [&](const std::shared_ptr<TableFile> &f) { return f == it->second.lock(); });
+                             [&](const std::shared_ptr<TableFile>& f) { return f == it->second.lock(); });
     if (held == files.end() || held->use_count() > 1)
         return false;
     std::shared_ptr<TableFile> last = std::move(*held);
@@ -562,17 +563,17 @@ void TableFile::readDefinitions() {
     autoInc_ = -1;
     // Definitions this engine cannot have written (another program's file, a later
     // version, a damaged one) are refused before any row is read.
-    const auto text = [](sqlite3_stmt *st, int col) -> std::string {
-        const unsigned char *t = sqlite3_column_text(st, col);
-        return t ? reinterpret_cast<const char *>(t) : "";
+    const auto text = [](sqlite3_stmt* st, int col) -> std::string {
+        const unsigned char* t = sqlite3_column_text(st, col);
+        return t ? reinterpret_cast<const char*>(t) : "";
     };
-    const char *unknownVersion = "Table file of an unknown version.";
+    const char* unknownVersion = "Table file of an unknown version.";
     bool bad = false, newer = false;
     try {
         {
             Stmt st = Prepare("PRAGMA user_version");
-            newer = sqlite3_step(st) == SQLITE_ROW && (sqlite3_column_int(st, 0) < 0 ||
-                                                       sqlite3_column_int(st, 0) > kFormatVersion);
+            newer = sqlite3_step(st) == SQLITE_ROW &&
+                    (sqlite3_column_int(st, 0) < 0 || sqlite3_column_int(st, 0) > kFormatVersion);
         }
         {
             Stmt st = Prepare(std::string("SELECT name, type, size, required FROM ") + kFieldsTable +
@@ -587,7 +588,7 @@ void TableFile::readDefinitions() {
                     bad = true;
                     break;
                 }
-                auto &d = fields_.Add(name, type, size, sqlite3_column_int(st, 3) != 0);
+                auto& d = fields_.Add(name, type, size, sqlite3_column_int(st, 3) != 0);
                 if (d.DataType == ftAutoInc && autoInc_ < 0)
                     autoInc_ = fields_.Count() - 1;
             }
@@ -607,8 +608,9 @@ void TableFile::readDefinitions() {
         }
         if (!bad && rc != SQLITE_DONE)
             Fail(rc, "File: " + path_.string());
-    } catch (const EDBEngineError &e) {
-        if (e.LastErrorCode() == dbierr::TableBusy || std::string(e.what()).rfind("Corrupt table file", 0) == 0)
+    } catch (const EDBEngineError& e) {
+        if (e.LastErrorCode() == dbierr::TableBusy ||
+            std::string(e.what()).rfind("Corrupt table file", 0) == 0)
             throw;
         if (const int rc = sqlite3_extended_errcode(db_); !saysWhatTheFileHolds(rc))
             failOpening(db_, rc, path_);
@@ -656,13 +658,13 @@ Stmt TableFile::PrepareUpdate() {
     return Stmt(updateStmt_, false);
 }
 
-Stmt TableFile::PrepareUpdate(const std::vector<int> &fields) {
+Stmt TableFile::PrepareUpdate(const std::vector<int>& fields) {
     // Few sets of fields change together; an unusual one beyond the kept ones is
     // prepared for its post alone.
     constexpr size_t kKeptSets = 256;
     std::string key;
     for (int f : fields)
-        key.append(reinterpret_cast<const char *>(&f), sizeof f);
+        key.append(reinterpret_cast<const char*>(&f), sizeof f);
     auto it = updateSqlOf_.find(key);
     if (it == updateSqlOf_.end()) {
         std::string sql = std::string("UPDATE ") + kDataTable + " SET ";
@@ -670,7 +672,7 @@ Stmt TableFile::PrepareUpdate(const std::vector<int> &fields) {
             sql += (i ? ", " : "") + quoted_[fields[i]] + " = ?";
         sql += " WHERE rowid = ?";
         if (updateSqlOf_.size() >= kKeptSets) {
-            sqlite3_stmt *st = nullptr;
+            sqlite3_stmt* st = nullptr;
             int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
             if (rc != SQLITE_OK)
                 RaiseSqlite(db_, rc, "File: " + path_.string());
@@ -681,11 +683,11 @@ Stmt TableFile::PrepareUpdate(const std::vector<int> &fields) {
     return Prepare(it->second);
 }
 
-Stmt TableFile::Prepare(const std::string &sql) {
+Stmt TableFile::Prepare(const std::string& sql) {
     auto it = cache_.find(sql);
     if (it != cache_.end() && !sqlite3_stmt_busy(it->second))
         return Stmt(it->second, false);
-    sqlite3_stmt *st = nullptr;
+    sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                 &st, nullptr);
     if (rc != SQLITE_OK)
@@ -696,8 +698,8 @@ Stmt TableFile::Prepare(const std::string &sql) {
     return Stmt(st, false);
 }
 
-void TableFile::Exec(sqlite3 *db, const std::string &sql) {
-    char *err = nullptr;
+void TableFile::Exec(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
     int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         std::string what = err ? err : "";
@@ -706,15 +708,15 @@ void TableFile::Exec(sqlite3 *db, const std::string &sql) {
     }
 }
 
-void TableFile::Exec(const std::string &sql) {
-    char *err = nullptr;
+void TableFile::Exec(const std::string& sql) {
+    char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
     sqlite3_free(err);
     if (rc != SQLITE_OK)
         Fail(rc, "File: " + path_.string());
 }
 
-void TableFile::Fail(int rc, const std::string &what) const {
+void TableFile::Fail(int rc, const std::string& what) const {
     const int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         refuse(path_, "Corrupt table file.\n" + what);
@@ -733,13 +735,13 @@ RowState TableFile::State() const {
     if (!mainFile_ &&
         (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &mainFile_) != SQLITE_OK || !mainFile_))
         return state;
-    sqlite3_file *file = mainFile_;
+    sqlite3_file* file = mainFile_;
     if (!file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
         return state;
-    volatile void *region = nullptr;
+    volatile void* region = nullptr;
     if (file->pMethods->xShmMap(file, 0, 32768, 0, &region) != SQLITE_OK || !region)
         return state;
-    const volatile unsigned char *hdr = static_cast<const volatile unsigned char *>(region);
+    const volatile unsigned char* hdr = static_cast<const volatile unsigned char*>(region);
     unsigned char second[sizeof state.logHeader];
     for (size_t i = 0; i < sizeof state.logHeader; ++i)
         state.logHeader[i] = hdr[i];
@@ -841,7 +843,7 @@ std::vector<std::int64_t> TableFile::Marks() {
 }
 
 namespace {
-void MarkRollbackJournalAndSync(const fs::path &file) {
+void MarkRollbackJournalAndSync(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         throw EDBEngineError("Cannot write the copy.\nFile: " + file.string(), {dbierr::NoSuchFile});
@@ -853,20 +855,20 @@ void MarkRollbackJournalAndSync(const fs::path &file) {
 }
 } // namespace
 
-void TableFile::SnapshotDeleter::operator()(sqlite3 *db) const {
+void TableFile::SnapshotDeleter::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
 }
 
-TableFile::Snapshot TableFile::TakeSnapshot(sqlite3 *from, const std::string &what, Snapshot into) {
+TableFile::Snapshot TableFile::TakeSnapshot(sqlite3* from, const std::string& what, Snapshot into) {
     if (into) {
         // An earlier snapshot's database, replaced whole; a new one when it cannot be.
-        sqlite3_backup *b = sqlite3_backup_init(into.get(), "main", from, "main");
+        sqlite3_backup* b = sqlite3_backup_init(into.get(), "main", from, "main");
         if (b && sqlite3_backup_step(b, -1) == SQLITE_DONE && sqlite3_backup_finish(b) == SQLITE_OK)
             return into;
         if (b)
             sqlite3_backup_finish(b);
     }
-    sqlite3 *mem = nullptr;
+    sqlite3* mem = nullptr;
     int rc = sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE, nullptr);
     Snapshot snapshot(mem);
     if (rc != SQLITE_OK)
@@ -874,7 +876,7 @@ TableFile::Snapshot TableFile::TakeSnapshot(sqlite3 *from, const std::string &wh
     // Taken again into, it keeps no journal of the pages it replaces: a snapshot cut
     // short is not used (a new one is taken).
     Exec(mem, "PRAGMA journal_mode=OFF");
-    sqlite3_backup *b = sqlite3_backup_init(mem, "main", from, "main");
+    sqlite3_backup* b = sqlite3_backup_init(mem, "main", from, "main");
     if (!b)
         RaiseSqlite(mem, sqlite3_errcode(mem), what);
     rc = sqlite3_backup_step(b, -1);
@@ -884,11 +886,11 @@ TableFile::Snapshot TableFile::TakeSnapshot(sqlite3 *from, const std::string &wh
     return snapshot;
 }
 
-TableFile::Snapshot TableFile::TakeSnapshot(const fs::path &source) {
+TableFile::Snapshot TableFile::TakeSnapshot(const fs::path& source) {
     const std::string what = "File: " + source.string();
     if (IsOpenHere(source))
         return TakeSnapshot(Open(source)->db_, what);
-    sqlite3 *from = nullptr;
+    sqlite3* from = nullptr;
     int rc = sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
     Snapshot closing(from);
     if (rc != SQLITE_OK)
@@ -897,8 +899,8 @@ TableFile::Snapshot TableFile::TakeSnapshot(const fs::path &source) {
     return TakeSnapshot(from, what);
 }
 
-void TableFile::WriteSnapshot(sqlite3 *snapshot, const fs::path &target) {
-    sqlite3 *to = nullptr;
+void TableFile::WriteSnapshot(sqlite3* snapshot, const fs::path& target) {
+    sqlite3* to = nullptr;
     std::error_code ec;
     sweepTemporaries(target.parent_path());
     fs::path tmp = target;
@@ -913,7 +915,7 @@ void TableFile::WriteSnapshot(sqlite3 *snapshot, const fs::path &target) {
         // written without a journal, and made durable once, before it replaces the target.
         Exec(to, "PRAGMA journal_mode=OFF");
         Exec(to, "PRAGMA synchronous=OFF");
-        sqlite3_backup *b = sqlite3_backup_init(to, "main", snapshot, "main");
+        sqlite3_backup* b = sqlite3_backup_init(to, "main", snapshot, "main");
         if (!b)
             RaiseSqlite(to, sqlite3_errcode(to), "File: " + target.string());
         rc = sqlite3_backup_step(b, -1);
@@ -933,7 +935,7 @@ void TableFile::WriteSnapshot(sqlite3 *snapshot, const fs::path &target) {
     }
 }
 
-void TableFile::Backup(const fs::path &source, const fs::path &target) {
+void TableFile::Backup(const fs::path& source, const fs::path& target) {
     WriteSnapshot(TakeSnapshot(source).get(), target);
 }
 
@@ -947,7 +949,7 @@ void TableFile::SetExclusiveLock(bool on) {
     }
 }
 
-std::string TableFile::Quote(const std::string &ident) {
+std::string TableFile::Quote(const std::string& ident) {
     std::string out = "\"";
     for (char c : AnsiToUtf8(ident)) {
         if (c == '"')
@@ -960,7 +962,7 @@ std::string TableFile::Quote(const std::string &ident) {
 
 // Declared types keep the Paradox type readable in any SQLite tool and give the
 // column the right affinity.
-std::string TableFile::ColumnDecl(const TFieldDef &d, bool rowidAlias) {
+std::string TableFile::ColumnDecl(const TFieldDef& d, bool rowidAlias) {
     std::string q = Quote(d.Name) + " ";
     switch (d.DataType) {
     case ftString:
@@ -998,13 +1000,13 @@ std::string TableFile::ColumnDecl(const TFieldDef &d, bool rowidAlias) {
     }
 }
 
-std::string TableFile::IndexSql(const TFieldDefs &fields, const TIndexDef &def, int number) {
+std::string TableFile::IndexSql(const TFieldDefs& fields, const TIndexDef& def, int number) {
     auto names = def.FieldList();
     if (names.empty())
         throw EDBEngineError("Index has no fields.\nIndex: " + def.Name, {dbierr::EngineFailure});
     std::string cols;
-    for (const auto &n : names) {
-        const TFieldDef *f = fields.Find(n);
+    for (const auto& n : names) {
+        const TFieldDef* f = fields.Find(n);
         if (!f)
             throw EDBEngineError("Field not found in the table.\nField: " + n, {10011});
         if (!cols.empty())
@@ -1020,13 +1022,13 @@ std::string TableFile::IndexSql(const TFieldDefs &fields, const TIndexDef &def, 
            "\" ON " + kDataTable + " (" + cols + ")";
 }
 
-void TableFile::Create(const fs::path &path, const TFieldDefs &fields, const TIndexDefs &indexes) {
+void TableFile::Create(const fs::path& path, const TFieldDefs& fields, const TIndexDefs& indexes) {
     if (!ReleaseRetained(path) || IsOpenHere(path))
         throw EDBEngineError("Table is busy.\nTable: " + path.string(), {dbierr::TableBusy});
     if (fields.Count() == 0)
         throw EDatabaseError("Missing field definitions");
     for (int i = 0; i < fields.Count(); ++i) {
-        const auto &f = fields[i];
+        const auto& f = fields[i];
         if (f.DataType == ftUnknown)
             throw EDatabaseError("Field '" + f.Name + "' is of an unknown type");
         if (f.DataType == ftString && (f.Size < 1 || f.Size > 255))
@@ -1044,7 +1046,7 @@ void TableFile::Create(const fs::path &path, const TFieldDefs &fields, const TIn
     fs::path tmp = path;
     tmp += ".tmp" + std::to_string(getpid());
     fs::remove(tmp, ec);
-    sqlite3 *db = nullptr;
+    sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
@@ -1074,11 +1076,11 @@ void TableFile::Create(const fs::path &path, const TFieldDefs &fields, const TIn
         sql += ");";
         Exec(db, sql);
         {
-            sqlite3_stmt *st = nullptr;
+            sqlite3_stmt* st = nullptr;
             std::string ins = std::string("INSERT INTO ") + kFieldsTable + " VALUES (?,?,?,?,?,?)";
             sqlite3_prepare_v2(db, ins.c_str(), -1, &st, nullptr);
             for (int i = 0; i < fields.Count(); ++i) {
-                const auto &f = fields[i];
+                const auto& f = fields[i];
                 sqlite3_bind_int(st, 1, i + 1);
                 sqlite3_bind_text(st, 2, f.Name.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_int(st, 3, ParadoxTypeCode(f.DataType));
@@ -1091,11 +1093,11 @@ void TableFile::Create(const fs::path &path, const TFieldDefs &fields, const TIn
             sqlite3_finalize(st);
         }
         {
-            sqlite3_stmt *st = nullptr;
+            sqlite3_stmt* st = nullptr;
             std::string ins = std::string("INSERT INTO ") + kIndexesTable + " VALUES (?,?,?,?)";
             sqlite3_prepare_v2(db, ins.c_str(), -1, &st, nullptr);
             int n = 0;
-            for (const auto &ix : indexes) {
+            for (const auto& ix : indexes) {
                 ++n;
                 // An index over the autoincrement field alone is the rowid itself.
                 auto names = ix.FieldList();
@@ -1134,7 +1136,7 @@ void TableFile::Create(const fs::path &path, const TFieldDefs &fields, const TIn
     }
 }
 
-void TableFile::AddIndex(const TIndexDef &def) {
+void TableFile::AddIndex(const TIndexDef& def) {
     if (indexes_.Find(def.Name) && !def.Name.empty())
         throw EDBEngineError("Index already exists.\nIndex: " + def.Name, {10027});
     int number = 1;
@@ -1162,7 +1164,7 @@ void TableFile::AddIndex(const TIndexDef &def) {
     readDefinitions();
 }
 
-void TableFile::DeleteIndex(const std::string &name) {
+void TableFile::DeleteIndex(const std::string& name) {
     int number = -1;
     {
         Stmt st = Prepare(std::string("SELECT no FROM ") + kIndexesTable + " WHERE name = ? COLLATE NOCASE");

@@ -31,7 +31,7 @@ struct CopyJob {
     std::vector<std::pair<fs::path, std::string>> then;
 };
 
-bool readBytes(const fs::path &path, std::string &bytes) {
+bool readBytes(const fs::path& path, std::string& bytes) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return false;
@@ -40,14 +40,14 @@ bool readBytes(const fs::path &path, std::string &bytes) {
     return in.good() || in.eof();
 }
 
-bool writeBytes(const fs::path &path, const std::string &bytes) {
+bool writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     return !out.fail();
 }
 
-void writeCopy(CopyJob &job) {
+void writeCopy(CopyJob& job) {
     // The folder of the copies, in the table's folder (not made again once that is gone).
     std::error_code ec;
     fs::create_directory(job.target.parent_path(), ec);
@@ -56,7 +56,7 @@ void writeCopy(CopyJob &job) {
     } catch (const std::exception&) {
         return;
     }
-    for (const auto &[target, bytes] : job.then)
+    for (const auto& [target, bytes] : job.then)
         if (!writeBytes(target, bytes))
             return;
 }
@@ -98,7 +98,7 @@ public:
             if (!thread_.joinable()) {
                 try {
                     thread_ = std::thread([this] { run(); });
-                } catch (const std::system_error &) {
+                } catch (const std::system_error&) {
                     // No thread to be had: written here and now.
                     CopyJob now = std::move(jobs_.back());
                     jobs_.pop_back();
@@ -171,7 +171,7 @@ private:
 
 // The queue of this process. A child made by fork has no worker thread and may hold
 // a copy of a locked mutex: it starts a queue of its own and leaves the parent's alone.
-CopyQueue *queueOfProcess = nullptr;
+CopyQueue* queueOfProcess = nullptr;
 pid_t queueOwner = 0;
 
 struct StopAtExit {
@@ -181,7 +181,7 @@ struct StopAtExit {
     }
 };
 
-CopyQueue &copyQueue() {
+CopyQueue& copyQueue() {
     static StopAtExit stopAtExit; // the copies are written before the program ends
     if (!queueOfProcess || queueOwner != getpid()) {
         queueOfProcess = new CopyQueue; // lives to the end: the worker may still run at exit
@@ -190,7 +190,7 @@ CopyQueue &copyQueue() {
     return *queueOfProcess;
 }
 
-std::shared_ptr<db::TableFile> openFile(TTable &table) {
+std::shared_ptr<db::TableFile> openFile(TTable& table) {
     if (!table.Active() || !table.FileHandle())
         throw EDatabaseError("Cannot perform this operation on a closed dataset");
     return table.FileHandle();
@@ -198,15 +198,15 @@ std::shared_ptr<db::TableFile> openFile(TTable &table) {
 
 } // namespace
 
-void SetRecordMark(TTable &table, const TBookmark &bookmark, bool on) {
+void SetRecordMark(TTable& table, const TBookmark& bookmark, bool on) {
     auto file = openFile(table);
-    TDatabase &db = table.Database();
+    TDatabase& db = table.Database();
     if (db.InTransaction())
         db.EnlistWrite(file);
     file->SetMark(bookmark.id, on);
 }
 
-std::vector<TBookmark> RecordMarks(TTable &table) {
+std::vector<TBookmark> RecordMarks(TTable& table) {
     std::vector<TBookmark> marks;
     for (std::int64_t row : openFile(table)->Marks())
         marks.push_back({row, true});
@@ -222,16 +222,17 @@ TRetainTableFiles::~TRetainTableFiles() {
         WaitForTableCopies();
 }
 
-void CopyTableFile(const std::filesystem::path &source, const std::filesystem::path &target) {
+void CopyTableFile(const std::filesystem::path& source, const std::filesystem::path& target) {
     WaitForTableCopies();
     db::TableFile::Backup(source, target);
 }
 
-void QueueTableCopy(TTable &table, const std::filesystem::path &target, const std::vector<TTableCopyFile> &then) {
+void QueueTableCopy(TTable& table, const std::filesystem::path& target,
+                    const std::vector<TTableCopyFile>& then) {
     auto file = openFile(table);
     CopyJob job;
     job.target = target;
-    for (const TTableCopyFile &f : then) {
+    for (const TTableCopyFile& f : then) {
         std::string bytes;
         if (!readBytes(f.source, bytes))
             break;

@@ -15,13 +15,13 @@ class TTable;
 // Marks on records of the open table, kept in its file and written in its
 // database's transaction: work under way on a record that a crash must not
 // leave looking done.
-void SetRecordMark(TTable &table, const TBookmark &bookmark, bool on);
-std::vector<TBookmark> RecordMarks(TTable &table);
+void SetRecordMark(TTable& table, const TBookmark& bookmark, bool on);
+std::vector<TBookmark> RecordMarks(TTable& table);
 
 // Copies a table file whole (replacing `target`) through the engine: a consistent copy
 // with every committed row, also while the table is open here or in another process.
 // Copies queued before it are written first.
-void CopyTableFile(const std::filesystem::path &source, const std::filesystem::path &target);
+void CopyTableFile(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // A file copied after a table's copy: its bytes as they were when the copy was queued.
 struct TTableCopyFile {
@@ -34,7 +34,8 @@ struct TTableCopyFile {
 // write that fails ends that copy (the earlier copy stays). A copy queued for a target
 // whose earlier copy has not started yet takes that one's place. Failures are not
 // reported. A process started by fork writes its own copies.
-void QueueTableCopy(TTable &table, const std::filesystem::path &target, const std::vector<TTableCopyFile> &then);
+void QueueTableCopy(TTable& table, const std::filesystem::path& target,
+                    const std::vector<TTableCopyFile>& then);
 // Returns once every copy queued so far is written (or has failed). Also run when the
 // last TRetainTableFiles ends and at the program's exit.
 void WaitForTableCopies();
@@ -45,7 +46,7 @@ void WaitForTableCopies();
 // close checkpoints and syncs them).
 void SyncCommittedTables();
 // Called with each file SyncCommittedTables syncs (for tests); answers the hook it replaces.
-using TTableSyncHook = std::function<void(const std::filesystem::path &)>;
+using TTableSyncHook = std::function<void(const std::filesystem::path&)>;
 TTableSyncHook SetTableSyncHook(TTableSyncHook hook);
 
 // While one lives, table files opened stay open after their last table closes
@@ -56,8 +57,8 @@ class TRetainTableFiles {
 public:
     TRetainTableFiles();
     ~TRetainTableFiles();
-    TRetainTableFiles(const TRetainTableFiles &) = delete;
-    TRetainTableFiles &operator=(const TRetainTableFiles &) = delete;
+    TRetainTableFiles(const TRetainTableFiles&) = delete;
+    TRetainTableFiles& operator=(const TRetainTableFiles&) = delete;
 };
 
 } // namespace ecr

@@ -184,10 +184,13 @@ void TDdeServerConv::ReadFrames(QLocalSocket* socket) {
         return; // the running handler's loop takes the queued frames afterwards
     conv.posted = true;
     QPointer<QLocalSocket> alive(socket);
-    QMetaObject::invokeMethod(this, [this, alive] {
-        if (alive)
-            HandleQueued(alive);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, alive] {
+            if (alive)
+                HandleQueued(alive);
+        },
+        Qt::QueuedConnection);
 }
 
 void TDdeServerConv::HandleQueued(QLocalSocket* socket) {

@@ -10,7 +10,7 @@
 
 namespace ecr {
 
-void TQrCanvasPrintout::PaintPage(QPainter &painter, int pageIndex) const {
+void TQrCanvasPrintout::PaintPage(QPainter& painter, int pageIndex) const {
     if (!OnPaintPage)
         return;
     painter.save();
@@ -23,7 +23,7 @@ void TQrCanvasPrintout::PaintPage(QPainter &painter, int pageIndex) const {
     painter.restore();
 }
 
-void TQrCanvasPrintout::Render(QPagedPaintDevice &device) const {
+void TQrCanvasPrintout::Render(QPagedPaintDevice& device) const {
     QrSetUpDevice(device, Page);
     QPainter painter;
     if (!painter.begin(&device))
@@ -35,7 +35,7 @@ void TQrCanvasPrintout::Render(QPagedPaintDevice &device) const {
             PaintPage(painter, p);
         }
     } catch (...) {
-        if (auto *printer = dynamic_cast<QPrinter *>(&device))
+        if (auto* printer = dynamic_cast<QPrinter*>(&device))
             printer->abort();
         painter.end();
         throw;
@@ -43,8 +43,8 @@ void TQrCanvasPrintout::Render(QPagedPaintDevice &device) const {
     painter.end();
 }
 
-bool TQrCanvasPrintout::Print(QWidget *parent) const {
-    TQrPrintService &service = TQrPrintService::Current();
+bool TQrCanvasPrintout::Print(QWidget* parent) const {
+    TQrPrintService& service = TQrPrintService::Current();
     if (!service.HasPrinters())
         return false;
     QPrinter printer(QPrinter::HighResolution);
@@ -56,7 +56,7 @@ bool TQrCanvasPrintout::Print(QWidget *parent) const {
     return true;
 }
 
-void TQrCanvasPrintout::SaveToPdf(const std::string &path, int dpi) const {
+void TQrCanvasPrintout::SaveToPdf(const std::string& path, int dpi) const {
     QPdfWriter writer(QString::fromStdString(path));
     writer.setResolution(dpi);
     writer.setTitle(QString::fromStdString(AnsiToUtf8(Title)));

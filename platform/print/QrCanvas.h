@@ -20,15 +20,15 @@ public:
     TQrPageSetup Page;
     std::string Title; // Windows-1252
     int PageCount = 1;
-    std::function<void(QPainter &painter, int pageIndex, double dpiX, double dpiY)> OnPaintPage;
+    std::function<void(QPainter& painter, int pageIndex, double dpiX, double dpiY)> OnPaintPage;
 
     // Paints page pageIndex with an open painter (any device, e.g. a recording one).
-    void PaintPage(QPainter &painter, int pageIndex) const;
+    void PaintPage(QPainter& painter, int pageIndex) const;
     // Sets the device up (paper, orientation, full page) and paints every page.
-    void Render(QPagedPaintDevice &device) const;
+    void Render(QPagedPaintDevice& device) const;
     // Prints through TQrPrintService: false without printers or when the dialog is cancelled.
-    bool Print(QWidget *parent = nullptr) const;
-    void SaveToPdf(const std::string &path, int dpi = 600) const;
+    bool Print(QWidget* parent = nullptr) const;
+    void SaveToPdf(const std::string& path, int dpi = 600) const;
 };
 
 } // namespace ecr

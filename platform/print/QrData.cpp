@@ -6,11 +6,11 @@
 
 namespace ecr {
 
-bool TQrDataSource::FieldIsNull(const std::string &name) const {
+bool TQrDataSource::FieldIsNull(const std::string& name) const {
     return FieldText(name).empty();
 }
 
-double TQrDataSource::FieldFloat(const std::string &name) const {
+double TQrDataSource::FieldFloat(const std::string& name) const {
     // Display texts may carry a currency sign and thousands separators.
     std::string digits;
     for (char c : FieldText(name))
@@ -65,21 +65,21 @@ bool TQrMemoryData::Eof() const {
     return eof_;
 }
 
-int TQrMemoryData::ColumnIndex(const std::string &name) const {
+int TQrMemoryData::ColumnIndex(const std::string& name) const {
     for (size_t i = 0; i < columns_.size(); ++i)
         if (SameText(columns_[i], name))
             return static_cast<int>(i);
     return -1;
 }
 
-std::string TQrMemoryData::FieldText(const std::string &name) const {
+std::string TQrMemoryData::FieldText(const std::string& name) const {
     int col = ColumnIndex(name);
     if (col < 0 || rows_.empty())
         return {};
     return rows_[pos_][col];
 }
 
-bool TQrMemoryData::FieldIsNull(const std::string &name) const {
+bool TQrMemoryData::FieldIsNull(const std::string& name) const {
     return FieldText(name).empty();
 }
 

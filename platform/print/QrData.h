@@ -21,10 +21,10 @@ public:
     virtual void Prior() = 0;
     virtual bool Eof() const = 0;
     // Display text of a field of the current row (Windows-1252); "" for null.
-    virtual std::string FieldText(const std::string &name) const = 0;
-    virtual bool FieldIsNull(const std::string &name) const;
+    virtual std::string FieldText(const std::string& name) const = 0;
+    virtual bool FieldIsNull(const std::string& name) const;
     // Numeric value: the text read as a number; null, empty or unreadable text gives 0.
-    virtual double FieldFloat(const std::string &name) const;
+    virtual double FieldFloat(const std::string& name) const;
 };
 
 // Rows held in memory: one column list and rows of texts. An empty text is null.
@@ -43,11 +43,11 @@ public:
     void Next() override;
     void Prior() override;
     bool Eof() const override;
-    std::string FieldText(const std::string &name) const override;
-    bool FieldIsNull(const std::string &name) const override;
+    std::string FieldText(const std::string& name) const override;
+    bool FieldIsNull(const std::string& name) const override;
 
 private:
-    int ColumnIndex(const std::string &name) const; // -1 when unknown
+    int ColumnIndex(const std::string& name) const; // -1 when unknown
     std::vector<std::string> columns_;
     std::vector<std::vector<std::string>> rows_;
     int pos_ = 0;
@@ -61,27 +61,27 @@ private:
 // meets the contract above.
 template <class DataSet> class TQrDataSetSource : public TQrDataSource {
 public:
-    explicit TQrDataSetSource(DataSet &dataSet) : ds_(dataSet) {}
+    explicit TQrDataSetSource(DataSet& dataSet) : ds_(dataSet) {}
     void First() override { ds_.First(); }
     void Next() override { ds_.Next(); }
     void Prior() override { ds_.Prior(); }
     bool Eof() const override { return ds_.Eof(); }
-    std::string FieldText(const std::string &name) const override { return Field(name).AsString(); }
-    bool FieldIsNull(const std::string &name) const override { return Field(name).IsNull(); }
-    double FieldFloat(const std::string &name) const override {
-        const auto &f = Field(name);
+    std::string FieldText(const std::string& name) const override { return Field(name).AsString(); }
+    bool FieldIsNull(const std::string& name) const override { return Field(name).IsNull(); }
+    double FieldFloat(const std::string& name) const override {
+        const auto& f = Field(name);
         return f.IsNull() ? 0.0 : f.AsFloat();
     }
 
 private:
-    const auto &Field(const std::string &name) const {
-        const auto &f = ds_.FieldByName(name);
+    const auto& Field(const std::string& name) const {
+        const auto& f = ds_.FieldByName(name);
         if constexpr (std::is_pointer_v<std::decay_t<decltype(f)>>)
             return *f;
         else
             return f;
     }
-    DataSet &ds_;
+    DataSet& ds_;
 };
 
 } // namespace ecr

@@ -57,7 +57,7 @@ struct TQrPageSetup {
 
 // Paints at device resolution: the painter of the output device, the item's
 // rectangle in device pixels and the device's dots per inch.
-using TQrPaintHandler = std::function<void(QPainter &, const QRectF &deviceRect, double dpiX, double dpiY)>;
+using TQrPaintHandler = std::function<void(QPainter&, const QRectF& deviceRect, double dpiX, double dpiY)>;
 
 // One printed control: its rectangle on the paper and what it shows.
 struct TQrItem {
@@ -110,16 +110,16 @@ public:
 
     // The rows of a band (each row its items left to right), as the text lines,
     // the HTML, RTF and spreadsheet exports see them.
-    static std::vector<std::vector<const TQrItem *>> BandRows(const TQrPlacedBand &band);
-    static std::vector<std::string> BandTextLines(const TQrPlacedBand &band);
+    static std::vector<std::vector<const TQrItem*>> BandRows(const TQrPlacedBand& band);
+    static std::vector<std::string> BandTextLines(const TQrPlacedBand& band);
 };
 
 // Font measures in printout units, from Qt's font metrics at 1200 dpi (a
 // fixed estimate when no GUI application runs).
-double QrLineHeight(const TQrFont &font);
+double QrLineHeight(const TQrFont& font);
 // The width of one line of text (Windows-1252), in units.
-double QrTextWidth(const TQrFont &font, const std::string &text);
-int QrWrappedLineCount(const TQrFont &font, const std::string &text, double width);
-QFont QrQFont(const TQrFont &font);
+double QrTextWidth(const TQrFont& font, const std::string& text);
+int QrWrappedLineCount(const TQrFont& font, const std::string& text, double width);
+QFont QrQFont(const TQrFont& font);
 
 } // namespace ecr

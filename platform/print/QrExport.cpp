@@ -29,7 +29,7 @@ std::string Num(double v) {
     return buf;
 }
 
-std::string XmlEscape(const std::string &utf8) {
+std::string XmlEscape(const std::string& utf8) {
     std::string out;
     for (char c : utf8) {
         switch (c) {
@@ -53,7 +53,7 @@ std::string XmlEscape(const std::string &utf8) {
     return out;
 }
 
-std::string HtmlText(const std::vector<std::string> &lines) {
+std::string HtmlText(const std::vector<std::string>& lines) {
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i)
@@ -63,7 +63,7 @@ std::string HtmlText(const std::vector<std::string> &lines) {
     return out;
 }
 
-std::string CssFont(const TQrFont &f) {
+std::string CssFont(const TQrFont& f) {
     std::string css =
         "font-family:'" + XmlEscape(AnsiToUtf8(f.Name)) + "',sans-serif;font-size:" + Num(f.Size) + "pt;";
     if (f.Bold)
@@ -75,12 +75,12 @@ std::string CssFont(const TQrFont &f) {
     return css;
 }
 
-std::string Box(const TQrItem &item) {
+std::string Box(const TQrItem& item) {
     return "left:" + Inches(item.left) + ";top:" + Inches(item.top) + ";width:" + Inches(item.width) +
            ";height:" + Inches(item.height) + ";";
 }
 
-std::string RtfEscape(const std::string &ansi) {
+std::string RtfEscape(const std::string& ansi) {
     std::string out;
     for (char ch : ansi) {
         unsigned char c = static_cast<unsigned char>(ch);
@@ -102,14 +102,14 @@ long Twips(double units) {
     return std::lround(units * 14.4);
 }
 
-bool IsPlainNumber(const std::string &s) {
+bool IsPlainNumber(const std::string& s) {
     static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
     return std::regex_match(s, number);
 }
 
 } // namespace
 
-std::string QrExportHtml(const TQrDocument &doc) {
+std::string QrExportHtml(const TQrDocument& doc) {
     std::string html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                        XmlEscape(AnsiToUtf8(doc.title)) +
                        "</title>\n<style>\n"
@@ -117,13 +117,13 @@ std::string QrExportHtml(const TQrDocument &doc) {
                        "#bbb;page-break-after:always;overflow:hidden}\n"
                        ".t{position:absolute;white-space:pre;margin:0;line-height:1.15}\n"
                        ".s{position:absolute;box-sizing:border-box}\n</style>\n</head>\n<body>\n";
-    for (const TQrPage &page : doc.pages) {
+    for (const TQrPage& page : doc.pages) {
         html += "<div class=\"page\" style=\"width:" + Inches(doc.page.PaperWidth()) +
                 ";height:" + Inches(doc.page.PaperHeight()) + "\">\n";
-        for (const TQrPlacedBand &band : page.bands) {
-            for (const auto &row : TQrDocument::BandRows(band)) {
-                for (const TQrItem *item : row) {
-                    const char *align = item->alignment == TQrAlignment::taRightJustify ? "right"
+        for (const TQrPlacedBand& band : page.bands) {
+            for (const auto& row : TQrDocument::BandRows(band)) {
+                for (const TQrItem* item : row) {
+                    const char* align = item->alignment == TQrAlignment::taRightJustify ? "right"
                                         : item->alignment == TQrAlignment::taCenter     ? "center"
                                                                                         : "left";
                     html += "<div class=\"t\" style=\"left:" + Inches(item->left) +
@@ -133,7 +133,7 @@ std::string QrExportHtml(const TQrDocument &doc) {
                             "</div>\n";
                 }
             }
-            for (const TQrItem &item : band.items) {
+            for (const TQrItem& item : band.items) {
                 if (item.kind == TQrItem::Kind::Shape) {
                     std::string border = "1px solid #000";
                     std::string style = Box(item);
@@ -170,8 +170,8 @@ std::string QrExportHtml(const TQrDocument &doc) {
     return html;
 }
 
-std::string QrExportRtf(const TQrDocument &doc) {
-    const TQrPageSetup &pg = doc.page;
+std::string QrExportRtf(const TQrDocument& doc) {
+    const TQrPageSetup& pg = doc.page;
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n";
     rtf += "\\paperw" + std::to_string(Twips(pg.PaperWidth())) + "\\paperh" +
            std::to_string(Twips(pg.PaperHeight())) + "\\margl" + std::to_string(Twips(pg.LeftMargin)) +
@@ -183,17 +183,17 @@ std::string QrExportRtf(const TQrDocument &doc) {
     for (int p = 0; p < doc.PageCount(); ++p) {
         if (p > 0)
             rtf += "\\page\n";
-        for (const TQrPlacedBand &band : doc.pages[p].bands) {
-            for (const auto &row : TQrDocument::BandRows(band)) {
+        for (const TQrPlacedBand& band : doc.pages[p].bands) {
+            for (const auto& row : TQrDocument::BandRows(band)) {
                 size_t depth = 0;
-                for (const TQrItem *item : row)
+                for (const TQrItem* item : row)
                     depth = std::max(depth, item->lines.size());
                 for (size_t k = 0; k < depth; ++k) {
                     std::string stops, text;
                     long lastStop = 0;
-                    for (const TQrItem *item : row) {
+                    for (const TQrItem* item : row) {
                         double at = item->left - pg.LeftMargin;
-                        const char *kind = "";
+                        const char* kind = "";
                         if (item->alignment == TQrAlignment::taRightJustify)
                             at += item->width, kind = "\\tqr";
                         else if (item->alignment == TQrAlignment::taCenter)
@@ -220,12 +220,12 @@ std::string QrExportRtf(const TQrDocument &doc) {
     return rtf;
 }
 
-std::string QrExportSpreadsheet(const TQrDocument &doc) {
+std::string QrExportSpreadsheet(const TQrDocument& doc) {
     // Columns: the distinct left edges of all text items, those within 2 units taken as one.
     std::vector<double> lefts;
-    for (const TQrPage &page : doc.pages)
-        for (const TQrPlacedBand &band : page.bands)
-            for (const TQrItem &item : band.items)
+    for (const TQrPage& page : doc.pages)
+        for (const TQrPlacedBand& band : page.bands)
+            for (const TQrItem& item : band.items)
                 if (item.kind == TQrItem::Kind::Text)
                     lefts.push_back(item.left);
     std::sort(lefts.begin(), lefts.end());
@@ -245,22 +245,22 @@ std::string QrExportSpreadsheet(const TQrDocument &doc) {
         "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
         "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
         "<Worksheet ss:Name=\"Report\">\n<Table>\n";
-    for (const TQrPage &page : doc.pages) {
-        for (const TQrPlacedBand &band : page.bands) {
-            for (const auto &row : TQrDocument::BandRows(band)) {
+    for (const TQrPage& page : doc.pages) {
+        for (const TQrPlacedBand& band : page.bands) {
+            for (const auto& row : TQrDocument::BandRows(band)) {
                 size_t depth = 0;
-                for (const TQrItem *item : row)
+                for (const TQrItem* item : row)
                     depth = std::max(depth, item->lines.size());
                 for (size_t k = 0; k < depth; ++k) {
                     std::string cells;
                     int last = 0;
-                    for (const TQrItem *item : row) {
+                    for (const TQrItem* item : row) {
                         if (k >= item->lines.size() || item->lines[k].empty())
                             continue;
                         int col = std::max(columnOf(item->left), last + 1);
                         last = col;
                         const std::string text = AnsiToUtf8(item->lines[k]);
-                        const char *type = IsPlainNumber(text) ? "Number" : "String";
+                        const char* type = IsPlainNumber(text) ? "Number" : "String";
                         cells += "<Cell ss:Index=\"" + std::to_string(col) + "\"><Data ss:Type=\"" + type +
                                  "\">" + XmlEscape(text) + "</Data></Cell>";
                     }
@@ -274,17 +274,17 @@ std::string QrExportSpreadsheet(const TQrDocument &doc) {
     return xml;
 }
 
-std::string QrExportText(const TQrDocument &doc) {
+std::string QrExportText(const TQrDocument& doc) {
     std::string out;
-    for (const std::string &line : doc.TextLines())
+    for (const std::string& line : doc.TextLines())
         out += AnsiToUtf8(line) + "\n";
     return out;
 }
 
 namespace {
 
-bool IsSaveFormat(const std::string &ext) {
-    for (const char *known : {".pdf", ".html", ".htm", ".rtf", ".xml", ".xls", ".txt"})
+bool IsSaveFormat(const std::string& ext) {
+    for (const char* known : {".pdf", ".html", ".htm", ".rtf", ".xml", ".xls", ".txt"})
         if (ext == known)
             return true;
     return false;
@@ -292,7 +292,7 @@ bool IsSaveFormat(const std::string &ext) {
 
 } // namespace
 
-std::string QrWithFilterExtension(const std::string &path, const std::string &filter) {
+std::string QrWithFilterExtension(const std::string& path, const std::string& filter) {
     if (IsSaveFormat(AnsiLowerCase(std::filesystem::path(path).extension().string())))
         return path;
     // The first pattern of the filter: "PDF (*.pdf)" -> ".pdf".
@@ -300,11 +300,12 @@ std::string QrWithFilterExtension(const std::string &path, const std::string &fi
     if (star == std::string::npos)
         return path;
     const size_t end = filter.find_first_of(" ;)", star);
-    const std::string ext = filter.substr(star + 1, end == std::string::npos ? std::string::npos : end - star - 1);
+    const std::string ext =
+        filter.substr(star + 1, end == std::string::npos ? std::string::npos : end - star - 1);
     return IsSaveFormat(AnsiLowerCase(ext)) ? path + ext : path;
 }
 
-void QrSaveDocument(const TQrDocument &doc, const std::string &path) {
+void QrSaveDocument(const TQrDocument& doc, const std::string& path) {
     std::string ext = AnsiLowerCase(std::filesystem::path(path).extension().string());
     if (ext == ".pdf") {
         QrWritePdf(doc, path);

@@ -7,7 +7,7 @@
 namespace ecr {
 namespace {
 
-std::vector<std::string> SplitSections(const std::string &mask) {
+std::vector<std::string> SplitSections(const std::string& mask) {
     std::vector<std::string> sections(1);
     char quote = 0;
     for (char c : mask) {
@@ -34,7 +34,7 @@ struct Section {
     bool hasDigits = false;
 };
 
-Section ParseSection(const std::string &s) {
+Section ParseSection(const std::string& s) {
     Section out;
     char quote = 0;
     bool afterPoint = false, seenPlaceholder = false;
@@ -88,11 +88,11 @@ Section ParseSection(const std::string &s) {
 }
 
 // |value| rounded to `decimals` places on its 15-digit decimal form.
-void DecimalParts(double value, int decimals, std::string &intPart, std::string &fracPart) {
+void DecimalParts(double value, int decimals, std::string& intPart, std::string& fracPart) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
     std::string digits;
-    const char *p = buf;
+    const char* p = buf;
     for (; *p && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')
             digits += *p;
@@ -135,7 +135,7 @@ void DecimalParts(double value, int decimals, std::string &intPart, std::string 
     intPart = nz == std::string::npos ? std::string() : intPart.substr(nz);
 }
 
-std::string FormatSection(const Section &sec, double value) {
+std::string FormatSection(const Section& sec, double value) {
     if (!sec.hasDigits)
         return sec.prefix + sec.suffix;
     std::string intPart, fracPart;
@@ -161,7 +161,7 @@ std::string FormatSection(const Section &sec, double value) {
     return sec.prefix + number + sec.suffix;
 }
 
-bool RoundsToZero(const Section &sec, double value) {
+bool RoundsToZero(const Section& sec, double value) {
     std::string i, f;
     DecimalParts(value, sec.decimals, i, f);
     return i.empty() && f.find_first_not_of('0') == std::string::npos;
@@ -169,7 +169,7 @@ bool RoundsToZero(const Section &sec, double value) {
 
 } // namespace
 
-std::string QrFormatFloat(const std::string &mask, double value) {
+std::string QrFormatFloat(const std::string& mask, double value) {
     std::vector<std::string> sections = SplitSections(mask);
     Section positive = ParseSection(sections[0]);
     if (value == 0.0 && sections.size() > 2 && !sections[2].empty())

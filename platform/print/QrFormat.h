@@ -13,6 +13,6 @@ namespace ecr {
 // rounded on its decimal (15-digit) form, halves away from zero, so 1.005 with
 // "0.00" gives "1.01". Masks: "$###,###,##0.00" → "$1,234.50"; "###,###,###.00"
 // with 0 → ".00"; "################" with 0 → "".
-std::string QrFormatFloat(const std::string &mask, double value);
+std::string QrFormatFloat(const std::string& mask, double value);
 
 } // namespace ecr

@@ -20,7 +20,7 @@ namespace ecr {
 
 namespace {
 
-int TextFlags(const TQrItem &item) {
+int TextFlags(const TQrItem& item) {
     int flags = Qt::AlignTop | Qt::TextDontClip;
     switch (item.alignment) {
     case TQrAlignment::taLeftJustify:
@@ -38,7 +38,7 @@ int TextFlags(const TQrItem &item) {
     return flags;
 }
 
-QString JoinLines(const std::vector<std::string> &lines) {
+QString JoinLines(const std::vector<std::string>& lines) {
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i)
@@ -62,21 +62,21 @@ QPageSize::PageSizeId PageSizeId(TQrPaperSize paper) {
 // Saves the painter's state and restores it however the scope is left.
 class SavedState {
 public:
-    explicit SavedState(QPainter &painter) : painter_(painter) { painter_.save(); }
+    explicit SavedState(QPainter& painter) : painter_(painter) { painter_.save(); }
     ~SavedState() { painter_.restore(); }
 
 private:
-    QPainter &painter_;
+    QPainter& painter_;
 };
 
 } // namespace
 
-void QrPaintPage(const TQrDocument &doc, int pageIndex, QPainter &painter) {
+void QrPaintPage(const TQrDocument& doc, int pageIndex, QPainter& painter) {
     const double dpiX = painter.device()->logicalDpiX();
     const double dpiY = painter.device()->logicalDpiY();
     const double sx = dpiX / QrUnitsPerInch, sy = dpiY / QrUnitsPerInch;
-    for (const TQrPlacedBand &band : doc.pages.at(pageIndex).bands) {
-        for (const TQrItem &item : band.items) {
+    for (const TQrPlacedBand& band : doc.pages.at(pageIndex).bands) {
+        for (const TQrItem& item : band.items) {
             QRectF rect(item.left * sx, item.top * sy, item.width * sx, item.height * sy);
             SavedState saved(painter);
             switch (item.kind) {
@@ -124,18 +124,18 @@ void QrPaintPage(const TQrDocument &doc, int pageIndex, QPainter &painter) {
     }
 }
 
-void QrSetUpDevice(QPagedPaintDevice &device, const TQrPageSetup &page) {
+void QrSetUpDevice(QPagedPaintDevice& device, const TQrPageSetup& page) {
     QPageLayout layout(QPageSize(PageSizeId(page.PaperSize)),
                        page.Orientation == TQrOrientation::poLandscape ? QPageLayout::Landscape
                                                                        : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
     layout.setMode(QPageLayout::FullPageMode);
-    if (auto *printer = dynamic_cast<QPrinter *>(&device))
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
         printer->setFullPage(true);
     device.setPageLayout(layout);
 }
 
-void QrRenderPages(const TQrDocument &doc, QPagedPaintDevice &device) {
+void QrRenderPages(const TQrDocument& doc, QPagedPaintDevice& device) {
     QPainter painter;
     if (!painter.begin(&device))
         throw Exception("Printing could not start");
@@ -146,7 +146,7 @@ void QrRenderPages(const TQrDocument &doc, QPagedPaintDevice &device) {
             QrPaintPage(doc, p, painter);
         }
     } catch (...) {
-        if (auto *printer = dynamic_cast<QPrinter *>(&device))
+        if (auto* printer = dynamic_cast<QPrinter*>(&device))
             printer->abort();
         painter.end();
         throw;
@@ -154,7 +154,7 @@ void QrRenderPages(const TQrDocument &doc, QPagedPaintDevice &device) {
     painter.end();
 }
 
-void QrWritePdf(const TQrDocument &doc, const std::string &path, int dpi) {
+void QrWritePdf(const TQrDocument& doc, const std::string& path, int dpi) {
     QPdfWriter writer(QString::fromStdString(path));
     writer.setResolution(dpi);
     writer.setTitle(QString::fromStdString(AnsiToUtf8(doc.title)));
@@ -167,34 +167,34 @@ bool TQrPrintService::HasPrinters() {
     return !QPrinterInfo::availablePrinters().isEmpty();
 }
 
-bool TQrPrintService::SetUpPrinter(QPrinter &printer, QWidget *parent) {
+bool TQrPrintService::SetUpPrinter(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool TQrPrintService::UseDefaultPrinter(QPrinter &printer) {
+bool TQrPrintService::UseDefaultPrinter(QPrinter& printer) {
     return !QPrinterInfo::defaultPrinter().isNull() && printer.isValid();
 }
 
 namespace {
-TQrPrintService *g_service = nullptr;
+TQrPrintService* g_service = nullptr;
 }
 
-TQrPrintService &TQrPrintService::Current() {
+TQrPrintService& TQrPrintService::Current() {
     static TQrPrintService system;
     return g_service ? *g_service : system;
 }
 
-TQrPrintService *TQrPrintService::Install(TQrPrintService *service) {
-    TQrPrintService *previous = g_service;
+TQrPrintService* TQrPrintService::Install(TQrPrintService* service) {
+    TQrPrintService* previous = g_service;
     g_service = service;
     return previous;
 }
 
-std::filesystem::path QrPrintFileName(const std::string &docName) {
+std::filesystem::path QrPrintFileName(const std::string& docName) {
     std::string name = docName;
     // A document name is a file name here, never a path.
-    for (char &c : name)
+    for (char& c : name)
         if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < ' ')
             c = '_';
     if (name.empty() || name == "." || name == "..")
@@ -202,8 +202,8 @@ std::filesystem::path QrPrintFileName(const std::string &docName) {
     return DefaultFileFolder() / (name + ".pdf");
 }
 
-bool QrChoosePrinter(QPrinter &printer, QWidget *parent, bool preferDefault) {
-    TQrPrintService &service = TQrPrintService::Current();
+bool QrChoosePrinter(QPrinter& printer, QWidget* parent, bool preferDefault) {
+    TQrPrintService& service = TQrPrintService::Current();
     // With no printer, or none set as default, the print dialog still offers printing to a PDF file.
     const bool printers = service.HasPrinters();
     if (preferDefault && printers && service.UseDefaultPrinter(printer))
@@ -211,12 +211,13 @@ bool QrChoosePrinter(QPrinter &printer, QWidget *parent, bool preferDefault) {
     // Without a printer the dialog's only output is a PDF file: it goes to the
     // export folder, where the program's other files go, not the home folder.
     if (!printers && printer.outputFileName().isEmpty())
-        printer.setOutputFileName(QString::fromStdString(QrPrintFileName(printer.docName().toStdString()).string()));
+        printer.setOutputFileName(
+            QString::fromStdString(QrPrintFileName(printer.docName().toStdString()).string()));
     return service.SetUpPrinter(printer, parent);
 }
 
 namespace {
-bool PrintThroughService(const TQrDocument &doc, QWidget *parent, bool preferDefault) {
+bool PrintThroughService(const TQrDocument& doc, QWidget* parent, bool preferDefault) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString::fromStdString(AnsiToUtf8(doc.title)));
     QrSetUpDevice(printer, doc.page);
@@ -227,16 +228,16 @@ bool PrintThroughService(const TQrDocument &doc, QWidget *parent, bool preferDef
 }
 } // namespace
 
-bool QrPrintDocument(const TQrDocument &doc, QWidget *parent) {
+bool QrPrintDocument(const TQrDocument& doc, QWidget* parent) {
     return PrintThroughService(doc, parent, false);
 }
 
-bool QrPrintDocumentDefault(const TQrDocument &doc, QWidget *parent) {
+bool QrPrintDocumentDefault(const TQrDocument& doc, QWidget* parent) {
     return PrintThroughService(doc, parent, true);
 }
 
-TQrDocument QrTextDocument(const std::vector<std::string> &lines, const TQrFont &font,
-                           const std::string &title) {
+TQrDocument QrTextDocument(const std::vector<std::string>& lines, const TQrFont& font,
+                           const std::string& title) {
     TQrDocument doc;
     doc.title = title;
     const double lineHeight = QrLineHeight(font);
@@ -244,7 +245,7 @@ TQrDocument QrTextDocument(const std::vector<std::string> &lines, const TQrFont 
     const double width = doc.page.PaperWidth() - doc.page.LeftMargin - doc.page.RightMargin;
     const double bottom = doc.page.PaperHeight() - doc.page.BottomMargin;
     double top = doc.page.TopMargin;
-    for (const std::string &line : lines) {
+    for (const std::string& line : lines) {
         if (doc.pages.empty() || top + lineHeight > bottom) {
             doc.pages.emplace_back();
             top = doc.page.TopMargin;
@@ -268,10 +269,10 @@ TQrDocument QrTextDocument(const std::vector<std::string> &lines, const TQrFont 
     return doc;
 }
 
-const char *const TQrPreview::SaveFilters =
+const char* const TQrPreview::SaveFilters =
     "PDF (*.pdf);;HTML (*.html);;Rich Text (*.rtf);;Excel 2003 XML spreadsheet (*.xml)";
 
-TQrPreview::FileChooser TQrPreview::ChooseSaveFile = [](QWidget *parent, const std::string &filters) {
+TQrPreview::FileChooser TQrPreview::ChooseSaveFile = [](QWidget* parent, const std::string& filters) {
     QString filter;
     QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Save Report"),
                                                 QString::fromStdString(DefaultFileFolder().string()),
@@ -279,15 +280,15 @@ TQrPreview::FileChooser TQrPreview::ChooseSaveFile = [](QWidget *parent, const s
     return SaveChoice(name.toStdString(), filter.toStdString());
 };
 
-TQrPreview::TQrPreview(const TQrDocument &doc, QWidget *parent) : QPrintPreviewDialog(parent), doc_(doc) {
+TQrPreview::TQrPreview(const TQrDocument& doc, QWidget* parent) : QPrintPreviewDialog(parent), doc_(doc) {
     setObjectName(QStringLiteral("QRPreview"));
     setWindowTitle(QString::fromStdString(AnsiToUtf8(doc.title.empty() ? "Print Preview" : doc.title)));
     QrSetUpDevice(*printer(), doc.page);
     // Errors must not escape into Qt's event handling: they end in the system's error box.
-    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
         try {
             QrRenderPages(doc_, *p);
-        } catch (const std::exception &e) {
+        } catch (const std::exception& e) {
             MessageDlg(e.what(), TMsgDlgType::mtError, mbOK);
         }
     });
@@ -299,22 +300,22 @@ TQrPreview::TQrPreview(const TQrDocument &doc, QWidget *parent) : QPrintPreviewD
     connect(save_, &QAction::triggered, this, [this] {
         try {
             SaveWithChooser();
-        } catch (const std::exception &e) {
+        } catch (const std::exception& e) {
             MessageDlg(e.what(), TMsgDlgType::mtError, mbOK);
         }
     });
-    if (QToolBar *bar = findChild<QToolBar *>())
+    if (QToolBar* bar = findChild<QToolBar*>())
         bar->addAction(save_);
     else
         addAction(save_);
 }
 
-TQrPreview::TQrPreview(std::shared_ptr<const TQrDocument> doc, QWidget *parent) : TQrPreview(*doc, parent) {
+TQrPreview::TQrPreview(std::shared_ptr<const TQrDocument> doc, QWidget* parent) : TQrPreview(*doc, parent) {
     own_ = std::move(doc);
 }
 
-TQrPreview *TQrPreview::OpenWindow(const TQrDocument &doc, QWidget *parent) {
-    auto *preview = new TQrPreview(std::make_shared<const TQrDocument>(doc), parent);
+TQrPreview* TQrPreview::OpenWindow(const TQrDocument& doc, QWidget* parent) {
+    auto* preview = new TQrPreview(std::make_shared<const TQrDocument>(doc), parent);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowModality(Qt::NonModal);
     preview->show();
@@ -325,7 +326,8 @@ bool TQrPreview::SaveWithChooser() {
     const SaveChoice choice = ChooseSaveFile ? ChooseSaveFile(this, SaveFilters) : SaveChoice();
     if (choice.path.empty())
         return false;
-    QrSaveDocument(doc_, QrWithFilterExtension(choice.path, choice.filter.empty() ? SaveFilters : choice.filter));
+    QrSaveDocument(doc_,
+                   QrWithFilterExtension(choice.path, choice.filter.empty() ? SaveFilters : choice.filter));
     return true;
 }
 

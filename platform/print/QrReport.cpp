@@ -12,7 +12,7 @@ namespace ecr {
 
 // ---- controls ----
 
-TQrControl::TQrControl(TQrBand &band, std::string name)
+TQrControl::TQrControl(TQrBand& band, std::string name)
     : Font(band.Report().Font), band_(band), name_(std::move(name)) {}
 
 void TQrControl::SetBounds(double left, double top, double width, double height) {
@@ -22,17 +22,17 @@ void TQrControl::SetBounds(double left, double top, double width, double height)
     Height = height;
 }
 
-double TQrControl::NeededHeight(const TQrRenderContext &ctx) const {
+double TQrControl::NeededHeight(const TQrRenderContext& ctx) const {
     if (!AutoStretch)
         return Height;
     std::vector<std::string> lines = TextLines(ctx);
     int count = 0;
-    for (const std::string &line : lines)
+    for (const std::string& line : lines)
         count += WordWrap ? QrWrappedLineCount(Font, line, Width) : 1;
     return std::max(Height, std::max(count, 1) * QrLineHeight(Font));
 }
 
-bool TQrControl::Render(const TQrRenderContext &ctx, TQrItem &item) const {
+bool TQrControl::Render(const TQrRenderContext& ctx, TQrItem& item) const {
     item.kind = TQrItem::Kind::Text;
     item.controlName = name_;
     item.left = Left;
@@ -46,21 +46,21 @@ bool TQrControl::Render(const TQrRenderContext &ctx, TQrItem &item) const {
     return true;
 }
 
-std::vector<std::string> TQrLabel::TextLines(const TQrRenderContext &) const {
+std::vector<std::string> TQrLabel::TextLines(const TQrRenderContext&) const {
     return {Caption};
 }
 
 namespace {
 // A control reads its own data set, else its band's (a sub-detail's rows), else the report's.
-TQrDataSource *SourceOf(TQrDataSource *own, const TQrBand &band, const TQrReport &report) {
+TQrDataSource* SourceOf(TQrDataSource* own, const TQrBand& band, const TQrReport& report) {
     if (own)
         return own;
     return band.DataSet ? band.DataSet : report.DataSet;
 }
 } // namespace
 
-std::string TQrDBText::Text(const TQrReport &report) const {
-    TQrDataSource *ds = SourceOf(DataSet, Band(), report);
+std::string TQrDBText::Text(const TQrReport& report) const {
+    TQrDataSource* ds = SourceOf(DataSet, Band(), report);
     if (!ds || DataField.empty())
         return {};
     if (Mask.empty())
@@ -70,25 +70,25 @@ std::string TQrDBText::Text(const TQrReport &report) const {
     return QrFormatFloat(Mask, ds->FieldFloat(DataField));
 }
 
-std::vector<std::string> TQrDBText::TextLines(const TQrRenderContext &ctx) const {
+std::vector<std::string> TQrDBText::TextLines(const TQrRenderContext& ctx) const {
     return {Text(ctx.report)};
 }
 
-std::vector<std::string> TQrExpr::TextLines(const TQrRenderContext &) const {
+std::vector<std::string> TQrExpr::TextLines(const TQrRenderContext&) const {
     return {OnEvaluate ? OnEvaluate() : std::string()};
 }
 
-void TQrSum::Accumulate(const TQrReport &report) {
+void TQrSum::Accumulate(const TQrReport& report) {
     if (Value) {
         total_ += Value();
         return;
     }
-    TQrDataSource *ds = SourceOf(DataSet, Band(), report);
+    TQrDataSource* ds = SourceOf(DataSet, Band(), report);
     if (ds && !DataField.empty())
         total_ += ds->FieldFloat(DataField);
 }
 
-std::vector<std::string> TQrSum::TextLines(const TQrRenderContext &) const {
+std::vector<std::string> TQrSum::TextLines(const TQrRenderContext&) const {
     if (!Mask.empty())
         return {QrFormatFloat(Mask, total_)};
     char buf[64];
@@ -96,7 +96,7 @@ std::vector<std::string> TQrSum::TextLines(const TQrRenderContext &) const {
     return {buf};
 }
 
-std::vector<std::string> TQrMemo::TextLines(const TQrRenderContext &) const {
+std::vector<std::string> TQrMemo::TextLines(const TQrRenderContext&) const {
     return Lines;
 }
 
@@ -104,13 +104,13 @@ namespace {
 constexpr char kPageCountMark = '\x01';
 }
 
-bool TQrSysData::Render(const TQrRenderContext &ctx, TQrItem &item) const {
+bool TQrSysData::Render(const TQrRenderContext& ctx, TQrItem& item) const {
     TQrControl::Render(ctx, item);
     item.pageCountPending = Data == TQrSysDataType::qrsPageNumberOfCount;
     return true;
 }
 
-std::vector<std::string> TQrSysData::TextLines(const TQrRenderContext &ctx) const {
+std::vector<std::string> TQrSysData::TextLines(const TQrRenderContext& ctx) const {
     std::string value;
     switch (Data) {
     case TQrSysDataType::qrsPageNumber:
@@ -135,7 +135,7 @@ std::vector<std::string> TQrSysData::TextLines(const TQrRenderContext &ctx) cons
     return {Text + value};
 }
 
-bool TQrShape::Render(const TQrRenderContext &, TQrItem &item) const {
+bool TQrShape::Render(const TQrRenderContext&, TQrItem& item) const {
     item.kind = TQrItem::Kind::Shape;
     item.controlName = Name();
     item.left = Left, item.top = Top, item.width = Width, item.height = Height;
@@ -144,7 +144,7 @@ bool TQrShape::Render(const TQrRenderContext &, TQrItem &item) const {
     return true;
 }
 
-bool TQrImage::Render(const TQrRenderContext &, TQrItem &item) const {
+bool TQrImage::Render(const TQrRenderContext&, TQrItem& item) const {
     if (Picture.isNull())
         return false;
     item.kind = TQrItem::Kind::Image;
@@ -155,7 +155,7 @@ bool TQrImage::Render(const TQrRenderContext &, TQrItem &item) const {
     return true;
 }
 
-bool TQrPaintBox::Render(const TQrRenderContext &, TQrItem &item) const {
+bool TQrPaintBox::Render(const TQrRenderContext&, TQrItem& item) const {
     if (!OnPaint)
         return false;
     item.kind = TQrItem::Kind::Paint;
@@ -167,33 +167,33 @@ bool TQrPaintBox::Render(const TQrRenderContext &, TQrItem &item) const {
 
 // ---- bands ----
 
-TQrBand::TQrBand(TQrReport &report, TQrBandKind kind, std::string name)
+TQrBand::TQrBand(TQrReport& report, TQrBandKind kind, std::string name)
     : report_(report), kind_(kind), name_(std::move(name)) {}
 
-TQrLabel *TQrBand::AddLabel(const std::string &name, const std::string &caption, double left, double top) {
-    TQrLabel *label = Add<TQrLabel>(name);
+TQrLabel* TQrBand::AddLabel(const std::string& name, const std::string& caption, double left, double top) {
+    TQrLabel* label = Add<TQrLabel>(name);
     label->Caption = caption;
     label->Left = left;
     label->Top = top;
     return label;
 }
 
-TQrDBText *TQrBand::AddDBText(const std::string &name, const std::string &field, double left, double top) {
-    TQrDBText *text = Add<TQrDBText>(name);
+TQrDBText* TQrBand::AddDBText(const std::string& name, const std::string& field, double left, double top) {
+    TQrDBText* text = Add<TQrDBText>(name);
     text->DataField = field;
     text->Left = left;
     text->Top = top;
     return text;
 }
 
-TQrControl *TQrBand::FindControl(const std::string &name) const {
-    for (const auto &c : controls_)
+TQrControl* TQrBand::FindControl(const std::string& name) const {
+    for (const auto& c : controls_)
         if (c->Name() == name)
             return c.get();
     return child_ ? child_->FindControl(name) : nullptr;
 }
 
-TQrBand *TQrBand::AddChildBand(const std::string &name) {
+TQrBand* TQrBand::AddChildBand(const std::string& name) {
     child_ = std::make_unique<TQrBand>(report_, TQrBandKind::Child, name);
     return child_.get();
 }
@@ -203,51 +203,51 @@ TQrBand *TQrBand::AddChildBand(const std::string &name) {
 TQrReport::TQrReport(std::string name) : name_(std::move(name)) {}
 TQrReport::~TQrReport() = default;
 
-TQrBand *TQrReport::AddBand(TQrBandKind kind, const std::string &name) {
+TQrBand* TQrReport::AddBand(TQrBandKind kind, const std::string& name) {
     bands_.push_back(std::make_unique<TQrBand>(*this, kind, name));
     return bands_.back().get();
 }
 
-TQrBand *TQrReport::AddGroup(const std::string &name, const std::string &expressionField,
-                             const std::string &footerName) {
-    TQrBand *group = AddBand(TQrBandKind::GroupHeader, name);
+TQrBand* TQrReport::AddGroup(const std::string& name, const std::string& expressionField,
+                             const std::string& footerName) {
+    TQrBand* group = AddBand(TQrBandKind::GroupHeader, name);
     group->Expression = expressionField;
     if (!footerName.empty())
         group->FooterBand = AddBand(TQrBandKind::GroupFooter, footerName);
     return group;
 }
 
-std::vector<TQrBand *> TQrReport::Bands() const {
-    std::vector<TQrBand *> out;
-    for (const auto &b : bands_)
-        for (TQrBand *band = b.get(); band; band = band->ChildBand())
+std::vector<TQrBand*> TQrReport::Bands() const {
+    std::vector<TQrBand*> out;
+    for (const auto& b : bands_)
+        for (TQrBand* band = b.get(); band; band = band->ChildBand())
             out.push_back(band);
     return out;
 }
 
-TQrBand *TQrReport::FindBand(const std::string &name) const {
-    for (TQrBand *band : Bands())
+TQrBand* TQrReport::FindBand(const std::string& name) const {
+    for (TQrBand* band : Bands())
         if (band->Name() == name)
             return band;
     return nullptr;
 }
 
-TQrControl *TQrReport::FindControl(const std::string &name) const {
-    for (TQrBand *band : Bands())
-        for (const auto &c : band->Controls())
+TQrControl* TQrReport::FindControl(const std::string& name) const {
+    for (TQrBand* band : Bands())
+        for (const auto& c : band->Controls())
             if (c->Name() == name)
                 return c.get();
     return nullptr;
 }
 
-void TQrReport::ForEachSum(const std::function<void(TQrSum &)> &fn) {
-    for (TQrBand *band : Bands())
-        for (const auto &c : band->Controls())
-            if (auto *sum = dynamic_cast<TQrSum *>(c.get()))
+void TQrReport::ForEachSum(const std::function<void(TQrSum&)>& fn) {
+    for (TQrBand* band : Bands())
+        for (const auto& c : band->Controls())
+            if (auto* sum = dynamic_cast<TQrSum*>(c.get()))
                 fn(*sum);
 }
 
-std::string TQrReport::GroupKey(const TQrBand &group) const {
+std::string TQrReport::GroupKey(const TQrBand& group) const {
     if (group.ExpressionFn)
         return group.ExpressionFn();
     return DataSet && !group.Expression.empty() ? DataSet->FieldText(group.Expression) : std::string();
@@ -255,29 +255,29 @@ std::string TQrReport::GroupKey(const TQrBand &group) const {
 
 double TQrReport::FooterHeight() const {
     double h = 0;
-    for (const auto &b : bands_)
+    for (const auto& b : bands_)
         if (b->Kind() == TQrBandKind::PageFooter && b->Enabled)
             h += b->Height;
     return h;
 }
 
-double TQrReport::BandHeight(TQrBand &band) {
+double TQrReport::BandHeight(TQrBand& band) {
     TQrRenderContext ctx{*this, pageNumber_};
     double h = band.Height;
-    for (const auto &c : band.Controls())
+    for (const auto& c : band.Controls())
         if (c->Enabled && c->AutoStretch)
             h = std::max(h, c->Top + c->NeededHeight(ctx));
     return h;
 }
 
-void TQrReport::Place(TQrBand &band, double top, double height) {
+void TQrReport::Place(TQrBand& band, double top, double height) {
     TQrRenderContext ctx{*this, pageNumber_};
     TQrPlacedBand placed;
     placed.name = band.Name();
     placed.kind = band.Kind();
     placed.top = top;
     placed.height = height;
-    for (const auto &c : band.Controls()) {
+    for (const auto& c : band.Controls()) {
         if (!c->Enabled)
             continue;
         TQrItem item;
@@ -290,7 +290,7 @@ void TQrReport::Place(TQrBand &band, double top, double height) {
     doc_.pages.back().bands.push_back(std::move(placed));
 }
 
-void TQrReport::PrintBand(TQrBand &band) {
+void TQrReport::PrintBand(TQrBand& band) {
     band.printed_ = false;
     if (band.Enabled) {
         bool print = true;
@@ -298,7 +298,7 @@ void TQrReport::PrintBand(TQrBand &band) {
             band.BeforePrint(band, print);
         if (print && band.Enabled) {
             if (band.Kind() == TQrBandKind::Detail)
-                ForEachSum([this](TQrSum &sum) { sum.Accumulate(*this); });
+                ForEachSum([this](TQrSum& sum) { sum.Accumulate(*this); });
             double h = BandHeight(band);
             if (!inPageBands_) {
                 bool atTop = y_ <= bodyTop_ + 1e-6;
@@ -311,8 +311,8 @@ void TQrReport::PrintBand(TQrBand &band) {
             Place(band, y_, h);
             y_ += h;
             band.printed_ = true;
-            for (const auto &c : band.Controls())
-                if (auto *sum = dynamic_cast<TQrSum *>(c.get()); sum && sum->ResetAfterPrint)
+            for (const auto& c : band.Controls())
+                if (auto* sum = dynamic_cast<TQrSum*>(c.get()); sum && sum->ResetAfterPrint)
                     sum->Reset();
         }
         if (band.AfterPrint)
@@ -323,7 +323,7 @@ void TQrReport::PrintBand(TQrBand &band) {
 }
 
 void TQrReport::PrintKind(TQrBandKind kind) {
-    for (const auto &b : bands_)
+    for (const auto& b : bands_)
         if (b->Kind() == kind)
             PrintBand(*b);
 }
@@ -353,14 +353,14 @@ void TQrReport::EndPage(bool last) {
     y_ = saved;
 }
 
-const TQrDocument &TQrReport::Prepare() {
+const TQrDocument& TQrReport::Prepare() {
     doc_ = TQrDocument{};
     doc_.page = Page;
     doc_.title = ReportTitle;
     pageNumber_ = 0;
     printTime_ = Now();
-    ForEachSum([](TQrSum &sum) { sum.Reset(); });
-    for (TQrBand *band : Bands())
+    ForEachSum([](TQrSum& sum) { sum.Reset(); });
+    for (TQrBand* band : Bands())
         band->printed_ = false;
 
     bool print = true;
@@ -377,8 +377,8 @@ const TQrDocument &TQrReport::Prepare() {
         return doc_;
 
     StartPage();
-    std::vector<TQrBand *> groups;
-    for (const auto &b : bands_)
+    std::vector<TQrBand*> groups;
+    for (const auto& b : bands_)
         if (b->Kind() == TQrBandKind::GroupHeader)
             groups.push_back(b.get());
     std::vector<std::string> keys(groups.size());
@@ -395,7 +395,7 @@ const TQrDocument &TQrReport::Prepare() {
         for (size_t i = changed; i < groups.size(); ++i)
             PrintBand(*groups[i]);
         PrintKind(TQrBandKind::Detail);
-        for (const auto &b : bands_) {
+        for (const auto& b : bands_) {
             if (b->Kind() != TQrBandKind::SubDetail)
                 continue;
             if (b->DataSet) {
@@ -430,11 +430,11 @@ const TQrDocument &TQrReport::Prepare() {
     EndPage(true);
 
     const std::string count = std::to_string(doc_.PageCount());
-    for (TQrPage &page : doc_.pages)
-        for (TQrPlacedBand &band : page.bands)
-            for (TQrItem &item : band.items)
+    for (TQrPage& page : doc_.pages)
+        for (TQrPlacedBand& band : page.bands)
+            for (TQrItem& item : band.items)
                 if (item.pageCountPending) {
-                    for (std::string &line : item.lines) {
+                    for (std::string& line : item.lines) {
                         size_t at;
                         while ((at = line.find(kPageCountMark)) != std::string::npos)
                             line.replace(at, 1, count);
@@ -450,7 +450,7 @@ std::vector<std::string> TQrReport::TextLines() {
     return Prepare().TextLines();
 }
 
-bool TQrReport::Preview(QWidget *parent) {
+bool TQrReport::Preview(QWidget* parent) {
     if (Prepare().Empty())
         return false;
     if (PreviewWithoutWaiting()) {
@@ -462,20 +462,20 @@ bool TQrReport::Preview(QWidget *parent) {
     return true;
 }
 
-bool TQrReport::Print(QWidget *parent) {
+bool TQrReport::Print(QWidget* parent) {
     if (Prepare().Empty())
         return false;
     return QrPrintDocument(doc_, parent);
 }
 
-bool TQrReport::SaveToPdf(const std::string &path) {
+bool TQrReport::SaveToPdf(const std::string& path) {
     if (Prepare().Empty())
         return false;
     QrWritePdf(doc_, path);
     return true;
 }
 
-bool TQrReport::ExportToFile(const std::string &path) {
+bool TQrReport::ExportToFile(const std::string& path) {
     if (Prepare().Empty())
         return false;
     QrSaveDocument(doc_, path);

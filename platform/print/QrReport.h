@@ -17,7 +17,7 @@ class TQrReport;
 
 // What a control needs to know while it is laid out.
 struct TQrRenderContext {
-    const TQrReport &report;
+    const TQrReport& report;
     int pageNumber;
 };
 
@@ -25,13 +25,13 @@ struct TQrRenderContext {
 // top-left corner at the left margin. A disabled control is not printed.
 class TQrControl {
 public:
-    TQrControl(TQrBand &band, std::string name);
+    TQrControl(TQrBand& band, std::string name);
     virtual ~TQrControl() = default;
-    TQrControl(const TQrControl &) = delete;
-    TQrControl &operator=(const TQrControl &) = delete;
+    TQrControl(const TQrControl&) = delete;
+    TQrControl& operator=(const TQrControl&) = delete;
 
-    const std::string &Name() const { return name_; }
-    TQrBand &Band() const { return band_; }
+    const std::string& Name() const { return name_; }
+    TQrBand& Band() const { return band_; }
     void SetBounds(double left, double top, double width, double height);
 
     double Left = 0, Top = 0, Width = 100, Height = QrPx(17);
@@ -42,16 +42,16 @@ public:
     bool AutoStretch = false; // grow (and the band with it) to the height the text needs
 
     // Lays the control out for the current row; false when it prints nothing.
-    virtual bool Render(const TQrRenderContext &ctx, TQrItem &item) const;
+    virtual bool Render(const TQrRenderContext& ctx, TQrItem& item) const;
     // The height it takes, with stretching applied.
-    double NeededHeight(const TQrRenderContext &ctx) const;
+    double NeededHeight(const TQrRenderContext& ctx) const;
 
 protected:
     // Explicit text lines for the current row (Windows-1252).
-    virtual std::vector<std::string> TextLines(const TQrRenderContext &ctx) const { return {}; }
+    virtual std::vector<std::string> TextLines(const TQrRenderContext& ctx) const { return {}; }
 
 private:
-    TQrBand &band_;
+    TQrBand& band_;
     std::string name_;
 };
 
@@ -62,7 +62,7 @@ public:
     std::string Caption;
 
 protected:
-    std::vector<std::string> TextLines(const TQrRenderContext &) const override;
+    std::vector<std::string> TextLines(const TQrRenderContext&) const override;
 };
 
 // A field of a data set on the current row; DataSet null means the band's
@@ -72,13 +72,13 @@ protected:
 class TQrDBText : public TQrControl {
 public:
     using TQrControl::TQrControl;
-    TQrDataSource *DataSet = nullptr;
+    TQrDataSource* DataSet = nullptr;
     std::string DataField;
     std::string Mask;
-    std::string Text(const TQrReport &report) const;
+    std::string Text(const TQrReport& report) const;
 
 protected:
-    std::vector<std::string> TextLines(const TQrRenderContext &ctx) const override;
+    std::vector<std::string> TextLines(const TQrRenderContext& ctx) const override;
 };
 
 // Text computed per print by a callback (an expression of the layout).
@@ -88,7 +88,7 @@ public:
     std::function<std::string()> OnEvaluate;
 
 protected:
-    std::vector<std::string> TextLines(const TQrRenderContext &) const override;
+    std::vector<std::string> TextLines(const TQrRenderContext&) const override;
 };
 
 // A running sum: each printed detail band adds the value of DataField of
@@ -99,17 +99,17 @@ protected:
 class TQrSum : public TQrControl {
 public:
     using TQrControl::TQrControl;
-    TQrDataSource *DataSet = nullptr;
+    TQrDataSource* DataSet = nullptr;
     std::string DataField;
     std::function<double()> Value;
     std::string Mask;
     bool ResetAfterPrint = false;
     double Total() const { return total_; }
     void Reset() { total_ = 0; }
-    void Accumulate(const TQrReport &report);
+    void Accumulate(const TQrReport& report);
 
 protected:
-    std::vector<std::string> TextLines(const TQrRenderContext &) const override;
+    std::vector<std::string> TextLines(const TQrRenderContext&) const override;
 
 private:
     double total_ = 0;
@@ -122,7 +122,7 @@ public:
     std::vector<std::string> Lines;
 
 protected:
-    std::vector<std::string> TextLines(const TQrRenderContext &) const override;
+    std::vector<std::string> TextLines(const TQrRenderContext&) const override;
 };
 
 enum class TQrSysDataType {
@@ -142,10 +142,10 @@ public:
     TQrSysDataType Data = TQrSysDataType::qrsPageNumber;
     std::string Text;
 
-    bool Render(const TQrRenderContext &ctx, TQrItem &item) const override;
+    bool Render(const TQrRenderContext& ctx, TQrItem& item) const override;
 
 protected:
-    std::vector<std::string> TextLines(const TQrRenderContext &ctx) const override;
+    std::vector<std::string> TextLines(const TQrRenderContext& ctx) const override;
 };
 
 // Rectangles, lines and circles; PenWidth in units.
@@ -154,7 +154,7 @@ public:
     using TQrControl::TQrControl;
     TQrShapeType Shape = TQrShapeType::qrsRectangle;
     double PenWidth = 1;
-    bool Render(const TQrRenderContext &ctx, TQrItem &item) const override;
+    bool Render(const TQrRenderContext& ctx, TQrItem& item) const override;
 };
 
 class TQrImage : public TQrControl {
@@ -162,7 +162,7 @@ public:
     using TQrControl::TQrControl;
     QImage Picture;
     bool Stretch = true; // fill the rectangle; else keep the picture's aspect
-    bool Render(const TQrRenderContext &ctx, TQrItem &item) const override;
+    bool Render(const TQrRenderContext& ctx, TQrItem& item) const override;
 };
 
 // Draws itself at the output device's own resolution.
@@ -170,7 +170,7 @@ class TQrPaintBox : public TQrControl {
 public:
     using TQrControl::TQrControl;
     TQrPaintHandler OnPaint;
-    bool Render(const TQrRenderContext &ctx, TQrItem &item) const override;
+    bool Render(const TQrRenderContext& ctx, TQrItem& item) const override;
 };
 
 // A band: a strip of the page printed as a whole. Before it prints, its
@@ -180,47 +180,47 @@ public:
 // parent's turn, whether the parent printed or not (their own handler decides).
 class TQrBand {
 public:
-    TQrBand(TQrReport &report, TQrBandKind kind, std::string name);
-    TQrBand(const TQrBand &) = delete;
-    TQrBand &operator=(const TQrBand &) = delete;
+    TQrBand(TQrReport& report, TQrBandKind kind, std::string name);
+    TQrBand(const TQrBand&) = delete;
+    TQrBand& operator=(const TQrBand&) = delete;
 
-    const std::string &Name() const { return name_; }
+    const std::string& Name() const { return name_; }
     TQrBandKind Kind() const { return kind_; }
-    TQrReport &Report() const { return report_; }
+    TQrReport& Report() const { return report_; }
 
     double Height = QrPx(40);
     bool Enabled = true;
     bool ForceNewPage = false; // start on a fresh page (not on the first band of a page)
-    std::function<void(TQrBand &, bool &printBand)> BeforePrint;
-    std::function<void(TQrBand &, bool printed)> AfterPrint;
+    std::function<void(TQrBand&, bool& printBand)> BeforePrint;
+    std::function<void(TQrBand&, bool printed)> AfterPrint;
 
     // Group header: the group changes when this value changes from one row to
     // the next: Expression (a field of the report's data set) or ExpressionFn.
     std::string Expression;
     std::function<std::string()> ExpressionFn;
-    TQrBand *FooterBand = nullptr; // the group's footer (a band of kind GroupFooter)
+    TQrBand* FooterBand = nullptr; // the group's footer (a band of kind GroupFooter)
     // Sub-detail: with a data set, printed once for each of its rows (walked
     // from First for each master row); without, once for each master row.
-    TQrDataSource *DataSet = nullptr;
+    TQrDataSource* DataSet = nullptr;
 
-    template <class T> T *Add(const std::string &name) {
+    template <class T> T* Add(const std::string& name) {
         auto control = std::make_unique<T>(*this, name);
-        T *raw = control.get();
+        T* raw = control.get();
         controls_.push_back(std::move(control));
         return raw;
     }
-    TQrLabel *AddLabel(const std::string &name, const std::string &caption, double left, double top);
-    TQrDBText *AddDBText(const std::string &name, const std::string &field, double left, double top);
-    TQrControl *FindControl(const std::string &name) const;
-    const std::vector<std::unique_ptr<TQrControl>> &Controls() const { return controls_; }
+    TQrLabel* AddLabel(const std::string& name, const std::string& caption, double left, double top);
+    TQrDBText* AddDBText(const std::string& name, const std::string& field, double left, double top);
+    TQrControl* FindControl(const std::string& name) const;
+    const std::vector<std::unique_ptr<TQrControl>>& Controls() const { return controls_; }
 
-    TQrBand *AddChildBand(const std::string &name);
-    TQrBand *ChildBand() const { return child_.get(); }
+    TQrBand* AddChildBand(const std::string& name);
+    TQrBand* ChildBand() const { return child_.get(); }
     bool Printed() const { return printed_; } // whether its last turn printed
 
 private:
     friend class TQrReport;
-    TQrReport &report_;
+    TQrReport& report_;
     TQrBandKind kind_;
     std::string name_;
     std::vector<std::unique_ptr<TQrControl>> controls_;
@@ -239,33 +239,33 @@ class TQrReport {
 public:
     explicit TQrReport(std::string name = "QuickRep");
     virtual ~TQrReport();
-    TQrReport(const TQrReport &) = delete;
-    TQrReport &operator=(const TQrReport &) = delete;
+    TQrReport(const TQrReport&) = delete;
+    TQrReport& operator=(const TQrReport&) = delete;
 
-    const std::string &Name() const { return name_; }
+    const std::string& Name() const { return name_; }
     TQrPageSetup Page;
     TQrFont Font;            // font of controls added from now on
     std::string ReportTitle; // Windows-1252
     bool FirstPageHeader = true;
     bool LastPageFooter = true;
     bool PrintIfEmpty = false;
-    TQrDataSource *DataSet = nullptr;
+    TQrDataSource* DataSet = nullptr;
     // Runs first at each run; clearing the flag prints nothing.
-    std::function<void(TQrReport &, bool &print)> BeforePrint;
-    std::function<void(TQrReport &)> AfterPrint;
+    std::function<void(TQrReport&, bool& print)> BeforePrint;
+    std::function<void(TQrReport&)> AfterPrint;
 
-    TQrBand *AddBand(TQrBandKind kind, const std::string &name);
+    TQrBand* AddBand(TQrBandKind kind, const std::string& name);
     // A group header on a field of the data set, with its footer when footerName is given.
-    TQrBand *AddGroup(const std::string &name, const std::string &expressionField,
-                      const std::string &footerName = {});
-    TQrBand *FindBand(const std::string &name) const;
-    TQrControl *FindControl(const std::string &name) const;
-    template <class T> T *Find(const std::string &name) const { return dynamic_cast<T *>(FindControl(name)); }
-    std::vector<TQrBand *> Bands() const; // in creation order, child bands after their parent
+    TQrBand* AddGroup(const std::string& name, const std::string& expressionField,
+                      const std::string& footerName = {});
+    TQrBand* FindBand(const std::string& name) const;
+    TQrControl* FindControl(const std::string& name) const;
+    template <class T> T* Find(const std::string& name) const { return dynamic_cast<T*>(FindControl(name)); }
+    std::vector<TQrBand*> Bands() const; // in creation order, child bands after their parent
 
     // Lays the report out afresh (handlers run again) and returns the document.
-    const TQrDocument &Prepare();
-    const TQrDocument &Document() const { return doc_; }
+    const TQrDocument& Prepare();
+    const TQrDocument& Document() const { return doc_; }
     int PageCount() const { return doc_.PageCount(); }
     bool IsEmpty() const { return doc_.Empty(); } // after Prepare: nothing to print
     std::vector<std::string> TextLines();         // Prepare, then the document's text lines
@@ -279,21 +279,21 @@ public:
     double AvailableWidth() const { return Page.PaperWidth() - Page.LeftMargin - Page.RightMargin; }
 
     // Outputs (each runs Prepare; all answer false and do nothing when the report is empty).
-    bool Preview(QWidget *parent = nullptr);
-    bool Print(QWidget *parent = nullptr);
-    bool SaveToPdf(const std::string &path);
-    bool ExportToFile(const std::string &path); // by extension: .pdf .html/.htm .rtf .xml/.xls .txt
+    bool Preview(QWidget* parent = nullptr);
+    bool Print(QWidget* parent = nullptr);
+    bool SaveToPdf(const std::string& path);
+    bool ExportToFile(const std::string& path); // by extension: .pdf .html/.htm .rtf .xml/.xls .txt
 
 private:
-    void PrintBand(TQrBand &band);
+    void PrintBand(TQrBand& band);
     void PrintKind(TQrBandKind kind);
     void StartPage();
     void EndPage(bool last);
-    void Place(TQrBand &band, double top, double height);
-    double BandHeight(TQrBand &band);
+    void Place(TQrBand& band, double top, double height);
+    double BandHeight(TQrBand& band);
     double FooterHeight() const;
-    std::string GroupKey(const TQrBand &group) const;
-    void ForEachSum(const std::function<void(TQrSum &)> &fn);
+    std::string GroupKey(const TQrBand& group) const;
+    void ForEachSum(const std::function<void(TQrSum&)>& fn);
 
     std::string name_;
     std::vector<std::unique_ptr<TQrBand>> bands_;

@@ -9,8 +9,8 @@
 #include <SimpleIni.h>
 
 #include <cerrno>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,7 +29,7 @@ namespace {
 // Names compare without regard to case; values pass through as bytes.
 using Ini = CSimpleIniA;
 
-void setUp(Ini &ini) {
+void setUp(Ini& ini) {
     ini.SetUnicode(false);
     ini.SetMultiKey(false);
     ini.SetMultiLine(false);
@@ -58,7 +58,7 @@ std::string withoutOpenHeaders(std::string text) {
 }
 
 // Loads the file as it is now; a missing or unreadable file is an empty one.
-void load(const fs::path &file, Ini &ini) {
+void load(const fs::path& file, Ini& ini) {
     setUp(ini);
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -70,19 +70,19 @@ void load(const fs::path &file, Ini &ini) {
 
 // The file as last read, while it is unchanged (settings are read at every use);
 // writes read it anew.
-std::shared_ptr<const Ini> loaded(const fs::path &file) {
+std::shared_ptr<const Ini> loaded(const fs::path& file) {
     static TFileReadCache<Ini> cache;
-    return cache.Get(file, [&](Ini &ini) { load(file, ini); });
+    return cache.Get(file, [&](Ini& ini) { load(file, ini); });
 }
 
-[[noreturn]] void fail(const fs::path &file, int err) {
+[[noreturn]] void fail(const fs::path& file, int err) {
     throw EStRegIniError("Unable to write settings file " + file.string() + ": " + std::strerror(err));
 }
 
 // A temporary file of a write that never finished (the program was killed in
 // between): its name is "." + the file's name + "." + six characters. Removed
 // when older than a minute, so that a write running in another process keeps its own.
-void removeStrayTemporaries(const fs::path &dir, const fs::path &file) {
+void removeStrayTemporaries(const fs::path& dir, const fs::path& file) {
     const std::string prefix = "." + file.filename().string() + ".";
     std::error_code ec;
     const auto now = fs::file_time_type::clock::now();
@@ -101,7 +101,7 @@ void removeStrayTemporaries(const fs::path &dir, const fs::path &file) {
 // a crash leaves either the old or the new file, never half of one. The new file
 // has no name until it is whole (O_TMPFILE, where the file system offers it),
 // so a crash while writing leaves nothing behind; it is for the user alone.
-void save(const fs::path &file, const Ini &ini) {
+void save(const fs::path& file, const Ini& ini) {
     std::string text;
     if (ini.Save(text, false) < 0)
         throw EStRegIniError("Unable to write settings file " + file.string());
@@ -122,7 +122,7 @@ void save(const fs::path &file, const Ini &ini) {
             ::unlink(tmpl.c_str());
         fail(file, err);
     };
-    const char *p = text.data();
+    const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
@@ -168,7 +168,7 @@ void save(const fs::path &file, const Ini &ini) {
     }
 }
 
-std::string trim(const std::string &s) {
+std::string trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t");
     if (b == std::string::npos)
         return {};
@@ -176,12 +176,12 @@ std::string trim(const std::string &s) {
     return s.substr(b, e - b + 1);
 }
 
-bool parseInt(const std::string &text, int &value) {
+bool parseInt(const std::string& text, int& value) {
     std::string t = trim(text);
     if (t.empty())
         return false;
-    const char *b = t.data();
-    const char *e = b + t.size();
+    const char* b = t.data();
+    const char* e = b + t.size();
     if (*b == '+')
         ++b;
     int base = 10;
@@ -219,12 +219,12 @@ std::string TStRegIni::FloatToText(double value) {
     return std::string(buf, r.ptr);
 }
 
-bool TStRegIni::TextToFloat(const std::string &text, double &value) {
+bool TStRegIni::TextToFloat(const std::string& text, double& value) {
     std::string t = trim(text);
     if (t.empty())
         return false;
-    const char *b = t.data();
-    const char *e = b + t.size();
+    const char* b = t.data();
+    const char* e = b + t.size();
     if (*b == '+')
         ++b;
     double v = 0;
@@ -235,16 +235,16 @@ bool TStRegIni::TextToFloat(const std::string &text, double &value) {
     return true;
 }
 
-bool TStRegIni::readRaw(const std::string &key, std::string &value) const {
+bool TStRegIni::readRaw(const std::string& key, std::string& value) const {
     const auto ini = loaded(fileName);
-    const char *v = ini->GetValue(section.c_str(), key.c_str(), nullptr);
+    const char* v = ini->GetValue(section.c_str(), key.c_str(), nullptr);
     if (!v)
         return false;
     value = v;
     return true;
 }
 
-void TStRegIni::writeRaw(const std::string &key, const std::string &value) {
+void TStRegIni::writeRaw(const std::string& key, const std::string& value) {
     Ini ini;
     load(fileName, ini);
     if (ini.SetValue(section.c_str(), key.c_str(), value.c_str()) < 0)
@@ -252,7 +252,7 @@ void TStRegIni::writeRaw(const std::string &key, const std::string &value) {
     save(fileName, ini);
 }
 
-void TStRegIni::CreateKey(const std::string &name) {
+void TStRegIni::CreateKey(const std::string& name) {
     std::error_code ec;
     if (loaded(fileName)->GetSectionSize(name.c_str()) >= 0 && fs::exists(fileName, ec))
         return;
@@ -262,27 +262,27 @@ void TStRegIni::CreateKey(const std::string &name) {
     save(fileName, ini);
 }
 
-bool TStRegIni::SectionExists(const std::string &name) const {
+bool TStRegIni::SectionExists(const std::string& name) const {
     return loaded(fileName)->GetSectionSize(name.c_str()) >= 0;
 }
 
-bool TStRegIni::KeyExists(const std::string &key) const {
+bool TStRegIni::KeyExists(const std::string& key) const {
     std::string v;
     return readRaw(key, v);
 }
 
-std::string TStRegIni::ReadString(const std::string &key, const std::string &def) const {
+std::string TStRegIni::ReadString(const std::string& key, const std::string& def) const {
     std::string v;
     return readRaw(key, v) ? v : def;
 }
 
-int TStRegIni::ReadInteger(const std::string &key, int def) const {
+int TStRegIni::ReadInteger(const std::string& key, int def) const {
     std::string v;
     int n = 0;
     return readRaw(key, v) && parseInt(v, n) ? n : def;
 }
 
-bool TStRegIni::ReadBoolean(const std::string &key, bool def) const {
+bool TStRegIni::ReadBoolean(const std::string& key, bool def) const {
     std::string v;
     if (!readRaw(key, v))
         return def;
@@ -295,33 +295,33 @@ bool TStRegIni::ReadBoolean(const std::string &key, bool def) const {
     return parseInt(v, n) ? n != 0 : def;
 }
 
-double TStRegIni::ReadFloat(const std::string &key, double def) const {
+double TStRegIni::ReadFloat(const std::string& key, double def) const {
     std::string v;
     double d = 0;
     return readRaw(key, v) && TextToFloat(v, d) ? d : def;
 }
 
-TDateTime TStRegIni::ReadDateTime(const std::string &key, TDateTime def) const {
+TDateTime TStRegIni::ReadDateTime(const std::string& key, TDateTime def) const {
     return ReadFloat(key, def);
 }
 
-void TStRegIni::WriteString(const std::string &key, const std::string &value) {
+void TStRegIni::WriteString(const std::string& key, const std::string& value) {
     writeRaw(key, value);
 }
 
-void TStRegIni::WriteInteger(const std::string &key, int value) {
+void TStRegIni::WriteInteger(const std::string& key, int value) {
     writeRaw(key, std::to_string(value));
 }
 
-void TStRegIni::WriteBoolean(const std::string &key, bool value) {
+void TStRegIni::WriteBoolean(const std::string& key, bool value) {
     writeRaw(key, value ? "TRUE" : "FALSE");
 }
 
-void TStRegIni::WriteFloat(const std::string &key, double value) {
+void TStRegIni::WriteFloat(const std::string& key, double value) {
     writeRaw(key, FloatToText(value));
 }
 
-void TStRegIni::WriteDateTime(const std::string &key, TDateTime value) {
+void TStRegIni::WriteDateTime(const std::string& key, TDateTime value) {
     WriteFloat(key, value);
 }
 
@@ -331,7 +331,7 @@ std::vector<std::string> TStRegIni::GetSubKeys() const {
     ini->GetAllSections(names);
     names.sort(Ini::Entry::LoadOrder());
     std::vector<std::string> out;
-    for (const auto &n : names)
+    for (const auto& n : names)
         out.emplace_back(n.pItem);
     return out;
 }
@@ -342,26 +342,26 @@ std::vector<std::pair<std::string, std::string>> TStRegIni::GetValues() const {
     ini->GetAllKeys(section.c_str(), keys);
     keys.sort(Ini::Entry::LoadOrder());
     std::vector<std::pair<std::string, std::string>> out;
-    for (const auto &k : keys)
+    for (const auto& k : keys)
         out.emplace_back(k.pItem, ini->GetValue(section.c_str(), k.pItem, ""));
     return out;
 }
 
 std::vector<std::string> TStRegIni::GetValueNames() const {
     std::vector<std::string> out;
-    for (auto &[k, v] : GetValues())
+    for (auto& [k, v] : GetValues())
         out.push_back(k);
     return out;
 }
 
-void TStRegIni::EraseSection(const std::string &name) {
+void TStRegIni::EraseSection(const std::string& name) {
     Ini ini;
     load(fileName, ini);
     if (ini.Delete(name.c_str(), nullptr))
         save(fileName, ini);
 }
 
-void TStRegIni::DeleteKey(const std::string &key) {
+void TStRegIni::DeleteKey(const std::string& key) {
     Ini ini;
     load(fileName, ini);
     if (ini.Delete(section.c_str(), key.c_str()))

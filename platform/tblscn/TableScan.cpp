@@ -11,14 +11,14 @@ namespace fs = std::filesystem;
 namespace ecr::tblscn {
 namespace {
 
-TFieldDefs fieldDefsOf(const TableDefinition &def) {
+TFieldDefs fieldDefsOf(const TableDefinition& def) {
     TFieldDefs out;
-    for (const auto &c : def.columns)
+    for (const auto& c : def.columns)
         out.Add(c.field.Name, c.field.DataType, c.field.Size, c.field.Required);
     return out;
 }
 
-bool sameIndex(const TIndexDef &a, const TIndexDef &b) {
+bool sameIndex(const TIndexDef& a, const TIndexDef& b) {
     if (!SameText(a.Name, b.Name) || a.Options != b.Options)
         return false;
     auto fa = a.FieldList(), fb = b.FieldList();
@@ -31,9 +31,9 @@ bool sameIndex(const TIndexDef &a, const TIndexDef &b) {
 }
 
 // The old column each new column takes its values from, -1 for none.
-std::vector<int> columnSources(const TFieldDefs &old, const TableDefinition &def) {
+std::vector<int> columnSources(const TFieldDefs& old, const TableDefinition& def) {
     std::vector<int> src;
-    for (const auto &c : def.columns) {
+    for (const auto& c : def.columns) {
         int i = old.IndexOf(c.field.Name);
         for (size_t k = 0; i < 0 && k < c.formerNames.size(); ++k)
             i = old.IndexOf(c.formerNames[k]);
@@ -43,7 +43,7 @@ std::vector<int> columnSources(const TFieldDefs &old, const TableDefinition &def
 }
 
 // A sibling file name for the rebuilt table, unused in the folder.
-fs::path scratchPath(const fs::path &target) {
+fs::path scratchPath(const fs::path& target) {
     for (int n = 0;; ++n) {
         fs::path p = target.parent_path() / ("_rs" + std::to_string(n) + "_" + target.filename().string());
         std::error_code ec;
@@ -52,14 +52,14 @@ fs::path scratchPath(const fs::path &target) {
     }
 }
 
-void removeTableFile(const fs::path &p) {
+void removeTableFile(const fs::path& p) {
     std::error_code ec;
     fs::remove(p, ec);
-    for (const char *sfx : {"-journal", "-wal", "-shm"})
+    for (const char* sfx : {"-journal", "-wal", "-shm"})
         fs::remove(fs::path(p.string() + sfx), ec);
 }
 
-void rebuild(const fs::path &folder, const fs::path &oldPath, const TableDefinition &def) {
+void rebuild(const fs::path& folder, const fs::path& oldPath, const TableDefinition& def) {
     const std::string dbName = folder.string();
     TTable oldTable;
     oldTable.SetDatabaseName(dbName);
@@ -83,7 +83,7 @@ void rebuild(const fs::path &folder, const fs::path &oldPath, const TableDefinit
         newTable.IndexDefs() = def.indexes;
         newTable.CreateTable();
         newTable.Open();
-        TDatabase &db = newTable.Database();
+        TDatabase& db = newTable.Database();
         db.StartTransaction();
         try {
             for (oldTable.First(); !oldTable.Eof(); oldTable.Next()) {
@@ -91,22 +91,22 @@ void rebuild(const fs::path &folder, const fs::path &oldPath, const TableDefinit
                 for (size_t c = 0; c < src.size(); ++c) {
                     if (src[c] < 0)
                         continue;
-                    TField &from = oldTable.Fields(src[c]);
+                    TField& from = oldTable.Fields(src[c]);
                     if (from.IsNull())
                         continue;
-                    TField &to = newTable.Fields(static_cast<int>(c));
+                    TField& to = newTable.Fields(static_cast<int>(c));
                     try {
                         if (to.IsBlob() || to.DataType() == ftBytes)
                             to.SetAsBytes(from.AsBytes());
                         else
                             to.SetAsVariant(from.AsVariant());
-                    } catch (const EConvertError &) {
+                    } catch (const EConvertError&) {
                         to.Clear(); // a value the new type cannot hold
                     }
                 }
                 try {
                     newTable.Post();
-                } catch (const EDBKeyViolation &) {
+                } catch (const EDBKeyViolation&) {
                     newTable.Cancel(); // the new key keeps the first of equal rows
                 }
             }
@@ -126,28 +126,28 @@ void rebuild(const fs::path &folder, const fs::path &oldPath, const TableDefinit
     // Replace the old file in one step; the old spelling of its name stays.
     // A journal or log of the old file would be applied to the new one.
     std::error_code ec;
-    for (const char *sfx : {"-journal", "-wal", "-shm"})
+    for (const char* sfx : {"-journal", "-wal", "-shm"})
         fs::remove(fs::path(oldPath.string() + sfx), ec);
     fs::rename(scratch, oldPath);
 }
 
 } // namespace
 
-bool SameStructure(const TFieldDefs &have, const TIndexDefs &haveIx, const TFieldDefs &want,
-                   const TIndexDefs &wantIx) {
+bool SameStructure(const TFieldDefs& have, const TIndexDefs& haveIx, const TFieldDefs& want,
+                   const TIndexDefs& wantIx) {
     if (have.Count() != want.Count())
         return false;
     for (int i = 0; i < have.Count(); ++i) {
-        const TFieldDef &a = have[i];
-        const TFieldDef &b = want[i];
+        const TFieldDef& a = have[i];
+        const TFieldDef& b = want[i];
         if (a.Name != b.Name || a.DataType != b.DataType || a.Size != b.Size)
             return false;
     }
     if (haveIx.Count() != wantIx.Count())
         return false;
-    for (const auto &w : wantIx) {
+    for (const auto& w : wantIx) {
         bool found = false;
-        for (const auto &ix : haveIx)
+        for (const auto& ix : haveIx)
             found = found || sameIndex(ix, w);
         if (!found)
             return false;
@@ -155,11 +155,11 @@ bool SameStructure(const TFieldDefs &have, const TIndexDefs &haveIx, const TFiel
     return true;
 }
 
-bool SameStructure(const TFieldDefs &have, const TIndexDefs &haveIx, const TableDefinition &def) {
+bool SameStructure(const TFieldDefs& have, const TIndexDefs& haveIx, const TableDefinition& def) {
     return SameStructure(have, haveIx, fieldDefsOf(def), def.indexes);
 }
 
-void CheckTable(const fs::path &folder, const TableDefinition &def) {
+void CheckTable(const fs::path& folder, const TableDefinition& def) {
     if (!TableFileExists(folder, def.fileName) && !def.formerFileName.empty() &&
         TableFileExists(folder, def.formerFileName)) {
         fs::path from = ResolveTableFile(folder, def.formerFileName);

@@ -28,12 +28,12 @@ struct TableDefinition {
 // rows, each column from the column of the same (or a former) name; values a
 // column cannot take become empty, and rows the new keys reject are dropped.
 // Raises the engine's errors.
-void CheckTable(const std::filesystem::path &folder, const TableDefinition &def);
+void CheckTable(const std::filesystem::path& folder, const TableDefinition& def);
 
 // Whether a table's stored structure equals the wanted one: the same fields in
 // the same order (name, type, size) and the same indexes (in any order).
-bool SameStructure(const TFieldDefs &have, const TIndexDefs &haveIx, const TFieldDefs &want,
-                   const TIndexDefs &wantIx);
-bool SameStructure(const TFieldDefs &have, const TIndexDefs &haveIx, const TableDefinition &def);
+bool SameStructure(const TFieldDefs& have, const TIndexDefs& haveIx, const TFieldDefs& want,
+                   const TIndexDefs& wantIx);
+bool SameStructure(const TFieldDefs& have, const TIndexDefs& haveIx, const TableDefinition& def);
 
 } // namespace ecr::tblscn

@@ -17,7 +17,7 @@ namespace {
 using ecr::tblscn::ColumnDef;
 using ecr::tblscn::TableDefinition;
 
-constexpr const char *kInvalidParameter = "CheckTables invalid parameter";
+constexpr const char* kInvalidParameter = "CheckTables invalid parameter";
 
 // Paradox index option bits as the definition records give them.
 constexpr int kOptionCaseInsensitive = 64;
@@ -32,37 +32,37 @@ struct State {
     std::string error;
 };
 
-State &state() {
+State& state() {
     static State s;
     return s;
 }
 
 struct Args {
-    const TsValue *v;
+    const TsValue* v;
     int32_t n;
     int32_t at = 0;
 
     bool more() const { return at < n; }
-    const TsValue &next() {
+    const TsValue& next() {
         if (at >= n)
             throw std::invalid_argument(kInvalidParameter);
         return v[at++];
     }
     int integer() {
-        const TsValue &x = next();
+        const TsValue& x = next();
         if (x.type != tsInteger)
             throw std::invalid_argument(kInvalidParameter);
         return x.number;
     }
     std::string text() {
-        const TsValue &x = next();
+        const TsValue& x = next();
         if (x.type != tsText)
             throw std::invalid_argument(kInvalidParameter);
         return x.text ? x.text : "";
     }
 };
 
-std::vector<std::string> splitNames(const std::string &s) {
+std::vector<std::string> splitNames(const std::string& s) {
     std::vector<std::string> out;
     size_t start = 0;
     while (true) {
@@ -75,7 +75,7 @@ std::vector<std::string> splitNames(const std::string &s) {
     return out;
 }
 
-void headerRecord(State &s, Args &a) {
+void headerRecord(State& s, Args& a) {
     std::vector<std::string> names = splitNames(a.text());
     TableDefinition def;
     def.fileName = names[0];
@@ -89,7 +89,7 @@ void headerRecord(State &s, Args &a) {
     s.haveHeader = true;
 }
 
-void fieldRecord(State &s, Args &a) {
+void fieldRecord(State& s, Args& a) {
     if (!s.haveHeader)
         throw std::invalid_argument(kInvalidParameter);
     std::vector<std::string> names = splitNames(a.text());
@@ -108,7 +108,7 @@ void fieldRecord(State &s, Args &a) {
     s.table->columns.push_back(std::move(c));
 }
 
-void indexRecord(State &s, Args &a) {
+void indexRecord(State& s, Args& a) {
     if (!s.haveHeader)
         throw std::invalid_argument(kInvalidParameter);
     std::string name = a.text();
@@ -124,7 +124,7 @@ void indexRecord(State &s, Args &a) {
     a.integer(); // block size
     int options = a.integer();
 
-    const auto &cols = s.table->columns;
+    const auto& cols = s.table->columns;
     std::string fields;
     for (int k : keys) {
         if (k < 1 || k > static_cast<int>(cols.size()))
@@ -146,7 +146,7 @@ void indexRecord(State &s, Args &a) {
     s.table->indexes.Add(primary ? std::string() : name, fields, opts);
 }
 
-void definitionRecord(State &s, Args &a) {
+void definitionRecord(State& s, Args& a) {
     switch (a.integer()) {
     case 1:
         headerRecord(s, a);
@@ -162,8 +162,8 @@ void definitionRecord(State &s, Args &a) {
     }
 }
 
-void topLevel(State &s, Args &a) {
-    const TsValue &first = a.v[0];
+void topLevel(State& s, Args& a) {
+    const TsValue& first = a.v[0];
     if (!s.haveFolder && first.type != tsBoolean)
         throw std::invalid_argument(kInvalidParameter);
     switch (first.type) {
@@ -212,8 +212,8 @@ void topLevel(State &s, Args &a) {
 
 extern "C" {
 
-__attribute__((visibility("default"))) int32_t DEF(const TsValue *values, int32_t count) {
-    State &s = state();
+__attribute__((visibility("default"))) int32_t DEF(const TsValue* values, int32_t count) {
+    State& s = state();
     if (!s.defining)
         s.error.clear();
     else if (!s.error.empty())
@@ -226,7 +226,7 @@ __attribute__((visibility("default"))) int32_t DEF(const TsValue *values, int32_
             definitionRecord(s, a);
         else
             topLevel(s, a);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         s.error = e.what();
     } catch (...) {
         s.error = "Table definition failed";
@@ -234,10 +234,10 @@ __attribute__((visibility("default"))) int32_t DEF(const TsValue *values, int32_
     return s.error.empty() ? 0 : 1;
 }
 
-__attribute__((visibility("default"))) int32_t GET(char *buffer, int32_t size) {
+__attribute__((visibility("default"))) int32_t GET(char* buffer, int32_t size) {
     if (!buffer || size <= 0)
         return 0;
-    const std::string &e = state().error;
+    const std::string& e = state().error;
     int32_t n = std::min<int32_t>(static_cast<int32_t>(e.size()), size - 1);
     std::memcpy(buffer, e.data(), static_cast<size_t>(n));
     buffer[n] = 0;

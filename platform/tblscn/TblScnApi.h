@@ -37,18 +37,18 @@ extern "C" {
 enum TsValueType { tsInteger = 0, tsBoolean = 1, tsText = 2, tsProcedure = 3 };
 
 /* The definition procedure of step 2; `context` is the value's own context. */
-typedef void (*TsDefineProc)(void *context);
+typedef void (*TsDefineProc)(void* context);
 
 typedef struct TsValue {
     int32_t type;      /* TsValueType */
     int32_t number;    /* integer value; boolean as 0 or 1 */
-    const char *text;  /* text value (NUL-terminated), else NULL */
+    const char* text;  /* text value (NUL-terminated), else NULL */
     TsDefineProc proc; /* procedure value, else NULL */
-    void *context;     /* handed to proc */
+    void* context;     /* handed to proc */
 } TsValue;
 
-typedef int32_t (*TsDefFunc)(const TsValue *values, int32_t count);
-typedef int32_t (*TsGetFunc)(char *buffer, int32_t size);
+typedef int32_t (*TsDefFunc)(const TsValue* values, int32_t count);
+typedef int32_t (*TsGetFunc)(char* buffer, int32_t size);
 
 #define TBLSCN_DEF_NAME "DEF"
 #define TBLSCN_GET_NAME "GET"

@@ -46,8 +46,9 @@ QColor ReadableOn(const QColor& wanted, const QColor& background, double minimum
             break;
         }
     if (darker < 0 && lighter < 0)
-        return ContrastRatio(Qt::black, background) >= ContrastRatio(Qt::white, background) ? QColor(Qt::black)
-                                                                                          : QColor(Qt::white);
+        return ContrastRatio(Qt::black, background) >= ContrastRatio(Qt::white, background)
+                   ? QColor(Qt::black)
+                   : QColor(Qt::white);
     if (lighter < 0 || (darker >= 0 && from - darker <= lighter - from))
         return AtLightness(wanted, darker);
     return AtLightness(wanted, lighter);

@@ -16,7 +16,7 @@ namespace {
 
 // Writes a pending value when a control is left; a refused value keeps the
 // focus in the control, after the message.
-void LeaveControl(QWidget *control, TFieldDataLink &link) {
+void LeaveControl(QWidget* control, TFieldDataLink& link) {
     if (!WriteBackControl(link))
         QTimer::singleShot(0, control, [control] { control->setFocus(Qt::OtherFocusReason); });
 }
@@ -24,7 +24,7 @@ void LeaveControl(QWidget *control, TFieldDataLink &link) {
 // The operator changed the control: into edit mode first, then the control's
 // new value stands (entering edit mode reloads the control). False when the
 // field cannot be changed; `restore` then shows the field's value again.
-template <class Apply> bool BeginUserChange(TFieldDataLink &link, Apply apply) {
+template <class Apply> bool BeginUserChange(TFieldDataLink& link, Apply apply) {
     bool editing = false;
     try {
         editing = link.Edit();
@@ -43,21 +43,21 @@ template <class Apply> bool BeginUserChange(TFieldDataLink &link, Apply apply) {
 
 // Replaces a combo box's or list's items; `loading` keeps the change from
 // counting as the operator's.
-template <class Box> void ReplaceItems(Box &box, const std::vector<std::string> &items, bool &loading) {
+template <class Box> void ReplaceItems(Box& box, const std::vector<std::string>& items, bool& loading) {
     loading = true;
     box.clear();
-    for (const std::string &item : items)
+    for (const std::string& item : items)
         box.addItem(ToQ(item));
     loading = false;
 }
 
-bool FirstOf(const std::string &list, std::string &first) {
+bool FirstOf(const std::string& list, std::string& first) {
     const size_t semi = list.find(';');
     first = list.substr(0, semi);
     return true;
 }
 
-bool InList(const std::string &list, const std::string &value) {
+bool InList(const std::string& list, const std::string& value) {
     size_t start = 0;
     while (start <= list.size()) {
         size_t end = list.find(';', start);
@@ -72,11 +72,11 @@ bool InList(const std::string &list, const std::string &value) {
 
 } // namespace
 
-bool WriteBackControl(TFieldDataLink &link) {
+bool WriteBackControl(TFieldDataLink& link) {
     try {
         link.UpdateRecord();
         return true;
-    } catch (const EFieldRefused &refused) {
+    } catch (const EFieldRefused& refused) {
         ShowMessage(refused.what());
     } catch (...) {
         HandleException(std::current_exception());
@@ -84,10 +84,10 @@ bool WriteBackControl(TFieldDataLink &link) {
     return false;
 }
 
-TFieldLimitsValidator::TFieldLimitsValidator(const TFieldLimits &limits, QLineEdit *edit)
+TFieldLimitsValidator::TFieldLimitsValidator(const TFieldLimits& limits, QLineEdit* edit)
     : QValidator(edit), limits(limits), edit(edit) {}
 
-QValidator::State TFieldLimitsValidator::validate(QString &input, int&) const {
+QValidator::State TFieldLimitsValidator::validate(QString& input, int&) const {
     if (FieldAcceptsTyping(limits, FromQ(input)))
         return Acceptable;
     return input.size() < edit->text().size() ? Intermediate : Invalid;
@@ -95,7 +95,7 @@ QValidator::State TFieldLimitsValidator::validate(QString &input, int&) const {
 
 // --- TDBEdit ---
 
-TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent) {
+TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent) {
     link.OnDataChange = [this] { Load(); };
     link.OnEditingChange = [this] { ApplyReadOnly(); };
     link.OnUpdateData = [this] {
@@ -105,7 +105,7 @@ TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent) {
             throw EFieldRefused(why);
         link.Field()->SetAsString(value);
     };
-    ConnectGuarded(this, &QLineEdit::textEdited, this, [this](const QString &typed) {
+    ConnectGuarded(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
         const int cursor = cursorPosition();
         BeginUserChange(link, [&] {
             if (text() != typed) {
@@ -118,7 +118,7 @@ TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent) {
 }
 
 void TDBEdit::Load() {
-    TField *f = link.Field();
+    TField* f = link.Field();
     int most = 32767;
     if (ownMaxLength > 0)
         most = ownMaxLength;
@@ -144,10 +144,10 @@ void TDBEdit::SetOwnMaxLength(int maxLength) {
     Load();
 }
 
-void TDBEdit::SetFieldLimits(const TFieldLimits &fieldLimits) {
+void TDBEdit::SetFieldLimits(const TFieldLimits& fieldLimits) {
     limits = fieldLimits;
     // A validator of the form's own is kept; ours is replaced.
-    if (auto *own = dynamic_cast<const TFieldLimitsValidator*>(validator())) {
+    if (auto* own = dynamic_cast<const TFieldLimitsValidator*>(validator())) {
         setValidator(nullptr);
         delete own;
     }
@@ -161,12 +161,12 @@ void TDBEdit::SetOwnReadOnly(bool readOnly) {
     ApplyReadOnly();
 }
 
-void TDBEdit::focusOutEvent(QFocusEvent *event) {
+void TDBEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     LeaveControl(this, link);
 }
 
-void TDBEdit::keyPressEvent(QKeyEvent *event) {
+void TDBEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && link.IsModified()) {
         link.Reset();
         selectAll();
@@ -178,11 +178,11 @@ void TDBEdit::keyPressEvent(QKeyEvent *event) {
 
 // --- TDBCheckBox ---
 
-TDBCheckBox::TDBCheckBox(QWidget *parent) : QCheckBox(parent) {
+TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent) {
     link.OnDataChange = [this] { Load(); };
     link.OnEditingChange = [this] { setEnabled(link.Field() != nullptr); };
     link.OnUpdateData = [this] {
-        TField *f = link.Field();
+        TField* f = link.Field();
         if (f->DataType() == ftBoolean) {
             f->SetAsBoolean(isChecked());
         } else {
@@ -196,18 +196,18 @@ TDBCheckBox::TDBCheckBox(QWidget *parent) : QCheckBox(parent) {
     Load();
 }
 
-void TDBCheckBox::SetValueChecked(const std::string &v) {
+void TDBCheckBox::SetValueChecked(const std::string& v) {
     valueChecked = v;
     Load();
 }
 
-void TDBCheckBox::SetValueUnchecked(const std::string &v) {
+void TDBCheckBox::SetValueUnchecked(const std::string& v) {
     valueUnchecked = v;
     Load();
 }
 
 void TDBCheckBox::Load() {
-    TField *f = link.Field();
+    TField* f = link.Field();
     bool on = false;
     if (f && !f->IsNull())
         on = f->DataType() == ftBoolean ? f->AsBoolean() : InList(valueChecked, f->AsString());
@@ -215,33 +215,33 @@ void TDBCheckBox::Load() {
     setEnabled(f != nullptr);
 }
 
-void TDBCheckBox::focusOutEvent(QFocusEvent *event) {
+void TDBCheckBox::focusOutEvent(QFocusEvent* event) {
     QCheckBox::focusOutEvent(event);
     LeaveControl(this, link);
 }
 
 // --- TDBComboBox ---
 
-TDBComboBox::TDBComboBox(QWidget *parent) : QComboBox(parent) {
+TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     link.OnDataChange = [this] { Load(); };
     link.OnEditingChange = [this] { setEnabled(link.Field() != nullptr); };
     link.OnUpdateData = [this] { link.Field()->SetAsString(FromQ(currentText())); };
     ConnectGuarded(this, qOverload<int>(&QComboBox::activated), this,
                    [this](int index) { UserChanged(itemText(index)); });
-    ConnectGuarded(this, &QComboBox::editTextChanged, this, [this](const QString &text) {
+    ConnectGuarded(this, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!loading)
             UserChanged(text);
     });
     Load();
 }
 
-void TDBComboBox::SetItems(const std::vector<std::string> &items) {
+void TDBComboBox::SetItems(const std::vector<std::string>& items) {
     ReplaceItems(*this, items, loading);
     Load();
 }
 
-void TDBComboBox::UserChanged(const QString &text) {
+void TDBComboBox::UserChanged(const QString& text) {
     if (loading)
         return;
     BeginUserChange(link, [&] {
@@ -258,7 +258,7 @@ void TDBComboBox::UserChanged(const QString &text) {
 
 void TDBComboBox::Load() {
     loading = true;
-    TField *f = link.Field();
+    TField* f = link.Field();
     const QString value = f ? ToQ(f->AsString()) : QString();
     if (isEditable()) {
         const int index = findText(value);
@@ -271,19 +271,19 @@ void TDBComboBox::Load() {
     loading = false;
 }
 
-void TDBComboBox::focusOutEvent(QFocusEvent *event) {
+void TDBComboBox::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
     LeaveControl(this, link);
 }
 
 // --- TDBListBox ---
 
-TDBListBox::TDBListBox(QWidget *parent) : QListWidget(parent) {
+TDBListBox::TDBListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     link.OnDataChange = [this] { Load(); };
     link.OnEditingChange = [this] { setEnabled(link.Field() != nullptr); };
     link.OnUpdateData = [this] {
-        QListWidgetItem *item = currentItem();
+        QListWidgetItem* item = currentItem();
         link.Field()->SetAsString(item && item->isSelected() ? FromQ(item->text()) : std::string());
     };
     ConnectGuarded(this, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -298,17 +298,17 @@ TDBListBox::TDBListBox(QWidget *parent) : QListWidget(parent) {
     Load();
 }
 
-void TDBListBox::SetItems(const std::vector<std::string> &items) {
+void TDBListBox::SetItems(const std::vector<std::string>& items) {
     ReplaceItems(*this, items, loading);
     Load();
 }
 
 void TDBListBox::Load() {
     loading = true;
-    TField *f = link.Field();
+    TField* f = link.Field();
     int row = -1;
     if (f) {
-        const QList<QListWidgetItem *> found = findItems(ToQ(f->AsString()), Qt::MatchFixedString);
+        const QList<QListWidgetItem*> found = findItems(ToQ(f->AsString()), Qt::MatchFixedString);
         if (!found.isEmpty())
             row = this->row(found.front());
     }
@@ -319,14 +319,14 @@ void TDBListBox::Load() {
     loading = false;
 }
 
-void TDBListBox::focusOutEvent(QFocusEvent *event) {
+void TDBListBox::focusOutEvent(QFocusEvent* event) {
     QListWidget::focusOutEvent(event);
     LeaveControl(this, link);
 }
 
 // --- TDBMemo ---
 
-TDBMemo::TDBMemo(QWidget *parent) : QPlainTextEdit(parent) {
+TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
     link.OnDataChange = [this] { Load(); };
     link.OnEditingChange = [this] { setReadOnly(!link.CanModify()); };
     link.OnUpdateData = [this] { link.Field()->SetAsString(Text()); };
@@ -357,7 +357,7 @@ std::string TDBMemo::Text() const {
 
 void TDBMemo::Load() {
     loading = true;
-    TField *f = link.Field();
+    TField* f = link.Field();
     QString text = f ? ToQ(f->AsString()) : QString();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(text);
@@ -365,7 +365,7 @@ void TDBMemo::Load() {
     loading = false;
 }
 
-void TDBMemo::focusOutEvent(QFocusEvent *event) {
+void TDBMemo::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
     LeaveControl(this, link);
 }

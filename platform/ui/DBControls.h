@@ -22,11 +22,11 @@ namespace ecr::ui {
 // What every such control offers: its data source and field, through its link.
 class TDBFieldControl : public TDBControl {
 public:
-    TDataSource *DataSource() const override { return link.DataSource(); }
-    void SetDataSource(TDataSource *dataSource) override { link.SetDataSource(dataSource); }
-    const std::string &DataField() const { return link.FieldName(); }
-    void SetDataField(const std::string &name) { link.SetFieldName(name); }
-    TField *Field() const { return link.Field(); }
+    TDataSource* DataSource() const override { return link.DataSource(); }
+    void SetDataSource(TDataSource* dataSource) override { link.SetDataSource(dataSource); }
+    const std::string& DataField() const { return link.FieldName(); }
+    void SetDataField(const std::string& name) { link.SetFieldName(name); }
+    TField* Field() const { return link.Field(); }
 
 protected:
     TFieldDataLink link;
@@ -35,8 +35,8 @@ protected:
 class TDBEdit : public QLineEdit, public TDBFieldControl {
     Q_OBJECT
 public:
-    explicit TDBEdit(QWidget *parent = nullptr);
-    TFieldDataLink &DataLink() { return link; }
+    explicit TDBEdit(QWidget* parent = nullptr);
+    TFieldDataLink& DataLink() { return link; }
     // The edit's own character limit (0: the field's size) and read-only mark,
     // kept over what each record change sets from the field.
     void SetOwnMaxLength(int maxLength);
@@ -44,12 +44,12 @@ public:
     // What the field can hold: only what may become a fitting value can be
     // typed (digits, sign, point, length), and a value outside the limits is
     // refused when the control is left or the record posted, with the range.
-    void SetFieldLimits(const TFieldLimits &limits);
-    const TFieldLimits &FieldLimits() const { return limits; }
+    void SetFieldLimits(const TFieldLimits& limits);
+    const TFieldLimits& FieldLimits() const { return limits; }
 
 protected:
-    void focusOutEvent(QFocusEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Load();
@@ -63,30 +63,30 @@ private:
 // always passes, so a stored value wider than the limits can be corrected.
 class TFieldLimitsValidator : public QValidator {
 public:
-    TFieldLimitsValidator(const TFieldLimits &limits, QLineEdit *edit);
-    State validate(QString &input, int &pos) const override;
+    TFieldLimitsValidator(const TFieldLimits& limits, QLineEdit* edit);
+    State validate(QString& input, int& pos) const override;
 
 private:
     TFieldLimits limits;
-    QLineEdit *edit;
+    QLineEdit* edit;
 };
 
 // Writes a control's pending value into its field; a value its field cannot
 // hold is shown as a message, any other error goes to the application's
 // handler. False when the value was not written.
-bool WriteBackControl(TFieldDataLink &link);
+bool WriteBackControl(TFieldDataLink& link);
 
 class TDBCheckBox : public QCheckBox, public TDBFieldControl {
     Q_OBJECT
 public:
-    explicit TDBCheckBox(QWidget *parent = nullptr);
+    explicit TDBCheckBox(QWidget* parent = nullptr);
     // For fields that are not Logical: the texts standing for checked and
     // unchecked (several texts separated by ';', the first is written).
-    void SetValueChecked(const std::string &v);
-    void SetValueUnchecked(const std::string &v);
+    void SetValueChecked(const std::string& v);
+    void SetValueUnchecked(const std::string& v);
 
 protected:
-    void focusOutEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Load();
@@ -99,16 +99,16 @@ private:
 class TDBComboBox : public QComboBox, public TDBFieldControl {
     Q_OBJECT
 public:
-    explicit TDBComboBox(QWidget *parent = nullptr);
+    explicit TDBComboBox(QWidget* parent = nullptr);
     // Items in Windows-1252.
-    void SetItems(const std::vector<std::string> &items);
+    void SetItems(const std::vector<std::string>& items);
 
 protected:
-    void focusOutEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Load();
-    void UserChanged(const QString &text);
+    void UserChanged(const QString& text);
     bool loading = false;
 };
 
@@ -116,11 +116,11 @@ private:
 class TDBListBox : public QListWidget, public TDBFieldControl {
     Q_OBJECT
 public:
-    explicit TDBListBox(QWidget *parent = nullptr);
-    void SetItems(const std::vector<std::string> &items);
+    explicit TDBListBox(QWidget* parent = nullptr);
+    void SetItems(const std::vector<std::string>& items);
 
 protected:
-    void focusOutEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Load();
@@ -131,12 +131,12 @@ private:
 class TDBMemo : public QPlainTextEdit, public TDBFieldControl {
     Q_OBJECT
 public:
-    explicit TDBMemo(QWidget *parent = nullptr);
+    explicit TDBMemo(QWidget* parent = nullptr);
     // The text in Windows-1252, lines separated by CR LF as the stored memos are.
     std::string Text() const;
 
 protected:
-    void focusOutEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Load();

@@ -21,41 +21,41 @@ namespace {
 // masked column hides what it holds and what is typed.
 class PickListDelegate : public QStyledItemDelegate {
 public:
-    PickListDelegate(TDBGridModel *model, QObject *parent) : QStyledItemDelegate(parent), model(model) {}
+    PickListDelegate(TDBGridModel* model, QObject* parent) : QStyledItemDelegate(parent), model(model) {}
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override {
-        const auto &columns = model->Columns();
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        const auto& columns = model->Columns();
         if (index.column() < int(columns.size()) && !columns[size_t(index.column())].pickList.empty()) {
-            auto *combo = new QComboBox(parent);
+            auto* combo = new QComboBox(parent);
             combo->setObjectName(QStringLiteral("PickList"));
             combo->setEditable(true);
-            for (const std::string &item : columns[size_t(index.column())].pickList)
+            for (const std::string& item : columns[size_t(index.column())].pickList)
                 combo->addItem(ToQ(item));
             return combo;
         }
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        auto *edit = qobject_cast<QLineEdit*>(editor);
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto* edit = qobject_cast<QLineEdit*>(editor);
         if (edit && model->IsMasked(index.column()))
             edit->setEchoMode(QLineEdit::Password);
         if (const TFieldLimits limits = model->ColumnLimits(index.column()); edit && limits.Any())
             edit->setValidator(new TFieldLimitsValidator(limits, edit));
         return editor;
     }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override {
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             combo->setCurrentText(index.data(Qt::EditRole).toString());
             return;
         }
         // As many characters as the field holds, or the value held if wider
         // (shown whole, refused until corrected).
         const TFieldLimits limits = model->ColumnLimits(index.column());
-        if (auto *edit = qobject_cast<QLineEdit*>(editor); edit && limits.MaxChars() > 0)
+        if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && limits.MaxChars() > 0)
             edit->setMaxLength(std::max<int>(limits.MaxChars(), index.data(Qt::EditRole).toString().size()));
         QStyledItemDelegate::setEditorData(editor, index);
     }
-    void setModelData(QWidget *editor, QAbstractItemModel *m, const QModelIndex &index) const override {
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+    void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& index) const override {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             m->setData(index, combo->currentText(), Qt::EditRole);
             return;
         }
@@ -63,12 +63,12 @@ public:
     }
 
 private:
-    TDBGridModel *model;
+    TDBGridModel* model;
 };
 
 } // namespace
 
-TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), gridModel(new TDBGridModel(this)) {
+TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), gridModel(new TDBGridModel(this)) {
     setModel(gridModel);
     setItemDelegate(new PickListDelegate(gridModel, this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -88,7 +88,7 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), gridModel(new TDBGridMod
             [this] { FollowTable(gridModel->CurrentRow()); });
 }
 
-void TDBGrid::SetDataSource(TDataSource *dataSource) {
+void TDBGrid::SetDataSource(TDataSource* dataSource) {
     gridModel->SetDataSource(dataSource);
     Guard([this] { gridModel->RestoreDefaultColumns(); });
 }
@@ -98,10 +98,10 @@ void TDBGrid::SetColumns(std::vector<TGridColumn> columns) {
 }
 
 void TDBGrid::ApplyWidths() {
-    const auto &columns = gridModel->Columns();
-    TTable *table = nullptr;
+    const auto& columns = gridModel->Columns();
+    TTable* table = nullptr;
     if (DataSource())
-        table = dynamic_cast<TTable *>(DataSource()->DataSet());
+        table = dynamic_cast<TTable*>(DataSource()->DataSet());
     const int charWidth = fontMetrics().averageCharWidth();
     // The current column's title is drawn bold: each title gets room for that.
     QFont headFont = horizontalHeader()->font();
@@ -111,18 +111,20 @@ void TDBGrid::ApplyWidths() {
     // The rows already read (the first window) stand for the content.
     const int rows = std::min(gridModel->rowCount(), kWidthRows);
     for (int c = 0; c < int(columns.size()); ++c) {
-        const TGridColumn &col = columns[size_t(c)];
+        const TGridColumn& col = columns[size_t(c)];
         int width = col.width;
         if (width <= 0) {
-            TField *f = table && table->Active() ? table->FindField(col.fieldName) : nullptr;
+            TField* f = table && table->Active() ? table->FindField(col.fieldName) : nullptr;
             const int chars = f ? std::max<int>(f->DisplayWidth(), int(f->DisplayLabel().size())) : 10;
             width = std::min(chars, 64) * charWidth + 8;
         }
         // A width the layout gives grows to the column's title and its values in this font.
-        width = std::max(width, headFm.horizontalAdvance(gridModel->headerData(c, Qt::Horizontal).toString()) +
-                                    headMargin);
+        width =
+            std::max(width, headFm.horizontalAdvance(gridModel->headerData(c, Qt::Horizontal).toString()) +
+                                headMargin);
         for (int r = 0; r < rows; ++r)
-            width = std::max(width, fontMetrics().horizontalAdvance(gridModel->index(r, c).data().toString()) + 10);
+            width = std::max(width,
+                             fontMetrics().horizontalAdvance(gridModel->index(r, c).data().toString()) + 10);
         setColumnWidth(c, std::min(width, kMaxColumnWidth));
     }
 }
@@ -152,7 +154,7 @@ void TDBGrid::FollowTable(int row) {
     following = false;
 }
 
-void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (following || !current.isValid() || current.row() == gridModel->CurrentRow())
         return;

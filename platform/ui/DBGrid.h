@@ -13,15 +13,15 @@ namespace ecr::ui {
 class TDBGrid : public QTableView, public TDBControl {
     Q_OBJECT
 public:
-    explicit TDBGrid(QWidget *parent = nullptr);
+    explicit TDBGrid(QWidget* parent = nullptr);
 
-    TDataSource *DataSource() const override { return gridModel->DataSource(); }
+    TDataSource* DataSource() const override { return gridModel->DataSource(); }
     // Binds the grid and returns it to the default columns (one a field).
-    void SetDataSource(TDataSource *dataSource) override;
+    void SetDataSource(TDataSource* dataSource) override;
 
-    TDBGridModel *GridModel() const { return gridModel; }
+    TDBGridModel* GridModel() const { return gridModel; }
     void SetColumns(std::vector<TGridColumn> columns);
-    const std::vector<TGridColumn> &Columns() const { return gridModel->Columns(); }
+    const std::vector<TGridColumn>& Columns() const { return gridModel->Columns(); }
     void SetPickList(int column, std::vector<std::string> items) {
         gridModel->SetPickList(column, std::move(items));
     }
@@ -34,7 +34,7 @@ signals:
     void TitleClick(int column);
 
 protected:
-    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void FollowTable(int row);
@@ -44,7 +44,7 @@ private:
     static constexpr int kWidthRows = 50;
     static constexpr int kMaxColumnWidth = 400;
 
-    TDBGridModel *gridModel;
+    TDBGridModel* gridModel;
     bool following = false;
 };
 

@@ -14,17 +14,17 @@
 
 namespace ecr::ui {
 
-TDBGridModel::TDBGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+TDBGridModel::TDBGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 TDBGridModel::~TDBGridModel() {
     EndSubscription(source, subscription);
 }
 
-void TDBGridModel::SetDataSource(TDataSource *dataSource) {
+void TDBGridModel::SetDataSource(TDataSource* dataSource) {
     if (dataSource == source)
         return;
     MoveSubscription(source, subscription, dataSource,
-                     [this](TDataEvent e, TField *f) { Guard([&] { Event(e, f); }); });
+                     [this](TDataEvent e, TField* f) { Guard([&] { Event(e, f); }); });
     Guard([this] { Reload(); });
 }
 
@@ -71,17 +71,17 @@ void TDBGridModel::SetSecretFields(std::vector<std::string> fieldNames) {
 bool TDBGridModel::IsMasked(int column) const {
     if (column < 0 || column >= int(columns.size()))
         return false;
-    const std::string &name = columns[size_t(column)].fieldName;
+    const std::string& name = columns[size_t(column)].fieldName;
     return std::any_of(secretFields.begin(), secretFields.end(),
-                       [&](const std::string &f) { return SameText(f, name); });
+                       [&](const std::string& f) { return SameText(f, name); });
 }
 
-TTable *TDBGridModel::Table() const {
-    return source ? dynamic_cast<TTable *>(source->DataSet()) : nullptr;
+TTable* TDBGridModel::Table() const {
+    return source ? dynamic_cast<TTable*>(source->DataSet()) : nullptr;
 }
 
 bool TDBGridModel::Active() const {
-    TTable *t = Table();
+    TTable* t = Table();
     return t && source->Enabled() && t->Active();
 }
 
@@ -91,11 +91,11 @@ bool TDBGridModel::Inserting() const {
 
 void TDBGridModel::DefaultColumns() {
     columns.clear();
-    TTable *t = Table();
+    TTable* t = Table();
     if (!t || !t->Active())
         return;
     for (int i = 0; i < t->FieldCount(); ++i) {
-        TField &f = t->Fields(i);
+        TField& f = t->Fields(i);
         if (!f.Visible())
             continue;
         TGridColumn c;
@@ -109,10 +109,10 @@ void TDBGridModel::DefaultColumns() {
 }
 
 bool TDBGridModel::DefaultColumnsCurrent() const {
-    TTable *t = Table();
+    TTable* t = Table();
     size_t c = 0;
     for (int i = 0; i < t->FieldCount(); ++i) {
-        TField &f = t->Fields(i);
+        TField& f = t->Fields(i);
         if (!f.Visible())
             continue;
         if (c >= columns.size() || columns[c].fieldName != f.FieldName())
@@ -123,7 +123,7 @@ bool TDBGridModel::DefaultColumnsCurrent() const {
 }
 
 void TDBGridModel::OpenReader() {
-    TTable *t = Table();
+    TTable* t = Table();
     reader = std::make_unique<TTable>();
     reader->SetDatabaseName(t->DatabaseName());
     reader->SetTableName(t->TableName());
@@ -139,7 +139,7 @@ void TDBGridModel::OpenReader() {
 // records only: it ranges itself on the master's values, whatever order the
 // table and the reader hear of the master's move in.
 bool TDBGridModel::SyncReader() {
-    TTable *t = Table();
+    TTable* t = Table();
     if (!reader || !t)
         return false;
     bool changed = false;
@@ -150,9 +150,9 @@ bool TDBGridModel::SyncReader() {
             reader->SetIndexFieldNames(t->IndexFieldNames());
         changed = true;
     }
-    if (TDataSource *ms = t->MasterSource(); ms && !t->MasterFields().empty()) {
+    if (TDataSource* ms = t->MasterSource(); ms && !t->MasterFields().empty()) {
         std::vector<TVariant> values;
-        TDataSet *master = ms->DataSet();
+        TDataSet* master = ms->DataSet();
         const bool hasRecord =
             master && master->Active() && (!(master->Bof() && master->Eof()) || master->State() == dsInsert);
         const std::string names = t->MasterFields() + ";";
@@ -170,7 +170,7 @@ bool TDBGridModel::SyncReader() {
         changed = true;
     }
     readerFields.clear();
-    for (const TGridColumn &c : columns)
+    for (const TGridColumn& c : columns)
         readerFields.push_back(reader->FindField(c.fieldName));
     return changed;
 }
@@ -178,7 +178,7 @@ bool TDBGridModel::SyncReader() {
 TDBGridModel::Cells TDBGridModel::ReaderCells() const {
     Cells cells;
     cells.reserve(readerFields.size());
-    for (TField *f : readerFields)
+    for (TField* f : readerFields)
         cells.push_back(f ? f->AsString() : std::string());
     return cells;
 }
@@ -187,7 +187,7 @@ std::vector<TDBGridModel::Row> TDBGridModel::ReadAfter(int count, bool withCells
     std::vector<Row> result;
     if (!reader || count <= 0)
         return result;
-    auto visit = [&](const TBookmark &b) {
+    auto visit = [&](const TBookmark& b) {
         Row r;
         r.id = b.id;
         if (withCells)
@@ -204,7 +204,7 @@ std::vector<TDBGridModel::Row> TDBGridModel::ReadAfter(int count, bool withCells
     return result;
 }
 
-const TDBGridModel::Cells &TDBGridModel::RowCells(int row) const {
+const TDBGridModel::Cells& TDBGridModel::RowCells(int row) const {
     if (pendingRow && row == KnownRows())
         return pendingCells;
     const std::int64_t id = ids[size_t(row)];
@@ -222,7 +222,7 @@ const TDBGridModel::Cells &TDBGridModel::RowCells(int row) const {
     if (reader) {
         const int before = row > 0 ? row - 1 : -1;
         int r = row;
-        auto visit = [&](const TBookmark &b) {
+        auto visit = [&](const TBookmark& b) {
             if (r >= KnownRows() || ids[size_t(r)] != b.id)
                 return false;
             if (b.id != edited) {
@@ -268,16 +268,16 @@ void TDBGridModel::Remember(std::int64_t id, Cells cells) const {
 
 TDBGridModel::Cells TDBGridModel::CurrentCells() const {
     Cells cells;
-    TTable *t = Table();
-    for (const TGridColumn &c : columns) {
-        TField *f = t ? t->FindField(c.fieldName) : nullptr;
+    TTable* t = Table();
+    for (const TGridColumn& c : columns) {
+        TField* f = t ? t->FindField(c.fieldName) : nullptr;
         cells.push_back(f ? f->AsString() : std::string());
     }
     return cells;
 }
 
 std::int64_t TDBGridModel::CurrentId() const {
-    TTable *t = Table();
+    TTable* t = Table();
     if (!t || !Active() || t->State() == dsInsert)
         return 0;
     return t->GetBookmark().id;
@@ -304,7 +304,7 @@ int TDBGridModel::RecordRow(std::int64_t id) const {
 void TDBGridModel::NoteCurrent() {
     // The table moved to a record not fetched yet: fetch the rows up to it.
     if (Active() && !complete && !Inserting() && CurrentRow() < 0) {
-        TTable *t = Table();
+        TTable* t = Table();
         if (!(t->Bof() && t->Eof()))
             FetchUpTo(CurrentId());
     }
@@ -317,7 +317,7 @@ void TDBGridModel::NoteCurrent() {
 }
 
 void TDBGridModel::GotoRow(int row) {
-    TTable *t = Table();
+    TTable* t = Table();
     if (!Active() || row < 0 || row >= rowCount() || row == CurrentRow())
         return;
     if (pendingRow && row == KnownRows())
@@ -362,7 +362,7 @@ void TDBGridModel::FillRows() {
     SyncReader();
     std::vector<Row> first = ReadAfter(FetchWindow, true);
     complete = int(first.size()) < FetchWindow;
-    for (Row &r : first) {
+    for (Row& r : first) {
         ids.push_back(r.id);
         Remember(r.id, std::move(r.cells));
     }
@@ -379,7 +379,7 @@ void TDBGridModel::Append(std::vector<Row> more) {
         return;
     const int at = KnownRows();
     beginInsertRows(QModelIndex(), at, at + int(more.size()) - 1);
-    for (Row &r : more) {
+    for (Row& r : more) {
         rowOf[r.id] = int(ids.size());
         ids.push_back(r.id);
         if (!r.cells.empty() || columns.empty())
@@ -388,11 +388,11 @@ void TDBGridModel::Append(std::vector<Row> more) {
     endInsertRows();
 }
 
-bool TDBGridModel::canFetchMore(const QModelIndex &parent) const {
+bool TDBGridModel::canFetchMore(const QModelIndex& parent) const {
     return !parent.isValid() && Active() && reader && !complete;
 }
 
-void TDBGridModel::fetchMore(const QModelIndex &parent) {
+void TDBGridModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent) || changing)
         return;
     Changing change(changing);
@@ -412,7 +412,7 @@ bool TDBGridModel::FetchUpTo(std::int64_t id) {
     SyncReader();
     std::vector<Row> more;
     bool found = false;
-    auto visit = [&](const TBookmark &b) {
+    auto visit = [&](const TBookmark& b) {
         more.push_back({b.id, {}});
         found = b.id == id;
         return !found;
@@ -429,11 +429,11 @@ bool TDBGridModel::FetchUpTo(std::int64_t id) {
     return found;
 }
 
-void TDBGridModel::Event(TDataEvent event, TField *field) {
+void TDBGridModel::Event(TDataEvent event, TField* field) {
     Changing change(changing);
     switch (event) {
     case deDataSetChange: {
-        TTable *t = Table();
+        TTable* t = Table();
         const bool active = Active();
         const bool sameTable = reader && t && reader->TableName() == t->TableName() &&
                                reader->DatabaseName() == t->DatabaseName();
@@ -474,7 +474,7 @@ void TDBGridModel::Event(TDataEvent event, TField *field) {
         const int row = CurrentRow();
         if (row < 0 || !field)
             break;
-        Cells &cells = pendingRow && row == KnownRows() ? pendingCells : cache[ids[size_t(row)]];
+        Cells& cells = pendingRow && row == KnownRows() ? pendingCells : cache[ids[size_t(row)]];
         if (cells.size() != columns.size())
             cells = CurrentCells();
         int first = -1, last = -1;
@@ -494,7 +494,7 @@ void TDBGridModel::Event(TDataEvent event, TField *field) {
         UpdatePending();
         break;
     case deUpdateRecord: {
-        TTable *t = Table();
+        TTable* t = Table();
         posting = t && t->State() == dsEdit ? CurrentId() : 0;
         break;
     }
@@ -512,9 +512,11 @@ bool TDBGridModel::PostInPlace(std::int64_t id) {
     SyncReader();
     const TBookmark mark{id, true};
     std::int64_t before = 0, after = 0;
-    if (reader->Scan(true, [&](const TBookmark &b) { return before = b.id, false; }, &mark, true) < 0)
+    if (reader->Scan(
+            true, [&](const TBookmark& b) { return before = b.id, false; }, &mark, true) < 0)
         return false;
-    reader->Scan(false, [&](const TBookmark &b) { return after = b.id, false; }, &mark, true);
+    reader->Scan(
+        false, [&](const TBookmark& b) { return after = b.id, false; }, &mark, true);
     if (before != (row > 0 ? ids[size_t(row) - 1] : 0))
         return false;
     if (row + 1 < KnownRows() ? after != ids[size_t(row) + 1] : (complete && after != 0))
@@ -539,7 +541,7 @@ bool TDBGridModel::DeletedInPlace() {
     if (!shown || it == rowOf.end() || pendingRow || !reader)
         return false;
     const int row = it->second;
-    TTable *t = Table();
+    TTable* t = Table();
     const std::int64_t now = (t->Bof() && t->Eof()) ? 0 : CurrentId();
     const bool neighbour = (row + 1 < KnownRows() && now == ids[size_t(row) + 1]) ||
                            (row > 0 && now == ids[size_t(row) - 1]) || (now == 0 && KnownRows() == 1) ||
@@ -547,7 +549,8 @@ bool TDBGridModel::DeletedInPlace() {
     if (!neighbour || SyncReader())
         return false;
     const TBookmark mark{shown, true};
-    if (reader->Scan(false, [](const TBookmark &) { return false; }, &mark, true) >= 0)
+    if (reader->Scan(
+            false, [](const TBookmark&) { return false; }, &mark, true) >= 0)
         return false; // still there
     if (complete && reader->RecordCount() != KnownRows() - 1)
         return false;
@@ -583,7 +586,8 @@ void TDBGridModel::ReadKnownAgain(bool reordered) {
     } else if (!complete && !ids.empty()) {
         // Only the records up to the last one known compare: what follows it was
         // not shown.
-        auto last = std::find_if(fresh.begin(), fresh.end(), [&](const Row &r) { return r.id == ids.back(); });
+        auto last =
+            std::find_if(fresh.begin(), fresh.end(), [&](const Row& r) { return r.id == ids.back(); });
         if (last != fresh.end() && last + 1 != fresh.end()) {
             fresh.erase(last + 1, fresh.end());
             freshComplete = false;
@@ -644,7 +648,7 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh, bool freshComplete, bool wit
         old.push_back({0, pendingCells});
     auto take = [&] {
         ids.clear();
-        for (Row &r : fresh) {
+        for (Row& r : fresh) {
             if (pendingRow && &r == &fresh.back())
                 break;
             ids.push_back(r.id);
@@ -654,7 +658,7 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh, bool freshComplete, bool wit
         Reindex();
         complete = freshComplete;
     };
-    auto sameIds = [](const std::vector<Row> &a, const std::vector<Row> &b) {
+    auto sameIds = [](const std::vector<Row>& a, const std::vector<Row>& b) {
         if (a.size() != b.size())
             return false;
         for (size_t i = 0; i < a.size(); ++i)
@@ -677,7 +681,7 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh, bool freshComplete, bool wit
         return;
     }
     // One row more or less, the others unchanged in order and content.
-    auto oneApart = [](const std::vector<Row> &longer, const std::vector<Row> &shorter) -> int {
+    auto oneApart = [](const std::vector<Row>& longer, const std::vector<Row>& shorter) -> int {
         if (longer.size() != shorter.size() + 1)
             return -1;
         size_t i = 0;
@@ -711,7 +715,7 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh, bool freshComplete, bool wit
         emit layoutAboutToBeChanged();
         const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
-        for (const QModelIndex &idx : before)
+        for (const QModelIndex& idx : before)
             after << index(newRow[old[size_t(idx.row())].id], idx.column());
         take();
         changePersistentIndexList(before, after);
@@ -723,25 +727,25 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh, bool freshComplete, bool wit
     endResetModel();
 }
 
-int TDBGridModel::rowCount(const QModelIndex &parent) const {
+int TDBGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : KnownRows() + (pendingRow ? 1 : 0);
 }
 
-int TDBGridModel::columnCount(const QModelIndex &parent) const {
+int TDBGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(columns.size());
 }
 
-QVariant TDBGridModel::data(const QModelIndex &idx, int role) const {
+QVariant TDBGridModel::data(const QModelIndex& idx, int role) const {
     if (!idx.isValid() || idx.row() >= rowCount() || idx.column() >= int(columns.size()))
         return QVariant();
-    const TGridColumn &c = columns[size_t(idx.column())];
+    const TGridColumn& c = columns[size_t(idx.column())];
     switch (role) {
     case Qt::DisplayRole:
         if (IsMasked(idx.column()))
             return QString::fromLatin1(SecretMask);
         [[fallthrough]];
     case Qt::EditRole: {
-        const Cells &cells = RowCells(idx.row());
+        const Cells& cells = RowCells(idx.row());
         return size_t(idx.column()) < cells.size() ? ToQ(cells[size_t(idx.column())]) : QString();
     }
     case Qt::TextAlignmentRole:
@@ -758,7 +762,7 @@ QVariant TDBGridModel::data(const QModelIndex &idx, int role) const {
     }
 }
 
-bool TDBGridModel::setData(const QModelIndex &idx, const QVariant &value, int role) {
+bool TDBGridModel::setData(const QModelIndex& idx, const QVariant& value, int role) {
     if (role != Qt::EditRole || !(flags(idx) & Qt::ItemIsEditable))
         return false;
     const std::string fieldName = columns[size_t(idx.column())].fieldName;
@@ -770,10 +774,10 @@ bool TDBGridModel::setData(const QModelIndex &idx, const QVariant &value, int ro
     }
     return Guard([&] {
         GotoRow(row);
-        TTable *t = Table();
+        TTable* t = Table();
         if (t->State() == dsBrowse)
             t->Edit();
-        TField *f = t->FindField(fieldName);
+        TField* f = t->FindField(fieldName);
         if (f && f->AsString() != text)
             f->SetAsString(text);
     });
@@ -781,12 +785,12 @@ bool TDBGridModel::setData(const QModelIndex &idx, const QVariant &value, int ro
 
 QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && section >= 0 && section < int(columns.size())) {
-        const TGridColumn &c = columns[size_t(section)];
+        const TGridColumn& c = columns[size_t(section)];
         if (role == Qt::DisplayRole) {
             if (!c.title.empty())
                 return ToQ(c.title);
-            TTable *t = Table();
-            TField *f = t && t->Active() ? t->FindField(c.fieldName) : nullptr;
+            TTable* t = Table();
+            TField* f = t && t->Active() ? t->FindField(c.fieldName) : nullptr;
             return ToQ(f ? f->DisplayLabel() : c.fieldName);
         }
         if (role == Qt::SizeHintRole && c.width > 0)
@@ -803,21 +807,21 @@ void TDBGridModel::SetFieldLimits(std::function<TFieldLimits(const std::string&)
 TFieldLimits TDBGridModel::ColumnLimits(int column) const {
     if (!fieldLimits || column < 0 || column >= int(columns.size()))
         return {};
-    TTable *t = Table();
-    const TField *f = t && t->Active() ? t->FindField(columns[size_t(column)].fieldName) : nullptr;
+    TTable* t = Table();
+    const TField* f = t && t->Active() ? t->FindField(columns[size_t(column)].fieldName) : nullptr;
     if (!f || f->DataType() == ftBoolean || f->IsBlob())
         return {};
     return fieldLimits(f->FieldName());
 }
 
-Qt::ItemFlags TDBGridModel::flags(const QModelIndex &idx) const {
+Qt::ItemFlags TDBGridModel::flags(const QModelIndex& idx) const {
     if (!idx.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    TTable *t = Table();
+    TTable* t = Table();
     if (Active() && t->CanModify() && idx.column() < int(columns.size())) {
-        const TGridColumn &c = columns[size_t(idx.column())];
-        TField *field = t->FindField(c.fieldName);
+        const TGridColumn& c = columns[size_t(idx.column())];
+        TField* field = t->FindField(c.fieldName);
         if (!c.readOnly && field && !field->ReadOnly())
             f |= Qt::ItemIsEditable;
     }

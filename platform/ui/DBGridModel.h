@@ -42,22 +42,21 @@ struct TGridColumn {
 // it is posted or cancelled. When the table moves to a record not fetched yet,
 // the rows up to it are fetched (their ids only). Another order or master range
 // reads the ids of the rows known again in it; the cells kept stay with their
-// records. Columns that keep their fields and only change their marks keep the rows. Editing a cell moves the table to that record,
-// puts it into edit mode and assigns the field; errors go to the
-// application-wide handler.
-// GUI thread only. The data source must outlive the model, or be unbound first.
+// records. Columns that keep their fields and only change their marks keep the rows. Editing a cell moves the
+// table to that record, puts it into edit mode and assigns the field; errors go to the application-wide
+// handler. GUI thread only. The data source must outlive the model, or be unbound first.
 class TDBGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit TDBGridModel(QObject *parent = nullptr);
+    explicit TDBGridModel(QObject* parent = nullptr);
     ~TDBGridModel() override;
 
-    TDataSource *DataSource() const { return source; }
-    void SetDataSource(TDataSource *dataSource);
+    TDataSource* DataSource() const { return source; }
+    void SetDataSource(TDataSource* dataSource);
 
     // The columns; an empty list means the default set (one column a field).
     void SetColumns(std::vector<TGridColumn> columns);
-    const std::vector<TGridColumn> &Columns() const { return columns; }
+    const std::vector<TGridColumn>& Columns() const { return columns; }
     void RestoreDefaultColumns() { SetColumns({}); }
     // The choices offered when editing a column's cells (kept by default columns).
     void SetPickList(int column, std::vector<std::string> items);
@@ -66,10 +65,10 @@ public:
     // SecretMask in place of the value, whatever columns the grid has.
     void SetSecretFields(std::vector<std::string> fieldNames);
     bool IsMasked(int column) const;
-    static constexpr const char *SecretMask = "****";
+    static constexpr const char* SecretMask = "****";
     // What each field can hold: a cell's editor lets only that be typed, and
     // a value outside is refused with a message (the record keeps its value).
-    void SetFieldLimits(std::function<TFieldLimits(const std::string &field)> limitsOf);
+    void SetFieldLimits(std::function<TFieldLimits(const std::string& field)> limitsOf);
     // The limits of a column's field (none for Logical fields).
     TFieldLimits ColumnLimits(int column) const;
 
@@ -88,14 +87,14 @@ public:
     static constexpr int FetchWindow = 256;
     static constexpr int CachedRecords = 4096;
 
-    bool canFetchMore(const QModelIndex &parent) const override;
-    void fetchMore(const QModelIndex &parent) override;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 signals:
     // The data set moved to another record (or the current row changed place).
@@ -108,8 +107,8 @@ private:
         Cells cells;
     };
 
-    void Event(TDataEvent event, TField *field);
-    TTable *Table() const;
+    void Event(TDataEvent event, TField* field);
+    TTable* Table() const;
     bool Active() const;
     void DefaultColumns();
     bool DefaultColumnsCurrent() const;
@@ -121,7 +120,7 @@ private:
     void FillRows();
     void Append(std::vector<Row> rows);
     bool FetchUpTo(std::int64_t id);
-    const Cells &RowCells(int row) const;
+    const Cells& RowCells(int row) const;
     void Remember(std::int64_t id, Cells cells) const;
     Cells CurrentCells() const;
     bool PostInPlace(std::int64_t id);
@@ -137,7 +136,7 @@ private:
     bool Inserting() const;
     int KnownRows() const { return int(ids.size()); }
 
-    TDataSource *source = nullptr;
+    TDataSource* source = nullptr;
     int subscription = 0;
     std::vector<TGridColumn> columns;
     std::vector<std::string> secretFields;
@@ -150,7 +149,7 @@ private:
     bool pendingRow = false; // the last row is the record being inserted
     Cells pendingCells;
     std::unique_ptr<TTable> reader;
-    std::vector<TField *> readerFields; // the reader's field of each column
+    std::vector<TField*> readerFields;  // the reader's field of each column
     std::vector<TVariant> readerMaster; // the master values the reader is ranged on
     std::int64_t posting = 0;           // the edited record being posted
     std::int64_t shown = 0;             // the current record as last noted
@@ -159,8 +158,8 @@ private:
     // notifications waits for the next call.
     int changing = 0;
     struct Changing {
-        int &depth;
-        explicit Changing(int &d) : depth(++d) {}
+        int& depth;
+        explicit Changing(int& d) : depth(++d) {}
         ~Changing() { --depth; }
     };
 };

@@ -10,9 +10,9 @@ namespace ecr::ui {
 namespace {
 
 struct ButtonText {
-    const char *name;
-    const char *caption;
-    const char *hint;
+    const char* name;
+    const char* caption;
+    const char* hint;
 };
 
 const ButtonText kButtons[] = {
@@ -25,12 +25,12 @@ const ButtonText kButtons[] = {
 
 } // namespace
 
-TDBNavigator::TDBNavigator(QWidget *parent) : QWidget(parent) {
-    auto *layout = new QHBoxLayout(this);
+TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (size_t i = 0; i < buttons.size(); ++i) {
-        auto *b = new QToolButton(this);
+        auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(kButtons[i].name));
         b->setText(QString::fromUtf8(kButtons[i].caption));
         b->setToolTip(QString::fromLatin1(kButtons[i].hint));
@@ -46,24 +46,24 @@ TDBNavigator::~TDBNavigator() {
     EndSubscription(source, subscription);
 }
 
-void TDBNavigator::SetDataSource(TDataSource *dataSource) {
+void TDBNavigator::SetDataSource(TDataSource* dataSource) {
     if (dataSource == source)
         return;
-    MoveSubscription(source, subscription, dataSource, [this](TDataEvent e, TField *) {
+    MoveSubscription(source, subscription, dataSource, [this](TDataEvent e, TField*) {
         if (e != deFieldChange && e != deUpdateRecord)
             UpdateButtons();
     });
     UpdateButtons();
 }
 
-TDataSet *TDBNavigator::Active() const {
+TDataSet* TDBNavigator::Active() const {
     if (!source || !source->Enabled() || !source->DataSet() || !source->DataSet()->Active())
         return nullptr;
     return source->DataSet();
 }
 
 void TDBNavigator::BtnClick(TNavigateBtn which) {
-    TDataSet *ds = Active();
+    TDataSet* ds = Active();
     if (!ds)
         return;
     switch (which) {
@@ -103,7 +103,7 @@ void TDBNavigator::BtnClick(TNavigateBtn which) {
 }
 
 void TDBNavigator::UpdateButtons() {
-    TDataSet *ds = Active();
+    TDataSet* ds = Active();
     const bool editing = ds && (ds->State() == dsEdit || ds->State() == dsInsert);
     const bool canModify = ds && ds->CanModify();
     const bool browsing = ds && ds->State() == dsBrowse;

@@ -28,26 +28,26 @@ enum TNavigateBtn {
 class TDBNavigator : public QWidget, public TDBControl {
     Q_OBJECT
 public:
-    explicit TDBNavigator(QWidget *parent = nullptr);
+    explicit TDBNavigator(QWidget* parent = nullptr);
     ~TDBNavigator() override;
 
-    TDataSource *DataSource() const override { return source; }
-    void SetDataSource(TDataSource *dataSource) override;
+    TDataSource* DataSource() const override { return source; }
+    void SetDataSource(TDataSource* dataSource) override;
     bool ConfirmDelete() const { return confirmDelete; }
     void SetConfirmDelete(bool on) { confirmDelete = on; }
 
-    QToolButton *Button(TNavigateBtn which) const { return buttons[size_t(which)]; }
+    QToolButton* Button(TNavigateBtn which) const { return buttons[size_t(which)]; }
     // Does what the button does (also when it is disabled, like the platform's).
     void BtnClick(TNavigateBtn which);
 
 private:
     void UpdateButtons();
-    TDataSet *Active() const;
+    TDataSet* Active() const;
 
-    TDataSource *source = nullptr;
+    TDataSource* source = nullptr;
     int subscription = 0;
     bool confirmDelete = true;
-    std::array<QToolButton *, 10> buttons{};
+    std::array<QToolButton*, 10> buttons{};
 };
 
 } // namespace ecr::ui

@@ -13,10 +13,10 @@ TFieldDataLink::~TFieldDataLink() {
     EndSubscription(source, subscription);
 }
 
-void TFieldDataLink::SetDataSource(TDataSource *dataSource) {
+void TFieldDataLink::SetDataSource(TDataSource* dataSource) {
     if (dataSource == source)
         return;
-    MoveSubscription(source, subscription, dataSource, [this](TDataEvent e, TField *f) { Event(e, f); });
+    MoveSubscription(source, subscription, dataSource, [this](TDataEvent e, TField* f) { Event(e, f); });
     modified = false;
     editing = Editing();
     LoadData();
@@ -24,7 +24,7 @@ void TFieldDataLink::SetDataSource(TDataSource *dataSource) {
         OnEditingChange();
 }
 
-void TFieldDataLink::SetFieldName(const std::string &name) {
+void TFieldDataLink::SetFieldName(const std::string& name) {
     fieldName = name;
     modified = false;
     LoadData();
@@ -32,7 +32,7 @@ void TFieldDataLink::SetFieldName(const std::string &name) {
         OnEditingChange();
 }
 
-TField *TFieldDataLink::Field() const {
+TField* TFieldDataLink::Field() const {
     if (!Active() || fieldName.empty())
         return nullptr;
     return source->DataSet()->FindField(fieldName);
@@ -50,7 +50,7 @@ bool TFieldDataLink::Editing() const {
 }
 
 bool TFieldDataLink::CanModify() const {
-    TField *f = Field();
+    TField* f = Field();
     return f && !f->ReadOnly() && source->DataSet()->CanModify();
 }
 
@@ -65,7 +65,7 @@ bool TFieldDataLink::Edit() {
 void TFieldDataLink::UpdateRecord() {
     if (!modified)
         return;
-    TField *f = Field();
+    TField* f = Field();
     if (!f || !Editing()) {
         modified = false;
         return;
@@ -92,7 +92,7 @@ void TFieldDataLink::LoadData() {
         OnDataChange();
 }
 
-void TFieldDataLink::Event(TDataEvent event, TField *field) {
+void TFieldDataLink::Event(TDataEvent event, TField* field) {
     switch (event) {
     case deFieldChange:
         if (!writing && field && field == Field()) {
@@ -120,11 +120,11 @@ void TFieldDataLink::Event(TDataEvent event, TField *field) {
     }
 }
 
-void BindDataControls(QWidget *form, TDataSource *dataSource) {
+void BindDataControls(QWidget* form, TDataSource* dataSource) {
     if (!form)
         return;
-    for (QWidget *w : form->findChildren<QWidget *>())
-        if (auto *control = dynamic_cast<TDBControl *>(w))
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (auto* control = dynamic_cast<TDBControl*>(w))
             control->SetDataSource(dataSource);
 }
 

@@ -17,17 +17,17 @@ class TFieldDataLink {
 public:
     TFieldDataLink();
     ~TFieldDataLink();
-    TFieldDataLink(const TFieldDataLink &) = delete;
-    TFieldDataLink &operator=(const TFieldDataLink &) = delete;
+    TFieldDataLink(const TFieldDataLink&) = delete;
+    TFieldDataLink& operator=(const TFieldDataLink&) = delete;
 
-    TDataSource *DataSource() const { return source; }
-    void SetDataSource(TDataSource *dataSource);
-    const std::string &FieldName() const { return fieldName; }
-    void SetFieldName(const std::string &name);
+    TDataSource* DataSource() const { return source; }
+    void SetDataSource(TDataSource* dataSource);
+    const std::string& FieldName() const { return fieldName; }
+    void SetFieldName(const std::string& name);
 
     // The bound field of the current record; null when unbound, the data set is
     // closed or has no field of that name.
-    TField *Field() const;
+    TField* Field() const;
     // The data set is open (and the data source enabled).
     bool Active() const;
     // The data set is in edit or insert mode.
@@ -52,10 +52,10 @@ public:
     std::function<void()> OnUpdateData;    // write the control's value into Field()
 
 private:
-    void Event(TDataEvent event, TField *field);
+    void Event(TDataEvent event, TField* field);
     void LoadData();
 
-    TDataSource *source = nullptr;
+    TDataSource* source = nullptr;
     int subscription = 0;
     std::string fieldName;
     bool modified = false;
@@ -67,12 +67,12 @@ private:
 class TDBControl {
 public:
     virtual ~TDBControl() = default;
-    virtual TDataSource *DataSource() const = 0;
-    virtual void SetDataSource(TDataSource *dataSource) = 0;
+    virtual TDataSource* DataSource() const = 0;
+    virtual void SetDataSource(TDataSource* dataSource) = 0;
 };
 
 // Points every data-aware control inside `form` at `dataSource` (grids also
 // return to their default columns), as a maintenance form does on creation.
-void BindDataControls(QWidget *form, TDataSource *dataSource);
+void BindDataControls(QWidget* form, TDataSource* dataSource);
 
 } // namespace ecr::ui

@@ -3,7 +3,7 @@
 namespace ecr::ui {
 namespace {
 
-DesktopOpener &Opener() {
+DesktopOpener& Opener() {
     static DesktopOpener opener;
     return opener;
 }
@@ -16,13 +16,13 @@ DesktopOpener SetDesktopOpener(DesktopOpener opener) {
     return old;
 }
 
-bool OpenWithDesktop(const std::filesystem::path &path) {
+bool OpenWithDesktop(const std::filesystem::path& path) {
     if (!Opener() || path.empty())
         return false;
     return Opener()(path);
 }
 
-bool Explore(const std::filesystem::path &folder) {
+bool Explore(const std::filesystem::path& folder) {
     return OpenWithDesktop(folder);
 }
 

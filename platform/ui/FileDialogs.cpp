@@ -7,25 +7,25 @@ namespace {
 
 class CancellingHandler : public FileDialogHandler {
 public:
-    std::optional<std::filesystem::path> Choose(const FileDialogRequest &) override { return std::nullopt; }
+    std::optional<std::filesystem::path> Choose(const FileDialogRequest&) override { return std::nullopt; }
 };
 
 CancellingHandler gCancelling;
-FileDialogHandler *gHandler = &gCancelling;
+FileDialogHandler* gHandler = &gCancelling;
 
 } // namespace
 
-FileDialogHandler *SetFileDialogHandler(FileDialogHandler *handler) {
-    FileDialogHandler *old = gHandler;
+FileDialogHandler* SetFileDialogHandler(FileDialogHandler* handler) {
+    FileDialogHandler* old = gHandler;
     gHandler = handler ? handler : &gCancelling;
     return old == &gCancelling ? nullptr : old;
 }
 
-FileDialogHandler *CurrentFileDialogHandler() {
+FileDialogHandler* CurrentFileDialogHandler() {
     return gHandler;
 }
 
-std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest &given) {
+std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& given) {
     FileDialogRequest request = given;
     if (request.initialDir.empty())
         request.initialDir = DefaultFileFolder();
@@ -35,8 +35,8 @@ std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest &given) 
     return chosen;
 }
 
-std::optional<std::filesystem::path> OpenFileName(const std::string &title, const std::string &filter,
-                                                  const std::filesystem::path &initialDir) {
+std::optional<std::filesystem::path> OpenFileName(const std::string& title, const std::string& filter,
+                                                  const std::filesystem::path& initialDir) {
     FileDialogRequest r;
     r.kind = FileDialogKind::Open;
     r.title = title;
@@ -45,10 +45,10 @@ std::optional<std::filesystem::path> OpenFileName(const std::string &title, cons
     return ChooseFile(r);
 }
 
-std::optional<std::filesystem::path> SaveFileName(const std::string &title, const std::string &filter,
-                                                  const std::string &fileName,
-                                                  const std::filesystem::path &initialDir,
-                                                  const std::string &defaultExt) {
+std::optional<std::filesystem::path> SaveFileName(const std::string& title, const std::string& filter,
+                                                  const std::string& fileName,
+                                                  const std::filesystem::path& initialDir,
+                                                  const std::string& defaultExt) {
     FileDialogRequest r;
     r.kind = FileDialogKind::Save;
     r.title = title;
@@ -59,8 +59,8 @@ std::optional<std::filesystem::path> SaveFileName(const std::string &title, cons
     return ChooseFile(r);
 }
 
-std::optional<std::filesystem::path> ChooseFolder(const std::string &title,
-                                                  const std::filesystem::path &initialDir) {
+std::optional<std::filesystem::path> ChooseFolder(const std::string& title,
+                                                  const std::filesystem::path& initialDir) {
     FileDialogRequest r;
     r.kind = FileDialogKind::Folder;
     r.title = title;
@@ -68,7 +68,7 @@ std::optional<std::filesystem::path> ChooseFolder(const std::string &title,
     return ChooseFile(r);
 }
 
-std::filesystem::path WithDefaultExt(const std::filesystem::path &chosen, const std::string &defaultExt) {
+std::filesystem::path WithDefaultExt(const std::filesystem::path& chosen, const std::string& defaultExt) {
     if (defaultExt.empty() || chosen.empty() || chosen.has_extension())
         return chosen;
     std::string ext = defaultExt;

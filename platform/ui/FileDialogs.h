@@ -30,26 +30,26 @@ class FileDialogHandler {
 public:
     virtual ~FileDialogHandler() = default;
     // The chosen file or folder; nullopt when the operator cancels.
-    virtual std::optional<std::filesystem::path> Choose(const FileDialogRequest &request) = 0;
+    virtual std::optional<std::filesystem::path> Choose(const FileDialogRequest& request) = 0;
 };
 
 // Installs a handler (nullptr: the default, which cancels every request, as
 // there is no one to ask). Returns the previous one (nullptr for the default).
-FileDialogHandler *SetFileDialogHandler(FileDialogHandler *handler);
-FileDialogHandler *CurrentFileDialogHandler();
+FileDialogHandler* SetFileDialogHandler(FileDialogHandler* handler);
+FileDialogHandler* CurrentFileDialogHandler();
 
-std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest &request);
-std::optional<std::filesystem::path> OpenFileName(const std::string &title, const std::string &filter,
-                                                  const std::filesystem::path &initialDir = {});
-std::optional<std::filesystem::path> SaveFileName(const std::string &title, const std::string &filter,
-                                                  const std::string &fileName = {},
-                                                  const std::filesystem::path &initialDir = {},
-                                                  const std::string &defaultExt = {});
-std::optional<std::filesystem::path> ChooseFolder(const std::string &title,
-                                                  const std::filesystem::path &initialDir = {});
+std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& request);
+std::optional<std::filesystem::path> OpenFileName(const std::string& title, const std::string& filter,
+                                                  const std::filesystem::path& initialDir = {});
+std::optional<std::filesystem::path> SaveFileName(const std::string& title, const std::string& filter,
+                                                  const std::string& fileName = {},
+                                                  const std::filesystem::path& initialDir = {},
+                                                  const std::string& defaultExt = {});
+std::optional<std::filesystem::path> ChooseFolder(const std::string& title,
+                                                  const std::filesystem::path& initialDir = {});
 
 // A typed name with no extension gets ".defaultExt" (nothing when defaultExt
 // is empty), as the chooser does before answering.
-std::filesystem::path WithDefaultExt(const std::filesystem::path &chosen, const std::string &defaultExt);
+std::filesystem::path WithDefaultExt(const std::filesystem::path& chosen, const std::string& defaultExt);
 
 } // namespace ecr::ui

@@ -12,20 +12,20 @@ namespace {
 // Ends a local event loop when the watched widget hides or is destroyed.
 class HideWatcher : public QObject {
 public:
-    HideWatcher(QWidget *watched, QEventLoop *loop) : loop(loop) { watched->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override {
+    HideWatcher(QWidget* watched, QEventLoop* loop) : loop(loop) { watched->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Hide || event->type() == QEvent::Destroy)
             loop->quit();
         return false;
     }
 
 private:
-    QEventLoop *loop;
+    QEventLoop* loop;
 };
 
 } // namespace
 
-WidgetFormHandle::WidgetFormHandle(QWidget *form) : form(form) {}
+WidgetFormHandle::WidgetFormHandle(QWidget* form) : form(form) {}
 
 WidgetFormHandle::~WidgetFormHandle() {
     if (form && !form->parent())
@@ -35,7 +35,7 @@ WidgetFormHandle::~WidgetFormHandle() {
 int WidgetFormHandle::ShowModal() {
     if (!form)
         return mrCancel;
-    if (auto *dialog = qobject_cast<QDialog *>(form.data())) {
+    if (auto* dialog = qobject_cast<QDialog*>(form.data())) {
         const int result = dialog->exec();
         return result == QDialog::Rejected ? int(mrCancel) : result;
     }

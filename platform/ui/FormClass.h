@@ -14,7 +14,7 @@ namespace ecr::ui {
 
 class WidgetFormHandle : public FormHandle {
 public:
-    explicit WidgetFormHandle(QWidget *form);
+    explicit WidgetFormHandle(QWidget* form);
     // Frees the form unless it is already gone or has an owner, which frees it.
     ~WidgetFormHandle() override;
 
@@ -24,8 +24,8 @@ public:
     int ShowModal() override;
     void Show() override;
     void Close() override;
-    QObject *Object() const override { return form.data(); }
-    QWidget *Widget() const { return form.data(); }
+    QObject* Object() const override { return form.data(); }
+    QWidget* Widget() const { return form.data(); }
 
 private:
     QPointer<QWidget> form;
@@ -33,9 +33,9 @@ private:
 
 // Registers `Form`, built as Form(QWidget* owner, FormContext* context), under
 // `className`.
-template <class Form> void RegisterFormClass(const std::string &className) {
-    FormRegistry::Instance().Register(className, [](QObject *owner, FormContext *context) {
-        QWidget *parent = qobject_cast<QWidget *>(owner);
+template <class Form> void RegisterFormClass(const std::string& className) {
+    FormRegistry::Instance().Register(className, [](QObject* owner, FormContext* context) {
+        QWidget* parent = qobject_cast<QWidget*>(owner);
         return std::make_unique<WidgetFormHandle>(new Form(parent, context));
     });
 }

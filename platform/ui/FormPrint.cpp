@@ -10,7 +10,7 @@
 
 namespace ecr::ui {
 
-void PrintFormImage(QWidget *form, QPrinter &printer) {
+void PrintFormImage(QWidget* form, QPrinter& printer) {
     if (!form)
         return;
     const QPixmap image = form->grab();
@@ -29,7 +29,7 @@ void PrintFormImage(QWidget *form, QPrinter &printer) {
     painter.end();
 }
 
-void PrintFormImage(QWidget *form) {
+void PrintFormImage(QWidget* form) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(form ? form->windowTitle() : QString());
     // The default printer; without one the print dialog (which offers a PDF file).

@@ -35,7 +35,7 @@ public:
     // Closes the form (a form that frees itself on close is gone afterwards).
     virtual void Close() = 0;
     // The form object itself (a QWidget on the forms side), or null once it is gone.
-    virtual QObject *Object() const = 0;
+    virtual QObject* Object() const = 0;
 };
 
 // Raised when a class name has no registered form.
@@ -45,24 +45,24 @@ ECR_DECLARE_EXCEPTION(EInvalidCast, Exception);
 
 // owner: the form that opens this one (null for a top-level form); context:
 // the caller's context, may be null.
-using FormFactory = std::function<std::unique_ptr<FormHandle>(QObject *owner, FormContext *context)>;
+using FormFactory = std::function<std::unique_ptr<FormHandle>(QObject* owner, FormContext* context)>;
 
 class FormRegistry {
 public:
-    static FormRegistry &Instance();
+    static FormRegistry& Instance();
 
     // Registers (or replaces) the factory of a class name. Names are exact, as
     // the system compares its class names.
-    void Register(const std::string &className, FormFactory factory);
-    void Unregister(const std::string &className);
-    bool IsRegistered(const std::string &className) const;
+    void Register(const std::string& className, FormFactory factory);
+    void Unregister(const std::string& className);
+    bool IsRegistered(const std::string& className) const;
     std::vector<std::string> ClassNames() const;
 
     // Creates the form of a class; raises EClassNotFound for an unknown name.
-    std::unique_ptr<FormHandle> Create(const std::string &className, FormContext *context = nullptr,
-                                       QObject *owner = nullptr) const;
+    std::unique_ptr<FormHandle> Create(const std::string& className, FormContext* context = nullptr,
+                                       QObject* owner = nullptr) const;
     // Creates the form, shows it modally and frees it; the modal result.
-    int ShowModal(const std::string &className, FormContext *context = nullptr) const;
+    int ShowModal(const std::string& className, FormContext* context = nullptr) const;
 
 private:
     std::map<std::string, FormFactory> factories;
@@ -70,8 +70,8 @@ private:
 
 // The caller's context as the kind a form expects; raises EInvalidCast when it
 // is missing or of another kind.
-template <class T> T &ContextAs(FormContext *context) {
-    if (auto *typed = dynamic_cast<T *>(context))
+template <class T> T& ContextAs(FormContext* context) {
+    if (auto* typed = dynamic_cast<T*>(context))
         return *typed;
     throw EInvalidCast("Invalid class typecast");
 }

@@ -11,7 +11,7 @@ void DefaultHandler(std::exception_ptr error) {
     MessageDlg(kErrorPrefix + ExceptionText(error), TMsgDlgType::mtError, mbOK);
 }
 
-ExceptionHandler &CurrentHandler() {
+ExceptionHandler& CurrentHandler() {
     static ExceptionHandler handler = DefaultHandler;
     return handler;
 }
@@ -23,7 +23,7 @@ std::string ExceptionText(std::exception_ptr error) {
         return std::string();
     try {
         std::rethrow_exception(error);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
         return "Unknown exception";

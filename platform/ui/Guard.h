@@ -16,7 +16,7 @@ namespace ecr::ui {
 // catches to the one application-wide exception handler.
 
 // The text the application-wide handler shows for an exception.
-constexpr const char *kErrorPrefix = "This program has generated an error - ";
+constexpr const char* kErrorPrefix = "This program has generated an error - ";
 
 // The message of a caught exception ("Unknown exception" for non-std ones).
 std::string ExceptionText(std::exception_ptr error);
@@ -31,7 +31,7 @@ void HandleException(std::exception_ptr error) noexcept;
 
 // Runs f; an exception it throws goes to the application-wide handler.
 // Returns whether f completed.
-template <class F> bool Guard(F &&f) noexcept {
+template <class F> bool Guard(F&& f) noexcept {
     try {
         std::forward<F>(f)();
         return true;
@@ -43,15 +43,15 @@ template <class F> bool Guard(F &&f) noexcept {
 
 namespace detail {
 template <class F, class Tuple, std::size_t... I> constexpr bool InvocableWith(std::index_sequence<I...>) {
-    return std::is_invocable_v<F &, std::tuple_element_t<I, Tuple>...>;
+    return std::is_invocable_v<F&, std::tuple_element_t<I, Tuple>...>;
 }
 template <class F, class Tuple, std::size_t... I>
-void InvokeFromTuple(F &f, Tuple &t, std::index_sequence<I...>) {
+void InvokeFromTuple(F& f, Tuple& t, std::index_sequence<I...>) {
     f(std::get<I>(t)...);
 }
 // Calls f with the longest leading part of the signal's arguments it accepts,
 // as Qt does for plain slots.
-template <std::size_t N, class F, class Tuple> void InvokeLongestPrefix(F &f, Tuple &t) {
+template <std::size_t N, class F, class Tuple> void InvokeLongestPrefix(F& f, Tuple& t) {
     if constexpr (InvocableWith<F, Tuple>(std::make_index_sequence<N>{}))
         InvokeFromTuple(f, t, std::make_index_sequence<N>{});
     else if constexpr (N > 0)
@@ -64,8 +64,8 @@ template <std::size_t N, class F, class Tuple> void InvokeLongestPrefix(F &f, Tu
 // Connects a signal to a functor that runs guarded. The connection lives as
 // long as `context`.
 template <class Sender, class Signal, class F>
-QMetaObject::Connection ConnectGuarded(const Sender *sender, Signal signal, const QObject *context, F f) {
-    return QObject::connect(sender, signal, context, [f = std::move(f)](auto &&...args) mutable {
+QMetaObject::Connection ConnectGuarded(const Sender* sender, Signal signal, const QObject* context, F f) {
+    return QObject::connect(sender, signal, context, [f = std::move(f)](auto&&... args) mutable {
         auto t = std::forward_as_tuple(args...);
         Guard([&] { detail::InvokeLongestPrefix<sizeof...(args)>(f, t); });
     });
@@ -73,7 +73,7 @@ QMetaObject::Connection ConnectGuarded(const Sender *sender, Signal signal, cons
 
 // Connects a signal to a member function of `receiver` that runs guarded.
 template <class Sender, class Signal, class Obj, class Ret, class... SlotArgs>
-QMetaObject::Connection ConnectGuarded(const Sender *sender, Signal signal, Obj *receiver,
+QMetaObject::Connection ConnectGuarded(const Sender* sender, Signal signal, Obj* receiver,
                                        Ret (Obj::*method)(SlotArgs...)) {
     return QObject::connect(sender, signal, receiver, [receiver, method](SlotArgs... args) {
         Guard([&] { (receiver->*method)(args...); });

@@ -9,13 +9,13 @@
 namespace ecr::ui {
 namespace {
 
-std::filesystem::path &HelpFileSetting() {
+std::filesystem::path& HelpFileSetting() {
     static std::filesystem::path file = "ODhelp.hlp";
     return file;
 }
 
 // A file of the help folder by name, matched without regard to case.
-std::optional<std::filesystem::path> FindPage(const std::string &name) {
+std::optional<std::filesystem::path> FindPage(const std::string& name) {
     const std::filesystem::path folder = HelpFolder();
     std::error_code ec;
     const std::filesystem::path exact = folder / name;
@@ -28,16 +28,16 @@ std::optional<std::filesystem::path> FindPage(const std::string &name) {
     return std::nullopt;
 }
 
-THelpViewer &Viewer() {
+THelpViewer& Viewer() {
     static THelpViewer viewer;
     return viewer;
 }
 
-bool OpenPage(const std::filesystem::path &page) {
+bool OpenPage(const std::filesystem::path& page) {
     return Viewer() ? Viewer()(page) : OpenWithDesktop(page);
 }
 
-std::optional<std::filesystem::path> PageOrContents(const std::string &name) {
+std::optional<std::filesystem::path> PageOrContents(const std::string& name) {
     if (auto page = FindPage(name))
         return page;
     return FindPage("index.html");
@@ -45,12 +45,12 @@ std::optional<std::filesystem::path> PageOrContents(const std::string &name) {
 
 } // namespace
 
-void SetHelpFile(const std::filesystem::path &helpFile) {
+void SetHelpFile(const std::filesystem::path& helpFile) {
     HelpFileSetting() = helpFile;
 }
 
 std::filesystem::path HelpFile() {
-    const std::filesystem::path &file = HelpFileSetting();
+    const std::filesystem::path& file = HelpFileSetting();
     if (file.empty() || file.is_absolute() || file.has_parent_path())
         return file;
     return ProgramDir() / file;
@@ -61,7 +61,7 @@ std::filesystem::path HelpFolder() {
     return file.parent_path() / file.stem();
 }
 
-std::optional<std::filesystem::path> HelpTopicPage(const std::string &topic) {
+std::optional<std::filesystem::path> HelpTopicPage(const std::string& topic) {
     if (topic.empty() || SameText(topic, "Contents"))
         return FindPage("index.html");
     // A topic names a page, never a path.
@@ -81,7 +81,7 @@ THelpViewer SetHelpViewer(THelpViewer viewer) {
     return viewer;
 }
 
-bool HelpJump(const std::string &topic) {
+bool HelpJump(const std::string& topic) {
     auto page = HelpTopicPage(topic);
     return page && OpenPage(*page);
 }

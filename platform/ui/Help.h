@@ -16,21 +16,21 @@ namespace ecr::ui {
 // opens. Pages open in the help viewer (the program's own help window, see
 // HelpWindow.h), else through the desktop opener (Desktop.h).
 
-void SetHelpFile(const std::filesystem::path &helpFile);
+void SetHelpFile(const std::filesystem::path& helpFile);
 // Installs the viewer pages open in (an empty function: the desktop opener).
-using THelpViewer = std::function<bool(const std::filesystem::path &page)>;
+using THelpViewer = std::function<bool(const std::filesystem::path& page)>;
 THelpViewer SetHelpViewer(THelpViewer viewer);
 std::filesystem::path HelpFile();
 // The folder of the HTML pages.
 std::filesystem::path HelpFolder();
 
 // The page a topic or context opens, when there is one.
-std::optional<std::filesystem::path> HelpTopicPage(const std::string &topic);
+std::optional<std::filesystem::path> HelpTopicPage(const std::string& topic);
 std::optional<std::filesystem::path> HelpContextPage(int context);
 
 // Opens the page of a topic keyword or of a numbered help context. False when
 // no page was found or the desktop did not open it.
-bool HelpJump(const std::string &topic);
+bool HelpJump(const std::string& topic);
 bool HelpContext(int context);
 
 } // namespace ecr::ui

@@ -15,8 +15,8 @@ inline constexpr const char kSchedules[] = "Communicate__Schedule";
 inline constexpr const char kCalendar[] = "setup__calendar_index";
 inline constexpr const char kCalendarColors[] = "setup__cal_func_show_browser";
 inline constexpr const char kAutoScheduleSets[] = "setup__cal_func_auto_sched_set";
-inline constexpr const char* const kTopics[] = {kContents, kMachines,  kPrograms, kReports,
-                                                kPolling,  kScripts,   kSchedules, kCalendar,
+inline constexpr const char* const kTopics[] = {kContents,       kMachines,        kPrograms,  kReports,
+                                                kPolling,        kScripts,         kSchedules, kCalendar,
                                                 kCalendarColors, kAutoScheduleSets};
 
 // Machine Maintenance.

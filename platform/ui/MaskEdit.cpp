@@ -11,7 +11,7 @@ namespace ecr::ui {
 namespace {
 
 // Splits "mask;save;blank" at its unescaped semicolons.
-std::vector<std::string> MaskFields(const std::string &mask) {
+std::vector<std::string> MaskFields(const std::string& mask) {
     std::vector<std::string> fields(1);
     for (size_t i = 0; i < mask.size(); ++i) {
         if (mask[i] == '\\' && i + 1 < mask.size() && fields.size() == 1) {
@@ -54,9 +54,9 @@ char QtPlaceChar(char c) {
 
 } // namespace
 
-TMaskEdit::TMaskEdit(QWidget *parent) : QLineEdit(parent) {}
+TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {}
 
-void TMaskEdit::SetEditMask(const std::string &mask) {
+void TMaskEdit::SetEditMask(const std::string& mask) {
     editMask = mask;
     literal.clear();
     literalChars.clear();
@@ -73,7 +73,7 @@ void TMaskEdit::SetEditMask(const std::string &mask) {
     if (fields.size() > 2 && !fields[2].empty())
         blank = ToQ(fields[2].substr(0, 1)).front();
 
-    const std::string &m = fields[0];
+    const std::string& m = fields[0];
     QString qt;
     auto addLiteral = [&](char c) {
         const QString ch = ToQ(std::string(1, c));
@@ -136,7 +136,7 @@ std::string TMaskEdit::Text() const {
     return any ? FromQ(value) : std::string();
 }
 
-void TMaskEdit::SetText(const std::string &text) {
+void TMaskEdit::SetText(const std::string& text) {
     if (literal.empty()) {
         setText(ToQ(text));
         return;
@@ -172,12 +172,12 @@ void TMaskEdit::ValidateEdit() const {
         throw EDBEditError("Invalid input value.  Use escape key to abandon changes");
 }
 
-void TMaskEdit::focusInEvent(QFocusEvent *event) {
+void TMaskEdit::focusInEvent(QFocusEvent* event) {
     textOnEntry = text();
     QLineEdit::focusInEvent(event);
 }
 
-void TMaskEdit::focusOutEvent(QFocusEvent *event) {
+void TMaskEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (!Guard([this] { ValidateEdit(); })) {
         // Back into the control, after the focus change that is under way.
@@ -185,7 +185,7 @@ void TMaskEdit::focusOutEvent(QFocusEvent *event) {
     }
 }
 
-void TMaskEdit::keyPressEvent(QKeyEvent *event) {
+void TMaskEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && isModified()) {
         setText(textOnEntry);
         setModified(false);

@@ -23,11 +23,11 @@ ECR_DECLARE_EXCEPTION(EDBEditError, Exception);
 class TMaskEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TMaskEdit(QWidget *parent = nullptr);
+    explicit TMaskEdit(QWidget* parent = nullptr);
 
     // Sets the mask (empty: no mask, a plain edit).
-    void SetEditMask(const std::string &mask);
-    const std::string &EditMask() const { return editMask; }
+    void SetEditMask(const std::string& mask);
+    const std::string& EditMask() const { return editMask; }
     // The equivalent Qt input mask.
     QString QtInputMask() const { return inputMask(); }
     bool SaveLiterals() const { return saveLiterals; }
@@ -38,7 +38,7 @@ public:
     std::string Text() const;
     // Sets the value: a text with literals lies over the whole mask, one
     // without fills the input places in order.
-    void SetText(const std::string &text);
+    void SetText(const std::string& text);
     // The text as shown, literals and blank characters included.
     std::string EditText() const;
 
@@ -49,9 +49,9 @@ public:
     void ValidateEdit() const;
 
 protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::string editMask;

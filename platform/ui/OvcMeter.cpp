@@ -6,7 +6,7 @@
 
 namespace ecr::ui {
 
-TOvcMeter::TOvcMeter(QWidget *parent) : QWidget(parent) {
+TOvcMeter::TOvcMeter(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -21,7 +21,7 @@ void TOvcMeter::SetPercent(int value) {
     emit PercentChanged(percent);
 }
 
-void TOvcMeter::SetUsedColor(const QColor &color) {
+void TOvcMeter::SetUsedColor(const QColor& color) {
     usedColor = color;
     update();
 }
@@ -30,7 +30,7 @@ QColor TOvcMeter::UnusedColor() const {
     return unusedColor.isValid() ? unusedColor : palette().color(QPalette::Window);
 }
 
-void TOvcMeter::SetUnusedColor(const QColor &color) {
+void TOvcMeter::SetUnusedColor(const QColor& color) {
     unusedColor = color;
     update();
 }
@@ -61,7 +61,7 @@ QSize TOvcMeter::sizeHint() const {
     return orientation == Qt::Horizontal ? QSize(150, 16) : QSize(16, 150);
 }
 
-void TOvcMeter::paintEvent(QPaintEvent *) {
+void TOvcMeter::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect all = rect();
     const int filled = FilledExtent();

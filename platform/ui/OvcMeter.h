@@ -10,17 +10,17 @@ namespace ecr::ui {
 class TOvcMeter : public QWidget {
     Q_OBJECT
 public:
-    explicit TOvcMeter(QWidget *parent = nullptr);
+    explicit TOvcMeter(QWidget* parent = nullptr);
 
     int Percent() const { return percent; }
     // Clamped to 0..100; repaints at once when it changes.
     void SetPercent(int value);
 
     QColor UsedColor() const { return usedColor; }
-    void SetUsedColor(const QColor &color);
+    void SetUsedColor(const QColor& color);
     // Invalid (the default): the palette's window colour.
     QColor UnusedColor() const;
-    void SetUnusedColor(const QColor &color);
+    void SetUnusedColor(const QColor& color);
 
     bool ShowPercent() const { return showPercent; }
     void SetShowPercent(bool show);
@@ -39,7 +39,7 @@ signals:
     void PercentChanged(int percent);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int percent = 0;

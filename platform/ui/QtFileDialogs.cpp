@@ -8,7 +8,7 @@
 
 namespace ecr::ui {
 
-QStringList QtFileDialogHandler::NameFilters(const std::string &filter) {
+QStringList QtFileDialogHandler::NameFilters(const std::string& filter) {
     QStringList result;
     const QStringList parts = ToQ(filter).split('|');
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -21,14 +21,14 @@ QStringList QtFileDialogHandler::NameFilters(const std::string &filter) {
         if (bare.isEmpty())
             bare = description;
         QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
-        for (QString &p : patterns)
+        for (QString& p : patterns)
             p = p.trimmed();
         result << bare + QStringLiteral(" (") + patterns.join(' ') + QStringLiteral(")");
     }
     return result;
 }
 
-std::optional<std::filesystem::path> QtFileDialogHandler::Choose(const FileDialogRequest &r) {
+std::optional<std::filesystem::path> QtFileDialogHandler::Choose(const FileDialogRequest& r) {
     QFileDialog dialog(QApplication::activeWindow(), ToQ(r.title));
     dialog.setObjectName(QStringLiteral("FileDialog"));
     if (!r.initialDir.empty())

@@ -10,9 +10,9 @@ namespace ecr::ui {
 class QtFileDialogHandler : public FileDialogHandler {
 public:
     // "Text files (*.txt)|*.txt|All|*.*" -> {"Text files (*.txt)", "All (*.*)"}.
-    static QStringList NameFilters(const std::string &filter);
+    static QStringList NameFilters(const std::string& filter);
 
-    std::optional<std::filesystem::path> Choose(const FileDialogRequest &request) override;
+    std::optional<std::filesystem::path> Choose(const FileDialogRequest& request) override;
 };
 
 } // namespace ecr::ui

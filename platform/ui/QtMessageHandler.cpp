@@ -13,13 +13,13 @@ namespace {
 
 struct ButtonInfo {
     TMsgDlgBtn button;
-    const char *caption;
+    const char* caption;
     int result;
     QMessageBox::ButtonRole role;
 };
 
 // The buttons in the order the platform lays them out, with their captions.
-const std::vector<ButtonInfo> &Buttons() {
+const std::vector<ButtonInfo>& Buttons() {
     static const std::vector<ButtonInfo> buttons = {
         {mbYes, "&Yes", mrYes, QMessageBox::YesRole},
         {mbNo, "&No", mrNo, QMessageBox::NoRole},
@@ -61,7 +61,7 @@ std::vector<ButtonInfo> BoxButtons(unsigned flags) {
     }
     std::vector<ButtonInfo> result;
     for (TMsgDlgBtn b : order)
-        for (const ButtonInfo &info : Buttons())
+        for (const ButtonInfo& info : Buttons())
             if (info.button == b)
                 result.push_back(info);
     return result;
@@ -104,7 +104,7 @@ QString ApplicationTitle() {
 
 } // namespace
 
-QString QtMessageHandler::CaptionOf(const MessageRequest &r) {
+QString QtMessageHandler::CaptionOf(const MessageRequest& r) {
     switch (r.kind) {
     case MessageRequest::Kind::Box:
         return ToQ(r.caption);
@@ -127,7 +127,7 @@ QString QtMessageHandler::CaptionOf(const MessageRequest &r) {
     }
 }
 
-std::unique_ptr<QMessageBox> QtMessageHandler::Build(const MessageRequest &r, QWidget *parent) {
+std::unique_ptr<QMessageBox> QtMessageHandler::Build(const MessageRequest& r, QWidget* parent) {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(CaptionOf(r));
     box->setText(ToQ(r.text));
@@ -138,12 +138,12 @@ std::unique_ptr<QMessageBox> QtMessageHandler::Build(const MessageRequest &r, QW
                                                         : IconOf(r.type));
 
     const TMsgDlgButtons wanted = r.buttons ? r.buttons : TMsgDlgButtons(mbOK);
-    std::vector<QPushButton *> added;
-    QPushButton *byResult[mrYesToAll + 1] = {};
-    for (const ButtonInfo &info : isBox ? BoxButtons(r.flags) : Buttons()) {
+    std::vector<QPushButton*> added;
+    QPushButton* byResult[mrYesToAll + 1] = {};
+    for (const ButtonInfo& info : isBox ? BoxButtons(r.flags) : Buttons()) {
         if (!isBox && !(wanted & info.button))
             continue;
-        QPushButton *b = box->addButton(QString::fromLatin1(info.caption), info.role);
+        QPushButton* b = box->addButton(QString::fromLatin1(info.caption), info.role);
         b->setObjectName(QString::fromLatin1(info.caption).remove('&').remove(' '));
         b->setProperty("modalResult", info.result);
         added.push_back(b);
@@ -155,7 +155,7 @@ std::unique_ptr<QMessageBox> QtMessageHandler::Build(const MessageRequest &r, QW
 
     // Default button: for MessageBox its flags name it; for MessageDlg the first
     // of OK, Yes, else the first button.
-    QPushButton *def = nullptr;
+    QPushButton* def = nullptr;
     if (isBox) {
         const size_t index = (r.flags & MB_DEFBUTTON2) ? 1 : 0;
         def = added[index < added.size() ? index : 0];
@@ -166,7 +166,7 @@ std::unique_ptr<QMessageBox> QtMessageHandler::Build(const MessageRequest &r, QW
 
     // Closing the box (Escape, the window's close button) answers Cancel, else
     // No, else OK, else its only button.
-    QPushButton *esc = byResult[mrCancel]  ? byResult[mrCancel]
+    QPushButton* esc = byResult[mrCancel]  ? byResult[mrCancel]
                        : byResult[mrNo]    ? byResult[mrNo]
                        : byResult[mrOk]    ? byResult[mrOk]
                        : added.size() == 1 ? added.front()
@@ -175,8 +175,8 @@ std::unique_ptr<QMessageBox> QtMessageHandler::Build(const MessageRequest &r, QW
     return box;
 }
 
-int QtMessageHandler::ResultOf(const QMessageBox &box) {
-    QAbstractButton *clicked = box.clickedButton();
+int QtMessageHandler::ResultOf(const QMessageBox& box) {
+    QAbstractButton* clicked = box.clickedButton();
     if (!clicked)
         clicked = box.escapeButton();
     if (!clicked)
@@ -184,7 +184,7 @@ int QtMessageHandler::ResultOf(const QMessageBox &box) {
     return clicked->property("modalResult").toInt();
 }
 
-int QtMessageHandler::Ask(const MessageRequest &request) {
+int QtMessageHandler::Ask(const MessageRequest& request) {
     std::unique_ptr<QMessageBox> box = Build(request, QApplication::activeWindow());
     box->exec();
     return ResultOf(*box);

@@ -19,13 +19,13 @@ public:
     // Builds the box of a request without showing it. Each button carries the
     // modal result it answers in its "modalResult" property; the box's escape
     // button is the one closing it answers.
-    static std::unique_ptr<QMessageBox> Build(const MessageRequest &request, QWidget *parent = nullptr);
+    static std::unique_ptr<QMessageBox> Build(const MessageRequest& request, QWidget* parent = nullptr);
     // The modal result of a finished box.
-    static int ResultOf(const QMessageBox &box);
+    static int ResultOf(const QMessageBox& box);
     // The caption of a request.
-    static QString CaptionOf(const MessageRequest &request);
+    static QString CaptionOf(const MessageRequest& request);
 
-    int Ask(const MessageRequest &request) override;
+    int Ask(const MessageRequest& request) override;
 };
 
 } // namespace ecr::ui

@@ -18,7 +18,7 @@ void InstallQtUi() {
     static QtFileDialogHandler files;
     SetMessageHandler(&messages);
     SetFileDialogHandler(&files);
-    SetDesktopOpener([](const std::filesystem::path &path) {
+    SetDesktopOpener([](const std::filesystem::path& path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
     });
     // Help pages open in the program's own window, not in an outside browser.
@@ -27,9 +27,9 @@ void InstallQtUi() {
     KeepTitlesWhole(true);
 }
 
-GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool IsPersonsInput(const QEvent *event) {
+bool IsPersonsInput(const QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -44,7 +44,7 @@ bool IsPersonsInput(const QEvent *event) {
     }
 }
 
-bool GuardedApplication::notify(QObject *receiver, QEvent *event) {
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = false;
     if (IsPersonsInput(event)) {
         // What a person's click or key starts is theirs, even when it runs inside a

@@ -13,11 +13,11 @@ void InstallQtUi();
 // the program. What a person's mouse or key event starts runs attended
 // (its message boxes show, even inside a wait of the unattended road).
 // Mouse presses and releases, double clicks, keys and shortcuts.
-bool IsPersonsInput(const QEvent *event);
+bool IsPersonsInput(const QEvent* event);
 class GuardedApplication : public QApplication {
 public:
-    GuardedApplication(int &argc, char **argv);
-    bool notify(QObject *receiver, QEvent *event) override;
+    GuardedApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
 };
 
 } // namespace ecr::ui

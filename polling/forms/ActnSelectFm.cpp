@@ -1,8 +1,8 @@
 #include "polling/forms/ActnSelectFm.h"
 #include "polling/forms/CommApp.h"
-#include "polling/forms/ModemSetupFm.h"
 #include "polling/forms/HistoryMaintFm.h"
 #include "polling/forms/LogViewFm.h"
+#include "polling/forms/ModemSetupFm.h"
 
 #include "core/forms/SaveProgress.h"
 #include "core/framework/Ecr.h"

@@ -70,10 +70,10 @@ const char* const kLights[] = {"TXD", "RXD", "CTS", "DSR", "DCD", "ERROR"};
 // The modem lines of every monitored line are read on one shared tick.
 TWindowTicker<TfrmCommunicate>& ModemLightTicker() {
     static TWindowTicker<TfrmCommunicate> ticker([] { return 250; },
-                                [](TfrmCommunicate& w) {
-                                    w.UpdateModemLights();
-                                    return true;
-                                });
+                                                 [](TfrmCommunicate& w) {
+                                                     w.UpdateModemLights();
+                                                     return true;
+                                                 });
     return ticker;
 }
 
@@ -82,7 +82,7 @@ TWindowTicker<TfrmCommunicate>& ModemLightTicker() {
 // light stays lit from its time to one and a half times it.
 TWindowTicker<TfrmCommunicate>& LightOffTicker() {
     static TWindowTicker<TfrmCommunicate> ticker([] { return CommunicateTimes().lightMs / 2; },
-                                [](TfrmCommunicate& w) { return w.TurnOffFlashedLights(); });
+                                                 [](TfrmCommunicate& w) { return w.TurnOffFlashedLights(); });
     return ticker;
 }
 
@@ -208,12 +208,14 @@ private:
 // resolution for the buttons of all windows (most of a window's first layout).
 class TCaptionButton : public QPushButton {
 public:
-    TCaptionButton(const char* caption, QWidget* parent) : QPushButton(QString::fromLatin1(caption), parent) {}
+    TCaptionButton(const char* caption, QWidget* parent)
+        : QPushButton(QString::fromLatin1(caption), parent) {}
     QSize sizeHint() const override {
         if (!icon().isNull() || menu())
             return QPushButton::sizeHint();
-        return MeasuredOnce(std::make_tuple(text(), font(), style(), logicalDpiY(), autoDefault(), isDefault()),
-                            [this] { return QPushButton::sizeHint(); });
+        return MeasuredOnce(
+            std::make_tuple(text(), font(), style(), logicalDpiY(), autoDefault(), isDefault()),
+            [this] { return QPushButton::sizeHint(); });
     }
 };
 
@@ -277,7 +279,9 @@ int ClearOfMainForm(const QRect& place, const QRect& screen) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmMainMenu") && w->isVisible())
             main = w->frameGeometry();
-    const auto framed = [&](int top) { return QRect(place.left(), top - kTitle, place.width(), place.height() + kTitle); };
+    const auto framed = [&](int top) {
+        return QRect(place.left(), top - kTitle, place.width(), place.height() + kTitle);
+    };
     if (main.isNull() || !framed(place.top()).intersects(main))
         return place.top();
     const int above = main.top() - kGap - place.height();

@@ -111,7 +111,8 @@ private:
     QTableWidget* grid_;
 };
 
-QPushButton* MakeHistoryButton(QWidget* parent, const char* name, const char* caption, int x, int y, int w = 75) {
+QPushButton* MakeHistoryButton(QWidget* parent, const char* name, const char* caption, int x, int y,
+                               int w = 75) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(x, y, w, 25);
@@ -283,8 +284,8 @@ void TfmHistoryMaint::FitColumns(int fromRow, const std::vector<RowTexts>* texts
         fitted_[size_t(c)] = grdHistory->columnWidth(c);
         total += grdHistory->columnWidth(c);
     }
-    const int gridWidth =
-        std::max(600, total + 2 * grdHistory->frameWidth() + grdHistory->verticalScrollBar()->sizeHint().width());
+    const int gridWidth = std::max(600, total + 2 * grdHistory->frameWidth() +
+                                            grdHistory->verticalScrollBar()->sizeHint().width());
     const int grow = gridWidth - grdHistory->width();
     if (grow > 0) {
         grdHistory->resize(gridWidth, grdHistory->height());
@@ -437,8 +438,8 @@ void TfmHistoryMaint::LoadMoreHistory(int rows, bool showProgress) {
     if (batch.empty())
         return;
     // The one empty row of an empty grid takes the first event.
-    const int first = RowId(grdHistory->rowCount() - 1).empty() ? grdHistory->rowCount() - 1
-                                                                : grdHistory->rowCount();
+    const int first =
+        RowId(grdHistory->rowCount() - 1).empty() ? grdHistory->rowCount() - 1 : grdHistory->rowCount();
     grdHistory->setRowCount(first + int(batch.size()));
     {
         // The rows are new: the view repaints once, not once a cell.
@@ -571,9 +572,8 @@ std::vector<int> TfmHistoryMaint::SelectedRows() const {
 
 void TfmHistoryMaint::SelectRow(int row) {
     // The row alone, whatever modifier keys are held (Ctrl would toggle it).
-    grdHistory->selectionModel()->setCurrentIndex(grdHistory->model()->index(row, 1),
-                                                  QItemSelectionModel::ClearAndSelect |
-                                                      QItemSelectionModel::Rows);
+    grdHistory->selectionModel()->setCurrentIndex(
+        grdHistory->model()->index(row, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TfmHistoryMaint::RetryClick() {
@@ -663,9 +663,10 @@ void TfmHistoryMaint::ViewClick() {
         // A port window shows its own copy of the event, pending or gone to "History";
         // the rows are not read again while it is shown.
         const size_t pending = events_.size();
-        const tHistoryEvent* shown = size_t(row) < pending                     ? events_[size_t(row)].get()
-                                     : size_t(row) - pending < finished_.size() ? finished_[size_t(row) - pending].get()
-                                                                                : nullptr;
+        const tHistoryEvent* shown = size_t(row) < pending ? events_[size_t(row)].get()
+                                     : size_t(row) - pending < finished_.size()
+                                         ? finished_[size_t(row) - pending].get()
+                                         : nullptr;
         if (shown) {
             queueTimer_->stop();
             TfmHistoryEventMaint form(this, *shown);

@@ -124,7 +124,7 @@ private:
     bool moreHistory_ = false; // records may follow it
     bool loadingHistory_ = false;
     bool closed_ = false;
-    std::array<int, 8> fitted_{}; // the columns' widths as last fitted
+    std::array<int, 8> fitted_{};    // the columns' widths as last fitted
     QHash<QString, int> textWidths_; // cell texts laid out, by text (most repeat)
     QFont textWidthsFont_;           // the font they were laid out in
 };

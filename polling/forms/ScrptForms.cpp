@@ -118,7 +118,8 @@ TfmScrptSelct::TfmScrptSelct(QWidget* owner, ui::FormContext* context)
     Button1 = MakeButton(this, "Button1", "Cancel", nullptr);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ScrptList);
-    for (QPushButton* b : {btnAddScrpt, btnDeleteScrpt, btnSelect, btnEdit, btnDup, btnListing, btnHelp, Button1})
+    for (QPushButton* b :
+         {btnAddScrpt, btnDeleteScrpt, btnSelect, btnEdit, btnDup, btnListing, btnHelp, Button1})
         layout->addWidget(b);
     btnSelect->setEnabled(!context_.MaintOnly);
 
@@ -356,8 +357,9 @@ void TfrmScrptMaint::Move(int by) {
 
 void TfrmScrptMaint::btnAcptClick() {
     if (actions_.empty()) {
-        ShowMessage("This script contains no actions.  You can not save a script with no actions.  If you wish to "
-                    "delete this script, please click Cancel and delete the script from the script list window.");
+        ShowMessage(
+            "This script contains no actions.  You can not save a script with no actions.  If you wish to "
+            "delete this script, please click Cancel and delete the script from the script list window.");
         return;
     }
     const std::string id = FromQ(edScrptId->text());

@@ -94,7 +94,7 @@ private:
     void Move(int by);
     void InsertActn(std::unique_ptr<tActn> action);
     TScrptMaintContext& context_;
-    std::unique_ptr<tEcr> ecr_;                  // a model of the script's class
+    std::unique_ptr<tEcr> ecr_;                   // a model of the script's class
     std::vector<std::unique_ptr<tActn>> actions_; // the listed copies, in list order
     std::vector<std::string> storedIds_;
 };

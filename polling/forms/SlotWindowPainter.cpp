@@ -50,7 +50,8 @@ private:
         bool covered;
     };
     std::vector<TEntry>::const_iterator Find(const TSlotWindow* window) const {
-        return std::find_if(order_.begin(), order_.end(), [&](const TEntry& e) { return e.window == window; });
+        return std::find_if(order_.begin(), order_.end(),
+                            [&](const TEntry& e) { return e.window == window; });
     }
     bool Erase(const TSlotWindow* window) {
         covered_.erase(window);
@@ -246,7 +247,8 @@ bool TSlotWindow::eventFilter(QObject* watched, QEvent* e) {
 bool TSlotWindow::Exposure(QEvent* e) {
     showActivation_ = false;
     setAttribute(Qt::WA_Mapped);
-    const QRegion exposed = e->type() == QEvent::Paint ? static_cast<QPaintEvent*>(e)->region() : QRegion(rect());
+    const QRegion exposed =
+        e->type() == QEvent::Paint ? static_cast<QPaintEvent*>(e)->region() : QRegion(rect());
     if (Covered()) {
         update();
         paintDue_ = true;

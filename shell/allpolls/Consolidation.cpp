@@ -41,7 +41,8 @@ bool InList(const std::vector<std::string>* list, const std::string& name) {
 
 // The condition of the qualifying polls, with its parameters bound on `query`;
 // with `otherReports`, of the polls in the ranges whose report class differs.
-std::string PollCondition(const std::string& allPolls, const TConsolidationRanges& r, bool otherReports = false) {
+std::string PollCondition(const std::string& allPolls, const TConsolidationRanges& r,
+                          bool otherReports = false) {
     const std::string t = Q(allPolls) + ".";
     std::string sql = "(" + t + Q("Poll Date") + " >= :Day1) and (" + t + Q("Poll Date") + " < :Day2) and (" +
                       t + Q("Store Number") + " >= :S1) and (" + t + Q("Store Number") + " <= :S2) and (" +
@@ -124,14 +125,15 @@ std::string ConsolidatedPollsText(const std::vector<TConsolidatedPoll>& summed,
     // The machines in their first poll's order, each with its number of polls.
     std::vector<std::pair<std::string, int>> machines;
     for (const TConsolidatedPoll& p : summed) {
-        auto it = std::find_if(machines.begin(), machines.end(), [&](const auto& m) { return m.first == p.machineId; });
+        auto it = std::find_if(machines.begin(), machines.end(),
+                               [&](const auto& m) { return m.first == p.machineId; });
         if (it == machines.end())
             machines.emplace_back(p.machineId, 1);
         else
             ++it->second;
     }
-    std::string text = "Summed " + polls(summed.size()) + " of " +
-                       (machines.size() == 1 ? "machine " : "machines ");
+    std::string text =
+        "Summed " + polls(summed.size()) + " of " + (machines.size() == 1 ? "machine " : "machines ");
     for (size_t i = 0; i < machines.size(); ++i)
         text += (i ? ", " : "") + machines[i].first + " (" + polls(size_t(machines[i].second)) + ")";
     text += ".";
@@ -141,8 +143,8 @@ std::string ConsolidatedPollsText(const std::vector<TConsolidatedPoll>& summed,
     constexpr size_t kNamed = 20;
     for (size_t i = 0; i < leftOut.size() && i < kNamed; ++i) {
         const TConsolidatedPoll& p = leftOut[i];
-        text += "\rPoll " + std::to_string(p.pollId) + " of machine " + p.machineId + ": " + p.reportName + " (" +
-                p.ecrClass + ")";
+        text += "\rPoll " + std::to_string(p.pollId) + " of machine " + p.machineId + ": " + p.reportName +
+                " (" + p.ecrClass + ")";
     }
     if (leftOut.size() > kNamed)
         text += "\r... and " + polls(leftOut.size() - kNamed) + " more.";

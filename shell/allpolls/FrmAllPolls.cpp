@@ -248,7 +248,8 @@ std::vector<int> TfrmAllPolls::SelectedPollIds() const {
     // Many: the record and poll id of every poll in one statement on the file.
     TQuery query;
     query.SetDatabaseName(tblLocalAllPolls.DatabaseName());
-    query.SetSQL("select rowid, \"Poll Id\" from \"" + const_cast<TTable&>(tblLocalAllPolls).FilePath().filename().string() + "\"");
+    query.SetSQL("select rowid, \"Poll Id\" from \"" +
+                 const_cast<TTable&>(tblLocalAllPolls).FilePath().filename().string() + "\"");
     query.Open();
     for (query.First(); !query.Eof(); query.Next())
         if (const std::int64_t id = query.Fields(0).AsInteger(); selected_.count(id))

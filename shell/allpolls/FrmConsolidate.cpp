@@ -6,8 +6,8 @@
 #include "platform/ui/QtText.h"
 
 #include <QFormLayout>
-#include <QScreen>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -120,8 +120,7 @@ TfrmStatus::TfrmStatus(QWidget* owner) : QDialog(owner) {
 void TfrmStatus::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area = owner ? owner->frameGeometry()
-                             : (screen() ? screen()->availableGeometry() : QRect());
+    const QRect area = owner ? owner->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
     if (area.isValid())
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
 }

@@ -335,8 +335,7 @@ void TfrmMainMenu::UpdatePortItems() {
     for (const std::string& port : History().GetPendingPorts()) {
         QAction* item = mnuData->addAction(ToQ(port));
         item->setObjectName(ToQ("Port:" + port));
-        ui::ConnectGuarded(item, &QAction::triggered, this,
-                           [port] { History().ShowPortHistory(port); });
+        ui::ConnectGuarded(item, &QAction::triggered, this, [port] { History().ShowPortHistory(port); });
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/Globals.h"
-#include "platform/settings/StRegIni.h"
 #include "core/framework/Machine.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/Messages.h"
@@ -11,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "platform/settings/StRegIni.h"
 #include "platform/ui/Guard.h"
 
 #include <QDebug>
@@ -162,7 +162,8 @@ TQbMacro SplitQbMacro(const std::string& firstLine) {
 
 fs::path QbAnswerFolder() {
     const std::string folder = OpenSettings(kQbSettingsSection)->ReadString(kQbAnswerFolderKey, "");
-    fs::path dir = folder.empty() ? GetAliasDirectory(GetDataAlias()) / "Answers" : fs::path(AnsiToUtf8(folder));
+    fs::path dir =
+        folder.empty() ? GetAliasDirectory(GetDataAlias()) / "Answers" : fs::path(AnsiToUtf8(folder));
     std::error_code ec;
     if (!fs::exists(dir, ec))
         ::mkdir(dir.c_str(), 0700); // a failure shows when the answer is written

@@ -4,8 +4,8 @@
 
 #include "core/framework/Globals.h"
 #include "platform/base/Exception.h"
-#include "platform/base/QuotedValue.h"
 #include "platform/base/Messages.h"
+#include "platform/base/QuotedValue.h"
 #include "platform/settings/StRegIni.h"
 #include "shell/schedules/Schedule.h"
 
@@ -188,7 +188,8 @@ TDayOffsets AutoSetDays(int kind, int option, TDateTime start, TDateTime end, co
         const long startWeek = WeekOf(s);
         for (long i = lo; i <= hi; ++i) {
             const long date = d0 + i;
-            if (date >= s && date <= e && mask[size_t(WeekDay(date))] && (WeekOf(date) - startWeek) % option == 0)
+            if (date >= s && date <= e && mask[size_t(WeekDay(date))] &&
+                (WeekOf(date) - startWeek) % option == 0)
                 days.set(size_t(i));
         }
     } else if (kind == 3) {

@@ -380,8 +380,7 @@ int CompareSchEvent(const TObject&, const TObject&) {
 // ---------------------------------------------------------------------------
 // tSchedFile
 
-tSchedFile::tSchedFile(TObjectDatabase& database)
-    : TKeyedObjectFile(database, "Sched", {kSchedIndex, 32}) {}
+tSchedFile::tSchedFile(TObjectDatabase& database) : TKeyedObjectFile(database, "Sched", {kSchedIndex, 32}) {}
 tSchedFile::~tSchedFile() = default;
 
 // ---------------------------------------------------------------------------

@@ -138,31 +138,33 @@ const TRegisterReport* RegisterReport(const std::string& cls) {
     using namespace ecr::layout;
     static const TRecordLayout day("Day", {Date(0, 6, 0, "Date")});
     static const TRecordLayout plu3300("PLU", {Bcd(0, 6, "PLU NUM"), Bcd(6, 10, "Amount").Signed().Scaled(2),
-                                              Bcd(16, 8, "Quantity").Signed()});
-    static const TRecordLayout stock3300("PLU Stock", {Bcd(0, 6, "Number"), Text(6, 8, "Name"),
-                                                       Bcd(46, 8, "Stock").Signed(), Bcd(54, 8, "Min Stock").Signed()});
-    static const TRecordLayout markdown("Dept. Markdown", {Bcd(0, 2, "Department"),
-                                                           Bcd(2, 10, "Amount").Signed().Scaled(2),
-                                                           Bcd(12, 6, "Quantity").Signed()});
-    static const TRecordLayout dept600("Department", {Bcd(0, 2, "Department"), Bcd(2, 10, "Amount").Signed().Scaled(2),
-                                                      Bcd(12, 8, "Quantity").Signed(), Bcd(20, 8, "OIL")});
+                                               Bcd(16, 8, "Quantity").Signed()});
+    static const TRecordLayout stock3300("PLU Stock",
+                                         {Bcd(0, 6, "Number"), Text(6, 8, "Name"),
+                                          Bcd(46, 8, "Stock").Signed(), Bcd(54, 8, "Min Stock").Signed()});
+    static const TRecordLayout markdown(
+        "Dept. Markdown",
+        {Bcd(0, 2, "Department"), Bcd(2, 10, "Amount").Signed().Scaled(2), Bcd(12, 6, "Quantity").Signed()});
+    static const TRecordLayout dept600("Department",
+                                       {Bcd(0, 2, "Department"), Bcd(2, 10, "Amount").Signed().Scaled(2),
+                                        Bcd(12, 8, "Quantity").Signed(), Bcd(20, 8, "OIL")});
     // The department report with its descriptor: a text of 16 characters, NUL after its
     // last character, then the amount, quantity and OIL.
     static const TRecordLayout deptNamed600("Department",
                                             {Bcd(0, 2, "Department"), Text(2, 32, "Description"),
-                                             Bcd(34, 10, "Amount").Signed().Scaled(2), Bcd(44, 8, "Quantity").Signed(),
-                                             Bcd(52, 8, "OIL")});
+                                             Bcd(34, 10, "Amount").Signed().Scaled(2),
+                                             Bcd(44, 8, "Quantity").Signed(), Bcd(52, 8, "OIL")});
     // An item code of the PLU type (its last digits), amount and quantity, then the optional blocks.
-    static const TRecordLayout pluUpcFields("PLU/UPC", {Bcd(0, 14, "Item"), Bcd(14, 10, "Amount").Signed().Scaled(2),
-                                                        Bcd(24, 8, "Quantity").Signed(),
-                                                        Bcd(32, 10, "Combo Amt").Signed().Scaled(2),
-                                                        Bcd(42, 8, "Combo Qty").Signed(), Bcd(60, 8, "Waste").Signed()});
-    static const TRecordLayout dynUpcFields("Dynamic UPC",
-                                            {Bcd(0, 14, "Item"), Bcd(14, 10, "Amount").Signed().Scaled(2),
-                                             Bcd(24, 8, "Quantity").Signed(), Bcd(32, 10, "Waste Amt").Signed().Scaled(2),
-                                             Bcd(42, 8, "Waste Qty").Signed(), Bcd(50, 10, "Refund Amt").Signed().Scaled(2),
-                                             Bcd(62, 8, "Refund Qty").Signed(), Bcd(70, 10, "Coupon Amt").Signed().Scaled(2),
-                                             Bcd(80, 8, "Coupon Qty").Signed()});
+    static const TRecordLayout pluUpcFields(
+        "PLU/UPC", {Bcd(0, 14, "Item"), Bcd(14, 10, "Amount").Signed().Scaled(2),
+                    Bcd(24, 8, "Quantity").Signed(), Bcd(32, 10, "Combo Amt").Signed().Scaled(2),
+                    Bcd(42, 8, "Combo Qty").Signed(), Bcd(60, 8, "Waste").Signed()});
+    static const TRecordLayout dynUpcFields(
+        "Dynamic UPC",
+        {Bcd(0, 14, "Item"), Bcd(14, 10, "Amount").Signed().Scaled(2), Bcd(24, 8, "Quantity").Signed(),
+         Bcd(32, 10, "Waste Amt").Signed().Scaled(2), Bcd(42, 8, "Waste Qty").Signed(),
+         Bcd(50, 10, "Refund Amt").Signed().Scaled(2), Bcd(62, 8, "Refund Qty").Signed(),
+         Bcd(70, 10, "Coupon Amt").Signed().Scaled(2), Bcd(80, 8, "Coupon Qty").Signed()});
     // Item code, amount and quantity, then the optional blocks of each report.
     const std::vector<std::pair<int, int>> pluUpc{{0, 14}, {1, 10}, {2, 8}, {24, 18}, {25, 10}, {40, 8}};
     const std::vector<std::pair<int, int>> dynUpc{{0, 14}, {1, 10}, {2, 8}, {40, 18}, {56, 20}, {72, 16}};
@@ -326,7 +328,8 @@ std::vector<std::string> TableRows(TDataSet& table, const std::vector<std::strin
             TField* f = table.FindField(name);
             if (!f)
                 continue;
-            row += (row.empty() ? "" : "|") + name + "=" + (f->IsNull() ? std::string("<null>") : f->AsString());
+            row +=
+                (row.empty() ? "" : "|") + name + "=" + (f->IsNull() ? std::string("<null>") : f->AsString());
         }
         rows.push_back(row);
     }

@@ -23,6 +23,7 @@
 //
 // Each case prints one "E2E|" line (model, kind, class, outcome, detail): the
 // suite's totals are counted from them.
+#include "core/forms/QrEcrRpt.h"
 #include "core/framework/AllPolls.h"
 #include "core/framework/AllPollsSharp.h"
 #include "core/framework/Ecr.h"
@@ -31,7 +32,6 @@
 #include "core/framework/Machine.h"
 #include "core/framework/TableScan.h"
 #include "core/framework/WorkFile.h"
-#include "core/forms/QrEcrRpt.h"
 #include "core/framework/sharp/EcrPrgSharp.h"
 #include "core/framework/sharp/EcrPrgSharpFileAlloc.h"
 #include "core/framework/sharp/EcrRptSharp.h"
@@ -53,10 +53,10 @@
 #include "tests/platform/comm/TestPty.h"
 #include "tests/sim/SharpImage.h"
 #include "tests/sim/SharpSim.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
 #include "tests/tools/linkrun/BuiltModels.h"
-#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -165,8 +165,7 @@ std::string BlankTexts(std::string row) {
 // A received direct key is numbered from its data block as if the header were the first of
 // them, so the first key gets the block's record count plus one: rows are compared by their
 // key's place within a block.
-template <int RecsInBlk>
-std::string NumberWithinBlock(std::string row) {
+template <int RecsInBlk> std::string NumberWithinBlock(std::string row) {
     std::smatch m;
     static const std::regex number("(^|\\|)Number=([0-9]+)");
     if (!std::regex_search(row, m, number))
@@ -274,8 +273,9 @@ struct TVariedRows {
 // register sends (real key codes; the keys 26 to 50 never reach it); eleven keys
 // are a stream that runs into a second data block.
 TListedRows AutoKeyRows() {
-    static const int kCodes[] = {257, 258, 259, 266, 512, 768, 1024, 1280, 1537, 1281, 2048, 2560, 3328,
-                                 4352, 6913, 6922, 5377, 5633, 7936, 10240, 11008, 12032, 1,  68,  237};
+    static const int kCodes[] = {257,  258,   259,   266,   512,  768,  1024, 1280, 1537,
+                                 1281, 2048,  2560,  3328,  4352, 6913, 6922, 5377, 5633,
+                                 7936, 10240, 11008, 12032, 1,    68,   237};
     TListedRows rows;
     for (int k = 1; k <= 11; ++k) {
         rows.push_back({{"Auto Key Num", std::to_string(k)}});
@@ -763,7 +763,8 @@ const TVariedRows kVariedRows[] = {
                           {"Level2", "999999"})},
     // Ten levels: a department of two digits, PLUs of six, combo PLUs of four.
     {"tEcrPrgSharp770DirectKey",
-     KindsOfDirectKeyRows("99", {{"Level2", "1"}, {"Level5", "999999"}, {"Level10", "500"}}, {"Level3", "9999"})},
+     KindsOfDirectKeyRows("99", {{"Level2", "1"}, {"Level5", "999999"}, {"Level10", "500"}},
+                          {"Level3", "9999"})},
 };
 
 // The machine's programming that a report builds its rows from, where no image
@@ -1187,7 +1188,8 @@ protected:
             return;
         }
         const std::string headers = HeaderProblems();
-        if (headers.empty() && sim->downloads().empty() && Lines().find("No Data for: ") != std::string::npos) {
+        if (headers.empty() && sim->downloads().empty() &&
+            Lines().find("No Data for: ") != std::string::npos) {
             // An empty table sends nothing, not even its header (the 550 base).
             Case("send-first", cls, true, "empty table: nothing sent");
             return;
@@ -1199,7 +1201,8 @@ protected:
         const auto served = Blocks(sim->downloads());
         // The direct keys go as one chain of eighteen screens.
         if (cls == "tEcrPrgSharp3300DirectKey" && served.size() != 18) {
-            Case("send-first", cls, false, "the chain sent " + std::to_string(served.size()) + " of 18 screens");
+            Case("send-first", cls, false,
+                 "the chain sent " + std::to_string(served.size()) + " of 18 screens");
             return;
         }
         // What the encoder wrote of the records the rows were decoded from: where a record
@@ -1256,8 +1259,8 @@ protected:
         const auto sent = Blocks(sim->downloads());
         std::vector<std::string> diffs;
         if (sent.size() != served.size())
-            diffs.push_back(std::to_string(served.size()) + " transfers first, " + std::to_string(sent.size()) +
-                            " now");
+            diffs.push_back(std::to_string(served.size()) + " transfers first, " +
+                            std::to_string(sent.size()) + " now");
         for (std::size_t i = 0; i < std::min(sent.size(), served.size()); ++i)
             for (const std::string& d : BlockDifferences(served[i], sent[i]))
                 diffs.push_back("transfer " + std::to_string(i + 1) + " " + d);
@@ -1483,7 +1486,8 @@ TEST_P(LinkE2e, Reports) {
         OpenAllPolls(*rpt);
         TTable& polls = dmAllPolls().tblAllPolls;
         if (polls.RecordCount() != pollsBefore + 1)
-            problems.push_back(std::to_string(polls.RecordCount() - pollsBefore) + " rows of all polls added");
+            problems.push_back(std::to_string(polls.RecordCount() - pollsBefore) +
+                               " rows of all polls added");
         else if (!polls.Locate("Poll Id", {TVariant(rpt->PollId)}) ||
                  polls.FieldByName("EcrRptClass").AsString() != cls)
             problems.push_back("the row of all polls does not name the report");
@@ -1610,7 +1614,8 @@ protected:
         for (int i = 1; i <= Model().PrgCount(); ++i) {
             tEcrPrg& prg = *Model().Prg(i);
             const tEcrPrgCapSet caps = prg.PrgCapSet();
-            if (prg.PrgName().rfind("Dep", 0) == 0 && caps.Contains(EcrPrgSend) && caps.Contains(EcrPrgReceive))
+            if (prg.PrgName().rfind("Dep", 0) == 0 && caps.Contains(EcrPrgSend) &&
+                caps.Contains(EcrPrgReceive))
                 return &prg;
         }
         return nullptr;
@@ -1638,7 +1643,8 @@ TEST_P(LinkE2eFaults, EachFaultEndsAsTheLinkRulesSayAndKeepsTheTable) {
         << dept->ClassName() << " sends nothing on a new data folder (an empty table): no data to spoil";
     const std::string code = sim::Hex(dept->PrgCode(), 2);
     const std::vector<std::string> image = Downloaded(FileCode(*dept));
-    ASSERT_GE(image.size(), 2u) << dept->ClassName() << " sends its header only on a new data folder: no data to spoil";
+    ASSERT_GE(image.size(), 2u) << dept->ClassName()
+                                << " sends its header only on a new data folder: no data to spoil";
     // The table as a good receive of that image leaves it (a text sent padded with blanks
     // comes back as blanks): what every fault must keep.
     StopLink();

@@ -7,9 +7,9 @@
 #include "core/framework/sharp/EcrSharp.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Table.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TempEnv.h"
-#include "tests/support/EngineFixture.h"
 
 #include <memory>
 #include <string>

@@ -12,8 +12,8 @@
 #include "platform/settings/StRegIni.h"
 #include "tests/sim/SharpImage.h"
 #include "tests/sim/SharpSim.h"
-#include "tests/tools/linkrun/SharpTestModel.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/tools/linkrun/SharpTestModel.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "platform/settings/StRegIni.h"
 #include "tests/sim/SharpImage.h"
 #include "tests/sim/SharpSim.h"
-#include "tests/tools/linkrun/SharpTestModel.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/tools/linkrun/SharpTestModel.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ public:
     std::int16_t PtrnStrLen() const override { return static_cast<std::int16_t>(ptrn); }
     // The inline registers and the 550's inline option, as the named model keeps them.
     std::string InlinePresetClass() const override {
-        return name == "550"                   ? "tEcrPrgSharp550InlinePreset"
+        return name == "550"                    ? "tEcrPrgSharp550InlinePreset"
                : name == "600" || name == "700" ? "tEcrPrgSharp600InlinePreset"
                                                 : "tEcrPrgSharp750InlinePreset";
     }

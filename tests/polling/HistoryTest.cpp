@@ -399,7 +399,8 @@ TEST_F(HistoryTest, EventsOfAnUnreadableFirstMachineRecordFailAtOnce) {
         const size_t head = 4 + 1 + 1 + std::string("tMachine").size() + 2; // signature, class, version
         ASSERT_EQ(record.substr(4, 10), "\x06\x08tMachine");
         t.Edit();
-        t.FieldByName("Object").SetAsBytes(record.substr(0, head) + "\x0c\xff\xff\xff\x7f" + record.substr(head));
+        t.FieldByName("Object").SetAsBytes(record.substr(0, head) + "\x0c\xff\xff\xff\x7f" +
+                                           record.substr(head));
         t.Post();
     }
     ScriptedMessages rows;
@@ -784,7 +785,8 @@ TEST_F(HistoryTest, KilledMovesLeaveEveryEventInPendingOrHistory) {
                 tActnRpt action(nullptr, *model);
                 action.SetActnObj(*model->FindRptByClass("tEcrRptTestDaily"));
                 for (int n = firstName;; ++n) {
-                    tHistoryEvent e(nullptr, &action, "PORT1", "REG1", "E" + std::to_string(n), "User", false);
+                    tHistoryEvent e(nullptr, &action, "PORT1", "REG1", "E" + std::to_string(n), "User",
+                                    false);
                     History().AddPending(e);
                     int word = n * 2;
                     if (write(fds[1], &word, sizeof word) != sizeof word)
@@ -801,9 +803,7 @@ TEST_F(HistoryTest, KilledMovesLeaveEveryEventInPendingOrHistory) {
             _exit(rc);
         }
         close(fds[1]);
-        auto note = [&](int word) {
-            (word % 2 ? finished : queued).insert("E" + std::to_string(word / 2));
-        };
+        auto note = [&](int word) { (word % 2 ? finished : queued).insert("E" + std::to_string(word / 2)); };
         const int wanted = int(random() % 4);
         int word = 0;
         for (int got = 0; got < wanted && read(fds[0], &word, sizeof word) == sizeof word; ++got)
@@ -821,9 +821,8 @@ TEST_F(HistoryTest, KilledMovesLeaveEveryEventInPendingOrHistory) {
 
         // The next start: every event once, in either file.
         std::map<std::string, int> seen, inHistory;
-        for (tHistoryEventFile* file :
-             {static_cast<tHistoryEventFile*>(&History().PendingFile()),
-              static_cast<tHistoryEventFile*>(&History().HistoryFile())}) {
+        for (tHistoryEventFile* file : {static_cast<tHistoryEventFile*>(&History().PendingFile()),
+                                        static_cast<tHistoryEventFile*>(&History().HistoryFile())}) {
             if (!file->IsEmpty() && file->First())
                 do {
                     const std::string name = file->CurObject<tHistoryEvent>().ScriptId;
@@ -1161,8 +1160,9 @@ TEST_F(HistoryCommandTest, SendAllAsksOnceNamingTheTablesAndThoseNeverReceived) 
     m.FEcr()->PrgsToSendAll(names);
     ASSERT_EQ(names.size(), 1u);
     const std::string asked = "Send All Programs sends 1 table to REG1.";
-    EXPECT_EQ(SendAllQuestion(m, names), asked + " Never received from this register: 1 (their default contents "
-                                                 "would replace the register's programming). Send them?");
+    EXPECT_EQ(SendAllQuestion(m, names), asked +
+                                             " Never received from this register: 1 (their default contents "
+                                             "would replace the register's programming). Send them?");
     for (int i = 1; i <= m.FEcr()->PrgCount(); ++i)
         m.FEcr()->Prg(i)->SetLastSvd(46000.5);
     EXPECT_EQ(SendAllQuestion(m, names), asked + " Send them?");

@@ -6,6 +6,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
 
+#include "core/framework/Globals.h"
 #include "core/framework/Machine.h"
 #include "core/framework/sharp/EcrSharp.h"
 #include "core/objects/ObjectStream.h"
@@ -15,7 +16,6 @@
 #include "polling/Actn.h"
 #include "polling/ComCtrl.h"
 #include "polling/CommLog.h"
-#include "core/framework/Globals.h"
 #include "polling/History.h"
 #include "polling/PollSession.h"
 #include "polling/PollingLibrary.h"
@@ -488,7 +488,8 @@ TEST_F(PollSessionTest, UnattendedWriteFailureEndsEachEventFailedAndFreesThePort
         OpenCommLogTable(log, GetDataAlias());
         for (log.First(); !log.Eof(); log.Next()) {
             const std::string entry = log.FieldByName("LogEntry").AsString();
-            logged.push_back(log.FieldByName("MachineID").AsString() + "/" + log.FieldByName("Result").AsString() +
+            logged.push_back(log.FieldByName("MachineID").AsString() + "/" +
+                             log.FieldByName("Result").AsString() +
                              (entry.find("readonly") != std::string::npos ? "/reason" : "/" + entry));
         }
         log.Close();

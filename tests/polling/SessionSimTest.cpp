@@ -179,8 +179,8 @@ protected:
         History().SetWaitTime(0);
         ctrl = std::make_unique<TfmComCtrl>();
         ctrl->InstallStartSessionHook();
-        previousFactory = SetCommunicateFactory(
-            [this](TPollSession&, uint8_t, tMachine& m, int slot, QObject* owner) {
+        previousFactory =
+            SetCommunicateFactory([this](TPollSession&, uint8_t, tMachine& m, int slot, QObject* owner) {
                 return std::make_unique<TSimWindow>(line, m, slot, owner);
             });
     }
@@ -232,7 +232,8 @@ protected:
             do {
                 const auto& e = file.CurObject<tHistoryEvent>();
                 const tActn* a = e.GetActn();
-                rows.push_back({a ? a->GetObjName() : std::string(), tHistory::StatusText(e.Status), e.Reason});
+                rows.push_back(
+                    {a ? a->GetObjName() : std::string(), tHistory::StatusText(e.Status), e.Reason});
             } while (file.Next());
         return rows;
     }

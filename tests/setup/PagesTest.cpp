@@ -82,12 +82,14 @@ TEST_F(PagesTest, ARunningPollingProgramIsClosedBeforeAnythingChanges) {
     {
         auto polling = TFolderLock::Acquire(data, kPollingLockName, "Zentry Polling");
         ScriptedMessages messages;
-        const std::string asked = "The data folder " + data.string() + " is in use by Zentry Polling (process ";
+        const std::string asked =
+            "The data folder " + data.string() + " is in use by Zentry Polling (process ";
         messages.Expect(asked, mrRetry).Expect(asked, mrCancel);
         form->Start();
         EXPECT_TRUE(messages.AllAnswered());
         ASSERT_EQ(messages.Seen().size(), 2u);
-        EXPECT_NE(messages.Seen()[0].text.find("Close the polling program before installing"), std::string::npos);
+        EXPECT_NE(messages.Seen()[0].text.find("Close the polling program before installing"),
+                  std::string::npos);
         EXPECT_EQ(messages.Seen()[0].flags & 0xF, unsigned(MB_RETRYCANCEL));
         std::unique_ptr<QMessageBox> box = ui::QtMessageHandler::Build(messages.Seen()[0], nullptr);
         ui::test::ShowAndShoot(box.get(), "InstallerPollingRunning");

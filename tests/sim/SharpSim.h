@@ -113,7 +113,7 @@ public:
     void dropLine();                                          // close the master side now
     void dropLineAfterBlocks(int n) { dropAfter_ = n; }       // close it after sending n blocks
     void setAnswerDelay(int ms) { delayMs_ = ms; }            // every answer waits this long
-    void holdAnswers(bool hold); // answers wait, in order, until the hold ends
+    void holdAnswers(bool hold);                              // answers wait, in order, until the hold ends
 
     // ---- Modem --------------------------------------------------------------------------
     // With a modem in front (default off) the line starts in command mode: CR-terminated

@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
             const std::string range = colon == std::string::npos ? "*" : key.substr(colon + 1);
             loaded.push_back({key.substr(0, colon), range, ReadBlocks(spec.substr(eq + 1))});
         }
-        const std::vector<std::string> allocation = fat.empty() ? std::vector<std::string>{} : ReadBlocks(fat);
+        const std::vector<std::string> allocation =
+            fat.empty() ? std::vector<std::string>{} : ReadBlocks(fat);
 
         std::vector<std::unique_ptr<ecr::sim::SharpSim>> sims;
         for (long n = 1; n <= count; ++n) {

@@ -7,7 +7,7 @@
 
 namespace ecr::test {
 
-bool RunUntil(const std::function<bool()> &condition, int capMs) {
+bool RunUntil(const std::function<bool()>& condition, int capMs) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {

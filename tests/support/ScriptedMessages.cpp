@@ -6,7 +6,9 @@
 
 namespace ecr::test {
 
-ScriptedMessages::ScriptedMessages() { previous = SetMessageHandler(this); }
+ScriptedMessages::ScriptedMessages() {
+    previous = SetMessageHandler(this);
+}
 
 ScriptedMessages::~ScriptedMessages() {
     SetMessageHandler(previous);

@@ -46,7 +46,8 @@ const fs::path& ProcessTempRoot() {
 }
 
 fs::path MakeTempDir(const std::string& prefix) {
-    fs::path p = ProcessTempRoot() / (prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(++gCounter));
+    fs::path p =
+        ProcessTempRoot() / (prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(++gCounter));
     fs::remove_all(p);
     fs::create_directories(p);
     return p;

@@ -86,7 +86,8 @@ void RegisterNightModel() {
 // machine a new id, as the operator types it.
 class TRenamingMaint : public ui::FormHandle {
 public:
-    TRenamingMaint(ui::FormContext* context, std::string newId) : context_(context), newId_(std::move(newId)) {}
+    TRenamingMaint(ui::FormContext* context, std::string newId)
+        : context_(context), newId_(std::move(newId)) {}
     int ShowModal() override {
         ui::ContextAs<TMachineMaintContext>(context_).Machine->MachineId = newId_;
         return mrOk;
@@ -117,7 +118,8 @@ protected:
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (dynamic_cast<TQrPreview*>(w) || dynamic_cast<TfmSchedule*>(w) || dynamic_cast<TfmMachSelct*>(w))
+            if (dynamic_cast<TQrPreview*>(w) || dynamic_cast<TfmSchedule*>(w) ||
+                dynamic_cast<TfmMachSelct*>(w))
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         machineList.reset();
@@ -133,7 +135,8 @@ protected:
     // A simulator serving both reports to register 1 behind "Direct to COM <com>".
     sim::SharpSim& AddNightSim(int com) {
         sim::SharpSim& sim = AddSim(com);
-        sim.setImage("52", "*", sim::ImageBlocks(sim::HeaderBlock(0x52, 1, 3, 1, 2, {1, 9}), kRecords, 11, 2));
+        sim.setImage("52", "*",
+                     sim::ImageBlocks(sim::HeaderBlock(0x52, 1, 3, 1, 2, {1, 9}), kRecords, 11, 2));
         return sim;
     }
 
@@ -218,8 +221,9 @@ protected:
         if (!file.IsEmpty() && file.First())
             do {
                 const auto& e = file.CurObject<tHistoryEvent>();
-                rows.push_back(e.MachId + "/" + std::to_string(e.Status) + "/" + (e.Calendar ? "cal" : "user") +
-                               "/" + e.SchedId + "/" + e.ScriptId + "/" + e.Mode);
+                rows.push_back(e.MachId + "/" + std::to_string(e.Status) + "/" +
+                               (e.Calendar ? "cal" : "user") + "/" + e.SchedId + "/" + e.ScriptId + "/" +
+                               e.Mode);
             } while (file.Next());
         return rows;
     }
@@ -232,7 +236,8 @@ protected:
         t.SetTableName("AllPolls.DB");
         t.Open();
         for (t.First(); !t.Eof(); t.Next())
-            rows.push_back(t.FieldByName("Machine Id").AsString() + "/" + t.FieldByName("Report Name").AsString());
+            rows.push_back(t.FieldByName("Machine Id").AsString() + "/" +
+                           t.FieldByName("Report Name").AsString());
         t.Close();
         std::sort(rows.begin(), rows.end());
         return rows;
@@ -285,7 +290,8 @@ protected:
         History().AddPending(e);
     }
 
-    static std::string LogOf(const std::vector<std::map<std::string, std::string>>& rows, const std::string& id) {
+    static std::string LogOf(const std::vector<std::map<std::string, std::string>>& rows,
+                             const std::string& id) {
         for (const auto& row : rows)
             if (row.at("MachineID") == id)
                 return row.at("LogEntry");
@@ -320,9 +326,7 @@ TEST_F(UnattendedTest, UnattendedNightCalendarRunsTwoMachinesWithoutAnyoneThere)
     // 22:00: both events start, each queueing two polls on its machine's port.
     clock.now = EncodeDateTime({2026, 3, 4, 22, 0, 0, 0});
     ASSERT_TRUE(RunUntil(
-        [&] {
-            return ctrl->Count() == 0 && History().GetPendingList().empty() && HistoryRows().size() == 4;
-        },
+        [&] { return ctrl->Count() == 0 && History().GetPendingList().empty() && HistoryRows().size() == 4; },
         30000));
 
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -332,8 +336,8 @@ TEST_F(UnattendedTest, UnattendedNightCalendarRunsTwoMachinesWithoutAnyoneThere)
     std::vector<std::string> rows = HistoryRows();
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(rows, (std::vector<std::string>{"REG1" + tail, "REG1" + tail, "REG2" + tail, "REG2" + tail}));
-    EXPECT_EQ(Polls(), (std::vector<std::string>{"REG1/Daily Report", "REG1/Hourly Report", "REG2/Daily Report",
-                                                 "REG2/Hourly Report"}));
+    EXPECT_EQ(Polls(), (std::vector<std::string>{"REG1/Daily Report", "REG1/Hourly Report",
+                                                 "REG2/Daily Report", "REG2/Hourly Report"}));
     // Both reports of each machine went over the one open line.
     for (sim::SharpSim* sim : {&simA, &simB}) {
         std::vector<std::string> reads;
@@ -358,7 +362,8 @@ TEST_F(UnattendedTest, UnattendedNightCalendarRunsTwoMachinesWithoutAnyoneThere)
         titles.push_back(p->windowTitle().toStdString());
     }
     std::sort(titles.begin(), titles.end());
-    EXPECT_EQ(titles, (std::vector<std::string>{"Daily Report", "Daily Report", "Hourly Report", "Hourly Report"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Daily Report", "Daily Report", "Hourly Report", "Hourly Report"}));
     // One session a machine, each logged with its progress lines.
     const auto log = LogRows();
     ASSERT_EQ(log.size(), 2u);
@@ -421,7 +426,8 @@ TEST_F(UnattendedTest, UnattendedMachineRenamedOrDeletedWhileItsPollRuns) {
         for (const std::string& entry : list.Entries())
             if (entry.rfind(gone, 0) == 0 || entry.rfind(other, 0) == 0)
                 listed.push_back(entry);
-        EXPECT_EQ(listed, rename ? (std::vector<std::string>{gone + "-NEW", other}) : (std::vector<std::string>{other}));
+        EXPECT_EQ(listed, rename ? (std::vector<std::string>{gone + "-NEW", other})
+                                 : (std::vector<std::string>{other}));
         EXPECT_EQ(callbacks, (std::vector<std::string>{gone + ":4", other + ":2"}));
         std::vector<std::string> finished;
         for (const std::string& row : Finished())

@@ -64,7 +64,8 @@ TfmEcrGet::TfmEcrGet(QWidget* owner, ui::FormContext* context)
     // The client area of the design, widened so that the window manager shows the
     // whole caption beside its buttons, and heightened for the label and buttons.
     constexpr int kTitleButtons = 120;
-    const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle());
+    const int titleWidth =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle());
     const QSize hint = sizeHint();
     resize(std::max({191, titleWidth + kTitleButtons, hint.width()}), std::max(156, hint.height()));
     // A click or Enter chooses; the arrows only move (Escape cancels).

@@ -79,8 +79,8 @@ TfmEcrPrgSlct::TfmEcrPrgSlct(QWidget* owner, ui::FormContext* context)
     if (context_.Several) {
         ui::ConnectGuarded(lbPrgSlct, &QListWidget::itemClicked, this, &TfmEcrPrgSlct::lbPrgSlctClick);
     } else {
-        ui::MakeChooserList(lbPrgSlct, [this](QListWidgetItem* item) { lbPrgSlctClick(item); },
-                            ui::TChooseOn::DoubleClick);
+        ui::MakeChooserList(
+            lbPrgSlct, [this](QListWidgetItem* item) { lbPrgSlctClick(item); }, ui::TChooseOn::DoubleClick);
         Accept->setEnabled(false);
         connect(lbPrgSlct, &QListWidget::itemSelectionChanged, this,
                 [this] { Accept->setEnabled(!lbPrgSlct->selectedItems().isEmpty()); });

@@ -16,7 +16,8 @@ namespace ecr {
 
 TfmEcrRptSlct::TfmEcrRptSlct(QWidget* owner, ui::FormContext* context)
     : QDialog(owner), lbRptSlct(new QListWidget(this)), lblRptSlct(new QLabel(this)),
-      btnAccept(new QPushButton(this)), btnCancel(new QPushButton(this)), context_(ui::ContextAs<TEcrSelectContext>(context)) {
+      btnAccept(new QPushButton(this)), btnCancel(new QPushButton(this)),
+      context_(ui::ContextAs<TEcrSelectContext>(context)) {
     setObjectName("TfmEcrRptSlct");
     // Opened on an open line, it leaves the session windows' progress in sight.
     ui::KeepClearWhenShown(this);
@@ -54,8 +55,8 @@ TfmEcrRptSlct::TfmEcrRptSlct(QWidget* owner, ui::FormContext* context)
 
     // Choosing a report polls the register at once: a click only highlights,
     // Enter, a double click or "Accept" chooses the highlighted one.
-    ui::MakeChooserList(lbRptSlct, [this](QListWidgetItem* item) { lbRptSlctClick(item); },
-                        ui::TChooseOn::DoubleClick);
+    ui::MakeChooserList(
+        lbRptSlct, [this](QListWidgetItem* item) { lbRptSlctClick(item); }, ui::TChooseOn::DoubleClick);
     connect(lbRptSlct, &QListWidget::itemSelectionChanged, this,
             [this] { btnAccept->setEnabled(!lbRptSlct->selectedItems().isEmpty()); });
     ui::ConnectGuarded(btnAccept, &QPushButton::clicked, this, [this] { ui::ChooseHighlighted(lbRptSlct); });

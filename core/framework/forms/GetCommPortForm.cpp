@@ -79,7 +79,8 @@ TfmDeviceSelection::TfmDeviceSelection(QWidget* owner, TChoiceSource choices, TS
     cbDevice->setMinimumContentsLength(34);
     btnAssign = new QPushButton("Assign", grpSerial);
     btnAssign->setObjectName("btnAssign");
-    btnAssign->setToolTip("Give the port this device; kept for the next start. Empty: the port's own /dev/ttyS.");
+    btnAssign->setToolTip(
+        "Give the port this device; kept for the next start. Empty: the port's own /dev/ttyS.");
 
     lblProblem = new QLabel(this);
     lblProblem->setObjectName("lblProblem");
@@ -133,9 +134,10 @@ void TfmDeviceSelection::FillChoices() {
         auto* item = new QTreeWidgetItem(lbDevices);
         item->setText(0, ToQ(c.text));
         item->setText(1, ToQ(c.direct ? c.device : (c.device.empty() ? "modem" : "modem on " + c.device)));
-        item->setText(2, ToQ(c.problem.empty() ? "" : (c.problem.find("not present") != std::string::npos
-                                                          ? "not present"
-                                                          : "no permission")));
+        item->setText(2, ToQ(c.problem.empty()
+                                 ? ""
+                                 : (c.problem.find("not present") != std::string::npos ? "not present"
+                                                                                       : "no permission")));
         item->setToolTip(2, ToQ(c.problem));
         item->setData(0, kNumberRole, c.direct ? c.comNumber : 0);
         item->setData(1, Qt::UserRole, ToQ(c.problem));

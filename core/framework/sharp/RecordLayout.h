@@ -45,8 +45,7 @@ private:
 class TRecordFaults {
 public:
     // Runs a part that throws ELayoutFieldError (a layout's Encode); its faults are kept.
-    template <class F>
-    void Layout(F&& write) {
+    template <class F> void Layout(F&& write) {
         try {
             write();
         } catch (const ELayoutFieldError& e) {
@@ -54,8 +53,7 @@ public:
         }
     }
     // Runs the write of one field; a failure is kept under `field` with its value.
-    template <class F>
-    void Field(const std::string& field, const std::string& value, F&& write) {
+    template <class F> void Field(const std::string& field, const std::string& value, F&& write) {
         try {
             write();
         } catch (const ELayoutFieldError& e) {

@@ -202,7 +202,8 @@ void TextToHexStr(tEcrBuf& buf, int off, int len, const std::string& value) {
     const std::size_t n = std::min(value.size(), static_cast<std::size_t>(len / 2));
     // Blanks past the field are padding; any other character there does not fit.
     if (value.find_first_not_of(std::string(" \0", 2), n) != std::string::npos)
-        throw ERangeError("\"" + value.substr(0, 80) + "\" does not fit " + std::to_string(len / 2) + " characters");
+        throw ERangeError("\"" + value.substr(0, 80) + "\" does not fit " + std::to_string(len / 2) +
+                          " characters");
     for (int i = 0; i < len; ++i)
         buf[off + i] = '0';
     for (std::size_t i = 0; i < n; ++i) {

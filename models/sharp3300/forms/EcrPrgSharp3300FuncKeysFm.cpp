@@ -122,7 +122,8 @@ TFrmEcrPrgSharp3300FuncKey::TFrmEcrPrgSharp3300FuncKey(QWidget* owner, int keyNu
 
 // ---- data module ------------------------------------------------------------
 
-TdmEcrPrgSharp3300FuncKeys::TdmEcrPrgSharp3300FuncKeys(QWidget* formOwner) : TdmEcrPrgSharpFuncKeys(formOwner) {
+TdmEcrPrgSharp3300FuncKeys::TdmEcrPrgSharp3300FuncKeys(QWidget* formOwner)
+    : TdmEcrPrgSharpFuncKeys(formOwner) {
     for (int n = 1; n <= kSharp3300FuncKeyCount; ++n) {
         const std::string title = Sharp3300FuncKeyTitle(n);
         if (!title.empty())
@@ -151,7 +152,8 @@ void TdmEcrPrgSharp3300FuncKeys::FunctionKey1Maintain(TFunctionKey* sender) {
 
 // ---- list form --------------------------------------------------------------
 
-TfrmEcrPrgSharp3300FuncKeys::TfrmEcrPrgSharp3300FuncKeys(QWidget* owner) : TFrmEcrPrgSharpFuncKeys(owner, {}) {
+TfrmEcrPrgSharp3300FuncKeys::TfrmEcrPrgSharp3300FuncKeys(QWidget* owner)
+    : TFrmEcrPrgSharpFuncKeys(owner, {}) {
     setObjectName("frmEcrPrgSharp3300FuncKeys");
     SetDataModule(std::make_unique<TdmEcrPrgSharp3300FuncKeys>(this));
 }

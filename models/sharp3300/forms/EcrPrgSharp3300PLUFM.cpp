@@ -81,7 +81,7 @@ const std::vector<TCheckSpec>& CheckSpecs() {
 }
 
 QComboBox* AddPluList(QWidget* parent, const char* name, const char* caption,
-                   const std::vector<std::string>& items, int row) {
+                      const std::vector<std::string>& items, int row) {
     return AddLabelledList(*parent, name, caption, items, kColumns[2], Top(row), kPluLabelWidth, 130);
 }
 
@@ -108,7 +108,7 @@ TFrmEcrPrgSharp3300Plu::TFrmEcrPrgSharp3300Plu(QWidget* owner) : TFrmEcrPrgSharp
 
     cbxSign = AddPluList(this, "cbxSign", "Sign", {"Positive", "Negative"}, 0);
     cbxAmtEntryType = AddPluList(this, "cbxAmtEntryType", "Amt Entry Type",
-                              {"Inhibit", "Open", "Preset", "Open And Preset"}, 1);
+                                 {"Inhibit", "Open", "Preset", "Open And Preset"}, 1);
     cbxPriceShift = AddPluList(this, "cbxPriceShift", "Price Shift", {"Enable", "Inhibit", "Compulsory"}, 2);
     cbxMenuType = AddPluList(this, "cbxMenuType", "Menu Type", {"Normal", "Link"}, 3);
     cbxCondimentEntry =

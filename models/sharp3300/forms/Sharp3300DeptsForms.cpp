@@ -68,7 +68,8 @@ TfrmEcrPrgSharp3300Dept::TfrmEcrPrgSharp3300Dept(QWidget* owner) : TFrmEcrPrgMnt
     };
     auto list = [this](const char* name, const char* caption, const std::vector<std::string>& items, int left,
                        int row) {
-        return AddLabelledList(*this, name, caption, items, left, 10 + row * kDeptRowHeight, kDeptLabelWidth, 130);
+        return AddLabelledList(*this, name, caption, items, left, 10 + row * kDeptRowHeight, kDeptLabelWidth,
+                               130);
     };
     edtDeptNum = edit("edtDeptNum", "Department Number", "Dept Num", 2, c1, 0);
     edtDescriptor = edit("edtDescriptor", "Descriptor", "Descriptor", 16, c2, 0, 140);

@@ -30,8 +30,8 @@ bool IsStampColumn(const ui::TGridColumn& column) {
 
 } // namespace
 
-constexpr TFormMetrics kToolMetrics{.labelDrop = 2, .labelHeight = 20, .controlHeight = 22, .checkHeight = 22,
-                                .buddies = true};
+constexpr TFormMetrics kToolMetrics{
+    .labelDrop = 2, .labelHeight = 20, .controlHeight = 22, .checkHeight = 22, .buddies = true};
 
 QLabel* AddFormLabel(QWidget& parent, const std::string& caption, int left, int top, int width) {
     return FormLabel(&parent, kToolMetrics, caption, left, top, width);

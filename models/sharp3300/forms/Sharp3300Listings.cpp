@@ -104,8 +104,8 @@ void TFrmEcrPrgSharp3300ComboMealTblQr::FitToTable() {
     fitted_ = true;
     // The same meaning under the 600 table's names.
     static const std::map<std::string, std::string> kOtherNames = {
-        {"Key Attribute", "Attribute"},   {"Cond. Entry To Menu Item", "Cond Entry"},
-        {"Cond. Type", "Cond Type"},      {"Cond. Tbl Num", "Cond Tbl Num"},
+        {"Key Attribute", "Attribute"}, {"Cond. Entry To Menu Item", "Cond Entry"},
+        {"Cond. Type", "Cond Type"},    {"Cond. Tbl Num", "Cond Tbl Num"},
         {"Key Text", "KP Text"},
     };
     std::set<std::string> shown;
@@ -127,9 +127,10 @@ void TFrmEcrPrgSharp3300ComboMealTblQr::FitToTable() {
         text->Enabled = false;
         const std::string name = text->Name();
         const std::string n = name.substr(std::string("QRDBText").size());
-        TQrControl* caption = name.rfind("QRDBText", 0) == 0
-                                  ? ColumnHeaderBand1->FindControl("QRLabel" + n)
-                                  : DetailBand1->FindControl("lblCombo" + name.substr(std::string("QRDBCombo").size()));
+        TQrControl* caption =
+            name.rfind("QRDBText", 0) == 0
+                ? ColumnHeaderBand1->FindControl("QRLabel" + n)
+                : DetailBand1->FindControl("lblCombo" + name.substr(std::string("QRDBCombo").size()));
         if (caption)
             caption->Enabled = false;
     }
@@ -150,8 +151,10 @@ void TFrmEcrPrgSharp3300ComboMealTblQr::FitToTable() {
         for (int n = 1; n <= 9; ++n) {
             const std::string field = word + " " + ListingTwoDigits(n);
             rest.erase(std::remove(rest.begin(), rest.end(), field), rest.end());
-            DetailBand1->AddLabel("lbl" + word + std::to_string(n), std::to_string(n), n * cell, top)->Width = cell;
-            AddField(*this, DetailBand1, "QRDB" + word + std::to_string(n), field, n * cell, top + kLine, cell);
+            DetailBand1->AddLabel("lbl" + word + std::to_string(n), std::to_string(n), n * cell, top)->Width =
+                cell;
+            AddField(*this, DetailBand1, "QRDB" + word + std::to_string(n), field, n * cell, top + kLine,
+                     cell);
         }
         top += 2 * kLine + QrPx(4);
     }

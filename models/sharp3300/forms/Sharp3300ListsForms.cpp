@@ -19,8 +19,13 @@ namespace {
 constexpr int kRowHeight = 28;
 constexpr int kLabelWidth = 130;
 constexpr int kEditWidth = 90;
-constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth, .labelDrop = 0, .labelHeight = 22, .controlHeight = 22,
-                                .editWidth = kEditWidth, .listWidth = 140, .buddies = true};
+constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth,
+                                .labelDrop = 0,
+                                .labelHeight = 22,
+                                .controlHeight = 22,
+                                .editWidth = kEditWidth,
+                                .listWidth = 140,
+                                .buddies = true};
 
 std::string TwoDigits(int n) {
     char s[8];
@@ -39,7 +44,8 @@ ui::TDBEdit* AddEdit(QWidget* parent, const std::string& name, const std::string
 
 QComboBox* AddList(QWidget* parent, const std::string& name, const std::string& caption,
                    const std::vector<std::string>& items, int x, int y, int labelWidth = kLabelWidth) {
-    const TLabelled<QComboBox> made = LabelledList(parent, kMetrics, name, caption, items, x, y, 0, labelWidth);
+    const TLabelled<QComboBox> made =
+        LabelledList(parent, kMetrics, name, caption, items, x, y, 0, labelWidth);
     made.label->setObjectName(QString::fromStdString("lbl" + name));
     return made;
 }
@@ -458,7 +464,8 @@ TfrmEcrPrgSharp3300Preset::TfrmEcrPrgSharp3300Preset(QWidget* owner) : TFrmEcrPr
         return g;
     };
     // Checks 0-13 prohibit functions, 14-19 skip zeros, 20-23 select printing.
-    gbxFunctionProhibit = group(pages[0], "gbxFunctionProhibit", "Function Prohibit", 4, 4, 300, 20 + 14 * 24);
+    gbxFunctionProhibit =
+        group(pages[0], "gbxFunctionProhibit", "Function Prohibit", 4, 4, 300, 20 + 14 * 24);
     gbxZeroSkip = group(pages[0], "gbxZeroSkip", "Zero Skip In Report", 312, 4, 300, 20 + 6 * 24);
     gbxPrintSelect = group(pages[0], "gbxPrintSelect", "Print Select", 312, 28 + 6 * 24, 300, 20 + 4 * 24);
     int i = 0;

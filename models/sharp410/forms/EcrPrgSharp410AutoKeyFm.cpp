@@ -61,8 +61,9 @@ TFrmEcrPrgSharp410AutoKey::TFrmEcrPrgSharp410AutoKey(QWidget* owner) : TFrmEcrPr
     }
     for (int n = 1; n <= kKeys; ++n) {
         const int col = (n - 1) / 13, row = (n - 1) % 13;
-        cbxKey[static_cast<size_t>(n - 1)] = AddCombo(this, "cbxKey" + std::to_string(n), "Key " + std::to_string(n),
-                                                      {}, 10 + col * 220, 10 + row * kRowHeight, 150, 50);
+        cbxKey[static_cast<size_t>(n - 1)] =
+            AddCombo(this, "cbxKey" + std::to_string(n), "Key " + std::to_string(n), {}, 10 + col * 220,
+                     10 + row * kRowHeight, 150, 50);
     }
     FormCreate();
 }

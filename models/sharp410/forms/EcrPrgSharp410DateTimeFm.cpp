@@ -60,7 +60,8 @@ TFrmEcrPrgSharp410DateTime::TFrmEcrPrgSharp410DateTime(QWidget* owner) : TFrmEcr
     rgSend->setTitle("Send To Register");
     rgSend->SetItems({"Current Computer Time", "Register/User Modified Time"});
     rgSend->setGeometry(10, 150, 535, 80);
-    ui::ConnectGuarded(dtpRegDate, &QDateEdit::dateChanged, this, [this](const QDate&) { dtpRegDateChange(); });
+    ui::ConnectGuarded(dtpRegDate, &QDateEdit::dateChanged, this,
+                       [this](const QDate&) { dtpRegDateChange(); });
 }
 
 void TFrmEcrPrgSharp410DateTime::FormActivate() {

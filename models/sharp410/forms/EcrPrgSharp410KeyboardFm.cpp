@@ -44,9 +44,9 @@ std::string DirectTitle(int n, int count) {
 
 void RunEditor(TSharp410KeyboardEdit& edit, bool twoGrids, int cols, int rows, int cols2, int rows2,
                double width, double height, double s1, double s2, double s3, QWidget* owner) {
-    TPEP::Execute(twoGrids, static_cast<unsigned>(cols), static_cast<unsigned>(rows), static_cast<unsigned>(cols2),
-                  static_cast<unsigned>(rows2), width, height, s1, s2, s3, false, edit.Functions(), edit.Keys(), true,
-                  true, owner);
+    TPEP::Execute(twoGrids, static_cast<unsigned>(cols), static_cast<unsigned>(rows),
+                  static_cast<unsigned>(cols2), static_cast<unsigned>(rows2), width, height, s1, s2, s3,
+                  false, edit.Functions(), edit.Keys(), true, true, owner);
 }
 
 } // namespace
@@ -72,8 +72,8 @@ TSharp410KeyboardEdit::TSharp410KeyboardEdit(const TSharp410KeyboardShape& shape
 
 void TSharp410KeyboardEdit::Reorder() {
     for (const auto& grid : shape_.grids)
-        ReverseColumns(Keys(), static_cast<size_t>(grid.first - 1), static_cast<size_t>(grid.rows * grid.cols),
-                       static_cast<size_t>(grid.rows));
+        ReverseColumns(Keys(), static_cast<size_t>(grid.first - 1),
+                       static_cast<size_t>(grid.rows * grid.cols), static_cast<size_t>(grid.rows));
 }
 
 void TSharp410KeyboardEdit::LoadFrom(TTable& table) {

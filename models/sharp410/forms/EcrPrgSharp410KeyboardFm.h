@@ -12,9 +12,9 @@ class TTable;
 
 // The model's shape of the keyboard.
 struct TSharp410KeyboardShape {
-    int keys;             // key positions, records "Number" 1 to keys
-    int directKeys;       // "Direct Key n" functions
-    int rcptCode;         // the code of "RCPT"
+    int keys;              // key positions, records "Number" 1 to keys
+    int directKeys;        // "Direct Key n" functions
+    int rcptCode;          // the code of "RCPT"
     int fixedPositions[2]; // always stored with the code 65535
     // Columns of keys in the editor's order: first key, rows, columns.
     struct TGrid {

@@ -55,12 +55,12 @@ TfrmEcrPrgSharp410Plu::TfrmEcrPrgSharp410Plu(QWidget* owner) : TFrmEcrPrgMntCtrl
     chkFoodStamp = AddCheck(this, "chkFoodStamp", "Food Stamp", "Food Stamp", c1 + 280, y);
     y += kRowHeight;
     for (int k = 1; k <= 4; ++k)
-        chkTaxable[static_cast<size_t>(k - 1)] = AddCheck(this, "chkTaxable" + std::to_string(k),
-                                                          "Taxable " + std::to_string(k),
-                                                          "Taxable " + std::to_string(k), c1 + (k - 1) * 140, y);
+        chkTaxable[static_cast<size_t>(k - 1)] =
+            AddCheck(this, "chkTaxable" + std::to_string(k), "Taxable " + std::to_string(k),
+                     "Taxable " + std::to_string(k), c1 + (k - 1) * 140, y);
     y += kRowHeight + 6;
-    cbxAmtEntry = AddCombo(this, "cbxAmtEntry", "Amount Entry", {"Inhibited", "Open", "Preset", "Open & Preset"},
-                           c1, y);
+    cbxAmtEntry = AddCombo(this, "cbxAmtEntry", "Amount Entry",
+                           {"Inhibited", "Open", "Preset", "Open & Preset"}, c1, y);
     cbxSign = AddCombo(this, "cbxSign", "Sign", {"+", "-"}, c2, y, 60);
     y += kRowHeight;
     cbxScale = AddCombo(this, "cbxScale", "Scale Entry", {"Inhibited", "Allowed", "Compulsory"}, c1, y);

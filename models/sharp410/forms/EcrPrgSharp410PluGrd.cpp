@@ -17,16 +17,16 @@ using R = TSharpBlankRule;
 // and "Descriptor" (which take the position and the code) the same way.
 const std::vector<TSharpBlankRule>& PluRules() {
     static const std::vector<TSharpBlankRule> rules = {
-        {"PLU Code", R::Text, nullptr},          {"Descriptor", R::TrimmedText, nullptr},
-        {"Price 1", R::Text, "0"},               {"Price 2", R::Text, "0"},
-        {"Dept Num", R::Text, "0"},              {"Amount Entry Type", R::Text, "0"},
-        {"Set PLU", R::Null, "False"},           {"Link PLU", R::Null, "False"},
-        {"Taxable 1", R::Null, "False"},         {"Taxable 2", R::Null, "False"},
-        {"Taxable 3", R::Null, "False"},         {"Taxable 4", R::Null, "False"},
-        {"Food Stamp", R::Null, "False"},        {"Sign", R::Null, "False"},
-        {"Tare Table Num", R::Text, "0"},        {"Scale Entry", R::Text, "0"},
-        {"Commission Group", R::Text, "0"},      {"Age Limitation", R::Text, "0"},
-        {"Mix Match Table", R::Text, "0"},       {"Base Quantity", R::Text, "0"},
+        {"PLU Code", R::Text, nullptr},     {"Descriptor", R::TrimmedText, nullptr},
+        {"Price 1", R::Text, "0"},          {"Price 2", R::Text, "0"},
+        {"Dept Num", R::Text, "0"},         {"Amount Entry Type", R::Text, "0"},
+        {"Set PLU", R::Null, "False"},      {"Link PLU", R::Null, "False"},
+        {"Taxable 1", R::Null, "False"},    {"Taxable 2", R::Null, "False"},
+        {"Taxable 3", R::Null, "False"},    {"Taxable 4", R::Null, "False"},
+        {"Food Stamp", R::Null, "False"},   {"Sign", R::Null, "False"},
+        {"Tare Table Num", R::Text, "0"},   {"Scale Entry", R::Text, "0"},
+        {"Commission Group", R::Text, "0"}, {"Age Limitation", R::Text, "0"},
+        {"Mix Match Table", R::Text, "0"},  {"Base Quantity", R::Text, "0"},
         {"Stock Quantity", R::Text, "0"},
     };
     return rules;
@@ -57,7 +57,8 @@ TSharpPluGrdLook PluGrdLook() {
 
 } // namespace
 
-TfrmEcrPrgSharp410PluGrd::TfrmEcrPrgSharp410PluGrd(QWidget* owner) : TFrmEcrPrgSharpPluGrd(owner, PluGrdLook()) {
+TfrmEcrPrgSharp410PluGrd::TfrmEcrPrgSharp410PluGrd(QWidget* owner)
+    : TFrmEcrPrgSharpPluGrd(owner, PluGrdLook()) {
     setObjectName("frmEcrPrgSharp410PluGrd");
 }
 

@@ -55,7 +55,8 @@ struct TBox {
 const std::vector<TBox> kBoxes = {
     {"Initial Slip Feed Line", "Slip Initial Feed", 3, true, 0, 64,
      "Value for Slip Initial Feed must be between 0 and 64."},
-    {"Slip Print Max Line", "Slip Max Line", 2, true, 0, 99, "Value for Slip Max Line must be between 0 and 99."},
+    {"Slip Print Max Line", "Slip Max Line", 2, true, 0, 99,
+     "Value for Slip Max Line must be between 0 and 99."},
     {"Validation Print Counter", "Num Valid Print", 1, false, 0, 0, ""},
     {"PGM1 Secret Code", "PGM1 Secret Code", 4, false, 0, 0, ""},
     {"Area 1 Secret Code", "Area 1 Secret Code", 4, false, 0, 0, ""},
@@ -112,8 +113,8 @@ TFrmEcrPrgSharp410Preset::TFrmEcrPrgSharp410Preset(QWidget* owner) : TFrmEcrPrgM
         y += kRowHeight;
     }
     y += 6;
-    cbxHourlyReportMemType =
-        AddCombo(this, "cbxHourlyReportMemType", "Hourly Report Mem Type", {"30 Min", "60 Min"}, 520, y, 100, 180);
+    cbxHourlyReportMemType = AddCombo(this, "cbxHourlyReportMemType", "Hourly Report Mem Type",
+                                      {"30 Min", "60 Min"}, 520, y, 100, 180);
     y += kRowHeight;
     cbxPowerSavingMode =
         AddCombo(this, "cbxPowerSavingMode", "Power Saving Mode", {"Enabled", "Disabled"}, 520, y, 100, 180);

@@ -121,22 +121,23 @@ TFrmEcrPrgSharp410SrvParameter::TFrmEcrPrgSharp410SrvParameter(QWidget* owner) :
     nbkOptions = new QTabWidget(this);
     nbkOptions->setObjectName("nbkOptions");
     nbkOptions->setGeometry(4, 4, 952, 660);
-    auto page = [this](const char* title, const std::vector<TList>& lists, const std::vector<TCheck>& checks) {
+    auto page = [this](const char* title, const std::vector<TList>& lists,
+                       const std::vector<TCheck>& checks) {
         auto* p = new QWidget(nbkOptions);
         p->setObjectName(QString("pg") + title);
         nbkOptions->addTab(p, title);
         int y = 6;
         for (const TList& list : lists) {
-            Lists.emplace_back(AddCombo(p, Sharp410ControlName("cbx", list.column), list.caption, list.entries, 6, y,
-                                        230, 130),
+            Lists.emplace_back(AddCombo(p, Sharp410ControlName("cbx", list.column), list.caption,
+                                        list.entries, 6, y, 230, 130),
                                list.column);
             y += kRowHeight;
         }
         int col = 0, row = 0;
         for (const TCheck& check : checks) {
             const std::string column = check.column ? check.column : check.caption;
-            Checks.push_back(AddCheck(p, Sharp410ControlName("chk", column), check.caption, column, 380 + col * 190,
-                                      6 + row * kRowHeight, 185));
+            Checks.push_back(AddCheck(p, Sharp410ControlName("chk", column), check.caption, column,
+                                      380 + col * 190, 6 + row * kRowHeight, 185));
             if (++row == 25) {
                 row = 0;
                 ++col;

@@ -28,11 +28,20 @@ struct TReport {
 };
 
 const TReport kReports[] = {
-    {"General", 0x00, false},        {"Full Department", 0x10, false}, {"Full Department Group", 0x13, false},
-    {"PLU", 0x20, true},             {"PLU Stock", 0x24, true},        {"PLU Zero Sales", 0x27, false},
-    {"PLU Price Category", 0x29, true}, {"Transaction", 0x30, false},  {"Commission Sales", 0x32, false},
-    {"Cash In Drawer", 0x31, false}, {"Full Cashier", 0x50, false},    {"Hourly Sales", 0x60, true},
-    {"Daily Net", 0x70, false},      {"PBLU", 0x80, true},
+    {"General", 0x00, false},
+    {"Full Department", 0x10, false},
+    {"Full Department Group", 0x13, false},
+    {"PLU", 0x20, true},
+    {"PLU Stock", 0x24, true},
+    {"PLU Zero Sales", 0x27, false},
+    {"PLU Price Category", 0x29, true},
+    {"Transaction", 0x30, false},
+    {"Commission Sales", 0x32, false},
+    {"Cash In Drawer", 0x31, false},
+    {"Full Cashier", 0x50, false},
+    {"Hourly Sales", 0x60, true},
+    {"Daily Net", 0x70, false},
+    {"PBLU", 0x80, true},
 };
 
 constexpr int kEnd = 0xFF;
@@ -129,8 +138,8 @@ bool TFrmEcrPrgSharp410StackReport::FirstRowEmpty() const {
     return Cell(grdItems, 0, 0).empty() && Cell(grdItems, 0, 3).empty();
 }
 
-void TFrmEcrPrgSharp410StackReport::AddRow(const std::string& name, const std::string& begin, const std::string& end,
-                                           int cost) {
+void TFrmEcrPrgSharp410StackReport::AddRow(const std::string& name, const std::string& begin,
+                                           const std::string& end, int cost) {
     int row = 0;
     if (!FirstRowEmpty() || grdItems->rowCount() > 1) {
         row = grdItems->rowCount();

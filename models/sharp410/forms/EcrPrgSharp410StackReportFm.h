@@ -23,9 +23,9 @@ int Sharp410StackReportCode(const std::string& name);
 class TFrmEcrPrgSharp410StackReport : public TFrmEcrPrgMntCtrl {
     Q_OBJECT
 public:
-    static constexpr int kMemory = 70;        // bytes for the items
-    static constexpr int kDataChars = 142;    // the column: 70 bytes and the end marker
-    static constexpr int kRangeDigits = 6;    // digits of a range value the form writes
+    static constexpr int kMemory = 70;     // bytes for the items
+    static constexpr int kDataChars = 142; // the column: 70 bytes and the end marker
+    static constexpr int kRangeDigits = 6; // digits of a range value the form writes
 
     explicit TFrmEcrPrgSharp410StackReport(QWidget* owner = nullptr);
 

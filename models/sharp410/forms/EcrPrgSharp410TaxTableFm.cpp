@@ -168,9 +168,9 @@ void TfrmEcrPrgSharp410TaxTable::cbxTypeChange() {
     for (QWidget* w : {static_cast<QWidget*>(edtRate), static_cast<QWidget*>(lblRate),
                        static_cast<QWidget*>(edtLower), static_cast<QWidget*>(lblLower)})
         w->setVisible(rate);
-    for (QWidget* w : {static_cast<QWidget*>(edtCycle), static_cast<QWidget*>(lblCycle),
-                       static_cast<QWidget*>(edtInitTax), static_cast<QWidget*>(lblInitTax),
-                       static_cast<QWidget*>(grdBreaks)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(edtCycle), static_cast<QWidget*>(lblCycle), static_cast<QWidget*>(edtInitTax),
+          static_cast<QWidget*>(lblInitTax), static_cast<QWidget*>(grdBreaks)})
         w->setVisible(breaks);
     if (!breaks)
         return;
@@ -226,15 +226,17 @@ void TfrmEcrPrgSharp410TaxTable::grdBreaksSetEditText(int col, int row, const st
     } else if (row == grdBreaks->rowCount() - 1 || CellText(row + 1, 1) == "$0.00") {
         accept = (amount[r - 1] < n || n <= 0) && amount[r - 1] != 0;
         if (!accept) {
-            ShowMessage("Amount must be greater than the previous amount.  There can not be 0's between break "
-                        "points.");
+            ShowMessage(
+                "Amount must be greater than the previous amount.  There can not be 0's between break "
+                "points.");
             return;
         }
     } else {
         accept = amount[r - 1] < n && amount[r - 1] != 0 && (n < amount[r + 1] || amount[r + 1] <= 0);
         if (!accept) {
-            ShowMessage("Amount must be greater than the previous amount and less than the next amount.  There "
-                        "can not be 0's between break points.");
+            ShowMessage(
+                "Amount must be greater than the previous amount and less than the next amount.  There "
+                "can not be 0's between break points.");
             return;
         }
     }
@@ -250,14 +252,16 @@ void TfrmEcrPrgSharp410TaxTable::grdBreaksClick() {
 }
 
 bool TfrmEcrPrgSharp410TaxTable::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && watched != grdBreaks && qobject_cast<ui::TDBEdit*>(watched))
+    if (event->type() == QEvent::MouseButtonPress && watched != grdBreaks &&
+        qobject_cast<ui::TDBEdit*>(watched))
         ui::Guard([this] { grdBreaksClick(); });
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched) &&
         !qobject_cast<ui::TDBEdit*>(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         if (text.size() == 1) {
-            const QChar in = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? QChar('\r') : text[0];
+            const QChar in =
+                key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? QChar('\r') : text[0];
             const QChar out = grdBreaksKeyPress(in);
             if (out != in) {
                 static_cast<QLineEdit*>(watched)->insert(QString(out));

@@ -40,8 +40,11 @@ private:
 
 } // namespace
 
-constexpr TFormMetrics kMetrics{.labelWidth = 110, .labelDrop = 3, .labelHeight = kRowHeight - 4,
-                                .controlHeight = kRowHeight - 2, .checkHeight = kRowHeight - 2};
+constexpr TFormMetrics kMetrics{.labelWidth = 110,
+                                .labelDrop = 3,
+                                .labelHeight = kRowHeight - 4,
+                                .controlHeight = kRowHeight - 2,
+                                .checkHeight = kRowHeight - 2};
 
 QLabel* AddLabel(QWidget* parent, const std::string& caption, int left, int top, int width) {
     return FormLabel(parent, kMetrics, caption, left, top, width);

@@ -65,14 +65,16 @@ TSharp410Listing::TSharp410Listing(QObject* owner, const TLayout& layout) : TFrm
             head->Font.Bold = true;
             head->SetBounds(left, 0, w - 4, kListingLine);
             if (std::find(layout.secret.begin(), layout.secret.end(), name) != layout.secret.end())
-                DetailBand1->AddLabel("QRLabelMask" + NameOf(caption), "****", 0, 0)->SetBounds(left, 0, w - 4, kListingLine);
+                DetailBand1->AddLabel("QRLabelMask" + NameOf(caption), "****", 0, 0)
+                    ->SetBounds(left, 0, w - 4, kListingLine);
             else
                 field(DetailBand1, name, left, 0, w - 4);
             left += w;
         }
     }
     if (!layout.columnHeader.empty()) {
-        auto* head = ColumnHeaderBand1->AddLabel("QRLabel" + NameOf(layout.columnHeader), layout.columnHeader, 0, 0);
+        auto* head =
+            ColumnHeaderBand1->AddLabel("QRLabel" + NameOf(layout.columnHeader), layout.columnHeader, 0, 0);
         head->Font.Bold = true;
         head->SetBounds(kListingLabelWidth + kValueWidth + 10, 0, 120, kListingLine);
     }
@@ -110,8 +112,8 @@ TSharp410Listing::TSharp410Listing(QObject* owner, const TLayout& layout) : TFrm
     if (!layout.numbered.columns.empty()) {
         double y0 = 0;
         if (!layout.numbered.caption.empty()) {
-            auto* caption =
-                DetailBand1->AddLabel("QRLabel" + NameOf(layout.numbered.caption), layout.numbered.caption, 0, 0);
+            auto* caption = DetailBand1->AddLabel("QRLabel" + NameOf(layout.numbered.caption),
+                                                  layout.numbered.caption, 0, 0);
             caption->Font.Bold = true;
             caption->SetBounds(numberedLeft, 0, 200, kListingLine);
             y0 = kListingLine + 2;
@@ -122,7 +124,8 @@ TSharp410Listing::TSharp410Listing(QObject* owner, const TLayout& layout) : TFrm
             double y = y0;
             for (int n = from; n <= to; ++n) {
                 const std::string number = std::to_string(n);
-                DetailBand1->AddLabel("QRLabelN" + number, number, 0, 0)->SetBounds(left, y, kNumberWidth, kListingLine);
+                DetailBand1->AddLabel("QRLabelN" + number, number, 0, 0)
+                    ->SetBounds(left, y, kNumberWidth, kListingLine);
                 field(DetailBand1, layout.numbered.stem + " " + number, left + kNumberWidth, y,
                       colWidth - kNumberWidth - 4);
                 y += kListingLine + 2;
@@ -141,13 +144,16 @@ using L = TSharp410Listing::TLayout;
 L AutoKeyLayout() {
     L l{"FrmEcrPrgSharp410AutoKeyQr", "Auto Key", true};
     l.side = {{"Auto Key Number", "Auto Key Num"}};
-    l.numbered = {"Soft Key Number", "Soft Key", {{1, 5}, {6, 10}, {11, 18}, {19, 26}, {27, 34}, {35, 42}, {43, 50}}};
+    l.numbered = {
+        "Soft Key Number", "Soft Key", {{1, 5}, {6, 10}, {11, 18}, {19, 26}, {27, 34}, {35, 42}, {43, 50}}};
     return l;
 }
 
 L CashierLayout() {
     L l{"FrmEcrPrgSharp410CashierQr", "Cashier"};
-    l.columns = {{"Cashier Number", "Cashier Num"}, {"Descriptor", "Descriptor"}, {"Code", "Code"},
+    l.columns = {{"Cashier Number", "Cashier Num"},
+                 {"Descriptor", "Descriptor"},
+                 {"Code", "Code"},
                  {"Drawer Open", "Drawer Open"}};
     l.secret = {"Code"};
     return l;
@@ -165,7 +171,11 @@ L DeptLayout() {
 
 L DirectKeyLayout() {
     L l{"FrmEcrPrgSharp410DirectKeyQr", "Direct Key"};
-    l.columns = {{"Number", "Number"}, {"Type", "Type"}, {"Code 1", "Code1"}, {"Code 2", "Code2"}, {"Code 3", "Code3"}};
+    l.columns = {{"Number", "Number"},
+                 {"Type", "Type"},
+                 {"Code 1", "Code1"},
+                 {"Code 2", "Code2"},
+                 {"Code 3", "Code3"}};
     return l;
 }
 
@@ -183,7 +193,9 @@ L PluLayout() {
                {{"", "Descriptor"}, {"", "Age Limitation"}, {"", "Scale Entry"}, {"", "Taxable 2"}},
                {{"", "Price 1"}, {"", "Dept Num"}, {"Mix/Match Tbl", "Mix Match Table"}, {"", "Taxable 3"}},
                {{"", "Price 2"}, {"Commission Grp", "Commission Group"}, {"", "Set PLU"}, {"", "Taxable 4"}},
-               {{"", "Base Quantity"}, {"Amount Entry Typw", "Amount Entry Type"}, {"", "Link PLU"},
+               {{"", "Base Quantity"},
+                {"Amount Entry Typw", "Amount Entry Type"},
+                {"", "Link PLU"},
                 {"", "Food Stamp"}},
                {{"", "Stock Quantity"}}};
     return l;
@@ -192,19 +204,24 @@ L PluLayout() {
 L TaxTableLayout() {
     L l{"FrmEcrPrgSharp410TaxTableQr", "Tax Table", true};
     l.columnHeader = "Pitch #";
-    l.side = {{"", "Number"}, {"", "Type"}, {"", "Rate"}, {"", "Cycle"}, {"", "Lower Limit"}, {"", "Initial Tax"}};
-    l.numbered = {"", "Pitch", {{1, 10}, {11, 20}, {21, 30}, {31, 40}, {41, 50}, {51, 60}, {61, 70}, {71, 73}}};
+    l.side = {{"", "Number"}, {"", "Type"},        {"", "Rate"},
+              {"", "Cycle"},  {"", "Lower Limit"}, {"", "Initial Tax"}};
+    l.numbered = {
+        "", "Pitch", {{1, 10}, {11, 20}, {21, 30}, {31, 40}, {41, 50}, {51, 60}, {61, 70}, {71, 73}}};
     return l;
 }
 
 } // namespace
 
-TFrmEcrPrgSharp410AutoKeyQr::TFrmEcrPrgSharp410AutoKeyQr(QObject* owner) : TSharp410Listing(owner, AutoKeyLayout()) {}
-TFrmEcrPrgSharp410CashierQr::TFrmEcrPrgSharp410CashierQr(QObject* owner) : TSharp410Listing(owner, CashierLayout()) {}
+TFrmEcrPrgSharp410AutoKeyQr::TFrmEcrPrgSharp410AutoKeyQr(QObject* owner)
+    : TSharp410Listing(owner, AutoKeyLayout()) {}
+TFrmEcrPrgSharp410CashierQr::TFrmEcrPrgSharp410CashierQr(QObject* owner)
+    : TSharp410Listing(owner, CashierLayout()) {}
 TFrmEcrPrgSharp410DeptQr::TFrmEcrPrgSharp410DeptQr(QObject* owner) : TSharp410Listing(owner, DeptLayout()) {}
 TFrmEcrPrgSharp410DirectKeyQr::TFrmEcrPrgSharp410DirectKeyQr(QObject* owner)
     : TSharp410Listing(owner, DirectKeyLayout()) {}
-TFrmEcrPrgSharp410LinkPLUQr::TFrmEcrPrgSharp410LinkPLUQr(QObject* owner) : TSharp410Listing(owner, LinkPluLayout()) {}
+TFrmEcrPrgSharp410LinkPLUQr::TFrmEcrPrgSharp410LinkPLUQr(QObject* owner)
+    : TSharp410Listing(owner, LinkPluLayout()) {}
 TFrmEcrPrgSharp410PLUQr::TFrmEcrPrgSharp410PLUQr(QObject* owner) : TSharp410Listing(owner, PluLayout()) {}
 TFrmEcrPrgSharp410TaxTableQr::TFrmEcrPrgSharp410TaxTableQr(QObject* owner)
     : TSharp410Listing(owner, TaxTableLayout()) {}

@@ -35,7 +35,7 @@ public:
         std::vector<std::vector<TLabelled>> block;                // lines of labelled fields
         std::vector<TLabelled> side;                              // a stack left of the numbered values
         TNumbered numbered;
-        std::string columnHeader; // a column header of one caption
+        std::string columnHeader;        // a column header of one caption
         std::vector<std::string> secret; // column fields printed as "****"
     };
 

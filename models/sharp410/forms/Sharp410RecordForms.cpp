@@ -24,13 +24,15 @@ std::vector<TSharp410FieldBox> Numbered(const std::string& stem, int count, int 
                                         const std::string& captionTail = {}) {
     std::vector<TSharp410FieldBox> boxes;
     for (int k = 1; k <= count; ++k)
-        boxes.push_back({stem + " " + std::to_string(k),
-                         captionStem.empty() ? std::string() : captionStem + " " + std::to_string(k) + captionTail,
-                         maxLength});
+        boxes.push_back(
+            {stem + " " + std::to_string(k),
+             captionStem.empty() ? std::string() : captionStem + " " + std::to_string(k) + captionTail,
+             maxLength});
     return boxes;
 }
 
-std::vector<TSharp410FieldBox> Join(std::vector<TSharp410FieldBox> a, const std::vector<TSharp410FieldBox>& b) {
+std::vector<TSharp410FieldBox> Join(std::vector<TSharp410FieldBox> a,
+                                    const std::vector<TSharp410FieldBox>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -39,8 +41,9 @@ int LayBoxes(QWidget* form, const std::vector<TSharp410FieldBox>& boxes, int top
              std::map<std::string, ui::TDBEdit*>& edits) {
     int y = top;
     for (const TSharp410FieldBox& box : boxes) {
-        edits[box.field] = AddEdit(form, Sharp410EditName(box.field), box.caption.empty() ? box.field : box.caption,
-                                   box.field, box.maxLength, kLeft, y, 160, kLabelWidth);
+        edits[box.field] =
+            AddEdit(form, Sharp410EditName(box.field), box.caption.empty() ? box.field : box.caption,
+                    box.field, box.maxLength, kLeft, y, 160, kLabelWidth);
         y += kRowHeight;
     }
     return y;
@@ -83,7 +86,8 @@ ui::TDBEdit* TSharp410RecordFieldsForm::Edit(const std::string& field) const {
 }
 
 TSharp410ControlFieldsForm::TSharp410ControlFieldsForm(QWidget* owner, const char* name, const char* title,
-                                                       const std::vector<TSharp410FieldBox>& boxes, bool readOnly)
+                                                       const std::vector<TSharp410FieldBox>& boxes,
+                                                       bool readOnly)
     : TFrmEcrPrgMntCtrl(owner), readOnly_(readOnly) {
     setObjectName(name);
     setWindowTitle(title);
@@ -127,9 +131,10 @@ void TfrmEcrPrgSharp410Cashier::Validate() {
         const char* above;
         const char* below;
     };
-    const TRange ranges[] = {{"Cashier Num", 20, "Max Amount is 20", "Min Amount is 0"},
-                             {"Code", 9999, "Max Amount is 9999", "Min Amount is 0"},
-                             {"Drawer Open", 2, "Drawer Open can only be from 0-2", "Drawer Open can only be from 0-2"}};
+    const TRange ranges[] = {
+        {"Cashier Num", 20, "Max Amount is 20", "Min Amount is 0"},
+        {"Code", 9999, "Max Amount is 9999", "Min Amount is 0"},
+        {"Drawer Open", 2, "Drawer Open can only be from 0-2", "Drawer Open can only be from 0-2"}};
     for (const TRange& r : ranges) {
         const int value = IntOf(t, r.field);
         if (value > r.high || value < 0) {
@@ -190,8 +195,8 @@ TfrmEcrPrgSharp410Dept::TfrmEcrPrgSharp410Dept(QWidget* owner)
         chkTaxable.push_back(AddCheck(this, "chkTaxable" + std::to_string(k), "Taxable " + std::to_string(k),
                                       "Taxable " + std::to_string(k), kLeft + (k - 1) * 130, y, 120));
     y += kRowHeight + 6;
-    cbxAmtEntry = AddCombo(this, "cbxAmtEntry", "Amount Entry", {"Inhibit", "Open", "Preset", "Open & Preset"},
-                           kLeft, y);
+    cbxAmtEntry = AddCombo(this, "cbxAmtEntry", "Amount Entry",
+                           {"Inhibit", "Open", "Preset", "Open & Preset"}, kLeft, y);
     y += kRowHeight;
     cbxSign = AddCombo(this, "cbxSign", "Sign", {"Plus (+)", "Minus (-)"}, kLeft, y);
     y += kRowHeight;
@@ -235,11 +240,14 @@ void TfrmEcrPrgSharp410Dept::Validate() {
 // ---- direct key ----------------------------------------------------------------------------
 
 TfrmEcrPrgSharp410DirectKey::TfrmEcrPrgSharp410DirectKey(QWidget* owner)
-    : TSharp410RecordFieldsForm(owner, "frmEcrPrgSharp410DirectKey", "Direct Key",
-                                {{"Code1", "Key Code 1", 0}, {"Code2", "Key Code 2", 0}, {"Code3", "Key Code 3", 0}},
-                                50 + kRowHeight) {
-    cbxType = AddCombo(this, "cbxType", "Key Type", {"Inhibited", "Dept", "PLU"}, kLeft, 50, 160, kLabelWidth);
-    ui::ConnectGuarded(cbxType, qOverload<int>(&QComboBox::activated), this, [this](int) { cbxTypeChange(); });
+    : TSharp410RecordFieldsForm(
+          owner, "frmEcrPrgSharp410DirectKey", "Direct Key",
+          {{"Code1", "Key Code 1", 0}, {"Code2", "Key Code 2", 0}, {"Code3", "Key Code 3", 0}},
+          50 + kRowHeight) {
+    cbxType =
+        AddCombo(this, "cbxType", "Key Type", {"Inhibited", "Dept", "PLU"}, kLeft, 50, 160, kLabelWidth);
+    ui::ConnectGuarded(cbxType, qOverload<int>(&QComboBox::activated), this,
+                       [this](int) { cbxTypeChange(); });
 }
 
 void TfrmEcrPrgSharp410DirectKey::EnableCodes() {
@@ -280,15 +288,18 @@ void TfrmEcrPrgSharp410DirectKey::btnOKClick(QObject* sender) {
 
 TfrmEcrPrgSharp410LinkPLU::TfrmEcrPrgSharp410LinkPLU(QWidget* owner)
     : TSharp410RecordFieldsForm(owner, "frmEcrPrgSharp410LinkPLU", "Link PLU",
-                                Join({{"Number", "", 5}, {"PLU Code", "", 10}}, Numbered("Link PLU", 5, 6))) {}
+                                Join({{"Number", "", 5}, {"PLU Code", "", 10}}, Numbered("Link PLU", 5, 6))) {
+}
 
 TFrmEcrPrgSharp410MixMatchFm::TFrmEcrPrgSharp410MixMatchFm(QWidget* owner)
-    : TSharp410RecordFieldsForm(owner, "FrmEcrPrgSharp410MixMatchFm", "Mix And Match",
-                                {{"Table Num", "Table Number", 2}, {"Match Count", "", 2}, {"Adjust Amount", "", 7}}) {}
+    : TSharp410RecordFieldsForm(
+          owner, "FrmEcrPrgSharp410MixMatchFm", "Mix And Match",
+          {{"Table Num", "Table Number", 2}, {"Match Count", "", 2}, {"Adjust Amount", "", 7}}) {}
 
 TFrmEcrPrgSharp410PBLUCode::TFrmEcrPrgSharp410PBLUCode(QWidget* owner)
-    : TSharp410ControlFieldsForm(owner, "FrmEcrPrgSharp410PBLUCode", "PBLU Code Format",
-                                 {{"Start Code", "", 4}, {"End Code", "", 4}, {"Current Code", "Current Auto Code", 4}}) {}
+    : TSharp410ControlFieldsForm(
+          owner, "FrmEcrPrgSharp410PBLUCode", "PBLU Code Format",
+          {{"Start Code", "", 4}, {"End Code", "", 4}, {"Current Code", "Current Auto Code", 4}}) {}
 
 TFrmEcrPrgSharp410PGM2Code::TFrmEcrPrgSharp410PGM2Code(QWidget* owner)
     : TSharp410ControlFieldsForm(owner, "FrmEcrPrgSharp410PGM2Code", "PGM 2 Secret Code",
@@ -300,10 +311,12 @@ TFrmEcrPrgSharp410ScaleTare::TFrmEcrPrgSharp410ScaleTare(QWidget* owner)
 
 TFrmEcrPrgSharp410SetPLU::TFrmEcrPrgSharp410SetPLU(QWidget* owner)
     : TSharp410RecordFieldsForm(owner, "FrmEcrPrgSharp410SetPLU", "Set PLU",
-                                Join({{"Number", "", 6}, {"PLU Code", "", 6}}, Numbered("Tied PLU", 10, 6))) {}
+                                Join({{"Number", "", 6}, {"PLU Code", "", 6}}, Numbered("Tied PLU", 10, 6))) {
+}
 
 TFrmEcrPrgSharp410SlipText::TFrmEcrPrgSharp410SlipText(QWidget* owner)
-    : TSharp410ControlFieldsForm(owner, "FrmEcrPrgSharp410SlipText", "Slip Logo Text", Numbered("Logo", 3, 24)) {}
+    : TSharp410ControlFieldsForm(owner, "FrmEcrPrgSharp410SlipText", "Slip Logo Text",
+                                 Numbered("Logo", 3, 24)) {}
 
 void RegisterSharp410RecordForms() {
     RegisterMntFormClass<TfrmEcrPrgSharp410PluGrd>("TfrmEcrPrgSharp410PluGrd");

@@ -20,8 +20,14 @@ namespace {
 
 constexpr double kLine = 16;
 
-constexpr TFormMetrics kMetrics{.labelWidth = 110, .labelGap = 10, .labelDrop = 3, .labelHeight = 16,
-                                .controlHeight = 22, .checkHeight = 20, .listWidth = 150, .checkWidth = 160,
+constexpr TFormMetrics kMetrics{.labelWidth = 110,
+                                .labelGap = 10,
+                                .labelDrop = 3,
+                                .labelHeight = 16,
+                                .controlHeight = 22,
+                                .checkHeight = 20,
+                                .listWidth = 150,
+                                .checkWidth = 160,
                                 .buddies = true};
 
 QComboBox* List(QWidget* form, const char* name, const char* label, std::initializer_list<const char*> items,

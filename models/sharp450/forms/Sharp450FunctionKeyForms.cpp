@@ -104,8 +104,8 @@ QLineEdit* Edit(QWidget* form, const char* name, const char* label, int maxLengt
     return e;
 }
 
-QComboBox* FunctionKeyList(QWidget* form, const char* name, const char* label, std::initializer_list<const char*> items,
-                int y) {
+QComboBox* FunctionKeyList(QWidget* form, const char* name, const char* label,
+                           std::initializer_list<const char*> items, int y) {
     auto* l = new QLabel(label, form);
     l->setGeometry(12, y + 3, 90, 16);
     auto* box = new QComboBox(form);
@@ -157,7 +157,8 @@ TfrmEcrPrgSharp450FunctionKeyForm::TfrmEcrPrgSharp450FunctionKeyForm(QWidget* ow
         static const char* const captions[] = {"Taxable 1 Delete", "Taxable 2 Delete", "Taxable 3 Delete",
                                                "Taxable 4 Delete"};
         for (int k = 0; k < 4; ++k)
-            chkTax[static_cast<std::size_t>(k)] = FunctionKeyCheck(this, names[k], captions[k], 240, top + 24 * k);
+            chkTax[static_cast<std::size_t>(k)] =
+                FunctionKeyCheck(this, names[k], captions[k], 240, top + 24 * k);
     };
     switch (kind) {
     case K::Percent:
@@ -169,8 +170,9 @@ TfrmEcrPrgSharp450FunctionKeyForm::TfrmEcrPrgSharp450FunctionKeyForm(QWidget* ow
             edtAmount = Edit(this, "edtAmount", "Amount", 7, y);
         edtHalo = Edit(this, "edtHalo", percent ? "HALO %" : "HALO", percent ? 6 : 2, y + 28);
         cbxSign = FunctionKeyList(this, "cbxSign", "Sign", {"+", "-"}, y + 56);
-        cbxEntryType = percent ? FunctionKeyList(this, "cbxEntryType", "Entry Type", {"Subtotal %", "Item %"}, y + 84)
-                               : FunctionKeyList(this, "cbxEntryType", "Entry Type", {"Subtotal -", "Item -"}, y + 84);
+        cbxEntryType =
+            percent ? FunctionKeyList(this, "cbxEntryType", "Entry Type", {"Subtotal %", "Item %"}, y + 84)
+                    : FunctionKeyList(this, "cbxEntryType", "Entry Type", {"Subtotal -", "Item -"}, y + 84);
         taxes(y);
         chkFoodStamp = FunctionKeyCheck(this, "chkFoodStamp", "Food Stampable", 240, y + 96);
         break;

@@ -13,11 +13,16 @@ namespace ecr {
 
 namespace {
 
-constexpr TFormMetrics kKeyMetrics{.labelWidth = 110, .labelGap = 5, .labelDrop = 3, .labelHeight = 16,
-                                .controlHeight = 22, .listWidth = 150, .buddies = true};
+constexpr TFormMetrics kKeyMetrics{.labelWidth = 110,
+                                   .labelGap = 5,
+                                   .labelDrop = 3,
+                                   .labelHeight = 16,
+                                   .controlHeight = 22,
+                                   .listWidth = 150,
+                                   .buddies = true};
 
-QComboBox* KeyList(QWidget* form, const char* name, const char* label, std::initializer_list<const char*> items,
-                int x, int y) {
+QComboBox* KeyList(QWidget* form, const char* name, const char* label,
+                   std::initializer_list<const char*> items, int x, int y) {
     return LabelledList(form, kKeyMetrics, name, label, {items.begin(), items.end()}, x, y);
 }
 

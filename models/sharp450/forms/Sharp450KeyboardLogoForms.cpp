@@ -170,7 +170,8 @@ void TfrmEcrPrgSharp450Keyboard::btnKeyBoardClick() {
 }
 
 TFrmEcrPrgSharp450GraphicLogo::TFrmEcrPrgSharp450GraphicLogo(QWidget* owner)
-    : TFrmEcrPrgSharpGraphicLogo(owner, tEcrPrgSharp450GraphicLogo1::kWidth, tEcrPrgSharp450GraphicLogo1::kLines) {
+    : TFrmEcrPrgSharpGraphicLogo(owner, tEcrPrgSharp450GraphicLogo1::kWidth,
+                                 tEcrPrgSharp450GraphicLogo1::kLines) {
     setObjectName("FrmEcrPrgSharp450GraphicLogo");
     btnExport->hide();
     btnImport->hide();

@@ -250,9 +250,16 @@ const std::vector<TSharp450PresetControl>& Sharp450PresetControls() {
 namespace {
 
 // Check boxes two a row; labelled lists and edits one a row of 28.
-constexpr TFormMetrics kOptionMetrics{.labelWidth = 110, .labelGap = 5, .labelDrop = 2, .labelHeight = 16,
-                                .controlHeight = 22, .checkHeight = 20, .editWidth = 70, .listWidth = 150,
-                                .checkWidth = 225, .buddies = true};
+constexpr TFormMetrics kOptionMetrics{.labelWidth = 110,
+                                      .labelGap = 5,
+                                      .labelDrop = 2,
+                                      .labelHeight = 16,
+                                      .controlHeight = 22,
+                                      .checkHeight = 20,
+                                      .editWidth = 70,
+                                      .listWidth = 150,
+                                      .checkWidth = 225,
+                                      .buddies = true};
 constexpr int kPresetLabelWidth = 150;
 
 int IndexOf(TTable* table, const char* field) {
@@ -297,13 +304,13 @@ TFrmEcrPrgSharp450SrvParameter::TFrmEcrPrgSharp450SrvParameter(QWidget* owner) :
         QWidget* page = pages[c.page];
         if (c.items.empty()) {
             const int n = checks[c.page]++;
-            CheckBoxes.push_back(
-                FormCheck(page, kOptionMetrics, c.control, c.caption, c.field, 8 + (n % 2) * 230, 8 + (n / 2) * 22));
+            CheckBoxes.push_back(FormCheck(page, kOptionMetrics, c.control, c.caption, c.field,
+                                           8 + (n % 2) * 230, 8 + (n / 2) * 22));
             continue;
         }
         const int n = lists[c.page]++;
-        Lists.push_back(LabelledList(page, kOptionMetrics, c.control, c.caption, {c.items.begin(), c.items.end()}, 470,
-                                     8 + n * 28));
+        Lists.push_back(LabelledList(page, kOptionMetrics, c.control, c.caption,
+                                     {c.items.begin(), c.items.end()}, 470, 8 + n * 28));
         listFields_.push_back(c.field);
     }
 }
@@ -334,8 +341,8 @@ TFrmEcrPrgSharp450Preset::TFrmEcrPrgSharp450Preset(QWidget* owner) : TFrmEcrPrgM
     int edits = 0;
     for (const TSharp450PresetControl& c : Sharp450PresetControls()) {
         if (c.checkBox) {
-            CheckBoxes.push_back(FormCheck(this, kOptionMetrics, c.control, c.caption, c.field, 8 + (checks % 2) * 230,
-                                           8 + (checks / 2) * 22));
+            CheckBoxes.push_back(FormCheck(this, kOptionMetrics, c.control, c.caption, c.field,
+                                           8 + (checks % 2) * 230, 8 + (checks / 2) * 22));
             ++checks;
             continue;
         }
@@ -343,8 +350,9 @@ TFrmEcrPrgSharp450Preset::TFrmEcrPrgSharp450Preset(QWidget* owner) : TFrmEcrPrgM
                                      8 + edits * 28, 0, kPresetLabelWidth));
         ++edits;
     }
-    cbxHourlyReportMemType = LabelledList(this, kOptionMetrics, "cbxHourlyReportMemType", "Hourly Report Mem Type",
-                                          {"30 Min", "60 Min"}, 475, 8 + edits * 28, 80, kPresetLabelWidth);
+    cbxHourlyReportMemType =
+        LabelledList(this, kOptionMetrics, "cbxHourlyReportMemType", "Hourly Report Mem Type",
+                     {"30 Min", "60 Min"}, 475, 8 + edits * 28, 80, kPresetLabelWidth);
 }
 
 void TFrmEcrPrgSharp450Preset::FormActivate() {

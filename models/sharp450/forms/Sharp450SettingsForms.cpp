@@ -8,8 +8,13 @@ namespace ecr {
 namespace {
 
 // Edit rows: the label at 12, the edit at 150.
-constexpr TFormMetrics kSettingsMetrics{.labelWidth = 130, .labelGap = 8, .labelDrop = 3, .labelHeight = 16,
-                                .controlHeight = 22, .editWidth = 150, .buddies = true};
+constexpr TFormMetrics kSettingsMetrics{.labelWidth = 130,
+                                        .labelGap = 8,
+                                        .labelDrop = 3,
+                                        .labelHeight = 16,
+                                        .controlHeight = 22,
+                                        .editWidth = 150,
+                                        .buddies = true};
 
 QString NameOf(const char* field) {
     QString s = QString::fromLatin1(field);
@@ -32,8 +37,9 @@ std::vector<ui::TDBEdit*> AddSharp450Edits(QWidget& form, const std::vector<TSha
     std::vector<ui::TDBEdit*> edits;
     int y = 12;
     for (const TSharp450EditSpec& s : specs) {
-        const TLabelled<ui::TDBEdit> made = LabelledEdit(&form, kSettingsMetrics, ("edt" + NameOf(s.field)).toStdString(),
-                                                         s.label, s.field, s.maxLength, 12, y);
+        const TLabelled<ui::TDBEdit> made =
+            LabelledEdit(&form, kSettingsMetrics, ("edt" + NameOf(s.field)).toStdString(), s.label, s.field,
+                         s.maxLength, 12, y);
         made.label->setObjectName("lbl" + NameOf(s.field));
         if (s.readOnly) {
             made.control->SetOwnReadOnly(true);

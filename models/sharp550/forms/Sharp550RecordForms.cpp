@@ -21,8 +21,12 @@ namespace {
 
 constexpr int kRowHeight = 24;
 constexpr int kLabelWidth = 100;
-constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth, .labelDrop = 3, .labelHeight = kRowHeight - 4,
-                                .controlHeight = kRowHeight - 2, .checkHeight = kRowHeight - 2, .editWidth = 80,
+constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth,
+                                .labelDrop = 3,
+                                .labelHeight = kRowHeight - 4,
+                                .controlHeight = kRowHeight - 2,
+                                .checkHeight = kRowHeight - 2,
+                                .editWidth = 80,
                                 .checkWidth = 150};
 
 void AddLabel(QWidget* parent, const std::string& caption, int left, int top) {

@@ -22,9 +22,13 @@ constexpr int kSmallRowHeight = 24;
 constexpr int kSmallLabelWidth = 150;
 constexpr int kEditWidth = 90;
 constexpr int kColumnWidth = kSmallLabelWidth + kEditWidth + 20;
-constexpr TFormMetrics kSmallMetrics{.labelWidth = kSmallLabelWidth, .labelDrop = 3, .labelHeight = kSmallRowHeight - 4,
-                                .controlHeight = kSmallRowHeight - 2, .checkHeight = kSmallRowHeight - 2,
-                                .editWidth = kEditWidth, .listWidth = 120};
+constexpr TFormMetrics kSmallMetrics{.labelWidth = kSmallLabelWidth,
+                                     .labelDrop = 3,
+                                     .labelHeight = kSmallRowHeight - 4,
+                                     .controlHeight = kSmallRowHeight - 2,
+                                     .checkHeight = kSmallRowHeight - 2,
+                                     .editWidth = kEditWidth,
+                                     .listWidth = 120};
 
 using TControls = std::vector<TSharp550BoundControl>;
 
@@ -132,7 +136,8 @@ QComboBox* AddList(QWidget* parent, const char* name, const std::vector<std::str
                    int top) {
     return FormList(parent, kSmallMetrics, name, items, left, top);
 }
-void AddSmallLabel(QWidget* parent, const std::string& caption, int left, int top, int width = kSmallLabelWidth) {
+void AddSmallLabel(QWidget* parent, const std::string& caption, int left, int top,
+                   int width = kSmallLabelWidth) {
     FormLabel(parent, kSmallMetrics, caption, left, top, width);
 }
 // 1 Sunday .. 7 Saturday, less one: the weekday list's index.
@@ -174,10 +179,11 @@ void BuildSharp550BoundControls(QWidget* form, const std::vector<TSharp550BoundS
             const int col = static_cast<int>(i) / rows, row = static_cast<int>(i) % rows;
             const int x = left + col * columnWidth, cy = y0 + row * kSmallRowHeight;
             if (c.kind == TSharp550BoundControl::Check) {
-                FormCheck(parent, kSmallMetrics, Sharp550ControlName(c), c.caption, c.field, x, cy, columnWidth - 10);
+                FormCheck(parent, kSmallMetrics, Sharp550ControlName(c), c.caption, c.field, x, cy,
+                          columnWidth - 10);
             } else {
-                LabelledEdit(parent, kSmallMetrics, Sharp550ControlName(c), c.caption, c.field, c.maxLength, x, cy,
-                             kEditWidth, labelWidth);
+                LabelledEdit(parent, kSmallMetrics, Sharp550ControlName(c), c.caption, c.field, c.maxLength,
+                             x, cy, kEditWidth, labelWidth);
             }
         }
         y += rows * kSmallRowHeight + (grouped ? 40 : 10);

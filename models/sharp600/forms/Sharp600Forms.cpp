@@ -2,10 +2,10 @@
 
 #include "core/forms/QrEcrRpt.h"
 #include "core/framework/sharp/forms/SharpForms.h"
+#include "models/sharp3300/forms/Sharp3300Forms.h"
 #include "models/sharp600/EcrSharp600.h"
 #include "models/sharp600/forms/EcrRptSharp600TransQr.h"
 #include "models/sharp600/forms/Sharp600ReportOptForms.h"
-#include "models/sharp3300/forms/Sharp3300Forms.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
 
 namespace ecr {

@@ -26,12 +26,12 @@ using TCells = std::vector<TSharp600Cell>;
 // A numbered grid: cell n (from `first`) labelled `label(n)` shows `field(n)`;
 // column c holds `perColumn` cells downwards from `line`.
 template <class L, class F>
-void AddGrid(TCells& cells, int first, int last, int perColumn, double left, double columnWidth, int line, L label,
-             F field) {
+void AddGrid(TCells& cells, int first, int last, int perColumn, double left, double columnWidth, int line,
+             L label, F field) {
     for (int n = first; n <= last; ++n) {
         const int k = n - first;
-        cells.push_back(
-            {label(n), field(n), left + columnWidth * (k / perColumn), line + k % perColumn, columnWidth, false, true});
+        cells.push_back({label(n), field(n), left + columnWidth * (k / perColumn), line + k % perColumn,
+                         columnWidth, false, true});
     }
 }
 
@@ -41,13 +41,15 @@ void AddBlocks(TCells& cells, const std::vector<std::vector<std::pair<std::strin
     for (size_t line = 0; line < rows.size(); ++line)
         for (size_t b = 0; b < rows[line].size(); ++b)
             if (!rows[line][b].first.empty())
-                cells.push_back({rows[line][b].first, rows[line][b].second, left + blockWidth * static_cast<double>(b),
-                                 static_cast<int>(line), blockWidth});
+                cells.push_back({rows[line][b].first, rows[line][b].second,
+                                 left + blockWidth * static_cast<double>(b), static_cast<int>(line),
+                                 blockWidth});
 }
 
 } // namespace
 
-TSharp600Listing::TSharp600Listing(QObject* owner, const TSharp600ListingSpec& spec) : TFrmEcrPrgMntGrdQr(owner) {
+TSharp600Listing::TSharp600Listing(QObject* owner, const TSharp600ListingSpec& spec)
+    : TFrmEcrPrgMntGrdQr(owner) {
     setObjectName(QString::fromLatin1(spec.objectName));
     QuickRep.Page.Orientation = spec.landscape ? TQrOrientation::poLandscape : TQrOrientation::poPortrait;
     const double width = QuickRep.AvailableWidth();
@@ -63,7 +65,8 @@ TSharp600Listing::TSharp600Listing(QObject* owner, const TSharp600ListingSpec& s
     title->Alignment = TQrAlignment::taCenter;
     title->SetBounds((width - 400) / 2, 0, 400, 34);
     if (spec.pageNumLabel)
-        PageHeaderBand1->AddLabel("QRLabelPage", "Page Num:", 0, 0)->SetBounds(width - 140, 0, 80, kLineHeight);
+        PageHeaderBand1->AddLabel("QRLabelPage", "Page Num:", 0, 0)
+            ->SetBounds(width - 140, 0, 80, kLineHeight);
     auto* page = PageHeaderBand1->Add<TQrSysData>("QRSysData2");
     page->Data = TQrSysDataType::qrsPageNumber;
     page->Alignment = TQrAlignment::taRightJustify;
@@ -111,7 +114,8 @@ TSharp600Listing::TSharp600Listing(QObject* owner, const TSharp600ListingSpec& s
         for (const TSharp600Cell& c : spec.cells) {
             const double left = width * c.left, cellWidth = width * c.width;
             const double top = 4 + (kLineHeight + 2) * c.line;
-            const double labelWidth = c.small ? 24 : std::min(cellWidth * 0.6, 7.0 * static_cast<double>(c.label.size()) + 10);
+            const double labelWidth =
+                c.small ? 24 : std::min(cellWidth * 0.6, 7.0 * static_cast<double>(c.label.size()) + 10);
             const std::string id = NameOf(c.field.empty() ? c.label : c.field) + std::to_string(++serial);
             auto* label = DetailBand1->AddLabel("QRLabel" + id, c.label, 0, 0);
             label->Font.Bold = true;
@@ -190,7 +194,10 @@ TSharp600ListingSpec CaptureJobSpec() {
 
 TSharp600ListingSpec CondTblSpec() {
     TCells c;
-    AddBlocks(c, {{{"Condiment Table Number", "Cond Tbl Num"}}, {{"Next Table Number", "Next Tbl Num"}}, {{"Repeat", "Repeat"}}},
+    AddBlocks(c,
+              {{{"Condiment Table Number", "Cond Tbl Num"}},
+               {{"Next Table Number", "Next Tbl Num"}},
+               {{"Repeat", "Repeat"}}},
               0, 0.35);
     AddGrid(c, 1, 15, 3, 0.35, 0.13, 0, Number, [](int n) { return "PLU " + ListingTwo(n); });
     return Card("FrmEcrPrgSharp600CondTblQr", "Condiment Table", false, c, {{"PLU #", 0.35}});
@@ -199,16 +206,31 @@ TSharp600ListingSpec CondTblSpec() {
 TSharp600ListingSpec DeptSpec() {
     TCells c;
     AddBlocks(c,
-              {{{"Descriptor Number", "Dept Num"}, {"Output KP 1", "Output KP Num 1"}, {"Department Type", "Dept Type"},
-                {"HALO", "HALO"}, {"Group Discount 1", "Grp Disc1"}},
-               {{"Descriptor", "Descriptor"}, {"Output KP 2", "Output KP Num 2"}, {"Scale", "Scale Entry"},
-                {"LALO", "LALO"}, {"Group Discount 2", "Grp Disc2"}},
-               {{"Price", "Price"}, {"Output KP 3", "Output KP Num 3"}, {"SIF", "SIF"},
-                {"Server Group Number", "Server Grp Num"}, {"Group Discount 3", "Grp Disc3"}},
-               {{"Sign", "Sign"}, {"Key Date Entry Number", "Key Data"}, {"Age Limit", "Age Limit"},
-                {"Food Stamp", "FS"}, {"Modified Output", "Modified Output"}},
-               {{"Tare Table Number", "Tare Table Num"}, {"Amount Entry Type", "Amt Entry Type"},
-                {"Group Number", "Group"}, {"Item VP", "Item VP"}, {"Printing on Receipt", "Print on Receipt"}}},
+              {{{"Descriptor Number", "Dept Num"},
+                {"Output KP 1", "Output KP Num 1"},
+                {"Department Type", "Dept Type"},
+                {"HALO", "HALO"},
+                {"Group Discount 1", "Grp Disc1"}},
+               {{"Descriptor", "Descriptor"},
+                {"Output KP 2", "Output KP Num 2"},
+                {"Scale", "Scale Entry"},
+                {"LALO", "LALO"},
+                {"Group Discount 2", "Grp Disc2"}},
+               {{"Price", "Price"},
+                {"Output KP 3", "Output KP Num 3"},
+                {"SIF", "SIF"},
+                {"Server Group Number", "Server Grp Num"},
+                {"Group Discount 3", "Grp Disc3"}},
+               {{"Sign", "Sign"},
+                {"Key Date Entry Number", "Key Data"},
+                {"Age Limit", "Age Limit"},
+                {"Food Stamp", "FS"},
+                {"Modified Output", "Modified Output"}},
+               {{"Tare Table Number", "Tare Table Num"},
+                {"Amount Entry Type", "Amt Entry Type"},
+                {"Group Number", "Group"},
+                {"Item VP", "Item VP"},
+                {"Printing on Receipt", "Print on Receipt"}}},
               0, 0.18);
     AddGrid(c, 1, 4, 4, 0.9, 0.1, 0, Number, [](int n) { return "Taxable" + std::to_string(n); });
     return Card("FrmEcrPrgSharp600DeptQr", "Department", true, c, {{"Taxable #", 0.9}});
@@ -217,8 +239,9 @@ TSharp600ListingSpec DeptSpec() {
 TSharp600ListingSpec PluMenuSpec() {
     TCells c;
     AddBlocks(c, {{{"Menu Number", "Number"}}, {{"Menu Text", "Text"}}}, 0, 0.3);
-    AddGrid(c, 1, 15, 3, 0.3, 0.14, 0, [](int n) { return "PLU " + ListingTwo(n); },
-            [](int n) { return "PLU " + std::to_string(n); });
+    AddGrid(
+        c, 1, 15, 3, 0.3, 0.14, 0, [](int n) { return "PLU " + ListingTwo(n); },
+        [](int n) { return "PLU " + std::to_string(n); });
     for (size_t i = 2; i < c.size(); ++i)
         c[i].small = false;
     return Card("FrmEcrPrgSharp600PLUMenuQr", "PLU Menu", false, c);
@@ -226,19 +249,27 @@ TSharp600ListingSpec PluMenuSpec() {
 
 TSharp600ListingSpec PluSpec() {
     TCells c;
-    AddBlocks(c,
-              {{{"PLU Num", "PLU Num"}, {"Modified Output", "Modified Output"}, {"Base Qty", "Base Qty"}},
-               {{"Price Name 1", "Price Name 1"}, {"Food Stamp", "FS"}, {"Age Limit", "Age Limit"}},
-               {{"Price 1", "Price 1"}, {"Set Link Tbl Num", "Set Link Tbl Num"}, {"Key Data", "Key Data"}},
-               {{"Department", "Department"}, {"Coupon PLU", "Coupon PLU"}, {"Sign", "Sign"}},
-               {{"Amt Entry Type", "Amt Entry Type"}, {"Cond Type", "Condiment Type"}, {"Menu Type", "Link PLU"}},
-               {{"Repeat Round", "Repeat Round"}, {"Cond Entry", "Condiment Entry"}, {"Price Shift", "Price Shift"}},
-               {{"Record Delete", "Record Delete"}, {"Cond Tbl Num", "Condiment Tbl Num"},
-                {"Priority Grp", "Priority Grp"}},
-               {{"Tare Tbl Num", "Tare Tbl Num"}, {"Min Stock", "Minimum Stock"}, {"Last Modified", "Last Modified"}},
-               {{"Commission", "Commission"}, {"Mix Match Tbl", "Mix Match Tbl Num"}, {"Print Receipt", "Print Receipt"}},
-               {{"Type", "Type"}, {"CVM Character", "CVM Character"}, {"Scale", "Scale"}, {"Stock", "Stock"}}},
-              0, 0.15);
+    AddBlocks(
+        c,
+        {{{"PLU Num", "PLU Num"}, {"Modified Output", "Modified Output"}, {"Base Qty", "Base Qty"}},
+         {{"Price Name 1", "Price Name 1"}, {"Food Stamp", "FS"}, {"Age Limit", "Age Limit"}},
+         {{"Price 1", "Price 1"}, {"Set Link Tbl Num", "Set Link Tbl Num"}, {"Key Data", "Key Data"}},
+         {{"Department", "Department"}, {"Coupon PLU", "Coupon PLU"}, {"Sign", "Sign"}},
+         {{"Amt Entry Type", "Amt Entry Type"}, {"Cond Type", "Condiment Type"}, {"Menu Type", "Link PLU"}},
+         {{"Repeat Round", "Repeat Round"},
+          {"Cond Entry", "Condiment Entry"},
+          {"Price Shift", "Price Shift"}},
+         {{"Record Delete", "Record Delete"},
+          {"Cond Tbl Num", "Condiment Tbl Num"},
+          {"Priority Grp", "Priority Grp"}},
+         {{"Tare Tbl Num", "Tare Tbl Num"},
+          {"Min Stock", "Minimum Stock"},
+          {"Last Modified", "Last Modified"}},
+         {{"Commission", "Commission"},
+          {"Mix Match Tbl", "Mix Match Tbl Num"},
+          {"Print Receipt", "Print Receipt"}},
+         {{"Type", "Type"}, {"CVM Character", "CVM Character"}, {"Scale", "Scale"}, {"Stock", "Stock"}}},
+        0, 0.15);
     // The numbered grids at the right, each under its heading: levels 2 to 6
     // of price and name on the lines of their numbers.
     struct TGrid {
@@ -249,10 +280,10 @@ TSharp600ListingSpec PluSpec() {
         int line; // of the heading; the cells below it
     };
     const TGrid grids[] = {
-        {"KP Text #", "KP Text ", 1, 6, 0.6, 0.08, 0},      {"Zero Price #", "Zero Price ", 1, 6, 0.68, 0.08, 0},
-        {"Price #", "Price ", 2, 6, 0.76, 0.1, 0},          {"Price Name #", "Price Name ", 2, 6, 0.86, 0.14, 0},
-        {"Group #", "Group ", 1, 3, 0.6, 0.08, 7},          {"Group Disc #", "Grp Disc", 1, 3, 0.68, 0.08, 7},
-        {"Tax #", "Taxable", 1, 4, 0.76, 0.1, 7},           {"Output KP #", "Output KP Num ", 1, 3, 0.86, 0.14, 7},
+        {"KP Text #", "KP Text ", 1, 6, 0.6, 0.08, 0}, {"Zero Price #", "Zero Price ", 1, 6, 0.68, 0.08, 0},
+        {"Price #", "Price ", 2, 6, 0.76, 0.1, 0},     {"Price Name #", "Price Name ", 2, 6, 0.86, 0.14, 0},
+        {"Group #", "Group ", 1, 3, 0.6, 0.08, 7},     {"Group Disc #", "Grp Disc", 1, 3, 0.68, 0.08, 7},
+        {"Tax #", "Taxable", 1, 4, 0.76, 0.1, 7},      {"Output KP #", "Output KP Num ", 1, 3, 0.86, 0.14, 7},
     };
     TSharp600ListingSpec s = Card("FrmEcrPrgSharp600PLUQr", "PLU/UPC", true, {});
     for (const TGrid& g : grids) {
@@ -283,7 +314,8 @@ TSharp600ListingSpec ServerSpec() {
 
 } // namespace
 
-TFrmEcrPrgSharp600AutoKeyQr::TFrmEcrPrgSharp600AutoKeyQr(QObject* owner) : TSharp600Listing(owner, AutoKeySpec()) {}
+TFrmEcrPrgSharp600AutoKeyQr::TFrmEcrPrgSharp600AutoKeyQr(QObject* owner)
+    : TSharp600Listing(owner, AutoKeySpec()) {}
 TFrmEcrPrgSharp600CaptureJobQr::TFrmEcrPrgSharp600CaptureJobQr(QObject* owner)
     : TSharp600Listing(owner, CaptureJobSpec()) {}
 TFrmEcrPrgSharp600CaptureKeyQr::TFrmEcrPrgSharp600CaptureKeyQr(QObject* owner)
@@ -293,7 +325,8 @@ TFrmEcrPrgSharp600CaptureKeyQr::TFrmEcrPrgSharp600CaptureKeyQr(QObject* owner)
                                     {"Print Capture Key Text", "Print Capture"},
                                     {"Enforcing Data Capture", "Data Capture"},
                                     {"Job Number", "Job No"}})) {}
-TFrmEcrPrgSharp600CondTblQr::TFrmEcrPrgSharp600CondTblQr(QObject* owner) : TSharp600Listing(owner, CondTblSpec()) {}
+TFrmEcrPrgSharp600CondTblQr::TFrmEcrPrgSharp600CondTblQr(QObject* owner)
+    : TSharp600Listing(owner, CondTblSpec()) {}
 TFrmEcrPrgSharp600CustomerQr::TFrmEcrPrgSharp600CustomerQr(QObject* owner)
     : TSharp600Listing(owner, List("FrmEcrPrgSharp600CustomerQr", "Customer Preset", true,
                                    {{"Code", "Code"},
@@ -333,11 +366,14 @@ TFrmEcrPrgSharp600LnkPLUTblQr::TFrmEcrPrgSharp600LnkPLUTblQr(QObject* owner)
 TFrmEcrPrgSharp600NegativeQr::TFrmEcrPrgSharp600NegativeQr(QObject* owner)
     : TSharp600Listing(owner, List("FrmEcrPrgSharp600NegativeQr", "Negative", false,
                                    {{"Customer", "Customer"}, {"Inhibit", "Inhibit"}})) {}
-TFrmEcrPrgSharp600PLUMenuQr::TFrmEcrPrgSharp600PLUMenuQr(QObject* owner) : TSharp600Listing(owner, PluMenuSpec()) {}
+TFrmEcrPrgSharp600PLUMenuQr::TFrmEcrPrgSharp600PLUMenuQr(QObject* owner)
+    : TSharp600Listing(owner, PluMenuSpec()) {}
 TFrmEcrPrgSharp600PLUQr::TFrmEcrPrgSharp600PLUQr(QObject* owner) : TSharp600Listing(owner, PluSpec()) {}
 TFrmEcrPrgSharp600PositiveQr::TFrmEcrPrgSharp600PositiveQr(QObject* owner)
-    : TSharp600Listing(owner, List("FrmEcrPrgSharp600PositiveQr", "Positive", false, {{"Customer", "Customer"}})) {}
-TFrmEcrPrgSharp600ServerQr::TFrmEcrPrgSharp600ServerQr(QObject* owner) : TSharp600Listing(owner, ServerSpec()) {}
+    : TSharp600Listing(owner,
+                       List("FrmEcrPrgSharp600PositiveQr", "Positive", false, {{"Customer", "Customer"}})) {}
+TFrmEcrPrgSharp600ServerQr::TFrmEcrPrgSharp600ServerQr(QObject* owner)
+    : TSharp600Listing(owner, ServerSpec()) {}
 TFrmEcrPrgSharp600VPTextQr::TFrmEcrPrgSharp600VPTextQr(QObject* owner)
     : TSharp600Listing(owner, List("FrmEcrPrgSharp600VPTextQr", "VP Text", false,
                                    {{"VP Num", "VP Num"}, {"VP Text", "VP Text"}})) {}

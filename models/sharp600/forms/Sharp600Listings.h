@@ -14,9 +14,9 @@ namespace ecr {
 struct TSharp600Cell {
     std::string label;
     std::string field;
-    double left;  // share of the width, 0 to 1
-    int line;     // from 0
-    double width; // share of the width for label and value
+    double left;         // share of the width, 0 to 1
+    int line;            // from 0
+    double width;        // share of the width for label and value
     bool masked = false; // the value is never printed: a mask stands in its place
     bool small = false;  // a number label of a grid
 };

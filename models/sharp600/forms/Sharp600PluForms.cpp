@@ -38,19 +38,20 @@ constexpr const char* kNumberNeeded = "\n\r\n\rYou must enter a valid PLU Num";
 // The blank check of the second phase, in order; the message names of two fields differ.
 const std::vector<std::string>& BlankFields() {
     static const std::vector<std::string> fields = [] {
-        std::vector<std::string> f = {"PLU Num", "Index", "Price Name 1", "Price 1", "Department", "Amt Entry Type",
-                                      "Repeat Round", "Record Delete"};
+        std::vector<std::string> f = {"PLU Num",    "Index",          "Price Name 1", "Price 1",
+                                      "Department", "Amt Entry Type", "Repeat Round", "Record Delete"};
         for (int k = 1; k <= 4; ++k)
             f.push_back("Taxable" + std::to_string(k));
-        for (const char* n : {"FS", "Sign", "Commission", "Scale", "Tare Tbl Num", "Price Shift", "Coupon PLU",
-                              "Condiment Type", "Condiment Entry", "Condiment Tbl Num", "Link PLU"})
+        for (const char* n :
+             {"FS", "Sign", "Commission", "Scale", "Tare Tbl Num", "Price Shift", "Coupon PLU",
+              "Condiment Type", "Condiment Entry", "Condiment Tbl Num", "Link PLU"})
             f.push_back(n);
         for (int k = 1; k <= 6; ++k)
             f.push_back("Zero Price " + std::to_string(k));
-        for (const char* n : {"Set Link Tbl Num", "Mix Match Tbl Num", "Base Qty", "Group 1", "Group 2", "Group 3",
-                              "Priority Grp", "Modified Output", "Print Receipt", "Output KP Num 1",
-                              "Output KP Num 2", "Output KP Num 3", "Grp Disc1", "Grp Disc2", "Grp Disc3",
-                              "Age Limit", "Key Data"})
+        for (const char* n :
+             {"Set Link Tbl Num", "Mix Match Tbl Num", "Base Qty", "Group 1", "Group 2", "Group 3",
+              "Priority Grp", "Modified Output", "Print Receipt", "Output KP Num 1", "Output KP Num 2",
+              "Output KP Num 3", "Grp Disc1", "Grp Disc2", "Grp Disc3", "Age Limit", "Key Data"})
             f.push_back(n);
         for (int k = 2; k <= 6; ++k)
             f.push_back("Price " + std::to_string(k));
@@ -83,7 +84,8 @@ bool ParseNumber(const std::string& text, double& value) {
 
 // ---- PLU grid ------------------------------------------------------------------------------------
 
-TfrmEcrPrgSharp600PluGrd::TfrmEcrPrgSharp600PluGrd(QWidget* owner) : TFrmEcrPrgSharpPluGrd(owner, GridLook()) {
+TfrmEcrPrgSharp600PluGrd::TfrmEcrPrgSharp600PluGrd(QWidget* owner)
+    : TFrmEcrPrgSharpPluGrd(owner, GridLook()) {
     setObjectName("frmEcrPrgSharp600PluGrd");
     btnListingExport->setText("Listing  Export");
     btnFillBlanks->setObjectName("btnFill");
@@ -115,8 +117,10 @@ void TfrmEcrPrgSharp600PluGrd::FormActivate() {
     const auto& columns = DBGrid1->Columns();
     for (size_t i = 0; i < columns.size(); ++i)
         if (SameText(columns[i].fieldName, "Type"))
-            DBGrid1->SetPickList(static_cast<int>(i), std::vector<std::string>(std::begin(kTypes), std::end(kTypes)));
-    if (rgpSearchBy->Count() != static_cast<int>(std::size(kSearchItems)) || rgpSearchBy->Item(0) != kSearchItems[0]) {
+            DBGrid1->SetPickList(static_cast<int>(i),
+                                 std::vector<std::string>(std::begin(kTypes), std::end(kTypes)));
+    if (rgpSearchBy->Count() != static_cast<int>(std::size(kSearchItems)) ||
+        rgpSearchBy->Item(0) != kSearchItems[0]) {
         rgpSearchBy->SetItems(std::vector<std::string>(std::begin(kSearchItems), std::end(kSearchItems)));
         rgpSearchBy->SetItemIndex(0);
     }
@@ -154,7 +158,8 @@ void TfrmEcrPrgSharp600PluGrd::btnCopyClick() {
     LeaveEdit();
     std::vector<std::pair<std::string, std::string>> values;
     for (int i = 0; i < t.FieldCount(); ++i)
-        values.emplace_back(t.Fields(i).FieldName(), t.Fields(i).IsNull() ? std::string() : t.Fields(i).AsString());
+        values.emplace_back(t.Fields(i).FieldName(),
+                            t.Fields(i).IsNull() ? std::string() : t.Fields(i).AsString());
     t.Insert();
     for (const auto& [field, text] : values)
         if (!text.empty())
@@ -244,13 +249,15 @@ void TfrmEcrPrgSharp600PluGrd::btnVerifyClick() {
         const double number = t.FieldByName("PLU Num").IsNull() ? 0 : t.FieldByName("PLU Num").AsFloat();
         const double limit = TypeLimit(type);
         if (limit == 0) {
-            ShowMessage("This file will not send correctly because not all PLUs have a correct type.  Please fill in "
-                        "all PLU types before sending!");
+            ShowMessage(
+                "This file will not send correctly because not all PLUs have a correct type.  Please fill in "
+                "all PLU types before sending!");
             return;
         }
         if (number >= limit) {
             ShowMessage("This file will not send correctly because there is a " + type +
-                        " type mismatch.  Please check the type with the " + type + " number before sending!");
+                        " type mismatch.  Please check the type with the " + type +
+                        " number before sending!");
             return;
         }
         t.Next();
@@ -297,16 +304,19 @@ bool TfrmEcrPrgSharp600PluGrd::FillRecord(TDataSet& ds, int) {
     fill("Department", [](TField& f) { f.SetAsInteger(1); });
     fill("Amt Entry Type", [](TField& f) { f.SetAsInteger(2); });
     fill("Zero Price 1", [](TField& f) { f.SetAsBoolean(true); });
-    for (const char* n : {"Repeat Round", "Record Delete", "Taxable1", "Taxable2", "Taxable3", "Taxable4", "FS",
-                          "Sign", "Condiment Type", "Condiment Entry", "Zero Price 2", "Zero Price 3",
-                          "Zero Price 4", "Zero Price 5", "Zero Price 6", "Modified Output", "Print Receipt",
-                          "Grp Disc1", "Grp Disc2", "Grp Disc3"})
+    for (const char* n : {"Repeat Round",   "Record Delete",   "Taxable1",     "Taxable2",
+                          "Taxable3",       "Taxable4",        "FS",           "Sign",
+                          "Condiment Type", "Condiment Entry", "Zero Price 2", "Zero Price 3",
+                          "Zero Price 4",   "Zero Price 5",    "Zero Price 6", "Modified Output",
+                          "Print Receipt",  "Grp Disc1",       "Grp Disc2",    "Grp Disc3"})
         fill(n, no);
-    for (const char* n : {"Commission", "Scale", "Tare Tbl Num", "Price Shift", "Coupon PLU", "Condiment Tbl Num",
-                          "Link PLU", "Set Link Tbl Num", "Mix Match Tbl Num", "Base Qty", "Group 1", "Group 2",
-                          "Group 3", "Priority Grp", "Output KP Num 1", "Output KP Num 2", "Output KP Num 3",
-                          "Age Limit", "Key Data", "Last Modified", "Price 2", "Price 3", "Price 4", "Price 5",
-                          "Price 6", "Minimum Stock", "Stock", "CVM Character"})
+    for (const char* n :
+         {"Commission",        "Scale",           "Tare Tbl Num",     "Price Shift",       "Coupon PLU",
+          "Condiment Tbl Num", "Link PLU",        "Set Link Tbl Num", "Mix Match Tbl Num", "Base Qty",
+          "Group 1",           "Group 2",         "Group 3",          "Priority Grp",      "Output KP Num 1",
+          "Output KP Num 2",   "Output KP Num 3", "Age Limit",        "Key Data",          "Last Modified",
+          "Price 2",           "Price 3",         "Price 4",          "Price 5",           "Price 6",
+          "Minimum Stock",     "Stock",           "CVM Character"})
         fill(n, zero);
     const std::string text = DefaultText(ds.FieldByName("PLU Num"));
     for (int k = 1; k <= 6; ++k)
@@ -320,7 +330,8 @@ void TfrmEcrPrgSharp600PluGrd::btnFillBlanksClick() {
     TTable& t = *tblToUse;
     LeaveEdit();
     t.Last();
-    double highest = t.IsEmpty() || t.FieldByName("PLU Num").IsNull() ? 0 : t.FieldByName("PLU Num").AsFloat();
+    double highest =
+        t.IsEmpty() || t.FieldByName("PLU Num").IsNull() ? 0 : t.FieldByName("PLU Num").AsFloat();
     for (t.First(); !t.Eof();) {
         const int position = t.RecNo();
         t.Edit();
@@ -374,11 +385,20 @@ std::vector<TSharp600Control> PluControls() {
     using C = TSharp600Control;
     std::vector<C> c = {
         {C::Flag, "cbxSign", "Sign", "Sign", 0, {"Positive", "Negative"}},
-        {C::Flag, "cbxCondimentEntry", "Condiment Entry", "Condiment Entry", 0, {"Non-Compulsory", "Compulsory"}},
+        {C::Flag,
+         "cbxCondimentEntry",
+         "Condiment Entry",
+         "Condiment Entry",
+         0,
+         {"Non-Compulsory", "Compulsory"}},
         {C::Flag, "cbxCondimentType", "Condiment Type", "Condiment Type", 0, {"No", "Yes"}},
         {C::List, "cbxLinkPLU", "Link PLU", "Link PLU", 0, {"Normal", "Link PLU"}},
         {C::List, "cbxScale", "Scale", "Scale", 0, {"Inhibit", "Enable", "Compulsory"}},
-        {C::List, "cbxAmtEntryType", "Amt Entry Type", "Amt Entry Type", 0,
+        {C::List,
+         "cbxAmtEntryType",
+         "Amt Entry Type",
+         "Amt Entry Type",
+         0,
          {"Inhibit", "Open", "Preset", "Open And Preset"}},
         {C::List, "cbxPriceShift", "Price Shift", "Price Shift", 0, {"Enable", "Inhibit", "Compulsory"}},
         {C::Edit, "edtDepartment", "Department", "Department"},
@@ -401,7 +421,8 @@ std::vector<TSharp600Control> PluControls() {
     static const char* const kp[] = {"edtOutputKPNum1", "edtOutputKPNum2", "edtOutputKPNum3"};
     static const char* const grp[] = {"edtGroup1", "edtGroup2", "edtGroup3"};
     for (int k = 1; k <= 3; ++k) {
-        c.push_back({C::Edit, kp[k - 1], "Output KP Num " + std::to_string(k), "Output KP Num " + std::to_string(k)});
+        c.push_back(
+            {C::Edit, kp[k - 1], "Output KP Num " + std::to_string(k), "Output KP Num " + std::to_string(k)});
         c.push_back({C::Edit, grp[k - 1], "Group " + std::to_string(k), "Group " + std::to_string(k)});
     }
     static const char* const checks[][3] = {{"chkModifiedOutput", "Modified Output", "Modified Output"},
@@ -421,10 +442,12 @@ std::vector<TSharp600Control> PluControls() {
     c.push_back({C::Column, ""});
     static const char* const names[] = {"edtPriceName1", "edtPriceName2", "edtPriceName3",
                                         "edtPriceName4", "edtPriceName5", "edtPriceName6"};
-    static const char* const prices[] = {"edtPrice1", "edtPrice2", "edtPrice3", "edtPrice4", "edtPrice5", "edtPrice6"};
+    static const char* const prices[] = {"edtPrice1", "edtPrice2", "edtPrice3",
+                                         "edtPrice4", "edtPrice5", "edtPrice6"};
     static const char* const zeros[] = {"chkZeroPrice1", "chkZeroPrice2", "chkZeroPrice3",
                                         "chkZeroPrice4", "chkZeroPrice5", "chkZeroPrice6"};
-    static const char* const texts[] = {"edtKPText1", "edtKPText2", "edtKPText3", "edtKPText4", "edtKPText5", "edtKPText6"};
+    static const char* const texts[] = {"edtKPText1", "edtKPText2", "edtKPText3",
+                                        "edtKPText4", "edtKPText5", "edtKPText6"};
     for (int n = 1; n <= 6; ++n) {
         const std::string k = std::to_string(n);
         c.push_back({C::Edit, names[n - 1], "Level " + k, "Price Name " + k, 16});
@@ -459,7 +482,8 @@ TFrmEcrPrgSharp600Plu::TFrmEcrPrgSharp600Plu(QWidget* owner)
         cbxTypeChange();
         cbxTypeExit();
     });
-    ui::ConnectGuarded(edtPluNumber, &QLineEdit::textEdited, this, [this](const QString&) { numberChanged_ = true; });
+    ui::ConnectGuarded(edtPluNumber, &QLineEdit::textEdited, this,
+                       [this](const QString&) { numberChanged_ = true; });
     ui::ConnectGuarded(edtPluNumber, &TZentryEdit::Exit, this, [this] { edtPluNumberExit(); });
     ui::ConnectGuarded(edtPluNumber, &QLineEdit::returnPressed, this, [this] { edtPluNumberExit(); });
 }

@@ -17,8 +17,12 @@ constexpr int kRowHeight = 24;
 constexpr int kLabelWidth = 130;
 constexpr int kColumnWidth = 290;
 constexpr int kRowsAColumn = 22;
-constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth, .labelDrop = 3, .labelHeight = kRowHeight - 4,
-                                .controlHeight = kRowHeight - 2, .checkHeight = kRowHeight - 2, .editWidth = 130,
+constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth,
+                                .labelDrop = 3,
+                                .labelHeight = kRowHeight - 4,
+                                .controlHeight = kRowHeight - 2,
+                                .checkHeight = kRowHeight - 2,
+                                .editWidth = 130,
                                 .listWidth = 140};
 
 } // namespace
@@ -54,15 +58,15 @@ void TSharp600Lists::Save(TTable& table) const {
     }
 }
 
-std::map<std::string, QWidget*> BuildSharp600Controls(QWidget* form, const std::vector<TSharp600Control>& controls,
-                                                      TSharp600Lists* lists) {
+std::map<std::string, QWidget*>
+BuildSharp600Controls(QWidget* form, const std::vector<TSharp600Control>& controls, TSharp600Lists* lists) {
     std::map<std::string, QWidget*> byName;
     QWidget* parent = form;
     int left = 10, top = 10, panelTop = 0, maxBottom = 10, columnTop = 10;
     for (const TSharp600Control& c : controls) {
         // A long column goes on beside itself.
-        if (parent == form && top > columnTop + kRowsAColumn * kRowHeight && c.kind != TSharp600Control::Column &&
-            c.kind != TSharp600Control::EndPanel) {
+        if (parent == form && top > columnTop + kRowsAColumn * kRowHeight &&
+            c.kind != TSharp600Control::Column && c.kind != TSharp600Control::EndPanel) {
             left += kColumnWidth;
             top = columnTop;
         }

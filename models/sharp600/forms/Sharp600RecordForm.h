@@ -29,7 +29,7 @@ struct TSharp600Control {
         DBList,   // data-aware list of texts
         Panel,    // a frame: the following controls (until the next Panel or End) are placed in it
         EndPanel,
-        Column,   // further controls start a new column
+        Column, // further controls start a new column
     };
     TKind kind;
     const char* name;
@@ -97,7 +97,8 @@ private:
 
 // Lays the controls out on `form` (columns of labelled rows), adds its choice
 // lists to `lists` when given, and answers the controls by name.
-std::map<std::string, QWidget*> BuildSharp600Controls(QWidget* form, const std::vector<TSharp600Control>& controls,
+std::map<std::string, QWidget*> BuildSharp600Controls(QWidget* form,
+                                                      const std::vector<TSharp600Control>& controls,
                                                       TSharp600Lists* lists = nullptr);
 
 // A one-record form of choice lists, check boxes and edits on the pages of a notebook.

@@ -20,20 +20,34 @@ template <class F> TFrmEcrPrgSharp750FuncKey* Make(QWidget* owner, TTable* table
 TFrmEcrPrgSharp750FuncKey* MakeKeyForm(int keyNumber, QWidget* owner, TTable* table, TDataSource* source) {
     using K = TSharp750FuncKeyKind;
     switch (Sharp750FuncKeyKind(keyNumber)) {
-    case K::Percent: return Make<TFrmEcrPrgSharp750FuncKeyPercent>(owner, table, source);
-    case K::Discount: return Make<TFrmEcrPrgSharp750FuncKeyDiscount>(owner, table, source);
-    case K::Conversion: return Make<TfrmEcrPrgSharp750FuncKeyConversion>(owner, table, source);
-    case K::RaPo: return Make<TfrmEcrPrgSharp750FuncKeyRaPo>(owner, table, source);
-    case K::CashTender: return Make<TfrmEcrPrgSharp750FuncKeyCashTender>(owner, table, source);
-    case K::Tender: return Make<TfrmEcrPrgSharp750FuncKeyTender>(owner, table, source);
-    case K::Service: return Make<TfrmEcrPrgSharp750FuncKeyService>(owner, table, source);
-    case K::EatIn: return Make<TfrmEcrPrgSharp750FuncKeyEatIn>(owner, table, source);
-    case K::CashInDrawerHalo: return Make<TfrmEcrPrgSharp750FuncKeyCID>(owner, table, source);
-    case K::CheckCashingHalo: return Make<TfrmEcrPrgSharp750FuncKeyCaChkHalo>(owner, table, source);
-    case K::CheckChangeHalo: return Make<TfrmEcrPrgSharp750FuncKeyChkChangeHalo>(owner, table, source);
-    case K::Tip: return Make<TfrmEcrPrgSharp750FuncKeyTip>(owner, table, source);
-    case K::Gratuity: return Make<TfrmEcrPrgSharp750FuncKeyGratuity>(owner, table, source);
-    case K::None: break;
+    case K::Percent:
+        return Make<TFrmEcrPrgSharp750FuncKeyPercent>(owner, table, source);
+    case K::Discount:
+        return Make<TFrmEcrPrgSharp750FuncKeyDiscount>(owner, table, source);
+    case K::Conversion:
+        return Make<TfrmEcrPrgSharp750FuncKeyConversion>(owner, table, source);
+    case K::RaPo:
+        return Make<TfrmEcrPrgSharp750FuncKeyRaPo>(owner, table, source);
+    case K::CashTender:
+        return Make<TfrmEcrPrgSharp750FuncKeyCashTender>(owner, table, source);
+    case K::Tender:
+        return Make<TfrmEcrPrgSharp750FuncKeyTender>(owner, table, source);
+    case K::Service:
+        return Make<TfrmEcrPrgSharp750FuncKeyService>(owner, table, source);
+    case K::EatIn:
+        return Make<TfrmEcrPrgSharp750FuncKeyEatIn>(owner, table, source);
+    case K::CashInDrawerHalo:
+        return Make<TfrmEcrPrgSharp750FuncKeyCID>(owner, table, source);
+    case K::CheckCashingHalo:
+        return Make<TfrmEcrPrgSharp750FuncKeyCaChkHalo>(owner, table, source);
+    case K::CheckChangeHalo:
+        return Make<TfrmEcrPrgSharp750FuncKeyChkChangeHalo>(owner, table, source);
+    case K::Tip:
+        return Make<TfrmEcrPrgSharp750FuncKeyTip>(owner, table, source);
+    case K::Gratuity:
+        return Make<TfrmEcrPrgSharp750FuncKeyGratuity>(owner, table, source);
+    case K::None:
+        break;
     }
     return nullptr;
 }

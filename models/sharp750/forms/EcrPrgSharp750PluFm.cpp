@@ -19,9 +19,14 @@ namespace {
 
 constexpr int kRowHeight = 24;
 constexpr int kLabelWidth = 110;
-constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth, .labelDrop = 3, .labelHeight = kRowHeight - 4,
-                                .controlHeight = kRowHeight - 2, .checkHeight = kRowHeight - 2, .editWidth = 80,
-                                .listWidth = 130, .checkWidth = 130};
+constexpr TFormMetrics kMetrics{.labelWidth = kLabelWidth,
+                                .labelDrop = 3,
+                                .labelHeight = kRowHeight - 4,
+                                .controlHeight = kRowHeight - 2,
+                                .checkHeight = kRowHeight - 2,
+                                .editWidth = 80,
+                                .listWidth = 130,
+                                .checkWidth = 130};
 
 void AddLabel(QWidget* parent, const std::string& caption, int left, int top) {
     FormLabel(parent, kMetrics, caption, left, top);

@@ -79,7 +79,8 @@ TfrmEcrPrgSharp750Preset::TfrmEcrPrgSharp750Preset(QWidget* owner) : TFrmEcrPrgM
                                    {"Item On Bill", "Print GLU On Roll"},
                                    {"Share %", "Share Print Int Dept"}});
     gbxPrintSelect->setGeometry(8, printTop, 240, h);
-    AddList(pgeProhibit, "Journal Select", "Full Print", "Journal Select", "Journal Select", 8, printTop + h + 10);
+    AddList(pgeProhibit, "Journal Select", "Full Print", "Journal Select", "Journal Select", 8,
+            printTop + h + 10);
     AddList(pgeProhibit, "Journal Letter", "Small letters", "Normal letters", "Journal Letters", 8,
             printTop + h + 40);
     gbxProhibit = new QGroupBox("Function Prohibit", pgeProhibit);
@@ -149,9 +150,9 @@ TfrmEcrPrgSharp750Preset::TfrmEcrPrgSharp750Preset(QWidget* owner) : TFrmEcrPrgM
     pgeCodes->setObjectName("pgeCodes");
     nbkPreset->addTab(pgeCodes, "Secret Codes");
     const std::pair<const char*, const char*> codes[] = {
-        {"Reg", "Reg Code"},         {"PGM 1", "PGM 1 Code"},     {"Auto Key PGM", "Auto Key PGM Code"},
-        {"OP X/Z", "OP XZ Code"},    {"X1 Code", "X1 Code"},      {"Z1 Code", "Z1 Code"},
-        {"X2 Code", "X2 Code"},      {"Z2 Code", "Z2 Code"},      {"Start Up Code", "Start Up Code"}};
+        {"Reg", "Reg Code"},      {"PGM 1", "PGM 1 Code"}, {"Auto Key PGM", "Auto Key PGM Code"},
+        {"OP X/Z", "OP XZ Code"}, {"X1 Code", "X1 Code"},  {"Z1 Code", "Z1 Code"},
+        {"X2 Code", "X2 Code"},   {"Z2 Code", "Z2 Code"},  {"Start Up Code", "Start Up Code"}};
     y = 8;
     for (const auto& [label, field] : codes) {
         AddPresetEdit(pgeCodes, label, field, 4, 8, y);

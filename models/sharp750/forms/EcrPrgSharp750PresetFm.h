@@ -34,8 +34,8 @@ public:
     void btnOKClick(QObject* sender) override;
 
 private:
-    QComboBox* AddList(QWidget* page, const char* label, const char* first, const char* second, const char* field,
-                       int x, int y);
+    QComboBox* AddList(QWidget* page, const char* label, const char* first, const char* second,
+                       const char* field, int x, int y);
     std::vector<TFieldList> lists_;
 };
 

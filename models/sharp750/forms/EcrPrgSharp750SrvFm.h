@@ -76,7 +76,7 @@ private:
 // The speed and wait lists, which the form ties together by their fields; the
 // wait's texts are those of 480 Kbps until a speed is shown.
 inline constexpr TFrmEcrPrgSharp750Srv::TSrvControl kSrnTransSpeedRow{'L', "SRN Trans Speed", "Trans Speed",
-                                                                     "480 Kbps|1 Mbps"};
+                                                                      "480 Kbps|1 Mbps"};
 inline constexpr TFrmEcrPrgSharp750Srv::TSrvControl kSrnCarrierOffWaitRow{
     'L', "SRN Carrier Off Wait", "Carrier Off Wait", "3.2 msec|6.4 msec|9.6 msec|12.8 msec"};
 

@@ -16,9 +16,14 @@ namespace ecr {
 namespace {
 
 constexpr int kDeptRowHeight = 24;
-constexpr TFormMetrics kDeptMetrics{.labelWidth = 120, .labelDrop = 3, .labelHeight = kDeptRowHeight - 4,
-                                .controlHeight = kDeptRowHeight - 2, .checkHeight = kDeptRowHeight - 2, .editWidth = 90,
-                                .listWidth = 140, .checkWidth = 150};
+constexpr TFormMetrics kDeptMetrics{.labelWidth = 120,
+                                    .labelDrop = 3,
+                                    .labelHeight = kDeptRowHeight - 4,
+                                    .controlHeight = kDeptRowHeight - 2,
+                                    .checkHeight = kDeptRowHeight - 2,
+                                    .editWidth = 90,
+                                    .listWidth = 140,
+                                    .checkWidth = 150};
 
 // Keeps an edit's own limit and read-only mark over the ones its data link
 // sets from the field each time the record changes.
@@ -28,18 +33,18 @@ void KeepEditLimits(ui::TDBEdit* edit, int maxLength, bool readOnly) {
 }
 
 // A labelled data edit of at most `maxLength` characters (0: the field's size).
-ui::TDBEdit* AddDeptEdit(QWidget* parent, const char* name, const char* caption, const char* field, int maxLength,
-                     int left, int top, int width = 0) {
+ui::TDBEdit* AddDeptEdit(QWidget* parent, const char* name, const char* caption, const char* field,
+                         int maxLength, int left, int top, int width = 0) {
     return LabelledEdit(parent, kDeptMetrics, name, caption, field, maxLength, left, top, width);
 }
 
 ui::TDBCheckBox* AddDeptCheck(QWidget* parent, const std::string& name, const std::string& caption,
-                          const std::string& field, int left, int top, int width = 0) {
+                              const std::string& field, int left, int top, int width = 0) {
     return FormCheck(parent, kDeptMetrics, name, caption, field, left, top, width);
 }
 
 QComboBox* AddDeptList(QWidget* parent, const char* name, const char* caption,
-                   const std::vector<std::string>& items, int left, int top, int width = 0) {
+                       const std::vector<std::string>& items, int left, int top, int width = 0) {
     return LabelledList(parent, kDeptMetrics, name, caption, items, left, top, width);
 }
 
@@ -86,9 +91,10 @@ TfrmEcrPrgSharp750Dept::TfrmEcrPrgSharp750Dept(QWidget* owner) : TFrmEcrPrgMntCt
         AddDBList(this, "chkTareTableNum", "Tare Table No.", "Tare Table Num", tares, c1, y, 60);
     cbxScale = AddDeptList(this, "cbxScale", "Scale", {"INHIBIT", "ENABLE", "COMPULSORY "}, c2, y);
     y += kDeptRowHeight;
-    cbxDepartment = AddDeptList(this, "cbxDepartment", "Department Type", {"NORMAL", "HASH", "BR"}, c1, y, 100);
+    cbxDepartment =
+        AddDeptList(this, "cbxDepartment", "Department Type", {"NORMAL", "HASH", "BR"}, c1, y, 100);
     cbxAmtEntryType = AddDeptList(this, "cbxAmtEntryType", "Amount Entry Type",
-                              {"IHIBIT", "OPEN", "PRESET", "OPEN & PRESET"}, c2, y);
+                                  {"IHIBIT", "OPEN", "PRESET", "OPEN & PRESET"}, c2, y);
     y += kDeptRowHeight;
     edtHalo = AddDeptEdit(this, "edtHalo", "HALO", "HALO", 2, c1, y);
     edtLalo = AddDeptEdit(this, "edtLalo", "LALO", "LALO", 2, c2, y);
@@ -107,15 +113,15 @@ TfrmEcrPrgSharp750Dept::TfrmEcrPrgSharp750Dept(QWidget* owner) : TFrmEcrPrgMntCt
     int fy = 10;
     for (int i = 0; i < 9; ++i, fy += kDeptRowHeight - 2)
         chkDisableItem[static_cast<size_t>(i)] = AddDeptCheck(this, "chkDisableItem" + std::to_string(i + 1),
-                                                          "Disable Item (-)" + std::to_string(i + 1),
-                                                          "Enabled Item" + std::to_string(i + 1), c3, fy);
+                                                              "Disable Item (-)" + std::to_string(i + 1),
+                                                              "Enabled Item" + std::to_string(i + 1), c3, fy);
     chkDisableItemPercent =
         AddDeptCheck(this, "chkDisableItemPercent", "Disable Item (-)/%", "Enabled Item Percent", c3, fy);
     fy += kDeptRowHeight - 2;
     for (int i = 0; i < 4; ++i, fy += kDeptRowHeight - 2)
         chkTaxable[static_cast<size_t>(i)] =
             AddDeptCheck(this, "chkTaxable" + std::to_string(i + 1), "Taxable " + std::to_string(i + 1),
-                     "Taxable" + std::to_string(i + 1), c3, fy);
+                         "Taxable" + std::to_string(i + 1), c3, fy);
     chkModifiedOutput = AddDeptCheck(this, "chkModifiedOutput", "Modified Output", "Modified Output", c3, fy);
     fy += kDeptRowHeight - 2;
     chkCHITReceipt = AddDeptCheck(this, "chkCHITReceipt", "CHIT Receipt", "CHIT Receipt", c3, fy);
@@ -155,14 +161,15 @@ TFrmEcrPrgSharp750DirectKey::TFrmEcrPrgSharp750DirectKey(QWidget* owner) : TFrmE
     resize(420, 290);
     txtKeyPos = AddDeptEdit(this, "txtKeyPos", "Key Pos", "Key Pos", 0, 10, 10, 60);
     KeepEditLimits(txtKeyPos, 0, true);
-    cbxType = AddDeptList(this, "cbxType", "Key Type", {"UNUSED", "DEPT", "PLU"}, 10, 10 + kDeptRowHeight, 100);
+    cbxType =
+        AddDeptList(this, "cbxType", "Key Type", {"UNUSED", "DEPT", "PLU"}, 10, 10 + kDeptRowHeight, 100);
     pnlPLU = new QFrame(this);
     pnlPLU->setObjectName("pnlPLU");
     pnlPLU->setGeometry(10, 10 + 2 * kDeptRowHeight + 4, 260, 5 * kDeptRowHeight + 8);
     for (int k = 0; k < 5; ++k) {
         const std::string n = std::to_string(k + 1);
-        edtLevel[static_cast<size_t>(k)] = LabelledEdit(pnlPLU, kDeptMetrics, "edtLevel" + n, "Level " + n, "Level" + n,
-                                                        6, 0, 4 + k * kDeptRowHeight);
+        edtLevel[static_cast<size_t>(k)] = LabelledEdit(pnlPLU, kDeptMetrics, "edtLevel" + n, "Level " + n,
+                                                        "Level" + n, 6, 0, 4 + k * kDeptRowHeight);
     }
     pnlDept = new QFrame(this);
     pnlDept->setObjectName("pnlDept");
@@ -221,8 +228,8 @@ TFrmEcrPrgSharp750Employee::TFrmEcrPrgSharp750Employee(QWidget* owner) : TFrmEcr
     static const char* const captions[] = {"Location#1", "Location#2", "Location#3", "Location#4"};
     static const char* const fields[] = {"Location 1", "Location 2", "Location 3", "Location 4"};
     for (int k = 0; k < 4; ++k)
-        edtLocation[static_cast<size_t>(k)] =
-            AddDeptEdit(this, names[k], captions[k], fields[k], 2, k % 2 ? c2 : c1, y + (k / 2) * kDeptRowHeight);
+        edtLocation[static_cast<size_t>(k)] = AddDeptEdit(this, names[k], captions[k], fields[k], 2,
+                                                          k % 2 ? c2 : c1, y + (k / 2) * kDeptRowHeight);
 }
 
 // ---- printer form ----------------------------------------------------------
@@ -276,7 +283,7 @@ TFrmEcrPrgSharp750Server::TFrmEcrPrgSharp750Server(QWidget* owner) : TFrmEcrPrgM
     edtIRC = AddDeptEdit(this, "edtIRC", "lRC", "IRC", 0, c2, y);
     y += kDeptRowHeight;
     cbxEnterCompulsory = AddDeptList(this, "cbxEnterCompulsory", "Entry Compulsory ",
-                                 {"Non-Compulsory", "Drive Thru", "GLU (PBLU)"}, c1, y);
+                                     {"Non-Compulsory", "Drive Thru", "GLU (PBLU)"}, c1, y);
     y += kDeptRowHeight;
     chkRegister = AddDeptCheck(this, "chkRegister", "Register", "Reg", c1, y);
     chkIndClkZ1 = AddDeptCheck(this, "chkIndClkZ1", "Ind Clk Z1", "Ind Clk Z1", c2, y);

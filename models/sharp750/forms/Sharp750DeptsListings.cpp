@@ -194,7 +194,8 @@ TfrmEcrPrgSharp750DeptQr::TfrmEcrPrgSharp750DeptQr(QObject* owner) : TFrmEcrPrgM
     for (const auto& row : rows) {
         double left = 0;
         for (const TLabelledGroup& group : row) {
-            auto* label = DetailBand1->AddLabel("QRLabel" + ListingNameOf(group.caption), group.caption, 0, 0);
+            auto* label =
+                DetailBand1->AddLabel("QRLabel" + ListingNameOf(group.caption), group.caption, 0, 0);
             label->Font.Bold = true;
             const double labelWidth = 8.0 * static_cast<double>(group.caption.size()) + 12;
             label->SetBounds(left, top, labelWidth, kListingLineHeight);

@@ -26,13 +26,16 @@ std::string PluTwoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-constexpr TFormMetrics kPluMetrics{.labelWidth = 100, .labelDrop = 3, .labelHeight = kPluRowHeight - 4,
-                                .controlHeight = kPluRowHeight - 2, .editWidth = 80};
+constexpr TFormMetrics kPluMetrics{.labelWidth = 100,
+                                   .labelDrop = 3,
+                                   .labelHeight = kPluRowHeight - 4,
+                                   .controlHeight = kPluRowHeight - 2,
+                                   .editWidth = 80};
 
 // A labelled data edit that keeps its own character limit over the one its
 // data link sets from the field on every record change.
 ui::TDBEdit* AddPluEdit(QWidget* parent, const std::string& name, const std::string& caption,
-                     const std::string& field, int maxLength, int left, int top, int labelWidth = 0) {
+                        const std::string& field, int maxLength, int left, int top, int labelWidth = 0) {
     return LabelledEdit(parent, kPluMetrics, name, caption, field, maxLength, left, top, 0, labelWidth);
 }
 
@@ -45,7 +48,8 @@ TFrmEcrPrgSharp750RecipeTbl::TFrmEcrPrgSharp750RecipeTbl(QWidget* owner) : TFrmE
     auto* panel = new QWidget(this);
     panel->setObjectName("pnlTableNumber");
     panel->setGeometry(0, 0, 460, 36);
-    edtTableNumber = AddPluEdit(panel, "edtTableNumber", "Recipe Table Number", "Table Number", 3, 10, 6, 140);
+    edtTableNumber =
+        AddPluEdit(panel, "edtTableNumber", "Recipe Table Number", "Table Number", 3, 10, 6, 140);
 
     nbIngredients = new QTabWidget(this);
     nbIngredients->setObjectName("nbIngredients");

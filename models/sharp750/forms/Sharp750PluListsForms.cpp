@@ -36,7 +36,7 @@ struct TListEntry {
 // Lays the entries out top to bottom in columns of `perColumn`, below
 // `headRows` rows of single edits.
 std::vector<ui::TDBEdit*> AddListEdits(QWidget* form, const std::vector<TListEntry>& entries, int headRows,
-                                  int perColumn) {
+                                       int perColumn) {
     std::vector<ui::TDBEdit*> edits;
     const int top = kTop + headRows * kListRowHeight + 8;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -117,8 +117,8 @@ TFrmEcrPrgSharp750LnkPLUTbl::TFrmEcrPrgSharp750LnkPLUTbl(QWidget* owner) : TFrmE
     edtLinkTblNum = AddLabelledEdit(this, {"LinkTblNum", "Linked PLU Table Number", "Link Tbl Num", 2}, 0);
     std::vector<TListEntry> entries;
     for (int n = 1; n <= 5; ++n)
-        entries.push_back(
-            {"LinkedPLU" + ListTwoDigits(n), "Linked PLU#" + ListTwoDigits(n), "Linked PLU " + std::to_string(n), 6});
+        entries.push_back({"LinkedPLU" + ListTwoDigits(n), "Linked PLU#" + ListTwoDigits(n),
+                           "Linked PLU " + std::to_string(n), 6});
     edtLinkedPLU = AddListEdits(this, entries, 1, 5);
     SizeForList(this, 1, 5, 5);
 }
@@ -129,7 +129,8 @@ TFrmEcrPrgSharp750SetPluTbl::TFrmEcrPrgSharp750SetPluTbl(QWidget* owner) : TFrmE
     edtTableNumber = AddLabelledEdit(this, {"TableNumber", "Set PLU Table Number", "Table Number", 2}, 0);
     std::vector<TListEntry> entries;
     for (int n = 1; n <= 25; ++n)
-        entries.push_back({"TiedPLU" + ListTwoDigits(n), "Tied PLU#" + ListTwoDigits(n), CondPluFieldName(n), 6});
+        entries.push_back(
+            {"TiedPLU" + ListTwoDigits(n), "Tied PLU#" + ListTwoDigits(n), CondPluFieldName(n), 6});
     edtTiedPLU = AddListEdits(this, entries, 1, 13);
     SizeForList(this, 1, 25, 13);
 }
@@ -155,7 +156,8 @@ TFrmEcrPrgSharpPLUMenuFm::TFrmEcrPrgSharpPLUMenuFm(QWidget* owner) : TFrmEcrPrgM
     edtMenuTitle = AddLabelledEdit(this, {"MenuTitle", "Menu Title", "Text", 8}, 1);
     std::vector<TListEntry> entries;
     for (int n = 1; n <= 30; ++n)
-        entries.push_back({"PLU" + ListTwoDigits(n), "PLU " + ListTwoDigits(n), "PLU " + std::to_string(n), 6});
+        entries.push_back(
+            {"PLU" + ListTwoDigits(n), "PLU " + ListTwoDigits(n), "PLU " + std::to_string(n), 6});
     edtPLU = AddListEdits(this, entries, 2, 10);
     SizeForList(this, 2, 30, 10);
 }

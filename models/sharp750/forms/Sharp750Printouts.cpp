@@ -206,8 +206,8 @@ TQrEcrRptSharp750::TQrEcrRptSharp750(tEcrRpt* owner, const TQrLayoutDef& layout)
         (*misc[i])->DataSet = &AllPollsRow;
         (*misc[i])->Width = QrPx(kMiscWidth);
     }
-    lblConsolidation = TitleBand1->AddLabel(layout.consolidationName, "CONSOLIDATION", QrPx(kPolledRegisterText),
-                                            QrPx(kPolledRegisterTop));
+    lblConsolidation = TitleBand1->AddLabel(layout.consolidationName, "CONSOLIDATION",
+                                            QrPx(kPolledRegisterText), QrPx(kPolledRegisterTop));
     lblConsolidation->Width = QrPx(kMiscWidth);
     lblConsolidation->Enabled = false;
     ShiftPastCaption(*lblPolledRegister, {edtMiscData1, edtMiscData2, edtMiscData3});

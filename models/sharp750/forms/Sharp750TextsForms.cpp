@@ -15,15 +15,20 @@ namespace {
 constexpr int kTextRowHeight = 30;
 constexpr int kTextLabelWidth = 190;
 constexpr int kEditWidth = 140;
-constexpr TFormMetrics kTextMetrics{.labelWidth = kTextLabelWidth, .labelDrop = 0, .labelHeight = 22, .controlHeight = 22,
-                                .editWidth = kEditWidth, .buddies = true};
+constexpr TFormMetrics kTextMetrics{.labelWidth = kTextLabelWidth,
+                                    .labelDrop = 0,
+                                    .labelHeight = 22,
+                                    .controlHeight = 22,
+                                    .editWidth = kEditWidth,
+                                    .buddies = true};
 
 } // namespace
 
 ui::TDBEdit* AddLabelledEdit(QWidget* parent, const TDBEditSpec& spec, int row) {
     const std::string name = spec.name;
-    const TLabelled<ui::TDBEdit> made = LabelledEdit(parent, kTextMetrics, "edt" + name, spec.label, spec.field,
-                                                     spec.maxLength, 12, 16 + row * kTextRowHeight);
+    const TLabelled<ui::TDBEdit> made =
+        LabelledEdit(parent, kTextMetrics, "edt" + name, spec.label, spec.field, spec.maxLength, 12,
+                     16 + row * kTextRowHeight);
     made.label->setObjectName(ToQ("lbl" + name));
     // The edit's own read-only setting stands over the field's modifiability.
     made.control->SetOwnReadOnly(spec.readOnly);

@@ -21,7 +21,7 @@ void RegisterSharp770Forms() {
         return;
     done = true;
     RegisterSharp770();
-    RegisterSharp750Forms(); // the 750 forms and printouts the 770 uses
+    RegisterSharp750Forms();  // the 750 forms and printouts the 770 uses
     RegisterSharp3300Forms(); // and the 3300's (departments, PLU listing)
     RegisterSharp770ReportsForms();
     RegisterSharp770DetailForms();

@@ -66,7 +66,8 @@ const TQrLayoutDef kPlu{"TQrEcrRptSharp770PLU",
                         true,
                         kConsolidation};
 
-const TQrLayoutDef kEmplTim{"TQrEcrRptSharp770EmplTim", "Employee Time", {}, nullptr, {}, {}, true, kConsolidation};
+const TQrLayoutDef kEmplTim{
+    "TQrEcrRptSharp770EmplTim", "Employee Time", {}, nullptr, {}, {}, true, kConsolidation};
 
 // Closed checks: the quantity, date, time and final balance columns stay empty.
 class TQrEcrRptSharp770ClsdDrvThru : public TQrEcrRptSharp750 {

@@ -7,7 +7,7 @@
 namespace ecr::ui::test {
 namespace {
 
-const char *KindName(FileDialogKind kind) {
+const char* KindName(FileDialogKind kind) {
     switch (kind) {
     case FileDialogKind::Open:
         return "Open";
@@ -27,17 +27,17 @@ ScriptedFileDialogs::ScriptedFileDialogs() {
 
 ScriptedFileDialogs::~ScriptedFileDialogs() {
     SetFileDialogHandler(previous);
-    for (const Step &step : expected)
+    for (const Step& step : expected)
         ADD_FAILURE() << "file dialog never shown: " << KindName(step.kind);
 }
 
-ScriptedFileDialogs &ScriptedFileDialogs::Expect(FileDialogKind kind,
+ScriptedFileDialogs& ScriptedFileDialogs::Expect(FileDialogKind kind,
                                                  std::optional<std::filesystem::path> answer) {
     expected.push_back({kind, std::move(answer)});
     return *this;
 }
 
-std::optional<std::filesystem::path> ScriptedFileDialogs::Choose(const FileDialogRequest &request) {
+std::optional<std::filesystem::path> ScriptedFileDialogs::Choose(const FileDialogRequest& request) {
     seen.push_back(request);
     if (expected.empty()) {
         ADD_FAILURE() << "unexpected " << KindName(request.kind) << " file dialog \"" << request.title << '"';
@@ -54,7 +54,7 @@ std::optional<std::filesystem::path> ScriptedFileDialogs::Choose(const FileDialo
 }
 
 RecordedDesktop::RecordedDesktop(bool answer) {
-    previous = SetDesktopOpener([this, answer](const std::filesystem::path &path) {
+    previous = SetDesktopOpener([this, answer](const std::filesystem::path& path) {
         opened.push_back(path);
         return answer;
     });

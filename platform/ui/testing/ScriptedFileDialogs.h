@@ -18,11 +18,11 @@ public:
     ScriptedFileDialogs();
     ~ScriptedFileDialogs() override;
 
-    ScriptedFileDialogs &Expect(FileDialogKind kind, std::optional<std::filesystem::path> answer);
+    ScriptedFileDialogs& Expect(FileDialogKind kind, std::optional<std::filesystem::path> answer);
 
-    std::optional<std::filesystem::path> Choose(const FileDialogRequest &request) override;
+    std::optional<std::filesystem::path> Choose(const FileDialogRequest& request) override;
 
-    const std::vector<FileDialogRequest> &Seen() const { return seen; }
+    const std::vector<FileDialogRequest>& Seen() const { return seen; }
     bool AllAnswered() const { return expected.empty(); }
 
 private:
@@ -32,7 +32,7 @@ private:
     };
     std::deque<Step> expected;
     std::vector<FileDialogRequest> seen;
-    FileDialogHandler *previous = nullptr;
+    FileDialogHandler* previous = nullptr;
 };
 
 // Records what is handed to the desktop (help pages, explored folders) instead
@@ -41,7 +41,7 @@ class RecordedDesktop {
 public:
     explicit RecordedDesktop(bool answer = true);
     ~RecordedDesktop();
-    const std::vector<std::filesystem::path> &Opened() const { return opened; }
+    const std::vector<std::filesystem::path>& Opened() const { return opened; }
 
 private:
     std::vector<std::filesystem::path> opened;

@@ -9,12 +9,12 @@
 
 namespace ecr::ui::test {
 
-std::filesystem::path ShowAndShoot(QWidget *form, const std::string &name) {
+std::filesystem::path ShowAndShoot(QWidget* form, const std::string& name) {
     if (!form)
         return {};
     form->show();
     QApplication::processEvents();
-    const char *folder = std::getenv("ECRPOLL_SHOTS");
+    const char* folder = std::getenv("ECRPOLL_SHOTS");
     if (!folder || !*folder)
         return {};
     std::error_code ec;

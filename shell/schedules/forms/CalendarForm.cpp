@@ -29,7 +29,8 @@ namespace {
 
 const char* const kDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-QPushButton* MakeCalendarButton(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
+QPushButton* MakeCalendarButton(QWidget* parent, const char* name, const char* caption,
+                                const char* hint = nullptr) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     if (hint)

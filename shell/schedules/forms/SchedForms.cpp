@@ -84,7 +84,8 @@ private:
 };
 constexpr const char* kSchedHelpTopic = ui::help::kSchedules;
 
-QPushButton* MakeSchedButton(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
+QPushButton* MakeSchedButton(QWidget* parent, const char* name, const char* caption,
+                             const char* hint = nullptr) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     if (hint)
@@ -187,7 +188,8 @@ TfmSchedSelct::TfmSchedSelct(QWidget* owner, ui::FormContext* context)
     btnSelect = MakeSchedButton(this, "btnSelect", "Select", "Select the highlighted Script");
     btnEdit = MakeSchedButton(this, "btnEdit", "Edit", "Edit the highlighted script");
     btnDuplicate = MakeSchedButton(this, "btnDuplicate", "Duplicate", "Duplicate the highlighted script");
-    btnListing = MakeSchedButton(this, "btnListing", "View/Print List", "View/Print a listing of the scripts");
+    btnListing =
+        MakeSchedButton(this, "btnListing", "View/Print List", "View/Print a listing of the scripts");
     btnHelp = MakeSchedButton(this, "btnHelp", "Help", "Open the Help File to the Schedule");
     btnCancel = MakeSchedButton(this, "btnCancel", "Cancel");
 

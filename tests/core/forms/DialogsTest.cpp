@@ -11,7 +11,7 @@ using namespace ecr;
 
 namespace {
 
-bool centred(QWidget &w) {
+bool centred(QWidget& w) {
     QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QPoint d = w.frameGeometry().center() - screen.center();
     return std::abs(d.x()) <= 1 && std::abs(d.y()) <= 1;
@@ -23,7 +23,7 @@ TEST(WaitMessageTest, LayoutAndCallerText) {
     EXPECT_EQ(w.size(), QSize(266, 81));
     EXPECT_TRUE(w.windowFlags() & Qt::Tool);
     EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
-    auto *label = w.findChild<QLabel *>("OpenMessage");
+    auto* label = w.findChild<QLabel*>("OpenMessage");
     ASSERT_EQ(label, w.OpenMessage);
     EXPECT_EQ(label->text(), "Opening Database... Please Wait");
     EXPECT_TRUE(label->wordWrap());
@@ -43,7 +43,7 @@ TEST(SaveProgressTest, MeterFollowsTheCaller) {
     TfmSaveProgress w;
     EXPECT_EQ(w.windowTitle(), "Save Progress");
     EXPECT_EQ(w.size(), QSize(223, 78));
-    auto *meter = w.findChild<ui::TOvcMeter *>("OvcMSaveProgress");
+    auto* meter = w.findChild<ui::TOvcMeter*>("OvcMSaveProgress");
     ASSERT_EQ(meter, w.OvcMSaveProgress);
     EXPECT_EQ(meter->Percent(), 0);
     EXPECT_EQ(meter->Orientation(), Qt::Horizontal);

@@ -15,11 +15,11 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Guard.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestModel.h"
-#include "tests/support/EngineFixture.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -124,13 +124,13 @@ TEST_F(MntTest, SearchByIndexAsCaseInsensitivePrefix) {
         int found; // the record it ends on
     };
     const Case cases[] = {
-        {1, "cu", 1, 12},   // prefix, other case
-        {1, "a", 12, 2},    // "Ale"
-        {1, "zz", 2, 2},    // no match: stays, no message
-        {0, "12", 1, 12},   // numeric key
-        {0, "x", 2, 2},     // a value the field cannot hold matches nothing
-        {1, "", 1, 1},      // empty: nothing happens
-        {2, "0.75", 1, 12}, // composite index: its leading field
+        {1, "cu", 1, 12},      // prefix, other case
+        {1, "a", 12, 2},       // "Ale"
+        {1, "zz", 2, 2},       // no match: stays, no message
+        {0, "12", 1, 12},      // numeric key
+        {0, "x", 2, 2},        // a value the field cannot hold matches nothing
+        {1, "", 1, 1},         // empty: nothing happens
+        {2, "0.75", 1, 12},    // composite index: its leading field
         {2, "1.5;ba", 12, 1},  // every field of the composite index
         {2, "1.5;cu", 12, 12}, // the second field does not match: stays
         {2, "2.2", 1, 2},      // a number by its leading characters

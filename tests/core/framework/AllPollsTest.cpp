@@ -399,7 +399,8 @@ TEST_P(AllPollsRefusedTest, ADamagedTableIsRefusedAndNotReplaced) {
         OpenAllPolls(Daily(*m));
         FAIL() << "opened";
     } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find((dataDir / "AllPolls.DB").string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find((dataDir / "AllPolls.DB").string()), std::string::npos)
+            << e.what();
     }
     EXPECT_EQ(ReadFileBytes(dataDir / "AllPolls.DB"), damaged);
     EXPECT_TRUE(boxes.AllAnswered());

@@ -7,9 +7,9 @@
 #include "core/framework/TableScan.h"
 #include "platform/base/Paths.h"
 #include "platform/db/Session.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestModel.h"
-#include "tests/support/EngineFixture.h"
 
 #include <QObject>
 #include <QVariant>

@@ -17,16 +17,16 @@ using ecr::test::ReadFileBytes;
 namespace {
 
 struct SettingsFileCase {
-    const char *alias;
+    const char* alias;
     bool engineFolder;    // whether the engine folder exists
-    const char *expected; // "<engine>/name", "<program>/name"
+    const char* expected; // "<engine>/name", "<program>/name"
 };
 
 class SettingsFileTest : public ecr::test::TempEnvTest,
                          public ::testing::WithParamInterface<SettingsFileCase> {};
 
 TEST_P(SettingsFileTest, NameAndFolder) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     if (!c.engineFolder)
         fs::remove_all(engineDir);
     const fs::path program = root / "bin" / "ecrpoll";
@@ -113,7 +113,7 @@ TEST_F(SharedDatabaseTest, AliasDirectory) {
 TEST_F(SharedDatabaseTest, ProgDatabaseOnProgramData) {
     Session().AddStandardAlias("OD_SHARP_DATA", dataDir);
     fs::create_directories(dataDir / "Program Data");
-    TDatabase *db = OpenProgDatabase();
+    TDatabase* db = OpenProgDatabase();
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(db->DatabaseName(), "ProgDatabase");
     EXPECT_EQ(db->DriverName(), "STANDARD");
@@ -153,7 +153,7 @@ TEST_F(SharedDatabaseTest, UndefinedDataAliasRaisesBeforeOpening) {
 
 TEST_F(SharedDatabaseTest, ObjectDatabaseOnTheDataAlias) {
     Session().AddStandardAlias("OD_SHARP_DATA", dataDir);
-    TObjectDatabase *db = OpenObjectDatabase();
+    TObjectDatabase* db = OpenObjectDatabase();
     ASSERT_NE(db, nullptr);
     EXPECT_TRUE(db->IsOpen());
     EXPECT_EQ(ObjectDatabase(), db);

@@ -45,7 +45,7 @@ protected:
         return t;
     }
 
-    void AddItem(int number, const std::string &desc, const std::string &memo) {
+    void AddItem(int number, const std::string& desc, const std::string& memo) {
         auto t = Items();
         t->Append();
         t->Fields(0).SetAsInteger(number);
@@ -65,7 +65,7 @@ protected:
         return out;
     }
 
-    void WriteBackup(const std::string &base, const std::string &txt, const std::string *mem = nullptr) {
+    void WriteBackup(const std::string& base, const std::string& txt, const std::string* mem = nullptr) {
         fs::create_directories(textDir);
         WriteFileBytes(textDir / (base + ".txt"), txt);
         if (mem)
@@ -114,9 +114,15 @@ TEST_F(KDBBackupTest, ValuesWithSeparatorsQuotesOrLineBreaksAreQuotedAndComeBack
         std::string value, written;
     };
     const std::vector<Case> cases = {
-        {"A,B", "\"A,B\""},         {"C\r\nD", "\"C\r\nD\""},   {"x\ny", "\"x\ny\""},
-        {"a\rb", "\"a\rb\""},       {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"\"", "\"\"\"\""},
-        {",", "\",\""},             {"plain", "plain"},           {"", ""},
+        {"A,B", "\"A,B\""},
+        {"C\r\nD", "\"C\r\nD\""},
+        {"x\ny", "\"x\ny\""},
+        {"a\rb", "\"a\rb\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"\"", "\"\"\"\""},
+        {",", "\",\""},
+        {"plain", "plain"},
+        {"", ""},
     };
     std::string expected;
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -136,7 +142,8 @@ TEST_F(KDBBackupTest, UnquotedFilesOfEarlierBackupsReadAsBefore) {
     // A quote inside or at the start of an unquoted value is part of it.
     WriteBackup("Old", "1,ab\"c,0\r\n2,\"x,0\r\n3,\"q\"r,0\n4,,0\r\n");
     backup.Restore("Items.DB", "Old");
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|ab\"c|<null>", "2|\"x|<null>", "3|\"q\"r|<null>", "4||<null>"}));
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"1|ab\"c|<null>", "2|\"x|<null>", "3|\"q\"r|<null>", "4||<null>"}));
     using Rec = std::vector<std::vector<std::string>>;
     EXPECT_EQ(ReadBackupRecords(""), Rec{});
     EXPECT_EQ(ReadBackupRecords("a,\"b\r\nc\",d\r\ne"), (Rec{{"a", "b\r\nc", "d"}, {"e"}}));
@@ -204,7 +211,8 @@ TEST_F(KDBBackupTest, ErrorTextsQuoteAtMostEightyCharactersOfABadValue) {
             backup.Restore("Items.DB", "Long");
             ADD_FAILURE() << "restored";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(80, 'x') + "...' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(80, 'x') + "...' is not a valid integer value");
         }
     }
     WriteBackup("Short", "abc,a,0\r\n");
@@ -328,7 +336,7 @@ TEST_F(KDBBackupTest, ValuesTheFieldsCannotHoldRefuseTheWholeFile) {
     for (int i = 0; i < TKDBBackup::RefusedLinesShown + 2; ++i)
         text += std::to_string(100 + i) + ",X,0\r\n";
     WriteBackup("Wide", text);
-    backup.FieldLimitsOf = [](const std::string &field) {
+    backup.FieldLimitsOf = [](const std::string& field) {
         if (field == "Number")
             return TFieldLimits::Number(0, 99);
         return field == "Desc" ? TFieldLimits::Text(4) : TFieldLimits{};
@@ -336,7 +344,7 @@ TEST_F(KDBBackupTest, ValuesTheFieldsCannotHoldRefuseTheWholeFile) {
     try {
         backup.Restore("Items.DB", "Wide");
         FAIL() << "the restore went through";
-    } catch (const EFieldRefused &e) {
+    } catch (const EFieldRefused& e) {
         const std::string message = e.what();
         EXPECT_EQ(message.rfind("Nothing was imported: \"Wide.txt\" holds values the register cannot hold:\n"
                                 "Line 2, Number \"123\": The number must be between 0 and 99.\n"
@@ -377,9 +385,9 @@ TEST_F(KDBBackupTest, OtherPostingErrorsPassOnAsThemselves) {
     try {
         backup.Restore("Required.DB", "Required");
         FAIL() << "no error";
-    } catch (const EDBKeyViolation &) {
+    } catch (const EDBKeyViolation&) {
         FAIL() << "a missing value is no key violation";
-    } catch (const EDatabaseError &e) {
+    } catch (const EDatabaseError& e) {
         EXPECT_NE(std::string(e.what()).find("Desc"), std::string::npos) << e.what();
     }
     t.Open();
@@ -388,16 +396,16 @@ TEST_F(KDBBackupTest, OtherPostingErrorsPassOnAsThemselves) {
 
 // A restore that fails part way leaves the table as it was before the restore.
 struct FailedRestore {
-    const char *name;
-    const char *txt;
-    const char *mem; // nullptr: no .mem file
+    const char* name;
+    const char* txt;
+    const char* mem; // nullptr: no .mem file
     enum { Convert, Read, FileOpen } error;
 };
 
 class KDBBackupFailureTest : public KDBBackupTest, public ::testing::WithParamInterface<FailedRestore> {};
 
 TEST_P(KDBBackupFailureTest, TableIsLeftAsItWas) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     AddItem(1, "keep", "m");
     AddItem(2, "me", "");
     const auto before = Rows();
@@ -429,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedRestore{"MemTooShort", "7,ok,2\r\n8,short,5\r\n", "abcd", FailedRestore::Read},
                       FailedRestore{"NoMemFile", "7,ok,1\r\n", nullptr, FailedRestore::Read},
                       FailedRestore{"MissingText", "", nullptr, FailedRestore::FileOpen}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The report table of two polls, for the export formats.
 class KDBExportTest : public KDBBackupTest {
@@ -452,11 +460,11 @@ protected:
         t.Open();
         struct Row {
             int poll, number;
-            const char *desc;
+            const char* desc;
             double amount, count, promo, waste;
-            const char *note;
+            const char* note;
         };
-        for (const Row &r : {Row{7, 1, "Burger", 12.5, 3, 0, 1, "ab"}, Row{7, 2, "Fries", 4, 2, 1, 0, ""},
+        for (const Row& r : {Row{7, 1, "Burger", 12.5, 3, 0, 1, "ab"}, Row{7, 2, "Fries", 4, 2, 1, 0, ""},
                              Row{8, 1, "Burger", 2.25, 1, 0, 0, "xyz"}, Row{9, 1, "Other", 1, 1, 1, 1, ""}}) {
             t.Append();
             t.FieldByName("Poll Id").SetAsInteger(r.poll);
@@ -482,17 +490,17 @@ protected:
 };
 
 struct ExportCase {
-    const char *name;
+    const char* name;
     int format;
     bool items;
-    const char *expected;
-    const char *mem; // nullptr: the table has no BLOB bytes in this layout
+    const char* expected;
+    const char* mem; // nullptr: the table has no BLOB bytes in this layout
 };
 
 class KDBExportFormatTest : public KDBExportTest, public ::testing::WithParamInterface<ExportCase> {};
 
 TEST_P(KDBExportFormatTest, LinesOfThePoll) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     const fs::path out = root / "export.txt";
     backup.Export(c.format, "tEcrRptTest.DB", 7, out.string(), values, c.items);
     EXPECT_EQ(ReadFileBytes(out), c.expected);
@@ -522,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
             "FoodTrakItems", 4, true,
             "12,3,3/5/2001,7,1,1,Burger,12.5,3,0,1,0,0,0\r\n12,3,3/5/2001,7,2,2,Fries,4,2,1,0,0,0,0\r\n",
             nullptr}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KDBExportTest, SecondPollIsAppendedAfterTheFirst) {
     const fs::path out = root / "polls.txt";
@@ -552,16 +560,18 @@ TEST_F(KDBExportTest, WritesNeverWaitOnAPipeOrWriteThroughALink) {
     EXPECT_EQ(ReadFileBytes(textDir / "Items.mem"), "xyz");
     EXPECT_FALSE(fs::is_symlink(textDir / "Items.mem"));
     EXPECT_EQ(ReadFileBytes(elsewhere), "not the backup's\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(textDir), fs::directory_iterator()), 3) << "no temporary file left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(textDir), fs::directory_iterator()), 3)
+        << "no temporary file left";
 
     const fs::path pipe = root / "export.pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     try {
         backup.ExportByPollId("tEcrRptTest.DB", 7, pipe.string());
         ADD_FAILURE() << "exported into a pipe";
-    } catch (const EFCreateError &e) {
+    } catch (const EFCreateError& e) {
         // No reader: the system's "No such device or address"; with one: not a plain file.
-        EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + pipe.string() + "\"", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + pipe.string() + "\"", 0), 0u)
+            << e.what();
     }
 }
 

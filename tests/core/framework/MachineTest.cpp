@@ -608,7 +608,8 @@ TEST_F(MachineTest, UnreadableModelKeepsTheRecordUntilAModelIsChosen) {
 // reported once with the file and its key and passed over; the others are read.
 TEST_F(MachineTest, AnUnreadableRecordIsReportedOnceWithItsFileAndKeyAndSkipped) {
     Store(*NewMachine("A1"));
-    StoreRaw("B2", MachineRecord("B2", 999, [](TObjectWriter& w) { TObjectStream::WriteNestedObject(w, nullptr); }));
+    StoreRaw("B2", MachineRecord("B2", 999,
+                                 [](TObjectWriter& w) { TObjectStream::WriteNestedObject(w, nullptr); }));
     Store(*NewMachine("C3"));
     ScriptedMessages boxes;
     const std::string file = ResolveTableFile(dataDir, "Machine").string();

@@ -5,9 +5,9 @@
 #include "platform/base/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFileOps.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
-#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@ namespace {
 
 class TableCheckTest : public ecr::test::EngineTest {
 protected:
-    void Check(const TTableDef &def) { ASSERT_TRUE(CheckTableDefinition(dataDir, def)); }
+    void Check(const TTableDef& def) { ASSERT_TRUE(CheckTableDefinition(dataDir, def)); }
 
-    std::unique_ptr<TTable> Open(const std::string &name) {
+    std::unique_ptr<TTable> Open(const std::string& name) {
         auto t = std::make_unique<TTable>();
         t->SetDatabaseName(dataDir.string());
         t->SetTableName(name);
@@ -31,7 +31,7 @@ protected:
     }
 
     // A table of `def` made by the engine in another folder ("another program's" file).
-    fs::path MadeElsewhere(const TTableDef &def) {
+    fs::path MadeElsewhere(const TTableDef& def) {
         const fs::path other = dataDir / "other";
         fs::create_directories(other);
         TTable t;
@@ -42,7 +42,7 @@ protected:
         return other / def.fileName;
     }
 
-    void AddRow(TTable &t, int number, const std::string &desc, int comm, const std::string &old) {
+    void AddRow(TTable& t, int number, const std::string& desc, int comm, const std::string& old) {
         t.Append();
         t.FieldByName("Number").SetAsInteger(number);
         t.FieldByName("Desc").SetAsString(desc);
@@ -75,10 +75,10 @@ TEST_F(TableCheckTest, CreatesAMissingTableFromItsDefinition) {
     EXPECT_EQ(t.FieldDefs()[1].DataType, ftString);
     EXPECT_EQ(t.FieldDefs()[1].Size, 10);
     EXPECT_EQ(t.FieldDefs()[2].DataType, ftSmallint);
-    const TIndexDef *pk = t.IndexDefs().Primary();
+    const TIndexDef* pk = t.IndexDefs().Primary();
     ASSERT_NE(pk, nullptr);
     EXPECT_EQ(pk->Fields, "Number");
-    const TIndexDef *byDesc = t.IndexDefs().Find("ByDesc");
+    const TIndexDef* byDesc = t.IndexDefs().Find("ByDesc");
     ASSERT_NE(byDesc, nullptr);
     EXPECT_TRUE(byDesc->Options & ixCaseInsensitive);
 
@@ -119,7 +119,7 @@ TEST_F(TableCheckTest, RestructureKeepsRowsAndMovesRenamedColumns) {
     Check(v2);
     EXPECT_EQ(fs::last_write_time(t->FilePath()), stamp);
     int files = 0;
-    for (auto &e : fs::directory_iterator(dataDir))
+    for (auto& e : fs::directory_iterator(dataDir))
         files += e.is_regular_file();
     EXPECT_EQ(files, 1); // no scratch file left behind
 }
@@ -190,7 +190,7 @@ TEST_F(TableCheckTest, TableOpenInTheProgramIsNotRebuilt) {
     try {
         CheckTableDefinition(dataDir, v2);
         FAIL() << "no error";
-    } catch (const EDBEngineError &e) {
+    } catch (const EDBEngineError& e) {
         EXPECT_EQ(e.LastErrorCode(), dbierr::TableBusy);
     }
     // The open table goes on working on its file.
@@ -205,18 +205,18 @@ TEST_F(TableCheckTest, TableOpenInTheProgramIsNotRebuilt) {
 TEST_F(TableCheckTest, ATableChangedByAnotherProgramSinceItsLastCheckIsCheckedAgain) {
     const auto makeDiffering = [&] { return MadeElsewhere(v2); };
     const struct {
-        const char *change;
-        std::function<void(const fs::path &)> apply;
+        const char* change;
+        std::function<void(const fs::path&)> apply;
     } cases[] = {
-        {"replaced by a renamed file", [&](const fs::path &file) { fs::rename(makeDiffering(), file); }},
+        {"replaced by a renamed file", [&](const fs::path& file) { fs::rename(makeDiffering(), file); }},
         {"written over",
-         [&](const fs::path &file) {
+         [&](const fs::path& file) {
              fs::copy_file(makeDiffering(), file, fs::copy_options::overwrite_existing);
          }},
-        {"removed", [](const fs::path &file) { fs::remove(file); }},
+        {"removed", [](const fs::path& file) { fs::remove(file); }},
     };
     const std::vector<std::string> v1Fields{"Number", "Desc", "Comm Type", "Old"};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         Check(v1);
         Check(v1);
@@ -232,21 +232,23 @@ TEST_F(TableCheckTest, ATableChangedByAnotherProgramSinceItsLastCheckIsCheckedAg
 // The other program removes the file's log and shared memory first, as the library's
 // rebuild and the engine's deletion do (a log left beside a new file is read with it).
 TEST_F(TableCheckTest, ATableReplacedWhileItsFileIsKeptOpenIsCheckedAndOpenedAnew) {
-    const auto replace = [](const fs::path &file, const fs::path &by) {
-        for (const char *suffix : {"-wal", "-shm", "-journal"})
+    const auto replace = [](const fs::path& file, const fs::path& by) {
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
             fs::remove(fs::path(file.string() + suffix));
         by.empty() ? (void)fs::remove(file) : fs::rename(by, file);
     };
     const struct {
-        const char *change;
-        std::function<void(const fs::path &)> apply;
+        const char* change;
+        std::function<void(const fs::path&)> apply;
     } cases[] = {
-        {"replaced by a table of the same structure", [&](const fs::path &file) { replace(file, MadeElsewhere(v1)); }},
-        {"replaced by a table of another structure", [&](const fs::path &file) { replace(file, MadeElsewhere(v2)); }},
-        {"removed", [&](const fs::path &file) { replace(file, {}); }},
+        {"replaced by a table of the same structure",
+         [&](const fs::path& file) { replace(file, MadeElsewhere(v1)); }},
+        {"replaced by a table of another structure",
+         [&](const fs::path& file) { replace(file, MadeElsewhere(v2)); }},
+        {"removed", [&](const fs::path& file) { replace(file, {}); }},
     };
     const std::vector<std::string> v1Fields{"Number", "Desc", "Comm Type", "Old"};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         {
             TRetainTableFiles retain;
@@ -277,7 +279,7 @@ TEST_F(TableCheckTest, AnIndexAddedToTheOpenTableShowsAtTheNextCheck) {
     try {
         CheckTableDefinition(dataDir, v1);
         FAIL() << "no error";
-    } catch (const EDBEngineError &e) {
+    } catch (const EDBEngineError& e) {
         EXPECT_EQ(e.LastErrorCode(), dbierr::TableBusy);
     }
     t->Close();
@@ -290,7 +292,7 @@ TEST_F(TableCheckTest, LibraryErrorsReachTheCaller) {
     try {
         CheckTableDefinition(dataDir, bad);
         FAIL() << "no error";
-    } catch (const ETableScanError &e) {
+    } catch (const ETableScanError& e) {
         EXPECT_NE(std::string(e.what()).find("Number"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(TableFileExists(dataDir, "Bad.DB"));

@@ -14,9 +14,9 @@ using namespace ecr;
 namespace {
 
 // A value list as text: I12 B1 T"x" P, for comparing whole records.
-std::string DumpTyped(TTsValueList &l) {
+std::string DumpTyped(TTsValueList& l) {
     std::string out;
-    const TsValue *v = l.Data();
+    const TsValue* v = l.Data();
     for (int i = 0; i < l.Count(); ++i) {
         if (i)
             out += ' ';
@@ -81,7 +81,7 @@ protected:
         UnloadTableScanDll();
         TempEnvTest::TearDown();
     }
-    void SetDllPath(const fs::path &folder) {
+    void SetDllPath(const fs::path& folder) {
         ecr::test::WriteFileBytes(EngineConfigPath(), "[SYSTEM]\nDLLPath=" + folder.string() + "\n");
     }
     TTableDef def{"T.DB", {{"A", pxAlpha, 4}}, {}};
@@ -115,7 +115,7 @@ TEST_F(TableScanLoaderTest, BrokenLibraryIsReportedWithItsPath) {
 TEST_F(TableScanLoaderTest, LibraryWithoutDefIsAnInvalidVersion) {
     // Any real shared object without the entry points will do: Qt's core library.
     Dl_info info{};
-    ASSERT_NE(::dladdr(reinterpret_cast<void *>(&qVersion), &info), 0);
+    ASSERT_NE(::dladdr(reinterpret_cast<void*>(&qVersion), &info), 0);
     fs::path lib = root / "lib";
     fs::create_directories(lib);
     fs::copy_file(info.dli_fname, lib / TBLSCN_FILE_NAME);
@@ -125,7 +125,7 @@ TEST_F(TableScanLoaderTest, LibraryWithoutDefIsAnInvalidVersion) {
         try {
             CheckTableDefinition(dataDir, def);
             FAIL() << "no error";
-        } catch (const ETableScanError &e) {
+        } catch (const ETableScanError& e) {
             EXPECT_EQ(std::string(e.what()), want);
         }
     }

@@ -3,8 +3,8 @@
 #include "core/objects/Bucket.h"
 #include "core/objects/Extended.h"
 #include "core/objects/StringCombo.h"
-#include "tests/support/TempEnv.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/TempEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,6 @@ protected:
     void TearDown() override { EXPECT_EQ(TCounted::alive, aliveBefore) << "items leaked or freed twice"; }
     int aliveBefore = 0;
 };
-
 
 // ---- TArray
 
@@ -314,9 +313,9 @@ TEST_F(ArrayTest, StoredContainersNameTheirComparison) {
 // A sorted array whose stored comparison does not fit its items: the read is
 // refused and every item is freed once (found by fuzz_read_object).
 TEST_F(ArrayTest, StoredComparisonThatDoesNotFitTheItemsIsRefused) {
-    const QByteArray input = QByteArray::fromBase64(
-        "VFBGMAYGVEFycmF5AQAGDlRJbnRlZ2VyQnVja2V0BhRDb21wYXJlQm9vbGVhbkJ1Y2tldAICAgQCAglUUEYwBg5USW50ZWdlckJ1Y2"
-        "tldAEAAgQFAAAAVFBGMAYOVEludGVnZXJCdWNrZXQBAAIEBQAAAA==");
+    const QByteArray input = QByteArray::fromBase64("VFBGMAYGVEFycmF5AQAGDlRJbnRlZ2VyQnVja2V0BhRDb21wYXJlQm9v"
+                                                    "bGVhbkJ1Y2tldAICAgQCAglUUEYwBg5USW50ZWdlckJ1Y2"
+                                                    "tldAEAAgQFAAAAVFBGMAYOVEludGVnZXJCdWNrZXQBAAIEBQAAAA==");
     TObjectStream s(std::make_unique<TMemoryStream>(input.toStdString()));
     EXPECT_EQ(ErrorOf<EInvalidObjectType>([&] { s.ReadObject(); }), "Invalid object type in TContainer");
 

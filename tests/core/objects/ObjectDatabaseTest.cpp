@@ -3,8 +3,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "tests/support/TempEnv.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/TempEnv.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -141,7 +141,6 @@ protected:
     }
 };
 
-
 TEST_F(ObjectDatabaseTest, MissingTableIsCreatedByTheOpener) {
     auto db = OpenDb();
     TTestMachineFile f(*db);
@@ -255,7 +254,9 @@ TEST_P(DamagedFirstRecord, OpensAndEveryOtherRecordIsRead) {
         TTestMachineFile f(*db);
         OpenOrCreate(f);
         InsertAll(f, {Machine("AAA", 1), Machine("REG1", 2), Machine("REG2", 3)});
-        f.OnBeforeWrite = [](TObjectFile&, TMemoryStream& stream) { stream.LoadFromString(GetParam().bytes); };
+        f.OnBeforeWrite = [](TObjectFile&, TMemoryStream& stream) {
+            stream.LoadFromString(GetParam().bytes);
+        };
         TTestMachine first = Machine("AAA", 1);
         f.SetCurObject(&first);
         ASSERT_TRUE(f.Seek());
@@ -279,9 +280,11 @@ TEST_P(DamagedFirstRecord, OpensAndEveryOtherRecordIsRead) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFirstRecord,
     ::testing::Values(DamagedFirst{"RandomBytes", "\x93\x1f\xc4\x00\x7a\xee\x01\x55"s},
-                      DamagedFirst{"Truncated", "TPF0\x06\x0cTTestMachine\x01\x00\x06\x03" "AA"s},
+                      DamagedFirst{"Truncated", "TPF0\x06\x0cTTestMachine\x01\x00\x06\x03"
+                                                "AA"s},
                       DamagedFirst{"LengthOfAllTheBytesThereAre",
-                                   "TPF0\x06\x0cTTestMachine\x01\x00\x0c\xff\xff\xff\x7f" "AAA"s}),
+                                   "TPF0\x06\x0cTTestMachine\x01\x00\x0c\xff\xff\xff\x7f"
+                                   "AAA"s}),
     [](const ::testing::TestParamInfo<DamagedFirst>& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectDatabaseTest, DeletingTheLastRecordClearsTheCurrentObject) {

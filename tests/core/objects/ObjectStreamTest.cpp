@@ -2,8 +2,8 @@
 #include "core/objects/Array.h"
 #include "core/objects/Extended.h"
 #include "core/objects/StringCombo.h"
-#include "tests/support/TempEnv.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/TempEnv.h"
 
 #include <gtest/gtest.h>
 

@@ -101,8 +101,8 @@ std::vector<std::string> BlankColumns(TFrmEcrPrgMntGrdQr& qr) {
         if (!IsRowBand(band->Kind()) || !band->Enabled)
             continue;
         for (const auto& control : band->Controls()) {
-            const bool data = dynamic_cast<const TQrDBText*>(control.get()) ||
-                              dynamic_cast<const TQrExpr*>(control.get());
+            const bool data =
+                dynamic_cast<const TQrDBText*>(control.get()) || dynamic_cast<const TQrExpr*>(control.get());
             if (data && control->Enabled && !printed.count(control->Name()))
                 blank.push_back(band->Name() + "." + control->Name());
         }

@@ -8,8 +8,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
-#include "tests/support/TempEnv.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempEnv.h"
 
 #include <memory>
 #include <string>

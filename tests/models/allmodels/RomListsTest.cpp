@@ -671,7 +671,8 @@ const std::vector<TPinnedLists> kPinned = {
 
 bool IsBuilt(const std::string& number) {
     const auto& built = BuiltModelForms();
-    return std::any_of(built.begin(), built.end(), [&](const TBuiltModelForms& m) { return number == m.number; });
+    return std::any_of(built.begin(), built.end(),
+                       [&](const TBuiltModelForms& m) { return number == m.number; });
 }
 
 const TPinnedLists* PinnedFor(const std::string& modelClass) {

@@ -460,9 +460,11 @@ TEST_F(Sharp3300KeysTest, AFunctionKeyStreamNotInItsFourBlocksFailsAndKeepsTheTa
     const std::string stream(3054, '1');
     auto frame = [](const std::string& data) { return std::string(1, '\x02') + "0" + data + "00\r"; };
     const std::string header = frame("/HDR1/" + Zeros(178));
-    auto dataBlock = [&](int at, int chars) { return frame(Zeros(10) + stream.substr(static_cast<size_t>(at), static_cast<size_t>(chars))); };
+    auto dataBlock = [&](int at, int chars) {
+        return frame(Zeros(10) + stream.substr(static_cast<size_t>(at), static_cast<size_t>(chars)));
+    };
     const std::vector<std::vector<std::string>> cases = {
-        {header, dataBlock(0, 990), dataBlock(990, 990)},                      // two blocks of four
+        {header, dataBlock(0, 990), dataBlock(990, 990)},                       // two blocks of four
         {header, dataBlock(0, 500), dataBlock(500, 990), dataBlock(1490, 990)}, // shares of other sizes
         {header},                                                               // the header alone
     };
@@ -483,8 +485,8 @@ TEST_F(Sharp3300KeysTest, AFunctionKeyStreamNotInItsFourBlocksFailsAndKeepsTheTa
     // The four blocks as the register sends them are taken.
     TWorkFile file(root / "fk.ecr");
     file.Rewrite();
-    for (const std::string& b : {header, dataBlock(0, 990), dataBlock(990, 990), dataBlock(1980, 990),
-                                 dataBlock(2970, 84)})
+    for (const std::string& b :
+         {header, dataBlock(0, 990), dataBlock(990, 990), dataBlock(1980, 990), dataBlock(2970, 84)})
         file.AppendBlock(b);
     file.WriteCount();
     fk.WorkFileToTbl(file);

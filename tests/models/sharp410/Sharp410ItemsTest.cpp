@@ -8,9 +8,9 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "tests/models/sharp410/Sharp410TestSupport.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedMessages.h"
-#include "tests/models/sharp410/Sharp410TestSupport.h"
 
 #include <gtest/gtest.h>
 

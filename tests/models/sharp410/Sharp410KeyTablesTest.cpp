@@ -1,9 +1,9 @@
 // The 410 and 420 key and logo tables: the character streams of the auto keys
 // and graphic logos across blocks, the direct key slots, and the free key
 // table that a receive updates by position.
+#include "models/sharp410/Sharp410KeyTables.h"
 #include "core/framework/Ecr.h"
 #include "core/framework/WorkFile.h"
-#include "models/sharp410/Sharp410KeyTables.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp410/Sharp410TestSupport.h"
@@ -123,10 +123,8 @@ TEST_F(Sharp410KeyTablesTest, DirectKeyRecords) {
         int type, code1, code2, code3;
         const char* record;
     } cases[] = {
-        {0, 0, 0, 0, "FF0000FF0000FF0000"},
-        {1, 42, 0, 0, "FE0042FF0000FF0000"},
-        {2, 123456, 0, 7, "123456FF0000000007"},
-        {2, 1, 2, 3, "000001000002000003"},
+        {0, 0, 0, 0, "FF0000FF0000FF0000"},      {1, 42, 0, 0, "FE0042FF0000FF0000"},
+        {2, 123456, 0, 7, "123456FF0000000007"}, {2, 1, 2, 3, "000001000002000003"},
         {5, 1, 2, 3, "000000000000000000"},
     };
     tEcrSharp410 model;
@@ -214,8 +212,15 @@ TEST_F(Sharp410KeyTablesTest, ReceivedKeysUpdateTheirRowsAndKeepTheLooks) {
     }
     TWorkFile wf(root / "WORKFILE1.ECR");
     wf.Rewrite();
-    wf.AppendBlock("\x02" "0/HDR1/00C3" + std::string(50, '0') + "4A\r");
-    wf.AppendBlock("\x02" "0" "0000" "00A4" "01" + codes + "4B\r");
+    wf.AppendBlock("\x02"
+                   "0/HDR1/00C3" +
+                   std::string(50, '0') + "4A\r");
+    wf.AppendBlock("\x02"
+                   "0"
+                   "0000"
+                   "00A4"
+                   "01" +
+                   codes + "4B\r");
     wf.WriteCount();
     keys.WorkFileToTbl(wf);
     TTable& t = keys.OpenPrgTable();

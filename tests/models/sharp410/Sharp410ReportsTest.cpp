@@ -37,17 +37,21 @@ TEST_F(Sharp410ReportsTest, ReportConstantsOfBothModels) {
         const char* table; // "" the class name
         const char *rje, *code3, *opt, *qr;
     } cases[] = {
-        {"Cashier", "Cashier", 82, 20, 50, "", "50", "", "TfmEcrRptOptSharp410NoZero2", "TQrEcrRptSharp410Cashier"},
+        {"Cashier", "Cashier", 82, 20, 50, "", "50", "", "TfmEcrRptOptSharp410NoZero2",
+         "TQrEcrRptSharp410Cashier"},
         {"Daily", "Daily Net", 113, 22, 45, "tEcrRptSharp410Dly", "70", "0100", "TfmEcrRptOptSharp410NoArea1",
          "TQrEcrRptSharp410Daily"},
         {"Department", "Department", 1, 52, 19, "tEcrRptSharp410Dpt", "10", "", "TfmEcrRptOptSharp410NoZ",
          "TQrEcrRptSharp410Department"},
         {"DepartmentTransZ", "Department/Trans Z Out", 1, 1, 1000, "tEcrRptSharp450DptZ", "00", "",
          "TfmEcrRptOptSharp410NoX", "TQrEcrRptSharp410Department"},
-        {"Hourly", "Hourly", 97, 18, 55, "", "60", "", "TfmEcrRptOptSharp410NoArea2", "TQrEcrRptSharp410Hourly"},
-        {"PBLU", "PBLU", 145, 420, 2, "", "80", "8000", "TfmEcrRptOptSharp410NoArea2", "TQrEcrRptSharp410PBLU"},
+        {"Hourly", "Hourly", 97, 18, 55, "", "60", "", "TfmEcrRptOptSharp410NoArea2",
+         "TQrEcrRptSharp410Hourly"},
+        {"PBLU", "PBLU", 145, 420, 2, "", "80", "8000", "TfmEcrRptOptSharp410NoArea2",
+         "TQrEcrRptSharp410PBLU"},
         {"PLU", "PLU", 17, 74, 13, "", "20", "", "TfmEcrRptOptSharp410", "TQrEcrRptSharp410PLU"},
-        {"PLUByDept", "PLU By Dept", 17, 74, 13, "", "20", "", "TfmEcrRptOptSharp410", "TQrEcrRptSharp410PLUByDept"},
+        {"PLUByDept", "PLU By Dept", 17, 74, 13, "", "20", "", "TfmEcrRptOptSharp410",
+         "TQrEcrRptSharp410PLUByDept"},
         {"Transaction", "Transaction", 49, 20, 50, "tEcrRptSharp410Tran", "30", "", "TfmEcrRptOptSharp410NoZ",
          "TQrEcrRptSharp410Transaction"},
     };
@@ -73,8 +77,16 @@ TEST_F(Sharp410ReportsTest, ReportConstantsOfBothModels) {
 
 TEST_F(Sharp410ReportsTest, DailyDaysRunOnAcrossBlocks) {
     tEcrRptSharp410& daily = Rpt("Daily");
-    const std::string day = "260301" "000001234" "0" "00002" "0";
-    const std::string bad = "261341" "000000100" "D" "00001" "D";
+    const std::string day = "260301"
+                            "000001234"
+                            "0"
+                            "00002"
+                            "0";
+    const std::string bad = "261341"
+                            "000000100"
+                            "D"
+                            "00001"
+                            "D";
     Decode(daily, {Header(), Data(2, Rep(day, 45), false), Data(3, bad)});
     const auto rows = Rows(daily, {"Day", "Date", "Amount", "Quantity"});
     ASSERT_EQ(rows.size(), 46u);
@@ -123,7 +135,8 @@ TEST_F(Sharp410ReportsTest, ZCounterOfAReset) {
         SetZCounters();
         for (const Case& c : cases) {
             tEcrRptSharp410& r = Rpt(c.suffix);
-            SCOPED_TRACE(r.ClassName() + " area " + std::to_string(c.area) + " mode " + std::to_string(c.mode));
+            SCOPED_TRACE(r.ClassName() + " area " + std::to_string(c.area) + " mode " +
+                         std::to_string(c.mode));
             r.SetOpt(1, c.area);
             r.SetOpt(5, c.mode);
             Decode(r, {Header()});
@@ -151,7 +164,9 @@ TEST_F(Sharp410ReportsTest, AnEmptyZCounterTableGivesOne) {
 // ---- the decoders -----------------------------------------------------------------------------------
 
 TEST_F(Sharp410ReportsTest, DepartmentQuantitiesFollowTheSrvParameters) {
-    const std::string rec = "07" + Hex("BREAD           ") + "000012345D" + "0001500" "0";
+    const std::string rec = "07" + Hex("BREAD           ") + "000012345D" +
+                            "0001500"
+                            "0";
     for (bool fractional : {true, false}) {
         SCOPED_TRACE(fractional);
         UseModel(std::make_unique<tEcrSharp420>()); // a fresh report looks its table up again
@@ -165,7 +180,10 @@ TEST_F(Sharp410ReportsTest, DepartmentQuantitiesFollowTheSrvParameters) {
 }
 
 TEST_F(Sharp410ReportsTest, HourlySlotsInBothStyles) {
-    const std::string slot26 = "26" "0000001000" "00001" "0";
+    const std::string slot26 = "26"
+                               "0000001000"
+                               "00001"
+                               "0";
     for (int style : {0, 1}) {
         SCOPED_TRACE(style);
         UseModel(std::make_unique<tEcrSharp410>());
@@ -185,7 +203,10 @@ TEST_F(Sharp410ReportsTest, PluByDeptTakesTheDepartmentOfThePlu) {
         t.FieldByName("PLU Code").SetAsInteger(4711);
         t.FieldByName("Dept Num").SetAsInteger(12);
     });
-    const std::string tail = "0000000250" "0000003" "0" + std::string(18, '0');
+    const std::string tail = "0000000250"
+                             "0000003"
+                             "0" +
+                             std::string(18, '0');
     const std::string known = "004711" + Hex("APPLE           ") + tail;
     const std::string unknown = "000099" + Hex("PEAR            ") + tail;
     tEcrRptSharp410& byDept = Rpt("PLUByDept");
@@ -220,19 +241,23 @@ TEST_F(Sharp410ReportsTest, CashierSectionsTakeNamesFromTheCashierTable) {
     auto line = [](const std::string& label, int cents) {
         char amount[11];
         std::snprintf(amount, sizeof amount, "%09d0", cents);
-        return label + amount + "00001" "0";
+        return label + amount +
+               "00001"
+               "0";
     };
     tEcrRptSharp410& cashier = Rpt("Cashier");
-    Decode(cashier, {Header(), Data(2, line("9999", 1) + line("1201", 100) + line("7001", 200) + line("1201", 300) +
-                                           line("7001", 400) + line("1201", 500))});
+    Decode(cashier, {Header(), Data(2, line("9999", 1) + line("1201", 100) + line("7001", 200) +
+                                           line("1201", 300) + line("7001", 400) + line("1201", 500))});
     const auto rows = Rows(cashier, {"Cashier", "Label", "Cashier Name", "Descriptor", "Amount"});
-    EXPECT_EQ(rows, (std::vector<std::string>{"0|9999|||0.01", "1|1201|ANN||1", "1|7001|ANN|CASH|2",
-                                              "2|1201|BOB||3", "2|7001|BOB|CASH|4", "3|1201|Undefine||5"})); // "Undefined" in the 8-character column
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "0|9999|||0.01", "1|1201|ANN||1", "1|7001|ANN|CASH|2", "2|1201|BOB||3",
+                        "2|7001|BOB|CASH|4", "3|1201|Undefine||5"})); // "Undefined" in the 8-character column
     // A second reading starts the count again.
     Decode(cashier, {Header(), Data(2, line("1201", 100))});
     EXPECT_EQ(Rows(cashier, {"Cashier", "Cashier Name"}), std::vector<std::string>{"1|ANN"});
     ASSERT_TRUE(cashier.SQLGroupList());
-    EXPECT_EQ(*cashier.SQLGroupList(), (std::vector<std::string>{"Cashier", "Label", "Cashier Name", "Descriptor"}));
+    EXPECT_EQ(*cashier.SQLGroupList(),
+              (std::vector<std::string>{"Cashier", "Label", "Cashier Name", "Descriptor"}));
     ASSERT_TRUE(cashier.SQLSumFieldsList());
     EXPECT_EQ(*cashier.SQLSumFieldsList(), (std::vector<std::string>{"Amount", "Quantity"}));
     EXPECT_EQ(Rpt("Transaction").SQLGroupList(), nullptr);
@@ -250,15 +275,27 @@ TEST_F(Sharp410ReportsTest, PbluRecordSpreadsOverFortyOneRows) {
         std::snprintf(v, sizeof v, "%010d", n * 1000 + 5);
         totals += v;
     }
-    auto rec = [&](const char* pblu) { return std::string(pblu) + "0000" "03" "1A" "05" "00" "0A" "40" + totals; };
+    auto rec = [&](const char* pblu) {
+        return std::string(pblu) +
+               "0000"
+               "03"
+               "1A"
+               "05"
+               "00"
+               "0A"
+               "40" +
+               totals;
+    };
     ASSERT_EQ(rec("0042").size(), 420u);
     tEcrRptSharp410& pblu = Rpt("PBLU");
-    const std::vector<std::string> blocks = {Header(), Data(2, rec("0042") + rec("0043"), false), Data(3, rec("0044"))};
+    const std::vector<std::string> blocks = {Header(), Data(2, rec("0042") + rec("0043"), false),
+                                             Data(3, rec("0044"))};
     EXPECT_EQ(blocks[1].size(), 853u);
     EXPECT_EQ(blocks[2].size(), 433u);
     Decode(pblu, blocks);
-    const auto rows = Rows(pblu, {"Number", "PBLU", "Cashier Name", "Discount Flag", "Slip Print Line", "Train Mode",
-                                  "Print Tax", "Final", "Item Entry", "Reorder", "Descriptor", "Amount", "Quantity"});
+    const auto rows =
+        Rows(pblu, {"Number", "PBLU", "Cashier Name", "Discount Flag", "Slip Print Line", "Train Mode",
+                    "Print Tax", "Final", "Item Entry", "Reorder", "Descriptor", "Amount", "Quantity"});
     ASSERT_EQ(rows.size(), 123u);
     EXPECT_EQ(rows[0], "0|42|CAROL|26|5|True|True|False|True|False|||");
     EXPECT_EQ(rows[1], "8|42|||||||||Previous Balance|8.005|");
@@ -277,13 +314,16 @@ TEST_F(Sharp410ReportsTest, TransactionLinesAfterTheGrandTotals) {
         t.FieldByName("Number").SetAsInteger(i == 0 ? 61 : 99);
         t.FieldByName("Descriptor").SetAsString(i == 0 ? "MONEY" : "OTHER");
     });
-    const std::string tail = "0000000100" "00002" "0";
+    const std::string tail = "0000000100"
+                             "00002"
+                             "0";
     tEcrRptSharp410& tran = Rpt("Transaction");
     Decode(tran, {Header(), Data(2, "1201" + tail + "7001" + tail + "ABCD" + tail)});
     const auto rows = Rows(tran, {"Label", "Descriptor", "Amount", "Quantity"});
-    EXPECT_EQ(rows, (std::vector<std::string>{"1|Current GT 1|1000.5|", "2|Current GT 2|20|", "3|Current GT 3|30|",
-                                              "4|Current Training|4|", "4609|(-)1|0.1|2", "28673|MONEY|0.1|2",
-                                              "43981|Unknown|0.1|2"}));
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"1|Current GT 1|1000.5|", "2|Current GT 2|20|", "3|Current GT 3|30|",
+                                        "4|Current Training|4|", "4609|(-)1|0.1|2", "28673|MONEY|0.1|2",
+                                        "43981|Unknown|0.1|2"}));
     EXPECT_FALSE(Table("CurrentGT").Table() && Table("CurrentGT").Table()->Active())
         << "the grand totals are closed after their four rows";
 }
@@ -300,7 +340,10 @@ TEST_F(Sharp410ReportsTest, The420ReadsItsOwnTables) {
     });
     tEcrRptSharp410& tran = Rpt("Transaction");
     EXPECT_EQ(tran.PrgClass("TransactionText"), "tEcrPrgSharp420TransactionText");
-    Decode(tran, {Header(), Data(2, "1201" "0000000100" "00002" "0")});
+    Decode(tran, {Header(), Data(2, "1201"
+                                    "0000000100"
+                                    "00002"
+                                    "0")});
     EXPECT_EQ(Rows(tran, {"Label", "Descriptor"}).back(), "4609|MINUS420");
 }
 

@@ -1,14 +1,14 @@
 // The smaller 410 and 420 tables: each record against the characters it
 // sends, the way back, the clock table, the stack report bytes and the tax
 // table's steps between break amounts.
+#include "models/sharp410/Sharp410SmallTables.h"
 #include "core/framework/Ecr.h"
 #include "core/framework/sharp/RecordLayout.h"
-#include "models/sharp410/Sharp410SmallTables.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
-#include "tests/support/FixedClock.h"
 #include "tests/models/sharp410/Sharp410TestSupport.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +40,10 @@ TEST_F(Sharp410SmallTablesTest, RecordSizesAndBlockRules) {
         const char* suffix;
         int recSize, perBlock;
     } cases[] = {
-        {"AutoKey", 1, 990},       {"DirectKey", 18, 55},     {"FreeKey", 4, 250},     {"GraphicLogo1", 1, 990},
-        {"GraphicLogo2", 1, 990},  {"LinkPLU", 38, 26},       {"MixMatch", 10, 100},   {"PBLUCode", 12, 83},
-        {"PGM2Code", 4, 250},      {"DateTime", 12, 83},      {"StackReport", 142, 7}, {"TaxTable", 178, 5},
-        {"ScaleTare", 36, 27},     {"SetPLU", 68, 14},        {"SlipText", 288, 3},    {"TransactionText", 20, 49},
+        {"AutoKey", 1, 990},      {"DirectKey", 18, 55}, {"FreeKey", 4, 250},     {"GraphicLogo1", 1, 990},
+        {"GraphicLogo2", 1, 990}, {"LinkPLU", 38, 26},   {"MixMatch", 10, 100},   {"PBLUCode", 12, 83},
+        {"PGM2Code", 4, 250},     {"DateTime", 12, 83},  {"StackReport", 142, 7}, {"TaxTable", 178, 5},
+        {"ScaleTare", 36, 27},    {"SetPLU", 68, 14},    {"SlipText", 288, 3},    {"TransactionText", 20, 49},
     };
     tEcrSharp410 m410;
     tEcrSharp420 m420;
@@ -140,7 +140,8 @@ TEST_F(Sharp410SmallTablesTest, Records) {
 // Read back, each record gives the values it was made from.
 TEST_F(Sharp410SmallTablesTest, RecordsDecode) {
     tEcrSharp410 model;
-    TDataSet& link = DecodeRecord(Prg(model, "tEcrPrgSharp410LinkPLU"), "03001234000010000020000000000000000000");
+    TDataSet& link =
+        DecodeRecord(Prg(model, "tEcrPrgSharp410LinkPLU"), "03001234000010000020000000000000000000");
     EXPECT_EQ(link.FieldByName("Number").AsInteger(), 3);
     EXPECT_EQ(link.FieldByName("PLU Code").AsInteger(), 1234);
     EXPECT_EQ(link.FieldByName("Link PLU 2").AsInteger(), 20);
@@ -202,7 +203,8 @@ TEST_F(Sharp410SmallTablesTest, OneRowTablesGoOutAsOneBlockOrHeaderOnly) {
     FillRows(pgm2, 1, [](TDataSet& t, int) { t.FieldByName("Secret Code").SetAsInteger(7); });
     const std::vector<std::string> blocks = SendBlocks(pgm2);
     ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(blocks[1], "0000000201" "0007");
+    EXPECT_EQ(blocks[1], "0000000201"
+                         "0007");
 }
 
 // ---- date and time ----------------------------------------------------------------------------
@@ -274,7 +276,13 @@ TEST_F(Sharp410TaxTableTest, PercentRate) {
         t.FieldByName("Lower Limit").SetAsFloat(0.10);
         t.FieldByName("Pitch 1").SetAsFloat(5);
     });
-    EXPECT_EQ(rec, "01" "00082500" "0000" "00000010" "0000" "000000" + std::string(146, '0'));
+    EXPECT_EQ(rec, "01"
+                   "00082500"
+                   "0000"
+                   "00000010"
+                   "0000"
+                   "000000" +
+                       std::string(146, '0'));
     TDataSet& t = DecodeRecord(tax(), rec);
     EXPECT_EQ(t.FieldByName("Number").AsInteger(), 1);
     EXPECT_DOUBLE_EQ(t.FieldByName("Rate").AsFloat(), 8.25);

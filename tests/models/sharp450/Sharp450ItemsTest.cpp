@@ -4,8 +4,8 @@
 #include "platform/base/RtlErrors.h"
 #include "platform/db/Field.h"
 #include "tests/models/sharp450/Sharp450TestSupport.h"
-#include "tests/support/ScriptedMessages.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "models/sharp550/Sharp550Tables.h"
 #include "models/sharp550/Sharp550Totals.h"
 #include "platform/base/DateTime.h"
-#include "tests/support/ScriptedMessages.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -299,18 +299,10 @@ TEST(Sharp550Stamps, MinuteStampsCutSecondsAndCrossMidnight) {
 
 // ---- PLUs ------------------------------------------------------------------------------------
 
-const TFieldValues kMilk = {{"PLU Code", "2345"},
-                            {"Dept Num", "3"},
-                            {"Base Qty", "1"},
-                            {"Print Station", "2"},
-                            {"PLU Type", "1"},
-                            {"Is Link PLU", "True"},
-                            {"Set PLU", "False"},
-                            {"Scale Entry", "2"},
-                            {"Taxable 2", "True"},
-                            {"Negative", "True"},
-                            {"Tare Tbl Num", "0"},
-                            {"Price", "1.99"},
+const TFieldValues kMilk = {{"PLU Code", "2345"},          {"Dept Num", "3"},     {"Base Qty", "1"},
+                            {"Print Station", "2"},        {"PLU Type", "1"},     {"Is Link PLU", "True"},
+                            {"Set PLU", "False"},          {"Scale Entry", "2"},  {"Taxable 2", "True"},
+                            {"Negative", "True"},          {"Tare Tbl Num", "0"}, {"Price", "1.99"},
                             {"Descriptor", "MILK AND HON"}};
 const std::string kMilkRecord = "2345"
                                 "03"

@@ -97,7 +97,7 @@ TEST_F(Sharp550SettingsTest, SModeParametersShareTheirBytes) {
         {1, 5, 0, 0, "1500", "1|5|0|0"},
         {3, 2, 7, 15, "327F", "3|2|7|15"},
         {7, 15, 7, 15, "7F7F", "7|15|7|15"}, // the widest each holds
-        {2, 8, 0, 9, "2809", "2|8|0|9"},  // bit 3 belongs to the low parameter
+        {2, 8, 0, 9, "2809", "2|8|0|9"},     // bit 3 belongs to the low parameter
     };
     tEcrPrg& smode = Prg("tEcrPrgSharp550SModeOptions");
     for (const Case& c : cases) {

@@ -158,8 +158,9 @@ TEST_F(Sharp550TransRptTest, TransactionReadingOpensWithItsGrandTotals) {
                 rows.push_back(row);
         EXPECT_EQ(rows, expected);
         tEcrPrg& source = Prg(c.param4 && std::string(c.param4) != "0" ? "tEcrPrgSharp550ConsolidationGT"
-                                                                        : "tEcrPrgSharp550CurrentGT");
-        EXPECT_FALSE(source.Table() && source.Table()->Active()) << "the source is closed after its four rows";
+                                                                       : "tEcrPrgSharp550CurrentGT");
+        EXPECT_FALSE(source.Table() && source.Table()->Active())
+            << "the source is closed after its four rows";
     }
 }
 

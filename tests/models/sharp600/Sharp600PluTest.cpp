@@ -336,8 +336,8 @@ TEST_F(Sharp600PluTest, TooWideFieldsRefuseTheSendAndAreAllNamed) {
     } catch (const std::exception& e) {
         message = e.what();
     }
-    for (const char* line : {"Department: 123", "Price Name 1: ABCDEFGHIJKLM", "CVM Character: 300",
-                             "Price 2: 100000"})
+    for (const char* line :
+         {"Department: 123", "Price Name 1: ABCDEFGHIJKLM", "CVM Character: 300", "Price 2: 100000"})
         EXPECT_NE(message.find(line), std::string::npos) << line << " in " << message;
     EXPECT_EQ(message.find("ABCDEFGHIJKL   "), std::string::npos) << message;
     EXPECT_FALSE(std::filesystem::exists(root / "plu.wrk")) << "nothing is sent";

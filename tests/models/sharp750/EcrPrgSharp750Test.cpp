@@ -1,8 +1,8 @@
 // The 750 programming-table base: the header block, the data blocks of a send
 // with their leading fields and end mark, the decoding of received blocks, the
 // record count of a block and the blank records of a new table.
-#include "core/framework/sharp/EcrPrgSharpFileAlloc.h"
 #include "core/framework/WorkFile.h"
+#include "core/framework/sharp/EcrPrgSharpFileAlloc.h"
 #include "core/framework/sharp/SharpCodecs.h"
 #include "platform/db/DataSet.h"
 #include "tests/models/sharp750/Sharp750TestSupport.h"

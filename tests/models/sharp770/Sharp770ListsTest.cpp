@@ -20,8 +20,8 @@ using test::HeaderBlock;
 using test::Sharp770Test;
 using test::TFieldValues;
 
-using test::Hex;
 using test::Digits;
+using test::Hex;
 
 std::string Repeat(const std::string& s, int n) {
     std::string out;
@@ -168,64 +168,65 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Byte 0 keeps bit 0 only (No Sale off), byte 14: purchases, letters, GLU roll off, reorder.
         ListImageCase{"Preset",
-                  "tEcrPrgSharp770Preset",
-                  32,
-                  true,
-                  {},
-                  PresetRow({{"No Sale In REG", "False"},
-                             {"Void Mode In REG", "False"},
-                             {"Tip Entry Method", "True"},
-                             {"Server PopUp", "True"},
-                             {"PLU Level Shift Type", "True"},
-                             {"Return Timing", "True"},
-                             {"TLog Full", "True"},
-                             {"Last 5 EJ", "True"},
-                             {"Print Num Of Purchases", "True"},
-                             {"Journal Letters", "True"},
-                             {"Print GLU On Roll", "False"},
-                             {"Reorder KP", "True"},
-                             {"Zero Skip Daily", "False"},
-                             {"Till Timer", "12345678"},
-                             {"Screen Saver", "30"}}),
-                  "01"
-                  "80"
-                  "81"
-                  "21"
-                  "00"
-                  "05"
-                  "00"
-                  "59"
-                  "00"
-                  "40"
-                  "12345678"
-                  "0030"},
+                      "tEcrPrgSharp770Preset",
+                      32,
+                      true,
+                      {},
+                      PresetRow({{"No Sale In REG", "False"},
+                                 {"Void Mode In REG", "False"},
+                                 {"Tip Entry Method", "True"},
+                                 {"Server PopUp", "True"},
+                                 {"PLU Level Shift Type", "True"},
+                                 {"Return Timing", "True"},
+                                 {"TLog Full", "True"},
+                                 {"Last 5 EJ", "True"},
+                                 {"Print Num Of Purchases", "True"},
+                                 {"Journal Letters", "True"},
+                                 {"Print GLU On Roll", "False"},
+                                 {"Reorder KP", "True"},
+                                 {"Zero Skip Daily", "False"},
+                                 {"Till Timer", "12345678"},
+                                 {"Screen Saver", "30"}}),
+                      "01"
+                      "80"
+                      "81"
+                      "21"
+                      "00"
+                      "05"
+                      "00"
+                      "59"
+                      "00"
+                      "40"
+                      "12345678"
+                      "0030"},
         ListImageCase{"ComboMeal", "tEcrPrgSharp770ComboMealTbl", 180, false, {}, ComboRow(), kComboImage},
         ListImageCase{"LinkPlu",
-                  "tEcrPrgSharp770LnkPLUTbl",
-                  32,
-                  false,
-                  {},
-                  {{"Link Tbl Num", "7"},
-                   {"Linked PLU 1", "101"},
-                   {"Linked PLU 2", "102"},
-                   {"Linked PLU 3", "103"},
-                   {"Linked PLU 4", "104"},
-                   {"Linked PLU 5", "999999"}},
-                  "07000101000102000103000104999999"},
+                      "tEcrPrgSharp770LnkPLUTbl",
+                      32,
+                      false,
+                      {},
+                      {{"Link Tbl Num", "7"},
+                       {"Linked PLU 1", "101"},
+                       {"Linked PLU 2", "102"},
+                       {"Linked PLU 3", "103"},
+                       {"Linked PLU 4", "104"},
+                       {"Linked PLU 5", "999999"}},
+                      "07000101000102000103000104999999"},
         ListImageCase{"KeySize",
-                  "tEcrPrgSharp770KeySizeTable",
-                  4,
-                  true,
-                  {},
-                  {{"Key Size", "True"}, {"Window Size", "12"}},
-                  "010C"},
-        ListImageCase{"Ingredient",
-                  "tEcrPrgSharp770Ingrdnt",
-                  26,
-                  false,
-                  {},
-                  {{"Ingredient Tbl Num", "12"}, {"Cost", "1.55"}, {"Descriptor", "SALT"}, {"Stock", "0"}},
-                  "0012000155" + Hex("SALT", 16)},
+                      "tEcrPrgSharp770KeySizeTable",
+                      4,
+                      true,
+                      {},
+                      {{"Key Size", "True"}, {"Window Size", "12"}},
+                      "010C"},
+        ListImageCase{
+            "Ingredient",
+            "tEcrPrgSharp770Ingrdnt",
+            26,
+            false,
+            {},
+            {{"Ingredient Tbl Num", "12"}, {"Cost", "1.55"}, {"Descriptor", "SALT"}, {"Stock", "0"}},
+            "0012000155" + Hex("SALT", 16)},
         ListImageCase{
             "IngredientWithStock",
             "tEcrPrgSharp770Ingrdnt",

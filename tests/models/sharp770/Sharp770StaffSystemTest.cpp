@@ -19,8 +19,8 @@ using test::HeaderBlock;
 using test::Sharp770Test;
 using test::TFieldValues;
 
-using test::Hex;
 using test::Digits;
+using test::Hex;
 
 std::string ServerImage() {
     std::string img = "0012"

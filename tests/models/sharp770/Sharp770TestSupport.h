@@ -49,7 +49,8 @@ protected:
 std::string HeaderBlock(const std::vector<int>& byteWidths, int fileNumber = 0x51, int firstBlock = 1);
 std::string DataBlock(int number, const std::string& records, bool last = true, bool ram = false);
 
-// The first `chars` hex digits of `text`'s bytes, padded with '0' (a BCD or hex field as the register sends it).
+// The first `chars` hex digits of `text`'s bytes, padded with '0' (a BCD or hex field as the register sends
+// it).
 std::string Hex(const std::string& text, size_t chars);
 // `v` as `n` decimal digits with leading zeros.
 std::string Digits(long long v, int n);

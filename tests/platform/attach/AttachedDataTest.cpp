@@ -18,13 +18,18 @@ protected:
 };
 
 TEST_F(AttachedDataTest, BlocksAreFoundByName) {
-    const std::filesystem::path p = Program(std::string("\x7F" "ELF the program", 16));
+    const std::filesystem::path p = Program(std::string("\x7F"
+                                                        "ELF the program",
+                                                        16));
     AppendAttachedBlock(p, "PreReleaseData", "PRERELEASE\r\n");
     AppendAttachedBlock(p, "Other", std::string("a\0b", 3));
     EXPECT_EQ(ReadAttachedBlock(p, "PreReleaseData"), "PRERELEASE\r\n");
     EXPECT_EQ(ReadAttachedBlock(p, "Other"), std::string("a\0b", 3));
     EXPECT_EQ(ReadAttachedBlock(p, "Missing"), std::nullopt);
-    EXPECT_EQ(ReadFileBytes(p).substr(0, 16), std::string("\x7F" "ELF the program", 16)) << "the program stays";
+    EXPECT_EQ(ReadFileBytes(p).substr(0, 16), std::string("\x7F"
+                                                          "ELF the program",
+                                                          16))
+        << "the program stays";
     AppendAttachedBlock(p, "Other", "newer");
     EXPECT_EQ(ReadAttachedBlock(p, "Other"), "newer");
 }

@@ -1,8 +1,8 @@
 // The operator's device for each "Direct to COM n": stored beside "modems.cfg",
 // loaded back, overridden by the environment for tests, offered by the device
 // choices, and a device the user may not open said in words.
-#include "platform/comm/ComPort.h"
 #include "platform/comm/ComPortConfig.h"
+#include "platform/comm/ComPort.h"
 #include "platform/comm/DeviceList.h"
 #include "platform/comm/ModemConfig.h"
 #include "tests/platform/comm/TestPty.h"

@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <termios.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -28,8 +28,8 @@ namespace {
 using test::HexBytes;
 using test::ReadFileBytes;
 using test::RunUntil;
-using test::WriteFileBytes;
 using test::TestPty;
+using test::WriteFileBytes;
 
 class ComPortTest : public test::TempEnvTest {
 protected:
@@ -139,7 +139,7 @@ struct LineSettings {
 };
 
 // Names the case in test listings and failure messages.
-void PrintTo(const LineSettings &s, std::ostream *os) {
+void PrintTo(const LineSettings& s, std::ostream* os) {
     *os << s.baud << " baud, " << s.dataBits << " data bits, parity " << int(s.parity) << ", " << s.stopBits
         << " stop bits, RTS/CTS " << (s.rts ? "on" : "off");
 }
@@ -184,22 +184,23 @@ INSTANTIATE_TEST_SUITE_P(Lines, ComPortSettingsTest,
 // A line setting as the device holds it: how to change it behind the port's back, how
 // to see that it is still so, and how to set the port to the value it already has.
 struct DeviceSettingCase {
-    const char *name;
-    std::function<void(termios &)> alter;
-    std::function<bool(const termios &)> altered;
-    std::function<void(TComPort &)> setSame;
-    std::function<void(TComPort &)> setOther; // a change of another setting
+    const char* name;
+    std::function<void(termios&)> alter;
+    std::function<bool(const termios&)> altered;
+    std::function<void(TComPort&)> setSame;
+    std::function<void(TComPort&)> setOther; // a change of another setting
 };
 
 // Names the case in test listings and failure messages.
-void PrintTo(const DeviceSettingCase &c, std::ostream *os) {
+void PrintTo(const DeviceSettingCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ComPortDeviceSettingTest : public ComPortTest, public ::testing::WithParamInterface<DeviceSettingCase> {};
+class ComPortDeviceSettingTest : public ComPortTest,
+                                 public ::testing::WithParamInterface<DeviceSettingCase> {};
 
 TEST_P(ComPortDeviceSettingTest, OnlyAChangedSettingGoesToTheDevice) {
-    const DeviceSettingCase &c = GetParam();
+    const DeviceSettingCase& c = GetParam();
     port.setBaud(9600);
     port.setDataBits(7);
     port.setParity(TParity::Odd);
@@ -227,24 +228,24 @@ TEST_P(ComPortDeviceSettingTest, OnlyAChangedSettingGoesToTheDevice) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, ComPortDeviceSettingTest,
     ::testing::Values(
-        DeviceSettingCase{"baud", [](termios &t) { ::cfsetospeed(&t, B4800), ::cfsetispeed(&t, B4800); },
-                          [](const termios &t) { return ::cfgetospeed(&t) == B4800; },
-                          [](TComPort &p) { p.setBaud(9600); }, [](TComPort &p) { p.setDataBits(8); }},
-        DeviceSettingCase{"stop_bits", [](termios &t) { t.c_cflag |= CSTOPB; },
-                          [](const termios &t) { return (t.c_cflag & CSTOPB) != 0; },
-                          [](TComPort &p) {
+        DeviceSettingCase{"baud", [](termios& t) { ::cfsetospeed(&t, B4800), ::cfsetispeed(&t, B4800); },
+                          [](const termios& t) { return ::cfgetospeed(&t) == B4800; },
+                          [](TComPort& p) { p.setBaud(9600); }, [](TComPort& p) { p.setDataBits(8); }},
+        DeviceSettingCase{"stop_bits", [](termios& t) { t.c_cflag |= CSTOPB; },
+                          [](const termios& t) { return (t.c_cflag & CSTOPB) != 0; },
+                          [](TComPort& p) {
                               p.setStopBits(1);
                               p.setDataBits(7); // a pty keeps 8 data bits and no parity: not to be seen
                           },
-                          [](TComPort &p) { p.setBaud(19200); }},
-        DeviceSettingCase{"flow", [](termios &t) { t.c_cflag &= ~CRTSCTS; },
-                          [](const termios &t) { return (t.c_cflag & CRTSCTS) == 0; },
-                          [](TComPort &p) {
+                          [](TComPort& p) { p.setBaud(19200); }},
+        DeviceSettingCase{"flow", [](termios& t) { t.c_cflag &= ~CRTSCTS; },
+                          [](const termios& t) { return (t.c_cflag & CRTSCTS) == 0; },
+                          [](TComPort& p) {
                               p.setHWFlowRts(true);
                               p.setParity(TParity::Odd);
                           },
-                          [](TComPort &p) { p.setParity(TParity::Even); }}),
-    [](const auto &info) { return std::string(info.param.name); });
+                          [](TComPort& p) { p.setParity(TParity::Even); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ComPortTest, HeldSettingsReachTheDeviceTogetherWhenTheHoldEnds) {
     port.setBaud(9600);
@@ -451,7 +452,7 @@ TEST_F(ComPortTest, AnEventHandlerThatRaisesGoesToTheInstalledHandler) {
         ++handled;
         try {
             std::rethrow_exception(e);
-        } catch (const std::exception &ex) {
+        } catch (const std::exception& ex) {
             what = ex.what();
         }
     });
@@ -541,7 +542,7 @@ TEST_F(ComPortTest, LineLogAndTraceHoldEveryLineOnceTheLineIsClosed) {
     const std::string log = ReadFileBytes(root / "APRO.LOG");
     std::size_t at = log.find(" Open ");
     ASSERT_NE(at, std::string::npos) << log;
-    for (const std::string &text : {std::string("entry 0"), std::string("entry 1999"),
+    for (const std::string& text : {std::string("entry 0"), std::string("entry 1999"),
                                     std::string("Out  65 6E 64"), std::string("Close")}) {
         at = log.find(" " + text + "\n", at);
         EXPECT_NE(at, std::string::npos) << text;
@@ -563,7 +564,7 @@ TEST_F(ComPortTest, LineLogAndTraceHoldEveryLineOnceTheLineIsClosed) {
 // order they were written, and a flush of one log (a port's close) writes all of them.
 TEST_F(ComPortTest, LineLogsOfOneFileHoldTheirLinesTogetherInTheOrderWritten) {
     TLineLog first, second, other;
-    for (TLineLog *log : {&first, &second}) {
+    for (TLineLog* log : {&first, &second}) {
         log->setFileName(root / "APRO.LOG");
         log->setHoldTime(std::chrono::hours(1));
     }
@@ -578,7 +579,7 @@ TEST_F(ComPortTest, LineLogsOfOneFileHoldTheirLinesTogetherInTheOrderWritten) {
     first.Flush();
     const std::string log = ReadFileBytes(root / "APRO.LOG");
     std::size_t at = 0;
-    for (const char *text : {" a1\n", " b1\n", " a2\n", " b2\n"}) {
+    for (const char* text : {" a1\n", " b1\n", " a2\n", " b2\n"}) {
         at = log.find(text, at);
         EXPECT_NE(at, std::string::npos) << text << " in " << log;
     }
@@ -667,10 +668,11 @@ TEST_F(ComPortTest, AnOpenThatFailsSaysWhatHappenedToTheDevice) {
         std::string path, says;
     } cases[] = {
         {gone, "Cannot open " + gone + ": the pseudo-terminal has gone (its far end closed)"},
-        {(root / "ttyUSB7").string(),
-         "Cannot open " + (root / "ttyUSB7").string() + ": the device is not present (unplugged or switched off)"},
+        {(root / "ttyUSB7").string(), "Cannot open " + (root / "ttyUSB7").string() +
+                                          ": the device is not present (unplugged or switched off)"},
         {held.slavePath(),
-         "Cannot open " + held.slavePath() + ": the device is in use by another line of this program or by another program"},
+         "Cannot open " + held.slavePath() +
+             ": the device is in use by another line of this program or by another program"},
     };
     for (const auto& c : cases) {
         TComPort p;
@@ -688,4 +690,3 @@ TEST_F(ComPortTest, AnOpenThatFailsSaysWhatHappenedToTheDevice) {
 } // namespace
 
 } // namespace ecr
-

@@ -49,31 +49,31 @@ protected:
         TempEnvTest::TearDown();
     }
 
-    TDataPacket &Add(const std::string &name, const std::string &start, const std::string &end) {
+    TDataPacket& Add(const std::string& name, const std::string& start, const std::string& end) {
         auto p = std::make_unique<TDataPacket>();
         p->setComPort(&port);
         p->setStartString(start);
         p->setEndString(end);
-        p->OnPacket = [this, name](const std::string &data) { events.push_back(name + ":" + ToHex(data)); };
+        p->OnPacket = [this, name](const std::string& data) { events.push_back(name + ":" + ToHex(data)); };
         p->OnTimeout = [this, name] { events.push_back(name + ":timeout"); };
         p->OnOverflow = [this, name](std::size_t n) {
             events.push_back(name + ":overflow " + std::to_string(n));
         };
-        auto &ref = *p;
+        auto& ref = *p;
         packets[name] = std::move(p);
         return ref;
     }
 
-    TDataPacket &P(const std::string &name) { return *packets.at(name); }
+    TDataPacket& P(const std::string& name) { return *packets.at(name); }
 
     void EnableAll() {
-        for (auto &[name, p] : packets)
+        for (auto& [name, p] : packets)
             p->Enable();
     }
 
     // Writes the chunks one by one, letting the port read each before the next.
-    void Feed(const std::vector<std::string> &chunks) {
-        for (const auto &c : chunks) {
+    void Feed(const std::vector<std::string>& chunks) {
+        for (const auto& c : chunks) {
             const std::size_t before = received;
             pty.Write(c);
             ASSERT_TRUE(RunUntil([&] { return received >= before + c.size(); }));
@@ -92,13 +92,13 @@ protected:
 };
 
 struct MatchCase {
-    const char *name;
+    const char* name;
     std::vector<std::string> chunks; // as hex
     std::vector<std::string> expected;
 };
 
 // Names the case in test listings and failure messages.
-void PrintTo(const MatchCase &c, std::ostream *os) {
+void PrintTo(const MatchCase& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -107,7 +107,7 @@ class DataPacketMatchTest : public DataPacketTest, public ::testing::WithParamIn
 TEST_P(DataPacketMatchTest, EnabledPacketsMatchIndependently) {
     EnableAll();
     std::vector<std::string> chunks;
-    for (const auto &c : GetParam().chunks)
+    for (const auto& c : GetParam().chunks)
         chunks.push_back(HexBytes(c));
     Feed(chunks);
     RunFor(30);
@@ -129,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"control byte inside a block", {"02 31 06 0D"}, {"ack:06", "blk:02 31 06 0D"}},
         MatchCase{"a block then an ack in one read", {"41 02 31 32 0D 42 06"}, {"blk:02 31 32 0D", "ack:06"}},
         MatchCase{"a second start inside a block is data", {"02 31 02 32 0D"}, {"blk:02 31 02 32 0D"}}),
-    [](const auto &info) {
+    [](const auto& info) {
         std::string n = info.param.name;
-        for (auto &c : n)
+        for (auto& c : n)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
         return n;
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DataPacketTest, AHandlersEnablingAppliesToTheFollowingBytes) {
     // ACK and EOT arrive in one read; only ACK is enabled, and its handler enables EOT.
-    P("ack").OnPacket = [&](const std::string &) {
+    P("ack").OnPacket = [&](const std::string&) {
         events.push_back("ack");
         P("eot").Enable();
     };
@@ -234,7 +234,7 @@ TEST_F(DataPacketTest, AutoEnableRearmsAfterEachPacket) {
 }
 
 struct OptionCase {
-    const char *name;
+    const char* name;
     std::string start, end;
     std::size_t size;
     bool include, ignoreCase;
@@ -242,19 +242,19 @@ struct OptionCase {
 };
 
 // Names the case in test listings and failure messages.
-void PrintTo(const OptionCase &c, std::ostream *os) {
+void PrintTo(const OptionCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class DataPacketOptionTest : public DataPacketTest, public ::testing::WithParamInterface<OptionCase> {};
 
 TEST_P(DataPacketOptionTest, EndConditionsAndStrings) {
-    const OptionCase &c = GetParam();
-    auto &p = Add("opt", c.start, c.end);
+    const OptionCase& c = GetParam();
+    auto& p = Add("opt", c.start, c.end);
     p.setPacketSize(c.size);
     p.setIncludeStrings(c.include);
     p.setIgnoreCase(c.ignoreCase);
-    p.OnPacket = [this](const std::string &d) { events.push_back(d); };
+    p.OnPacket = [this](const std::string& d) { events.push_back(d); };
     p.Enable();
     Feed({c.input});
     RunFor(20);
@@ -270,16 +270,16 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"length before end string", "S", "!", 3, true, false, "S12!", "S12"},
                       OptionCase{"no start: any byte", "", "\r", 0, true, false, "ab\r", "ab\r"},
                       OptionCase{"case ignored", "ok", "", 0, true, true, "xOK", "OK"}),
-    [](const auto &info) {
+    [](const auto& info) {
         std::string n = info.param.name;
-        for (auto &ch : n)
+        for (auto& ch : n)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';
         return n;
     });
 
 TEST_F(DataPacketTest, CaseMattersByDefault) {
-    auto &p = Add("opt", "ok", "");
+    auto& p = Add("opt", "ok", "");
     p.Enable();
     Feed({"OK"});
     RunFor(20);
@@ -289,7 +289,7 @@ TEST_F(DataPacketTest, CaseMattersByDefault) {
 TEST_F(DataPacketTest, AHandlerWaitingInANestedLoopSeesLaterBytes) {
     // The link's handlers let messages run while they wait: bytes that arrive then must
     // still reach the packets, in order, and the outer handler finishes afterwards.
-    P("ack").OnPacket = [&](const std::string &) {
+    P("ack").OnPacket = [&](const std::string&) {
         events.push_back("ack begin");
         P("eot").Enable();
         pty.Write(HexBytes("04"));
@@ -305,7 +305,7 @@ TEST_F(DataPacketTest, AHandlerWaitingInANestedLoopSeesLaterBytes) {
 TEST_F(DataPacketTest, AHandlerThatRaisesDoesNotStopTheFollowingPackets) {
     int handled = 0;
     auto previous = SetCommExceptionHandler([&](std::exception_ptr) { ++handled; });
-    P("ack").OnPacket = [](const std::string &) { throw ECommError("boom"); };
+    P("ack").OnPacket = [](const std::string&) { throw ECommError("boom"); };
     P("ack").Enable();
     P("eot").Enable();
     Feed({HexBytes("06 04")});
@@ -316,7 +316,7 @@ TEST_F(DataPacketTest, AHandlerThatRaisesDoesNotStopTheFollowingPackets) {
 }
 
 TEST_F(DataPacketTest, PacketsAndPortMayBeFreedFromAHandler) {
-    P("ack").OnPacket = [&](const std::string &) {
+    P("ack").OnPacket = [&](const std::string&) {
         events.push_back("ack");
         packets.erase("eot"); // a packet freed while its byte is queued
     };
@@ -332,7 +332,7 @@ TEST_F(DataPacketTest, PacketsAndPortMayBeFreedFromAHandler) {
     own->setDeviceName(other.slavePath());
     own->Open();
     P("blk").setComPort(own.get());
-    P("blk").OnPacket = [&](const std::string &) { own.reset(); };
+    P("blk").OnPacket = [&](const std::string&) { own.reset(); };
     P("blk").Enable();
     other.Write(HexBytes("02 0D 02 0D"));
     ASSERT_TRUE(RunUntil([&] { return own == nullptr; }));

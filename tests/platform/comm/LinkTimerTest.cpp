@@ -23,8 +23,8 @@ using test::RunUntil;
 // Named single-shot line timers; every timeout is recorded by name.
 class LinkTimerTest : public ::testing::Test {
 protected:
-    TLinkTimer &T(const std::string &name) {
-        auto &slot = timers[name];
+    TLinkTimer& T(const std::string& name) {
+        auto& slot = timers[name];
         if (!slot) {
             slot = std::make_unique<TLinkTimer>();
             slot->setSingleShot(true);
@@ -44,57 +44,55 @@ protected:
 
 // One step of a case: start a timer with an interval, or stop it (ms < 0).
 struct TimerStep {
-    const char *timer;
+    const char* timer;
     int ms;
 };
 
 struct OrderCase {
-    const char *name;
+    const char* name;
     std::vector<TimerStep> steps;
     std::vector<std::string> expected;
 };
 
 // Names the case in test listings and failure messages.
-void PrintTo(const OrderCase &c, std::ostream *os) {
+void PrintTo(const OrderCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class LinkTimerOrderTest : public LinkTimerTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(LinkTimerOrderTest, TimeoutsComeInDeadlineOrderOnceEach) {
-    for (const TimerStep &s : GetParam().steps) {
+    for (const TimerStep& s : GetParam().steps) {
         if (s.ms < 0)
             T(s.timer).stop();
         else
             T(s.timer).start(s.ms);
     }
-    const std::vector<std::string> &expected = GetParam().expected;
+    const std::vector<std::string>& expected = GetParam().expected;
     ASSERT_TRUE(RunUntil([&] { return fired.size() >= expected.size(); }));
     RunFor(80); // nothing more
     EXPECT_EQ(fired, expected);
-    for (const auto &[name, timer] : timers)
+    for (const auto& [name, timer] : timers)
         EXPECT_FALSE(timer->isActive()) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Schedules, LinkTimerOrderTest,
-    ::testing::Values(OrderCase{"by_deadline", {{"a", 40}, {"b", 5}, {"c", 20}}, {"b", "c", "a"}},
-                      OrderCase{"one_deadline_start_order", {{"a", 0}, {"b", 0}, {"c", 0}}, {"a", "b", "c"}},
-                      OrderCase{"restart_moves_the_deadline", {{"a", 5}, {"b", 20}, {"a", 50}}, {"b", "a"}},
-                      OrderCase{"restart_to_an_earlier_deadline", {{"a", 60}, {"b", 30}, {"a", 0}}, {"a", "b"}},
-                      OrderCase{"stopped_never_fires", {{"a", 5}, {"b", 20}, {"a", -1}}, {"b"}},
-                      OrderCase{"stop_of_the_earliest_keeps_the_rest", {{"a", 0}, {"b", 30}, {"a", -1}, {"c", 10}},
-                                {"c", "b"}},
-                      OrderCase{"stop_of_an_idle_timer", {{"a", -1}, {"b", 0}}, {"b"}},
-                      OrderCase{"stopped_then_started_for_later", {{"a", 5}, {"a", -1}, {"b", 20}, {"a", 40}},
-                                {"b", "a"}},
-                      OrderCase{"stopped_then_started_for_earlier", {{"a", 40}, {"a", -1}, {"b", 20}, {"a", 0}},
-                                {"a", "b"}},
-                      OrderCase{"restarted_for_later_twice", {{"a", 5}, {"b", 30}, {"a", 10}, {"a", 60}},
-                                {"b", "a"}},
-                      OrderCase{"restart_goes_behind_one_started_since", {{"a", 0}, {"b", 0}, {"a", 0}},
-                                {"b", "a"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(
+        OrderCase{"by_deadline", {{"a", 40}, {"b", 5}, {"c", 20}}, {"b", "c", "a"}},
+        OrderCase{"one_deadline_start_order", {{"a", 0}, {"b", 0}, {"c", 0}}, {"a", "b", "c"}},
+        OrderCase{"restart_moves_the_deadline", {{"a", 5}, {"b", 20}, {"a", 50}}, {"b", "a"}},
+        OrderCase{"restart_to_an_earlier_deadline", {{"a", 60}, {"b", 30}, {"a", 0}}, {"a", "b"}},
+        OrderCase{"stopped_never_fires", {{"a", 5}, {"b", 20}, {"a", -1}}, {"b"}},
+        OrderCase{
+            "stop_of_the_earliest_keeps_the_rest", {{"a", 0}, {"b", 30}, {"a", -1}, {"c", 10}}, {"c", "b"}},
+        OrderCase{"stop_of_an_idle_timer", {{"a", -1}, {"b", 0}}, {"b"}},
+        OrderCase{"stopped_then_started_for_later", {{"a", 5}, {"a", -1}, {"b", 20}, {"a", 40}}, {"b", "a"}},
+        OrderCase{
+            "stopped_then_started_for_earlier", {{"a", 40}, {"a", -1}, {"b", 20}, {"a", 0}}, {"a", "b"}},
+        OrderCase{"restarted_for_later_twice", {{"a", 5}, {"b", 30}, {"a", 10}, {"a", 60}}, {"b", "a"}},
+        OrderCase{"restart_goes_behind_one_started_since", {{"a", 0}, {"b", 0}, {"a", 0}}, {"b", "a"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkTimerTest, ATimeoutNeverComesEarlyAndNoQtTimerIsItsOwn) {
     QElapsedTimer clock;
@@ -103,7 +101,7 @@ TEST_F(LinkTimerTest, ATimeoutNeverComesEarlyAndNoQtTimerIsItsOwn) {
     T("b").start(60);
     EXPECT_TRUE(T("a").isActive());
     // Every line timer rides on the thread's one shared Qt timer.
-    auto *dispatcher = QAbstractEventDispatcher::instance();
+    auto* dispatcher = QAbstractEventDispatcher::instance();
     EXPECT_TRUE(dispatcher->registeredTimers(&T("a")).isEmpty());
     EXPECT_TRUE(dispatcher->registeredTimers(&T("b")).isEmpty());
     EXPECT_EQ(TLinkTimer::ActiveCount(), 2u);
@@ -114,7 +112,7 @@ TEST_F(LinkTimerTest, ATimeoutNeverComesEarlyAndNoQtTimerIsItsOwn) {
 }
 
 TEST_F(LinkTimerTest, ARepeatingTimerGoesOnUntilStopped) {
-    TLinkTimer &r = T("r");
+    TLinkTimer& r = T("r");
     r.setSingleShot(false);
     r.start(5);
     ASSERT_TRUE(RunUntil([&] { return fired.size() >= 3; }));
@@ -173,12 +171,12 @@ TEST_F(LinkTimerTest, AHandlerMayStopRestartOrFreeTheOtherTimers) {
     QObject::connect(&T("a"), &TLinkTimer::timeout, [&] {
         if (!std::exchange(again, false))
             return;
-        timers.erase("b");   // due with a: freed, never fires
-        T("c").stop();       // due with a: stopped
-        T("d").start(10);    // due with a: pushed on
-        T("a").start(20);    // itself again
+        timers.erase("b"); // due with a: freed, never fires
+        T("c").stop();     // due with a: stopped
+        T("d").start(10);  // due with a: pushed on
+        T("a").start(20);  // itself again
     });
-    for (const char *name : {"a", "b", "c", "d"})
+    for (const char* name : {"a", "b", "c", "d"})
         T(name).start(0);
     ASSERT_TRUE(RunUntil([&] { return fired.size() >= 3; }));
     RunFor(60);
@@ -193,7 +191,7 @@ TEST_F(LinkTimerTest, ShotsRunOnceNeverEarlyInOrderWithTheLineTimers) {
     QElapsedTimer clock;
     clock.start();
     std::map<std::string, qint64> at;
-    auto shot = [&](const std::string &name) {
+    auto shot = [&](const std::string& name) {
         return [&, name] {
             fired.push_back(name);
             at[name] = clock.elapsed();
@@ -203,16 +201,16 @@ TEST_F(LinkTimerTest, ShotsRunOnceNeverEarlyInOrderWithTheLineTimers) {
     T("line").start(20);
     shots.After(10, shot("early"));
     shots.After(-5, shot("now")); // a time below zero is none
-    auto *dispatcher = QAbstractEventDispatcher::instance();
+    auto* dispatcher = QAbstractEventDispatcher::instance();
     EXPECT_TRUE(dispatcher->registeredTimers(&owner).isEmpty());
-    for (QObject *child : owner.children())
+    for (QObject* child : owner.children())
         EXPECT_TRUE(dispatcher->registeredTimers(child).isEmpty());
     ASSERT_TRUE(RunUntil([&] { return fired.size() >= 4; }));
     RunFor(60); // nothing more
     EXPECT_EQ(fired, (std::vector<std::string>{"now", "early", "line", "late"}));
     EXPECT_GE(at["early"], 10);
     EXPECT_GE(at["late"], 40);
-    const auto timers = owner.findChildren<TLinkTimer *>().size();
+    const auto timers = owner.findChildren<TLinkTimer*>().size();
     EXPECT_EQ(timers, 3u);
     // Waits one after the other take the timers that have run.
     for (int i = 0; i < 3; ++i) {
@@ -220,7 +218,7 @@ TEST_F(LinkTimerTest, ShotsRunOnceNeverEarlyInOrderWithTheLineTimers) {
         shots.After(0, shot("again"));
         ASSERT_TRUE(RunUntil([&] { return fired.size() == 1; }));
     }
-    EXPECT_EQ(owner.findChildren<TLinkTimer *>().size(), timers);
+    EXPECT_EQ(owner.findChildren<TLinkTimer*>().size(), timers);
 }
 
 TEST_F(LinkTimerTest, AShotWaitingInANestedLoopKeepsItsTimerAndTheOthersRun) {
@@ -234,7 +232,7 @@ TEST_F(LinkTimerTest, AShotWaitingInANestedLoopKeepsItsTimerAndTheOthersRun) {
     });
     ASSERT_TRUE(RunUntil([&] { return fired.size() >= 3; }));
     EXPECT_EQ(fired, (std::vector<std::string>{"outer begin", "inner", "outer end"}));
-    EXPECT_EQ(owner.findChildren<TLinkTimer *>().size(), 2u);
+    EXPECT_EQ(owner.findChildren<TLinkTimer*>().size(), 2u);
 }
 
 TEST_F(LinkTimerTest, AShotOfAnOwnerFreedNeverRunsAndOneMayFreeItsOwner) {

@@ -23,9 +23,9 @@ using test::TestPty;
 // The far side of the modem's serial line: answers "OK" to the initialisation and, for
 // each dial command, the next reply of its script (empty: stays silent).
 struct FakeModem {
-    explicit FakeModem(TestPty &p) : pty(p) {}
+    explicit FakeModem(TestPty& p) : pty(p) {}
 
-    TestPty &pty;
+    TestPty& pty;
     std::vector<std::string> dialReplies;
     std::vector<std::string> commands;
     std::string partial;
@@ -72,7 +72,7 @@ protected:
         TempEnvTest::TearDown();
     }
 
-    bool Until(const std::string &event, int capMs = 5000) {
+    bool Until(const std::string& event, int capMs = 5000) {
         return RunUntil(
             [&] {
                 fake.Serve();
@@ -89,21 +89,21 @@ protected:
 };
 
 struct CallCase {
-    const char *name;
+    const char* name;
     int attempts;
     std::vector<std::string> replies;
     std::vector<std::string> expected;
 };
 
 // Names the case in test listings and failure messages.
-void PrintTo(const CallCase &c, std::ostream *os) {
+void PrintTo(const CallCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class ModemCallTest : public ModemTest, public ::testing::WithParamInterface<CallCase> {};
 
 TEST_P(ModemCallTest, DialsRedialsAndReports) {
-    const CallCase &c = GetParam();
+    const CallCase& c = GetParam();
     fake.dialReplies = c.replies;
     modem.setMaxAttempts(c.attempts);
     modem.Dial("555-1234");
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{
             "no dial tone", 1, {"NO DIALTONE"}, {"open", "Dialing", "Disconnected: no dial tone", "fail"}},
         CallCase{"silence", 1, {""}, {"open", "Dialing", "Disconnected: no answer", "fail"}}),
-    [](const auto &info) {
+    [](const auto& info) {
         std::string n = info.param.name;
         std::replace(n.begin(), n.end(), ' ', '_');
         return n;
@@ -149,7 +149,7 @@ TEST_F(ModemTest, AfterConnectTheLineCarriesTheLinksDataAndHangsUp) {
     ack.setComPort(&port);
     ack.setStartString("\x06");
     std::string got;
-    ack.OnPacket = [&](const std::string &d) { got = d; };
+    ack.OnPacket = [&](const std::string& d) { got = d; };
     ack.Enable();
     pty.Write("\x06OK\r"); // no longer taken as a modem answer
     ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
@@ -168,16 +168,16 @@ TEST_F(ModemTest, AfterConnectTheLineCarriesTheLinksDataAndHangsUp) {
 
 TEST_F(ModemTest, ALostLineEndsTheCallOnce) {
     struct Case {
-        const char *name;
+        const char* name;
         std::vector<std::string> replies; // to the dial command
-        const char *until;                // event after which the line goes
+        const char* until;                // event after which the line goes
         std::vector<std::string> tail;    // the events after it
     };
     const Case cases[] = {
         {"connected", {"CONNECT 9600"}, "connect", {"Disconnected: carrier lost", "close"}},
         {"dialling", {""}, "Dialing", {"Disconnected: modem error", "fail", "close"}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestPty line;
         TModem::SetModems({{"Office Modem", line.slavePath(), 0, 9600, "ATZ", "ATDT", 60}});
@@ -231,21 +231,21 @@ TEST_F(ModemTest, CallHistoryIsWrittenWhenSwitchedOn) {
 }
 
 TEST(ModemAddress, DialStringsBecomeDialableAddresses) {
-    const std::pair<const char *, const char *> ok[] = {
+    const std::pair<const char*, const char*> ok[] = {
         {"555-1234", "5551234"},  {"(800) 555.1234", "8005551234"}, {"9,555 1234", "9,5551234"},
         {"*70w555#", "*70W555#"}, {"+1 800 555", "+1800555"},       {"p1234", "P1234"}};
-    for (const auto &[in, out] : ok)
+    for (const auto& [in, out] : ok)
         EXPECT_EQ(TModem::TranslateAddress(in), out) << in;
-    for (const char *bad : {"", "   ", "555;ATH", "555\rATH", "555\n", "T-W", "555A"})
+    for (const char* bad : {"", "   ", "555;ATH", "555\rATH", "555\n", "T-W", "555A"})
         EXPECT_THROW(TModem::TranslateAddress(bad), EModemError) << bad;
 }
 
 TEST(DeviceList, DirectPortTexts) {
     EXPECT_EQ(DirectPortText(2), "Direct to COM2");
-    const std::pair<const char *, std::optional<int>> cases[] = {
+    const std::pair<const char*, std::optional<int>> cases[] = {
         {"Direct to COM2", 2},           {"Direct to COM12", 12},          {"Direct to COM 3", 3},
         {"Direct to COM", std::nullopt}, {"Direct to COMx", std::nullopt}, {"Office Modem", std::nullopt}};
-    for (const auto &[text, number] : cases)
+    for (const auto& [text, number] : cases)
         EXPECT_EQ(DirectPortNumber(text), number) << text;
 }
 

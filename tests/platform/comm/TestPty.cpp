@@ -32,7 +32,7 @@ TestPty::~TestPty() {
         ::close(slave_);
 }
 
-void TestPty::Write(const std::string &bytes) {
+void TestPty::Write(const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);

@@ -13,16 +13,16 @@ class TestPty {
 public:
     TestPty();
     ~TestPty();
-    TestPty(const TestPty &) = delete;
-    TestPty &operator=(const TestPty &) = delete;
+    TestPty(const TestPty&) = delete;
+    TestPty& operator=(const TestPty&) = delete;
 
-    const std::string &slavePath() const { return path_; }
+    const std::string& slavePath() const { return path_; }
     int masterFd() const { return master_; }
     // The pair's own slave descriptor: the device's line settings as the port left them.
     int slaveFd() const { return slave_; }
 
     // Bytes to the port.
-    void Write(const std::string &bytes);
+    void Write(const std::string& bytes);
     // What the port wrote so far and nobody took yet; does not wait.
     std::string ReadAvailable();
     // Lets the event loop run until `count` bytes from the port arrived or `capMs`

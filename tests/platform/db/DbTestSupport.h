@@ -18,7 +18,7 @@ protected:
     }
 
     // A closed table object on `name` in the test database.
-    std::unique_ptr<TTable> table(const std::string &name) {
+    std::unique_ptr<TTable> table(const std::string& name) {
         auto t = std::make_unique<TTable>();
         t->SetDatabaseName("TESTDATA");
         t->SetTableName(name);
@@ -26,8 +26,8 @@ protected:
     }
 
     // Creates the table and returns it open.
-    std::unique_ptr<TTable> create(const std::string &name, const TFieldDefs &fields,
-                                   const TIndexDefs &indexes) {
+    std::unique_ptr<TTable> create(const std::string& name, const TFieldDefs& fields,
+                                   const TIndexDefs& indexes) {
         auto t = table(name);
         t->FieldDefs() = fields;
         t->IndexDefs() = indexes;
@@ -37,7 +37,7 @@ protected:
     }
 
     // Number (Long Integer, primary) and Name (Alpha 10) with name indexes of each kind.
-    std::unique_ptr<TTable> namesTable(const std::string &name = "Names.DB") {
+    std::unique_ptr<TTable> namesTable(const std::string& name = "Names.DB") {
         TFieldDefs f;
         f.Add("Number", ftInteger);
         f.Add("Name", ftString, 10);
@@ -49,7 +49,7 @@ protected:
         return create(name, f, i);
     }
 
-    static void add(TTable &t, int number, const std::string &name) {
+    static void add(TTable& t, int number, const std::string& name) {
         t.Append();
         t.FieldByName("Number").SetAsInteger(number);
         t.FieldByName("Name").SetAsString(name);
@@ -57,7 +57,7 @@ protected:
     }
 
     // The values of one field from the first record to the last, and back.
-    static std::string walk(TTable &t, const std::string &field, bool backward = false) {
+    static std::string walk(TTable& t, const std::string& field, bool backward = false) {
         std::string out;
         if (backward) {
             for (t.Last(); !t.Bof(); t.Prior())

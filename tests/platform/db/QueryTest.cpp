@@ -78,7 +78,7 @@ TEST_F(QueryTest, ParametersAreNeverSpliced) {
 
 TEST_F(QueryTest, TableNamesAreRewrittenToAttachedFiles) {
     struct Case {
-        const char *sql;
+        const char* sql;
         int rows;
     } cases[] = {
         {"SELECT * FROM AllPolls", 2},
@@ -86,7 +86,7 @@ TEST_F(QueryTest, TableNamesAreRewrittenToAttachedFiles) {
         {"SELECT AllPolls.\"Poll Id\" FROM AllPolls WHERE AllPolls.\"Poll Id\" = 1", 1},
         {"SELECT \"Desc\" FROM \"Default.tEcrRptDept.db\" WHERE \"Desc\" = 'FROM AllPolls'", 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         TQuery q;
         q.SetDatabaseName("TESTDATA");
         q.SetSQL(c.sql);
@@ -101,7 +101,7 @@ TEST_F(QueryTest, TableNamesAreRewrittenToAttachedFiles) {
     try {
         missing.Open();
         FAIL();
-    } catch (const EDBEngineError &e) {
+    } catch (const EDBEngineError& e) {
         EXPECT_EQ(e.LastErrorCode(), dbierr::NoSuchTable);
     }
 }

@@ -14,7 +14,7 @@ using namespace ecr::test;
 using SessionTest = DbTest;
 
 TEST_F(SessionTest, AliasesAreKeptInTheEngineConfiguration) {
-    TSession &s = Session();
+    TSession& s = Session();
     s.AddStandardAlias("OD_SHARP_DATA", "/data/sharp");
     EXPECT_TRUE(s.IsAlias("od_sharp_data"));
     EXPECT_EQ(s.GetAliasPath("OD_Sharp_Data"), std::filesystem::path("/data/sharp"));
@@ -60,7 +60,7 @@ TEST_F(SessionTest, UndefinedAliasIsAnEngineError) {
     try {
         t.Open();
         FAIL() << "opened a table of an undefined alias";
-    } catch (const EDBEngineError &e) {
+    } catch (const EDBEngineError& e) {
         EXPECT_EQ(e.LastErrorCode(), dbierr::UnknownDatabase);
     }
 }
@@ -95,7 +95,7 @@ TEST_F(SessionTest, NamedDatabaseWithPathParameter) {
 
 TEST_F(SessionTest, MissingTablesAndFoldersHaveTheirCodes) {
     struct Case {
-        const char *what;
+        const char* what;
         std::string alias;
         int code;
     } cases[] = {
@@ -103,14 +103,14 @@ TEST_F(SessionTest, MissingTablesAndFoldersHaveTheirCodes) {
         {"missing folder", "GONE", dbierr::NoSuchFile},
     };
     Session().AddStandardAlias("GONE", dataDir / "not-there");
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         TTable t;
         t.SetDatabaseName(c.alias);
         t.SetTableName("AllPolls");
         try {
             t.Open();
             ADD_FAILURE() << c.what;
-        } catch (const EDBEngineError &e) {
+        } catch (const EDBEngineError& e) {
             EXPECT_EQ(e.LastErrorCode(), c.code) << c.what;
             EXPECT_TRUE(IsMissingTableError(e)) << c.what;
         }

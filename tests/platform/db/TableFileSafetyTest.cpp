@@ -255,7 +255,8 @@ struct LogCase {
 void crashImage(const fs::path& db, const std::string& sql, const fs::path& to) {
     sqlite3* c = nullptr;
     ASSERT_EQ(sqlite3_open(db.c_str(), &c), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(c, ("PRAGMA wal_autocheckpoint=0; " + sql).c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+    ASSERT_EQ(sqlite3_exec(c, ("PRAGMA wal_autocheckpoint=0; " + sql).c_str(), nullptr, nullptr, nullptr),
+              SQLITE_OK)
         << sqlite3_errmsg(c);
     fs::copy_file(db, to, fs::copy_options::overwrite_existing);
     fs::copy_file(db.string() + "-wal", to.string() + "-wal", fs::copy_options::overwrite_existing);
@@ -305,45 +306,47 @@ TEST_P(CompanionLog, IsAppliedOnlyWhenItIsTheTablesOwn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompanionLog,
-    ::testing::Values(
-        LogCase{"OwnLogAfterACrash", true,
-                [](const fs::path& table, const fs::path& scratch) {
-                    fs::copy_file(table, scratch / "N.DB");
-                    crashImage(scratch / "N.DB", rows(301, 400), scratch / "Crash.DB");
-                    fs::copy_file(scratch / "Crash.DB", table, fs::copy_options::overwrite_existing);
-                    fs::copy_file(scratch / "Crash.DB-wal", table.string() + "-wal");
-                }},
-        LogCase{"AnotherDatabasesLog", false,
-                [](const fs::path& table, const fs::path& scratch) {
-                    rawExec(scratch / "Other.db", "PRAGMA journal_mode=WAL; PRAGMA page_size=4096");
-                    crashImage(scratch / "Other.db",
-                               "CREATE TABLE customers (id INTEGER, name TEXT);"
-                               "INSERT INTO customers VALUES (1, 'x');",
-                               scratch / "O.db");
-                    fs::copy_file(scratch / "O.db-wal", table.string() + "-wal");
-                }},
-        LogCase{"LogOfAnotherTableOfTheSameLayout", false,
-                [](const fs::path& table, const fs::path& scratch) {
-                    TTable other;
-                    other.SetDatabaseName(scratch.string());
-                    other.SetTableName("Other.DB");
-                    TTable names;
-                    names.SetDatabaseName(table.parent_path().string());
-                    names.SetTableName("Names.DB");
-                    names.UpdateFieldDefs();
-                    other.FieldDefs() = names.FieldDefs();
-                    other.IndexDefs() = names.IndexDefs();
-                    other.CreateTable();
-                    crashImage(scratch / "Other.DB", rows(1, 500), scratch / "O.DB");
-                    fs::copy_file(scratch / "O.DB-wal", table.string() + "-wal");
-                }},
-        LogCase{"NewerLogOverAnOlderCopy", false,
-                [](const fs::path& table, const fs::path& scratch) {
-                    CopyTableFile(table, scratch / "Backup.DB");
-                    crashImage(table, rows(301, 400), scratch / "Crash.DB");
-                    fs::copy_file(scratch / "Backup.DB", table, fs::copy_options::overwrite_existing);
-                    fs::copy_file(scratch / "Crash.DB-wal", table.string() + "-wal");
-                }}),
+    ::testing::Values(LogCase{"OwnLogAfterACrash", true,
+                              [](const fs::path& table, const fs::path& scratch) {
+                                  fs::copy_file(table, scratch / "N.DB");
+                                  crashImage(scratch / "N.DB", rows(301, 400), scratch / "Crash.DB");
+                                  fs::copy_file(scratch / "Crash.DB", table,
+                                                fs::copy_options::overwrite_existing);
+                                  fs::copy_file(scratch / "Crash.DB-wal", table.string() + "-wal");
+                              }},
+                      LogCase{"AnotherDatabasesLog", false,
+                              [](const fs::path& table, const fs::path& scratch) {
+                                  rawExec(scratch / "Other.db",
+                                          "PRAGMA journal_mode=WAL; PRAGMA page_size=4096");
+                                  crashImage(scratch / "Other.db",
+                                             "CREATE TABLE customers (id INTEGER, name TEXT);"
+                                             "INSERT INTO customers VALUES (1, 'x');",
+                                             scratch / "O.db");
+                                  fs::copy_file(scratch / "O.db-wal", table.string() + "-wal");
+                              }},
+                      LogCase{"LogOfAnotherTableOfTheSameLayout", false,
+                              [](const fs::path& table, const fs::path& scratch) {
+                                  TTable other;
+                                  other.SetDatabaseName(scratch.string());
+                                  other.SetTableName("Other.DB");
+                                  TTable names;
+                                  names.SetDatabaseName(table.parent_path().string());
+                                  names.SetTableName("Names.DB");
+                                  names.UpdateFieldDefs();
+                                  other.FieldDefs() = names.FieldDefs();
+                                  other.IndexDefs() = names.IndexDefs();
+                                  other.CreateTable();
+                                  crashImage(scratch / "Other.DB", rows(1, 500), scratch / "O.DB");
+                                  fs::copy_file(scratch / "O.DB-wal", table.string() + "-wal");
+                              }},
+                      LogCase{"NewerLogOverAnOlderCopy", false,
+                              [](const fs::path& table, const fs::path& scratch) {
+                                  CopyTableFile(table, scratch / "Backup.DB");
+                                  crashImage(table, rows(301, 400), scratch / "Crash.DB");
+                                  fs::copy_file(scratch / "Backup.DB", table,
+                                                fs::copy_options::overwrite_existing);
+                                  fs::copy_file(scratch / "Crash.DB-wal", table.string() + "-wal");
+                              }}),
     [](const ::testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
 // A file system that fails as a full disk or a folder where no file can be made
@@ -431,7 +434,8 @@ TEST_P(FileSystemFault, IsReportedWithSQLitesReasonNotAsABadFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileSystemFault,
-    ::testing::Values(DiskFault{"LogCannotBeMade", SQLITE_CANTOPEN, SQLITE_OK, "unable to open database file"},
+    ::testing::Values(DiskFault{"LogCannotBeMade", SQLITE_CANTOPEN, SQLITE_OK,
+                                "unable to open database file"},
                       DiskFault{"DiskFullForTheLog", SQLITE_FULL, SQLITE_OK, "database or disk is full"},
                       DiskFault{"SharedMemoryCannotGrow", SQLITE_OK, SQLITE_IOERR_SHMSIZE, "disk I/O error"}),
     [](const ::testing::TestParamInfo<DiskFault>& info) { return std::string(info.param.name); });

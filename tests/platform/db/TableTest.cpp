@@ -20,19 +20,19 @@ using TableTest = DbTest;
 
 TEST_F(TableTest, CursorFollowsTheSelectedIndex) {
     auto t = namesTable();
-    const std::pair<int, const char *> rows[] = {{3, "b"}, {1, "A"}, {5, "c"}, {2, "a"}, {4, "B"}};
+    const std::pair<int, const char*> rows[] = {{3, "b"}, {1, "A"}, {5, "c"}, {2, "a"}, {4, "B"}};
     for (auto [n, s] : rows)
         add(*t, n, s);
     struct Case {
-        const char *index;
-        const char *numbers;
+        const char* index;
+        const char* numbers;
     } cases[] = {
         {"", "1,2,3,4,5"},
         {"ByName", "1,4,2,3,5"},     // A B a b c (by code)
         {"ByNameCI", "1,2,3,4,5"},   // A a b B c: equal names in insertion order
         {"ByNameDesc", "5,3,2,4,1"}, // c b a B A
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         t->SetIndexName(c.index);
         std::string forward = walk(*t, "Number");
         std::string back = walk(*t, "Number", true);
@@ -55,14 +55,14 @@ TEST_F(TableTest, CursorFollowsTheSelectedIndex) {
 // and scanning back from a record: first in ascending order, last in descending.
 TEST_F(TableTest, EmptyIndexFieldsKeepTheirPlaceBothWays) {
     auto t = namesTable();
-    const std::pair<int, const char *> rows[] = {{3, "b"}, {1, ""}, {5, "c"}, {2, "a"}, {4, ""}, {6, "b"}};
+    const std::pair<int, const char*> rows[] = {{3, "b"}, {1, ""}, {5, "c"}, {2, "a"}, {4, ""}, {6, "b"}};
     for (auto [n, s] : rows)
         add(*t, n, s);
     const struct {
-        const char *index;
-        const char *numbers;
+        const char* index;
+        const char* numbers;
     } cases[] = {{"ByName", "1,4,2,3,6,5"}, {"ByNameDesc", "5,3,6,2,1,4"}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         t->SetIndexName(c.index);
         const std::string forward = walk(*t, "Number");
@@ -79,7 +79,7 @@ TEST_F(TableTest, EmptyIndexFieldsKeepTheirPlaceBothWays) {
         std::string seen;
         t->Scan(
             true,
-            [&](const TBookmark &) {
+            [&](const TBookmark&) {
                 seen += (seen.empty() ? "" : ",") + t->FieldByName("Number").AsString();
                 return true;
             },
@@ -90,7 +90,7 @@ TEST_F(TableTest, EmptyIndexFieldsKeepTheirPlaceBothWays) {
 
 TEST_F(TableTest, ScanReadsTheOrderAndRangeWithoutMovingTheCursor) {
     auto t = namesTable();
-    const std::pair<int, const char *> rows[] = {{3, "b"}, {1, "A"}, {5, "c"}, {2, "a"}, {4, "B"}};
+    const std::pair<int, const char*> rows[] = {{3, "b"}, {1, "A"}, {5, "c"}, {2, "a"}, {4, "B"}};
     for (auto [n, s] : rows)
         add(*t, n, s);
     t->SetIndexName("ByNameCI");
@@ -99,11 +99,11 @@ TEST_F(TableTest, ScanReadsTheOrderAndRangeWithoutMovingTheCursor) {
     t->Next();
     const int current = t->FieldByName("Number").AsInteger();
     const TBookmark mark = t->GetBookmark();
-    auto scan = [&](bool backward, int stopAfter, const TBookmark *after = nullptr) {
+    auto scan = [&](bool backward, int stopAfter, const TBookmark* after = nullptr) {
         std::string seen;
         t->Scan(
             backward,
-            [&](const TBookmark &b) {
+            [&](const TBookmark& b) {
                 EXPECT_TRUE(b.valid);
                 seen += (seen.empty() ? "" : ",") + t->FieldByName("Number").AsString();
                 return --stopAfter > 0;
@@ -127,7 +127,7 @@ TEST_F(TableTest, ScanReadsTheOrderAndRangeWithoutMovingTheCursor) {
     t->Next();
     EXPECT_EQ(t->RecNo(), 3);
     t->Edit();
-    EXPECT_THROW(t->Scan(false, [](const TBookmark &) { return true; }), EDatabaseError);
+    EXPECT_THROW(t->Scan(false, [](const TBookmark&) { return true; }), EDatabaseError);
     t->Cancel();
     // A descending order, without a range.
     t->SetIndexName("ByNameDesc");
@@ -143,9 +143,9 @@ TEST_F(TableTest, ScanReadsTheOrderAndRangeWithoutMovingTheCursor) {
     other->Open();
     other->SetIndexName("ByNameDesc");
     std::string pairs;
-    t->Scan(false, [&](const TBookmark &) {
+    t->Scan(false, [&](const TBookmark&) {
         std::string inner;
-        other->Scan(false, [&](const TBookmark &) {
+        other->Scan(false, [&](const TBookmark&) {
             inner += other->FieldByName("Number").AsString();
             return true;
         });
@@ -157,14 +157,14 @@ TEST_F(TableTest, ScanReadsTheOrderAndRangeWithoutMovingTheCursor) {
 
 TEST_F(TableTest, RefusedOrderKeepsTheOldOne) {
     auto t = namesTable();
-    const std::pair<int, const char *> rows[] = {{3, "b"}, {1, "A"}, {2, "a"}};
+    const std::pair<int, const char*> rows[] = {{3, "b"}, {1, "A"}, {2, "a"}};
     for (auto [n, s] : rows)
         add(*t, n, s);
-    const std::function<void(TTable &)> refused[] = {
-        [](TTable &table) { table.SetIndexName("NoSuchIndex"); },
-        [](TTable &table) { table.SetIndexFieldNames("Name;NoSuchField"); },
+    const std::function<void(TTable&)> refused[] = {
+        [](TTable& table) { table.SetIndexName("NoSuchIndex"); },
+        [](TTable& table) { table.SetIndexFieldNames("Name;NoSuchField"); },
     };
-    for (const auto &change : refused) {
+    for (const auto& change : refused) {
         t->SetIndexName("ByNameDesc");
         EXPECT_ANY_THROW(change(*t));
         EXPECT_EQ(t->IndexName(), "ByNameDesc");
@@ -222,7 +222,7 @@ TEST_F(TableTest, FindKeyNearestAndLocate) {
         {"Banana", 0, 30},
         {"Ban", 0, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         t->First();
         bool ok = t->Locate("name", {c.value}, c.options);
         EXPECT_EQ(ok, c.found != 0) << c.value;
@@ -243,7 +243,7 @@ TEST_F(TableTest, FindKeyNearestAndLocate) {
         {"4", loPartialKey, 0},
         {"3", 0, 0},
     };
-    for (const auto &c : numberCases) {
+    for (const auto& c : numberCases) {
         t->First();
         bool ok = t->Locate("Number", {TVariant(c.typed)}, c.options);
         EXPECT_EQ(ok, c.found != 0) << c.typed;
@@ -277,7 +277,7 @@ TEST_F(TableTest, RangesOverLeadingKeyFields) {
         }
     struct Case {
         std::vector<TVariant> from, to;
-        const char *amounts;
+        const char* amounts;
     } cases[] = {
         {{2}, {2}, "21,22,23"},
         {{1, 2}, {2, 2}, "12,13,21,22"},
@@ -285,7 +285,7 @@ TEST_F(TableTest, RangesOverLeadingKeyFields) {
         {{2, 2}, {2, 2}, "22"},
         {{4}, {5}, ""},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         t->SetRange(c.from, c.to);
         EXPECT_EQ(walk(*t, "Amount"), c.amounts);
         EXPECT_EQ(walk(*t, "Amount", true).size(), std::string(c.amounts).size());
@@ -344,12 +344,12 @@ TEST_F(TableTest, BlobBytesAndAnsiTextRoundTrip) {
     t->Close();
 
     // The file holds the text as UTF-8.
-    sqlite3 *db = nullptr;
+    sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dataDir / "Blobs.DB").c_str(), &db), SQLITE_OK);
-    sqlite3_stmt *st = nullptr;
+    sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT \"Desc\" FROM data", -1, &st, nullptr);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
               AnsiToUtf8(text.substr(0, 200)));
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -368,7 +368,7 @@ TEST_F(TableTest, FieldTextValuesAndLimits) {
     auto t = create("Values.DB", f, {});
     t->Append();
     struct Case {
-        const char *field;
+        const char* field;
         std::string in, out;
     } cases[] = {
         {"Name", "ABCDEFGH", "ABCDE"},
@@ -380,14 +380,14 @@ TEST_F(TableTest, FieldTextValuesAndLimits) {
         {"Count", "-32768", "-32768"},
         {"KP PRint Format Final", "42", "42"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         t->FieldByName(c.field).SetAsString(c.in);
         EXPECT_EQ(t->FieldByName(c.field).AsString(), c.out) << c.field;
     }
     t->Post();
     t->Close();
     t->Open();
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(t->FieldByName(c.field).AsString(), c.out) << c.field << " after reopening";
     EXPECT_EQ(t->FieldByName("day").AsDateTime(), EncodeDate(2001, 3, 5));
     EXPECT_TRUE(t->FieldByName("flag").AsBoolean());
@@ -436,7 +436,7 @@ TEST_F(TableTest, TableNamesMatchWithoutRegardToCase) {
     auto t = namesTable("AllPolls.DB");
     add(*t, 1, "one");
     t->Close();
-    for (const char *spelling : {"AllPolls", "ALLPOLLS.DB", "allpolls.db"}) {
+    for (const char* spelling : {"AllPolls", "ALLPOLLS.DB", "allpolls.db"}) {
         auto other = table(spelling);
         EXPECT_TRUE(other->Exists()) << spelling;
         other->Open();
@@ -451,16 +451,16 @@ TEST_F(TableTest, ANameIsFoundAfterAnotherProgramChangedTheFolder) {
     // long back, it is not read again until something changes it.
     const std::filesystem::path dir = dataDir / "tables";
     std::filesystem::create_directory(dir);
-    const auto put = [&](const char *name) { std::ofstream(dir / name) << "x"; };
+    const auto put = [&](const char* name) { std::ofstream(dir / name) << "x"; };
     const auto settle = [&] {
         timespec times[2] = {{time(nullptr) - 10, 0}, {time(nullptr) - 10, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
     };
     const struct {
-        const char *what;
-        const char *before;           // the file there before, or null
+        const char* what;
+        const char* before;           // the file there before, or null
         std::function<void()> change; // as another program does it
-        const char *asked;
+        const char* asked;
         const char *foundBefore, *foundAfter; // the file found, or null for the name asked
     } cases[] = {
         {"created", nullptr, [&] { put("Fresh.DB"); }, "FRESH", nullptr, "Fresh.DB"},
@@ -469,18 +469,18 @@ TEST_F(TableTest, ANameIsFoundAfterAnotherProgramChangedTheFolder) {
          nullptr, "New.DB"},
         {"renamed away", "Moved.DB", [&] { std::filesystem::rename(dir / "Moved.DB", dir / "Elsewhere.DB"); },
          "MOVED", "Moved.DB", nullptr},
-        {"spelt anew", "Case.DB", [&] { std::filesystem::rename(dir / "Case.DB", dir / "CASE.db"); }, "case.DB",
-         "Case.DB", "CASE.db"},
+        {"spelt anew", "Case.DB", [&] { std::filesystem::rename(dir / "Case.DB", dir / "CASE.db"); },
+         "case.DB", "Case.DB", "CASE.db"},
     };
-    const auto expected = [&](const char *asked, const char *found) {
+    const auto expected = [&](const char* asked, const char* found) {
         std::filesystem::path p = dir / (found ? found : asked);
         if (!found && p.extension().empty())
             p += ".DB";
         return p;
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto &e : std::filesystem::directory_iterator(dir))
+        for (const auto& e : std::filesystem::directory_iterator(dir))
             std::filesystem::remove(e.path());
         if (c.before)
             put(c.before);
@@ -500,7 +500,7 @@ TEST_F(TableTest, KeyViolationOnPostKeepsTheInsert) {
     try {
         t->Post();
         FAIL() << "duplicate key posted";
-    } catch (const EDBKeyViolation &e) {
+    } catch (const EDBKeyViolation& e) {
         EXPECT_EQ(e.LastErrorCode(), dbierr::KeyViolation);
         EXPECT_EQ(std::string(e.what()).substr(0, 14), "Key violation.");
     }
@@ -513,9 +513,9 @@ TEST_F(TableTest, KeyViolationOnPostKeepsTheInsert) {
 TEST_F(TableTest, EventsFireInOrder) {
     auto t = namesTable();
     std::vector<std::string> log;
-    auto rec = [&](const char *name) { return [&log, name](TDataSet &) { log.push_back(name); }; };
+    auto rec = [&](const char* name) { return [&log, name](TDataSet&) { log.push_back(name); }; };
     t->BeforeInsert = rec("BeforeInsert");
-    t->OnNewRecord = [&](TDataSet &ds) {
+    t->OnNewRecord = [&](TDataSet& ds) {
         log.push_back("OnNewRecord");
         ds.FieldByName("Name").SetAsString("default");
     };
@@ -551,17 +551,17 @@ TEST_F(TableTest, MovingOffAnUnchangedEditWritesNothing) {
     for (int i = 1; i <= 3; ++i)
         add(*t, i, "n" + std::to_string(i));
     int posts = 0;
-    t->BeforePost = [&](TDataSet &ds) {
+    t->BeforePost = [&](TDataSet& ds) {
         ++posts;
         ds.FieldByName("Name").SetAsString(ds.FieldByName("Name").AsString() + "*");
     };
-    const std::function<void(TTable &)> moves[] = {
-        [](TTable &table) { table.Next(); },
-        [](TTable &table) { table.Prior(); },
-        [](TTable &table) { table.First(); },
-        [](TTable &table) { table.Locate("Number", {TVariant(3)}); },
+    const std::function<void(TTable&)> moves[] = {
+        [](TTable& table) { table.Next(); },
+        [](TTable& table) { table.Prior(); },
+        [](TTable& table) { table.First(); },
+        [](TTable& table) { table.Locate("Number", {TVariant(3)}); },
     };
-    for (const auto &move : moves) {
+    for (const auto& move : moves) {
         t->Locate("Number", {TVariant(2)});
         t->Edit();
         move(*t);
@@ -633,8 +633,8 @@ TEST_F(TableTest, DataSourceTellsControlsOfChanges) {
     TDataSource ds(t.get());
     std::vector<TDataEvent> events;
     int states = 0;
-    ds.Subscribe([&](TDataEvent e, TField *) { events.push_back(e); });
-    ds.OnStateChange = [&](TDataSource &) { ++states; };
+    ds.Subscribe([&](TDataEvent e, TField*) { events.push_back(e); });
+    ds.OnStateChange = [&](TDataSource&) { ++states; };
     t->First();
     t->Next();
     t->Edit();
@@ -655,7 +655,7 @@ TEST_F(TableTest, DataSourceTellsControlsOfChanges) {
 
 TEST_F(TableTest, TransactionsCommitAndRollBack) {
     auto t = namesTable();
-    TDatabase &db = t->Database();
+    TDatabase& db = t->Database();
     db.StartTransaction();
     for (int i = 1; i <= 100; ++i)
         add(*t, i, "bulk");
@@ -682,7 +682,7 @@ TEST_F(TableTest, EmptyDeleteAndExclusive) {
     try {
         excl->Open();
         FAIL() << "exclusive open of a table in use";
-    } catch (const EDBEngineError &e) {
+    } catch (const EDBEngineError& e) {
         EXPECT_EQ(e.LastErrorCode(), dbierr::TableBusy);
     }
     EXPECT_THROW(table("Names.DB")->DeleteTable(), EDBEngineError); // still open
@@ -697,24 +697,24 @@ namespace {
 
 // Another connection to a table file, as another program has it.
 struct OtherConnection {
-    sqlite3 *db = nullptr;
-    explicit OtherConnection(const std::string &path) {
+    sqlite3* db = nullptr;
+    explicit OtherConnection(const std::string& path) {
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_busy_timeout(db, 15000);
     }
     ~OtherConnection() { sqlite3_close_v2(db); }
-    void exec(const std::string &sql) {
+    void exec(const std::string& sql) {
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     }
 };
 
 // The statements `t`'s file runs while `run` runs.
-int statementsDuring(TTable &t, const std::function<void()> &run) {
+int statementsDuring(TTable& t, const std::function<void()>& run) {
     int statements = 0;
     sqlite3_trace_v2(
         t.FileHandle()->Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void *n, void *, void *) {
-            ++*static_cast<int *>(n);
+        [](unsigned, void* n, void*, void*) {
+            ++*static_cast<int*>(n);
             return 0;
         },
         &statements);
@@ -738,26 +738,27 @@ TEST_F(TableTest, APostWritesTheFieldsTheEditChanged) {
     i.Add("ByName", "Name", 0);
     auto t = create("Notes.DB", f, i);
     const struct {
-        const char *what;
-        std::function<void(TTable &)> change;
-        const char *other;    // another program's update between the edit and the post
-        const char *expected; // Number,Name,Note afterwards
+        const char* what;
+        std::function<void(TTable&)> change;
+        const char* other;    // another program's update between the edit and the post
+        const char* expected; // Number,Name,Note afterwards
     } cases[] = {
-        {"name changed", [](TTable &t) { t.FieldByName("Name").SetAsString("mine"); },
+        {"name changed", [](TTable& t) { t.FieldByName("Name").SetAsString("mine"); },
          "UPDATE data SET Note = 'theirs'", "1,mine,theirs"},
-        {"key changed", [](TTable &t) { t.FieldByName("Number").SetAsInteger(7); },
+        {"key changed", [](TTable& t) { t.FieldByName("Number").SetAsInteger(7); },
          "UPDATE data SET Name = 'theirs'", "7,theirs,n"},
-        {"changed and set back", [](TTable &t) {
+        {"changed and set back",
+         [](TTable& t) {
              t.FieldByName("Name").SetAsString("mine");
              t.FieldByName("Name").SetAsString("a");
              t.FieldByName("Note").SetAsString("mine");
          },
          "UPDATE data SET Name = 'theirs'", "1,theirs,mine"},
-        {"nothing changed", [](TTable &t) { t.FieldByName("Name").SetAsString("a"); },
+        {"nothing changed", [](TTable& t) { t.FieldByName("Name").SetAsString("a"); },
          "UPDATE data SET Note = 'theirs'", "1,a,n"},
     };
     OtherConnection other(t->OpenFilePath().string());
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         t->EmptyTable();
         t->Append();
@@ -783,7 +784,7 @@ TEST_F(TableTest, APostWritesTheFieldsTheEditChanged) {
         try {
             t->Post();
             ADD_FAILURE() << "posted a deleted record";
-        } catch (const EDBEngineError &e) {
+        } catch (const EDBEngineError& e) {
             EXPECT_EQ(e.LastErrorCode(), dbierr::RecordDeleted);
         }
         t->Cancel();
@@ -827,16 +828,16 @@ TEST_F(TableTest, AnEditHoldsTheRecordAsStoredNow) {
     auto second = table("Names.DB");
     second->Open();
     OtherConnection other(t->OpenFilePath().string());
-    const auto setName = [](TTable &table, const char *name) {
+    const auto setName = [](TTable& table, const char* name) {
         table.FindKey({TVariant(1)});
         table.Edit();
         table.FieldByName("Name").SetAsString(name);
         table.Post();
     };
     const struct {
-        const char *what;
+        const char* what;
         std::function<void()> between; // after `t` read record 1
-        const char *seen;              // the name the edit holds; null: the record is gone
+        const char* seen;              // the name the edit holds; null: the record is gone
     } cases[] = {
         {"nothing", [] {}, "a"},
         {"another program's write", [&] { other.exec("UPDATE data SET Name = 'theirs'"); }, "theirs"},
@@ -861,7 +862,7 @@ TEST_F(TableTest, AnEditHoldsTheRecordAsStoredNow) {
         {"a read in an older snapshot",
          [&] {
              // Read again while a scan holds the snapshot from before another program's write.
-             second->Scan(false, [&](const TBookmark &) {
+             second->Scan(false, [&](const TBookmark&) {
                  other.exec("UPDATE data SET Name = 'later'");
                  t->FindKey({TVariant(1)});
                  EXPECT_EQ(t->FieldByName("Name").AsString(), "a");
@@ -871,7 +872,7 @@ TEST_F(TableTest, AnEditHoldsTheRecordAsStoredNow) {
          "later"},
         {"another program's delete", [&] { other.exec("DELETE FROM data"); }, nullptr},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         t->EmptyTable();
         add(*t, 1, "a");
@@ -901,34 +902,40 @@ TEST_F(TableTest, ADeleteReadsTheRecordInItsPlaceWhenAskedFor) {
     auto t = namesTable();
     OtherConnection other(t->OpenFilePath().string());
     const struct {
-        const char *what;
+        const char* what;
         std::vector<int> numbers;
         int deleted;
-        const char *between; // another program's statement after the delete, or null
-        const char *seen;    // the record then current, and Eof and Bof
+        const char* between; // another program's statement after the delete, or null
+        const char* seen;    // the record then current, and Eof and Bof
     } cases[] = {
         {"the next one", {10, 20, 30}, 20, nullptr, "30 eof=0 bof=0"},
         {"the one before at the end", {10, 20, 30}, 30, nullptr, "20 eof=0 bof=0"},
         {"none left", {10}, 10, nullptr, "empty eof=1 bof=1"},
-        {"another program's insert after it", {10, 20, 30}, 20, "INSERT INTO data VALUES (25, 'x')",
+        {"another program's insert after it",
+         {10, 20, 30},
+         20,
+         "INSERT INTO data VALUES (25, 'x')",
          "25 eof=0 bof=0"},
-        {"another program's delete of the next", {10, 20, 30}, 20, "DELETE FROM data WHERE Number = 30",
+        {"another program's delete of the next",
+         {10, 20, 30},
+         20,
+         "DELETE FROM data WHERE Number = 30",
          "10 eof=0 bof=0"},
     };
-    const std::pair<const char *, std::function<void()>> firstAsked[] = {
+    const std::pair<const char*, std::function<void()>> firstAsked[] = {
         {"a value", [&] { t->FieldByName("Name").AsString(); }},
         {"Eof", [&] { t->Eof(); }},
         {"IsEmpty", [&] { t->IsEmpty(); }},
         {"RecNo", [&] { t->RecNo(); }},
         {"a bookmark", [&] { t->GetBookmark(); }},
-        {"a scan", [&] { t->Scan(false, [](const TBookmark &) { return false; }); }},
+        {"a scan", [&] { t->Scan(false, [](const TBookmark&) { return false; }); }},
     };
     const auto seen = [&] {
         std::string s = t->IsEmpty() ? "empty" : t->FieldByName("Number").AsString();
         return s + " eof=" + std::to_string(t->Eof()) + " bof=" + std::to_string(t->Bof());
     };
-    for (const auto &c : cases)
-        for (const auto &[asked, ask] : firstAsked) {
+    for (const auto& c : cases)
+        for (const auto& [asked, ask] : firstAsked) {
             SCOPED_TRACE(std::string(c.what) + ", " + asked + " asked first");
             t->EmptyTable();
             for (int n : c.numbers)

@@ -203,10 +203,12 @@ TEST_F(DdeServerTest, AConversationHeldByAModalBoxKeepsABoundedQueue) {
     client.write(EncodeFrame(FrameKind::Execute, "hold"));
     QByteArray answers;
     const int want = (kSent + 1) * kFrameHeader;
-    ASSERT_TRUE(RunUntil([&] {
-        answers += client.readAll();
-        return answers.size() >= want;
-    }, 20000));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            answers += client.readAll();
+            return answers.size() >= want;
+        },
+        20000));
     EXPECT_TRUE(held);
     EXPECT_EQ(mostQueued, std::size_t(kept));
     EXPECT_EQ(conv->QueuedFrames(), 0u);
@@ -220,10 +222,12 @@ TEST_F(DdeServerTest, AConversationHeldByAModalBoxKeepsABoundedQueue) {
     // The conversation goes on as before.
     client.write(EncodeFrame(FrameKind::Execute, "after"));
     answers.clear();
-    ASSERT_TRUE(RunUntil([&] {
-        answers += client.readAll();
-        return answers.size() >= kFrameHeader;
-    }, 5000));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            answers += client.readAll();
+            return answers.size() >= kFrameHeader;
+        },
+        5000));
     EXPECT_EQ(answers[0], 'A');
 }
 

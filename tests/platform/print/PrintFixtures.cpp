@@ -23,68 +23,68 @@ DeptListing::DeptListing() : data({"Dept", "Item", "Amount"}) {
     report.Page.SetMargins(QrInch(0.5));
     report.DataSet = &data;
 
-    TQrBand *header = report.AddBand(TQrBandKind::PageHeader, "PageHeaderBand1");
+    TQrBand* header = report.AddBand(TQrBandKind::PageHeader, "PageHeaderBand1");
     header->Height = 50;
     header->Add<TQrSysData>("QRSysTitle")->Data = TQrSysDataType::qrsReportTitle;
-    auto *pages = header->Add<TQrSysData>("QRSysPages");
+    auto* pages = header->Add<TQrSysData>("QRSysPages");
     pages->Data = TQrSysDataType::qrsPageNumberOfCount;
     pages->Text = "Page ";
     pages->Left = 600;
 
-    TQrBand *title = report.AddBand(TQrBandKind::Title, "TitleBand1");
+    TQrBand* title = report.AddBand(TQrBandKind::Title, "TitleBand1");
     title->Height = 40;
     title->AddLabel("lblTitle", "Department Report", 0, 0)->Font.Size = 18;
-    auto *printed = title->Add<TQrSysData>("QRSysDate");
+    auto* printed = title->Add<TQrSysData>("QRSysDate");
     printed->Data = TQrSysDataType::qrsDateTime;
     printed->Text = "Printed: ";
     printed->Left = 400;
 
-    TQrBand *columns = report.AddBand(TQrBandKind::ColumnHeader, "ColumnHeaderBand1");
+    TQrBand* columns = report.AddBand(TQrBandKind::ColumnHeader, "ColumnHeaderBand1");
     columns->Height = 30;
     columns->AddLabel("lblDept", "Dept", 0, 0);
     columns->AddLabel("lblItem", "Item", 100, 0);
     columns->AddLabel("lblAmount", "Amount", 400, 0);
 
-    TQrBand *group = report.AddGroup("QRGroup1", "Dept", "GroupFooterBand1");
+    TQrBand* group = report.AddGroup("QRGroup1", "Dept", "GroupFooterBand1");
     group->Height = 25;
     group->AddLabel("lblGroup", "Dept:", 0, 0);
     group->AddDBText("edtGroup", "Dept", 60, 0);
 
-    TQrBand *detail = report.AddBand(TQrBandKind::Detail, "DetailBand1");
+    TQrBand* detail = report.AddBand(TQrBandKind::Detail, "DetailBand1");
     detail->Height = 100;
     detail->AddDBText("edtDept", "Dept", 0, 0);
     detail->AddDBText("edtItem", "Item", 100, 0);
-    TQrDBText *amount = detail->AddDBText("edtAmount", "Amount", 400, 0);
+    TQrDBText* amount = detail->AddDBText("edtAmount", "Amount", 400, 0);
     amount->Mask = "$###,##0.00";
     amount->Alignment = TQrAlignment::taRightJustify;
 
-    TQrBand *footer = group->FooterBand;
+    TQrBand* footer = group->FooterBand;
     footer->Height = 25;
     footer->AddDBText("edtLastItem", "Item", 0, 0); // the group's last row
     footer->AddLabel("lblSubtotal", "Subtotal:", 100, 0);
-    TQrSum *subtotal = footer->Add<TQrSum>("sumGroup");
+    TQrSum* subtotal = footer->Add<TQrSum>("sumGroup");
     subtotal->DataField = "Amount";
     subtotal->Mask = "$###,##0.00";
     subtotal->ResetAfterPrint = true;
     subtotal->Left = 400;
 
-    TQrBand *summary = report.AddBand(TQrBandKind::Summary, "SummaryBand1");
+    TQrBand* summary = report.AddBand(TQrBandKind::Summary, "SummaryBand1");
     summary->Height = 30;
     summary->AddLabel("lblTotal", "Total:", 100, 0);
-    TQrSum *total = summary->Add<TQrSum>("sumTotal");
+    TQrSum* total = summary->Add<TQrSum>("sumTotal");
     total->DataField = "Amount";
     total->Mask = "$###,##0.00";
     total->Left = 400;
 
-    TQrBand *pageFooter = report.AddBand(TQrBandKind::PageFooter, "PageFooterBand1");
+    TQrBand* pageFooter = report.AddBand(TQrBandKind::PageFooter, "PageFooterBand1");
     pageFooter->Height = 30;
     pageFooter->AddLabel("lblFooter", "Footer", 0, 0);
     pageFooter->Add<TQrSysData>("QRSysPage")->Left = 300;
 }
 
-std::string RunCommand(const std::string &command) {
+std::string RunCommand(const std::string& command) {
     std::string out;
-    FILE *pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return out;
     std::array<char, 4096> buf;
@@ -95,13 +95,13 @@ std::string RunCommand(const std::string &command) {
     return out;
 }
 
-std::string PdfText(const std::filesystem::path &pdf) {
+std::string PdfText(const std::filesystem::path& pdf) {
     return RunCommand("pdftotext -layout '" + pdf.string() + "' - 2>&1");
 }
 
 namespace {
 
-std::string PdfInfoValue(const std::filesystem::path &pdf, const std::string &key) {
+std::string PdfInfoValue(const std::filesystem::path& pdf, const std::string& key) {
     std::string info = RunCommand("pdfinfo '" + pdf.string() + "' 2>&1");
     size_t at = info.find(key + ":");
     if (at == std::string::npos)
@@ -113,12 +113,12 @@ std::string PdfInfoValue(const std::filesystem::path &pdf, const std::string &ke
 
 } // namespace
 
-int PdfPageCount(const std::filesystem::path &pdf) {
+int PdfPageCount(const std::filesystem::path& pdf) {
     std::string v = PdfInfoValue(pdf, "Pages");
     return v.empty() ? -1 : std::stoi(v);
 }
 
-std::string PdfPageSize(const std::filesystem::path &pdf) {
+std::string PdfPageSize(const std::filesystem::path& pdf) {
     std::string v = PdfInfoValue(pdf, "Page size");
     return v.substr(0, v.find(" pts"));
 }
@@ -127,31 +127,31 @@ namespace {
 
 class RecordingEngine : public QPaintEngine {
 public:
-    explicit RecordingEngine(RecordingDevice &device)
+    explicit RecordingEngine(RecordingDevice& device)
         : QPaintEngine(QPaintEngine::AllFeatures), device_(device) {}
-    bool begin(QPaintDevice *) override { return true; }
+    bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
-    void updateState(const QPaintEngineState &state) override {
+    void updateState(const QPaintEngineState& state) override {
         if (state.state() & QPaintEngine::DirtyTransform)
             transform_ = state.transform();
     }
-    void drawRects(const QRectF *rects, int count) override {
+    void drawRects(const QRectF* rects, int count) override {
         for (int i = 0; i < count; ++i)
             device_.rects.push_back(transform_.mapRect(rects[i]));
     }
-    void drawRects(const QRect *rects, int count) override {
+    void drawRects(const QRect* rects, int count) override {
         for (int i = 0; i < count; ++i)
             device_.rects.push_back(transform_.mapRect(QRectF(rects[i])));
     }
-    void drawTextItem(const QPointF &, const QTextItem &item) override {
+    void drawTextItem(const QPointF&, const QTextItem& item) override {
         device_.texts.push_back(item.text());
     }
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     Type type() const override { return QPaintEngine::User; }
 
 private:
-    RecordingDevice &device_;
+    RecordingDevice& device_;
     QTransform transform_;
 };
 
@@ -161,7 +161,7 @@ RecordingDevice::RecordingDevice(int dpi, int widthPx, int heightPx)
     : dpi_(dpi), width_(widthPx), height_(heightPx), engine_(std::make_unique<RecordingEngine>(*this)) {}
 RecordingDevice::~RecordingDevice() = default;
 
-QPaintEngine *RecordingDevice::paintEngine() const {
+QPaintEngine* RecordingDevice::paintEngine() const {
     return engine_.get();
 }
 

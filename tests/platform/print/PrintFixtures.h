@@ -30,19 +30,19 @@ struct DeptListing {
 };
 
 // Runs a command and returns its standard output.
-std::string RunCommand(const std::string &command);
+std::string RunCommand(const std::string& command);
 // The text pdftotext reads from a PDF file.
-std::string PdfText(const std::filesystem::path &pdf);
+std::string PdfText(const std::filesystem::path& pdf);
 // Page count and the first page's size ("612 x 792") as pdfinfo reports them.
-int PdfPageCount(const std::filesystem::path &pdf);
-std::string PdfPageSize(const std::filesystem::path &pdf);
+int PdfPageCount(const std::filesystem::path& pdf);
+std::string PdfPageSize(const std::filesystem::path& pdf);
 
 // A paint device that records what is drawn on it, at the given resolution.
 class RecordingDevice : public QPaintDevice {
 public:
     explicit RecordingDevice(int dpi, int widthPx = 5100, int heightPx = 6600);
     ~RecordingDevice() override;
-    QPaintEngine *paintEngine() const override;
+    QPaintEngine* paintEngine() const override;
     std::vector<QRectF> rects;  // rectangles, in device pixels
     std::vector<QString> texts; // text runs
 

@@ -30,7 +30,7 @@ QRectF KeyRect(double dpiX, double dpiY) {
 TEST(QrCanvasTest, PagesAreDrawnInDeviceDotsAtTheDeviceResolution) {
     TQrCanvasPrintout printout;
     double seenDpi = 0;
-    printout.OnPaintPage = [&](QPainter &painter, int, double dpiX, double dpiY) {
+    printout.OnPaintPage = [&](QPainter& painter, int, double dpiX, double dpiY) {
         seenDpi = dpiX;
         painter.drawRect(KeyRect(dpiX, dpiY));
         painter.translate(1000, 0); // the printout's own state does not leak out
@@ -53,11 +53,11 @@ TEST(QrCanvasTest, PaintBoxOfABandGetsItsRectangleInDevicePixels) {
     TQrReport report;
     report.Page.SetMargins(50);
     report.DataSet = &data;
-    TQrBand *detail = report.AddBand(TQrBandKind::Detail, "DetailBand1");
-    TQrPaintBox *box = detail->Add<TQrPaintBox>("pbKeys");
+    TQrBand* detail = report.AddBand(TQrBandKind::Detail, "DetailBand1");
+    TQrPaintBox* box = detail->Add<TQrPaintBox>("pbKeys");
     box->SetBounds(10, 20, 100, 50);
     QRectF got;
-    box->OnPaint = [&](QPainter &painter, const QRectF &rect, double, double) {
+    box->OnPaint = [&](QPainter& painter, const QRectF& rect, double, double) {
         got = rect;
         painter.drawRect(rect);
     };
@@ -77,7 +77,7 @@ TEST_F(QrCanvasPdfTest, PdfAt600DotsOnLandscapeLetter) {
     printout.PageCount = 2;
     printout.Page.Orientation = TQrOrientation::poLandscape;
     std::vector<std::pair<int, double>> pages;
-    printout.OnPaintPage = [&](QPainter &painter, int page, double dpiX, double) {
+    printout.OnPaintPage = [&](QPainter& painter, int page, double dpiX, double) {
         pages.emplace_back(page, dpiX);
         painter.drawText(QPointF(600, 600), QStringLiteral("KEY%1").arg(page + 1));
     };
@@ -93,7 +93,7 @@ TEST_F(QrCanvasPdfTest, PdfAt600DotsOnLandscapeLetter) {
 
 TEST_F(QrCanvasPdfTest, AnErrorWhilePaintingIsPassedOn) {
     TQrCanvasPrintout printout;
-    printout.OnPaintPage = [](QPainter &, int, double, double) { throw Exception("paper jam"); };
+    printout.OnPaintPage = [](QPainter&, int, double, double) { throw Exception("paper jam"); };
     EXPECT_THROW(printout.SaveToPdf((root / "bad.pdf").string()), Exception);
 }
 

@@ -54,7 +54,7 @@ struct FakeTable {
             --pos;
     }
     bool Eof() const { return eof; }
-    FakeField &FieldByName(const std::string &) const {
+    FakeField& FieldByName(const std::string&) const {
         field.text = amounts[pos];
         return field;
     }
@@ -66,9 +66,9 @@ TEST(QrDataSetSourceTest, AdaptsATableCursorToTheReport) {
     TQrDataSetSource<FakeTable> source(table);
     TQrReport report;
     report.DataSet = &source;
-    TQrBand *detail = report.AddBand(TQrBandKind::Detail, "DetailBand1");
+    TQrBand* detail = report.AddBand(TQrBandKind::Detail, "DetailBand1");
     detail->AddDBText("edtAmount", "Amount", 0, 0)->Mask = "0.00";
-    TQrBand *summary = report.AddBand(TQrBandKind::Summary, "SummaryBand1");
+    TQrBand* summary = report.AddBand(TQrBandKind::Summary, "SummaryBand1");
     summary->Add<TQrSum>("sumAmount")->DataField = "Amount";
     // The null amount prints nothing and adds nothing.
     EXPECT_EQ(report.TextLines(), (std::vector<std::string>{"1.50", "2.00", "3.5"}));

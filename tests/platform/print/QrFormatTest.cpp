@@ -6,15 +6,15 @@ namespace ecr {
 namespace {
 
 struct MaskCase {
-    const char *mask;
+    const char* mask;
     double value;
-    const char *expected;
+    const char* expected;
 };
 
 class QrFormatFloatTest : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(QrFormatFloatTest, FormatsByMask) {
-    const MaskCase &c = GetParam();
+    const MaskCase& c = GetParam();
     EXPECT_EQ(QrFormatFloat(c.mask, c.value), c.expected) << c.mask << " " << c.value;
 }
 

@@ -39,7 +39,7 @@ TEST_F(QrOutputTest, PdfHoldsTheHeaderValuesOfEveryPage) {
     fs::path pdf = root / "listing.pdf";
     ASSERT_TRUE(listing.report.SaveToPdf(pdf.string()));
     std::string text = test::PdfText(pdf);
-    for (const char *expected : {"Dept Listing", "Page 1 of 2", "Page 2 of 2", "Department Report",
+    for (const char* expected : {"Dept Listing", "Page 1 of 2", "Page 2 of 2", "Department Report",
                                  "Printed: 3/5/2001 2:07:09 PM", "Apricot", "$6.00", "Total:", "$371.00"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_NE(text.find("Caf\xc3\xa9 & <Co>"), std::string::npos) << text;
@@ -56,7 +56,7 @@ TEST_F(QrOutputTest, LandscapePdfHasTheLandscapePageSize) {
 
 TEST_F(QrOutputTest, HtmlExportPlacesEscapedTextsOnPages) {
     std::string html = QrExportHtml(listing.report.Prepare());
-    for (const char *expected : {"<meta charset=\"utf-8\">", "Department Report", "Page 2 of 2", "$371.00",
+    for (const char* expected : {"<meta charset=\"utf-8\">", "Department Report", "Page 2 of 2", "$371.00",
                                  "Caf\xc3\xa9 &amp; &lt;Co&gt;", "width:8.500in;height:11.000in"})
         EXPECT_NE(html.find(expected), std::string::npos) << expected;
     size_t pages = 0;
@@ -88,7 +88,7 @@ TEST_F(QrOutputTest, RtfExportKeepsTheAnsiTextAndBreaksPages) {
 // Rows of the spreadsheet as column index → (type, text).
 using Sheet = std::vector<std::map<int, std::pair<std::string, std::string>>>;
 
-Sheet ReadSheet(const std::string &xml) {
+Sheet ReadSheet(const std::string& xml) {
     Sheet sheet;
     QXmlStreamReader reader(QByteArray::fromStdString(xml));
     int column = 0;
@@ -118,14 +118,14 @@ TEST_F(QrOutputTest, SpreadsheetExportAlignsColumnsAndTypesNumbers) {
     EXPECT_NE(xml.find("<?mso-application progid=\"Excel.Sheet\"?>"), std::string::npos);
     Sheet sheet = ReadSheet(xml);
     auto findRow =
-        [&](const std::string &firstText) -> const std::map<int, std::pair<std::string, std::string>> * {
-        for (const auto &row : sheet)
+        [&](const std::string& firstText) -> const std::map<int, std::pair<std::string, std::string>>* {
+        for (const auto& row : sheet)
             if (!row.empty() && row.begin()->second.second == firstText)
                 return &row;
         return nullptr;
     };
-    const auto *header = findRow("Dept");
-    const auto *apple = findRow("A");
+    const auto* header = findRow("Dept");
+    const auto* apple = findRow("A");
     ASSERT_NE(header, nullptr);
     ASSERT_NE(apple, nullptr);
     ASSERT_EQ(header->size(), 3u);
@@ -137,18 +137,18 @@ TEST_F(QrOutputTest, SpreadsheetExportAlignsColumnsAndTypesNumbers) {
     EXPECT_EQ(std::prev(apple->end())->second, (std::pair<std::string, std::string>{"Number", "1"}));
     EXPECT_EQ(std::next(apple->begin())->second, (std::pair<std::string, std::string>{"String", "Apple"}));
     bool cafe = false;
-    for (const auto &row : sheet)
-        for (const auto &cell : row)
+    for (const auto& row : sheet)
+        for (const auto& cell : row)
             cafe |= cell.second.second == "Caf\xc3\xa9 & <Co>";
     EXPECT_TRUE(cafe);
 }
 
 TEST_F(QrOutputTest, ExportToFileChoosesTheFormatByExtension) {
     struct Case {
-        const char *name;
-        const char *marker;
+        const char* name;
+        const char* marker;
     };
-    for (const Case &c : {Case{"r.html", "<!DOCTYPE html>"}, Case{"r.rtf", "{\\rtf1"},
+    for (const Case& c : {Case{"r.html", "<!DOCTYPE html>"}, Case{"r.rtf", "{\\rtf1"},
                           Case{"r.xml", "urn:schemas-microsoft-com:office:spreadsheet"},
                           Case{"r.txt", "Dept Listing | Page 1 of 2\n"}, Case{"r.pdf", "%PDF-"}}) {
         fs::path path = root / c.name;
@@ -161,7 +161,7 @@ TEST_F(QrOutputTest, ExportToFileChoosesTheFormatByExtension) {
 
 TEST_F(QrOutputTest, EmptyReportWritesNoFile) {
     listing.data.Clear();
-    for (const char *name : {"e.pdf", "e.html"}) {
+    for (const char* name : {"e.pdf", "e.html"}) {
         fs::path path = root / name;
         EXPECT_FALSE(name[2] == 'p' ? listing.report.SaveToPdf(path.string())
                                     : listing.report.ExportToFile(path.string()));
@@ -175,7 +175,7 @@ TEST_F(QrOutputTest, EmptyReportWritesNoFile) {
 class PdfPrintService : public TQrPrintService {
 public:
     bool HasPrinters() override { return printers; }
-    bool SetUpPrinter(QPrinter &printer, QWidget *) override {
+    bool SetUpPrinter(QPrinter& printer, QWidget*) override {
         ++dialogs;
         proposed = printer.outputFileName().toStdString();
         orientation = printer.pageLayout().orientation();
@@ -202,7 +202,7 @@ protected:
         QrOutputTest::TearDown();
     }
     PdfPrintService service;
-    TQrPrintService *previous = nullptr;
+    TQrPrintService* previous = nullptr;
 };
 
 TEST_F(QrPrintTest, PrintsThroughThePrintService) {
@@ -247,16 +247,16 @@ TEST_F(QrPrintTest, WithoutPrintersEveryPrintOffersThePrintDialog) {
 }
 
 TEST_F(QrOutputTest, PreviewPaintsPagesAndSavesThroughItsSaveAction) {
-    const TQrDocument &doc = listing.report.Prepare();
+    const TQrDocument& doc = listing.report.Prepare();
     TQrPreview preview(doc);
     EXPECT_EQ(preview.objectName(), "QRPreview");
-    QAction *save = preview.findChild<QAction *>("actSave");
+    QAction* save = preview.findChild<QAction*>("actSave");
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save, preview.SaveAction());
 
     // The preview asks for its pages when shown.
     int painted = 0;
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter *) { ++painted; });
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter*) { ++painted; });
     preview.show();
     QApplication::processEvents();
     EXPECT_GE(painted, 1);
@@ -265,12 +265,12 @@ TEST_F(QrOutputTest, PreviewPaintsPagesAndSavesThroughItsSaveAction) {
     auto savedChooser = TQrPreview::ChooseSaveFile;
     std::string offered;
     fs::path target = root / "from-preview.html";
-    TQrPreview::ChooseSaveFile = [&](QWidget *, const std::string &filters) {
+    TQrPreview::ChooseSaveFile = [&](QWidget*, const std::string& filters) {
         offered = filters;
         return target.string();
     };
     save->trigger();
-    TQrPreview::ChooseSaveFile = [](QWidget *, const std::string &) { return std::string(); };
+    TQrPreview::ChooseSaveFile = [](QWidget*, const std::string&) { return std::string(); };
     EXPECT_FALSE(preview.SaveWithChooser()); // cancelled: nothing written
     TQrPreview::ChooseSaveFile = savedChooser;
 
@@ -282,12 +282,12 @@ TEST_F(QrOutputTest, PreviewPaintsPagesAndSavesThroughItsSaveAction) {
 // A name typed without extension takes the chosen filter's, as the Export
 // dialog adds its default extension; a name with a format's extension keeps it.
 TEST_F(QrOutputTest, SaveAddsTheChosenFiltersExtensionToANameWithout) {
-    const TQrDocument &doc = listing.report.Prepare();
+    const TQrDocument& doc = listing.report.Prepare();
     TQrPreview preview(doc);
     struct Case {
-        const char *typed;
-        const char *filter;
-        const char *written;
+        const char* typed;
+        const char* filter;
+        const char* written;
     };
     const Case cases[] = {
         {"daily", "PDF (*.pdf)", "daily.pdf"},
@@ -298,14 +298,15 @@ TEST_F(QrOutputTest, SaveAddsTheChosenFiltersExtensionToANameWithout) {
         {"nofilter", "", "nofilter.pdf"}, // the list's first
     };
     auto savedChooser = TQrPreview::ChooseSaveFile;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        TQrPreview::ChooseSaveFile = [&](QWidget *, const std::string &) {
+        TQrPreview::ChooseSaveFile = [&](QWidget*, const std::string&) {
             return TQrPreview::SaveChoice((root / c.typed).string(), c.filter);
         };
         EXPECT_TRUE(preview.SaveWithChooser());
         EXPECT_TRUE(fs::is_regular_file(root / c.written));
-        EXPECT_NE(test::ReadFileBytes(root / c.written).find(std::string(c.written).ends_with(".pdf") ? "%PDF" : "Dep"),
+        EXPECT_NE(test::ReadFileBytes(root / c.written)
+                      .find(std::string(c.written).ends_with(".pdf") ? "%PDF" : "Dep"),
                   std::string::npos);
     }
     TQrPreview::ChooseSaveFile = savedChooser;
@@ -318,8 +319,8 @@ TEST_F(QrOutputTest, UnattendedPreviewOpensAWindowOfItsOwnWithoutWaiting) {
     {
         TPreviewWithoutWaiting noWait;
         ASSERT_TRUE(listing.report.Preview()); // returns: no modal loop waits for a close
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *p = dynamic_cast<TQrPreview *>(w); p && p->isVisible())
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = dynamic_cast<TQrPreview*>(w); p && p->isVisible())
                 window = p;
     }
     ASSERT_FALSE(window.isNull());
@@ -331,7 +332,7 @@ TEST_F(QrOutputTest, UnattendedPreviewOpensAWindowOfItsOwnWithoutWaiting) {
     listing.report.Prepare();
     fs::path target = root / "kept.html";
     auto savedChooser = TQrPreview::ChooseSaveFile;
-    TQrPreview::ChooseSaveFile = [&](QWidget *, const std::string &) { return target.string(); };
+    TQrPreview::ChooseSaveFile = [&](QWidget*, const std::string&) { return target.string(); };
     EXPECT_TRUE(window->SaveWithChooser());
     TQrPreview::ChooseSaveFile = savedChooser;
     EXPECT_NE(test::ReadFileBytes(target).find("Department Report"), std::string::npos);

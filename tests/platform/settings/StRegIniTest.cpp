@@ -64,7 +64,7 @@ TEST_F(StRegIniTest, DateTimeRoundTripsExactly) {
 
 // Texts a reader meets in files written by hand or by older writers.
 struct ReadCase {
-    const char *text;
+    const char* text;
     int asInt;      // default 99
     int asBool;     // -1: default (false) kept
     double asFloat; // default -1
@@ -73,7 +73,7 @@ struct ReadCase {
 class StRegIniReadTest : public StRegIniTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(StRegIniReadTest, ParsesOrFallsBackToDefault) {
-    const ReadCase &c = GetParam();
+    const ReadCase& c = GetParam();
     WriteFileBytes(file(), std::string("[S]\r\nK=") + c.text + "\r\n");
     TStRegIni ini(file(), "s"); // section names ignore case
     EXPECT_EQ(ini.ReadInteger("k", 99), c.asInt);
@@ -174,7 +174,7 @@ TEST_F(StRegIniTest, WriteLeavesNoTemporaryFiles) {
     ini.WriteInteger("a", 1);
     ini.WriteInteger("b", 2);
     int n = 0;
-    for (auto &e : fs::directory_iterator(root))
+    for (auto& e : fs::directory_iterator(root))
         n += e.path().filename().string().rfind(".ipsh424", 0) == 0;
     EXPECT_EQ(n, 0);
 }

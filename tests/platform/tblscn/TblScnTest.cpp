@@ -18,10 +18,10 @@ TsValue I(int n) {
 TsValue B(bool b) {
     return TsValue{tsBoolean, b ? 1 : 0, nullptr, nullptr, nullptr};
 }
-TsValue T(const char *s) {
+TsValue T(const char* s) {
     return TsValue{tsText, 0, s, nullptr, nullptr};
 }
-TsValue P(TsDefineProc p, void *ctx) {
+TsValue P(TsDefineProc p, void* ctx) {
     return TsValue{tsProcedure, 0, nullptr, p, ctx};
 }
 
@@ -42,7 +42,7 @@ protected:
         return buf.data();
     }
 
-    static inline void *handle = nullptr;
+    static inline void* handle = nullptr;
     static inline TsDefFunc def = nullptr;
     static inline TsGetFunc get = nullptr;
 };
@@ -52,15 +52,15 @@ struct Simple {
     TsDefFunc def;
     int fields = 2;
 };
-void defineSimple(void *ctx) {
-    auto *s = static_cast<Simple *>(ctx);
+void defineSimple(void* ctx) {
+    auto* s = static_cast<Simple*>(ctx);
     std::vector<std::vector<TsValue>> recs = {
         {I(1), T("Simple.DB"), T(""), T("DBWINUS0"), I(s->fields), I(1), I(0), I(0), I(0)},
         {I(2), T("Id"), I(267), I(0), I(1), I(0)},
         {I(2), T("Name"), I(257), I(0), I(16), I(0)},
         {I(3), T(""), T(""), T(""), T(""), I(1), I(-1), I(0), I(1), I(0), I(2048), I(6)},
     };
-    for (auto &r : recs)
+    for (auto& r : recs)
         s->def(r.data(), static_cast<int32_t>(r.size()));
 }
 
@@ -91,7 +91,7 @@ TEST_F(TblScnTest, FirstListMustStartWithABoolean) {
     // A fresh copy of the library (its own state) has been told no folder yet.
     const fs::path copy = root / "copy.so";
     fs::copy_file(TBLSCN_PATH, copy);
-    void *own = ::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* own = ::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(own, nullptr);
     auto ownDef = reinterpret_cast<TsDefFunc>(::dlsym(own, TBLSCN_DEF_NAME));
     auto ownGet = reinterpret_cast<TsGetFunc>(::dlsym(own, TBLSCN_GET_NAME));

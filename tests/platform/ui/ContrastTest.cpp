@@ -21,7 +21,8 @@ TEST(Contrast, TheRatioIsTheWcagOne) {
         {QColor(255, 0, 0), Qt::white, 4.0},            // red on white
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString() << " on " << c.b.name().toStdString();
+        EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01)
+            << c.a.name().toStdString() << " on " << c.b.name().toStdString();
         EXPECT_DOUBLE_EQ(ContrastRatio(c.a, c.b), ContrastRatio(c.b, c.a));
     }
 }

@@ -19,81 +19,81 @@ namespace {
 
 // How each control is driven: what it shows, and a change as the operator makes it.
 struct ControlCase {
-    const char *name;
-    const char *field;
-    std::function<QWidget *(QWidget *parent)> make;
-    std::function<std::string(QWidget *)> shown;
-    std::function<void(QWidget *)> operatorChange;
-    const char *shownFirst;  // record 1
-    const char *shownSecond; // record 2
-    const char *stored;      // record 1's field after the change is posted
+    const char* name;
+    const char* field;
+    std::function<QWidget*(QWidget* parent)> make;
+    std::function<std::string(QWidget*)> shown;
+    std::function<void(QWidget*)> operatorChange;
+    const char* shownFirst;  // record 1
+    const char* shownSecond; // record 2
+    const char* stored;      // record 1's field after the change is posted
 };
 
 // Names the case in test listings and failure messages.
-void PrintTo(const ControlCase &c, std::ostream *os) {
+void PrintTo(const ControlCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-template <class C> C *As(QWidget *w) {
-    return static_cast<C *>(w);
+template <class C> C* As(QWidget* w) {
+    return static_cast<C*>(w);
 }
 
 const ControlCase kControls[] = {
     {"edit", "Name",
-     [](QWidget *p) {
-         auto *c = new TDBEdit(p);
+     [](QWidget* p) {
+         auto* c = new TDBEdit(p);
          c->SetDataField("Name");
          return c;
      },
-     [](QWidget *w) { return FromQ(As<TDBEdit>(w)->text()); },
-     [](QWidget *w) {
+     [](QWidget* w) { return FromQ(As<TDBEdit>(w)->text()); },
+     [](QWidget* w) {
          As<TDBEdit>(w)->end(false);
          QTest::keyClicks(w, "s");
      },
      "Apple", "Pear", "Apples"},
     {"check_box", "Active",
-     [](QWidget *p) {
-         auto *c = new TDBCheckBox(p);
+     [](QWidget* p) {
+         auto* c = new TDBCheckBox(p);
          c->SetDataField("Active");
          return c;
      },
-     [](QWidget *w) { return std::string(As<TDBCheckBox>(w)->isChecked() ? "True" : "False"); },
-     [](QWidget *w) { As<TDBCheckBox>(w)->click(); }, "True", "False", "False"},
+     [](QWidget* w) { return std::string(As<TDBCheckBox>(w)->isChecked() ? "True" : "False"); },
+     [](QWidget* w) { As<TDBCheckBox>(w)->click(); }, "True", "False", "False"},
     {"combo_box", "Name",
-     [](QWidget *p) {
-         auto *c = new TDBComboBox(p);
+     [](QWidget* p) {
+         auto* c = new TDBComboBox(p);
          c->SetItems({"Apple", "Pear", "Fig", "Plum"});
          c->SetDataField("Name");
          return c;
      },
-     [](QWidget *w) { return FromQ(As<TDBComboBox>(w)->currentText()); },
-     [](QWidget *w) {
-         auto *c = As<TDBComboBox>(w);
+     [](QWidget* w) { return FromQ(As<TDBComboBox>(w)->currentText()); },
+     [](QWidget* w) {
+         auto* c = As<TDBComboBox>(w);
          c->setCurrentIndex(3);
          emit c->activated(3);
      },
      "Apple", "Pear", "Plum"},
     {"list_box", "Name",
-     [](QWidget *p) {
-         auto *c = new TDBListBox(p);
+     [](QWidget* p) {
+         auto* c = new TDBListBox(p);
          c->SetItems({"Apple", "Pear", "Fig", "Plum"});
          c->SetDataField("Name");
          return c;
      },
-     [](QWidget *w) {
-         auto *c = As<TDBListBox>(w);
+     [](QWidget* w) {
+         auto* c = As<TDBListBox>(w);
          return c->currentItem() ? FromQ(c->currentItem()->text()) : std::string();
      },
-     [](QWidget *w) { As<TDBListBox>(w)->setCurrentRow(2); }, "Apple", "Pear", "Fig"},
+     [](QWidget* w) { As<TDBListBox>(w)->setCurrentRow(2); }, "Apple", "Pear", "Fig"},
     {"memo", "Notes",
-     [](QWidget *p) {
-         auto *c = new TDBMemo(p);
+     [](QWidget* p) {
+         auto* c = new TDBMemo(p);
          c->SetDataField("Notes");
          return c;
      },
-     [](QWidget *w) { return As<TDBMemo>(w)->Text(); },
-     [](QWidget *w) {
-         auto *c = As<TDBMemo>(w);
+     [](QWidget* w) { return As<TDBMemo>(w)->Text(); },
+     [](QWidget* w) {
+         auto* c = As<TDBMemo>(w);
          c->moveCursor(QTextCursor::End);
          QTest::keyClick(c, Qt::Key_Return);
          QTest::keyClicks(c, "blue");
@@ -104,10 +104,10 @@ const ControlCase kControls[] = {
 class DataControls : public test::FruitTableTest, public ::testing::WithParamInterface<ControlCase> {};
 
 TEST_P(DataControls, FollowScrollingAndCancel) {
-    const ControlCase &c = GetParam();
+    const ControlCase& c = GetParam();
     QWidget form;
-    QWidget *control = c.make(&form);
-    dynamic_cast<TDBControl *>(control)->SetDataSource(source.get());
+    QWidget* control = c.make(&form);
+    dynamic_cast<TDBControl*>(control)->SetDataSource(source.get());
     EXPECT_EQ(c.shown(control), c.shownFirst);
     table->Next();
     EXPECT_EQ(c.shown(control), c.shownSecond);
@@ -123,10 +123,10 @@ TEST_P(DataControls, FollowScrollingAndCancel) {
 }
 
 TEST_P(DataControls, OperatorChangeIsWrittenOnPost) {
-    const ControlCase &c = GetParam();
+    const ControlCase& c = GetParam();
     QWidget form;
-    QWidget *control = c.make(&form);
-    dynamic_cast<TDBControl *>(control)->SetDataSource(source.get());
+    QWidget* control = c.make(&form);
+    dynamic_cast<TDBControl*>(control)->SetDataSource(source.get());
     c.operatorChange(control);
     EXPECT_EQ(table->FieldByName(c.field).AsString(), c.shownFirst) << "not written before post";
     table->Post();
@@ -136,23 +136,23 @@ TEST_P(DataControls, OperatorChangeIsWrittenOnPost) {
 }
 
 TEST_P(DataControls, ReadOnlyTableRefusesTheChange) {
-    const ControlCase &c = GetParam();
+    const ControlCase& c = GetParam();
     table->Close();
     table->SetReadOnly(true);
     table->Open();
     QWidget form;
-    QWidget *control = c.make(&form);
-    dynamic_cast<TDBControl *>(control)->SetDataSource(source.get());
+    QWidget* control = c.make(&form);
+    dynamic_cast<TDBControl*>(control)->SetDataSource(source.get());
     c.operatorChange(control);
     EXPECT_EQ(table->State(), dsBrowse);
     EXPECT_EQ(c.shown(control), c.shownFirst);
 }
 
 TEST_P(DataControls, ClosedTableShowsNothing) {
-    const ControlCase &c = GetParam();
+    const ControlCase& c = GetParam();
     QWidget form;
-    QWidget *control = c.make(&form);
-    dynamic_cast<TDBControl *>(control)->SetDataSource(source.get());
+    QWidget* control = c.make(&form);
+    dynamic_cast<TDBControl*>(control)->SetDataSource(source.get());
     table->Close();
     const std::string empty = std::string(c.name) == "check_box" ? "False" : "";
     EXPECT_EQ(c.shown(control), empty);
@@ -161,7 +161,7 @@ TEST_P(DataControls, ClosedTableShowsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, DataControls, ::testing::ValuesIn(kControls),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class DataControlsTest : public test::FruitTableTest {};
 
@@ -220,8 +220,8 @@ TEST_F(DataControlsTest, EditsOwnLimitAndReadOnlyMarkOutlastRecordChanges) {
 // is refused when the edit is left, with the range, the record keeping its value.
 TEST_F(DataControlsTest, AnEditRefusesWhatItsFieldCannotHold) {
     QWidget form;
-    auto *price = new TDBEdit(&form);
-    auto *other = new QLineEdit(&form);
+    auto* price = new TDBEdit(&form);
+    auto* other = new QLineEdit(&form);
     price->SetDataField("Price");
     price->SetDataSource(source.get());
     price->SetFieldLimits(TFieldLimits::Number(0, 999999, 2));
@@ -282,11 +282,11 @@ TEST_F(DataControlsTest, CheckBoxOnTextUsesItsValues) {
 
 TEST_F(DataControlsTest, BindDataControlsPointsEveryControlOfAFormAtTheSource) {
     QWidget form;
-    auto *name = new TDBEdit(&form);
+    auto* name = new TDBEdit(&form);
     name->SetDataField("Name");
-    auto *notes = new TDBMemo(&form);
+    auto* notes = new TDBMemo(&form);
     notes->SetDataField("Notes");
-    auto *grid = new TDBGrid(&form);
+    auto* grid = new TDBGrid(&form);
     TGridColumn fruit;
     fruit.fieldName = "Name";
     fruit.title = "Fruit";
@@ -317,10 +317,10 @@ TEST_F(NavigatorTest, ButtonsFollowPositionAndState) {
         return s;
     };
     struct Step {
-        const char *what;
+        const char* what;
         std::function<void()> act;
-        const char *enabled; // First Prior Next Last Insert Delete Edit Post Cancel Refresh
-        const char *name;    // the record's Name afterwards
+        const char* enabled; // First Prior Next Last Insert Delete Edit Post Cancel Refresh
+        const char* name;    // the record's Name afterwards
     };
     const Step steps[] = {
         {"at first", [] {}, "0011111001", "Apple"},
@@ -333,7 +333,7 @@ TEST_F(NavigatorTest, ButtonsFollowPositionAndState) {
         {"first", [&] { nav.Button(nbFirst)->click(); }, "0011111001", "Apple"},
         {"close", [&] { table->Close(); }, "0000000000", ""},
     };
-    for (const Step &s : steps) {
+    for (const Step& s : steps) {
         s.act();
         EXPECT_EQ(enabled(), s.enabled) << s.what;
         if (table->Active()) {

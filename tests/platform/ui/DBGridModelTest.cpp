@@ -20,7 +20,7 @@ namespace {
 
 // Counts every kind of change notification of a model.
 struct ModelSpy {
-    explicit ModelSpy(QAbstractItemModel *m)
+    explicit ModelSpy(QAbstractItemModel* m)
         : inserted(m, &QAbstractItemModel::rowsInserted), removed(m, &QAbstractItemModel::rowsRemoved),
           changed(m, &QAbstractItemModel::dataChanged), layout(m, &QAbstractItemModel::layoutChanged),
           reset(m, &QAbstractItemModel::modelReset) {}
@@ -98,40 +98,40 @@ TEST_F(GridModelTest, ChangingTheIndexReordersInOneLayoutChange) {
 
 TEST_F(GridModelTest, EachTableEventIsOneNotification) {
     struct Step {
-        const char *what;
-        std::function<void(TTable &)> act;
+        const char* what;
+        std::function<void(TTable&)> act;
         int inserted, removed, changed, layout, reset;
         Names names; // the Name column afterwards
     };
     const Step steps[] = {
-        {"scroll", [](TTable &t) { t.Next(); }, 0, 0, 0, 0, 0, {"Apple", "Pear", "Fig"}},
-        {"edit", [](TTable &t) { t.Edit(); }, 0, 0, 0, 0, 0, {"Apple", "Pear", "Fig"}},
+        {"scroll", [](TTable& t) { t.Next(); }, 0, 0, 0, 0, 0, {"Apple", "Pear", "Fig"}},
+        {"edit", [](TTable& t) { t.Edit(); }, 0, 0, 0, 0, 0, {"Apple", "Pear", "Fig"}},
         {"assign",
-         [](TTable &t) { t.FieldByName("Name").SetAsString("Peach"); },
+         [](TTable& t) { t.FieldByName("Name").SetAsString("Peach"); },
          0,
          0,
          1,
          0,
          0,
          {"Apple", "Peach", "Fig"}},
-        {"post", [](TTable &t) { t.Post(); }, 0, 0, 0, 0, 0, {"Apple", "Peach", "Fig"}},
-        {"append", [](TTable &t) { t.Append(); }, 1, 0, 0, 0, 0, {"Apple", "Peach", "Fig", ""}},
-        {"cancel", [](TTable &t) { t.Cancel(); }, 0, 1, 0, 0, 0, {"Apple", "Peach", "Fig"}},
-        {"edit again", [](TTable &t) { t.Edit(); }, 0, 0, 0, 0, 0, {"Apple", "Peach", "Fig"}},
+        {"post", [](TTable& t) { t.Post(); }, 0, 0, 0, 0, 0, {"Apple", "Peach", "Fig"}},
+        {"append", [](TTable& t) { t.Append(); }, 1, 0, 0, 0, 0, {"Apple", "Peach", "Fig", ""}},
+        {"cancel", [](TTable& t) { t.Cancel(); }, 0, 1, 0, 0, 0, {"Apple", "Peach", "Fig"}},
+        {"edit again", [](TTable& t) { t.Edit(); }, 0, 0, 0, 0, 0, {"Apple", "Peach", "Fig"}},
         {"assign again",
-         [](TTable &t) { t.FieldByName("Name").SetAsString("Plum"); },
+         [](TTable& t) { t.FieldByName("Name").SetAsString("Plum"); },
          0,
          0,
          1,
          0,
          0,
          {"Apple", "Plum", "Fig"}},
-        {"cancel edit", [](TTable &t) { t.Cancel(); }, 0, 0, 1, 0, 0, {"Apple", "Peach", "Fig"}},
-        {"delete", [](TTable &t) { t.Delete(); }, 0, 1, 0, 0, 0, {"Apple", "Fig"}},
-        {"close", [](TTable &t) { t.Close(); }, 0, 0, 0, 0, 1, {}},
-        {"open", [](TTable &t) { t.Open(); }, 0, 0, 0, 0, 1, {"Apple", "Fig"}},
+        {"cancel edit", [](TTable& t) { t.Cancel(); }, 0, 0, 1, 0, 0, {"Apple", "Peach", "Fig"}},
+        {"delete", [](TTable& t) { t.Delete(); }, 0, 1, 0, 0, 0, {"Apple", "Fig"}},
+        {"close", [](TTable& t) { t.Close(); }, 0, 0, 0, 0, 1, {}},
+        {"open", [](TTable& t) { t.Open(); }, 0, 0, 0, 0, 1, {"Apple", "Fig"}},
     };
-    for (const Step &s : steps) {
+    for (const Step& s : steps) {
         ModelSpy spy(model.get());
         s.act(*table);
         EXPECT_EQ(spy.inserted.count(), s.inserted) << s.what;
@@ -202,7 +202,7 @@ TEST_F(GridModelTest, AnUnconvertibleCellShowsTheError) {
 }
 
 TEST_F(GridModelTest, ACellItsFieldCannotHoldIsRefusedWithTheRange) {
-    model->SetFieldLimits([](const std::string &field) {
+    model->SetFieldLimits([](const std::string& field) {
         if (field == "Price")
             return TFieldLimits::Number(0, 9999, 2);
         if (field == "Active")
@@ -269,7 +269,7 @@ TEST_F(GridViewTest, PickingARowMovesTheTableAndTitlesReportClicks) {
     EXPECT_EQ(grid.SelectedIndex(), 0);
 
     QSignalSpy titles(&grid, &TDBGrid::TitleClick);
-    QHeaderView *header = grid.horizontalHeader();
+    QHeaderView* header = grid.horizontalHeader();
     const int x = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     ASSERT_EQ(titles.count(), 1);
@@ -280,7 +280,7 @@ TEST_F(GridViewTest, PickingARowMovesTheTableAndTitlesReportClicks) {
 TEST_F(GridViewTest, ACellEditorTakesOnlyWhatItsFieldHolds) {
     TDBGrid grid;
     grid.SetDataSource(source.get());
-    grid.GridModel()->SetFieldLimits([](const std::string &field) {
+    grid.GridModel()->SetFieldLimits([](const std::string& field) {
         return field == "Price" ? TFieldLimits::Number(0, 9999, 2) : TFieldLimits{};
     });
     grid.show();
@@ -288,7 +288,7 @@ TEST_F(GridViewTest, ACellEditorTakesOnlyWhatItsFieldHolds) {
     const QModelIndex cell = grid.model()->index(1, 2);
     grid.setCurrentIndex(cell);
     grid.edit(cell);
-    auto *editor = grid.findChild<QLineEdit*>();
+    auto* editor = grid.findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->maxLength(), 5);
     editor->selectAll();
@@ -309,7 +309,7 @@ TEST_F(GridViewTest, PickListColumnsEditWithAComboBox) {
     const QModelIndex cell = grid.model()->index(1, 3);
     grid.setCurrentIndex(cell);
     grid.edit(cell);
-    auto *combo = grid.findChild<QComboBox *>("PickList");
+    auto* combo = grid.findChild<QComboBox*>("PickList");
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->currentText(), "False");
@@ -368,7 +368,7 @@ protected:
     void SetUp() override { SetUpWith(kRecords); }
     void SetUpWith(int records) {
         FruitTableTest::SetUp();
-        TDatabase &db = table->Database();
+        TDatabase& db = table->Database();
         db.StartTransaction();
         for (int code = 4; code <= records; ++code) {
             table->Append();
@@ -445,7 +445,7 @@ TEST_F(LargeGridModelTest, APostInPlaceChangesItsOneRow) {
     EXPECT_EQ(Cell(299, 1), "Renamed");
     EXPECT_EQ(Stored(300, "Name"), "Renamed");
     // A post that changes what the row shows beyond the assignment.
-    table->BeforePost = [](TDataSet &ds) { ds.FieldByName("Price").SetAsFloat(9.5); };
+    table->BeforePost = [](TDataSet& ds) { ds.FieldByName("Price").SetAsFloat(9.5); };
     table->Edit();
     table->FieldByName("Name").SetAsString("Again");
     spy.Clear();

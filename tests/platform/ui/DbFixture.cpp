@@ -18,12 +18,12 @@ void FruitTableTest::SetUp() {
     table->Open();
     struct R {
         int code;
-        const char *name;
+        const char* name;
         double price;
         bool active;
-        const char *notes;
+        const char* notes;
     };
-    for (const R &r : {R{1, "Apple", 1.5, true, "red\r\ngreen"}, R{2, "Pear", 0.75, false, ""},
+    for (const R& r : {R{1, "Apple", 1.5, true, "red\r\ngreen"}, R{2, "Pear", 0.75, false, ""},
                        R{3, "Fig", 2.0, true, "dried"}}) {
         table->Append();
         table->FieldByName("Code").SetAsInteger(r.code);
@@ -43,7 +43,7 @@ void FruitTableTest::TearDown() {
     TempEnvTest::TearDown();
 }
 
-std::string FruitTableTest::Stored(int code, const std::string &field) {
+std::string FruitTableTest::Stored(int code, const std::string& field) {
     TTable check;
     check.SetDatabaseName(dataDir.string());
     check.SetTableName("Fruit.DB");

@@ -16,7 +16,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // A second cursor, for reading what the file holds.
-    std::string Stored(int code, const std::string &field);
+    std::string Stored(int code, const std::string& field);
 
     std::unique_ptr<TTable> table;
     std::unique_ptr<TDataSource> source;

@@ -55,22 +55,22 @@ TEST(FileDialogs, UnscriptedOrWrongKindFailsTheTest) {
 
 TEST(FileDialogs, DefaultExtensionOnlyForNamesWithout) {
     struct Case {
-        const char *chosen;
-        const char *ext;
-        const char *result;
+        const char* chosen;
+        const char* ext;
+        const char* result;
     };
     const Case cases[] = {
         {"/d/PLU", "txt", "/d/PLU.txt"},           {"/d/PLU", ".txt", "/d/PLU.txt"},
         {"/d/PLU.csv", "txt", "/d/PLU.csv"},       {"/d/PLU", "", "/d/PLU"},
         {"/d/PLU.DB.txt", "txt", "/d/PLU.DB.txt"},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(WithDefaultExt(c.chosen, c.ext), std::filesystem::path(c.result)) << c.chosen;
 }
 
 TEST(QtFileDialogHandler, FiltersBecomeQtNameFilters) {
     struct Case {
-        const char *filter;
+        const char* filter;
         QStringList expected;
     };
     const Case cases[] = {
@@ -79,16 +79,16 @@ TEST(QtFileDialogHandler, FiltersBecomeQtNameFilters) {
         {"", {}},
         {"Dangling", {}},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(QtFileDialogHandler::NameFilters(c.filter), c.expected) << c.filter;
 }
 
 } // namespace
 } // namespace ecr::ui
 
+#include "platform/ui/Help.h"
 #include "platform/ui/QtMessageHandler.h"
 #include "platform/ui/QtUi.h"
-#include "platform/ui/Help.h"
 #include "tests/support/TempEnv.h"
 
 #include <QApplication>
@@ -101,17 +101,17 @@ namespace {
 class QtFileDialogTest : public ecr::test::TempEnvTest {
 protected:
     // Runs the Qt chooser, answering it with `answer` (relative to root) once it shows.
-    std::optional<std::filesystem::path> Run(const FileDialogRequest &r, const std::string &answer,
-                                             QFileDialog::FileMode *mode = nullptr) {
+    std::optional<std::filesystem::path> Run(const FileDialogRequest& r, const std::string& answer,
+                                             QFileDialog::FileMode* mode = nullptr) {
         QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             if (mode)
                 *mode = dialog->fileMode();
             if (answer.empty())
                 return dialog->reject();
             dialog->selectFile(QString::fromStdString((root / answer).string()));
-            static_cast<QDialog *>(dialog)->accept();
+            static_cast<QDialog*>(dialog)->accept();
         });
         QtFileDialogHandler handler;
         return handler.Choose(r);
@@ -148,13 +148,13 @@ TEST_F(QtFileDialogTest, SaveOpenAndFolderAnswerTheChosenPath) {
 TEST(InstallQtUi, InstallsTheQtHandlers) {
     // Everything the program's set-up installs is put back afterwards, so that the tests
     // after this one in the same process find what they installed themselves.
-    MessageHandler *oldMessages = CurrentMessageHandler();
-    FileDialogHandler *oldFiles = CurrentFileDialogHandler();
+    MessageHandler* oldMessages = CurrentMessageHandler();
+    FileDialogHandler* oldFiles = CurrentFileDialogHandler();
     DesktopOpener oldOpener = SetDesktopOpener({});
     THelpViewer oldViewer = SetHelpViewer({});
     InstallQtUi();
-    EXPECT_NE(dynamic_cast<QtMessageHandler *>(CurrentMessageHandler()), nullptr);
-    EXPECT_NE(dynamic_cast<QtFileDialogHandler *>(CurrentFileDialogHandler()), nullptr);
+    EXPECT_NE(dynamic_cast<QtMessageHandler*>(CurrentMessageHandler()), nullptr);
+    EXPECT_NE(dynamic_cast<QtFileDialogHandler*>(CurrentFileDialogHandler()), nullptr);
     SetMessageHandler(oldMessages);
     SetFileDialogHandler(oldFiles);
     SetDesktopOpener(oldOpener);

@@ -19,13 +19,13 @@ std::unique_ptr<QWidget> SampleForm() {
     auto form = std::make_unique<QWidget>();
     form->setObjectName("TfmMachineMaint");
     form->setWindowTitle("Machine Maintenance");
-    auto *layout = new QVBoxLayout(form.get());
+    auto* layout = new QVBoxLayout(form.get());
     layout->addWidget(new QLabel("Machine ID"));
     form->resize(335, 219);
     return form;
 }
 
-int PageCount(const std::string &pdf) {
+int PageCount(const std::string& pdf) {
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
     int n = 0;
     for (auto it = page.globalMatch(QString::fromLatin1(pdf.data(), qsizetype(pdf.size()))); it.hasNext();
@@ -56,8 +56,8 @@ TEST_F(FormPrintTest, FormImagePrintsToOnePdfPage) {
 class NoPrinters : public TQrPrintService {
 public:
     bool HasPrinters() override { return false; }
-    bool UseDefaultPrinter(QPrinter &) override { return false; }
-    bool SetUpPrinter(QPrinter &printer, QWidget *) override {
+    bool UseDefaultPrinter(QPrinter&) override { return false; }
+    bool SetUpPrinter(QPrinter& printer, QWidget*) override {
         ++dialogs;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(file.string()));
@@ -71,7 +71,7 @@ public:
 TEST_F(FormPrintTest, WithoutAPrinterTheFormPrintOffersThePrintDialog) {
     NoPrinters service;
     service.file = root / "form.pdf";
-    TQrPrintService *previous = TQrPrintService::Install(&service);
+    TQrPrintService* previous = TQrPrintService::Install(&service);
     auto form = SampleForm();
     form->show();
     service.confirm = false;

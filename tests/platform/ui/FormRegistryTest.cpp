@@ -20,9 +20,9 @@ struct OtherContext : FormContext {};
 // A modal form that records its context and finishes with the answer it was given.
 class TfmTestMaint : public QDialog {
 public:
-    TfmTestMaint(QWidget *owner, FormContext *context) : QDialog(owner) {
+    TfmTestMaint(QWidget* owner, FormContext* context) : QDialog(owner) {
         setObjectName("TfmTestMaint");
-        MachineContext &c = ContextAs<MachineContext>(context);
+        MachineContext& c = ContextAs<MachineContext>(context);
         setWindowTitle(QString::fromStdString(c.machineId));
         QTimer::singleShot(0, this, [this, answer = c.answer] {
             if (answer == mrCancel)
@@ -45,7 +45,7 @@ TEST_F(FormRegistryTest, UnknownClassRaisesClassNotFound) {
     try {
         FormRegistry::Instance().Create("TfmNowhere");
         FAIL() << "no exception";
-    } catch (const EClassNotFound &e) {
+    } catch (const EClassNotFound& e) {
         EXPECT_STREQ(e.what(), "Class TfmNowhere not found");
     }
     EXPECT_THROW(FormRegistry::Instance().ShowModal("TfmNowhere"), EClassNotFound);
@@ -65,11 +65,11 @@ TEST_F(FormRegistryTest, LogicSideFactoryGetsOwnerAndContext) {
         int ShowModal() override { return result; }
         void Show() override {}
         void Close() override {}
-        QObject *Object() const override { return nullptr; }
+        QObject* Object() const override { return nullptr; }
     };
     QObject owner;
-    QObject *seenOwner = nullptr;
-    FormRegistry::Instance().Register("TFake", [&](QObject *o, FormContext *c) {
+    QObject* seenOwner = nullptr;
+    FormRegistry::Instance().Register("TFake", [&](QObject* o, FormContext* c) {
         seenOwner = o;
         return std::make_unique<FakeHandle>(ContextAs<MachineContext>(c).answer);
     });
@@ -100,11 +100,11 @@ TEST_F(FormRegistryTest, TopLevelFormsDieWithTheirHandleOwnedFormsWithTheirOwner
         auto handle = FormRegistry::Instance().Create("TfmTestMaint", &ctx);
         topLevel = handle->Object();
         ASSERT_TRUE(topLevel);
-        EXPECT_EQ(qobject_cast<QWidget *>(topLevel.data())->windowTitle(), "M1");
+        EXPECT_EQ(qobject_cast<QWidget*>(topLevel.data())->windowTitle(), "M1");
     }
     EXPECT_FALSE(topLevel);
 
-    auto *grid = new QWidget;
+    auto* grid = new QWidget;
     QPointer<QObject> detail;
     {
         auto handle = FormRegistry::Instance().Create("TfmTestMaint", &ctx, grid);
@@ -117,14 +117,14 @@ TEST_F(FormRegistryTest, TopLevelFormsDieWithTheirHandleOwnedFormsWithTheirOwner
 
 TEST_F(FormRegistryTest, PlainWidgetFormsRunModalUntilHidden) {
     struct Page : QWidget {
-        Page(QWidget *owner, FormContext *) : QWidget(owner) {
+        Page(QWidget* owner, FormContext*) : QWidget(owner) {
             QTimer::singleShot(0, this, [this] {
                 setProperty("modalResult", int(mrOk));
                 hide();
             });
         }
     };
-    FormRegistry::Instance().Register("TFake", [](QObject *o, FormContext *c) {
+    FormRegistry::Instance().Register("TFake", [](QObject* o, FormContext* c) {
         return std::make_unique<WidgetFormHandle>(new Page(nullptr, c));
     });
     EXPECT_EQ(FormRegistry::Instance().ShowModal("TFake"), mrOk);

@@ -16,9 +16,9 @@ ECR_DECLARE_EXCEPTION(EDatabaseError, Exception);
 class Emitter : public QObject {
     Q_OBJECT
 public:
-    void Fire(int n, const QString &s) { emit Fired(n, s); }
+    void Fire(int n, const QString& s) { emit Fired(n, s); }
 signals:
-    void Fired(int n, const QString &s);
+    void Fired(int n, const QString& s);
 };
 
 class Receiver : public QObject {
@@ -42,7 +42,7 @@ TEST(Guard, ShowsTheApplicationErrorWithTheExceptionsText) {
         {[] { throw std::runtime_error("disk full"); }, "This program has generated an error - disk full"},
         {[] { throw 42; }, "This program has generated an error - Unknown exception"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         test::ScriptedMessages script;
         script.Expect(c.shown);
         EXPECT_FALSE(Guard(c.body));
@@ -82,7 +82,7 @@ TEST(ConnectGuarded, FunctorsGetTheArgumentsTheyTake) {
     QString both;
     ConnectGuarded(&emitter, &Emitter::Fired, &context, [&] { ++none; });
     ConnectGuarded(&emitter, &Emitter::Fired, &context, [&](int n) { first = n; });
-    ConnectGuarded(&emitter, &Emitter::Fired, &context, [&](int n, const QString &s) {
+    ConnectGuarded(&emitter, &Emitter::Fired, &context, [&](int n, const QString& s) {
         both = s + QString::number(n);
         if (n == 7)
             throw Exception("bad 7");
@@ -101,7 +101,7 @@ TEST(ConnectGuarded, MemberSlotsRunGuardedAndDisconnectWithTheirReceiver) {
     test::ScriptedMessages script;
     script.Expect("Key violation.");
     Emitter emitter;
-    auto *receiver = new Receiver;
+    auto* receiver = new Receiver;
     ConnectGuarded(&emitter, &Emitter::Fired, receiver, &Receiver::Take);
     emitter.Fire(5, "");
     EXPECT_EQ(receiver->taken, 5);

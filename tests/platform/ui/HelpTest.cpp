@@ -20,7 +20,7 @@ protected:
         SetHelpFile("ODhelp.hlp");
         TempEnvTest::TearDown();
     }
-    std::filesystem::path Page(const std::string &name) {
+    std::filesystem::path Page(const std::string& name) {
         std::filesystem::create_directories(root / "ODhelp");
         ecr::test::WriteFileBytes(root / "ODhelp" / name, "<html></html>");
         return root / "ODhelp" / name;
@@ -48,7 +48,7 @@ TEST_F(HelpTest, TopicsAndContextsFindTheirPages) {
         {"Communicate__Script", index},       // no page of its own
         {"../ODhelp/setup__machines", index}, // never a path
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(HelpTopicPage(c.topic), c.page) << c.topic;
     EXPECT_EQ(HelpContextPage(48), ctx48);
     EXPECT_EQ(HelpContextPage(49), index);

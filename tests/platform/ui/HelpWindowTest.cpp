@@ -14,8 +14,8 @@
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
-#include <QTest>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -53,7 +53,8 @@ TEST_F(HelpWindowTest, EveryTopicTheProgramOpensHasItsOwnPage) {
     for (const char* topic : help::kTopics) {
         auto page = HelpTopicPage(topic);
         ASSERT_TRUE(page) << topic;
-        const std::string own = std::string(topic) == help::kContents ? "index.html" : std::string(topic) + ".html";
+        const std::string own =
+            std::string(topic) == help::kContents ? "index.html" : std::string(topic) + ".html";
         EXPECT_EQ(page->filename().string(), own) << topic;
     }
     for (int context : help::kContexts) {

@@ -12,23 +12,23 @@ namespace ecr::ui {
 namespace {
 
 struct TypingCase {
-    const char *name;
-    const char *mask;
-    const char *typed;
-    const char *text;     // Text()
-    const char *editText; // as shown
+    const char* name;
+    const char* mask;
+    const char* typed;
+    const char* text;     // Text()
+    const char* editText; // as shown
     bool complete;
 };
 
 // Names the case in test listings and failure messages.
-void PrintTo(const TypingCase &c, std::ostream *os) {
+void PrintTo(const TypingCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class MaskEditTyping : public ::testing::TestWithParam<TypingCase> {};
 
 TEST_P(MaskEditTyping, TypedKeysGiveTextAndShownText) {
-    const TypingCase &c = GetParam();
+    const TypingCase& c = GetParam();
     TMaskEdit edit;
     edit.SetEditMask(c.mask);
     edit.setCursorPosition(0);
@@ -58,13 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"lower_then_no_case", "<LL<>LL;1;_", "ABcD", "abcD", "abcD", true},
                       TypingCase{"literal_letters_stay_literal", "H00;1;_", "12", "H12", "H12", true},
                       TypingCase{"any_character", "CCc;1;_", "a-", "a- ", "a-_", true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SetTextCase {
-    const char *mask;
-    const char *value;
-    const char *editText;
-    const char *text;
+    const char* mask;
+    const char* value;
+    const char* editText;
+    const char* text;
 };
 
 TEST(MaskEdit, SetTextFillsTheMaskWithOrWithoutLiterals) {
@@ -76,7 +76,7 @@ TEST(MaskEdit, SetTextFillsTheMaskWithOrWithoutLiterals) {
         {"!\\(999\\)000-0000;1;_", "", "(___)___-____", ""},
         {"00000;1;_", "123", "123__", "123  "},
     };
-    for (const SetTextCase &c : cases) {
+    for (const SetTextCase& c : cases) {
         TMaskEdit edit;
         edit.SetEditMask(c.mask);
         edit.SetText(c.value);
@@ -103,7 +103,7 @@ TEST(MaskEdit, OnlyAChangedIncompleteEntryIsRefused) {
     try {
         edit.ValidateEdit();
         FAIL() << "no exception";
-    } catch (const EDBEditError &e) {
+    } catch (const EDBEditError& e) {
         EXPECT_STREQ(e.what(), "Invalid input value.  Use escape key to abandon changes");
     }
     QTest::keyClicks(&edit, "345");
@@ -112,7 +112,7 @@ TEST(MaskEdit, OnlyAChangedIncompleteEntryIsRefused) {
 
 TEST(MaskEdit, EscapeAbandonsTheChanges) {
     QWidget form;
-    auto *edit = new TMaskEdit(&form);
+    auto* edit = new TMaskEdit(&form);
     edit->SetEditMask("00000;1;_");
     edit->SetText("60601");
     form.show();
@@ -129,10 +129,10 @@ TEST(MaskEdit, EscapeAbandonsTheChanges) {
 
 TEST(MaskEdit, LeavingAnIncompleteEntryShowsTheErrorAndReturnsTheFocus) {
     QWidget form;
-    auto *layout = new QVBoxLayout(&form);
-    auto *zip = new TMaskEdit;
+    auto* layout = new QVBoxLayout(&form);
+    auto* zip = new TMaskEdit;
     zip->SetEditMask("00000;1;_");
-    auto *other = new QLineEdit;
+    auto* other = new QLineEdit;
     layout->addWidget(zip);
     layout->addWidget(other);
     form.show();

@@ -34,9 +34,9 @@ MessageRequest Box(unsigned flags) {
 }
 
 struct BoxCase {
-    const char *name;
+    const char* name;
     MessageRequest request;
-    const char *caption;
+    const char* caption;
     std::vector<int> results; // the modal results of the buttons, in layout order
     int defaultResult;
     int escapeResult; // -1: no escape button
@@ -44,13 +44,13 @@ struct BoxCase {
 };
 
 // Names the case in test listings and failure messages.
-void PrintTo(const BoxCase &c, std::ostream *os) {
+void PrintTo(const BoxCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::vector<int> ResultsOf(const QMessageBox &box) {
+std::vector<int> ResultsOf(const QMessageBox& box) {
     std::vector<int> results;
-    for (QAbstractButton *b : box.buttons())
+    for (QAbstractButton* b : box.buttons())
         results.push_back(b->property("modalResult").toInt());
     std::sort(results.begin(), results.end());
     return results;
@@ -59,7 +59,7 @@ std::vector<int> ResultsOf(const QMessageBox &box) {
 class MessageBoxBuild : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(MessageBoxBuild, CaptionButtonsDefaultAndEscape) {
-    const BoxCase &c = GetParam();
+    const BoxCase& c = GetParam();
     std::unique_ptr<QMessageBox> box = QtMessageHandler::Build(c.request);
     EXPECT_EQ(box->windowTitle().toStdString(), c.caption);
     std::vector<int> expected = c.results;
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                               -1,
                               QMessageBox::Warning},
                       BoxCase{"show_message", Shown(), "test_ui", {mrOk}, mrOk, mrOk, QMessageBox::NoIcon}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessageBoxBuildText, TextIsConvertedFromWindows1252AndShownPlain) {
     MessageRequest r = Dialog(TMsgDlgType::mtInformation, mbOK);
@@ -171,18 +171,18 @@ TEST(MessageBoxBuildText, ButtonsCarryThePlatformCaptions) {
     std::unique_ptr<QMessageBox> box =
         QtMessageHandler::Build(Dialog(TMsgDlgType::mtConfirmation, mbYesNoCancel));
     QStringList texts;
-    for (QAbstractButton *b : box->buttons())
+    for (QAbstractButton* b : box->buttons())
         texts << b->text();
     texts.sort();
     EXPECT_EQ(texts, (QStringList{"&No", "&Yes", "Cancel"}));
 }
 
 // Runs Ask with the box open, pressing the button of `result` once it shows.
-int AskAndPress(const MessageRequest &r, int result) {
+int AskAndPress(const MessageRequest& r, int result) {
     QTimer::singleShot(0, [result] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        for (QAbstractButton *b : box->buttons())
+        for (QAbstractButton* b : box->buttons())
             if (b->property("modalResult").toInt() == result)
                 return b->click();
         box->reject();
@@ -199,7 +199,7 @@ TEST(QtMessageHandlerAsk, AnswersTheModalResultOfThePressedButton) {
 
 TEST(QtMessageHandlerAsk, ClosingAnswersTheEscapeButton) {
     QTimer::singleShot(0, [] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         box->close();
     });

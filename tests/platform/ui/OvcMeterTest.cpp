@@ -21,7 +21,7 @@ TEST(OvcMeter, PercentIsClampedAndShownAsText) {
     EXPECT_EQ(meter.PercentText(), QString());
 }
 
-QColor PixelAt(TOvcMeter &meter, int x, int y) {
+QColor PixelAt(TOvcMeter& meter, int x, int y) {
     return meter.grab().toImage().pixelColor(x, y);
 }
 

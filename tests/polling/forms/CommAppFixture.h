@@ -25,10 +25,10 @@
 #include "tests/platform/comm/TestPty.h"
 #include "tests/sim/SharpImage.h"
 #include "tests/sim/SharpSim.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempEnv.h"
 #include "tests/tools/linkrun/SharpTestModel.h"
-#include "tests/support/EngineFixture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -175,7 +175,8 @@ protected:
             for (const char* f : {"ID", "Duration", "CommType", "Result", "StoreNumber", "MachineNumber",
                                   "MachineID", "LogEntry"})
                 row[f] = t.FieldByName(f).AsString();
-            row["Timed"] = t.FieldByName("StartTime").IsNull() || t.FieldByName("EndTime").IsNull() ? "no" : "yes";
+            row["Timed"] =
+                t.FieldByName("StartTime").IsNull() || t.FieldByName("EndTime").IsNull() ? "no" : "yes";
             rows.push_back(row);
         }
         t.Close();

@@ -7,17 +7,17 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QDialog>
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QDialog>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -136,19 +136,19 @@ TEST_P(CommAppSwitchTest, SwitchStringsGoAtEightBitsNoParityAndTheLineIsRestored
     EXPECT_EQ(RecordingLink::settingsAtCreate, std::make_pair(7, TParity::Odd));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, CommAppSwitchTest,
-    ::testing::Values(SwitchCase{"4 Port", 3, "1B 14 04 1B 14 43"},
-                      SwitchCase{"4 Port", 1, "1B 14 04 1B 14 41"},
-                      SwitchCase{"Distributed", 10, "13 12 12 04 13 30 41 01"},
-                      SwitchCase{"Distributed", 1, "13 12 12 04 13 30 31 01"},
-                      SwitchCase{"4 Port", 5, ""}, // out of range: no switch
-                      SwitchCase{"None", 3, ""}),
-    [](const auto& info) {
-        std::string name = std::string(info.param.type) + std::to_string(info.param.number);
-        std::erase(name, ' ');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Switches, CommAppSwitchTest,
+                         ::testing::Values(SwitchCase{"4 Port", 3, "1B 14 04 1B 14 43"},
+                                           SwitchCase{"4 Port", 1, "1B 14 04 1B 14 41"},
+                                           SwitchCase{"Distributed", 10, "13 12 12 04 13 30 41 01"},
+                                           SwitchCase{"Distributed", 1, "13 12 12 04 13 30 31 01"},
+                                           SwitchCase{"4 Port", 5, ""}, // out of range: no switch
+                                           SwitchCase{"None", 3, ""}),
+                         [](const auto& info) {
+                             std::string name =
+                                 std::string(info.param.type) + std::to_string(info.param.number);
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 TEST_F(CommAppLineTest, ModemDialsTheMachinesNumberAndThePollRunsOverTheCall) {
     sim::SharpSim& sim = AddSim(20);
@@ -267,7 +267,8 @@ TEST_F(CommAppLineTest, WindowsOpenClearOfTheMainForm) {
             const QRect framed = w->geometry().adjusted(0, -32, 0, 0);
             EXPECT_FALSE(framed.intersects(mainForm.frameGeometry()));
             EXPECT_TRUE(area.contains(framed));
-            if (!QRect(w->x(), spreadTop - 32, w->width(), w->height() + 32).intersects(mainForm.frameGeometry())) {
+            if (!QRect(w->x(), spreadTop - 32, w->width(), w->height() + 32)
+                     .intersects(mainForm.frameGeometry())) {
                 EXPECT_EQ(w->y(), spreadTop); // left where it was placed
             }
         }
@@ -278,9 +279,10 @@ TEST_F(CommAppLineTest, WindowsOpenClearOfTheMainForm) {
                 return std::all_of(windows.begin(), windows.end(),
                                    [](const auto& w) { return w->Covered() || w->HasMemo(); });
             });
-            screen->grabWindow(0).save(QString::fromStdString(
-                (std::filesystem::path(shots) / ("CommunicateClearOfMainForm" + std::to_string(at.y()) + ".png"))
-                    .string()));
+            screen->grabWindow(0).save(
+                QString::fromStdString((std::filesystem::path(shots) /
+                                        ("CommunicateClearOfMainForm" + std::to_string(at.y()) + ".png"))
+                                           .string()));
         }
         EXPECT_EQ(windows[3]->x(), windows[0]->x());
         EXPECT_EQ(windows[2]->x() - windows[0]->x(), 234);
@@ -337,8 +339,7 @@ TEST_F(CommAppLineTest, AWindowUnderAnotherCatchesUpWhenItComesUp) {
     // The windows on top paint, their lines in them, on the screen too.
     ASSERT_TRUE(RunUntil(
         [&] { return painted[1].paints > 0 && painted[2].paints > 0 && painted[3].paints > 0; }, 5000));
-    ASSERT_TRUE(
-        RunUntil([&] { return windows[3]->Memo()->toPlainText().endsWith("line of P4"); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return windows[3]->Memo()->toPlainText().endsWith("line of P4"); }, 5000));
     if (const char* shots = std::getenv("ECRPOLL_SHOTS"))
         if (QScreen* screen = windows[3]->screen())
             screen->grabWindow(windows[3]->winId())
@@ -385,8 +386,7 @@ TEST_F(CommAppLineTest, WindowsRaisedOverOnePlaceTakeTurnsToPaint) {
     under.show();
     over.show();
     ASSERT_TRUE(RunUntil(
-        [&] { return overPaints.paints > 0 && over.Memo()->toPlainText().endsWith("line of P4"); },
-        5000));
+        [&] { return overPaints.paints > 0 && over.Memo()->toPlainText().endsWith("line of P4"); }, 5000));
 
     // Raised just after the paint there: it waits for the place's turn.
     CommunicateTimes().paintMs = 600000; // no turn comes until the interval is shortened
@@ -477,8 +477,8 @@ TEST_F(CommAppLineTest, AnExposedWindowIsOnTheScreenWithinThePass) {
         if (const char* shots = std::getenv("ECRPOLL_SHOTS"))
             screen->grabWindow(window.winId())
                 .save(QString::fromStdString(
-                    (std::filesystem::path(shots) /
-                     (coverHidden ? "CommunicateExposedUnderWindow.png" : "CommunicateExposedUnderDialog.png"))
+                    (std::filesystem::path(shots) / (coverHidden ? "CommunicateExposedUnderWindow.png"
+                                                                 : "CommunicateExposedUnderDialog.png"))
                         .string()));
         CommunicateTimes().paintMs = 250;
         CloseFourPortWindows();
@@ -500,7 +500,8 @@ TEST_F(CommAppLineTest, LongLinesWrapWholeInTheMemo) {
         window.AddStatusLine(line);
     window.show();
     QPlainTextEdit* memo = window.Memo();
-    ASSERT_TRUE(RunUntil([&] { return memo->toPlainText().endsWith(QString::fromStdString(longLines.back())); }, 5000));
+    ASSERT_TRUE(RunUntil(
+        [&] { return memo->toPlainText().endsWith(QString::fromStdString(longLines.back())); }, 5000));
     EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
     const QFontMetrics metrics(memo->font());
     const int width = memo->viewport()->width();
@@ -550,8 +551,7 @@ TEST_F(CommAppLineTest, ShownWindowsKeepTheirOrderUntilTheOperatorBringsOneUp) {
     over.show();
     ASSERT_TRUE(RunUntil(
         [&] {
-            return QApplication::activeWindow() == &over &&
-                   over.Memo()->toPlainText().endsWith("line of P4");
+            return QApplication::activeWindow() == &over && over.Memo()->toPlainText().endsWith("line of P4");
         },
         5000));
     // The test platform activates every window it shows.

@@ -34,8 +34,9 @@ TEST_F(CommAppTest, QueuedEventRunsToSuccessfulWithReportHistoryAndLogRow) {
     EXPECT_NE(TfrmCommunicate::LightOffColor(), QColor(Qt::yellow));
     EXPECT_NE(TfrmCommunicate::LightOffColor(), QColor(Qt::green));
     // The window as the operator sees it while the report comes in.
-    RunUntil([&] { return Windows().empty() || Windows()[0]->Memo()->toPlainText().contains("Reading Report"); },
-             20000);
+    RunUntil(
+        [&] { return Windows().empty() || Windows()[0]->Memo()->toPlainText().contains("Reading Report"); },
+        20000);
     if (!Windows().empty()) {
         ui::test::ShowAndShoot(Windows()[0], "Communicate");
         ui::test::ExpectTextFits(Windows()[0], "Communicate");
@@ -62,8 +63,8 @@ TEST_F(CommAppTest, QueuedEventRunsToSuccessfulWithReportHistoryAndLogRow) {
     const std::regex timed(R"(\d{1,2}:\d\d:\d\d [AP]M .*)");
     ASSERT_GE(log.size(), 4u);
     EXPECT_TRUE(std::regex_match(log.front(), timed)) << log.front();
-    for (const char* text : {"Initiating Communications", "Using Direct to COM 7", "Reading Report Daily Report",
-                             "Terminating Communications"})
+    for (const char* text : {"Initiating Communications", "Using Direct to COM 7",
+                             "Reading Report Daily Report", "Terminating Communications"})
         EXPECT_TRUE(HasLine(log, text)) << text;
     EXPECT_TRUE(HasLine(log, "CTS: OFF  DSR: OFF  DCD: OFF")); // a pseudo-terminal has no modem lines
     EXPECT_TRUE(std::filesystem::exists(EngineDir() / "APRO.LOG"));
@@ -105,8 +106,8 @@ TEST_F(CommAppTest, MemoShowsTheProgressLinesAsTheyStand) {
     lines->Add("second");
     // The window is up, alone: its memo is there once it has painted.
     QPlainTextEdit* memo = nullptr;
-    ASSERT_TRUE(
-        RunUntil([&] { return !window || (memo = window->findChild<QPlainTextEdit*>("mmoProgress")); }, 2000));
+    ASSERT_TRUE(RunUntil(
+        [&] { return !window || (memo = window->findChild<QPlainTextEdit*>("mmoProgress")); }, 2000));
     ASSERT_NE(memo, nullptr) << "the window closed before it painted";
     auto shown = [&] {
         std::string all;
@@ -147,8 +148,8 @@ TEST_F(CommAppTest, ASlotsWindowServesItsNextSessionWithThatSessionsLinesAlone) 
     EXPECT_EQ(second->windowTitle().toStdString(), "Communicating with: REG2");
     for (const std::string& line : second->Lines())
         EXPECT_EQ(line.find("Terminating Communications"), std::string::npos) << line;
-    ASSERT_TRUE(RunUntil([&] { return second->Memo()->toPlainText().contains("Using Direct to COM 7"); },
-                         20000));
+    ASSERT_TRUE(
+        RunUntil([&] { return second->Memo()->toPlainText().contains("Using Direct to COM 7"); }, 20000));
     EXPECT_EQ(second->Memo()->toPlainText().count("Initiating Communications"), 1);
     EXPECT_FALSE(second->Memo()->toPlainText().contains("Terminating Communications"));
     ui::test::ShowAndShoot(second, "CommunicateReused");
@@ -184,7 +185,8 @@ TEST_F(CommAppTest, LineLightsLightWithTheLineAndGoOutWhenItIsQuiet) {
     for (const char* light : {"TXD", "RXD"}) {
         RunUntil([&] { return !running() || w->LightColor(light) == QColor(Qt::yellow); }, 20000);
         ASSERT_TRUE(running()) << light << " was never lit while the session ran";
-        RunUntil([&] { return !running() || w->LightColor(light) == TfrmCommunicate::LightOffColor(); }, 20000);
+        RunUntil([&] { return !running() || w->LightColor(light) == TfrmCommunicate::LightOffColor(); },
+                 20000);
         ASSERT_TRUE(running()) << light << " stayed lit while the session ran";
     }
     ASSERT_TRUE(RunToEnd(30000));
@@ -246,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                 w->Link()->Times().blockMs = 5;
                                     });
                                 }},
-                      FaultCase{"DroppedLine", [](sim::SharpSim& s, CommAppTest&) { s.dropLineAfterBlocks(1); }}),
+                      FaultCase{"DroppedLine",
+                                [](sim::SharpSim& s, CommAppTest&) { s.dropLineAfterBlocks(1); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommAppTest, EventThatSucceedsAfterARetryIsSuccessWithRetry) {
@@ -310,8 +313,8 @@ TEST_F(CommAppTest, TwoPortsPollSideBySide) {
 
 struct CancelCase {
     const char* name;
-    tMpState state;   // the session's state when the button is pressed
-    bool all;         // "Cancel All"
+    tMpState state; // the session's state when the button is pressed
+    bool all;       // "Cancel All"
     std::vector<std::string> finished;
     friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -338,21 +341,20 @@ TEST_P(CommAppCancelTest, ButtonEndsTheEventsItShould) {
     EXPECT_EQ(Finished(), c.finished);
     const auto rows = LogRows();
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.front().at("Result"), c.finished.back().find("/8/") != std::string::npos ? "Successful"
-                                                                                          : "User Cancel");
+    EXPECT_EQ(rows.front().at("Result"),
+              c.finished.back().find("/8/") != std::string::npos ? "Successful" : "User Cancel");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, CommAppCancelTest,
-    ::testing::Values(
-        // During the log-on both buttons cancel every event of the machine.
-        // (The waiting event keeps its state, 5.)
-        CancelCase{"CancelLoggingOn", MpsLoggingOn, false, {"REG1/3/5", "REG1/3/1"}},
-        CancelCase{"CancelAllLoggingOn", MpsLoggingOn, true, {"REG1/3/5", "REG1/3/1"}},
-        // During a transfer "Cancel" ends only the running event; the next one runs.
-        CancelCase{"CancelPolling", MpsPolling, false, {"REG1/3/2", "REG1/8/2"}},
-        CancelCase{"CancelAllPolling", MpsPolling, true, {"REG1/3/1", "REG1/3/5"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, CommAppCancelTest,
+                         ::testing::Values(
+                             // During the log-on both buttons cancel every event of the machine.
+                             // (The waiting event keeps its state, 5.)
+                             CancelCase{"CancelLoggingOn", MpsLoggingOn, false, {"REG1/3/5", "REG1/3/1"}},
+                             CancelCase{"CancelAllLoggingOn", MpsLoggingOn, true, {"REG1/3/5", "REG1/3/1"}},
+                             // During a transfer "Cancel" ends only the running event; the next one runs.
+                             CancelCase{"CancelPolling", MpsPolling, false, {"REG1/3/2", "REG1/8/2"}},
+                             CancelCase{"CancelAllPolling", MpsPolling, true, {"REG1/3/1", "REG1/3/5"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommAppTest, CancelWhileWaitingForADeferredRetryCancelsTheMachinesEvents) {
     AddSim(7);

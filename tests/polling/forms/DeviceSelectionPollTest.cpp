@@ -31,8 +31,8 @@ TEST_F(CommAppTest, ComThreeGivenAPseudoTerminalInDeviceSelectionPollsEndToEnd) 
     sim.setImage("51", "*", ReportImage());
     const std::string device = sim.slavePath();
     TfmGetCommPort::SetSerialSource([&] {
-        return std::vector<TSerialDevice>{{"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0",
-                                           "FTDI FT232R USB UART", ""}};
+        return std::vector<TSerialDevice>{
+            {"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0", "FTDI FT232R USB UART", ""}};
     });
 
     std::string chosen;
@@ -42,7 +42,8 @@ TEST_F(CommAppTest, ComThreeGivenAPseudoTerminalInDeviceSelectionPollsEndToEnd) 
                     ASSERT_EQ(dlg.lvSerial->topLevelItemCount(), 1);
                     EXPECT_EQ(FromQ(dlg.lvSerial->topLevelItem(0)->text(0)),
                               "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0");
-                    EXPECT_EQ(FromQ(dlg.lvSerial->topLevelItem(0)->text(1)), "FTDI FT232R USB UART (/dev/ttyUSB0)");
+                    EXPECT_EQ(FromQ(dlg.lvSerial->topLevelItem(0)->text(1)),
+                              "FTDI FT232R USB UART (/dev/ttyUSB0)");
                     dlg.spnComNumber->setValue(3);
                     dlg.cbDevice->setEditText(ToQ(device));
                     dlg.btnAssign->click();

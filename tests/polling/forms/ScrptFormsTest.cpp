@@ -4,11 +4,11 @@
 
 #include "core/framework/Machine.h"
 #include "platform/print/QrDocument.h"
+#include "platform/ui/testing/Shots.h"
 #include "polling/Actn.h"
 #include "polling/History.h"
 #include "polling/PollingLibrary.h"
 #include "polling/Scrpt.h"
-#include "platform/ui/testing/Shots.h"
 #include "polling/forms/ScrptForms.h"
 
 #include <gtest/gtest.h>

@@ -55,8 +55,9 @@ TEST_F(ScrptRunTest, ThreeActionsRunAsThreeEventsEachReportingOnce) {
     script.AddActn(send);
 
     std::vector<std::pair<int, int>> reported; // code, count
-    script.Run(*machine, 0, [&](TObject*, int code, int count) { reported.emplace_back(code, count); }, 0, 0, "",
-               0, "User");
+    script.Run(
+        *machine, 0, [&](TObject*, int code, int count) { reported.emplace_back(code, count); }, 0, 0, "", 0,
+        "User");
     ASSERT_TRUE(RunToEnd(30000));
 
     EXPECT_EQ(reported, (std::vector<std::pair<int, int>>{{2, 1}, {2, 2}, {2, 3}}));

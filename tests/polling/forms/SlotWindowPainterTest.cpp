@@ -27,7 +27,8 @@ namespace {
 // back until it comes up, as the session window's memo lines are.
 class TextWindow : public TSlotWindow {
 public:
-    explicit TextWindow(int interval) : TSlotWindow(Qt::Window), interval_(interval), label_(new QLabel(this)) {
+    explicit TextWindow(int interval)
+        : TSlotWindow(Qt::Window), interval_(interval), label_(new QLabel(this)) {
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(label_);
         label_->setAutoFillBackground(true);
@@ -97,7 +98,8 @@ TEST_F(SlotWindowPainterTest, AWindowUnderAnotherShowsWhatChangedOnceItComesUp) 
     EXPECT_EQ(under.Shown(), "window 0"); // kept back while nobody sees it
     windows[1]->hide();
     EXPECT_FALSE(under.Covered());
-    EXPECT_TRUE(RunUntil([&] { return under.Shown() == "changed while under" && under.ScreenShowsIt(); }, 5000));
+    EXPECT_TRUE(
+        RunUntil([&] { return under.Shown() == "changed while under" && under.ScreenShowsIt(); }, 5000));
 }
 
 // A dialog closed over the window on top, or the window that lay over it hidden:
@@ -108,14 +110,15 @@ struct ExposureCase {
     bool coverHidden; // the window over it hidden, else a dialog closed over it
 };
 
-class SlotWindowExposureTest : public SlotWindowPainterTest, public ::testing::WithParamInterface<ExposureCase> {};
+class SlotWindowExposureTest : public SlotWindowPainterTest,
+                               public ::testing::WithParamInterface<ExposureCase> {};
 
 TEST_P(SlotWindowExposureTest, AnExposedWindowIsOnTheScreenWithinThePass) {
     const ExposureCase& c = GetParam();
     ShowAtOnePlace(c.coverHidden ? 2 : 1, 250);
     TextWindow& window = *windows[0];
     for (auto& w : windows)
-        w->SetInterval(600000); // no place's turn comes while the case runs
+        w->SetInterval(600000);          // no place's turn comes while the case runs
     const QRect area(10, 110, 280, 100); // over the text
     if (c.coverHidden) {
         window.SetText("changed while under");

@@ -12,9 +12,9 @@
 #include "platform/base/Paths.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestModel.h"
-#include "tests/support/EngineFixture.h"
 
 #include <string>
 #include <vector>

@@ -145,7 +145,8 @@ TEST_F(ConsolidationTest, ThePollsLeftOutForAnotherReportAreNamedBesideThoseSumm
     } cases[] = {
         {false, "Summed 2 polls of machine 600A (2 polls)."},
         {true, "Summed 2 polls of machine 600A (2 polls).\r\rLeft out, their report differs from this one: "
-               "1 poll.\rPoll " + std::to_string(c) + " of machine 3300B: Sales (tEcrTestSharpShop)"},
+               "1 poll.\rPoll " +
+                   std::to_string(c) + " of machine 3300B: Sales (tEcrTestSharpShop)"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.others);
@@ -171,16 +172,18 @@ TEST_F(ConsolidationTest, ThePollsLeftOutForAnotherReportAreNamedBesideThoseSumm
 }
 
 TEST(ConsolidatedPollsText, CountsThePollsOfEachMachineAndNamesTwentyLeftOut) {
-    std::vector<TConsolidatedPoll> summed = {{1, "A", "Daily", "m"}, {2, "B", "Daily", "m"}, {3, "A", "Daily", "m"}};
+    std::vector<TConsolidatedPoll> summed = {
+        {1, "A", "Daily", "m"}, {2, "B", "Daily", "m"}, {3, "A", "Daily", "m"}};
     EXPECT_EQ(ConsolidatedPollsText(summed, {}), "Summed 3 polls of machines A (2 polls), B (1 poll).");
     std::vector<TConsolidatedPoll> out;
     for (int i = 0; i < 22; ++i)
         out.push_back({100 + i, "C", "Sales", "x"});
     const std::string text = ConsolidatedPollsText({summed[0]}, out);
-    EXPECT_EQ(text.rfind("Summed 1 poll of machine A (1 poll).\r\rLeft out, their report differs from this one: "
-                         "22 polls.\rPoll 100 of machine C: Sales (x)",
-                         0),
-              0u);
+    EXPECT_EQ(
+        text.rfind("Summed 1 poll of machine A (1 poll).\r\rLeft out, their report differs from this one: "
+                   "22 polls.\rPoll 100 of machine C: Sales (x)",
+                   0),
+        0u);
     EXPECT_NE(text.find("\rPoll 119 of machine C"), std::string::npos);
     EXPECT_EQ(text.find("Poll 120"), std::string::npos);
     EXPECT_EQ(text.substr(text.rfind('\r')), "\r... and 2 polls more.");

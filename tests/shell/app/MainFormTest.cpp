@@ -18,12 +18,12 @@
 #include "tests/support/TestModel.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
-#include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -116,9 +116,12 @@ TEST_F(AppTest, ButtonsAndShortcutsCarryTheirCaptionsAndKeys) {
 TEST_F(AppTest, TheVisibleMenusShowTheShortcutsThatWork) {
     TfrmMainMenu& form = StartProgram();
     const std::pair<Path, const char*> cases[] = {
-        {{"Co&mmunicate", "Communications Menu"}, "Ctrl+M"}, {{"&Data", "Polled Data"}, "Ctrl+D"},
-        {{"Maintai&n", "Maintain Programs"}, "Ctrl+N"},      {{"&Setup", "Setup Menu"}, "Ctrl+S"},
-        {{"E&xit", "Exit Zentry"}, "Ctrl+X"},                {{"&Help", "Contents"}, "Ctrl+H"},
+        {{"Co&mmunicate", "Communications Menu"}, "Ctrl+M"},
+        {{"&Data", "Polled Data"}, "Ctrl+D"},
+        {{"Maintai&n", "Maintain Programs"}, "Ctrl+N"},
+        {{"&Setup", "Setup Menu"}, "Ctrl+S"},
+        {{"E&xit", "Exit Zentry"}, "Ctrl+X"},
+        {{"&Help", "Contents"}, "Ctrl+H"},
     };
     for (const auto& [path, keys] : cases) {
         QAction* item = form.MenuItem(path);
@@ -132,7 +135,9 @@ TEST_F(AppTest, TheVisibleMenusShowTheShortcutsThatWork) {
                     EXPECT_EQ(setup.windowTitle().toStdString(), "Setup Menu");
                     setup.reject();
                 }},
-                [&] { form.MenuItem({"&Setup", "Setup Menu"})->trigger(); });
+                [&] {
+                    form.MenuItem({"&Setup", "Setup Menu"})->trigger();
+                });
 }
 
 // Commands that other shell parts carry out: each reaches its installed
@@ -236,8 +241,8 @@ TEST_F(AppTest, DataMenuOffersOneItemPerPendingPortThatOpensThatPortsWindow) {
             out.push_back(a->text().toStdString());
         return out;
     };
-    const Path expected{"Polled Data", "Polling Logs", "Open Data Directory", "History", "Direct to COM3",
-                        "Direct to COM1"};
+    const Path expected{"Polled Data", "Polling Logs",   "Open Data Directory",
+                        "History",     "Direct to COM3", "Direct to COM1"};
     EXPECT_EQ(captions(), expected);
     // Opening again rebuilds the port items instead of adding more.
     EXPECT_EQ(captions(), expected);
@@ -286,9 +291,10 @@ TEST_F(AppTest, ExitAsksWhileSessionsRunAndStaysOnNo) {
     form.SetRunningSessions([&] { return running; });
     {
         ScriptedMessages boxes;
-        boxes.Expect("2 poll sessions are still running. If the program ends now, their events end as failed at "
-                     "the next start. Exit anyway?",
-                     mrNo);
+        boxes.Expect(
+            "2 poll sessions are still running. If the program ends now, their events end as failed at "
+            "the next start. Exit anyway?",
+            mrNo);
         form.MenuItem({"E&xit", "Exit Zentry"})->trigger();
         EXPECT_TRUE(boxes.AllAnswered());
         // Ending sessions is not undone: Enter answers No.
@@ -309,11 +315,13 @@ TEST_F(AppTest, ExitAsksWhileSessionsRunAndStaysOnNo) {
         const char* asked;
     };
     const QueueCase queued[] = {
-        {0, 1, "1 event is queued. If the program ends now, its event ends as failed at the next start. "
-               "Exit anyway?"},
+        {0, 1,
+         "1 event is queued. If the program ends now, its event ends as failed at the next start. "
+         "Exit anyway?"},
         {0, 3, "3 events are queued. If the program ends now, their events end as failed"},
-        {1, 3, "1 poll session is still running and 2 events are queued. If the program ends now, their events "
-               "end as failed"},
+        {1, 3,
+         "1 poll session is still running and 2 events are queued. If the program ends now, their events "
+         "end as failed"},
     };
     for (const QueueCase& c : queued) {
         SCOPED_TRACE(c.asked);
@@ -365,7 +373,8 @@ TEST_F(AppTest, FileDialogsStartInTheDataFoldersExportFolder) {
     dialogs.Expect(ui::FileDialogKind::Save, std::nullopt);
     dialogs.Expect(ui::FileDialogKind::Save, std::nullopt);
     ui::SaveFileName("Export File", "Text|*.txt");
-    ui::SaveFileName("Export File", "Text|*.txt", "x.txt", dataDir / "elsewhere"); // a folder of its own stays
+    ui::SaveFileName("Export File", "Text|*.txt", "x.txt",
+                     dataDir / "elsewhere"); // a folder of its own stays
     const std::filesystem::path exports = GetAliasDirectory(GetDataAlias()) / "Program Exports";
     ASSERT_EQ(dialogs.Seen().size(), 2u);
     EXPECT_EQ(dialogs.Seen()[0].initialDir, exports);

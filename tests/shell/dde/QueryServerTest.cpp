@@ -448,7 +448,6 @@ TEST_F(QueryServerTest, AnswersGoOnlyIntoTheAnswerFolder) {
     EXPECT_EQ(fs::status(answers / "via.txt").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write)
         << "for the user alone";
-
 }
 
 // The answer folder may not be one of the program's own folders, nor lie below
@@ -490,10 +489,12 @@ TEST_F(QueryServerTest, AnAnswerFolderThatIsOneOfTheProgramsFoldersIsRefused) {
              return setting(root / "to-data");
          },
          "AllPolls.DB-wal", true},
-        {"Answers: a link to the data folder", [&] { return answersLinkedTo(dataDir); }, "Machine.DB-shm", true},
+        {"Answers: a link to the data folder", [&] { return answersLinkedTo(dataDir); }, "Machine.DB-shm",
+         true},
         {"Answers: a link below the data folder", [&] { return answersLinkedTo(dataDir / "TextBkup"); },
          "Items.cnt", true},
-        {"Answers: a link to the engine folder", [&] { return answersLinkedTo(engineDir); }, "engine.cfg", true},
+        {"Answers: a link to the engine folder", [&] { return answersLinkedTo(engineDir); }, "engine.cfg",
+         true},
         {"Answers: a folder of its own", [&] { return answers; }, nullptr, false},
         {"setting: a folder outside", [&] { return setting(outside); }, nullptr, false},
         {"Answers: a link to a folder outside", [&] { return answersLinkedTo(outside); }, nullptr, false},

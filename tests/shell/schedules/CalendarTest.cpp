@@ -115,10 +115,11 @@ TEST(AutoSetRecurrence, EveryNDaysAndWeeksMarkWhatTheWalkFromTheStartMarks) {
                     if (kind == 1 && n < 2)
                         continue;
                     for (const auto& mask : {monFri, sunSat}) {
-                        SCOPED_TRACE(testing::Message() << "kind " << kind << " n " << n << " start " << start - day
-                                                        << " end " << end - day);
-                        EXPECT_EQ(AutoSetDays(kind, n, TDateTime(start), TDateTime(end), mask, TDateTime(day)),
-                                  WalkedDays(kind, n, start, end, mask, day));
+                        SCOPED_TRACE(testing::Message() << "kind " << kind << " n " << n << " start "
+                                                        << start - day << " end " << end - day);
+                        EXPECT_EQ(
+                            AutoSetDays(kind, n, TDateTime(start), TDateTime(end), mask, TDateTime(day)),
+                            WalkedDays(kind, n, start, end, mask, day));
                         ++compared;
                     }
                 }

@@ -333,9 +333,9 @@ TEST_F(SchEventRunTest, UnattendedMissingMachineFailsAtOnceWithoutCallbackAndIsL
     const std::string reason = "Machine GONE does not exist";
     for (log.First(); !log.Eof(); log.Next()) {
         const std::string entry = log.FieldByName("LogEntry").AsString(); // "<time> <line>"
-        rows.push_back(log.FieldByName("MachineID").AsString() + "|" + log.FieldByName("CommType").AsString() +
-                       "|" + log.FieldByName("Result").AsString() + "|" +
-                       (entry.ends_with(" " + reason) ? reason : entry));
+        rows.push_back(log.FieldByName("MachineID").AsString() + "|" +
+                       log.FieldByName("CommType").AsString() + "|" + log.FieldByName("Result").AsString() +
+                       "|" + (entry.ends_with(" " + reason) ? reason : entry));
     }
     log.Close();
     EXPECT_EQ(rows, (std::vector<std::string>{"GONE|Nightly|Message|Machine GONE does not exist"}));

@@ -137,12 +137,13 @@ TEST_F(LinkrunTest, EveryRegisteredModelIsTakenByModel) {
     list.start(LINKRUN_PATH, {"--list"});
     ASSERT_TRUE(list.waitForFinished(20000));
     const std::string classes = list.readAll().toStdString();
-    for (const char* cls : {"tEcrSharp750RAC1B", "tEcrSharp33002A", "tEcrSharp770", "tEcrSharp600", "tEcrSharp700",
-                            "tEcrSharp550", "tEcrSharp450", "tEcrSharp410", "tEcrSharp420"})
+    for (const char* cls : {"tEcrSharp750RAC1B", "tEcrSharp33002A", "tEcrSharp770", "tEcrSharp600",
+                            "tEcrSharp700", "tEcrSharp550", "tEcrSharp450", "tEcrSharp410", "tEcrSharp420"})
         EXPECT_NE(classes.find(std::string(cls) + "\n"), std::string::npos) << cls << "\n" << classes;
 
-    const QStringList args{"--model", "tEcrSharp750RAC1B", "--data", QString::fromStdString(dataDir.string()),
-                           "--send", "tEcrPrgSharp750Dept"};
+    const QStringList args{"--model", "tEcrSharp750RAC1B",
+                           "--data",  QString::fromStdString(dataDir.string()),
+                           "--send",  "tEcrPrgSharp750Dept"};
     EXPECT_EQ(Run(args, LINKRUN_PATH), 0) << output;
     EXPECT_NE(output.find("Sending Program Department"), std::string::npos) << output;
     ASSERT_EQ(sim.downloads().size(), 1u);

@@ -46,7 +46,7 @@ protected:
 // Where the list form puts its controls.
 struct TSharpFuncKeysLook {
     int width = 300, height = 420;
-    int top = 12;            // of the list and the button
+    int top = 12; // of the list and the button
     int listWidth = 180, listHeight = 330;
     int buttonWidth = 80;
 };

@@ -16,10 +16,10 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
-#include <QMouseEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -78,7 +78,9 @@ protected:
                 s.label = label->text();
             // The window manager's title bar keeps room for its buttons beside the caption.
             s.titleFits = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
-                                  .horizontalAdvance(dlg->windowTitle()) + 120 <= dlg->width();
+                                  .horizontalAdvance(dlg->windowTitle()) +
+                              120 <=
+                          dlg->width();
             if (next == 0) {
                 ui::test::ShowAndShoot(dlg, "ModelPickerManufacturer");
                 ui::test::ExpectTextFits(dlg, "ModelPickerManufacturer");
@@ -223,7 +225,7 @@ TEST_F(EcrGetFormTest, TheSecondClickOfADoubleClickNeverChoosesInTheNextDialog) 
     Drive({[](QDialog&, QListWidget& list) { MouseClick(list, "Testmaker"); },
            [&](QDialog& dlg, QListWidget& list) {
                QApplication::setDoubleClickInterval(60000); // this click is "within" the double click
-               MouseClick(list, "100", true); // the double click's second half
+               MouseClick(list, "100", true);               // the double click's second half
                modelRow = list.currentRow();
                EXPECT_TRUE(dlg.isVisible());
                QApplication::setDoubleClickInterval(0);

@@ -67,7 +67,8 @@ TEST(WaitMessageViewTest, OneWindowShowsTheNewestWaitAndHidesAMomentAfterTheLast
         EXPECT_EQ(WaitWindows(), std::vector<TfrmWaitMessage*>{window});
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->OpenMessage->text(), text);
-        ui::test::ShowAndShoot(window, std::string("WaitMessageAgain-") + (text[0] == 'O' ? "Table" : "Schedules"));
+        ui::test::ShowAndShoot(window,
+                               std::string("WaitMessageAgain-") + (text[0] == 'O' ? "Table" : "Schedules"));
     }
     EXPECT_EQ(counter.hides, 0);
     EXPECT_TRUE(RunUntil([&] { return !window->isVisible(); }));

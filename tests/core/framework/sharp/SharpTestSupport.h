@@ -11,8 +11,8 @@
 #include "platform/base/Paths.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "tests/support/TempEnv.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempEnv.h"
 
 #include <memory>
 #include <string>

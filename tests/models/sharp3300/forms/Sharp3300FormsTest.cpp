@@ -186,8 +186,9 @@ TEST_F(Sharp3300FormsTest, PresetGroupsHoldTheirControls) {
     const Case cases[] = {
         {"gbxFunctionProhibit", "Function Prohibit", {"DBCheckBox1", "DBCheckBox13", "DBCheckBox14"}},
         {"gbxZeroSkip", "Zero Skip In Report", {"chkServer", "chkTransRpt", "chkDailyNet"}},
-        {"gbxPrintSelect", "Print Select", {"chkPrintNumPrchs", "chkTimePrint", "PrintonRollPrinter",
-                                            "SharePrintDeptRpt"}},
+        {"gbxPrintSelect",
+         "Print Select",
+         {"chkPrintNumPrchs", "chkTimePrint", "PrintonRollPrinter", "SharePrintDeptRpt"}},
         {"gbxLevelShift", "PLU Level Shift System", {"cbxPLUMethod", "cbxPLUIn"}},
         {"gbxPriceShift", "PLU Price Level Shift System", {"cbxPriceMethod", "cbxPriceIN"}},
     };

@@ -68,7 +68,8 @@ TEST_P(RptOpt410VariantTest, FixesItsChoicesAndMarksTheStandAloneRegister) {
 INSTANTIATE_TEST_SUITE_P(
     Variants, RptOpt410VariantTest,
     ::testing::Values(TVariantCase{"Daily", {"rgArea"}, {{1, 1}, {5, 0}, {6, 0}}},
-                      TVariantCase{"Hourly", {"rgArea"}, {{1, 0}}}, TVariantCase{"PBLU", {"rgArea"}, {{1, 0}}},
+                      TVariantCase{"Hourly", {"rgArea"}, {{1, 0}}},
+                      TVariantCase{"PBLU", {"rgArea"}, {{1, 0}}},
                       TVariantCase{"DepartmentTransZ", {"rgMode"}, {{5, 1}, {1, 0}}},
                       TVariantCase{"Department", {"rgMode", "RgZeroSkip"}, {{5, 0}, {6, 1}}},
                       TVariantCase{"Transaction", {"rgMode", "RgZeroSkip"}, {{5, 0}, {6, 1}}},

@@ -16,9 +16,15 @@ void WhenModal(std::function<void(QWidget*)> act) {
             return;
         }
         if (tries > 0)
-            QTimer::singleShot(10, [poll, tries] { if (*poll) (*poll)(tries - 1); });
+            QTimer::singleShot(10, [poll, tries] {
+                if (*poll)
+                    (*poll)(tries - 1);
+            });
     };
-    QTimer::singleShot(0, [poll] { if (*poll) (*poll)(500); });
+    QTimer::singleShot(0, [poll] {
+        if (*poll)
+            (*poll)(500);
+    });
 }
 
 void Sharp410Forms::SetUp() {
@@ -35,7 +41,8 @@ std::vector<std::string> Sharp410Forms::RowTexts(TTable& table, const std::vecto
     for (table.First(); !table.Eof(); table.Next()) {
         std::string row;
         for (const std::string& field : fields)
-            row += (row.empty() && &field == &fields.front() ? "" : "|") + table.FieldByName(field).AsString();
+            row +=
+                (row.empty() && &field == &fields.front() ? "" : "|") + table.FieldByName(field).AsString();
         rows.push_back(row);
     }
     return rows;

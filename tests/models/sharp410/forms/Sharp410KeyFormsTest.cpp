@@ -96,8 +96,8 @@ TEST_F(Sharp410KeyForms, KeyboardLoadsInTheEditorsOrderAndStoresByPosition) {
         int code;
         const char* title;
     };
-    const Expect expected[] = {{1, 262, "CASH"}, {2, 2, ". KEY"}, {4, 65535, nullptr}, {5, 5, "\x01"},
-                               {6, 65535, nullptr}, {8, 65535, nullptr}};
+    const Expect expected[] = {{1, 262, "CASH"}, {2, 2, ". KEY"},     {4, 65535, nullptr},
+                               {5, 5, "\x01"},   {6, 65535, nullptr}, {8, 65535, nullptr}};
     for (const Expect& e : expected) {
         ASSERT_TRUE(t.FindKey({e.number}));
         EXPECT_EQ(t.FieldByName("Code").AsInteger(), e.code) << e.number;
@@ -158,9 +158,9 @@ TEST_F(Sharp410KeyForms, KeyboardFormsRunTheEditorAndRewriteTheTable) {
 // ---- auto key ------------------------------------------------------------------------------
 
 TEST_F(Sharp410KeyForms, AutoKeyShowsNamesAndStopsAtTheFirstInhibit) {
-    std::map<std::string, std::string> row = {{"Auto Key Num", "1"},   {"Soft Key 1", "257"}, {"Soft Key 2", "1280"},
-                                              {"Soft Key 3", "0"},     {"Soft Key 4", "258"}, {"Soft Key 5", "99"},
-                                              {"Soft Key 6", "5"}};
+    std::map<std::string, std::string> row = {
+        {"Auto Key Num", "1"}, {"Soft Key 1", "257"}, {"Soft Key 2", "1280"}, {"Soft Key 3", "0"},
+        {"Soft Key 4", "258"}, {"Soft Key 5", "99"},  {"Soft Key 6", "5"}};
     SetRows("tEcrPrgSharp410AutoKey", {row});
     auto* form = Open<TFrmEcrPrgSharp410AutoKey>("tEcrPrgSharp410AutoKey", "TFrmEcrPrgSharp410AutoKey");
     EXPECT_EQ(form->cbxKeyList->count(), 157);
@@ -169,8 +169,8 @@ TEST_F(Sharp410KeyForms, AutoKeyShowsNamesAndStopsAtTheFirstInhibit) {
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(form->cbxKey[static_cast<size_t>(k)]->currentText().toStdString(), shown[k]) << k + 1;
     form->btnOK->click();
-    EXPECT_EQ(PrgRows(Table("tEcrPrgSharp410AutoKey"), {"Soft Key 1", "Soft Key 2", "Soft Key 3", "Soft Key 4",
-                                                        "Soft Key 50"}),
+    EXPECT_EQ(PrgRows(Table("tEcrPrgSharp410AutoKey"),
+                      {"Soft Key 1", "Soft Key 2", "Soft Key 3", "Soft Key 4", "Soft Key 50"}),
               (std::vector<std::string>{"257|1280|0|0|0"}));
 
     CloseForms();
@@ -198,7 +198,9 @@ TEST_F(Sharp410KeyForms, StackReportDecodesAndEncodesTheList) {
     };
     const Case cases[] = {
         {Filled("FF"), {"|||"}, 70, Filled("FF")},
-        {Filled("00F62000000100050032FF"), {"General|N/A|N/A|1", "PLU|1|500|8", "Commission Sale|N/A|N/A|1"}, 60,
+        {Filled("00F62000000100050032FF"),
+         {"General|N/A|N/A|1", "PLU|1|500|8", "Commission Sale|N/A|N/A|1"},
+         60,
          Filled("00F62000000100050032FF")},
         {Filled("05F18019FF"), {"|N/A|N/A|1", "PBLU|1|9|3"}, 66, Filled("00F18019FF")},
     };
@@ -209,7 +211,8 @@ TEST_F(Sharp410KeyForms, StackReportDecodesAndEncodesTheList) {
         t.Edit();
         t.FieldByName("Data").SetAsBytes(c.data);
         t.Post();
-        auto* form = Open<TFrmEcrPrgSharp410StackReport>("tEcrPrgSharp410StackReport", "TFrmEcrPrgSharp410StackReport");
+        auto* form = Open<TFrmEcrPrgSharp410StackReport>("tEcrPrgSharp410StackReport",
+                                                         "TFrmEcrPrgSharp410StackReport");
         std::vector<std::string> rows;
         for (int r = 0; r < form->grdItems->rowCount(); ++r) {
             std::string row;
@@ -233,7 +236,8 @@ TEST_F(Sharp410KeyForms, StackReportAddKeepsTheBudget) {
     t.Edit();
     t.FieldByName("Data").SetAsBytes(Filled("FF"));
     t.Post();
-    auto* form = Open<TFrmEcrPrgSharp410StackReport>("tEcrPrgSharp410StackReport", "TFrmEcrPrgSharp410StackReport");
+    auto* form =
+        Open<TFrmEcrPrgSharp410StackReport>("tEcrPrgSharp410StackReport", "TFrmEcrPrgSharp410StackReport");
     auto add = [&](const char* report, const char* begin, const char* end, const char* message) {
         SCOPED_TRACE(std::string(report) + " " + begin + "-" + end);
         form->cbxReport->setCurrentIndex(form->cbxReport->findText(report));
@@ -278,12 +282,13 @@ TEST_F(Sharp410KeyForms, StackReportAddKeepsTheBudget) {
 class Sharp410TaxForm : public Sharp410KeyForms {
 protected:
     TfrmEcrPrgSharp410TaxTable* OpenTax(int type, std::vector<double> breaks, double initial = 0.05) {
-        std::map<std::string, std::string> row = {{"Number", "1"}, {"Type", std::to_string(type)}, {"Rate", "6"},
-                                                  {"Cycle", "1"}, {"Lower Limit", "0.1"},
-                                                  {"Initial Tax", std::to_string(initial)}};
+        std::map<std::string, std::string> row = {
+            {"Number", "1"}, {"Type", std::to_string(type)}, {"Rate", "6"},
+            {"Cycle", "1"},  {"Lower Limit", "0.1"},         {"Initial Tax", std::to_string(initial)}};
         for (int n = 1; n <= 73; ++n)
-            row["Pitch " + std::to_string(n)] =
-                n <= static_cast<int>(breaks.size()) ? std::to_string(breaks[static_cast<size_t>(n - 1)]) : "5";
+            row["Pitch " + std::to_string(n)] = n <= static_cast<int>(breaks.size())
+                                                    ? std::to_string(breaks[static_cast<size_t>(n - 1)])
+                                                    : "5";
         SetRows("tEcrPrgSharp410TaxTable", {row});
         return Open<TfrmEcrPrgSharp410TaxTable>("tEcrPrgSharp410TaxTable", "TfrmEcrPrgSharp410TaxTable");
     }
@@ -371,8 +376,8 @@ TEST_F(Sharp410TaxForm, KeyFilterAndPendingEdits) {
 }
 
 TEST_F(Sharp410TaxForm, SaveClearsWhatTheTypeDoesNotUse) {
-    const std::vector<std::string> cols = {"Type", "Rate", "Cycle", "Lower Limit", "Initial Tax", "Pitch 1",
-                                           "Pitch 36", "Pitch 37", "Pitch 72", "Pitch 73"};
+    const std::vector<std::string> cols = {"Type",    "Rate",     "Cycle",    "Lower Limit", "Initial Tax",
+                                           "Pitch 1", "Pitch 36", "Pitch 37", "Pitch 72",    "Pitch 73"};
     struct Case {
         int type;
         const char* row;
@@ -411,7 +416,8 @@ TEST_F(Sharp410KeyForms, LogoRowsBecomeThePictureAndBack) {
         t.FieldByName("Data").SetAsBytes(data);
         t.Post();
     }
-    auto* form = Open<TFrmEcrPrgSharp410GraphicLogo>("tEcrPrgSharp410GraphicLogo1", "TFrmEcrPrgSharp410GraphicLogo");
+    auto* form =
+        Open<TFrmEcrPrgSharp410GraphicLogo>("tEcrPrgSharp410GraphicLogo1", "TFrmEcrPrgSharp410GraphicLogo");
     QImage& pic = form->imgPic->Picture();
     EXPECT_EQ(pic.pixel(0, 0) & 0xFFFFFF, 0u);
     EXPECT_EQ(pic.pixel(1, 0) & 0xFFFFFF, 0xFFFFFFu);
@@ -431,7 +437,8 @@ TEST_F(Sharp410KeyForms, LogoRowsBecomeThePictureAndBack) {
 
 TEST_F(Sharp410KeyForms, LogoDrawsLoadsAndSaves) {
     SetRows("tEcrPrgSharp410GraphicLogo2", {});
-    auto* form = Open<TFrmEcrPrgSharp410GraphicLogo>("tEcrPrgSharp410GraphicLogo2", "TFrmEcrPrgSharp410GraphicLogo");
+    auto* form =
+        Open<TFrmEcrPrgSharp410GraphicLogo>("tEcrPrgSharp410GraphicLogo2", "TFrmEcrPrgSharp410GraphicLogo");
     TLogoImage* img = form->imgPic;
     auto mouse = [img](QEvent::Type type, QPoint at, Qt::MouseButton button) {
         QMouseEvent e(type, QPointF(at), img->mapToGlobal(QPointF(at)), button,

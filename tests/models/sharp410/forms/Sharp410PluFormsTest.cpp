@@ -36,8 +36,8 @@ Values Plu(int code, const std::string& name, const std::string& price, Values c
                 {"Mix Match Table", "0"},
                 {"Base Quantity", "1"},
                 {"Stock Quantity", "12"}};
-    for (const char* flag : {"Set PLU", "Link PLU", "Taxable 1", "Taxable 2", "Taxable 3", "Taxable 4",
-                             "Food Stamp", "Sign"})
+    for (const char* flag :
+         {"Set PLU", "Link PLU", "Taxable 1", "Taxable 2", "Taxable 3", "Taxable 4", "Food Stamp", "Sign"})
         v[flag] = "False";
     for (auto& [field, value] : changes)
         v[field] = value;
@@ -128,10 +128,13 @@ TEST_F(Sharp410PluForms, ListingFollowsTheChosenLayout) {
         const char* text;
     };
     const Case cases[] = {
-        {0, true, "\"AutoNum\",\"PLU Num\",\"PLU Name\",\"Price 1\"\r\n1,7,\"SEVEN\",12.5\r\n2,8,\"EIGHT\",-2.5\r\n"},
+        {0, true,
+         "\"AutoNum\",\"PLU Num\",\"PLU Name\",\"Price 1\"\r\n1,7,\"SEVEN\",12.5\r\n2,8,\"EIGHT\",-2.5\r\n"},
         {1, true, "\"PLU Num\",\"PLU Name\",\"Price 1\"\r\n7,\"SEVEN\",12.5\r\n8,\"EIGHT\",-2.5\r\n"},
-        {2, true, "\"PLU Num\",\"PLU Name\",\"Price 1\",\"Dept Num\"\r\n7,\"SEVEN\",12.5,3\r\n8,\"EIGHT\",-2.5,4\r\n"},
-        {3, true, "\"PLU Num\",\"PLU Name\",\"Price 1\",\"Stock\"\r\n7,\"SEVEN\",12.5,4.5\r\n8,\"EIGHT\",-2.5,-3\r\n"},
+        {2, true,
+         "\"PLU Num\",\"PLU Name\",\"Price 1\",\"Dept Num\"\r\n7,\"SEVEN\",12.5,3\r\n8,\"EIGHT\",-2.5,4\r\n"},
+        {3, true,
+         "\"PLU Num\",\"PLU Name\",\"Price 1\",\"Stock\"\r\n7,\"SEVEN\",12.5,4.5\r\n8,\"EIGHT\",-2.5,-3\r\n"},
         {4, false, "7,\"SEVEN\",12.5,3,4.5\r\n8,\"EIGHT\",-2.5,4,-3\r\n"},
         {9, true, "7,\"SEVEN\",12.5\r\n8,\"EIGHT\",-2.5\r\n"},
     };

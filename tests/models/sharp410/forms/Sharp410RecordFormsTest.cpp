@@ -1,9 +1,9 @@
 // The 410 record and control forms, the SRV parameter form and the date-time
 // and preset forms, driven by their named controls.
+#include "models/sharp410/forms/Sharp410RecordForms.h"
 #include "models/sharp410/forms/EcrPrgSharp410DateTimeFm.h"
 #include "models/sharp410/forms/EcrPrgSharp410PresetFm.h"
 #include "models/sharp410/forms/EcrPrgSharp410SrvParameterFm.h"
-#include "models/sharp410/forms/Sharp410RecordForms.h"
 #include "platform/db/Field.h"
 #include "tests/models/sharp410/forms/Sharp410FormsSupport.h"
 #include "tests/support/ScriptedMessages.h"
@@ -77,8 +77,12 @@ TEST_F(Sharp410RecordForms, CashierRefusesTheFirstValueOutOfRange) {
 }
 
 TEST_F(Sharp410RecordForms, DepartmentListsStandForTheirColumns) {
-    SetRow("tEcrPrgSharp410Dept", {{"Dept Code", "1"}, {"Sign", "False"}, {"Amount Entry Type", "2"},
-                                   {"Scale Entry", "1"}, {"Registration Type", "2"}, {"Department Type", "0"},
+    SetRow("tEcrPrgSharp410Dept", {{"Dept Code", "1"},
+                                   {"Sign", "False"},
+                                   {"Amount Entry Type", "2"},
+                                   {"Scale Entry", "1"},
+                                   {"Registration Type", "2"},
+                                   {"Department Type", "0"},
                                    {"Price", "1"}});
     auto* form = Open<TfrmEcrPrgSharp410Dept>("tEcrPrgSharp410Dept", "TfrmEcrPrgSharp410Dept");
     EXPECT_EQ(form->cbxSign->currentText(), "Plus (+)");
@@ -91,7 +95,9 @@ TEST_F(Sharp410RecordForms, DepartmentListsStandForTheirColumns) {
     // Price: 9999.99 stays, 10000 and -1 become 0.
     TTable& t = *form->tblToUse;
     const std::tuple<const char*, const char*, const char*> prices[] = {
-        {"9999.99", nullptr, "9999.99"}, {"10000", "Max Amount is $9999.99", "0"}, {"-1", "Min Amount is 0", "0"}};
+        {"9999.99", nullptr, "9999.99"},
+        {"10000", "Max Amount is $9999.99", "0"},
+        {"-1", "Min Amount is 0", "0"}};
     for (const auto& [value, message, stored] : prices) {
         t.FieldByName("Price").SetAsString(value);
         ScriptedMessages messages;
@@ -105,13 +111,14 @@ TEST_F(Sharp410RecordForms, DepartmentListsStandForTheirColumns) {
     form->cbxSign->setCurrentIndex(1);
     form->cbxDepartmentType->setCurrentIndex(2);
     form->btnOK->click();
-    EXPECT_EQ(PrgRows(Table("tEcrPrgSharp410Dept"), {"Sign", "Department Type", "Amount Entry Type", "Price"}),
-              (std::vector<std::string>{"True|2|2|0"}));
+    EXPECT_EQ(
+        PrgRows(Table("tEcrPrgSharp410Dept"), {"Sign", "Department Type", "Amount Entry Type", "Price"}),
+        (std::vector<std::string>{"True|2|2|0"}));
 }
 
 TEST_F(Sharp410RecordForms, DirectKeyTypeEnablesAndClearsTheCodes) {
-    SetRow("tEcrPrgSharp410DirectKey", {{"Number", "1"}, {"Type", "2"}, {"Code1", "11"}, {"Code2", "22"},
-                                        {"Code3", "33"}});
+    SetRow("tEcrPrgSharp410DirectKey",
+           {{"Number", "1"}, {"Type", "2"}, {"Code1", "11"}, {"Code2", "22"}, {"Code3", "33"}});
     auto* form = Open<TfrmEcrPrgSharp410DirectKey>("tEcrPrgSharp410DirectKey", "TfrmEcrPrgSharp410DirectKey");
     auto* code1 = form->findChild<QWidget*>("edtCode1");
     auto* code2 = form->findChild<QWidget*>("edtCode2");
@@ -141,8 +148,12 @@ TEST_F(Sharp410RecordForms, EveryFormBindsColumnsOfItsTable) {
     };
     const Case cases[] = {
         {"tEcrPrgSharp410LinkPLU", "TfrmEcrPrgSharp410LinkPLU", {"edtNumber", "edtPLUCode", "edtLinkPLU5"}},
-        {"tEcrPrgSharp410MixMatch", "TFrmEcrPrgSharp410MixMatchFm", {"edtTableNum", "edtMatchCount", "edtAdjustAmount"}},
-        {"tEcrPrgSharp410PBLUCode", "TFrmEcrPrgSharp410PBLUCode", {"edtStartCode", "edtEndCode", "edtCurrentCode"}},
+        {"tEcrPrgSharp410MixMatch",
+         "TFrmEcrPrgSharp410MixMatchFm",
+         {"edtTableNum", "edtMatchCount", "edtAdjustAmount"}},
+        {"tEcrPrgSharp410PBLUCode",
+         "TFrmEcrPrgSharp410PBLUCode",
+         {"edtStartCode", "edtEndCode", "edtCurrentCode"}},
         {"tEcrPrgSharp410PGM2Code", "TFrmEcrPrgSharp410PGM2Code", {"edtSecretCode"}},
         {"tEcrPrgSharp410ScaleTare", "TFrmEcrPrgSharp410ScaleTare", {"edtTare1", "edtTare9"}},
         {"tEcrPrgSharp410SetPLU", "TFrmEcrPrgSharp410SetPLU", {"edtNumber", "edtTiedPLU10"}},
@@ -180,10 +191,14 @@ TEST_F(Sharp410RecordForms, GrandTotalsAndZCountersOnlyShow) {
 // ---- SRV parameters ------------------------------------------------------------------------
 
 TEST_F(Sharp410RecordForms, SrvParameterListsLoadAndStoreTheirColumns) {
-    SetRow("tEcrPrgSharp410SRVParameter", {{"Tare Entry", "True"}, {"Scale Weight Unit", "2"},
-                                           {"Stamp Logo Msg Control", "5"}, {"ST Repeat", "1"},
-                                           {"Tax System", "1"}, {"GT1 On Z", "True"}});
-    auto* form = Open<TFrmEcrPrgSharp410SrvParameter>("tEcrPrgSharp410SRVParameter", "TFrmEcrPrgSharp410SrvParameter");
+    SetRow("tEcrPrgSharp410SRVParameter", {{"Tare Entry", "True"},
+                                           {"Scale Weight Unit", "2"},
+                                           {"Stamp Logo Msg Control", "5"},
+                                           {"ST Repeat", "1"},
+                                           {"Tax System", "1"},
+                                           {"GT1 On Z", "True"}});
+    auto* form =
+        Open<TFrmEcrPrgSharp410SrvParameter>("tEcrPrgSharp410SRVParameter", "TFrmEcrPrgSharp410SrvParameter");
     EXPECT_EQ(form->nbkOptions->count(), 2);
     EXPECT_EQ(form->nbkOptions->tabText(0), "901-912");
     EXPECT_EQ(form->nbkOptions->tabText(1), "913-981");
@@ -200,14 +215,16 @@ TEST_F(Sharp410RecordForms, SrvParameterListsLoadAndStoreTheirColumns) {
     EXPECT_EQ(form->findChild<QCheckBox*>("chkHashEffHrlySalesTTl")->text(), "Hash Effects Hourly Sales");
 
     const std::vector<std::string> columns = {"Tare Entry", "Scale Weight Unit", "Stamp Logo Msg Control",
-                                              "ST Repeat", "Tax System", "GT1 On Z"};
+                                              "ST Repeat",  "Tax System",        "GT1 On Z"};
     const std::vector<std::string> before = PrgRows(Table("tEcrPrgSharp410SRVParameter"), columns);
-    auto* again = Open<TFrmEcrPrgSharp410SrvParameter>("tEcrPrgSharp410SRVParameter", "TFrmEcrPrgSharp410SrvParameter");
+    auto* again =
+        Open<TFrmEcrPrgSharp410SrvParameter>("tEcrPrgSharp410SRVParameter", "TFrmEcrPrgSharp410SrvParameter");
     again->btnOK->click(); // untouched: the loaded values go back
     EXPECT_EQ(PrgRows(Table("tEcrPrgSharp410SRVParameter"), columns), before);
 
     CloseForms();
-    form = Open<TFrmEcrPrgSharp410SrvParameter>("tEcrPrgSharp410SRVParameter", "TFrmEcrPrgSharp410SrvParameter");
+    form =
+        Open<TFrmEcrPrgSharp410SrvParameter>("tEcrPrgSharp410SRVParameter", "TFrmEcrPrgSharp410SrvParameter");
     form->findChild<QComboBox*>("cbxTareEntry")->setCurrentIndex(0);
     form->findChild<QComboBox*>("cbxTaxSystem")->setCurrentIndex(2);
     form->btnOK->click();
@@ -227,18 +244,33 @@ TEST_F(Sharp410RecordForms, DateTimeShowsTheStoredTimeOrToday) {
     };
     const QDate today(2024, 2, 29);
     const Case cases[] = {
-        {{{"Year", "5"}, {"Month", "3"}, {"Day", "9"}, {"Hour", "14"}, {"Minute", "30"}, {"Day of Week", "3"},
+        {{{"Year", "5"},
+          {"Month", "3"},
+          {"Day", "9"},
+          {"Hour", "14"},
+          {"Minute", "30"},
+          {"Day of Week", "3"},
           {"Computer", "1"}},
-         QDate(2005, 3, 9), QTime(14, 30), 3, 1},
+         QDate(2005, 3, 9),
+         QTime(14, 30),
+         3,
+         1},
         {{{"Year", "5"}, {"Month", "0"}, {"Day", "9"}, {"Hour", "1"}, {"Minute", "0"}, {"Computer", "0"}},
-         today, QTime(13, 5), 4, 0},
+         today,
+         QTime(13, 5),
+         4,
+         0},
         {{{"Year", "2024"}, {"Month", "1"}, {"Day", "2"}, {"Hour", "3"}, {"Minute", "4"}, {"Computer", "0"}},
-         QDate(2024, 1, 2), QTime(3, 4), -1, 0},
+         QDate(2024, 1, 2),
+         QTime(3, 4),
+         -1,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date.toString().toStdString());
         SetRow("tEcrPrgSharp410DateTime", c.stored);
-        auto* form = Open<TFrmEcrPrgSharp410DateTime>("tEcrPrgSharp410DateTime", "TFrmEcrPrgSharp410DateTime");
+        auto* form =
+            Open<TFrmEcrPrgSharp410DateTime>("tEcrPrgSharp410DateTime", "TFrmEcrPrgSharp410DateTime");
         EXPECT_EQ(form->dtpCompDate->date(), today);
         EXPECT_EQ(form->cbxCompDay->currentText(), "Thursday");
         EXPECT_FALSE(form->dtpCompDate->isEnabled());
@@ -256,8 +288,9 @@ TEST_F(Sharp410RecordForms, DateTimeShowsTheStoredTimeOrToday) {
 }
 
 TEST_F(Sharp410RecordForms, DateTimeStoresTheRegisterPickers) {
-    SetRow("tEcrPrgSharp410DateTime", {{"Year", "5"}, {"Month", "3"}, {"Day", "9"}, {"Hour", "14"},
-                                       {"Minute", "30"}, {"Computer", "1"}});
+    SetRow(
+        "tEcrPrgSharp410DateTime",
+        {{"Year", "5"}, {"Month", "3"}, {"Day", "9"}, {"Hour", "14"}, {"Minute", "30"}, {"Computer", "1"}});
     auto* form = Open<TFrmEcrPrgSharp410DateTime>("tEcrPrgSharp410DateTime", "TFrmEcrPrgSharp410DateTime");
     form->dtpRegDate->setDate(QDate(1999, 12, 31)); // a Friday
     EXPECT_EQ(form->cbxRegDay->currentText(), "Friday");
@@ -285,7 +318,8 @@ TEST_F(Sharp410RecordForms, PresetRangeChecksRefuseAndZero) {
         {"Num Lines After ST", "10", "Value for Num Lines After ST must be between 0 and 9."},
         {"Till Timer", "256", "Value for Till Timer must be between 0 and 255."},
         {"Hourly Report Start Time", "24", "Value for Hourly Report Start Time must be between 0 and 23."},
-        {"Power Saving Time", "0", "Value for Power Saving Time must be between 1 and 254 \n\ror equal to 999 to disable."},
+        {"Power Saving Time", "0",
+         "Value for Power Saving Time must be between 1 and 254 \n\ror equal to 999 to disable."},
         {"Power Saving Time", "255", "must be between 1 and 254"},
         {"Power Saving Time", "254", nullptr},
         {"Power Saving Time", "999", nullptr},
@@ -322,11 +356,13 @@ TEST_F(Sharp410RecordForms, PresetListsAndNewRecordDefault) {
     EXPECT_EQ(t.State(), dsInsert);
     EXPECT_EQ(t.FieldByName("Power Saving Time").AsInteger(), 999);
     EXPECT_NE(form->findChild<ui::TDBCheckBox*>("chkFirstItemLastVoid"), nullptr);
-    EXPECT_EQ(form->findChild<ui::TDBCheckBox*>("chkFirstItemLastVoid")->text(), "Disable First Item Last Void");
+    EXPECT_EQ(form->findChild<ui::TDBCheckBox*>("chkFirstItemLastVoid")->text(),
+              "Disable First Item Last Void");
     form->cbxHourlyReportMemType->setCurrentIndex(1);
     form->cbxPowerSavingMode->setCurrentIndex(1);
     form->btnOK->click();
-    EXPECT_EQ(PrgRows(Table("tEcrPrgSharp410Preset"), {"Hourly Report Type", "Power Saving Mode", "Power Saving Time"}),
+    EXPECT_EQ(PrgRows(Table("tEcrPrgSharp410Preset"),
+                      {"Hourly Report Type", "Power Saving Mode", "Power Saving Time"}),
               (std::vector<std::string>{"1|1|999"}));
 }
 

@@ -120,9 +120,10 @@ TEST_F(Sharp450GridForms, UpcSearchByCodeAndType) {
 // Both searches take the leading characters of the code: "4900" finds
 // 4900000000013, with or without a type.
 TEST_F(Sharp450GridForms, UpcSearchTakesThePartialCode) {
-    SetRows(Prg("tEcrPrgSharp450UPCEAN"), {{{"UPCEAN Code", "12"}, {"Type", "0"}, {"Descriptor", "A"}},
-                                           {{"UPCEAN Code", "4900000000013"}, {"Type", "1"}, {"Descriptor", "B"}},
-                                           {{"UPCEAN Code", "4900000000020"}, {"Type", "2"}, {"Descriptor", "C"}}});
+    SetRows(Prg("tEcrPrgSharp450UPCEAN"),
+            {{{"UPCEAN Code", "12"}, {"Type", "0"}, {"Descriptor", "A"}},
+             {{"UPCEAN Code", "4900000000013"}, {"Type", "1"}, {"Descriptor", "B"}},
+             {{"UPCEAN Code", "4900000000020"}, {"Type", "2"}, {"Descriptor", "C"}}});
     auto* f = Open<TfrmEcrPrgSharp450UPCEANGrd>("tEcrPrgSharp450UPCEAN");
     const std::pair<const char*, const char*> cases[] = {
         {"4900", "B"}, {"49000000000", "B"}, {"4900;2", "C"}, {"4900000000020", "C"}, {"1", "A"}};

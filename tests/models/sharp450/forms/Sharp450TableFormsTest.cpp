@@ -145,7 +145,6 @@ TEST_F(Sharp450TableForms, ItemAndKeyListings) {
     EXPECT_TRUE(has("PLU Code | 42"));
     EXPECT_TRUE(has("Descriptor | COFFEE"));
     EXPECT_TRUE(has("2 | True"));
-
 }
 
 TEST_F(Sharp450TableForms, AutoKeyListingHeadsTheSoftKeysAndCaptionsEachRecord) {
@@ -179,7 +178,8 @@ TEST_F(Sharp450TableForms, TaxTableListingPrintsTheTableAndItsBreaks) {
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_NE(lines[0].find("Tax Table"), std::string::npos);
     EXPECT_EQ(lines[1], "Pitch #");
-    EXPECT_EQ(lines[2], "Number | 1 | Type | 2 | Rate | 6.25 | Cycle | Lower Limit | 0.1 | Initial Tax | 0.05");
+    EXPECT_EQ(lines[2],
+              "Number | 1 | Type | 2 | Rate | 6.25 | Cycle | Lower Limit | 0.1 | Initial Tax | 0.05");
     EXPECT_EQ(lines[3].rfind("1 | 2 | 3 |", 0), 0u);
     EXPECT_EQ(lines[4], "0.15"); // under break 1
     EXPECT_EQ(lines[7].substr(lines[7].size() - 7), "72 | 73");

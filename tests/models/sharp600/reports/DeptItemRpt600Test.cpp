@@ -172,7 +172,8 @@ TEST_F(DeptGroupTest, ADepartmentAddsToTheRowOfItsGroupsPlaceNotOfItsNumber) {
     SetRows("tEcrPrgSharp600Dept", {{{"Dept Num", "10"}, {"Descriptor", "D"}, {"Group", "2"}},
                                     {{"Dept Num", "11"}, {"Descriptor", "E"}, {"Group", "3"}}});
     auto& grp = Rpt<tEcrRptSharp600DeptGrp>();
-    Decode(grp, {Header({0, 0, 0, 0, 1}), Data(2, DeptRec(10, "A", 2, 100, 1) + DeptRec(11, "B", 2, 250, 2))});
+    Decode(grp,
+           {Header({0, 0, 0, 0, 1}), Data(2, DeptRec(10, "A", 2, 100, 1) + DeptRec(11, "B", 2, 250, 2))});
     EXPECT_EQ(Rows(grp, fields), (Lines{"1|2|FOOD|1|1", "2|3|DRINKS|2.5|2"}));
 }
 

@@ -32,9 +32,15 @@ protected:
 // Dept 12, entry 1, type 2, SIF 3, item VP; tare 5, scale 2; taxable 1 and 3,
 // sign; HALO 45, LALO 6, server group 7, group 8; KP 1 = 9, KP 2 = 10; print on
 // receipt, KP 3 = 11; group discount 2; age 21, key 33, price 123.45, "MEAT".
-const std::string kDeptRecord = std::string("12") + "B9" + "25" + "0000" + "85" + "45" "06" "07" "08" + "9A" +
-                                "B1" + "00" + "02" + "21" "33" + "012345" + "4D454154" +
-                                std::string(24, '0');
+const std::string kDeptRecord = std::string("12") + "B9" + "25" + "0000" + "85" +
+                                "45"
+                                "06"
+                                "07"
+                                "08" +
+                                "9A" + "B1" + "00" + "02" +
+                                "21"
+                                "33" +
+                                "012345" + "4D454154" + std::string(24, '0');
 
 TEST_F(Sharp600ClockedTest, DepartmentRecordBothWays) {
     tEcrPrgSharp600& d = Prg("tEcrPrgSharp600Dept");
@@ -43,16 +49,16 @@ TEST_F(Sharp600ClockedTest, DepartmentRecordBothWays) {
     EXPECT_EQ(d.Opts[9], 176);
     TTable& t = Receive(d, kDeptRecord);
     const std::vector<std::pair<const char*, int>> numbers = {
-        {"Dept Num", 12},       {"Amt Entry Type", 1}, {"Dept Type", 2},        {"SIF", 3},
-        {"Tare Table Num", 5},  {"Scale Entry", 2},    {"HALO", 45},            {"LALO", 6},
-        {"Server Grp Num", 7},  {"Group", 8},          {"Output KP Num 1", 9},  {"Output KP Num 2", 10},
-        {"Output KP Num 3", 11}, {"Age Limit", 21},    {"Key Data", 33}};
+        {"Dept Num", 12},        {"Amt Entry Type", 1}, {"Dept Type", 2},       {"SIF", 3},
+        {"Tare Table Num", 5},   {"Scale Entry", 2},    {"HALO", 45},           {"LALO", 6},
+        {"Server Grp Num", 7},   {"Group", 8},          {"Output KP Num 1", 9}, {"Output KP Num 2", 10},
+        {"Output KP Num 3", 11}, {"Age Limit", 21},     {"Key Data", 33}};
     for (const auto& [f, v] : numbers)
         EXPECT_EQ(t.FieldByName(f).AsInteger(), v) << f;
     const std::vector<std::pair<const char*, bool>> flags = {
-        {"Item VP", true},       {"Taxable1", true},       {"Taxable2", false},  {"Taxable3", true},
-        {"Taxable4", false},     {"FS", false},            {"Sign", true},       {"Print on Receipt", true},
-        {"Modified Output", false}, {"Grp Disc1", false},  {"Grp Disc2", true},  {"Grp Disc3", false}};
+        {"Item VP", true},          {"Taxable1", true},   {"Taxable2", false}, {"Taxable3", true},
+        {"Taxable4", false},        {"FS", false},        {"Sign", true},      {"Print on Receipt", true},
+        {"Modified Output", false}, {"Grp Disc1", false}, {"Grp Disc2", true}, {"Grp Disc3", false}};
     for (const auto& [f, v] : flags)
         EXPECT_EQ(t.FieldByName(f).AsBoolean(), v) << f;
     EXPECT_DOUBLE_EQ(t.FieldByName("Price").AsFloat(), 123.45);
@@ -98,7 +104,8 @@ TEST_F(Sharp600ClockedTest, DepartmentFollowsWidthSlot4) {
 TEST_F(Sharp600ClockedTest, ReceiveJustAfterMidnightStampsTheDayBefore) {
     clock.now = EncodeDateTime({2024, 3, 5, 0, 0, 30, 0});
     TTable& t = Receive(Prg("tEcrPrgSharp600Dept"), kDeptRecord);
-    EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn", t.FieldByName("DtModified").AsDateTime()), "2024-03-04 23:59");
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn", t.FieldByName("DtModified").AsDateTime()),
+              "2024-03-04 23:59");
 }
 
 TEST_F(Sharp600ClockedTest, DepartmentProgramsShareOneTable) {
@@ -204,7 +211,8 @@ TEST_F(Sharp600ClockedTest, DynamicUpcHeaderCarriesEightWidthsOfFile50) {
     const int len = u.WriteHeaderBlock(buf);
     ASSERT_EQ(len, 184);
     const std::string h(buf.data(), 184);
-    EXPECT_EQ(h.substr(0, 14), "/HDR1/32030" "1F4");
+    EXPECT_EQ(h.substr(0, 14), "/HDR1/32030"
+                               "1F4");
     EXPECT_EQ(h.substr(24, 16), "070D000600000000");
     EXPECT_EQ(h.substr(40), std::string(144, '0')); // slot 20 was cleared, so 64-65 carry 00
     EXPECT_EQ(u.PrgRecSize(), 2 * (7 + 13 + 6));
@@ -278,10 +286,10 @@ TEST_F(Sharp600TablesTest, PresetOfZerosAndItsNumbers) {
     TTable& t = p.OpenPrgTable();
     ASSERT_EQ(t.FieldCount(), 69);
     ASSERT_EQ(t.RecordCount(), 1);
-    for (const char* f : {"Zero Skip Server", "Zero Skip Trans", "Zero Skip Dept", "Zero Skip PLU", "Zero Skip Hourly",
-                          "Zero Skip Daily", "Capture Data Full", "Price Entry", "Time Print", "Print on Journal",
-                          "Print GLU On Roll", "Share Print Int Dept", "Reorder KP", "Nonpayment Customer Rpt",
-                          "Open GLU Display", "Birthday Printing"})
+    for (const char* f : {"Zero Skip Server", "Zero Skip Trans", "Zero Skip Dept", "Zero Skip PLU",
+                          "Zero Skip Hourly", "Zero Skip Daily", "Capture Data Full", "Price Entry",
+                          "Time Print", "Print on Journal", "Print GLU On Roll", "Share Print Int Dept",
+                          "Reorder KP", "Nonpayment Customer Rpt", "Open GLU Display", "Birthday Printing"})
         EXPECT_TRUE(t.FieldByName(f).AsBoolean()) << f;
     for (const char* f : {"PLU Level Shift Mode", "Item VP", "TLog full", "Tax Status RJ", "Journal Select"})
         EXPECT_FALSE(t.FieldByName(f).AsBoolean()) << f;
@@ -290,7 +298,14 @@ TEST_F(Sharp600TablesTest, PresetOfZerosAndItsNumbers) {
     std::string rec(40, '0');
     rec.replace(2, 2, "10");  // bit 4: "Neg entry" and "First Last Item Void" set, so false
     rec.replace(22, 2, "02"); // bit 1 belongs to no field
-    rec.replace(24, 16, "1234" "56" "07" "08" "09" "10" "00");
+    rec.replace(24, 16,
+                "1234"
+                "56"
+                "07"
+                "08"
+                "09"
+                "10"
+                "00");
     TTable& r = Receive(p, rec);
     EXPECT_FALSE(r.FieldByName("Neg entry").AsBoolean());
     EXPECT_FALSE(r.FieldByName("First Last Item Void").AsBoolean());

@@ -4,8 +4,8 @@
 // read-only forms.
 #include "core/forms/EcrPrgMntGrdQr.h"
 #include "core/framework/EcrForms.h"
-#include "models/sharp600/forms/Sharp600Forms.h"
 #include "models/sharp600/Sharp600TablesCatalogue.h"
+#include "models/sharp600/forms/Sharp600Forms.h"
 #include "models/sharp600/forms/Sharp600SystemForms.h"
 #include "models/sharp600/forms/Sharp600TableForms.h"
 #include "platform/db/DataSet.h"
@@ -79,7 +79,7 @@ TEST_F(Sharp600FormsTest, EveryTableNamesARegisteredForm) {
                 continue;
             // Forms of other units that this family does not build yet are left out.
             static const std::set<std::string> elsewhere = {
-                "TfrmEcrPrgSharp600PluGrd",       "TFrmEcrPrgSharp600Plu",      "TfrmEcrPrgSharp600DynUPCSale",
+                "TfrmEcrPrgSharp600PluGrd", "TFrmEcrPrgSharp600Plu", "TfrmEcrPrgSharp600DynUPCSale",
                 "TfrmEcrPrgSharp600TaxTable", "TFrmEcrPrgSharp750MixandMtchTbl"};
             if (elsewhere.count(name))
                 continue;
@@ -88,8 +88,12 @@ TEST_F(Sharp600FormsTest, EveryTableNamesARegisteredForm) {
 }
 
 TEST_F(Sharp600FormsTest, DepartmentListsLoadAndSave) {
-    Open("tEcrPrgSharp600Dept", {{{"Dept Num", "4"}, {"Sign", "True"}, {"Dept Type", "3"}, {"SIF", "2"},
-                                  {"Scale Entry", "1"}, {"Amt Entry Type", "2"}}});
+    Open("tEcrPrgSharp600Dept", {{{"Dept Num", "4"},
+                                  {"Sign", "True"},
+                                  {"Dept Type", "3"},
+                                  {"SIF", "2"},
+                                  {"Scale Entry", "1"},
+                                  {"Amt Entry Type", "2"}}});
     auto* f = Form<TfrmEcrPrgSharp600Dept>("TfrmEcrPrgSharp600Dept");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Child<QComboBox>(f, "cbxSign")->currentText(), "NEGATIVE");
@@ -104,7 +108,8 @@ TEST_F(Sharp600FormsTest, DepartmentListsLoadAndSave) {
 }
 
 TEST_F(Sharp600FormsTest, CondimentGapsAreClosed) {
-    Open("tEcrPrgSharp600CondTbl", {{{"Cond Tbl Num", "1"}, {"PLU 01", "11"}, {"PLU 03", "33"}, {"PLU 05", "55"}}});
+    Open("tEcrPrgSharp600CondTbl",
+         {{{"Cond Tbl Num", "1"}, {"PLU 01", "11"}, {"PLU 03", "33"}, {"PLU 05", "55"}}});
     auto* f = Form<TFrmEcrPrgSharp600CondTbl>("TFrmEcrPrgSharp600CondTbl");
     ASSERT_NE(f, nullptr);
     test::ScriptedMessages boxes;
@@ -138,8 +143,8 @@ TEST_F(Sharp600FormsTest, PluMenuEntryWithoutNumberStopsOk) {
 }
 
 TEST_F(Sharp600FormsTest, DirectKeyPanelsFollowTheType) {
-    TTable& t =
-        Open("tEcrPrgSharp600DirectKey", {{{"Number", "14"}, {"Key Type", "0"}}, {{"Number", "15"}, {"Key Type", "1"}}});
+    TTable& t = Open("tEcrPrgSharp600DirectKey",
+                     {{{"Number", "14"}, {"Key Type", "0"}}, {{"Number", "15"}, {"Key Type", "1"}}});
     auto* f = Form<TFrmEcrPrgSharp600DirectKey>("TFrmEcrPrgSharp600DirectKey");
     ASSERT_NE(f, nullptr);
     auto* type = Child<QComboBox>(f, "cbxType");
@@ -232,8 +237,11 @@ TEST_F(Sharp600FormsTest, SrvNotebookListsAndChecks) {
 }
 
 TEST_F(Sharp600FormsTest, PresetNotebook) {
-    Open("tEcrPrgSharp600Preset", {{{"Hourly Rpt Type", "2"}, {"Till Timer", "120"}, {"Hourly Rpt Start", "7"},
-                                    {"Item VP", "False"}, {"Zero Skip Daily", "True"}}});
+    Open("tEcrPrgSharp600Preset", {{{"Hourly Rpt Type", "2"},
+                                    {"Till Timer", "120"},
+                                    {"Hourly Rpt Start", "7"},
+                                    {"Item VP", "False"},
+                                    {"Zero Skip Daily", "True"}}});
     auto* f = Form<TfrmEcrPrgSharp600Preset>("TfrmEcrPrgSharp600Preset");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Child<QTabWidget>(f, "TabbedNotebook1")->count(), 3);
@@ -283,7 +291,8 @@ TEST_F(Sharp600ListingsTest, EveryNamedLayoutIsRegistered) {
 }
 
 TEST_F(Sharp600ListingsTest, ListLayoutsPrintALineARecordInKeyOrder) {
-    Open("tEcrPrgSharp600VPText", {{{"VP Num", "2"}, {"VP Text", "SECOND"}}, {{"VP Num", "1"}, {"VP Text", "FIRST"}}});
+    Open("tEcrPrgSharp600VPText",
+         {{{"VP Num", "2"}, {"VP Text", "SECOND"}}, {{"VP Num", "1"}, {"VP Text", "FIRST"}}});
     const auto lines = Lines();
     EXPECT_FALSE(landscape);
     ASSERT_TRUE(Has(lines, "VP Text"));
@@ -320,16 +329,19 @@ TEST_F(Sharp600ListingsTest, CardLayouts) {
     EXPECT_TRUE(Has(dept, "MEAT"));
     EXPECT_TRUE(Has(dept, "Taxable #"));
     // The Dynamic UPC table prints with the PLU layout.
-    Open("tEcrPrgSharp600DynUpc", {{{"PLU Num", "42"}, {"Type", "UPC_E"}, {"Index", "1"}, {"Price Name 5", "FIVE"},
-                                   {"Link PLU", "1"}}});
+    Open("tEcrPrgSharp600DynUpc", {{{"PLU Num", "42"},
+                                    {"Type", "UPC_E"},
+                                    {"Index", "1"},
+                                    {"Price Name 5", "FIVE"},
+                                    {"Link PLU", "1"}}});
     const auto plu = Lines();
     EXPECT_TRUE(Has(plu, "PLU/UPC"));
     EXPECT_TRUE(Has(plu, "Page Num:"));
     EXPECT_TRUE(Has(plu, "Menu Type"));
     EXPECT_TRUE(Has(plu, "FIVE"));
     EXPECT_TRUE(Has(plu, "UPC_E"));
-    for (const char* heading : {"KP Text #", "Zero Price #", "Price #", "Price Name #", "Group #", "Group Disc #",
-                                "Tax #", "Output KP #"})
+    for (const char* heading : {"KP Text #", "Zero Price #", "Price #", "Price Name #", "Group #",
+                                "Group Disc #", "Tax #", "Output KP #"})
         EXPECT_TRUE(Has(plu, heading)) << heading;
     // The lower grids' headings stand on one line in the record, below the upper ones'.
     auto lineOf = [&plu](const std::string& part) {

@@ -68,7 +68,8 @@ protected:
         TTable r;
         r.SetDatabaseName(GetDataAlias());
         r.SetTableName("tEcrRptSharp600Trans");
-        TTableDef def{{}, {{"Poll Id", pxLongInt}, {"Label", pxLongInt}, {"Amount", pxMoney}}, {PrimaryIndex(2)}};
+        TTableDef def{
+            {}, {{"Poll Id", pxLongInt}, {"Label", pxLongInt}, {"Amount", pxMoney}}, {PrimaryIndex(2)}};
         FillTableDefs(def, r.FieldDefs(), r.IndexDefs());
         r.CreateTable();
     }
@@ -97,10 +98,11 @@ protected:
         return a;
     }
     void ReceiveTotals() {
-        ReceiveBlocks(Prg("tEcrPrgSharp600GTCnsldt"),
-                      {HeaderBlock(), DataBlock(GtRecord({"00000000010000", "00000000020000", "00000000030000",
-                                                          "00000000040000", "00000000050000"}),
-                                                true)});
+        ReceiveBlocks(
+            Prg("tEcrPrgSharp600GTCnsldt"),
+            {HeaderBlock(), DataBlock(GtRecord({"00000000010000", "00000000020000", "00000000030000",
+                                                "00000000040000", "00000000050000"}),
+                                      true)});
     }
     TTable allPolls;
 };
@@ -156,7 +158,12 @@ TEST_F(Sharp600TablesTest, ConsolidatedTotalsWithoutTheTableOfAllPolls) {
 
 // The 2,970-character image: address, terminals, flags, registers 1..n, terminals 1..n.
 std::string InlineImage(int registers) {
-    std::string img = "123456" "01" "02" "03" "05" "00";
+    std::string img = "123456"
+                      "01"
+                      "02"
+                      "03"
+                      "05"
+                      "00";
     for (int k = 1; k <= 254; ++k) {
         char s[8];
         std::snprintf(s, sizeof s, "%06d", k <= registers ? 100000 + k : 0);
@@ -175,8 +182,8 @@ std::string InlineImage(int registers) {
 TEST_F(Sharp600TablesTest, InlinePresetJoinsThreeBlocks) {
     tEcrPrgSharp600& ip = Prg("tEcrPrgSharp600InlinePreset");
     const std::string img = InlineImage(12);
-    ReceiveBlocks(ip, {HeaderBlock(), DataBlock(img.substr(0, 990), true), DataBlock(img.substr(990, 990), true),
-                       DataBlock(img.substr(1980, 990), true)});
+    ReceiveBlocks(ip, {HeaderBlock(), DataBlock(img.substr(0, 990), true),
+                       DataBlock(img.substr(990, 990), true), DataBlock(img.substr(1980, 990), true)});
     TTable& t = ip.OpenPrgTable();
     ASSERT_EQ(t.RecordCount(), 1);
     EXPECT_EQ(t.FieldByName("IP Address High").AsInteger(), 123456);
@@ -202,7 +209,8 @@ TEST_F(Sharp600TablesTest, InlinePresetJoinsThreeBlocks) {
 TEST_F(Sharp600TablesTest, InlinePresetOfTwoBlocksWritesNoRow) {
     tEcrPrgSharp600& ip = Prg("tEcrPrgSharp600InlinePreset");
     const std::string img = InlineImage(3);
-    ReceiveBlocks(ip, {HeaderBlock(), DataBlock(img.substr(0, 990), true), DataBlock(img.substr(990, 990), true)});
+    ReceiveBlocks(
+        ip, {HeaderBlock(), DataBlock(img.substr(0, 990), true), DataBlock(img.substr(990, 990), true)});
     EXPECT_EQ(ip.OpenPrgTable().RecordCount(), 0);
 }
 

@@ -40,9 +40,10 @@ TEST(Sharp600KeyboardFunctions, TheFixedListAndTheDirectKeys) {
     ASSERT_EQ(sorted.size(), f.size() + 1);
     for (size_t i = 1; i < sorted.size(); ++i)
         EXPECT_LE(AnsiCompareText(sorted[i - 1].title, sorted[i].title), 0) << sorted[i].title;
-    EXPECT_EQ(std::count_if(sorted.begin(), sorted.end(),
-                            [](const TSharp600KeyFunction& k) { return k.title == "INHIBIT" && k.code == 65535; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(sorted.begin(), sorted.end(),
+                      [](const TSharp600KeyFunction& k) { return k.title == "INHIBIT" && k.code == 65535; }),
+        1);
 }
 
 TEST_F(Sharp600TablesTest, KeyboardReceiveKeepsTheLookOfItsRows) {
@@ -59,7 +60,10 @@ TEST_F(Sharp600TablesTest, KeyboardReceiveKeepsTheLookOfItsRows) {
     t.FieldByName("BtnType").SetAsInteger(3);
     t.Post();
     // Two records: positions 1 and 2.
-    tEcrBuf buf = MakeEcrBuf(std::string(12, '0') + "0A01" "FFFF" "000", '0');
+    tEcrBuf buf = MakeEcrBuf(std::string(12, '0') + "0A01"
+                                                    "FFFF"
+                                                    "000",
+                             '0');
     k.BlkCnt = 2;
     k.BlkLen = 23;
     k.BufToTbl(t, buf);

@@ -63,14 +63,18 @@ TEST_F(Sharp600TablesTest, ConstantsOfTheKeyAndTextTables) {
 
 TEST_F(Sharp600TablesTest, AutoKeyEmptyCellsTravelAsFFFF) {
     auto& a = Prg("tEcrPrgSharp600AutoKey");
-    std::string rec = "0012" "002A" "FFFF" "0000";
+    std::string rec = "0012"
+                      "002A"
+                      "FFFF"
+                      "0000";
     rec += Zeros(204 - static_cast<int>(rec.size()));
     TTable& t = Receive(a, rec);
     EXPECT_EQ(t.FieldByName("Auto Num").AsInteger(), 12);
     EXPECT_EQ(t.FieldByName("SKSN 01").AsInteger(), 42);
     EXPECT_EQ(t.FieldByName("SKSN 02").AsInteger(), 0);
     EXPECT_EQ(t.FieldByName("SKSN 03").AsInteger(), 0);
-    std::string sent = "0012" "002A";
+    std::string sent = "0012"
+                       "002A";
     for (int n = 2; n <= 50; ++n)
         sent += "FFFF";
     EXPECT_EQ(Send(a, 204), sent);
@@ -79,7 +83,14 @@ TEST_F(Sharp600TablesTest, AutoKeyEmptyCellsTravelAsFFFF) {
 TEST_F(Sharp600TablesTest, CaptureJobEntries) {
     auto& c = Prg("tEcrPrgSharp600CaptureJob");
     // Entry 1: kind 3, printed (bit 2 clear), max 12, min 1; entry 2: kind 0, not printed.
-    std::string rec = "07" "30" "12" "01" "04" "00" "00" + Zeros(12) + "48454C4C4F" + Zeros(26 - 10) + Zeros(78);
+    std::string rec = "07"
+                      "30"
+                      "12"
+                      "01"
+                      "04"
+                      "00"
+                      "00" +
+                      Zeros(12) + "48454C4C4F" + Zeros(26 - 10) + Zeros(78);
     TTable& t = Receive(c, rec);
     EXPECT_EQ(t.FieldByName("Capture No").AsInteger(), 7);
     EXPECT_EQ(t.FieldByName("Data Entry 1").AsInteger(), 3);
@@ -97,7 +108,11 @@ TEST_F(Sharp600TablesTest, CaptureJobEntries) {
 
 TEST_F(Sharp600TablesTest, CaptureKeyRecord) {
     auto& c = Prg("tEcrPrgSharp600CaptureKey");
-    const std::string rec = "05" "02" "09" "4B4559" + Zeros(18);
+    const std::string rec = "05"
+                            "02"
+                            "09"
+                            "4B4559" +
+                            Zeros(18);
     TTable& t = Receive(c, rec);
     EXPECT_EQ(t.FieldByName("Data Capture").AsInteger(), 2);
     EXPECT_TRUE(t.FieldByName("Print Capture").AsBoolean());
@@ -112,8 +127,9 @@ TEST_F(Sharp600TablesTest, CustomerDates) {
         const char* digits;
         const char* back;
     };
-    for (const Case& c : {Case{"3/7/2024", "240307", "3/7/2024"}, Case{"12/25/1999", "991225", "12/25/2099"},
-                          Case{"03/07/2024", "240307", "3/7/2024"}, Case{"11/5/2010", "101105", "11/5/2010"}}) {
+    for (const Case& c :
+         {Case{"3/7/2024", "240307", "3/7/2024"}, Case{"12/25/1999", "991225", "12/25/2099"},
+          Case{"03/07/2024", "240307", "3/7/2024"}, Case{"11/5/2010", "101105", "11/5/2010"}}) {
         EXPECT_EQ(tEcrPrgSharp600Customer::DateDigits(c.text), c.digits) << c.text;
         EXPECT_EQ(tEcrPrgSharp600Customer::DateText(c.digits), c.back) << c.text;
     }
@@ -121,7 +137,13 @@ TEST_F(Sharp600TablesTest, CustomerDates) {
     EXPECT_THROW(tEcrPrgSharp600Customer::DateDigits("3/7"), EConvertError);
 
     auto& cu = Prg("tEcrPrgSharp600Customer");
-    const std::string rec = "00000000012345" "02" "01" "240307" "991225" "414E4E" + Zeros(26) + Zeros(80);
+    const std::string rec = "00000000012345"
+                            "02"
+                            "01"
+                            "240307"
+                            "991225"
+                            "414E4E" +
+                            Zeros(26) + Zeros(80);
     TTable& t = Receive(cu, rec);
     EXPECT_EQ(t.FieldByName("Code").AsFloat(), 12345);
     EXPECT_EQ(t.FieldByName("Make Date").AsString(), "3/7/2024");
@@ -181,7 +203,13 @@ TEST_F(Sharp600TablesTest, ComboMealRecord) {
             {"CVM", "16"},
             {"KP Text", "BRG"}});
     const std::string sent = Send(c, 308);
-    EXPECT_EQ(sent.substr(0, 14), "03" "00" "01" "00" "25" "12" "00");
+    EXPECT_EQ(sent.substr(0, 14), "03"
+                                  "00"
+                                  "01"
+                                  "00"
+                                  "25"
+                                  "12"
+                                  "00");
     EXPECT_EQ(sent.substr(126, 14), "00000012345678");
     EXPECT_EQ(sent.substr(140, 6), "000100");
     EXPECT_EQ(sent.substr(242, 6), "000999");
@@ -197,8 +225,10 @@ TEST_F(Sharp600TablesTest, ComboMealRecord) {
 
 TEST_F(Sharp600TablesTest, CondimentRecord) {
     auto& c = Prg("tEcrPrgSharp600CondTbl");
-    std::string rec = "04" "00000000000011";
-    rec += Zeros(14 * 14) + "05" "02";
+    std::string rec = "04"
+                      "00000000000011";
+    rec += Zeros(14 * 14) + "05"
+                            "02";
     TTable& t = Receive(c, rec);
     EXPECT_EQ(t.FieldByName("PLU 01").AsInteger(), 11);
     EXPECT_EQ(t.FieldByName("Next Tbl Num").AsInteger(), 5);
@@ -232,7 +262,8 @@ TEST_F(Sharp600TablesTest, DirectKeySlotsByKeyType) {
         std::vector<std::pair<std::string, std::string>> values = {{"Key Pos", "26"},
                                                                    {"Key Type", std::to_string(c.type)}};
         for (int n = 1; n <= 5; ++n)
-            values.emplace_back("Level" + std::to_string(n), std::to_string(c.levels[static_cast<size_t>(n - 1)]));
+            values.emplace_back("Level" + std::to_string(n),
+                                std::to_string(c.levels[static_cast<size_t>(n - 1)]));
         Set(d, values);
         const std::string sent = Send(d, 72);
         std::string expected = "1A";
@@ -243,7 +274,8 @@ TEST_F(Sharp600TablesTest, DirectKeySlotsByKeyType) {
         EXPECT_EQ(t.FieldByName("Key Type").AsInteger(), c.typeBack);
         EXPECT_EQ(t.FieldByName("Key Pos").AsInteger(), 26);
         for (int n = 1; n <= 5; ++n)
-            EXPECT_EQ(t.FieldByName("Level" + std::to_string(n)).AsInteger(), c.levelsBack[static_cast<size_t>(n - 1)])
+            EXPECT_EQ(t.FieldByName("Level" + std::to_string(n)).AsInteger(),
+                      c.levelsBack[static_cast<size_t>(n - 1)])
                 << n;
     }
 }
@@ -266,12 +298,16 @@ TEST_F(Sharp600TablesTest, DirectKeyRowsAreNumberedFrom14) {
 
 TEST_F(Sharp600TablesTest, GluKeepsItsParadoxFieldsAndSendsZeros) {
     auto& g = Prg("tEcrPrgSharp600GLUCode");
-    TTable& t = Receive(g, "0010" "0099" + std::string(16, '7'));
+    TTable& t = Receive(g, "0010"
+                           "0099" +
+                               std::string(16, '7'));
     EXPECT_EQ(t.FieldByName("GLU Start Code").AsInteger(), 10);
     EXPECT_EQ(t.FieldByName("GLU End Code").AsInteger(), 99);
     EXPECT_TRUE(t.FieldByName("Drive Thru Code").IsNull());
     Set(g, {{"Drive Thru Code", "5"}});
-    EXPECT_EQ(Send(g, 24), "0010" "0099" + Zeros(16));
+    EXPECT_EQ(Send(g, 24), "0010"
+                           "0099" +
+                               Zeros(16));
 }
 
 TEST_F(Sharp600TablesTest, SmallTextAndCodeRecords) {
@@ -281,14 +317,34 @@ TEST_F(Sharp600TablesTest, SmallTextAndCodeRecords) {
         std::vector<std::pair<const char*, std::string>> fields;
     };
     const Case cases[] = {
-        {"tEcrPrgSharp600KPMessage", "03" "02" "01" "484F54" + Zeros(26),
+        {"tEcrPrgSharp600KPMessage",
+         "03"
+         "02"
+         "01"
+         "484F54" +
+             Zeros(26),
          {{"Message Num", "3"}, {"KP No.", "2"}, {"Location", "1"}, {"Message Text", "HOT"}}},
-        {"tEcrPrgSharp600LnkPLUTbl", "09" "00000000000001" "00000000000002" + Zeros(42),
+        {"tEcrPrgSharp600LnkPLUTbl",
+         "09"
+         "00000000000001"
+         "00000000000002" +
+             Zeros(42),
          {{"Link Tbl Num", "9"}, {"Linked PLU 1", "1"}, {"Linked PLU 2", "2"}, {"Linked PLU 5", "0"}}},
-        {"tEcrPrgSharp600LogoText", "01" "5448414E4B53" + Zeros(48), {{"Logo Num", "1"}, {"Logo Text", "THANKS"}}},
-        {"tEcrPrgSharp600MixandMtchTbl", "04" "03" "00001234" + Zeros(10),
+        {"tEcrPrgSharp600LogoText",
+         "01"
+         "5448414E4B53" +
+             Zeros(48),
+         {{"Logo Num", "1"}, {"Logo Text", "THANKS"}}},
+        {"tEcrPrgSharp600MixandMtchTbl",
+         "04"
+         "03"
+         "00001234" +
+             Zeros(10),
          {{"Tbl Num", "4"}, {"Base Qty", "3"}, {"Price", "12.34"}}},
-        {"tEcrPrgSharp600Negative", "0000000000004321" "03", {{"Customer", "4321"}, {"Inhibit", "3"}}},
+        {"tEcrPrgSharp600Negative",
+         "0000000000004321"
+         "03",
+         {{"Customer", "4321"}, {"Inhibit", "3"}}},
         {"tEcrPrgSharp600Positive", "0000000000000077", {{"Customer", "77"}}},
     };
     for (const Case& c : cases) {
@@ -301,7 +357,8 @@ TEST_F(Sharp600TablesTest, SmallTextAndCodeRecords) {
     }
     // Bits above the inhibit code are written 0.
     auto& n = Prg("tEcrPrgSharp600Negative");
-    Receive(n, "0000000000004321" "FF");
+    Receive(n, "0000000000004321"
+               "FF");
     EXPECT_EQ(Send(n, 18).substr(16), "03");
 }
 
@@ -309,7 +366,10 @@ TEST_F(Sharp600TablesTest, PluMenuKinds) {
     auto& m = Prg("tEcrPrgSharp600PLUMenu");
     TTable& blank = m.OpenPrgTable();
     EXPECT_EQ(blank.FieldByName("MenuType 1").AsInteger(), 0);
-    std::string rec = "02" "FC000000000005" "00000000000007" + Zeros(14 * 13) + "4D41494E" + Zeros(24);
+    std::string rec = "02"
+                      "FC000000000005"
+                      "00000000000007" +
+                      Zeros(14 * 13) + "4D41494E" + Zeros(24);
     TTable& t = Receive(m, rec);
     EXPECT_EQ(t.FieldByName("MenuType 1").AsInteger(), 1);
     EXPECT_EQ(t.FieldByName("PLU 1").AsInteger(), 5);

@@ -2,10 +2,10 @@
 // Fill Blanks, new rows, the typed search and the listing; the sale-list forms
 // of the PLU and Dynamic UPC tables.
 #include "core/framework/EcrForms.h"
+#include "core/framework/Globals.h"
 #include "models/sharp600/forms/Sharp600Forms.h"
 #include "models/sharp600/forms/Sharp600PluForms.h"
 #include "platform/db/Table.h"
-#include "core/framework/Globals.h"
 #include "platform/settings/StRegIni.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/QtText.h"
@@ -37,17 +37,44 @@ protected:
     // A PLU row with every field set (so that it has no blank), changed by `row`.
     static TRow Full(const TRow& row) {
         TRow r;
-        for (const char* f : {"Index", "Price 1", "Department", "Amt Entry Type", "Commission", "Scale", "Tare Tbl Num",
-                              "Price Shift", "Coupon PLU", "Condiment Tbl Num", "Link PLU", "Set Link Tbl Num",
-                              "Mix Match Tbl Num", "Base Qty", "Group 1", "Group 2", "Group 3", "Priority Grp",
-                              "Output KP Num 1", "Output KP Num 2", "Output KP Num 3", "Age Limit", "Key Data",
-                              "Price 2", "Price 3", "Price 4", "Price 5", "Price 6", "Minimum Stock", "Stock",
+        for (const char* f : {"Index",
+                              "Price 1",
+                              "Department",
+                              "Amt Entry Type",
+                              "Commission",
+                              "Scale",
+                              "Tare Tbl Num",
+                              "Price Shift",
+                              "Coupon PLU",
+                              "Condiment Tbl Num",
+                              "Link PLU",
+                              "Set Link Tbl Num",
+                              "Mix Match Tbl Num",
+                              "Base Qty",
+                              "Group 1",
+                              "Group 2",
+                              "Group 3",
+                              "Priority Grp",
+                              "Output KP Num 1",
+                              "Output KP Num 2",
+                              "Output KP Num 3",
+                              "Age Limit",
+                              "Key Data",
+                              "Price 2",
+                              "Price 3",
+                              "Price 4",
+                              "Price 5",
+                              "Price 6",
+                              "Minimum Stock",
+                              "Stock",
                               "CVM Character"})
             r.emplace_back(f, "1");
-        for (const char* f : {"Repeat Round", "Record Delete", "Taxable1", "Taxable2", "Taxable3", "Taxable4", "FS",
-                              "Sign", "Condiment Type", "Condiment Entry", "Zero Price 1", "Zero Price 2",
-                              "Zero Price 3", "Zero Price 4", "Zero Price 5", "Zero Price 6", "Modified Output",
-                              "Print Receipt", "Grp Disc1", "Grp Disc2", "Grp Disc3"})
+        for (const char* f : {"Repeat Round",    "Record Delete",   "Taxable1",     "Taxable2",
+                              "Taxable3",        "Taxable4",        "FS",           "Sign",
+                              "Condiment Type",  "Condiment Entry", "Zero Price 1", "Zero Price 2",
+                              "Zero Price 3",    "Zero Price 4",    "Zero Price 5", "Zero Price 6",
+                              "Modified Output", "Print Receipt",   "Grp Disc1",    "Grp Disc2",
+                              "Grp Disc3"})
             r.emplace_back(f, "False");
         r.emplace_back("Price Name 1", "ITEM");
         for (const auto& kv : row)
@@ -171,7 +198,10 @@ TEST_F(Sharp600PluGridTest, TypedSearch) {
 }
 
 TEST_F(Sharp600PluGridTest, ListingNegatesSignedPrices) {
-    auto* g = Grid({Full({{"PLU Num", "12"}, {"Type", "PLU"}, {"Price Name 1", "TEA"}, {"Price 1", "2.50"},
+    auto* g = Grid({Full({{"PLU Num", "12"},
+                          {"Type", "PLU"},
+                          {"Price Name 1", "TEA"},
+                          {"Price 1", "2.50"},
                           {"Sign", "True"}})});
     ASSERT_NE(g, nullptr);
     auto ini = OpenSettings("SharpExport");

@@ -35,8 +35,8 @@ const TIdentity kIdentities[] = {
      "TFrmEcrPrgSharp600VPTextQr"},
     {"tEcrPrgSharp600ZCounts", "Z Counters", 200, 52, 19, false, true, false, "TFrmEcrPrgSharp600ZCounts", "",
      ""},
-    {"tEcrPrgSharp600GTCurnt", "Grand Totals, Current", 196, 70, 14, false, true, false, "TfrmEcrPrgSharp600GT",
-     "", ""},
+    {"tEcrPrgSharp600GTCurnt", "Grand Totals, Current", 196, 70, 14, false, true, false,
+     "TfrmEcrPrgSharp600GT", "", ""},
     {"tEcrPrgSharp600GTCnsldt", "Grand Totals, Consolidated", 198, 70, 14, false, true, false,
      "TfrmEcrPrgSharp600GT", "", ""},
     {"tEcrPrgSharp600InlinePreset", "Inline Preset", 240, 990, 1, false, true, false, "", "", ""},
@@ -75,12 +75,16 @@ TEST_F(Sharp600TablesTest, ServerAppendSharesTheServerFile) {
 // ---- Server -----------------------------------------------------------------------------
 
 std::string ServerRecord() {
-    std::string r = "1234" "5678" "03" "000001000199999999" "012345";
+    std::string r = "1234"
+                    "5678"
+                    "03"
+                    "000001000199999999"
+                    "012345";
     for (int i = 1; i <= 50; ++i)
         r += i == 1 ? "0007" : i == 50 ? "0099" : "0000";
-    r += "06"; // Reg, Ind Clk Z1
-    r += "0A"; // IRC
-    r += "1F"; // terminal
+    r += "06";               // Reg, Ind Clk Z1
+    r += "0A";               // IRC
+    r += "1F";               // terminal
     r += "4A4F484E00000000"; // "JOHN"
     return r;
 }
@@ -129,9 +133,13 @@ TEST_F(Sharp600TablesTest, NumbersCountOnAcrossBlocks) {
     for (const Case& c : {Case{"tEcrPrgSharp600Ssp", 2, 497}, Case{"tEcrPrgSharp600TaxTbl", 178, 6}}) {
         SCOPED_TRACE(c.cls);
         tEcrPrgSharp600& p = Prg(c.cls);
-        EXPECT_EQ(Receive(p, std::string(static_cast<size_t>(c.recSize), '0'), 2, 0).FieldByName("Number").AsInteger(),
+        EXPECT_EQ(Receive(p, std::string(static_cast<size_t>(c.recSize), '0'), 2, 0)
+                      .FieldByName("Number")
+                      .AsInteger(),
                   1);
-        EXPECT_EQ(Receive(p, std::string(static_cast<size_t>(c.recSize), '0'), 3, 0).FieldByName("Number").AsInteger(),
+        EXPECT_EQ(Receive(p, std::string(static_cast<size_t>(c.recSize), '0'), 3, 0)
+                      .FieldByName("Number")
+                      .AsInteger(),
                   c.firstOfSecondBlock);
     }
     TTable& t = Receive(Prg("tEcrPrgSharp600Ssp"), "42");
@@ -177,7 +185,11 @@ std::string TaxHead(const char* type) {
 TEST_F(Sharp600TablesTest, TaxType2StepsAndTheirEnd) {
     tEcrPrgSharp600& p = Prg("tEcrPrgSharp600TaxTbl");
     // Steps 10, 25, 99, 30, then FF: break points 0.60, 0.85, 1.84, 2.14, then 0.
-    std::string rec = TaxHead("02") + "10" "25" "99" "30" "FF";
+    std::string rec = TaxHead("02") + "10"
+                                      "25"
+                                      "99"
+                                      "30"
+                                      "FF";
     rec += std::string(178 - rec.size(), '0');
     TTable& t = Receive(p, rec);
     EXPECT_EQ(t.FieldByName("Type").AsInteger(), 2);
@@ -193,7 +205,10 @@ TEST_F(Sharp600TablesTest, TaxType2StepsAndTheirEnd) {
     // Sent back: the steps, then FF from the first break point of 0 on.
     const std::string sent = Send(p, 178);
     EXPECT_EQ(sent.substr(0, 32), TaxHead("02"));
-    std::string steps = "10" "25" "99" "30";
+    std::string steps = "10"
+                        "25"
+                        "99"
+                        "30";
     while (steps.size() < 146)
         steps += "FF";
     EXPECT_EQ(sent.substr(32), steps);

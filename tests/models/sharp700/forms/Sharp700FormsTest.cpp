@@ -63,10 +63,18 @@ TEST_F(Sharp700FormsTest, APluUpcPollPrintsThroughThe600Printout) {
     machine.FEcr()->AddRpt(std::move(owned));
     const int poll = test::AddPrintoutPoll(plu, std::nullopt);
     test::AddRows(plu, poll,
-                  {{{"Number", "1"}, {"PLU NUM", "42"}, {"Level", "1"}, {"Description", "TEA"},
-                    {"Amount", "2.5"}, {"Quantity", "3"}},
-                   {{"Number", "2"}, {"PLU NUM", "7"}, {"Level", "1"}, {"Description", "COFFEE"},
-                    {"Amount", "1.25"}, {"Quantity", "2"}}});
+                  {{{"Number", "1"},
+                    {"PLU NUM", "42"},
+                    {"Level", "1"},
+                    {"Description", "TEA"},
+                    {"Amount", "2.5"},
+                    {"Quantity", "3"}},
+                   {{"Number", "2"},
+                    {"PLU NUM", "7"},
+                    {"Level", "1"},
+                    {"Description", "COFFEE"},
+                    {"Amount", "1.25"},
+                    {"Quantity", "2"}}});
     TEcrRptPrintContext context;
     context.Rpt = &plu;
     context.PollId = poll;

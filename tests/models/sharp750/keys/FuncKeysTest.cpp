@@ -61,12 +61,24 @@ TEST_F(FuncKeysTest, KeyLengthsAndForms) {
     };
     using K = TSharp750FuncKeyKind;
     const Case cases[] = {
-        {1, 16, 0, K::Percent},           {2, 16, 16, K::Percent},           {10, 12, 144, K::Discount},
-        {19, 8, 252, K::Conversion},      {23, 2, 284, K::None},              {24, 2, 286, K::None},
-        {25, 2, 288, K::RaPo},            {30, 14, 298, K::CashTender},       {32, 14, 326, K::Tender},
-        {44, 14, 494, K::Service},        {46, 14, 522, K::EatIn},            {49, 10, 564, K::CashInDrawerHalo},
-        {50, 8, 574, K::CheckCashingHalo}, {54, 8, 606, K::CheckChangeHalo},  {55, 8, 614, K::Tip},
-        {56, 10, 622, K::Gratuity},       {0, 0, 0, K::None},                 {57, 0, kFileChars, K::None},
+        {1, 16, 0, K::Percent},
+        {2, 16, 16, K::Percent},
+        {10, 12, 144, K::Discount},
+        {19, 8, 252, K::Conversion},
+        {23, 2, 284, K::None},
+        {24, 2, 286, K::None},
+        {25, 2, 288, K::RaPo},
+        {30, 14, 298, K::CashTender},
+        {32, 14, 326, K::Tender},
+        {44, 14, 494, K::Service},
+        {46, 14, 522, K::EatIn},
+        {49, 10, 564, K::CashInDrawerHalo},
+        {50, 8, 574, K::CheckCashingHalo},
+        {54, 8, 606, K::CheckChangeHalo},
+        {55, 8, 614, K::Tip},
+        {56, 10, 622, K::Gratuity},
+        {0, 0, 0, K::None},
+        {57, 0, kFileChars, K::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -117,9 +117,9 @@ TEST_F(KeysFormsTest, PresetListsShowTheirFieldsAndWriteThemOnOk) {
     EXPECT_EQ(Child<QLineEdit>("edtSaveSecretCode")->maxLength(), 4);
     EXPECT_EQ(Child<QLineEdit>("edtHourlyReportStartTime")->maxLength(), 2);
 
-    hourly->setCurrentIndex(1);                                   // "Disable"
-    Child<QComboBox>("cbxJournalLetters")->setCurrentIndex(0);   // back to false
-    Child<QComboBox>("cbxShiftKeyAction")->setCurrentIndex(-1);  // no selection: true
+    hourly->setCurrentIndex(1);                                 // "Disable"
+    Child<QComboBox>("cbxJournalLetters")->setCurrentIndex(0);  // back to false
+    Child<QComboBox>("cbxShiftKeyAction")->setCurrentIndex(-1); // no selection: true
     Ok();
     table->First();
     EXPECT_TRUE(table->FieldByName("Auto Hourly Report").AsBoolean());
@@ -139,10 +139,10 @@ TEST_F(KeysFormsTest, PresetShiftSystemsAreGroupsOfMethodAndMode) {
         const char* method;
         const char* mode;
     };
-    for (const Case& c : {Case{"gbxPriceShift", "PLU Price Level Shift System", "cbxPLUPriceShiftType",
-                               "cbxPLUPriceShiftMode"},
-                          Case{"gbxLevelShift", "PLU Level Shift System", "cbxPLULevelShiftType",
-                               "cbxPLULevelShiftMode"}}) {
+    for (const Case& c :
+         {Case{"gbxPriceShift", "PLU Price Level Shift System", "cbxPLUPriceShiftType",
+               "cbxPLUPriceShiftMode"},
+          Case{"gbxLevelShift", "PLU Level Shift System", "cbxPLULevelShiftType", "cbxPLULevelShiftMode"}}) {
         auto* group = f->findChild<QGroupBox*>(c.group);
         ASSERT_TRUE(group) << c.group;
         EXPECT_EQ(group->title().toStdString(), c.title);
@@ -237,8 +237,7 @@ TEST_F(KeysFormsTest, KeyFormsStoreTheirControls) {
              t.Child<QCheckBox>("chkShortAmountTenderEnabled")->setChecked(true);
          },
          "00020000000000"},
-        {"tender change due", 32,
-         [](KeysFormsTest& t) { return t.Open<TfrmEcrPrgSharp750FuncKeyTender>(); },
+        {"tender change due", 32, [](KeysFormsTest& t) { return t.Open<TfrmEcrPrgSharp750FuncKeyTender>(); },
          [](KeysFormsTest& t) {
              t.Child<QCheckBox>("chkOpenDrawer")->setChecked(true);
              t.Child<QCheckBox>("chkShortAmountTenderEnabled")->setChecked(true);

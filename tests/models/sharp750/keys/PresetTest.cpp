@@ -14,11 +14,11 @@ using test::EncodeCurrentOver;
 using test::Sharp750Test;
 
 constexpr const char* kInverted[] = {
-    "Disc Entry In REG",    "No Sale In REG",       "Final In REG Zero Subttl", "Tip Paid In REG",
-    "Trans In Out In REG",  "OP XZ Report",         "PO Operation In REG",      "Refund Return In REG",
-    "First Last Item Void", "Direct Void In REG",   "Indirect Void In REG",     "Subtotal Void In REG",
-    "Void Mode In REG",     "Time Print",           "Print GLU On Roll",        "Share Print Int Dept",
-    "Zero Skip Server",     "Zero Skip Trans",      "Zero Skip Dept",           "Zero Skip PLU",
+    "Disc Entry In REG",    "No Sale In REG",     "Final In REG Zero Subttl", "Tip Paid In REG",
+    "Trans In Out In REG",  "OP XZ Report",       "PO Operation In REG",      "Refund Return In REG",
+    "First Last Item Void", "Direct Void In REG", "Indirect Void In REG",     "Subtotal Void In REG",
+    "Void Mode In REG",     "Time Print",         "Print GLU On Roll",        "Share Print Int Dept",
+    "Zero Skip Server",     "Zero Skip Trans",    "Zero Skip Dept",           "Zero Skip PLU",
     "Zero Skip Hourly",     "Zero Skip Daily"};
 
 bool IsInverted(const std::string& name) {
@@ -80,9 +80,18 @@ TEST_F(PresetTest, ConstantsAndFieldOrder) {
     EXPECT_EQ(def.fields[29].name, "Print Num Of Purchases");
     EXPECT_EQ(def.fields[35].name, "Print At Time In Out");
     EXPECT_EQ(def.fields[41].name, "Zero Skip Daily");
-    const char* tail[] = {"Reg Code",      "PGM 1 Code", "Auto Key PGM Code", "OP XZ Code",
-                          "X1 Code",       "Z1 Code",    "X2 Code",           "Z2 Code",
-                          "Start Up Code", "Till Timer", "Save Secret Code",  "Hourly Rept Memory Type",
+    const char* tail[] = {"Reg Code",
+                          "PGM 1 Code",
+                          "Auto Key PGM Code",
+                          "OP XZ Code",
+                          "X1 Code",
+                          "Z1 Code",
+                          "X2 Code",
+                          "Z2 Code",
+                          "Start Up Code",
+                          "Till Timer",
+                          "Save Secret Code",
+                          "Hourly Rept Memory Type",
                           "Hourly Report Start Time"};
     const int types[] = {pxLongInt, pxLongInt, pxLongInt, pxLongInt, pxLongInt, pxLongInt, pxLongInt,
                          pxLongInt, pxLongInt, pxShort,   pxShort,   pxLogical, pxLongInt};
@@ -126,17 +135,28 @@ TEST_F(PresetTest, EachFieldWritesItsBitsAndDigits) {
         const char* chars;
     };
     const Case cases[] = {
-        {"Disc Entry In REG", 1, 0, "1E"},        {"Trans In Out In REG", 1, 0, "0F"},
-        {"OP XZ Report", 1, 2, "FE"},             {"Void Mode In REG", 1, 2, "7F"},
-        {"Table Number Entry", 1, 4, "01"},       {"Compuls Condmt Cancel", 1, 4, "80"},
-        {"PLU Level Shift Type", 1, 6, "01"},     {"Cover Count Entry", 1, 6, "80"},
-        {"Print Num Of Purchases", 1, 10, "33"},  {"Time Print", 1, 10, "30"},
-        {"Journal Letters", 1, 10, "3A"},         {"Print At Time In Out", 1, 10, "72"},
-        {"Zero Skip Server", 1, 14, "3E"},        {"Zero Skip Daily", 1, 14, "1F"},
-        {"Reg Code", 1234, 16, "1234"},           {"Start Up Code", 7, 48, "0007"},
-        {"Till Timer", 15, 52, "0015"},           {"Save Secret Code", 99, 56, "99"},
-        {"Save Secret Code", 45, 56, "45"},       {"Hourly Rept Memory Type", 1, 58, "04"},
-        {"Hourly Report Start Time", 900, 60, "0900"}, {"Z2 Code", 9999, 44, "9999"},
+        {"Disc Entry In REG", 1, 0, "1E"},
+        {"Trans In Out In REG", 1, 0, "0F"},
+        {"OP XZ Report", 1, 2, "FE"},
+        {"Void Mode In REG", 1, 2, "7F"},
+        {"Table Number Entry", 1, 4, "01"},
+        {"Compuls Condmt Cancel", 1, 4, "80"},
+        {"PLU Level Shift Type", 1, 6, "01"},
+        {"Cover Count Entry", 1, 6, "80"},
+        {"Print Num Of Purchases", 1, 10, "33"},
+        {"Time Print", 1, 10, "30"},
+        {"Journal Letters", 1, 10, "3A"},
+        {"Print At Time In Out", 1, 10, "72"},
+        {"Zero Skip Server", 1, 14, "3E"},
+        {"Zero Skip Daily", 1, 14, "1F"},
+        {"Reg Code", 1234, 16, "1234"},
+        {"Start Up Code", 7, 48, "0007"},
+        {"Till Timer", 15, 52, "0015"},
+        {"Save Secret Code", 99, 56, "99"},
+        {"Save Secret Code", 45, 56, "45"},
+        {"Hourly Rept Memory Type", 1, 58, "04"},
+        {"Hourly Report Start Time", 900, 60, "0900"},
+        {"Z2 Code", 9999, 44, "9999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
@@ -165,8 +185,27 @@ TEST_F(PresetTest, UnnamedBitsKeepTheBuffer) {
 }
 
 TEST_F(PresetTest, DecodeReadsBitsAndCodes) {
-    ReceiveRecord("00" "00" "81" "40" "FF" "41" "FF" "3F" "1234" "5678" "0001" "0002" "0003" "0004" "0005"
-                  "0006" "0007" "0030" "99" "04" "1530");
+    ReceiveRecord("00"
+                  "00"
+                  "81"
+                  "40"
+                  "FF"
+                  "41"
+                  "FF"
+                  "3F"
+                  "1234"
+                  "5678"
+                  "0001"
+                  "0002"
+                  "0003"
+                  "0004"
+                  "0005"
+                  "0006"
+                  "0007"
+                  "0030"
+                  "99"
+                  "04"
+                  "1530");
     TTable& t = Table();
     ASSERT_EQ(t.RecordCount(), 1);
     struct Expect {
@@ -174,13 +213,27 @@ TEST_F(PresetTest, DecodeReadsBitsAndCodes) {
         int value;
     };
     const Expect expects[] = {
-        {"Disc Entry In REG", 1},     {"Void Mode In REG", 1},       {"Table Number Entry", 1},
-        {"Tip Entry Method", 0},      {"Compuls Condmt Cancel", 1},  {"Person Number Entry", 1},
-        {"Cover Count Entry", 0},     {"Print Num Of Purchases", 1}, {"Time Print", 1},
-        {"Print At Time In Out", 1},  {"Journal Select", 0},         {"Zero Skip Server", 0},
-        {"Zero Skip Daily", 0},       {"Reg Code", 1234},            {"PGM 1 Code", 5678},
-        {"Auto Key PGM Code", 1},     {"Start Up Code", 7},          {"Till Timer", 30},
-        {"Save Secret Code", 99},     {"Hourly Rept Memory Type", 1}, {"Hourly Report Start Time", 1530},
+        {"Disc Entry In REG", 1},
+        {"Void Mode In REG", 1},
+        {"Table Number Entry", 1},
+        {"Tip Entry Method", 0},
+        {"Compuls Condmt Cancel", 1},
+        {"Person Number Entry", 1},
+        {"Cover Count Entry", 0},
+        {"Print Num Of Purchases", 1},
+        {"Time Print", 1},
+        {"Print At Time In Out", 1},
+        {"Journal Select", 0},
+        {"Zero Skip Server", 0},
+        {"Zero Skip Daily", 0},
+        {"Reg Code", 1234},
+        {"PGM 1 Code", 5678},
+        {"Auto Key PGM Code", 1},
+        {"Start Up Code", 7},
+        {"Till Timer", 30},
+        {"Save Secret Code", 99},
+        {"Hourly Rept Memory Type", 1},
+        {"Hourly Report Start Time", 1530},
     };
     for (const Expect& e : expects) {
         SCOPED_TRACE(e.field);
@@ -193,7 +246,7 @@ TEST_F(PresetTest, DecodeReadsBitsAndCodes) {
 }
 
 TEST_F(PresetTest, ZeroSkipByteSetsAllSix) {
-    const char* names[] = {"Zero Skip Server", "Zero Skip Trans", "Zero Skip Dept",
+    const char* names[] = {"Zero Skip Server", "Zero Skip Trans",  "Zero Skip Dept",
                            "Zero Skip PLU",    "Zero Skip Hourly", "Zero Skip Daily"};
     for (const auto& [byte, expected] : {std::pair{"3F", false}, std::pair{"00", true}}) {
         SCOPED_TRACE(byte);

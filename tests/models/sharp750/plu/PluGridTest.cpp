@@ -109,8 +109,8 @@ TEST(DefaultPluNameTest, ZeroFillsToFiveDigitsAndCutsToEight) {
     const struct {
         std::int64_t plu;
         const char* name;
-    } cases[] = {{0, "PLU00000"}, {7, "PLU00007"}, {12, "PLU00012"}, {99999, "PLU99999"},
-                 {123456, "PLU12345"}, {1234567, "PLU12345"}};
+    } cases[] = {{0, "PLU00000"},     {7, "PLU00007"},      {12, "PLU00012"},
+                 {99999, "PLU99999"}, {123456, "PLU12345"}, {1234567, "PLU12345"}};
     for (const auto& c : cases)
         EXPECT_EQ(DefaultPluName(c.plu), c.name) << c.plu;
 }
@@ -130,7 +130,8 @@ TEST_F(PluGridTest, ColumnsAndControls) {
     const struct {
         const char* name;
         const char* caption;
-    } buttons[] = {{"btnInvtExp", "Listing Export"}, {"btnVerify", "Verify"}, {"btnFillBlanks", "Fill Blanks"}};
+    } buttons[] = {
+        {"btnInvtExp", "Listing Export"}, {"btnVerify", "Verify"}, {"btnFillBlanks", "Fill Blanks"}};
     for (const auto& b : buttons) {
         auto* button = form->findChild<QPushButton*>(b.name);
         ASSERT_NE(button, nullptr) << b.name;
@@ -224,7 +225,8 @@ TEST_F(PluGridTest, StampMarksKeepTheRowsKnown) {
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(grid->CurrentRow(), kRows - 3);
     int nameColumn = 0;
-    while (nameColumn < grid->columnCount() && grid->Columns()[size_t(nameColumn)].fieldName != "Price Name 1")
+    while (nameColumn < grid->columnCount() &&
+           grid->Columns()[size_t(nameColumn)].fieldName != "Price Name 1")
         ++nameColumn;
     EXPECT_EQ(grid->index(kRows - 3, nameColumn).data().toString().toStdString(), "EDITED");
 }
@@ -322,11 +324,14 @@ TEST_F(PluGridTest, ListingExportLayouts) {
         bool headers;
         const char* text;
     } cases[] = {
-        {0, true, "\"AutoNum\",\"PLU Num\",\"PLU Name\",\"Price 1\"\r\n1,12,\"A\"B\",-2.5\r\n2,345,\"Cola\",0.25\r\n"},
+        {0, true,
+         "\"AutoNum\",\"PLU Num\",\"PLU Name\",\"Price 1\"\r\n1,12,\"A\"B\",-2.5\r\n2,345,\"Cola\",0.25\r\n"},
         {1, true, "\"PLU Num\",\"PLU Name\",\"Price 1\"\r\n12,\"A\"B\",-2.5\r\n345,\"Cola\",0.25\r\n"},
         {2, true,
-         "\"PLU Num\",\"PLU Name\",\"Price 1\",\"Dept Num\"\r\n12,\"A\"B\",-2.5,3\r\n345,\"Cola\",0.25,10\r\n"},
-        {3, true, "\"PLU Num\",\"PLU Name\",\"Price 1\",\"Stock\"\r\n12,\"A\"B\",-2.5,1.5\r\n345,\"Cola\",0.25,0\r\n"},
+         "\"PLU Num\",\"PLU Name\",\"Price 1\",\"Dept "
+         "Num\"\r\n12,\"A\"B\",-2.5,3\r\n345,\"Cola\",0.25,10\r\n"},
+        {3, true,
+         "\"PLU Num\",\"PLU Name\",\"Price 1\",\"Stock\"\r\n12,\"A\"B\",-2.5,1.5\r\n345,\"Cola\",0.25,0\r\n"},
         {4, true,
          "\"PLU Num\",\"PLU Name\",\"Price 1\",\"Dept Num\",\"Stock\"\r\n12,\"A\"B\",-2.5,3,1.5\r\n"
          "345,\"Cola\",0.25,10,0\r\n"},
@@ -370,8 +375,8 @@ TEST_F(PluGridTest, ListingExportCancelledOrFailing) {
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     std::vector<std::string> errors;
-    auto previous = ui::SetExceptionHandler(
-        [&](std::exception_ptr e) { errors.push_back(ui::ExceptionText(e)); });
+    auto previous =
+        ui::SetExceptionHandler([&](std::exception_ptr e) { errors.push_back(ui::ExceptionText(e)); });
     {
         ui::test::ScriptedFileDialogs dialogs;
         dialogs.Expect(ui::FileDialogKind::Save, path);
@@ -385,7 +390,8 @@ TEST_F(PluGridTest, ListingExportCancelledOrFailing) {
     ui::SetExceptionHandler(previous);
     EXPECT_EQ(errors.size(), 2u);
     // The lines before the faulty record remain.
-    EXPECT_EQ(test::ReadFileBytes(path), "\"AutoNum\",\"PLU Num\",\"PLU Name\",\"Price 1\"\r\n1,1,\"ONE\",1\r\n");
+    EXPECT_EQ(test::ReadFileBytes(path),
+              "\"AutoNum\",\"PLU Num\",\"PLU Name\",\"Price 1\"\r\n1,1,\"ONE\",1\r\n");
 }
 
 } // namespace

@@ -57,12 +57,17 @@ TEST_F(PluListingTest, OneRuledBandAPlu) {
     lines.erase(lines.begin());
     const std::vector<std::string> expected = {
         "Number | 123 | Name 1 | COLA | Price 1 | 1.25 | Department | 4 | Commission | 0 | Entry Type | 0",
-        "Scale | 0 | Tax 1 | False | Tax 2 | False | Tax 3 | False | Tax 4 | False | Price Shift | 0 | Sign | False",
-        "Tare Table | 0 | Enabled Items | 1 | False | 2 | True | 3 | False | 4 | False | 5 | False | 6 | False | 7 | "
+        "Scale | 0 | Tax 1 | False | Tax 2 | False | Tax 3 | False | Tax 4 | False | Price Shift | 0 | Sign "
+        "| False",
+        "Tare Table | 0 | Enabled Items | 1 | False | 2 | True | 3 | False | 4 | False | 5 | False | 6 | "
+        "False | 7 | "
         "False | 8 | False | 9 | False | Item Percent | False",
-        "Condiment | False | Cond Entry | False | Cond Table | 0 | Menu Type | 0 | Link Table | 0 | Mix Match Tbl | 0",
-        "Recipe Tables | 1 | 0 | 2 | 0 | 3 | 0 | 4 | 0 | 5 | 9 | Hrly Grp 1 | 0 | Hrly Grp 2 | 0 | Hrly Grp 3 | 0",
-        "Group 1 | 0 | Group 2 | 0 | Group 3 | 0 | Priority Grp | 0 | Base QTY | 0 | KP Num 1 | 0 | KP Num 2 | 0",
+        "Condiment | False | Cond Entry | False | Cond Table | 0 | Menu Type | 0 | Link Table | 0 | Mix "
+        "Match Tbl | 0",
+        "Recipe Tables | 1 | 0 | 2 | 0 | 3 | 0 | 4 | 0 | 5 | 9 | Hrly Grp 1 | 0 | Hrly Grp 2 | 0 | Hrly Grp "
+        "3 | 0",
+        "Group 1 | 0 | Group 2 | 0 | Group 3 | 0 | Priority Grp | 0 | Base QTY | 0 | KP Num 1 | 0 | KP Num 2 "
+        "| 0",
         "Modified Output | False | CHIT Receipt | False | Control Char | 0 | Stock | 2.5 | Min Stock | 0",
         "Price | 2 | 0 | 3 | 0 | 4 | 0 | 5 | 0",
         "Name | 2 | 3 | LARGE | 4 | 5",

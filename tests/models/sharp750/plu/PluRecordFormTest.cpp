@@ -68,16 +68,26 @@ TEST_F(PluRecordFormTest, EditsAreBoundToTheirFieldsWithTheirLimits) {
         const char* control;
         const char* field;
         int maxLength; // 0: the field's own
-    } cases[] = {{"edtName1", "Price Name 1", 16},      {"edtName5", "Price Name 5", 16},
-                 {"edtPrice1", "Price 1", 7},           {"edtPrice5", "Price 5", 7},
-                 {"edtCPObjectPLU", "Coupon PLU", 6},   {"edtCouponPLU", "Coupon PLU", 6},
-                 {"edtDept", "Department", 2},          {"edtRecipeTbl5", "Recipe Tbl 5", 3},
-                 {"edtGroup3", "Group 3", 2},           {"edtHourlyNo1", "Hourly Grp 1", 1},
-                 {"edtSetLinkTbl", "Set Link Tbl Num", 2}, {"edtMixMatchTbl", "Mix Match Tbl Num", 2},
-                 {"edtCondimentTbl", "Condiment Tbl Num", 2}, {"edtTareTblNum", "Tare Tbl Num", 1},
-                 {"edtPriorityGroup", "Priority Grp", 1}, {"edtCvmCtrlChar", "CVM CTRL CHAR", 3},
-                 {"edtOutputKPNo2", "Output KP Num 2", 1}, {"edtBaseQty", "Base Qty", 2},
-                 {"edtMinimumStock", "Minimum Stock", 8}, {"edtStock", "Stock", 0}};
+    } cases[] = {{"edtName1", "Price Name 1", 16},
+                 {"edtName5", "Price Name 5", 16},
+                 {"edtPrice1", "Price 1", 7},
+                 {"edtPrice5", "Price 5", 7},
+                 {"edtCPObjectPLU", "Coupon PLU", 6},
+                 {"edtCouponPLU", "Coupon PLU", 6},
+                 {"edtDept", "Department", 2},
+                 {"edtRecipeTbl5", "Recipe Tbl 5", 3},
+                 {"edtGroup3", "Group 3", 2},
+                 {"edtHourlyNo1", "Hourly Grp 1", 1},
+                 {"edtSetLinkTbl", "Set Link Tbl Num", 2},
+                 {"edtMixMatchTbl", "Mix Match Tbl Num", 2},
+                 {"edtCondimentTbl", "Condiment Tbl Num", 2},
+                 {"edtTareTblNum", "Tare Tbl Num", 1},
+                 {"edtPriorityGroup", "Priority Grp", 1},
+                 {"edtCvmCtrlChar", "CVM CTRL CHAR", 3},
+                 {"edtOutputKPNo2", "Output KP Num 2", 1},
+                 {"edtBaseQty", "Base Qty", 2},
+                 {"edtMinimumStock", "Minimum Stock", 8},
+                 {"edtStock", "Stock", 0}};
     for (const auto& c : cases) {
         auto* edit = form->findChild<ui::TDBEdit*>(c.control);
         ASSERT_NE(edit, nullptr) << c.control;

@@ -132,7 +132,8 @@ TEST_F(PluSaleFormTest, AddRemoveAndOkWriteTheList) {
     ASSERT_TRUE(t.Locate("List Num", {TVariant(1)}, {}));
     EXPECT_EQ(t.FieldByName("List Items").AsBytes(), "1\r\n12\r\nCOLA\r\n$1.25\r\n$1.10");
     EXPECT_DOUBLE_EQ(t.FieldByName("List Begin Date").AsDateTime(), kBegin);
-    EXPECT_DOUBLE_EQ(t.FieldByName("List End Date").AsDateTime(), EncodeDate(2024, 3, 31) + EncodeTime(23, 59, 0));
+    EXPECT_DOUBLE_EQ(t.FieldByName("List End Date").AsDateTime(),
+                     EncodeDate(2024, 3, 31) + EncodeTime(23, 59, 0));
 }
 
 TEST_F(PluSaleFormTest, RemovingTheOnlyEntryLeavesAnEmptyListOfZero) {

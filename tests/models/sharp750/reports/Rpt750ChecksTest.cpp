@@ -20,7 +20,8 @@ std::string Record(const std::map<int, std::string>& digits) {
 }
 
 // An opening (data number 1): year, month, day, hour, minute, server; the check code at 0 and at 54.
-std::string Opening(const char* code, const char* ymd, const char* hm, const char* server, const char* code54) {
+std::string Opening(const char* code, const char* ymd, const char* hm, const char* server,
+                    const char* code54) {
     return Record({{0, code}, {8, "0001"}, {14, ymd}, {22, hm}, {38, server}, {54, code54}});
 }
 std::string Totals(const char* code, const char* amount, const char* qty, const char* code54 = "00000000") {
@@ -103,21 +104,23 @@ struct OneRecordCase {
 
 const OneRecordCase kOneRecordCases[] = {
     {"opening", Opening("12345678", "011203", "0709", "0042", "00000777"),
-     "1|12345678|1|12/3/2001|7:09|42||||", "1|777|1|12/3/2001|7:09|42||||", "1|12345678|1|12/3/2001|7:09|42|||"},
+     "1|12345678|1|12/3/2001|7:09|42||||", "1|777|1|12/3/2001|7:09|42||||",
+     "1|12345678|1|12/3/2001|7:09|42|||"},
     {"opening, two-digit hour and minute", Opening("00000001", "991231", "2359", "9999", "00000002"),
      "1|1|1|12/31/2099|23:59|9999||||", "1|2|1|12/31/2099|23:59|9999||||", "1|1|1|12/31/2099|23:59|9999|||"},
     {"totals in thousandths and tenths", Totals("00000005", "0000012345", "0000012345", "00000006"),
      "1|5|6|||||12.345|1234.5|", "1|0|6|||0||12.345|1234.5|", "1|5|6|||||12.345|1234.5"},
-    {"item line", Item("00000005", "000001", "000300", "000000001500", "00000006"),
-     "1|5|200|||||||", "1|0|200|||0|1|4.5|3|Coffee", "1|5|200||||1|4.5|3"},
+    {"item line", Item("00000005", "000001", "000300", "000000001500", "00000006"), "1|5|200|||||||",
+     "1|0|200|||0|1|4.5|3|Coffee", "1|5|200||||1|4.5|3"},
     {"item quantity, a tie to the even integer", Item("00000005", "000009", "000250", "000000001500"),
      "1|5|200|||||||", "1|0|200|||0|9|3|2|Undefined", "1|5|200||||9|3|2"},
     {"item quantity, a tie to the even integer above", Item("00000005", "000001", "000350", "000000001000"),
      "1|5|200|||||||", "1|0|200|||0|1|4|4|Coffee", "1|5|200||||1|4|4"},
-    {"item quantity above a half", Item("00000005", "000001", "000251", "000000001000"),
-     "1|5|200|||||||", "1|0|200|||0|1|3|3|Coffee", "1|5|200||||1|3|3"},
-    {"other data number", Record({{0, "00000005"}, {8, "0005"}, {12, "99999999999999999999"}, {54, "00000888"}}),
-     "1|5|5|||||||", "1|888|5|||||||", "1|5|5||||||"},
+    {"item quantity above a half", Item("00000005", "000001", "000251", "000000001000"), "1|5|200|||||||",
+     "1|0|200|||0|1|3|3|Coffee", "1|5|200||||1|3|3"},
+    {"other data number",
+     Record({{0, "00000005"}, {8, "0005"}, {12, "99999999999999999999"}, {54, "00000888"}}), "1|5|5|||||||",
+     "1|888|5|||||||", "1|5|5||||||"},
 };
 
 TEST_F(Rpt750ChecksTest, OneRecordOfEachDataNumber) {
@@ -181,7 +184,8 @@ TEST_F(Rpt750ChecksTest, GluOpeningNotACalendarDateFails) {
         EXPECT_THROW(Poll(Rpt<tEcrRptSharp750Glu>(), {Opening("00000001", ymd, "0709", "0001", "00000000")}),
                      EConvertError);
         // The drive-thru date is text only.
-        EXPECT_NO_THROW(Poll(Rpt<tEcrRptSharp750DrvThru>(), {Opening("00000001", ymd, "0709", "0001", "00000000")}));
+        EXPECT_NO_THROW(
+            Poll(Rpt<tEcrRptSharp750DrvThru>(), {Opening("00000001", ymd, "0709", "0001", "00000000")}));
     }
 }
 

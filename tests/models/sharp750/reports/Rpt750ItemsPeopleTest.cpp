@@ -42,13 +42,16 @@ public:
 };
 class tEcrPrgSharp750Server : public TStandInPrg {
 public:
-    TTableDef TableDefinition() const override { return {{}, {{"Server Code", pxLongInt}}, {PrimaryIndex(1)}}; }
+    TTableDef TableDefinition() const override {
+        return {{}, {{"Server Code", pxLongInt}}, {PrimaryIndex(1)}};
+    }
 };
 
 class Rpt750ItemsPeopleTest : public Rpt750Test {
 protected:
     void SetFractional(bool on) {
-        SetRows(Prg<tEcrPrgSharp750Srv>("tEcrPrgSharp750Srv"), {{{"Fractional Quantity", on ? "TRUE" : "FALSE"}}});
+        SetRows(Prg<tEcrPrgSharp750Srv>("tEcrPrgSharp750Srv"),
+                {{{"Fractional Quantity", on ? "TRUE" : "FALSE"}}});
     }
     // The rows of the report's latest poll.
     std::vector<std::string> PollRows(tEcrRpt& rpt, std::vector<std::string> fields) {
@@ -83,20 +86,31 @@ TEST_F(Rpt750ItemsPeopleTest, PluLevelsRestartWhenTheNumbersDoNotRise) {
         std::vector<std::string> rows; // PLU NUM|Level|Description|Amount|Quantity, in key order
     };
     const Case cases[] = {
-        {"one price name", 16, false, {1, 5, 9, 1, 5},
+        {"one price name",
+         16,
+         false,
+         {1, 5, 9, 1, 5},
          {"1|1|Coffee|10|1500", "1|2|Coffee|10|1500", "5|1|Tea|10|1500", "5|2|Tea|10|1500",
           "9|1|Undefined|10|1500"}},
-        {"a price name a level, fractional quantities", 20, true, {1, 5, 9, 1, 5},
+        {"a price name a level, fractional quantities",
+         20,
+         true,
+         {1, 5, 9, 1, 5},
          {"1|1|Coffee|10|1.5", "1|2|Coffee large|10|1.5", "5|1|Tea|10|1.5", "5|2|Tea large|10|1.5",
           "9|1|Undefined|10|1.5"}},
-        {"the same number again starts a level", 20, false, {9, 9, 1}, {"1|3||10|1500", "9|1|Undefined|10|1500", "9|2|Undefined|10|1500"}},
+        {"the same number again starts a level",
+         20,
+         false,
+         {9, 9, 1},
+         {"1|3||10|1500", "9|1|Undefined|10|1500", "9|2|Undefined|10|1500"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewModel();
         SetFractional(c.fractional);
         SetRows(Prg<tEcrPrgSharp750FileAlloc>("tEcrPrgSharp750FileAlloc"),
-                {{{"File Number", "16"}, {"Field 04", "40"}}, {{"File Number", "17"}, {"Field 04", std::to_string(c.textBytes)}}});
+                {{{"File Number", "16"}, {"Field 04", "40"}},
+                 {{"File Number", "17"}, {"Field 04", std::to_string(c.textBytes)}}});
         SetRows(Prg<tEcrPrgSharp750PLU002>("tEcrPrgSharp750PLU002"),
                 {{{"PLU Num", "1"}, {"Price Name 1", "Coffee"}, {"Price Name 2", "Coffee large"}},
                  {{"PLU Num", "5"}, {"Price Name 1", "Tea"}, {"Price Name 2", "Tea large"}}});
@@ -118,8 +132,8 @@ TEST_F(Rpt750ItemsPeopleTest, PluLevelsStartAgainWithEachPollAndWithoutTablesAre
     model->AddRpt(std::make_unique<tEcrRptSharp750Plu>());
     auto& rpt = Rpt<tEcrRptSharp750Plu>();
     for (int poll = 0; poll < 2; ++poll) {
-        Decode(rpt, {HeaderBlock({1, 1, 1, 1, 4}),
-                     DataBlock(2, PluRecord(7, "000000010D", "0000002D") + PluRecord(3, "0000000000", "00000000"))});
+        Decode(rpt, {HeaderBlock({1, 1, 1, 1, 4}), DataBlock(2, PluRecord(7, "000000010D", "0000002D") +
+                                                                    PluRecord(3, "0000000000", "00000000"))});
         EXPECT_EQ(PollRows(rpt, {"PLU NUM", "Level", "Description", "Amount", "Quantity"}),
                   (std::vector<std::string>{"3|2|Undefined|0|0", "7|1|Undefined|-0.1|-2"}));
     }
@@ -192,7 +206,8 @@ TEST_F(Rpt750ItemsPeopleTest, EmployeeSalesKeepsTheSecondRecordOfEachPair) {
     std::string nine;
     for (int k = 1; k <= 9; ++k)
         nine += SalesRecord(k);
-    Decode(rpt, {HeaderBlock({}), DataBlock(2, nine, false), DataBlock(3, SalesRecord(10) + SalesRecord(11))});
+    Decode(rpt,
+           {HeaderBlock({}), DataBlock(2, nine, false), DataBlock(3, SalesRecord(10) + SalesRecord(11))});
     EXPECT_EQ(PollRows(rpt, {"Number"}), (std::vector<std::string>{"2", "4", "6", "8", "10"}));
 }
 
@@ -251,7 +266,8 @@ std::string ServerRecord(const char* function, const char* amount, const char* q
 }
 
 TEST_F(Rpt750ItemsPeopleTest, ServerBlocksBelongToTheServerTableRowsInOrder) {
-    SetRows(Prg<tEcrPrgSharp750Server>("tEcrPrgSharp750Server"), {{{"Server Code", "11"}}, {{"Server Code", "22"}}});
+    SetRows(Prg<tEcrPrgSharp750Server>("tEcrPrgSharp750Server"),
+            {{{"Server Code", "11"}}, {{"Server Code", "22"}}});
     SetRows(Prg<tEcrPrgSharp750FunctionText>("tEcrPrgSharp750FunctionText"),
             {{{"Function Num", "1"}, {"Label", "4097"}, {"Text", "SERVER"}},
              {{"Function Num", "2"}, {"Label", "4609"}, {"Text", "CASH"}}});
@@ -264,8 +280,8 @@ TEST_F(Rpt750ItemsPeopleTest, ServerBlocksBelongToTheServerTableRowsInOrder) {
     for (int poll = 0; poll < 2; ++poll) {
         Decode(rpt, {HeaderBlock({}), DataBlock(2, recs)});
         EXPECT_EQ(PollRows(rpt, {"Clerk", "Func No", "Desc", "Amount", "Quantity"}),
-                  (std::vector<std::string>{"11|4097|SERVER|10|2", "11|4609|CASH|-0.5|-1", "22|4097|SERVER|20|3",
-                                            "22|4610||0.01|0", "3|4097|SERVER|1|1"}));
+                  (std::vector<std::string>{"11|4097|SERVER|10|2", "11|4609|CASH|-0.5|-1",
+                                            "22|4097|SERVER|20|3", "22|4610||0.01|0", "3|4097|SERVER|1|1"}));
     }
 }
 

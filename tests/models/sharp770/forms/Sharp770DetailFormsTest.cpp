@@ -2,11 +2,11 @@
 // the direct key's panels by key type, the drop-down lists of the preset,
 // server and combo meal forms, and the read-only grand totals.
 #include "models/sharp770/forms/Sharp770DetailForms.h"
-#include "models/sharp3300/forms/Sharp3300DeptsForms.h"
 #include "core/forms/EcrPrgMntGrd.h"
 #include "core/forms/EcrPrgMntGrdQr.h"
 #include "core/framework/EcrForms.h"
 #include "core/objects/Streamable.h"
+#include "models/sharp3300/forms/Sharp3300DeptsForms.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"

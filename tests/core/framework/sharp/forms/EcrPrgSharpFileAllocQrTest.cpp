@@ -12,10 +12,10 @@
 #include "platform/db/Session.h"
 #include "platform/ui/FormRegistry.h"
 #include "tests/core/framework/sharp/forms/FileAllocTestSupport.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ListingTestSupport.h"
 #include "tests/support/TempEnv.h"
-#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
