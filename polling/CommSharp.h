@@ -123,8 +123,6 @@ public:
     static std::string RegisterListOther(const tEcrRpt& rpt);
     // The report's model reads as inline (the model's own settings; false for a model not Sharp).
     static bool ReportInline(const tEcr& model);
-    // True when the object's class is `className` or derives from it (by registered name).
-    static bool ClassIsOrDerives(const TObject& obj, const std::string& className);
 
     // When the line's CTS is off: closes the port, waits, reopens it and shows the
     // modem lines. A device without modem lines counts as CTS on.

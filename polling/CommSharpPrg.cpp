@@ -25,11 +25,10 @@ namespace ecr {
 
 namespace {
 
-bool Is600Or700(const tEcr* model) {
-    if (!model)
-        return false;
-    const std::string name = model->ModelName();
-    return name == "600" || name == "700";
+// The model's report command codes (the defaults when the model is not a Sharp model).
+tEcrSharp::TRptLinkCodes LinkCodesOf(const tEcr* model) {
+    const auto* sharp = dynamic_cast<const tEcrSharp*>(model);
+    return sharp ? sharp->RptLinkCodes() : tEcrSharp::TRptLinkCodes{};
 }
 
 // The table's rows, for the line in words that ends a transfer (-1 when they cannot be counted).
@@ -491,7 +490,7 @@ void TdmCommSharp::StatusErrorList() {
     }
     if (!failPoll)
         return;
-    const int n = CurrentRpt() && Is600Or700(CurrentRpt()->Owner()) ? 31 : 16;
+    const int n = CurrentRpt() && LinkCodesOf(CurrentRpt()->Owner()).registers31 ? 31 : 16;
     AddEmptyLine();
     AddStatusLine(" INLINE ERROR ");
     const tEcrBuf& block = BlockBuffer();
@@ -534,7 +533,7 @@ void TdmCommSharp::GetStatus() {
                 return Retry(RetryCount, 500, PollInit, cts);
             }
             return SelectionAnswer(kStatusSteps, [this] {
-                const bool report600 = ReportFlag && Is600Or700(MachineEcr());
+                const bool report600 = ReportFlag && LinkCodesOf(MachineEcr()).registers31;
                 SendCommand("99", report600 ? "01" : "00");
             });
         case PollSntCmnd:
@@ -978,9 +977,8 @@ void TdmCommSharp::BroadcastRje() {
         return CommandSteps(kBroadcastSteps, {}, [this] {
             const tEcrPrg* prg = CurrentPrg();
             const tEcr* model = prg ? prg->Owner() : nullptr;
-            const std::string name = model ? model->ModelName() : std::string();
             std::string body = "0/31-00/" + (prg ? SharpRjeCode(*prg) : std::string());
-            body += name == "600" ? "////07/" : name == "700" ? "////08/" : "/";
+            body += LinkCodesOf(model).broadcastTail;
             SendFixedCommand(body);
         });
     });

@@ -80,13 +80,15 @@ std::string Hex2(uint32_t value) {
     return text;
 }
 
-std::string ModelNameOf(const tEcrRpt& rpt) {
-    const tEcr* model = rpt.Owner();
-    return model ? model->ModelName() : std::string();
+// The report's model when it is a Sharp model, or null.
+tEcrSharp* SharpOwnerOf(const tEcrRpt& rpt) {
+    return dynamic_cast<tEcrSharp*>(rpt.Owner());
 }
 
-bool ModelIs600Or700(const std::string& model) {
-    return model == "600" || model == "700";
+// The model's report command codes (the defaults when the model is not a Sharp model).
+tEcrSharp::TRptLinkCodes LinkCodesOf(const tEcrRpt& rpt) {
+    const tEcrSharp* model = SharpOwnerOf(rpt);
+    return model ? model->RptLinkCodes() : tEcrSharp::TRptLinkCodes{};
 }
 
 std::string Join(const std::vector<std::string>& items) {
@@ -99,7 +101,7 @@ std::string Join(const std::vector<std::string>& items) {
     return out;
 }
 
-// The 550's code on an inline system: the code plus 5, at least two digits.
+// A report code plus 5, at least two digits.
 std::string Plus5(const std::string& code) {
     int n = 0;
     try {
@@ -122,7 +124,7 @@ tEcrPrg* InlinePresetOf(const tEcr& model) {
     return sharp ? model.FindPrgByClass(sharp->InlinePresetClass()) : nullptr;
 }
 
-// Register r (from 0) of the 600 inline preset table at its current record.
+// Register r (from 0) of a 31-register inline preset table at its current record.
 std::string Register600(TTable& t, int r) {
     const std::string text = t.FieldByName("Register " + std::to_string(r / 10 + 1)).AsString();
     const std::size_t at = static_cast<std::size_t>(r % 10) * 6;
@@ -158,13 +160,6 @@ TStepRoutine TdmCommSharp::ConsldtRoutine() {
 }
 TStepRoutine TdmCommSharp::RptRjeRoutine() {
     return TStepRoutine("RptRje", "RptRje-", [this] { RptRje(); });
-}
-
-bool TdmCommSharp::ClassIsOrDerives(const TObject& obj, const std::string& className) {
-    for (TClassRef c = FindStreamableClass(obj.ClassName()); c; c = c->Parent())
-        if (c->Name() == className)
-            return true;
-    return obj.ClassName() == className;
 }
 
 std::string TdmCommSharp::TRptCommand::Body(int sequenceDigit) const {
@@ -224,7 +219,7 @@ TdmCommSharp::TRptCommand TdmCommSharp::ReportCommand(const tEcrRpt& rpt) const 
         cmd.fixedBody = "0/20-00/A9/";
         return cmd;
     }
-    const std::string model = ModelNameOf(rpt);
+    const tEcrSharp* model = SharpOwnerOf(rpt);
     const auto* machineModel = dynamic_cast<const tEcrSharp*>(MachineEcr());
     const int o1 = rpt.GetOpt(1);
     const auto o7 = static_cast<uint32_t>(rpt.GetOpt(7));
@@ -242,8 +237,7 @@ TdmCommSharp::TRptCommand TdmCommSharp::ReportCommand(const tEcrRpt& rpt) const 
     if (field2.empty() && range.empty() && code4.empty()) {
         const int o8 = rpt.GetOpt(8);
         field2 = o8 == 0 ? std::string() : Hex2(static_cast<uint32_t>(o8));
-        const bool byAreaAlways = ClassIsOrDerives(rpt, "tEcrRptSharp750Srvr") ||
-                                  (ModelIs600Or700(model) && (name == "PLU/UPC" || name == "Server"));
+        const bool byAreaAlways = (sharp && sharp->RangeByArea()) || (model && model->RptRangeByArea(rpt));
         if (byAreaAlways)
             range = PadPattern(byArea);
         else if (!standAlone && !all && o7 != 0)
@@ -264,7 +258,7 @@ TdmCommSharp::TRptCommand TdmCommSharp::ReportCommand(const tEcrRpt& rpt) const 
         cmd.subCommand = "00";
     }
 
-    if (model == "770" && name == "PLU") {
+    if (model && model->RptRangeFromZero(rpt)) {
         if (!standAlone && !all)
             range = PadPattern("0010");
         else if (all && !standAlone)
@@ -280,14 +274,12 @@ TdmCommSharp::TRptCommand TdmCommSharp::ReportCommand(const tEcrRpt& rpt) const 
 
 TdmCommSharp::TRptCommand TdmCommSharp::RemoteJobCommand(tEcrRpt& rpt) const {
     TRptCommand cmd;
-    const std::string model = ModelNameOf(rpt);
+    tEcrSharp* model = SharpOwnerOf(rpt);
+    const tEcrSharp::TRptLinkCodes codes = LinkCodesOf(rpt);
     const std::string name = rpt.RptName();
     if (name == "T-LOG") {
         cmd.fixedBody = "0/31-00/5999/";
-        if (model == "600")
-            cmd.fixedBody += "///07/";
-        else if (model == "700")
-            cmd.fixedBody += "///08/";
+        cmd.fixedBody += codes.tlogResetTail;
         return cmd;
     }
     const auto digit = [](int v) { return std::to_string(((v % 10) + 10) % 10); };
@@ -296,38 +288,30 @@ TdmCommSharp::TRptCommand TdmCommSharp::RemoteJobCommand(tEcrRpt& rpt) const {
 
     const auto o7 = static_cast<uint32_t>(rpt.GetOpt(7));
     const bool all = (o7 & 2) != 0;
-    std::string field1;
-    if (model == "550")
-        field1 = "0";
-    else if (model == "770" && name == "Server") {
-        field1 = o7 == 0 ? "1" : "0";
-        rpt.SetOpt(7, 1);
-    } else
+    std::string field1 = model ? model->RptResetSelection(rpt) : std::string();
+    if (field1.empty())
         field1 = (o7 & 1) || o7 == 0 ? "0" : "1";
     field1 += rpt.GetOpt(1) == 0 ? "1" : "2";
     const tEcrRptSharp* sharp = AsSharp(rpt);
     const std::string code = sharp ? sharp->GetRjeCode() : std::string();
-    const bool inline550 = model == "550" && !all && rpt.Owner() && ReportInline(*rpt.Owner());
-    field1 += inline550 ? Plus5(code) : code;
+    const bool plus5 = codes.codePlus5 && !all && rpt.Owner() && ReportInline(*rpt.Owner());
+    field1 += plus5 ? Plus5(code) : code;
 
     std::string list;
     if (!all) {
-        if (ModelIs600Or700(model))
+        if (codes.registers31)
             list = RegisterList600(rpt);
-        else if (model != "410" && model != "420" && model != "450")
+        else if (codes.resetListsRegisters)
             list = RegisterListOther(rpt);
     }
 
     std::string field3, field5;
-    if (ClassIsOrDerives(rpt, "tEcrRptSharp550PLU"))
-        field3 = "0000-9999";
-    else if (!ModelIs600Or700(model)) {
-    } else if (ClassIsOrDerives(rpt, "tEcrRptSharp600Plu"))
-        field5 = "08";
-    else if (ClassIsOrDerives(rpt, "tEcrRptSharp600Glu")) {
-        field3 = "0001-9999";
-        field5 = "08";
-    } else
+    if (const char* range = sharp ? sharp->ResetRange() : nullptr)
+        field3 = range;
+    else if (!codes.resetFieldsFromReport) {
+    } else if (sharp)
+        sharp->InlineResetFields(field3, field5);
+    else
         field5 = "07";
     cmd.fields = {field1, {}, field3, list, field5};
     return cmd;
@@ -335,16 +319,16 @@ TdmCommSharp::TRptCommand TdmCommSharp::RemoteJobCommand(tEcrRpt& rpt) const {
 
 TdmCommSharp::TRptCommand TdmCommSharp::ConsolidationCommand(tEcrRpt& rpt) const {
     TRptCommand cmd;
-    const std::string model = ModelNameOf(rpt);
+    const tEcrSharp::TRptLinkCodes codes = LinkCodesOf(rpt);
     const std::string name = rpt.RptName();
     const tEcrRptSharp* sharp = AsSharp(rpt);
     const std::string code = sharp ? sharp->GetRjeCode() : std::string();
-    std::string field1 = model == "550" ? "0" : "1";
+    std::string field1 = codes.consldtSelection;
     field1 += rpt.GetOpt(1) == 0 ? "1" : "2";
-    field1 += model == "550" ? Plus5(code) : code;
+    field1 += codes.codePlus5 ? Plus5(code) : code;
 
     std::string list;
-    if (ModelIs600Or700(model)) {
+    if (codes.registers31) {
         list = RegisterList600(rpt);
         WithInlinePreset(rpt.Owner(), [&](TTable& t) {
             for (int r = 0; r <= 30; ++r)
@@ -360,18 +344,13 @@ TdmCommSharp::TRptCommand TdmCommSharp::ConsolidationCommand(tEcrRpt& rpt) const
 
     std::string field3, field5;
     const bool plu = name == "PLU" || name == "PLU/UPC";
-    if (ClassIsOrDerives(rpt, "tEcrRptSharp750IngrdntStck"))
-        field3 = "000001-999999";
-    else if (plu && ModelIs600Or700(model))
-        field5 = "07";
-    else if (plu) {
-    } else if (model == "750" || model == "770")
-        field3 = "000001-999999";
-    else if (model == "550")
-        field3 = "0001-9999";
-    else if (ModelIs600Or700(model)) {
-        field3 = "000000000001-999999999999";
-        field5 = "07";
+    if (const char* range = sharp ? sharp->ConsldtRange() : nullptr)
+        field3 = range;
+    else if (plu)
+        field5 = codes.consldtPluTable;
+    else {
+        field3 = codes.consldtRange;
+        field5 = codes.consldtTable;
     }
     cmd.command = "32";
     cmd.subCommand = "30";

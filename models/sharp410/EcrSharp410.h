@@ -16,6 +16,12 @@ public:
     tEcrSharp410();
 
     std::string ModelName() const override { return "410"; }
+    // A reset job lists no inline registers.
+    TRptLinkCodes RptLinkCodes() const override {
+        TRptLinkCodes codes;
+        codes.resetListsRegisters = false;
+        return codes;
+    }
     // The current grand totals and Z counters read before a report.
     TReportPreReads ReportPreReads() const override {
         return {nullptr, "tEcrPrgSharp410CurrentGT", "tEcrPrgSharp410CurrentZCount"};
@@ -43,6 +49,12 @@ public:
     tEcrSharp420();
 
     std::string ModelName() const override { return "420"; }
+    // A reset job lists no inline registers.
+    TRptLinkCodes RptLinkCodes() const override {
+        TRptLinkCodes codes;
+        codes.resetListsRegisters = false;
+        return codes;
+    }
     TReportPreReads ReportPreReads() const override {
         return {nullptr, "tEcrPrgSharp420CurrentGT", "tEcrPrgSharp420CurrentZCount"};
     }

@@ -15,6 +15,12 @@ public:
     tEcrSharp450();
 
     std::string ModelName() const override { return "450"; }
+    // A reset job lists no inline registers.
+    TRptLinkCodes RptLinkCodes() const override {
+        TRptLinkCodes codes;
+        codes.resetListsRegisters = false;
+        return codes;
+    }
     // The current grand totals and Z counters read before a report.
     TReportPreReads ReportPreReads() const override {
         return {nullptr, "tEcrPrgSharp450CurrentGT", "tEcrPrgSharp450CurrentZCount"};

@@ -117,6 +117,7 @@ public:
 // "PLU": number, name over width slot 4, amount and quantity.
 class tEcrRptSharp550PLU : public tEcrRptSharp550 {
 public:
+    const char* ResetRange() const override { return "0000-9999"; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;

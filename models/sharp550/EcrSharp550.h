@@ -19,6 +19,18 @@ public:
     // unless "Broadcast" is set in the inline broadcast table.
     bool ReadInlineSettings(bool& inlineSystem, int& broadcast) override;
     bool ReportInline() override;
+    // Field 1 opens with 0 and carries the report code plus 5; consolidation range 0001-9999.
+    TRptLinkCodes RptLinkCodes() const override {
+        TRptLinkCodes codes;
+        codes.consldtSelection = "0";
+        codes.codePlus5 = true;
+        codes.consldtRange = "0001-9999";
+        return codes;
+    }
+    std::string RptResetSelection(tEcrRpt& rpt) const override {
+        (void)rpt;
+        return "0";
+    }
     TReportPreReads ReportPreReads() const override {
         return {"tEcrPrgSharp550ConsolidationGT", "tEcrPrgSharp550CurrentGT", "tEcrPrgSharp550CurrentZ"};
     }

@@ -16,6 +16,11 @@ class tEcrRptSharp600Glu : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600GluS
 public:
     // The stand-alone register, or all or chosen registers.
     std::string GetCode3() const override { return StandAlonePoll() ? "800000000000" : "801000000000"; }
+    // A reset job of checks 0001-9999 in table 08.
+    void InlineResetFields(std::string& field3, std::string& field5) const override {
+        field3 = "0001-9999";
+        field5 = "08";
+    }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     void Present(bool preview, int pollId) override;

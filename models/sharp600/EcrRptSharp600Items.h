@@ -27,6 +27,11 @@ inline constexpr TSharpRptSpec kEcrRptSharp600PluSpec("PLU/UPC", 17, "20", kBase
 class tEcrRptSharp600Plu : public TSharpRpt<tEcrRptSharp600, kEcrRptSharp600PluSpec> {
 public:
     tEcrRptSharp600Plu(); // option 8 is 1
+    // A reset job of table 08.
+    void InlineResetFields(std::string& field3, std::string& field5) const override {
+        (void)field3;
+        field5 = "08";
+    }
     // Reads the file allocation of file 17 (AmtAfterCode, NamePerLevel) and
     // answers the range pattern; the area option asks for area 2.
     std::string GetCode3() const override;
@@ -67,6 +72,10 @@ inline constexpr TSharpRptSpec kEcrRptSharp600PluByDeptSpec("PLU/UPC By Dept", k
 class tEcrRptSharp600PluByDept : public TSharpRpt<tEcrRptSharp600Plu, kEcrRptSharp600PluByDeptSpec> {
 public:
     tEcrRptSharp600PluByDept();
+    // Registered as a 600 report, not a PLU report: the reset job of every 600 report.
+    void InlineResetFields(std::string& field3, std::string& field5) const override {
+        tEcrRptSharp::InlineResetFields(field3, field5);
+    }
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
     void Present(bool preview, int pollId) override;

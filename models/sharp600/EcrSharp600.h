@@ -29,6 +29,21 @@ public:
     bool ReportInline() override;
     TReportPreReads ReportPreReads() const override;
     std::string InlinePresetClass() const override { return "tEcrPrgSharp600InlinePreset"; }
+    // The 31-register inline system, its reset and consolidation fields (table 07).
+    TRptLinkCodes RptLinkCodes() const override {
+        TRptLinkCodes codes;
+        codes.registers31 = true;
+        codes.resetFieldsFromReport = true;
+        codes.tlogResetTail = "///07/";
+        codes.broadcastTail = "////07/";
+        codes.consldtRange = "000000000001-999999999999";
+        codes.consldtTable = "07";
+        codes.consldtPluTable = "07";
+        return codes;
+    }
+    bool RptRangeByArea(const tEcrRpt& rpt) const override {
+        return rpt.RptName() == "PLU/UPC" || rpt.RptName() == "Server";
+    }
 
     void GetPLUPrgFields(TItemPrgFields& map) const override;
     void GetPLURptFields(TItemRptFields& map) const override;

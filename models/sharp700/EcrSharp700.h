@@ -23,6 +23,13 @@ public:
     tEcrSharp700();
 
     std::string ModelName() const override { return "700"; }
+    // The 600's, its T-LOG reset and broadcast naming table 08.
+    TRptLinkCodes RptLinkCodes() const override {
+        TRptLinkCodes codes = tEcrSharp600::RptLinkCodes();
+        codes.tlogResetTail = "///08/";
+        codes.broadcastTail = "////08/";
+        return codes;
+    }
     // The 600's map with the 700's 167 financial codes.
     void GetFnclRptFields(TFnclRptFields& map) const override;
 };

@@ -299,6 +299,7 @@ inline constexpr TSharpRptSpec kEcrRptSharp750IngrdntStckSpec("Ingredient Stock"
 class tEcrRptSharp750IngrdntStck : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750IngrdntStckSpec> {
 public:
     std::string GetCode3() const override { return StandAlone() ? "140000000000" : "101000000000"; }
+    const char* ConsldtRange() const override { return "000001-999999"; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;
@@ -359,6 +360,7 @@ inline constexpr TSharpRptSpec kEcrRptSharp750SrvrSpec("Server", 82, "40", kBase
                                                        20, &kSharpServerSqlLists);
 class tEcrRptSharp750Srvr : public TSharpRpt<tEcrRptSharp750, kEcrRptSharp750SrvrSpec> {
 public:
+    bool RangeByArea() const override { return true; }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) override;

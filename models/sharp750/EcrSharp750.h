@@ -27,6 +27,11 @@ public:
     // The in-line settings of "tEcrPrgSharp750Srv"; the 750 grand totals and Z counters.
     bool ReadInlineSettings(bool& inlineSystem, int& broadcast) override;
     bool ReportInline() override;
+    TRptLinkCodes RptLinkCodes() const override {
+        TRptLinkCodes codes;
+        codes.consldtRange = "000001-999999";
+        return codes;
+    }
     TReportPreReads ReportPreReads() const override;
 
     void GetFnclRptFields(TFnclRptFields& map) const override;

@@ -27,6 +27,21 @@ public:
     // The in-line settings of the 3300's "tEcrPrgSharp3300Srv"; the 770 grand totals and Z counters.
     bool ReadInlineSettings(bool& inlineSystem, int& broadcast) override;
     bool ReportInline() override;
+    TRptLinkCodes RptLinkCodes() const override {
+        TRptLinkCodes codes;
+        codes.consldtRange = "000001-999999";
+        return codes;
+    }
+    // The PLU report's range opens with 0.
+    bool RptRangeFromZero(const tEcrRpt& rpt) const override { return rpt.RptName() == "PLU"; }
+    // The Server report's reset: 1 when no register is chosen, else 0; the job then runs stand-alone.
+    std::string RptResetSelection(tEcrRpt& rpt) const override {
+        if (rpt.RptName() != "Server")
+            return {};
+        const std::string digit = rpt.GetOpt(7) == 0 ? "1" : "0";
+        rpt.SetOpt(7, 1);
+        return digit;
+    }
     TReportPreReads ReportPreReads() const override;
 
     void GetFnclRptFields(TFnclRptFields& map) const override;

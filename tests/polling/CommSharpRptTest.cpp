@@ -52,6 +52,43 @@ public:
         t.Close();
         return on;
     }
+    // The report command fields, as the named model answers them.
+    TRptLinkCodes RptLinkCodes() const override {
+        TRptLinkCodes codes;
+        if (name == "600" || name == "700") {
+            codes.registers31 = true;
+            codes.resetFieldsFromReport = true;
+            codes.tlogResetTail = name == "600" ? "///07/" : "///08/";
+            codes.broadcastTail = name == "600" ? "////07/" : "////08/";
+            codes.consldtRange = "000000000001-999999999999";
+            codes.consldtTable = "07";
+            codes.consldtPluTable = "07";
+        } else if (name == "550") {
+            codes.consldtSelection = "0";
+            codes.codePlus5 = true;
+            codes.consldtRange = "0001-9999";
+        } else if (name == "750" || name == "770") {
+            codes.consldtRange = "000001-999999";
+        } else if (name == "410" || name == "420" || name == "450") {
+            codes.resetListsRegisters = false;
+        }
+        return codes;
+    }
+    bool RptRangeByArea(const tEcrRpt& rpt) const override {
+        return (name == "600" || name == "700") && (rpt.RptName() == "PLU/UPC" || rpt.RptName() == "Server");
+    }
+    bool RptRangeFromZero(const tEcrRpt& rpt) const override {
+        return name == "770" && rpt.RptName() == "PLU";
+    }
+    std::string RptResetSelection(tEcrRpt& rpt) const override {
+        if (name == "550")
+            return "0";
+        if (name != "770" || rpt.RptName() != "Server")
+            return {};
+        const std::string digit = rpt.GetOpt(7) == 0 ? "1" : "0";
+        rpt.SetOpt(7, 1);
+        return digit;
+    }
 };
 
 // A report whose identity and codes a case chooses.
@@ -68,12 +105,31 @@ public:
     std::string GetCode4() const override { return code4; }
 };
 // Classes the commands single out by name, and one derived from them.
-class tEcrRptSharp750Srvr : public TCmdRpt {};
-class tEcrRptSharp550PLU : public TCmdRpt {};
-class tEcrRptSharp600Plu : public TCmdRpt {};
+// Each answers the command fields as the report class of its name does.
+class tEcrRptSharp750Srvr : public TCmdRpt {
+public:
+    bool RangeByArea() const override { return true; }
+};
+class tEcrRptSharp550PLU : public TCmdRpt {
+public:
+    const char* ResetRange() const override { return "0000-9999"; }
+};
+class tEcrRptSharp600Plu : public TCmdRpt {
+public:
+    void InlineResetFields(std::string&, std::string& field5) const override { field5 = "08"; }
+};
 class tEcrRptSharp600PluDerived : public tEcrRptSharp600Plu {};
-class tEcrRptSharp600Glu : public TCmdRpt {};
-class tEcrRptSharp750IngrdntStck : public TCmdRpt {};
+class tEcrRptSharp600Glu : public TCmdRpt {
+public:
+    void InlineResetFields(std::string& field3, std::string& field5) const override {
+        field3 = "0001-9999";
+        field5 = "08";
+    }
+};
+class tEcrRptSharp750IngrdntStck : public TCmdRpt {
+public:
+    const char* ConsldtRange() const override { return "000001-999999"; }
+};
 
 // The 600 inline preset: "Register 1" to "Register 26", ten identifiers each.
 class tEcrPrgSharp600InlinePreset : public tEcrPrgSharpLinkTbl {

@@ -47,6 +47,12 @@ class tEcrNightModel : public tEcrSharp {
 public:
     tEcrNightModel() { CreateDeclaredFunctions(ClassOf<tEcrNightModel>()); }
     std::string ModelName() const override { return "750"; }
+    // The 750's consolidation range.
+    TRptLinkCodes RptLinkCodes() const override {
+        TRptLinkCodes codes;
+        codes.consldtRange = "000001-999999";
+        return codes;
+    }
     std::int16_t BlkMaxBytes() const override { return 36; }
     std::int16_t PtrnStrLen() const override { return 12; }
     int GetNumOfHeaderBytes() const override { return 120; }

@@ -99,6 +99,18 @@ public:
     virtual std::string GetCode1() const { return {}; }
     virtual std::string GetCode3() const { return {}; }
     virtual std::string GetCode4() const { return {}; }
+    // The link's command fields the report chooses itself.
+    // Whether the range is sent by area whatever the register selection.
+    virtual bool RangeByArea() const { return false; }
+    // Field 3 of a reset job, before the model's own fields (null: none).
+    virtual const char* ResetRange() const { return nullptr; }
+    // Field 3 of a consolidation, before the model's own fields (null: none).
+    virtual const char* ConsldtRange() const { return nullptr; }
+    // Field 3 and 5 of a reset job where the model takes them from the report.
+    virtual void InlineResetFields(std::string& field3, std::string& field5) const {
+        (void)field3;
+        field5 = "07";
+    }
 
     // The record image of one report row; null: rows are not decoded.
     virtual const TRecordLayout* RecordLayout() const { return nullptr; }

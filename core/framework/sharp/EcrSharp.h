@@ -56,6 +56,50 @@ public:
     // Class name of the inline registers' identifiers.
     virtual std::string InlinePresetClass() const { return "tEcrPrgSharp750InlinePreset"; }
 
+    // The fields of the link's report, reset, consolidation and broadcast commands that differ
+    // by model; the defaults are those of a model that names none of them.
+    struct TRptLinkCodes {
+        // The 31-register inline system: register lists from the 31 packed register texts, an
+        // inline error block of 31 registers and "01" in the status request after a report.
+        bool registers31 = false;
+        // Whether a reset job lists the inline registers chosen.
+        bool resetListsRegisters = true;
+        // The first digit of a reset job's field 1 (null: from the register selection).
+        const char* resetSelection = nullptr;
+        // The first digit of a consolidation's field 1.
+        const char* consldtSelection = "1";
+        // The report code sent plus 5: in a consolidation, and in an inline reset of chosen registers.
+        bool codePlus5 = false;
+        // Field 3 and 5 of a reset job come from the report (tEcrRptSharp::InlineResetFields).
+        bool resetFieldsFromReport = false;
+        // Appended to the T-LOG reset job.
+        const char* tlogResetTail = "";
+        // Ends the broadcast reset job after the table's code.
+        const char* broadcastTail = "/";
+        // Field 3 and 5 of a consolidation of a report other than the PLU report.
+        const char* consldtRange = "";
+        const char* consldtTable = "";
+        // Field 5 of a consolidation of the PLU report.
+        const char* consldtPluTable = "";
+    };
+    virtual TRptLinkCodes RptLinkCodes() const { return {}; }
+    // Whether the report's range is sent by area whatever its register selection.
+    virtual bool RptRangeByArea(const tEcrRpt& rpt) const {
+        (void)rpt;
+        return false;
+    }
+    // Whether the report's range pattern opens with 0 (the selection's patterns, their 1 made 0).
+    virtual bool RptRangeFromZero(const tEcrRpt& rpt) const {
+        (void)rpt;
+        return false;
+    }
+    // The first digit of the report's reset job when the model chooses it (may set the report's
+    // selection for the job); empty: from the register selection.
+    virtual std::string RptResetSelection(tEcrRpt& rpt) const {
+        (void)rpt;
+        return {};
+    }
+
     // The field maps from QueryClasses() when the model names its classes there
     // (SharpQueryFields.h), else the base model's.
     void GetPLUPrgFields(TItemPrgFields& map) const override;
