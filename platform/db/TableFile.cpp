@@ -1,6 +1,7 @@
 #include "platform/db/TableFile.h"
 
 #include "platform/base/Ansi.h"
+#include "platform/base/ProcessCaches.h"
 #include "platform/db/DbError.h"
 
 #include <fcntl.h>
@@ -362,6 +363,13 @@ bool saysWhatTheFileHolds(int rc) {
 void sweepTemporaries(const fs::path& folder) {
     static std::mutex guard;
     static std::set<std::string> swept;
+    // Forgotten with the other process caches, so a folder made anew is swept anew.
+    static const auto forget = [] {
+        std::lock_guard<std::mutex> lock(guard);
+        swept.clear();
+    };
+    static const bool registered = (RegisterProcessCache(&swept, forget), true);
+    (void)registered;
     const std::string key = folder.native(); // another spelling only sweeps once more
     {
         std::lock_guard<std::mutex> lock(guard);
