@@ -11,21 +11,6 @@ std::string ReportHeader(int records) {
 std::string ReportData(int number, const std::string& records, bool last) {
     return sim::Frame("0" + sim::DataBlock(number, last, records));
 }
-std::string HexText(const std::string& text) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
 
 void Sharp410ReportTest::SetUp() {
     Sharp410Test::SetUp();

@@ -15,8 +15,6 @@ namespace ecr::test {
 std::string ReportHeader(int records = 1);
 std::string ReportData(int number, const std::string& records, bool last = true);
 // Two hexadecimal characters a character.
-std::string HexText(const std::string& text);
-std::string Repeat(const std::string& s, int n);
 
 class Sharp410ReportTest : public Sharp410Test {
 protected:

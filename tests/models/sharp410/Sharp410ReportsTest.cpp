@@ -18,12 +18,6 @@ std::string Header(int records = 1) {
 std::string Data(int number, const std::string& records, bool last = true) {
     return ReportData(number, records, last);
 }
-std::string Hex(const std::string& text) {
-    return HexText(text);
-}
-std::string Rep(const std::string& s, int n) {
-    return Repeat(s, n);
-}
 
 using Sharp410ReportsTest = test::Sharp410ReportTest;
 
