@@ -5,6 +5,7 @@
 #include "platform/base/FileErrors.h"
 #include "platform/base/Messages.h"
 #include "platform/base/QuotedValue.h"
+#include "platform/base/TextLines.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -35,47 +36,10 @@ fs::path inDir(const std::string& dir, const std::string& name) {
     return dir.empty() ? fs::path(name) : fs::path(dir) / name;
 }
 
-// The bytes of a backup file, which must be a plain file (a link to one is
-// followed) of at most TKDBBackup::MaxFileBytes: opened without waiting (a pipe
-// or device named as a backup file would hold the program), then looked at.
+// The bytes of a backup file: a plain file (a link to one is followed) of at
+// most TKDBBackup::MaxFileBytes, opened without waiting on a pipe or device.
 std::string readWhole(const fs::path& p) {
-    const std::string shown = "\"" + p.string() + "\"";
-    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        throw EFOpenError("Cannot open file " + shown + ". " + std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throw EFOpenError("Cannot open file " + shown + ". " + std::strerror(errno));
-    if (!S_ISREG(st.st_mode))
-        throw EFOpenError("Cannot open file " + shown + ": not a plain file");
-    if (st.st_size > TKDBBackup::MaxFileBytes)
-        throw EFOpenError("Cannot open file " + shown + ": " + std::to_string(st.st_size) +
-                          " bytes, more than a table holds");
-    std::string bytes(static_cast<size_t>(st.st_size), '\0');
-    size_t have = 0;
-    for (;;) {
-        if (have == bytes.size()) {
-            // Grown since it was looked at: read on, within the limit.
-            if (bytes.size() >= static_cast<size_t>(TKDBBackup::MaxFileBytes) + 1)
-                throw EFOpenError("Cannot open file " + shown + ": more than a table holds");
-            bytes.resize(
-                std::min(bytes.size() * 2 + 4096, static_cast<size_t>(TKDBBackup::MaxFileBytes) + 1));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw EReadError("Cannot read file " + shown + ". " + std::strerror(errno));
-        if (n == 0)
-            break;
-        have += static_cast<size_t>(n);
-    }
-    bytes.resize(have);
-    return bytes;
+    return ReadPlainFile(p, TKDBBackup::MaxFileBytes, "more than a table holds");
 }
 
 // Writes all of `bytes` to `fd`; false when the system refuses.

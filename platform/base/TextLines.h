@@ -9,8 +9,13 @@ namespace ecr {
 // The lines of a text (CR LF or LF ends; a last line without an end counts, a
 // final line end starts no line): the one splitter of the program's text files.
 std::vector<std::string> SplitTextLines(const std::string& text);
+// The bytes of a plain file (a link to one is followed) of at most maxBytes.
+// It is opened without waiting, so a pipe or device at its name never holds the
+// program: EFOpenError "Cannot open file "P": not a plain file" for those,
+// "...: N bytes, <tooBig>" past maxBytes; EReadError when a read fails.
+std::string ReadPlainFile(const std::filesystem::path& path, long long maxBytes, const std::string& tooBig);
 // The lines of a text file, as SplitTextLines; none when the file is missing.
-// EFOpenError when it exists but cannot be read.
+// EFOpenError when it exists but cannot be read or is no plain file.
 std::vector<std::string> ReadTextLines(const std::filesystem::path& path);
 // Writes the lines, each ended by CR LF as the program's text files are.
 // EFCreateError when the file cannot be written.

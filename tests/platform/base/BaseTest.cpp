@@ -1,10 +1,13 @@
 #include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Exception.h"
+#include "platform/base/FileErrors.h"
 #include "platform/base/TextLines.h"
 #include "tests/support/TempEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace ecr;
 
@@ -172,4 +175,23 @@ TEST(TextLines, SplitsAtEveryLineEndAndReadsFilesTheSameWay) {
         EXPECT_EQ(ReadTextLines(dir / "f.txt"), lines) << text;
     }
     EXPECT_EQ(ReadTextLines(dir / "missing.txt"), Lines{});
+}
+
+// A pipe or a folder at a text file's name is refused at once, never waited on
+// (a calendar build reading a pipe named as its file would hang the night).
+TEST(TextLines, AReadRefusesWhatIsNoPlainFileWithoutWaiting) {
+    const auto dir = ecr::test::MakeTempDir("lines-special");
+    ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder.txt");
+    for (const char* name : {"pipe.txt", "folder.txt"}) {
+        try {
+            ReadTextLines(dir / name);
+            ADD_FAILURE() << name << " was read";
+        } catch (const EFOpenError& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+    }
+    ecr::test::WriteFileBytes(dir / "plain.txt", "a\r\nb");
+    std::filesystem::create_symlink(dir / "plain.txt", dir / "link.txt");
+    EXPECT_EQ(ReadTextLines(dir / "link.txt"), (std::vector<std::string>{"a", "b"}));
 }
