@@ -347,6 +347,11 @@ int Sharp3300ButtonType(int height, int width, int dispHeight, int dispWidth) {
     return 0;
 }
 
+const TRecordLayout* tEcrPrgSharp3300Keyboard::HandCodedFields() const {
+    static const TRecordLayout key = TRecordLayout::Joined("Keyboard", {&KeyFirstHalf(), &KeySecondHalf()});
+    return &key;
+}
+
 TClassRef tEcrPrgSharp3300Keyboard::GetNextSendClass() const {
     if (tEcrSharp3300* model = Sharp3300Owner(*this))
         model->SendChainActive = true;

@@ -92,6 +92,9 @@ public:
     // Starts the keyboard chain: the attribute table follows.
     TClassRef GetNextSendClass() const override;
     TTableDef TableDefinition() const override;
+    // The key's two halves as BufFromRec writes them: what its sizes, its
+    // function and its attribute can hold.
+    const TRecordLayout* HandCodedFields() const override;
     // A new keyboard table is empty.
     void InitTable(TTable&) override {}
     void BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) override;

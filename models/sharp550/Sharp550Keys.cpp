@@ -173,11 +173,37 @@ void tEcrPrgSharp550Keyboard::InitTable(TTable& table) {
     InitSharpFreeKeyRows(table, kKeys, kGrey, 8, 65535);
 }
 
+const TRecordLayout* tEcrPrgSharp550Keyboard::HandCodedFields() const {
+    static const TRecordLayout code("Keyboard", {layout::Bin(0, 4, "Code")});
+    return &code;
+}
+
+void tEcrPrgSharp550Keyboard::BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) {
+    // Each record finds its key by position, so a failing key cannot be noted
+    // as the send goes on: all of them are checked before anything is written.
+    if (blkNo == 0) {
+        tEcrBuf scratch{};
+        for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+            try {
+                HandCodedFields()->Encode(scratch, 0, dataSet, LayoutContext());
+            } catch (const std::exception& e) {
+                NoteSendFailure(dataSet, e);
+            }
+        dataSet.First();
+        if (RefuseIfFailed()) {
+            blkLen = 0;
+            return;
+        }
+    }
+    tEcrPrgSharp550::BufFromTbl(buf, blkNo, blkLen, dataSet);
+}
+
 void tEcrPrgSharp550Keyboard::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) {
     const int g = MaxRecsInBlk() * (SendBlockNo() - 1) + index;
     LocateKey(dataSet, "Number", g / 2 + 1);
-    const std::string hex = KeyCodeHex(dataSet.FieldByName("Code").AsLargeInt());
-    PutChars(buf, off, hex.substr(g % 2 == 0 ? 0 : 2, 2));
+    tEcrBuf code{};
+    HandCodedFields()->Encode(code, 0, dataSet, LayoutContext());
+    PutChars(buf, off, GetChars(code, g % 2 == 0 ? 0 : 2, 2));
     off += PrgRecSize();
     // The send moves on after every record: on the last key's first half step
     // back a row, so that the step lands on the last key again for its second.

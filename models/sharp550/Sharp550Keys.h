@@ -76,8 +76,13 @@ public:
     static constexpr int kGrey = 8421504;
 
     TTableDef TableDefinition() const override;
+    // The key's code as BufFromRec writes it over its two records.
+    const TRecordLayout* HandCodedFields() const override;
     // 160 keys with code 65535, grey, font size 8.
     void InitTable(TTable& table) override;
+    // Before the header: every key's code is checked, and a code the register
+    // cannot hold refuses the send, naming each such key.
+    void BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     // Block 1: the header, the key counter back to 1; data blocks: the codes in pairs.
     void BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) override;

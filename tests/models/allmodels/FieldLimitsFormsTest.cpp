@@ -19,6 +19,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -58,13 +59,10 @@ const std::vector<TEntryCase> kCases = {
      "Param 1: The number must be between 0 and 7.", "8"},
 };
 
-class FieldLimitsFormsTest : public ModelTablesFixture, public ::testing::WithParamInterface<TEntryCase> {
+// The rows of the fixture's table, and an import of a too-wide value through
+// a form's Export and Import buttons.
+class LimitsFormFixture : public ModelTablesFixture {
 protected:
-    void SetUp() override {
-        ModelTablesFixture::SetUp();
-        ASSERT_TRUE(MakeModel(GetParam().model)) << GetParam().model;
-        OpenTableWithRow(GetParam().table, {}, true);
-    }
     std::vector<std::string> Rows() {
         std::vector<std::string> rows;
         for (table->First(); !table->Eof(); table->Next()) {
@@ -80,6 +78,67 @@ protected:
             if (SameText(table->Fields(i).FieldName(), field))
                 return i;
         return -1;
+    }
+    // Exports the table's one row, adds a second (a key of its own where the
+    // table has one) whose `field` is `wide`, imports the file through the
+    // form (which first asks when `asks`) and expects the second line refused
+    // (for `why`, when given) and the table unchanged.
+    void ExpectImportRefused(QWidget* form, const std::string& field, const std::string& wide, bool asks,
+                             const std::string& why = {}) {
+        auto* exportButton = form->findChild<QPushButton*>(QStringLiteral("btnExport"));
+        auto* importButton = form->findChild<QPushButton*>(QStringLiteral("btnImport"));
+        ASSERT_NE(exportButton, nullptr);
+        ASSERT_NE(importButton, nullptr);
+        {
+            ScriptedMessages msgs;
+            msgs.Expect("Data exported to ");
+            exportButton->click();
+            ASSERT_TRUE(msgs.AllAnswered());
+        }
+        const std::filesystem::path file = ProgramExportsDir() / (ExportTableName(*table) + ".txt");
+        std::vector<std::vector<std::string>> records = ReadBackupRecords(ReadFileBytes(file));
+        ASSERT_EQ(records.size(), 1u);
+        const int column = Column(field);
+        ASSERT_GE(column, 0) << field;
+        std::vector<std::string> tooWide = records.front();
+        ASSERT_LT(column, static_cast<int>(tooWide.size()));
+        tooWide[static_cast<std::size_t>(column)] = wide;
+        if (const TIndexDef* key = table->IndexDefs().Primary())
+            for (const std::string& keyField : key->FieldList())
+                if (const int k = Column(keyField); k >= 0 && k != column)
+                    tooWide[static_cast<std::size_t>(k)] = "2";
+        records.push_back(tooWide);
+        std::string text;
+        for (const std::vector<std::string>& record : records) {
+            for (std::size_t i = 0; i < record.size(); ++i)
+                text += (i ? "," : "") + BackupFieldText(record[i]);
+            text += "\r\n";
+        }
+        WriteFileBytes(file, text);
+        std::filesystem::remove(ProgramExportsDir() / (ExportTableName(*table) + ".cnt"));
+
+        const std::vector<std::string> before = Rows();
+        table->First();
+        {
+            ScriptedMessages msgs;
+            if (asks)
+                msgs.Expect("Are you sure you want to Import from file?", mrYes);
+            msgs.Expect(std::string("Line 2, ") + table->Fields(column).FieldName() + " \"" + wide +
+                        "\": " + why);
+            importButton->click();
+            EXPECT_TRUE(msgs.AllAnswered());
+        }
+        EXPECT_TRUE(table->Active());
+        EXPECT_EQ(Rows(), before);
+    }
+};
+
+class FieldLimitsFormsTest : public LimitsFormFixture, public ::testing::WithParamInterface<TEntryCase> {
+protected:
+    void SetUp() override {
+        ModelTablesFixture::SetUp();
+        ASSERT_TRUE(MakeModel(GetParam().model)) << GetParam().model;
+        OpenTableWithRow(GetParam().table, {}, true);
     }
 };
 
@@ -120,49 +179,50 @@ TEST_P(FieldLimitsFormsTest, AGridImportOfATooWideValueNamesItsLineAndChangesNot
     const TEntryCase& c = GetParam();
     auto* grid = qobject_cast<TFrmEcrPrgMntGrd*>(Open(prg->GetFormClass()));
     ASSERT_NE(grid, nullptr) << prg->GetFormClass();
-    {
-        ScriptedMessages msgs;
-        msgs.Expect("Data exported to ");
-        grid->btnExport->click();
-        ASSERT_TRUE(msgs.AllAnswered());
-    }
-    const std::filesystem::path file = ProgramExportsDir() / (ExportTableName(*table) + ".txt");
-    std::vector<std::vector<std::string>> records = ReadBackupRecords(ReadFileBytes(file));
-    ASSERT_EQ(records.size(), 1u);
-    const int column = Column(c.field);
-    ASSERT_GE(column, 0) << c.field;
-    std::vector<std::string> wide = records.front();
-    ASSERT_LT(column, static_cast<int>(wide.size()));
-    wide[static_cast<std::size_t>(column)] = c.wide;
-    // A second row (a key of its own where the table has one) with the too-wide value.
-    if (const TIndexDef* key = table->IndexDefs().Primary())
-        for (const std::string& field : key->FieldList())
-            if (const int k = Column(field); k >= 0 && k != column)
-                wide[static_cast<std::size_t>(k)] = "2";
-    records.push_back(wide);
-    std::string text;
-    for (const std::vector<std::string>& record : records) {
-        for (std::size_t i = 0; i < record.size(); ++i)
-            text += (i ? "," : "") + BackupFieldText(record[i]);
-        text += "\r\n";
-    }
-    WriteFileBytes(file, text);
-    std::filesystem::remove(ProgramExportsDir() / (ExportTableName(*table) + ".cnt"));
-
-    const std::vector<std::string> before = Rows();
-    table->First();
-    {
-        ScriptedMessages msgs;
-        msgs.Expect("Are you sure you want to Import from file?", mrYes);
-        msgs.Expect(std::string("Line 2, ") + table->Fields(column).FieldName() + " \"" + c.wide + "\": ");
-        grid->btnImport->click();
-        EXPECT_TRUE(msgs.AllAnswered());
-    }
-    EXPECT_TRUE(table->Active());
-    EXPECT_EQ(Rows(), before);
+    ExpectImportRefused(grid, c.field, c.wide, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, FieldLimitsFormsTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The keyboard forms lay keys out in the layout editor, whose functions all
+// fit; what the operator can still bring in is an import, refused as the
+// grids refuse it.
+struct TKeyImportCase {
+    const char* name;
+    const char* model;
+    const char* table;
+    const char* field;
+    const char* wide;
+    const char* why;
+};
+
+void PrintTo(const TKeyImportCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const TKeyImportCase kKeyImports[] = {
+    {"S3300KeyboardXPos", "tEcrSharp33002A", "tEcrPrgSharp3300Keyboard", "X Pos", "256",
+     "The number must be between 0 and 255."},
+    {"S3300KeyboardSoftKey", "tEcrSharp33002A", "tEcrPrgSharp3300Keyboard", "Soft Key Num", "65536",
+     "The number must be between 0 and 65535."},
+    {"S550KeyboardCode", "tEcrSharp550RAC1E", "tEcrPrgSharp550Keyboard", "Code", "65536",
+     "The number must be between 0 and 65535."},
+};
+
+class KeyFormImportTest : public LimitsFormFixture, public ::testing::WithParamInterface<TKeyImportCase> {};
+
+TEST_P(KeyFormImportTest, AnImportOfATooWideKeyNamesItsLineAndChangesNothing) {
+    const TKeyImportCase& c = GetParam();
+    ASSERT_TRUE(MakeModel(c.model)) << c.model;
+    OpenTableWithRow(c.table, {}, true);
+    auto* form = qobject_cast<QWidget*>(Open(prg->GetFormClass()));
+    ASSERT_NE(form, nullptr) << prg->GetFormClass();
+    ExpectImportRefused(form, c.field, c.wide, false, c.why);
+    ui::test::ShowAndShoot(form, std::string("FieldLimits_KeyImport_") + c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyForms, KeyFormImportTest, ::testing::ValuesIn(kKeyImports),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The record forms of the item tables: an edit refuses a too-wide value when

@@ -24,6 +24,7 @@ struct TRefusalCase {
     const char* keyField; // the table's key, rows 1 to 5
     const char* field;    // a number field; rows 1, 3 and 5 get `tooWide`
     const char* tooWide;
+    const char* leadKey = nullptr; // a key field before keyField, 1 in every row
 };
 
 void PrintTo(const TRefusalCase& c, std::ostream* os) {
@@ -42,6 +43,12 @@ const TRefusalCase kCases[] = {
     {"S750Server", "tEcrSharp750RAC1A", "tEcrPrgSharp750Server", "Server Code", "Drawer Num", "9"},
     {"S770Server", "tEcrSharp770", "tEcrPrgSharp770Server", "Server Code", "Drawer Num", "16"},
     {"S3300Employee", "tEcrSharp33002A", "tEcrPrgSharp3300Employee", "Employee Code", "Secret Code", "12345"},
+    {"S3300KeyboardFirstHalf", "tEcrSharp33002A", "tEcrPrgSharp3300Keyboard", "Key Num", "X Pos", "256",
+     "Screen"},
+    {"S3300KeyboardSecondHalf", "tEcrSharp33002A", "tEcrPrgSharp3300Keyboard", "Key Num", "Soft Key Num",
+     "65536", "Screen"},
+    {"S550Keyboard", "tEcrSharp550RAC1E", "tEcrPrgSharp550Keyboard", "Number", "Code", "65536"},
+    {"S550KeyboardNegative", "tEcrSharp550RAC1E", "tEcrPrgSharp550Keyboard", "Number", "Code", "-1"},
 };
 
 class SendRefusalTest : public SharpModelTest, public ::testing::WithParamInterface<TRefusalCase> {
@@ -64,14 +71,20 @@ TEST_P(SendRefusalTest, ThreeTooWideRecordsSendNothingAndAreNamedInOneMessage) {
     ASSERT_TRUE(machine.FEcr()) << c.modelClass << " is not built";
     tEcrPrg& prg = Prg(c.prgClass);
     std::vector<TFieldValues> rows;
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 1; n <= 5; ++n) {
         rows.push_back({{c.keyField, std::to_string(n)}, {c.field, n % 2 != 0 ? c.tooWide : "1"}});
+        if (c.leadKey)
+            rows.back().emplace_back(c.leadKey, "1");
+    }
     SetRows(prg, rows);
     prg.SetLastSnt(0);
 
-    const std::string named = std::string("Got Exception Converting Data, Aborting\n") + c.keyField + " 1, " +
-                              c.field + ": " + c.tooWide + "\n" + c.keyField + " 3, " + c.field + ": " +
-                              c.tooWide + "\n" + c.keyField + " 5, " + c.field + ": " + c.tooWide;
+    const std::string lead = c.leadKey ? std::string(c.leadKey) + " 1, " : std::string();
+    auto line = [&](int n) {
+        return lead + c.keyField + " " + std::to_string(n) + ", " + c.field + ": " + c.tooWide;
+    };
+    const std::string named =
+        std::string("Got Exception Converting Data, Aborting\n") + line(1) + "\n" + line(3) + "\n" + line(5);
     test::ScriptedMessages boxes;
     boxes.Expect(named);
     TWorkFile work(root / "send.wrk");

@@ -324,6 +324,36 @@ TEST_F(Sharp3300KeysTest, KeyboardReceive) {
     EXPECT_EQ(t.FieldByName("Attribute Num").AsInteger(), 2);
 }
 
+// A key the register sends with the largest values its bytes carry is within
+// what the forms and the import accept, and goes back unchanged.
+TEST_F(Sharp3300KeysTest, AReceivedKeyIsWithinItsLimitsAndGoesBackUnchanged) {
+    tEcrPrg& kb = Prg(*model, "tEcrPrgSharp3300Keyboard");
+    ReceiveHeader(kb);
+    const std::string keys = "01FFFFFFFF"
+                             "FFFFFFFFFF"
+                             "FFFF000000"
+                             "0000000000"; // the screen's end
+    ReceiveBlock(kb, 2, keys);
+    struct TFieldCase {
+        const char* field;
+        std::int64_t highest;
+    };
+    const TFieldCase fields[] = {{"X Pos", 255},          {"Y Pos", 255},          {"Height", 255},
+                                 {"Width", 255},          {"Disp Height", 255},    {"Disp Width", 255},
+                                 {"Soft Key Num", 65535}, {"Attribute Num", 65535}};
+    TTable& t = kb.OpenPrgTable();
+    ASSERT_EQ(t.RecordCount(), 2);
+    for (const TFieldCase& f : fields) {
+        const TFieldLimits limits = kb.FieldLimits(f.field);
+        EXPECT_EQ(limits, TFieldLimits::Number(0, f.highest)) << f.field;
+        for (t.First(); !t.Eof(); t.Next())
+            EXPECT_EQ(FieldRefusal(limits, t.FieldByName(f.field).AsString()), "") << f.field;
+    }
+    const auto blocks = SendBlocks(kb);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1].substr(10), keys);
+}
+
 TEST_F(Sharp3300KeysTest, KeyShapesAndColours) {
     struct Case {
         int h, w, dh, dw, type;

@@ -117,7 +117,7 @@ TEST_F(Sharp550KeysTest, KeyboardGoesDownInPairsAcrossThreeBlocks) {
     t.Post();
     ASSERT_TRUE(t.FindKey({160}));
     t.Edit();
-    t.FieldByName("Code").SetAsInteger(0x12345); // wider than a key code
+    t.FieldByName("Code").SetAsInteger(0xFEDC);
     t.Post();
 
     const auto blocks = SendBlocks(keyboard);
@@ -134,7 +134,7 @@ TEST_F(Sharp550KeysTest, KeyboardGoesDownInPairsAcrossThreeBlocks) {
                                  "01");
     EXPECT_EQ(blocks[1].substr(8 + 240, 2), "1A"); // key 61 straddles the blocks
     EXPECT_EQ(blocks[2].substr(8, 2), "2B");
-    EXPECT_EQ(blocks[3].substr(blocks[3].size() - 4), "1234");
+    EXPECT_EQ(blocks[3].substr(blocks[3].size() - 4), "FEDC"); // the last key gets both its records
 }
 
 TEST_F(Sharp550KeysTest, KeyboardReceiveUpdatesCodesAndKeepsTheLook) {
@@ -166,6 +166,35 @@ TEST_F(Sharp550KeysTest, KeyboardReceiveUpdatesCodesAndKeepsTheLook) {
     EXPECT_EQ(rows[0], "1|258|CASH|0|255|Arial");
     EXPECT_EQ(rows[60], "61|48879||0|8421504|Arial");
     EXPECT_EQ(rows[161], "162|162||0|8421504|Arial");
+}
+
+// The codes a register sends, the largest and the smallest among them, are
+// within what the forms and the import accept, and go back unchanged.
+TEST_F(Sharp550KeysTest, AReceivedKeyboardIsWithinItsLimitsAndGoesBackUnchanged) {
+    tEcrPrg& keyboard = Prg("tEcrPrgSharp550Keyboard");
+    const TFieldLimits limits = keyboard.FieldLimits("Code");
+    EXPECT_EQ(limits, TFieldLimits::Number(0, 65535));
+    std::string stream;
+    for (int k = 1; k <= 160; ++k) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%04X", k == 1 ? 0 : k == 2 ? 0xFFFF : k * 257);
+        stream += code;
+    }
+    TWorkFile work(root / "WORKFILE1.ECR");
+    work.Rewrite();
+    work.AppendBlock(HeaderFrame(0, {}));
+    for (std::size_t at = 0; at < stream.size(); at += 242)
+        work.AppendBlock(DataFrame(0, stream.substr(at, 242)));
+    work.WriteCount();
+    keyboard.WorkFileToTbl(work);
+    for (const std::string& code : PrgRows(keyboard, {"Code"}))
+        EXPECT_EQ(FieldRefusal(limits, code), "") << code;
+
+    const auto blocks = SendBlocks(keyboard);
+    std::string sent;
+    for (std::size_t i = 1; i < blocks.size(); ++i)
+        sent += blocks[i].substr(8);
+    EXPECT_EQ(sent, stream);
 }
 
 // ---- transaction presets -------------------------------------------------------------------------
