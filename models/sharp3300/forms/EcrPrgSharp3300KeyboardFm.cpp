@@ -39,6 +39,23 @@ bool LocateKey(TTable& keyboard, int screen, int key) {
     return keyboard.Locate("Screen;Key Num", {TVariant(screen), TVariant(key)});
 }
 
+// What the caption field of a linked table holds: the register's width where
+// the table's program gives one, and never more than the table keeps.
+TFieldLimits CaptionLimits(const TSharp3300KeyLinks& links, const TTable& row, const std::string& field) {
+    TFieldLimits limits;
+    const char* program = &row == links.Dept        ? "tEcrPrgSharp3300Dept"
+                          : &row == links.Plu       ? "tEcrPrgSharp3300PLU"
+                          : &row == links.ComboMeal ? "tEcrPrgSharp3300ComboMealTbl"
+                                                    : "tEcrPrgSharp3300AttributeTbl";
+    if (tEcrPrg* prg = links.Model ? FindPrgByClass(links.Model, program) : nullptr) {
+        prg->PrepareFieldLimits();
+        limits = prg->FieldLimits(field);
+    }
+    if (const int size = row.FieldByName(field).Size(); size > 0)
+        limits = TFieldLimits::Text(size).Within(limits);
+    return limits;
+}
+
 } // namespace
 
 TSharp3300KeyboardScreen::TSharp3300KeyboardScreen(TTable& keyboard, const TSharp3300KeyLinks& links,
@@ -157,6 +174,7 @@ bool TSharp3300KeyboardScreen::Load() {
 void TSharp3300KeyboardScreen::Store() {
     const TFunctionList& functions = edit_.Functions();
     const TKeyList& keys = edit_.Keys();
+    std::string refused;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (!LocateKey(keyboard_, tableScreen_, static_cast<int>(i) + 1))
             continue;
@@ -188,14 +206,21 @@ void TSharp3300KeyboardScreen::Store() {
         if (key.Type != ktNone) {
             std::string textField, colorField;
             if (TTable* row = LinkedRow(code, attributeNum, textField, colorField)) {
+                const std::string why =
+                    FieldRefusal(CaptionLimits(links_, *row, textField), textField, key.Title);
                 row->Edit();
-                row->FieldByName(textField).SetAsString(key.Title);
+                if (why.empty())
+                    row->FieldByName(textField).SetAsString(key.Title);
+                else
+                    refused += (refused.empty() ? "" : "\n") + ("Key " + std::to_string(i + 1) + ", " + why);
                 row->FieldByName(colorField).SetAsInteger(Sharp3300NearestKeyColor(RgbOf(key.Color)));
                 row->Post();
             }
         }
         keyboard_.Post();
     }
+    if (!refused.empty())
+        ShowMessage(refused);
 }
 
 // ---- form ------------------------------------------------------------------
@@ -269,6 +294,7 @@ void TfrmEcrPrgSharp3300Keyboard::FormClose(TCloseAction& action) {
 
 TSharp3300KeyLinks TfrmEcrPrgSharp3300Keyboard::Links() const {
     TSharp3300KeyLinks links;
+    links.Model = Prg() ? Prg()->Owner() : nullptr;
     links.DirectKey = tblDirectKey;
     links.Dept = tblDept;
     links.Plu = tblPLU;

@@ -13,10 +13,12 @@
 namespace ecr {
 
 class TTable;
+class tEcr;
 
 // The tables a key's caption and colour live in (null: not open) and the
 // levels the operator chose.
 struct TSharp3300KeyLinks {
+    const tEcr* Model = nullptr; // whose programs give the captions' register widths
     TTable* DirectKey = nullptr;
     TTable* Dept = nullptr;
     TTable* Plu = nullptr;
@@ -41,7 +43,9 @@ public:
     // when the screen has no key 1 or no usable cell size.
     bool Load();
     // Writes the edited keys over the screen's rows and their captions and
-    // colours into the linked tables.
+    // colours into the linked tables. A caption longer than its linked field
+    // holds (the register's width, or the table's own) is not stored: the
+    // linked row keeps its text and one message names every such key.
     void Store();
 
     TSharpKeyboardEdit& Edit() { return edit_; }

@@ -13,6 +13,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/testing/Shots.h"
 #include "tests/models/KeyboardTestSupport.h"
 #include "tests/models/sharp3300/forms/Sharp3300FormsFixture.h"
 #include "tests/support/ScriptedMessages.h"
@@ -244,6 +245,7 @@ protected:
         links.Plu = &Table("tEcrPrgSharp3300PLU");
         links.ComboMeal = &Table("tEcrPrgSharp3300ComboMealTbl");
         links.Attribute = &Table("tEcrPrgSharp3300AttributeTbl");
+        links.Model = model.get();
         return links;
     }
     static int Rgb(int r, int g, int b) { return ColorFromQ(QColor(r, g, b)); }
@@ -396,6 +398,44 @@ TEST_F(KeyboardFormTest, StoringWritesTheRowsAndTheLinkedTables) {
     // The look fields stay as they were.
     EXPECT_EQ(Row(1, 7).FieldByName("Title").AsString(), "");
     EXPECT_EQ(Row(1, 255).FieldByName("X Pos").AsInteger(), 255);
+}
+
+// A caption typed in the editor goes to the department's or the attribute's
+// text: one longer than that field holds is not stored (never cut), the row
+// keeps its text and still takes the colour, and one message names each key.
+TEST_F(KeyboardFormTest, StoringRefusesACaptionLongerThanItsLinkedField) {
+    Keyboard(Screen(1, {{3, {{"Soft Key Num", "3"}}}, {7, {{"Soft Key Num", std::to_string(kCancel)}}}}));
+    Linked();
+    auto& f = Open<TfrmEcrPrgSharp3300Keyboard>("tEcrPrgSharp3300Keyboard");
+    bool ran = false;
+    WhenEditorOpens([&](TKeyboard* editor) {
+        ran = true;
+        TPepKey* dept = editor->Layout().KeyAt(0, 2, 0);
+        TPepKey* cancel = editor->Layout().KeyAt(0, 6, 0);
+        ASSERT_NE(dept, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        dept->Props.Title = "SEVENTEEN CHARS X";
+        dept->Props.Color = Rgb(0, 250, 250);
+        cancel->Props.Title = "EIGHTEEN CHARACTER";
+        editor->ZoomIn(); // redrawn with the new captions
+        editor->ZoomOut();
+        ui::test::ShowAndShoot(editor, "Sharp3300Keyboard_LongCaptions");
+    });
+    {
+        test::ScriptedMessages boxes;
+        boxes.Expect("Key 3, Key Text: The text can hold at most 16 characters.\n"
+                     "Key 7, Text: The text can hold at most 17 characters.");
+        f.btnDisplayKeyboardScreen->click();
+        EXPECT_TRUE(boxes.AllAnswered());
+    }
+    ASSERT_TRUE(ran);
+    TTable& depts = Table("tEcrPrgSharp3300Dept");
+    ASSERT_TRUE(depts.Locate("Dept Num", {TVariant(12)}));
+    EXPECT_EQ(depts.FieldByName("Key Text").AsString(), "SODA");
+    EXPECT_EQ(Int(depts, "Key Attribute"), 11);
+    TTable& attributes = Table("tEcrPrgSharp3300AttributeTbl");
+    ASSERT_TRUE(attributes.Locate("Number", {TVariant(1)}));
+    EXPECT_EQ(attributes.FieldByName("Text").AsString(), "CANC");
 }
 
 TEST_F(KeyboardFormTest, DisplayRunsTheEditorOnTheScreensGrid) {
