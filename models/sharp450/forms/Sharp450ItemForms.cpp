@@ -1,6 +1,7 @@
 #include "models/sharp450/forms/Sharp450ItemForms.h"
 
 #include "core/forms/EcrPrgMnt.h"
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "models/sharp450/Sharp450ItemGrids.h"
 #include "models/sharp450/forms/Sharp450SettingsForms.h"
 #include "platform/base/DateTime.h"
@@ -61,6 +62,9 @@ void TfrmEcrPrgSharp450ItemForm::dtsToUseDataChange() {
 
 void TfrmEcrPrgSharp450ItemForm::FormActivate() {
     TFrmEcrPrgMntCtrlDtl::FormActivate();
+    // The code typed here becomes the row's: it holds what the register's code field holds.
+    if (Prg())
+        LimitNumberEdit(*edtCode, Prg()->FieldLimits(codeField_));
     if (dtsToUse)
         dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
     dtsToUseDataChange();

@@ -507,14 +507,27 @@ int TFrmEcrPrgSharp600Plu::TypeDigits(const std::string& type) {
     return 0;
 }
 
+void TFrmEcrPrgSharp600Plu::LimitNumberToType(const std::string& type) {
+    const int digits = TypeDigits(type);
+    const TFieldLimits field = Prg() ? Prg()->FieldLimits("PLU Num") : TFieldLimits{};
+    if (!field.Any()) {
+        edtPluNumber->setMaxLength(digits > 0 ? digits : 32767);
+        return;
+    }
+    // What the register's item number holds, in no more digits than the type gives.
+    std::int64_t typeHigh = 0;
+    for (int i = 0; i < digits; ++i)
+        typeHigh = typeHigh * 10 + 9;
+    LimitNumberEdit(*edtPluNumber, digits > 0 ? field.Within(TFieldLimits::Number(0, typeHigh)) : field);
+}
+
 void TFrmEcrPrgSharp600Plu::ShowRecord() {
     if (!tblToUse || !tblToUse->Active())
         return;
     LoadLists();
     const std::string type = tblToUse->FieldByName("Type").AsString();
     cbxType->setCurrentIndex(cbxType->findText(ToQ(type)));
-    const int digits = TypeDigits(type);
-    edtPluNumber->setMaxLength(digits > 0 ? digits : 32767);
+    LimitNumberToType(type);
     const TField& number = tblToUse->FieldByName("PLU Num");
     char text[40];
     std::snprintf(text, sizeof text, "%.0f", number.IsNull() ? 0.0 : number.AsFloat());
@@ -553,7 +566,7 @@ void TFrmEcrPrgSharp600Plu::cbxTypeExit() {
     const int digits = TypeDigits(FromQ(cbxType->currentText()));
     if (digits <= 0)
         return;
-    edtPluNumber->setMaxLength(digits);
+    LimitNumberToType(FromQ(cbxType->currentText()));
     const QString text = edtPluNumber->text();
     if (text.size() > digits)
         edtPluNumber->setText(text.left(digits));
@@ -605,7 +618,7 @@ void TFrmEcrPrgSharp600Plu::tblToUseNewRecord(TDataSet& ds) {
         ds.FieldByName("KP Text " + std::to_string(k)).SetAsString(text);
     ds.FieldByName("Price Name 1").SetAsString(text);
     cbxType->setCurrentIndex(0);
-    edtPluNumber->setMaxLength(5);
+    LimitNumberToType("PLU");
 }
 
 void TFrmEcrPrgSharp600Plu::btnOKClick(QObject* sender) {

@@ -85,6 +85,8 @@ public:
 
 private:
     void ShowRecord();
+    // edtPluNumber holds what the item number of the type holds.
+    void LimitNumberToType(const std::string& type);
     std::function<void(TDataSource&, TField*)> previousDataChange_;
     bool hooked_ = false;
     bool numberChanged_ = false;

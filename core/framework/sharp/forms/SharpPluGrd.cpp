@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ecr {
@@ -214,6 +215,28 @@ bool ExitOnEnter(TZentryEdit* edit, QObject* watched, QEvent* event) {
     return true;
 }
 
+void LimitNumberEdit(TZentryEdit& edit, const TFieldLimits& limits) {
+    if (limits.kind != TFieldLimits::TKind::Number)
+        return;
+    const int decimals = limits.decimals;
+    const int sign = limits.lowUnits < 0 ? 1 : 0;
+    const int whole = limits.MaxChars() - sign - (decimals > 0 ? 1 + decimals : 0);
+    std::string mask(static_cast<std::size_t>(std::max(whole, 1)), '0');
+    if (decimals > 0)
+        mask += "." + std::string(static_cast<std::size_t>(decimals), '0');
+    const bool money = edit.IsMoney();
+    edit.Configure((money ? "$" : "") + mask, limits.HighText(), limits.LowText(), edit.DataType(),
+                   edit.PopulateZeros(), edit.LeaveBlank());
+    edit.setMaxLength(limits.MaxChars() + (money ? 1 : 0));
+    // A validator of the form's own is kept; one of earlier limits is replaced.
+    if (auto* own = dynamic_cast<const ui::TFieldLimitsValidator*>(edit.validator())) {
+        edit.setValidator(nullptr);
+        delete own;
+    }
+    if (!edit.validator() && !money)
+        edit.setValidator(new ui::TFieldLimitsValidator(limits, &edit));
+}
+
 // ---- the record form -----------------------------------------------------------------------
 
 TFrmEcrPrgSharpPluRecord::TFrmEcrPrgSharpPluRecord(QWidget* owner, const char* codeField)
@@ -243,7 +266,18 @@ void TFrmEcrPrgSharpPluRecord::BindDataChange(bool on) {
         dtsToUse->OnDataChange = nullptr;
 }
 
+void TFrmEcrPrgSharpPluRecord::LimitPluCodeEdit() {
+    if (!edtPLUCode || !Prg())
+        return;
+    const TFieldLimits limits = Prg()->FieldLimits(codeField_);
+    if (limits == codeLimits_)
+        return;
+    codeLimits_ = limits;
+    LimitNumberEdit(*edtPLUCode, limits);
+}
+
 void TFrmEcrPrgSharpPluRecord::ShowPluCode() {
+    LimitPluCodeEdit();
     if (tblToUse && tblToUse->Active())
         edtPLUCode->SetFloatValue(tblToUse->FieldByName(codeField_).AsFloat());
 }
@@ -378,6 +412,8 @@ void TFrmEcrPrgSharpPluGrd::FormActivate() {
     tblToUse->BeforePost = [this](TDataSet& ds) { tblToUseBeforePost(ds); };
     if (dtsToUse)
         dtsToUse->OnDataChange = [this](TDataSource&, TField*) { dtsToUseDataChange(); };
+    if (Prg() && !codeField_.empty())
+        LimitNumberEdit(*edtPLU, Prg()->FieldLimits(codeField_));
     ShowPluCode();
 }
 

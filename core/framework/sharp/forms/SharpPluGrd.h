@@ -6,6 +6,7 @@
 #include "core/forms/EcrPrgMntCtrl.h"
 #include "core/forms/EcrPrgMntGrd.h"
 #include "core/forms/ZentryEdit.h"
+#include "platform/base/FieldLimits.h"
 #include "platform/ui/DBControls.h"
 
 #include <QComboBox>
@@ -121,6 +122,13 @@ bool GoToSharpPluRow(TTable& table, const char* codeField, std::int64_t code);
 // (guarded), and an accepted code raises Exit. True when `event` was that key.
 bool ExitOnEnter(TZentryEdit* edit, QObject* watched, QEvent* event);
 
+// Gives a plain number edit (an item code typed to move to its row, a price)
+// the limits of the register field it stands for: a mask of its digits and
+// decimals, its range, the characters a value takes, and only what can still
+// become a fitting value is typed. A value the field holds is shown whole, so
+// every received one is. Limits that are no number's leave the edit as it is.
+void LimitNumberEdit(TZentryEdit& edit, const TFieldLimits& limits);
+
 // A record form's drop-down list and the field it shows: a Logical field stands for index 1.
 using TSharpListFields = std::vector<std::pair<QComboBox*, const char*>>;
 // The list index of a field's value: a Logical field 0 or 1, others their number (empty 0).
@@ -152,8 +160,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The data source's change calls dtsToUseDataChange while bound.
     void BindDataChange(bool on);
-    // The current row's code into edtPLUCode.
+    // The current row's code into edtPLUCode, which first takes the limits
+    // of the table's code field.
     virtual void ShowPluCode();
+    void LimitPluCodeEdit();
     // The move to the row of a typed code: GoToSharpPluRow.
     virtual void GoToPlu(std::int64_t code);
 
@@ -162,6 +172,9 @@ protected:
     void StoreLists(const TLists& lists) { StoreSharpListFields(tblToUse, lists); }
 
     const char* codeField_;
+
+private:
+    TFieldLimits codeLimits_;
 };
 
 // "Listing Export" after Import on the control panel; under the grid (117
@@ -183,7 +196,8 @@ public:
     QPushButton* btnFillBlanks;
     QLabel* lblFillBlanks;
 
-    // The inherited activation, then the stamp on post and the code display.
+    // The inherited activation, then the stamp on post and the code display
+    // (edtPLU holding what the table's code field holds).
     void FormActivate() override;
     // "DtModified" := now.
     virtual void tblToUseBeforePost(TDataSet& dataSet);
