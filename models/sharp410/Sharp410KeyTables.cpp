@@ -2,9 +2,11 @@
 
 #include "core/framework/WorkFile.h"
 #include "core/framework/sharp/EcrSharp.h"
+#include "core/framework/sharp/RecordLayout.h"
 #include "core/framework/sharp/SharpCodecs.h"
 #include "core/framework/sharp/SharpFieldLimits.h"
 #include "core/framework/sharp/SharpKeyLooks.h"
+#include "platform/base/Ansi.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -152,8 +154,17 @@ TTableDef tEcrPrgSharp410GraphicLogo1::TableDefinition() const {
     return {{}, {{"Line", pxLongInt}, {"Data", pxBytes, kDataBytes}}, {PrimaryIndex(1)}};
 }
 
+TFieldLimits tEcrPrgSharp410GraphicLogo1::FieldLimits(const std::string& fieldName) const {
+    if (SameText(fieldName, "Line"))
+        return TFieldLimits::Number(1, kLines);
+    return tEcrPrgSharp410Stream::FieldLimits(fieldName);
+}
+
 std::string tEcrPrgSharp410GraphicLogo1::EncodeLine(TDataSet& dataSet) {
     static const char* const kHex = "0123456789ABCDEF";
+    const std::string number = dataSet.FieldByName("Line").AsString();
+    if (const std::string why = FieldRefusal(FieldLimits("Line"), number); !why.empty())
+        throw ELayoutFieldError(PrgName() + ": field \"Line\": " + why, {{"Line", number, why}});
     const TField& f = dataSet.FieldByName("Data");
     const std::string data = f.IsNull() ? std::string() : f.AsBytes();
     std::string line(kLineChars, '0');

@@ -48,15 +48,21 @@ public:
 class tEcrPrgSharp420AutoKey : public tEcrPrgSharp410AutoKey {};
 
 // Graphic logo 1: one row a printed line of 36 bitmap bytes, 96 characters on
-// the register (11 zero bytes, the 36 bytes, one zero byte).
+// the register (11 zero bytes, the 36 bytes, one zero byte); the register's
+// logo has 140 lines.
 class tEcrPrgSharp410GraphicLogo1 : public tEcrPrgSharp410Stream {
 public:
     static constexpr int kLineChars = 96;
     static constexpr int kDataBytes = 36;
     static constexpr int kDataOffset = 22;
+    static constexpr int kLines = 140;
     TTableDef TableDefinition() const override;
+    // "Line" is the row's place among the logo's lines, 1 to 140: an import
+    // cannot bring a line the logo does not have.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
     int LineChars() const override { return kLineChars; }
     std::string KeyField() const override { return "Line"; }
+    // A row whose "Line" is outside the logo refuses the send.
     std::string EncodeLine(TDataSet& dataSet) override;
     void DecodeLine(TDataSet& dataSet, const std::string& line, int number) override;
 };

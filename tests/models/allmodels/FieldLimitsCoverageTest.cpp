@@ -61,7 +61,10 @@ const TUnlimited kIntended[] = {
     {"*FreeKey", "*Color", "the layout editor's look of the key, kept on the workstation"},
     {"*Keyboard", "FontSize", "the layout editor's look of the key, kept on the workstation"},
     {"*FreeKey", "FontSize", "the layout editor's look of the key, kept on the workstation"},
-    {"*GraphicLogo*", "Line", "the picture row's place in the logo, set by the logo form, not sent"},
+    {"tEcrPrgSharp450GraphicLogo*", "Line",
+     "the picture row's place, set by the logo form (no import), not sent"},
+    {"tEcrPrgSharp600GraphicLogo*", "Line",
+     "the picture row's place, set by the logo form (no import), not sent"},
 };
 
 // Numbers still without limits: the send refuses what does not fit, the

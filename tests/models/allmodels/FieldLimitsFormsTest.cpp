@@ -185,9 +185,9 @@ TEST_P(FieldLimitsFormsTest, AGridImportOfATooWideValueNamesItsLineAndChangesNot
 INSTANTIATE_TEST_SUITE_P(Tables, FieldLimitsFormsTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The keyboard forms lay keys out in the layout editor, whose functions all
-// fit; what the operator can still bring in is an import, refused as the
-// grids refuse it.
+// The keyboard and logo forms lay keys out in the layout editor or draw the
+// logo, which give only what fits; what the operator can still bring in is
+// an import, refused as the grids refuse it.
 struct TKeyImportCase {
     const char* name;
     const char* model;
@@ -208,6 +208,8 @@ const TKeyImportCase kKeyImports[] = {
      "The number must be between 0 and 65535."},
     {"S550KeyboardCode", "tEcrSharp550RAC1E", "tEcrPrgSharp550Keyboard", "Code", "65536",
      "The number must be between 0 and 65535."},
+    {"S410LogoLine", "tEcrSharp410", "tEcrPrgSharp410GraphicLogo1", "Line", "141",
+     "The number must be between 1 and 140."},
 };
 
 class KeyFormImportTest : public LimitsFormFixture, public ::testing::WithParamInterface<TKeyImportCase> {};

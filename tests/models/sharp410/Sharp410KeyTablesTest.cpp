@@ -7,8 +7,11 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp410/Sharp410TestSupport.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace ecr {
 namespace {
@@ -114,6 +117,45 @@ TEST_F(Sharp410KeyTablesTest, GraphicLogoReceivesWholeLinesOnly) {
     ASSERT_EQ(data.size(), 36u);
     EXPECT_EQ(data[0], 0);
     EXPECT_EQ(data[35], 0x23);
+}
+
+// A received logo of all its 140 lines lies within what the forms and the
+// import accept, and goes back unchanged.
+TEST_F(Sharp410KeyTablesTest, AReceivedLogoIsWithinItsLimitsAndGoesBackUnchanged) {
+    tEcrSharp410 model;
+    tEcrPrgSharp410& logo = Prg(model, "tEcrPrgSharp410GraphicLogo1");
+    const TFieldLimits limits = logo.FieldLimits("Line");
+    EXPECT_EQ(limits, TFieldLimits::Number(1, 140));
+    std::string stream;
+    for (int n = 0; n < 140; ++n)
+        stream += std::string(22, '0') + Rep(n % 2 ? "F0" : "0F", 36) + "00";
+    std::vector<std::string> chunks;
+    for (std::size_t at = 0; at < stream.size(); at += 990)
+        chunks.push_back(stream.substr(at, 990));
+    TTable& t = ReceiveBlocks(logo, chunks);
+    ASSERT_EQ(t.RecordCount(), 140);
+    for (t.First(); !t.Eof(); t.Next())
+        EXPECT_EQ(FieldRefusal(limits, t.FieldByName("Line").AsString()), "");
+    std::string sent;
+    const std::vector<std::string> blocks = SendBlocks(logo);
+    for (std::size_t i = 1; i < blocks.size(); ++i)
+        sent += blocks[i].substr(10);
+    EXPECT_EQ(sent, stream);
+}
+
+// A row outside the logo's 140 lines refuses the send, named with the others.
+TEST_F(Sharp410KeyTablesTest, ALogoLineOutsideTheLogoRefusesTheSend) {
+    tEcrSharp410 model;
+    tEcrPrgSharp410& logo = Prg(model, "tEcrPrgSharp410GraphicLogo1");
+    const int lines[] = {0, 1, 141};
+    FillRows(logo, 3, [&](TDataSet& t, int i) { t.FieldByName("Line").SetAsInteger(lines[i]); });
+    const std::string named = "Got Exception Converting Data, Aborting\nLine 0, Line: 0\nLine 141, Line: 141";
+    test::ScriptedMessages boxes;
+    boxes.Expect(named);
+    TWorkFile work(root / "logo.wrk");
+    EXPECT_THROW(logo.TblToWorkFile(work, true), ESendRefused);
+    EXPECT_EQ(boxes.SeenTexts(), std::vector<std::string>{named});
+    EXPECT_FALSE(std::filesystem::exists(root / "logo.wrk"));
 }
 
 // ---- direct keys ----------------------------------------------------------------------------
