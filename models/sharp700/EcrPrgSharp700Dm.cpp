@@ -2,7 +2,9 @@
 
 #include "core/framework/sharp/ScaledNumbers.h"
 #include "models/sharp750/Sharp750Plu.h"
+#include "platform/base/Ansi.h"
 #include "platform/base/Exception.h"
+#include "platform/base/FieldLimits.h"
 #include "platform/db/DataSet.h"
 
 #include <algorithm>
@@ -67,6 +69,18 @@ const TRecordLayout kPluFixed("tEcrPrgSharp700PLU", {
                                                         Filler(100, 4),
                                                     });
 
+// What the record holds behind its fixed part, for the limits of the fields
+// BufFromRec writes by hand: six prices and the stock.
+const TRecordLayout kPluSections("tEcrPrgSharp700PLU", {
+                                                           Bcd(0, 6, "Price #").Repeat(6).Scaled(2),
+                                                           Bcd(0, 8, "Stock").Signed(),
+                                                           Bcd(0, 8, "Minimum Stock").Scaled(1),
+                                                       });
+const TRecordLayout kPluRecord = TRecordLayout::Joined("tEcrPrgSharp700PLU", {&kPluFixed, &kPluSections});
+
+// "Link PLU" is one bit, received as -1 when set: -1 and 1 both set it, 0 clears it.
+const TFieldLimits kLinkLimits = TFieldLimits::Number(-1, 1);
+
 double FloatOf(const TField& f) {
     return f.IsNull() ? 0.0 : f.AsFloat();
 }
@@ -109,10 +123,16 @@ void tEcrPrgSharp700PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
     CheckBufRange(rec, size);
     // Characters the layout gives no value stay "0".
     std::fill(buf.begin() + rec, buf.begin() + rec + size, '0');
-    kPluFixed.Encode(buf, rec, ds, LayoutContext());
-    // "Link PLU": its lowest bit, bit 1 cleared.
+    TRecordFaults faults;
+    faults.Layout([&] { kPluFixed.Encode(buf, rec, ds, LayoutContext()); });
+    // "Link PLU": its lowest bit, bit 1 cleared; a value the bit cannot carry is refused.
     const TField& link = ds.FieldByName("Link PLU");
-    BitsToBuf(buf, rec + 46, 0, 2, link.IsNull() ? 0 : static_cast<int>(link.AsLargeInt() & 1));
+    faults.Field("Link PLU", link.AsString(), [&] {
+        if (const std::string why = FieldRefusal(kLinkLimits, link.AsString()); !why.empty())
+            throw EConvertError(why);
+        BitsToBuf(buf, rec + 46, 0, 2, link.IsNull() ? 0 : static_cast<int>(link.AsLargeInt() & 1));
+    });
+    faults.Check(PrgName());
 
     int p = rec + kFixedPart;
     for (int i = 1; i <= kPrices && i * kPriceChars <= priceArea; ++i) {
@@ -158,6 +178,16 @@ void tEcrPrgSharp700PLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& of
     else
         ClearPluStock(ds);
     off = p + kStockChars;
+}
+
+const TRecordLayout* tEcrPrgSharp700PLU::HandCodedFields() const {
+    return &kPluRecord;
+}
+
+TFieldLimits tEcrPrgSharp700PLU::FieldLimits(const std::string& fieldName) const {
+    if (SameText(fieldName, "Link PLU"))
+        return kLinkLimits;
+    return tEcrPrgSharp700::FieldLimits(fieldName);
 }
 
 TTableDef tEcrPrgSharp700PLU::TableDefinition() const {

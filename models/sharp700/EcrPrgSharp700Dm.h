@@ -19,6 +19,10 @@ public:
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
+    // The fixed part, the prices and the stock for the limits; "Link PLU" holds
+    // -1 to 1 (the set bit is received as -1, 1 sets it too).
+    const TRecordLayout* HandCodedFields() const override;
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
 
     // Characters the record's fields take: the fixed part, the price and name
     // areas and the stock; a record size below it is refused (EConvertError).

@@ -51,6 +51,8 @@ const std::vector<TEntryCase> kCases = {
      "Tare Tbl Num: The number must be between 0 and 15.", "123"},
     {"S700Plu", "tEcrSharp700", "tEcrPrgSharp600PLU", "Output KP Num 1", "16",
      "Output KP Num 1: The number must be between 0 and 15.", "16"},
+    {"S700StoredPluLink", "tEcrSharp700", "tEcrPrgSharp700PLU", "Link PLU", "2",
+     "Link PLU: The number must be between -1 and 1.", "2"},
     {"S600DynUpc", "tEcrSharp600", "tEcrPrgSharp600DynUpc", "Scale", "4",
      "Scale: The number must be between 0 and 3.", "4"},
     {"S450UpcEan", "tEcrSharp450", "tEcrPrgSharp450UPCEAN", "Tare Table Num", "16",

@@ -3,6 +3,7 @@
 // receive whose header brings the widths, and the PLU menu record.
 #include "core/framework/sharp/SharpCodecs.h"
 #include "models/sharp700/EcrPrgSharp700Dm.h"
+#include "platform/base/FieldLimits.h"
 #include "platform/db/DataSet.h"
 #include "tests/models/sharp700/Sharp700TestSupport.h"
 #include "tests/sim/SharpImage.h"
@@ -223,14 +224,38 @@ TEST_F(Sharp700PluTest, RecordDecodesBack) {
     EXPECT_FALSE(t.FieldByName("Condiment Type").AsBoolean());
 }
 
-// "Link PLU" sends its lowest bit and reads back as -1 or 0.
+// "Link PLU" is one bit, read back as -1 when set: -1 and 1 set it, 0 clears
+// it, and every received value goes back as it came. A value the bit cannot
+// carry is refused at the send, naming the field, and by its limits at entry.
 TEST_F(Sharp700PluTest, LinkPluBit) {
     Widths(0, 0, 0);
-    const std::pair<const char*, const char*> cases[] = {{"-1", "01"}, {"1", "01"}, {"2", "00"}, {"0", "00"}};
-    for (const auto& [value, chars] : cases) {
-        EXPECT_EQ(Encode({{"PLU Num", "1"}, {"Link PLU", value}}).substr(46, 2), chars) << value;
-        EXPECT_EQ(Decode(Zeros(46) + chars + Zeros(56)).FieldByName("Link PLU").AsInteger(),
-                  std::string(chars) == "01" ? -1 : 0);
+    struct Case {
+        const char* value;
+        const char* chars; // "" refused
+    };
+    const Case cases[] = {{"-1", "01"}, {"1", "01"}, {"0", "00"}, {"2", ""}, {"3", ""}, {"-2", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        if (*c.chars == '\0') {
+            try {
+                Encode({{"PLU Num", "1"}, {"Link PLU", c.value}});
+                ADD_FAILURE() << "sent";
+            } catch (const ELayoutFieldError& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          "PLU/UPC, field \"Link PLU\": The number must be between -1 and 1.");
+            }
+            EXPECT_NE(FieldRefusal(plu->FieldLimits("Link PLU"), c.value), "");
+            continue;
+        }
+        const std::string sent = Encode({{"PLU Num", "1"}, {"Link PLU", c.value}});
+        EXPECT_EQ(sent.substr(46, 2), c.chars);
+        EXPECT_EQ(FieldRefusal(plu->FieldLimits("Link PLU"), c.value), "");
+        // Received, it goes back unchanged.
+        TTable& received = Decode(sent);
+        const std::string back = received.FieldByName("Link PLU").AsString();
+        EXPECT_EQ(back, std::string(c.chars) == "01" ? "-1" : "0");
+        EXPECT_EQ(FieldRefusal(plu->FieldLimits("Link PLU"), back), "");
+        EXPECT_EQ(Encode({{"PLU Num", "1"}, {"Link PLU", back.c_str()}}), sent);
     }
 }
 
