@@ -5,6 +5,7 @@
 #include "core/forms/MntForms.h"
 #include "core/forms/NewPEP.h"
 #include "models/sharp3300/EcrPrgSharp3300SrvDm.h"
+#include "models/sharp3300/Sharp3300Depts.h"
 #include "models/sharp3300/Sharp3300KeyFunctions.h"
 #include "models/sharp3300/Sharp3300Keys.h"
 #include "models/sharp3300/forms/EcrPrgSharp3300KeyboardFm.h"
@@ -436,6 +437,31 @@ TEST_F(KeyboardFormTest, StoringRefusesACaptionLongerThanItsLinkedField) {
     TTable& attributes = Table("tEcrPrgSharp3300AttributeTbl");
     ASSERT_TRUE(attributes.Locate("Number", {TVariant(1)}));
     EXPECT_EQ(attributes.FieldByName("Text").AsString(), "CANC");
+}
+
+// Where the register's allocation gives a department's key text fewer
+// characters than the table keeps, the caption is held to those.
+TEST_F(KeyboardFormTest, ACaptionIsHeldToTheRegistersWidthOfItsField) {
+    Keyboard(Screen(1, {{3, {{"Soft Key Num", "3"}}}}));
+    Linked();
+    auto& dept = dynamic_cast<tEcrPrgSharp3300Dept&>(Prg(*model, "tEcrPrgSharp3300Dept"));
+    dept.FieldWidth[tEcrPrgSharp3300Dept::kKeyTextWidth] = 16; // 8 characters
+    TSharp3300KeyboardScreen screen(Table("tEcrPrgSharp3300Keyboard"), Links(), 1, 0, false);
+    ASSERT_TRUE(screen.Load());
+    screen.Edit().Keys()[2].Object->Title = "NINE CHAR";
+    {
+        test::ScriptedMessages boxes;
+        boxes.Expect("Key 3, Key Text: The text can hold at most 8 characters.");
+        screen.Store();
+        EXPECT_TRUE(boxes.AllAnswered());
+    }
+    TTable& depts = Table("tEcrPrgSharp3300Dept");
+    ASSERT_TRUE(depts.Locate("Dept Num", {TVariant(12)}));
+    EXPECT_EQ(depts.FieldByName("Key Text").AsString(), "SODA");
+    screen.Edit().Keys()[2].Object->Title = "EIGHT CH";
+    screen.Store();
+    ASSERT_TRUE(depts.Locate("Dept Num", {TVariant(12)}));
+    EXPECT_EQ(depts.FieldByName("Key Text").AsString(), "EIGHT CH");
 }
 
 TEST_F(KeyboardFormTest, DisplayRunsTheEditorOnTheScreensGrid) {
