@@ -3,6 +3,7 @@
 #include "core/framework/Ecr.h"
 #include "models/sharp3300/Sharp3300Families.h"
 #include "models/sharp750/EcrPrgSharp750SrvDm.h"
+#include "platform/base/Ansi.h"
 #include "platform/db/DataSet.h"
 
 namespace ecr {
@@ -179,6 +180,8 @@ constexpr int kTaxOff = 18;
 // Two digits at 88: the record count in hundreds.
 constexpr int kTLogOff = 88;
 constexpr const char* kTLog = "Record Num TLog";
+// The largest count whose hundreds, rounded, still take two digits.
+constexpr int kTLogHighest = 9949;
 
 // Record Num TLog in hundreds, half to even (more than two digits are refused).
 int TLogHundreds(std::int64_t value) {
@@ -362,6 +365,16 @@ TTableDef tEcrPrgSharp3300Srv::TableDefinition() const {
     return def; // no index
 }
 
+TFieldLimits tEcrPrgSharp3300Srv::FieldLimits(const std::string& fieldName) const {
+    TFieldLimits limits = tEcrPrgSharp3300::FieldLimits(fieldName)
+                              .Within(SrvValueLimits(ValueFields(), fieldName))
+                              .Within(SharpTaxMethodLimits(fieldName))
+                              .Within(Sharp750SrvCodeLimits(fieldName));
+    if (SameText(fieldName, kTLog))
+        limits = limits.Within(TFieldLimits::Number(0, kTLogHighest));
+    return limits;
+}
+
 void tEcrPrgSharp3300Srv::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int, int& off) {
     const int rec = off;
     RecordLayout()->Decode(buf, rec, dataSet, LayoutContext());
@@ -373,6 +386,8 @@ void tEcrPrgSharp3300Srv::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int, i
 }
 
 void tEcrPrgSharp3300Srv::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
+    RefuseSrvRowOutside(
+        dataSet, [this](const std::string& field) { return FieldLimits(field); }, PrgName());
     const int rec = off;
     const int size = PrgRecSize();
     ClearSrvRecord(buf, rec, size);

@@ -20,8 +20,13 @@ public:
     TTableDef TableDefinition() const override;
     // The flags and the constant nibbles.
     const TRecordLayout* RecordLayout() const override;
+    // The layout's flags, the list indexes the value fields' bits carry (with
+    // their bias), what the coded fields hold and the record count the two
+    // digits of hundreds hold (0 to 9949, which rounds to 99 hundreds).
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
-    // Clears the record's characters to "0" first (only this record's, so that
+    // Refuses a row with a field outside its limits, naming each; else clears
+    // the record's characters to "0" (only this record's, so that
     // a table of several rows keeps the records before it), then writes every
     // field and the constant nibbles.
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;

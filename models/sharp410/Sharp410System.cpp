@@ -311,7 +311,21 @@ int tEcrPrgSharp410SRVParameter::OffsetBitsFromBuf(const tEcrBuf& buf, int off, 
     return stored - base < 0 ? 0 : stored - base;
 }
 
+TFieldLimits tEcrPrgSharp410SRVParameter::FieldLimits(const std::string& fieldName) const {
+    static const std::vector<TSrvValueBits> choices = [] {
+        std::vector<TSrvValueBits> v;
+        for (const TSrvChoice& c : kSrvChoices)
+            v.push_back({c.name, c.offset, c.firstBit, c.bitCount, c.base});
+        return v;
+    }();
+    return tEcrPrgSharp410::FieldLimits(fieldName)
+        .Within(SrvValueLimits(choices, fieldName))
+        .Within(SharpTaxMethodLimits(fieldName));
+}
+
 void tEcrPrgSharp410SRVParameter::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
+    RefuseSrvRowOutside(
+        dataSet, [this](const std::string& field) { return FieldLimits(field); }, PrgName());
     const int rec = off;
     RecordLayout()->Encode(buf, rec, dataSet, LayoutContext());
     // Written after the yes/no options: Scale Weight Unit's high bit overlays Tare Entry.

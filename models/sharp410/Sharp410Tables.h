@@ -64,6 +64,11 @@ class tEcrPrgSharp410SRVParameter : public tEcrPrgSharp410 {
 public:
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
+    // The layout's fields, the values the multiple-choice options' bits carry
+    // (0 to the largest that fits with its base) and the methods the
+    // tax-method code holds.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
+    // Refuses a row with a field outside its limits, naming each.
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
 

@@ -330,7 +330,15 @@ void Sharp450TaxMethods(int code, int& tax4, int& tax3, int& tax12) {
     tax12 = m.tax12;
 }
 
+TFieldLimits tEcrPrgSharp450SRVParameter::FieldLimits(const std::string& fieldName) const {
+    return tEcrPrgSharp450::FieldLimits(fieldName)
+        .Within(SrvValueLimits(kSrvOffsetGroups, fieldName))
+        .Within(SharpTaxMethodLimits(fieldName));
+}
+
 void tEcrPrgSharp450SRVParameter::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
+    RefuseSrvRowOutside(
+        dataSet, [this](const std::string& field) { return FieldLimits(field); }, PrgName());
     const int base = off;
     PutChars(buf, base, std::string(static_cast<std::size_t>(PrgRecSize()), '0'));
     RecordLayout()->Encode(buf, base, dataSet, LayoutContext());

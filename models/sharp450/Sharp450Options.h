@@ -11,7 +11,11 @@ namespace ecr {
 class tEcrPrgSharp450SRVParameter : public tEcrPrgSharp450 {
 public:
     const TRecordLayout* RecordLayout() const override;
+    // The layout's fields, the indexes the offset groups' bits carry and the
+    // methods the tax-method code holds.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
     TTableDef TableDefinition() const override;
+    // Refuses a row with a field outside its limits, naming each.
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
 };

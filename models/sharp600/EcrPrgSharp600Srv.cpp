@@ -1,6 +1,7 @@
 #include "models/sharp600/EcrPrgSharp600Srv.h"
 
 #include "core/framework/sharp/SharpSrvCodes.h"
+#include "platform/base/Ansi.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
 
@@ -57,6 +58,30 @@ TTableDef tEcrPrgSharp600Srv::TableDefinition() const {
     for (const TSrvField& f : kSrvFields)
         def.fields.push_back({f.name, f.type});
     return def;
+}
+
+TFieldLimits tEcrPrgSharp600Srv::FieldLimits(const std::string& fieldName) const {
+    static const std::vector<TSrvValueBits> groups = [] {
+        std::vector<TSrvValueBits> v;
+        for (const TSrvField& f : kSrvFields)
+            if (f.codec == scBits)
+                v.push_back({f.name, f.chr, f.firstBit, f.bitCount, f.bias});
+        return v;
+    }();
+    TFieldLimits limits = tEcrPrgSharp600::FieldLimits(fieldName)
+                              .Within(SrvValueLimits(groups, fieldName))
+                              .Within(SharpTaxMethodLimits(fieldName));
+    for (const TSrvField& f : kSrvFields) {
+        if (!SameText(f.name, fieldName))
+            continue;
+        if (f.codec == scBcd2)
+            limits = limits.Within(TFieldLimits::Number(0, 99));
+        else if (f.codec == scStamp)
+            limits = limits.Within(TFieldLimits::Number(0, (1 << f.bitCount) - 1));
+        else if ((f.codec == scGluPblu || f.codec == scTaxPresent) && f.type != pxLogical)
+            limits = limits.Within(TFieldLimits::Number(0, 1));
+    }
+    return limits;
 }
 
 int tEcrPrgSharp600Srv::BiasedBitsFromBuf(const tEcrBuf& buf, int off, int firstBit, int bitCount, int bias) {
@@ -123,6 +148,8 @@ void tEcrPrgSharp600Srv::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& of
 }
 
 void tEcrPrgSharp600Srv::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
+    RefuseSrvRowOutside(
+        ds, [this](const std::string& field) { return FieldLimits(field); }, PrgName());
     const int rec = off;
     CheckBufRange(rec, kRecChars);
     std::fill(buf.begin() + rec, buf.begin() + rec + kRecChars, '0');

@@ -10,7 +10,12 @@ namespace ecr {
 class tEcrPrgSharp600Srv : public tEcrPrgSharp600 {
 public:
     TTableDef TableDefinition() const override;
+    // What the record holds of each number: a bit group's values 0 to the
+    // largest that fits with its bias, the two digits, the stamp's three bits
+    // and what the coded groups hold of their fields.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
+    // Refuses a row with a field outside its limits, naming each.
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
 
     // A bit group read as v - bias (0 stays 0), and written as value + bias (0

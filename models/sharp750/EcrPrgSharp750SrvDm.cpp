@@ -399,6 +399,22 @@ void EncodeSharp750SrvCodes(const TImageCodecs& codecs, tEcrBuf& buf, int rec, T
         }
 }
 
+TFieldLimits Sharp750SrvCodeLimits(const std::string& fieldName) {
+    if (SameText(fieldName, kStampLogo))
+        return TFieldLimits::Number(0, 7);
+    if (SameText(fieldName, kGluSystem) || SameText(fieldName, kSrnSpeed))
+        return TFieldLimits::Number(0, 1);
+    if (SameText(fieldName, kSrnWait))
+        return TFieldLimits::Number(0, 3);
+    return {};
+}
+
+TFieldLimits tEcrPrgSharp750Srv::FieldLimits(const std::string& fieldName) const {
+    return tEcrPrgSharp750::FieldLimits(fieldName)
+        .Within(SrvValueLimits(ValueBits(), fieldName))
+        .Within(Sharp750SrvCodeLimits(fieldName));
+}
+
 const std::vector<TSrvValueBits>& tEcrPrgSharp750Srv::ValueBits() const {
     static const std::vector<TSrvValueBits> values = SrvValueBitsOf(*RecordLayout());
     return values;
@@ -413,6 +429,8 @@ void tEcrPrgSharp750Srv::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int, in
 }
 
 void tEcrPrgSharp750Srv::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
+    RefuseSrvRowOutside(
+        dataSet, [this](const std::string& field) { return FieldLimits(field); }, PrgName());
     const int size = PrgRecSize();
     ClearSrvRecord(buf, off, size);
     RecordLayout()->Encode(buf, off, dataSet, LayoutContext());

@@ -28,9 +28,13 @@ public:
 
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
+    // The layout's flags and number, the list indexes its bits carry (with
+    // their bias) and what the coded fields hold.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
-    // Clears the record's characters to "0" first, then writes every field
-    // and the fixed values the register expects.
+    // Refuses a row with a field outside its limits, naming each; else clears
+    // the record's characters to "0", then writes every field and the fixed
+    // values the register expects.
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
 
     // The layout's list indexes (BiasedIndexToImage, BiasedIndexFromImage).
@@ -49,5 +53,9 @@ public:
 // refused.
 void DecodeSharp750SrvCodes(const TImageCodecs& codecs, const tEcrBuf& buf, int rec, TDataSet& dataSet);
 void EncodeSharp750SrvCodes(const TImageCodecs& codecs, tEcrBuf& buf, int rec, TDataSet& dataSet);
+// What the coded fields hold: the stamp its three bits, the GLU system 0
+// ("PBLU") or 1, the SRN speed 0 or 1 and its carrier wait 0 to 3 (every such
+// pair has a code); none for another field.
+TFieldLimits Sharp750SrvCodeLimits(const std::string& fieldName);
 
 } // namespace ecr

@@ -1,5 +1,6 @@
 #include "core/framework/sharp/SharpSrvCodes.h"
 
+#include "platform/base/Ansi.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
 
@@ -23,6 +24,13 @@ std::vector<TSrvValueBits> SrvValueBitsOf(const TRecordLayout& layout) {
         if (e.field.codec == TImageCodec::Bits && e.field.side == TLayoutSide::DecodeOnly && !e.name.empty())
             values.push_back({e.field.name, e.field.offset, e.field.bit, e.field.length, e.field.bias});
     return values;
+}
+
+TFieldLimits SrvValueLimits(const std::vector<TSrvValueBits>& values, const std::string& field) {
+    for (const TSrvValueBits& v : values)
+        if (SameText(v.field, field))
+            return TFieldLimits::Number(0, std::max((1 << v.bitCount) - 1 - v.bias, 0));
+    return {};
 }
 
 void DecodeSrvValues(const TImageCodecs& codecs, const tEcrBuf& buf, int rec, TDataSet& dataSet,
@@ -72,6 +80,28 @@ int SharpTaxMethodCode(int tax4, int tax3, int tax12) {
 TSharpTaxMethods SharpTaxMethodsOf(int code) {
     static constexpr std::array<int, 10> kTax3 = {0, 0, 1, 2, 1, 2, 0, 0, 3, 3};
     return {code <= 3 ? 0 : 1, code >= 0 && code <= 9 ? kTax3[static_cast<std::size_t>(code)] : -1, code & 1};
+}
+
+TFieldLimits SharpTaxMethodLimits(const std::string& field) {
+    if (SameText(field, "Tax 1 2 Method") || SameText(field, "Tax 4 Method"))
+        return TFieldLimits::Number(0, 1);
+    if (SameText(field, "Tax 3 Method"))
+        return TFieldLimits::Number(0, 3);
+    return {};
+}
+
+void RefuseSrvRowOutside(TDataSet& dataSet, const std::function<TFieldLimits(const std::string&)>& limitsOf,
+                         const std::string& where) {
+    TRecordFaults faults;
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        const TField& f = dataSet.Fields(i);
+        if (f.DataType() == ftBoolean || f.IsBlob() || f.IsNull() || f.AsFloat() < 0)
+            continue;
+        const std::string value = f.AsString();
+        if (const std::string why = FieldRefusal(limitsOf(f.FieldName()), value); !why.empty())
+            faults.Field(f.FieldName(), value, [&] { throw ERangeError(why); });
+    }
+    faults.Check(where);
 }
 
 void DecodeSharpTaxMethods(int code, TDataSet& dataSet) {

@@ -3,7 +3,10 @@
 // indexes in bit groups stored with a bias, and the one code of the three tax
 // methods.
 #include "core/framework/sharp/RecordLayout.h"
+#include "platform/base/FieldLimits.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace ecr {
@@ -26,6 +29,10 @@ struct TSrvValueBits {
 // The layout's list indexes: its named bit groups that only decode (the
 // record's value pass writes them), in declaration order.
 std::vector<TSrvValueBits> SrvValueBitsOf(const TRecordLayout& layout);
+
+// What a listed field's bits carry: the indexes 0 (stored as 0) to the largest
+// whose image, index + bias, fits the bits; no limits for a field not listed.
+TFieldLimits SrvValueLimits(const std::vector<TSrvValueBits>& values, const std::string& field);
 
 // Each field's index from its bits.
 void DecodeSrvValues(const TImageCodecs& codecs, const tEcrBuf& buf, int rec, TDataSet& dataSet,
@@ -56,6 +63,15 @@ struct TSharpTaxMethods {
     int tax4, tax3, tax12;
 };
 TSharpTaxMethods SharpTaxMethodsOf(int code);
+// What the code holds of each method: "Tax 1 2 Method" and "Tax 4 Method" 0 or
+// 1, "Tax 3 Method" 0 to 3 (every such triple has a code); none for another field.
+TFieldLimits SharpTaxMethodLimits(const std::string& field);
+// Refuses a row of system options that its record cannot hold: every number
+// field outside what `limitsOf` gives it is named (ELayoutFieldError, `where`
+// naming the record). A value below 0 is a list without a selection, which
+// the record holds as 0, and passes.
+void RefuseSrvRowOutside(TDataSet& dataSet, const std::function<TFieldLimits(const std::string&)>& limitsOf,
+                         const std::string& where);
 // Sets the three fields from a received code ("Tax 3 Method" only when the
 // code gives one).
 void DecodeSharpTaxMethods(int code, TDataSet& dataSet);

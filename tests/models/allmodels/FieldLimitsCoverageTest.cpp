@@ -65,13 +65,15 @@ const TUnlimited kIntended[] = {
      "the picture row's place, set by the logo form (no import), not sent"},
     {"tEcrPrgSharp600GraphicLogo*", "Line",
      "the picture row's place, set by the logo form (no import), not sent"},
+    {"tEcrPrgSharp410SRVParameter", "Num Of Sbtl Disc Per Trns", "kept in the table, not part of the record"},
+    {"tEcrPrgSharp420SRVParameter", "Num Of Sbtl Disc Per Trns", "kept in the table, not part of the record"},
+    {"tEcrPrgSharp600Srv", "Broadcast Comm", "kept on the workstation for the link, not part of the record"},
+    {"tEcrPrgSharp600Srv", "SRN Carrier Off Wait", "kept in the table, not part of the record"},
 };
 
 // Numbers still without limits: the send refuses what does not fit, the
 // forms do not yet.
 const TUnlimited kNotYet[] = {
-    {"*Srv*", "*", "service options written by the table's own code"},
-    {"*SRVParameter", "*", "service options written by the table's own code"},
     {"*TaxTbl", "*", "tax break points written by the table's own code"},
     {"*TaxTable", "*", "tax pitches written by the table's own code"},
     {"*AutoKey", "*", "auto key sequences written by the table's own code"},

@@ -156,7 +156,6 @@ TEST_F(Sharp3300TablesTest, SystemParameterEncodings) {
          "09"},
         {{{"Tax 4 Method", "0"}, {"Tax 3 Method", "2"}}, 18, "03"},
         {{{"Tax 4 Method", "1"}, {"Tax 3 Method", "0"}, {"Tax 1 2 Method", "1"}}, 18, "07"},
-        {{{"Tax 4 Method", "2"}}, 18, "00"},
         {{{"GST EXPT On XZ", "False"}}, 18, "40"},
         {{{"Tax System", "1"}}, 0, "06"},
         {{{"Rounding System", "1"}, {"Tab Setting", "2"}}, 2, "83"},
@@ -164,7 +163,6 @@ TEST_F(Sharp3300TablesTest, SystemParameterEncodings) {
         {{{"Stamp Logo Msg Control", "4"}}, 46, "05"},
         {{{"Stamp Logo Msg Control", "-1"}}, 46, "00"},
         {{{"SRN Trans Speed", "1"}, {"SRN Carrier Off Wait", "1"}}, 86, "10"},
-        {{{"SRN Trans Speed", "2"}}, 86, "00"},
         {{{"Record Num TLog", "1234"}}, 88, "12"},
         {{{"Record Num TLog", "150"}}, 88, "02"},
         {{{"Record Num TLog", "250"}}, 88, "02"},
@@ -179,10 +177,16 @@ TEST_F(Sharp3300TablesTest, SystemParameterEncodings) {
         const std::string record = Encode("tEcrPrgSharp3300Srv", c.row);
         EXPECT_EQ(record.substr(static_cast<size_t>(c.offset), 2), c.chars) << c.row.front().first;
     }
-    // A value beyond its bits or digits is refused rather than cut to its low bits or digits.
-    for (const TRow& row : std::vector<TRow>{{{"Polling Cycle", "17"}}, {{"Record Num TLog", "10000"}}}) {
+    // A value beyond its bits, digits or code is refused rather than cut or left out.
+    for (const TRow& row : std::vector<TRow>{{{"Polling Cycle", "17"}},
+                                             {{"Record Num TLog", "10000"}},
+                                             {{"Record Num TLog", "9950"}},
+                                             {{"Tax 4 Method", "2"}},
+                                             {{"SRN Trans Speed", "2"}},
+                                             {{"Drive Thru Location", "4"}}}) {
         EXPECT_THROW(Encode("tEcrPrgSharp3300Srv", row), std::exception) << row.front().first;
     }
+    EXPECT_EQ(Encode("tEcrPrgSharp3300Srv", {{"Record Num TLog", "9949"}}).substr(88, 2), "99");
 }
 
 TEST_F(Sharp3300TablesTest, SystemParameterDecodings) {

@@ -101,12 +101,6 @@ TEST_F(Sharp410SystemTest, SrvParameterRecords) {
              t.FieldByName("Tax 1 2 Method").SetAsInteger(1);
          },
          {{18, "49"}}},
-        {"no code: bit 0 as written",
-         [](TDataSet& t) {
-             t.FieldByName("Tax 4 Method").SetAsInteger(2);
-             t.FieldByName("Tax 1 2 Method").SetAsInteger(1);
-         },
-         {{18, "41"}}},
         {"ST once only, new PLUs non-taxable",
          [](TDataSet& t) {
              t.FieldByName("ST Repeat").SetAsInteger(1);
@@ -139,6 +133,29 @@ TEST_F(Sharp410SystemTest, SrvParameterRecords) {
     const std::string rec = Encode(srv, [](TDataSet& t) { AllFalse(t, true); });
     for (int off : {4, 6, 14, 24, 42, 56, 70, 76, 78, 80, 82, 86, 98, 102, 106, 112, 120, 126})
         EXPECT_EQ(rec.substr(static_cast<size_t>(off), 2), "00") << off;
+}
+
+// A value its bits or the tax-method code cannot hold is refused and named,
+// rather than left out of the record or cut to its low bits.
+TEST_F(Sharp410SystemTest, SrvParameterOutsideItsFieldIsRefusedByName) {
+    const std::pair<const char*, int> cases[] = {
+        {"Tax 4 Method", 2}, {"Tax 3 Method", 4}, {"Tax System", 3}, {"Scale Symbol", 3}, {"ST Repeat", 3}};
+    tEcrSharp410 model;
+    tEcrPrgSharp410& srv = Prg(model, "tEcrPrgSharp410SRVParameter");
+    for (const auto& [field, value] : cases) {
+        SCOPED_TRACE(field);
+        try {
+            Encode(srv, [&](TDataSet& t) {
+                AllFalse(t);
+                t.FieldByName(field).SetAsInteger(value);
+            });
+            ADD_FAILURE() << "sent";
+        } catch (const ELayoutFieldError& e) {
+            ASSERT_EQ(e.faults().size(), 1u) << e.what();
+            EXPECT_EQ(e.faults().front().field, field);
+            EXPECT_EQ(e.faults().front().value, std::to_string(value));
+        }
+    }
 }
 
 TEST_F(Sharp410SystemTest, SrvParameterWithoutTax12MethodIsNotSent) {

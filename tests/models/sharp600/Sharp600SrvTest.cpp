@@ -192,10 +192,7 @@ struct SendCase {
 TEST_F(Sharp600SrvTest, RowsSent) {
     const SendCase cases[] = {
         {"tax 3 method 1 whatever tax 1 2", {{"Tax 3 Method", "1"}, {"Tax 1 2 Method", "1"}}, {{18, "02"}}},
-        {"tax 4 and 3 unknown", {{"Tax 4 Method", "1"}, {"Tax 3 Method", "3"}, {"Tax 1 2 Method", "2"}}, {}},
-        {"tax 4 outside its list", {{"Tax 4 Method", "2"}}, {}},
         {"record number of two digits", {{"Record Num TLog", "99"}}, {{88, "99"}}},
-        {"tax presentation outside its list", {{"Method Of Presenting Tax", "2"}}, {}},
         {"not transferred", {{"Broadcast Comm", "3"}, {"Item Print Disp Recap", "True"}}, {}},
     };
     for (const SendCase& c : cases) {
@@ -213,13 +210,21 @@ TEST_F(Sharp600SrvTest, RowsSent) {
 // A value beyond its byte, its bit group or its digits refuses the send rather
 // than losing its high bits or digits.
 TEST_F(Sharp600SrvTest, ValueBeyondItsFieldAbortsTheSend) {
-    for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
-             {"IR Baud Rate", "20"}, {"Tab Setting", "5"}, {"Record Num TLog", "123"}}) {
+    for (const auto& [field, value] :
+         std::vector<std::pair<std::string, std::string>>{{"IR Baud Rate", "20"},
+                                                          {"Tab Setting", "5"},
+                                                          {"Record Num TLog", "123"},
+                                                          {"Tax 1 2 Method", "2"},
+                                                          {"Tax 4 Method", "2"},
+                                                          {"Method Of Presenting Tax", "2"},
+                                                          {"Tax Status of PLU/UPC", "2"},
+                                                          {"Tax System", "3"},
+                                                          {"GLU PBLU System", "2"}}) {
         SCOPED_TRACE(field);
         Receive(Record({{72, "50"}}));
         Set({{field, value}});
         test::ScriptedMessages boxes;
-        boxes.Expect("Got Exception Converting Data, Aborting");
+        boxes.Expect("Got Exception Converting Data, Aborting\nRecord 1, " + field + ": " + value);
         std::vector<std::string> blocks = SendBlocks(*srv);
         EXPECT_EQ(blocks.size(), 1u);
         EXPECT_TRUE(boxes.AllAnswered());

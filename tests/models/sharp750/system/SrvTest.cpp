@@ -122,7 +122,6 @@ TEST_F(SrvTest, FieldsEncodeIntoTheirBits) {
         {{{"SRN Trans Speed", 1}, {"SRN Carrier Off Wait", 3}}, 86, "08"},
         {{{"SRN Trans Speed", 1}, {"SRN Carrier Off Wait", 2}}, 86, "12"},
         {{{"SRN Trans Speed", 0}, {"SRN Carrier Off Wait", 0}}, 86, "01"},
-        {{{"SRN Trans Speed", 2}}, 86, "00"},
         {{{"SRN Carrier Off Wait", -1}}, 86, "00"},
         {{{"Printing Of Date", 0}}, 12, "40"},
         {{{"Printing Of Date", 1}, {"Printing Of Consec Num", 0}}, 12, "04"},
@@ -147,6 +146,27 @@ TEST_F(SrvTest, FieldsEncodeIntoTheirBits) {
         std::string expected = BlankImage();
         expected.replace(static_cast<size_t>(c.offset), 2, c.chars);
         EXPECT_EQ(EncodeCurrent(Srv()), expected);
+    }
+}
+
+// A value no bit group or code holds is refused and named, rather than left
+// out of the record or cut to its low bits.
+TEST_F(SrvTest, FieldsOutsideTheirBitsOrCodesAreRefusedByName) {
+    const std::pair<const char*, int> cases[] = {{"SRN Trans Speed", 2},        {"SRN Carrier Off Wait", 4},
+                                                 {"GLU PBLU System", 2},        {"Rounding System", 9},
+                                                 {"Stamp Logo Msg Control", 8}, {"Tab Setting", 3}};
+    for (const auto& [field, value] : cases) {
+        SCOPED_TRACE(field);
+        Table().EmptyTable();
+        Srv().InitTable(Table());
+        Set({{field, value}});
+        try {
+            EncodeCurrent(Srv());
+            ADD_FAILURE() << "sent";
+        } catch (const ELayoutFieldError& e) {
+            ASSERT_EQ(e.faults().size(), 1u) << e.what();
+            EXPECT_EQ(e.faults().front().field, field);
+        }
     }
 }
 
