@@ -49,8 +49,8 @@ public:
 // GLU pair in bits 4-6 at 72 (2 and 3 "PBLU", 4 and 5 "GLU"; the odd codes
 // compulsory) and the SRN pair in the byte at 86, one code a pair of speed and
 // carrier wait. A received SRN code outside the table leaves both fields unset,
-// a pair outside it writes nothing. A stamp value too wide for its bits is
-// refused.
+// a pair outside it writes nothing (the tables refuse such a row before it
+// gets here). A stamp value too wide for its bits is refused.
 void DecodeSharp750SrvCodes(const TImageCodecs& codecs, const tEcrBuf& buf, int rec, TDataSet& dataSet);
 void EncodeSharp750SrvCodes(const TImageCodecs& codecs, tEcrBuf& buf, int rec, TDataSet& dataSet);
 // What the coded fields hold: the stamp its three bits, the GLU system 0
