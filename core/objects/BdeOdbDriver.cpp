@@ -318,6 +318,20 @@ bool TBdeOdbDriver::DoLast(int32_t handle) {
     return !(t.Bof() && t.Eof());
 }
 
+bool TBdeOdbDriver::DoMoveTo(int32_t handle, int position) {
+    TTable& t = MovingTable(handle);
+    // One indexed read that skips the records before it.
+    if (position >= t.RecordCount())
+        return false;
+    t.SetRecNo(position + 1);
+    return true;
+}
+
+int TBdeOdbDriver::DoPosition(int32_t handle) {
+    // The records before it in the current order, counted by the engine.
+    return BdeTable(handle).Table().RecNo() - 1;
+}
+
 bool TBdeOdbDriver::DoFindKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) {
     TOdbBdeTable& e = BdeTable(handle);
     e.Moved();

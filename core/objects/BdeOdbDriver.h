@@ -64,6 +64,8 @@ protected:
     bool DoPrior(int32_t handle) override;
     bool DoFirst(int32_t handle) override;
     bool DoLast(int32_t handle) override;
+    bool DoMoveTo(int32_t handle, int position) override;
+    int DoPosition(int32_t handle) override;
     bool DoFindKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) override;
     bool DoSeekKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) override;
     void DoFindNearest(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) override;

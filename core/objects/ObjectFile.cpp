@@ -201,6 +201,20 @@ bool TObjectFile::Next() {
     return found;
 }
 
+bool TObjectFile::Prior() {
+    bool found = Driver().Prior(handle_);
+    if (found)
+        LoadCurrent();
+    return found;
+}
+
+bool TObjectFile::MoveTo(int position) {
+    bool found = Driver().MoveTo(handle_, position);
+    if (found)
+        LoadCurrent();
+    return found;
+}
+
 bool TObjectFile::IsEmpty() {
     return Driver().IsEmpty(handle_);
 }

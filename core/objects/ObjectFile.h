@@ -88,6 +88,12 @@ public:
     bool First();
     bool Last();
     bool Next();
+    bool Prior();
+    // Reads the record at `position` (from 0) of the selected index; false, the file
+    // not moved, when it holds no more than `position` records.
+    bool MoveTo(int position);
+    // The position (from 0) in the selected index of the record the file is on, -1 when none.
+    int Position() { return Driver().Position(handle_); }
     bool IsEmpty();
     int RecordCount();
     void SetIndexName(const std::string& name);

@@ -158,6 +158,14 @@ bool TOdbDriver::Last(int32_t handle) {
     RequireOpen();
     return DoLast(handle);
 }
+bool TOdbDriver::MoveTo(int32_t handle, int position) {
+    RequireOpen();
+    return position >= 0 && DoMoveTo(handle, position);
+}
+int TOdbDriver::Position(int32_t handle) {
+    RequireOpen();
+    return DoPosition(handle);
+}
 bool TOdbDriver::FindKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) {
     RequireOpen();
     return DoFindKey(handle, keyFields, index);

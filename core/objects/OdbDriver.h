@@ -73,6 +73,11 @@ public:
     bool Prior(int32_t handle);
     bool First(int32_t handle);
     bool Last(int32_t handle);
+    // Moves to the record at `position` (from 0) of the current order; false, not
+    // moved, when there are not that many records.
+    bool MoveTo(int32_t handle, int position);
+    // The position (from 0) of the record the file is on in the current order, -1 when none.
+    int Position(int32_t handle);
     bool FindKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index);
     // Positions on the record of these keys to write it over or delete it, its
     // object not read: as FindKey, but a driver that knows it is on that record
@@ -129,6 +134,8 @@ protected:
     virtual bool DoPrior(int32_t handle) = 0;
     virtual bool DoFirst(int32_t handle) = 0;
     virtual bool DoLast(int32_t handle) = 0;
+    virtual bool DoMoveTo(int32_t handle, int position) = 0;
+    virtual int DoPosition(int32_t handle) = 0;
     virtual bool DoFindKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) = 0;
     virtual bool DoSeekKey(int32_t handle, TUnorderedList& keyFields, const TOdbIndex& index) {
         return DoFindKey(handle, keyFields, index);

@@ -301,6 +301,38 @@ TEST_F(ObjectDatabaseTest, DeletingTheLastRecordClearsTheCurrentObject) {
     EXPECT_THROW(f.Delete(), EOdbObjectFileNotPositioned);
 }
 
+// A record is read by its position in the selected index, and the position of the
+// record the file is on is told, in either index; Prior walks back from the last.
+TEST_F(ObjectDatabaseTest, RecordsAreReadByPositionInTheSelectedIndex) {
+    auto db = OpenDb();
+    TTestMachineFile f(*db);
+    OpenOrCreate(f);
+    InsertAll(f, {Machine("C", 1), Machine("A", 3), Machine("D", 2), Machine("B", 4)});
+    const struct {
+        const char* index;
+        const char* order; // the ids in that index's order
+    } cases[] = {{"MachineId", "ABCD"}, {"ByNumber", "CDAB"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        f.SetIndexName(c.index);
+        const std::string order = c.order;
+        for (int at : {3, 0, 2, 1}) {
+            ASSERT_TRUE(f.MoveTo(at)) << at;
+            EXPECT_EQ(f.CurObject<TTestMachine>().Id, order.substr(size_t(at), 1));
+            EXPECT_EQ(f.Position(), at);
+        }
+        // Past the end (or before the start): not moved.
+        EXPECT_FALSE(f.MoveTo(4));
+        EXPECT_FALSE(f.MoveTo(-1));
+        EXPECT_EQ(f.Position(), 1);
+        EXPECT_EQ(f.CurObject<TTestMachine>().Id, order.substr(1, 1));
+        std::string back;
+        for (bool more = f.Last(); more; more = f.Prior())
+            back += f.CurObject<TTestMachine>().Id;
+        EXPECT_EQ(back, std::string(order.rbegin(), order.rend()));
+    }
+}
+
 // DeleteOnly removes the positioned record and reads no other; the stored key of the
 // record the file is on is read without its object.
 TEST_F(ObjectDatabaseTest, DeleteOnlyAndStoredKeyTextReadNoObject) {
