@@ -19,10 +19,12 @@
 #include "polling/Actn.h"
 #include "polling/History.h"
 #include "polling/forms/HistoryMaintFm.h"
+#include "polling/forms/HistoryRows.h"
 #include "shell/app/MainMenu.h"
 #include "shell/app/MainProgram.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <sqlite3.h>
@@ -189,8 +191,9 @@ void HistoryWindow(int events) {
     std::snprintf(note, sizeof note, "+%.0f MB", mb);
     Row("open the history window", std::to_string(events) + " events", open, fill, note);
 
-    // "Last": every event read into the grid and the last one selected.
+    // "Last": the events counted, the last one selected and its screen painted.
     double lastMb = 0;
+    int held = 0;
     const double last = Median3([&] {
         THistoryMaintContext context;
         context.Mode = "History";
@@ -203,25 +206,19 @@ void HistoryWindow(int events) {
         const double s = Seconds([&] {
             form->LastClick();
             Settle();
+            form->grdHistory->viewport()->repaint();
         });
         lastMb = ResidentMb() - before;
-        if (form->grdHistory->rowCount() != events)
-            std::printf("Last: %d of %d rows\n", form->grdHistory->rowCount(), events);
+        held = form->Rows().HeldRows();
+        const int current = form->grdHistory->currentIndex().row();
+        if (form->Rows().rowCount() != events || current != events - 1 ||
+            form->Rows().RowId(current) != FormatEventId(events - 1))
+            std::printf("Last: row %d of %d, not the last event\n", current, form->Rows().rowCount());
         window.reset();
         Settle();
         return s;
     });
-    // What of it is reading the events themselves (unbound, as the rows read them).
-    const double read = Median3([&] {
-        return Seconds([&] {
-            TUnboundEventReads unbound;
-            tHistoryFile& file = History().HistoryFile();
-            file.SetIndexName("HisEvId");
-            for (bool more = file.First(); more; more = file.Next())
-                file.CurObject<tHistoryEvent>();
-        });
-    });
-    std::snprintf(note, sizeof note, "+%.0f MB, %.3f s reading the events", lastMb, read);
+    std::snprintf(note, sizeof note, "+%.0f MB, %d rows held", lastMb, held);
     Row("history window \"Last\", 1,000 machines", std::to_string(events) + " events", last, fill, note);
     DoneHistory();
     kMachines = 50;

@@ -9,6 +9,7 @@
 #include "platform/ui/QtText.h"
 #include "polling/Actn.h"
 #include "polling/History.h"
+#include "polling/forms/HistoryRows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,9 +23,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -81,7 +81,7 @@ std::string ObjName(const tHistoryEvent& event) {
 // with black text on white and white text on colours.
 class HistoryCellDelegate : public QStyledItemDelegate {
 public:
-    explicit HistoryCellDelegate(QTableWidget* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    explicit HistoryCellDelegate(QTableView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -91,7 +91,7 @@ public:
             painter->fillRect(option.rect,
                               selected ? QColor(Qt::black) : grid_->palette().color(QPalette::Button));
         } else {
-            const long color = RowColor(index.row());
+            const long color = RowColor(index);
             painter->fillRect(option.rect, WinColor(color));
             // White on the colours, where it reads at 4.5:1 (on olive and gray it does not).
             painter->setPen(ui::ReadableOn(color == HisColorOther ? Qt::black : Qt::white, WinColor(color)));
@@ -102,13 +102,12 @@ public:
     }
 
 private:
-    long RowColor(int row) const {
-        const QTableWidgetItem* item = grid_->item(row, TfmHistoryMaint::ColorColumn);
+    static long RowColor(const QModelIndex& index) {
         bool ok = false;
-        const long value = item ? item->text().toLong(&ok) : 0;
+        const long value = index.siblingAtColumn(TfmHistoryMaint::ColorColumn).data().toString().toLong(&ok);
         return ok ? value : HisColorOther;
     }
-    QTableWidget* grid_;
+    QTableView* grid_;
 };
 
 QPushButton* MakeHistoryButton(QWidget* parent, const char* name, const char* caption, int x, int y,
@@ -127,13 +126,14 @@ TfmHistoryMaint::TfmHistoryMaint(QWidget* owner, ui::FormContext* context) : QWi
     setWindowTitle(ToQ(mode_));
     resize(kFormWidth, 236);
 
-    grdHistory = new QTableWidget(1, 9, this);
+    rows_ = new THistoryRows(this);
+    grdHistory = new QTableView(this);
     grdHistory->setObjectName("grdHistory");
+    grdHistory->setModel(rows_);
     grdHistory->setGeometry(8, 8, 600, 185);
     const int widths[] = {10, 41, 79, 88, 115, 65, 63, 65};
     for (int c = 0; c < 8; ++c)
         grdHistory->setColumnWidth(c, widths[c]);
-    grdHistory->setHorizontalHeaderItem(ColorColumn, new QTableWidgetItem("COLOR"));
     grdHistory->setColumnHidden(ColorColumn, true);
     grdHistory->verticalHeader()->setVisible(false);
     grdHistory->verticalHeader()->setDefaultSectionSize(18);
@@ -193,7 +193,7 @@ TfmHistoryMaint::TfmHistoryMaint(QWidget* owner, ui::FormContext* context) : QWi
     ui::ConnectGuarded(btnComPortDelete, &QPushButton::clicked, this, [this] { DeleteClick(); });
     ui::ConnectGuarded(bntHistoryView, &QPushButton::clicked, this, [this] { ViewClick(); });
     ui::ConnectGuarded(btnComPortView, &QPushButton::clicked, this, [this] { ViewClick(); });
-    ui::ConnectGuarded(grdHistory, &QTableWidget::cellDoubleClicked, this, [this] { ViewClick(); });
+    ui::ConnectGuarded(grdHistory, &QTableView::doubleClicked, this, [this] { ViewClick(); });
     ui::ConnectGuarded(btnHistoryClose, &QPushButton::clicked, this, [this] { close(); });
     ui::ConnectGuarded(btnComPortClose, &QPushButton::clicked, this, [this] { close(); });
     ui::ConnectGuarded(btnCancelEvent, &QPushButton::clicked, this, [this] { CancelEventClick(); });
@@ -227,7 +227,7 @@ int TfmHistoryMaint::AddLegend(QWidget* parent, const char* name, long color, co
     return x + 18 + width + 12;
 }
 
-void TfmHistoryMaint::FitColumns(int fromRow, const std::vector<RowTexts>* texts) {
+void TfmHistoryMaint::FitColumns(const std::vector<RowTexts>& texts, bool widen) {
     // The form's column widths hold unless a header or a cell does not fit the font here:
     // then the column grows, and the grid and the window with it, so that every
     // column stays whole beside a wider one. Rows read later widen it further.
@@ -263,21 +263,13 @@ void TfmHistoryMaint::FitColumns(int fromRow, const std::vector<RowTexts>* texts
             known = textWidths_.insert(text, cells.horizontalAdvance(text));
         w = std::max(w, *known + 8);
     };
-    const int fromText = std::max(0, fromRow);
-    const auto fit = [&](int r, int c, int& w) {
-        if (texts && size_t(r - fromText) < texts->size())
-            fitText((*texts)[size_t(r - fromText)][size_t(c)], w);
-        else if (const QTableWidgetItem* item = grdHistory->item(r, c))
-            fitText(item->text(), w);
-    };
     int total = 0;
     for (int c = 0; c < 8; ++c) {
-        int w = fromRow > 0 ? std::max(widths[c], fitted_[size_t(c)]) : widths[c];
+        int w = widen ? std::max(widths[c], fitted_[size_t(c)]) : widths[c];
         if (c > 0) {
-            if (const QTableWidgetItem* head = grdHistory->horizontalHeaderItem(c))
-                w = std::max(w, heads.horizontalAdvance(head->text()) + 16);
-            for (int r = std::max(0, fromRow); r < grdHistory->rowCount(); ++r)
-                fit(r, c, w);
+            w = std::max(w, heads.horizontalAdvance(rows_->headerData(c, Qt::Horizontal).toString()) + 16);
+            for (const RowTexts& row : texts)
+                fitText(row[size_t(c)], w);
         }
         grdHistory->setColumnWidth(c, w);
         // The header keeps a section at least its minimum wide (the marker column).
@@ -299,19 +291,31 @@ void TfmHistoryMaint::FitColumns(int fromRow, const std::vector<RowTexts>* texts
         resize(std::max(width(), legend->geometry().right() + 8), height());
 }
 
+void TfmHistoryMaint::FitRowsRead() {
+    if (toFit_.empty() || closed_)
+        return;
+    std::vector<RowTexts> texts;
+    texts.swap(toFit_);
+    FitColumns(texts, true);
+}
+
 void TfmHistoryMaint::FormCreate() {
-    const QStringList heads = {"", "Id", "Machine Id", "Type", "Event Name", "Successful", "Date", "Time"};
-    for (int c = 0; c < heads.size(); ++c)
-        grdHistory->setHorizontalHeaderItem(c, new QTableWidgetItem(heads[c]));
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                           : QRect(0, 0, 1024, 768);
     const int left = (screen.width() - kFormWidth) / 2;
     const int top = (screen.height() - 600) / 2;
+    queueTimer_ = new QTimer(this);
+    queueTimer_->setInterval(500);
     if (IsHistoryMode()) {
         LoadHistory();
         move(left, top + 292);
         pnlHistory->show();
         pnlComPort->hide();
+        // New records of "History" come in while the window is open.
+        ui::ConnectGuarded(queueTimer_, &QTimer::timeout, this, [this] {
+            if (!closed_ && isVisible())
+                rows_->Refresh();
+        });
     } else {
         tHistoryFile& file = History().HistoryFile();
         file.SetIndexName("HisEvId");
@@ -320,10 +324,7 @@ void TfmHistoryMaint::FormCreate() {
         LoadPortEvents();
         // The window follows the queue: sessions start, retry and end the port's
         // events, and other windows cancel them.
-        queueTimer_ = new QTimer(this);
-        queueTimer_->setInterval(500);
         ui::ConnectGuarded(queueTimer_, &QTimer::timeout, this, [this] { FollowQueue(); });
-        queueTimer_->start();
         const int slot = std::max(0, History().PortIndex(mode_)) % 3;
         move(left - 25 * slot, top + 341 - 25 * slot);
         pnlComPort->show();
@@ -332,128 +333,51 @@ void TfmHistoryMaint::FormCreate() {
         btnComPortRetry->hide();
         btnComPortDelete->hide();
     }
-    FitColumns();
-}
-
-TfmHistoryMaint::RowTexts TfmHistoryMaint::RowOf(const tHistoryEvent& e) {
-    // A status's text and colour are the same in every row: made once each.
-    struct StatusTexts {
-        QString text, color;
-    };
-    static std::map<int, StatusTexts> byStatus;
-    auto it = byStatus.find(e.Status);
-    if (it == byStatus.end())
-        it = byStatus
-                 .emplace(e.Status, StatusTexts{ToQ(tHistory::StatusText(e.Status)),
-                                                QString::number(HistoryStatusColor(e.Status))})
-                 .first;
-    static std::map<std::string, QString> types;
-    const std::string type = HistoryEventType(e);
-    auto t = types.find(type);
-    if (t == types.end())
-        t = types.emplace(type, ToQ(type)).first;
-    return {QString(),
-            ToQ(e.HisEvId),
-            ToQ(e.MachId),
-            t->second,
-            ToQ(ObjName(e)),
-            it->second.text,
-            ToQ(DateToStr(e.Created)),
-            ToQ(TimeToStr(e.Created)),
-            it->second.color};
-}
-
-void TfmHistoryMaint::SetRow(int row, const RowTexts& cells) {
-    for (int c = 0; c < 9; ++c)
-        grdHistory->setItem(row, c, new QTableWidgetItem(cells[size_t(c)]));
+    queueTimer_->start();
+    // The rows held now: the first ones read, or the port's events.
+    std::vector<RowTexts> held;
+    for (int r = 0; r < rows_->rowCount() && rows_->Holds(r); ++r)
+        held.push_back(rows_->Row(r));
+    toFit_.clear();
+    FitColumns(held, false);
 }
 
 void TfmHistoryMaint::LoadHistory() {
     tHistoryFile& file = History().HistoryFile();
-    if (file.IsEmpty())
-        return;
-    // The first rows now, the others as the grid is scrolled to them.
-    moreHistory_ = true;
-    LoadMoreHistory(kHistoryWindowRows, true);
-    // Scrolled to the end, or a grid tall enough to show every row read: the next rows.
-    const auto atTheEnd = [this] {
-        const QScrollBar* bar = grdHistory->verticalScrollBar();
-        if (bar->value() >= bar->maximum() - bar->pageStep())
-            LoadMoreHistory(kHistoryWindowRows, false);
-    };
-    ui::ConnectGuarded(grdHistory->verticalScrollBar(), &QScrollBar::valueChanged, this, atTheEnd);
-    ui::ConnectGuarded(grdHistory->verticalScrollBar(), &QScrollBar::rangeChanged, this, atTheEnd);
-}
-
-void TfmHistoryMaint::LoadMoreHistory(int rows, bool showProgress) {
-    // The grid's signals may come while rows are added: one read at a time.
-    if (!moreHistory_ || rows <= 0 || loadingHistory_)
-        return;
-    loadingHistory_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{loadingHistory_};
-    tHistoryFile& file = History().HistoryFile();
-    // The rows show what the events hold: no machine is built for them.
-    TUnboundEventReads unbound;
     std::unique_ptr<TfmSaveProgress> progress;
-    int count = 0;
-    if (showProgress) {
-        count = std::min(rows, file.RecordCount());
+    if (!file.IsEmpty()) {
         progress = std::make_unique<TfmSaveProgress>();
         progress->setWindowTitle("Getting History List");
         progress->show();
     }
-    // On to the first record after the last row read: the key order is the rows' order.
-    file.SetIndexName("HisEvId");
-    bool more = false;
-    if (lastLoadedId_.empty()) {
-        more = !file.IsEmpty() && file.First();
-    } else {
-        tHistoryEvent probe;
-        probe.HisEvId = lastLoadedId_;
-        file.SetCurObject(&probe);
-        if (file.Find()) {
-            more = file.Next();
-        } else {
-            // That record went meanwhile: the first one after its id.
-            for (more = file.First(); more && file.CurObject<tHistoryEvent>().HisEvId <= lastLoadedId_;)
-                more = file.Next();
-        }
-    }
-    // The rows of the window first, then added to the grid at once.
-    std::vector<RowTexts> batch;
-    while (more && int(batch.size()) < rows) {
-        const tHistoryEvent& e = file.CurObject<tHistoryEvent>();
-        batch.push_back(RowOf(e));
-        lastLoadedId_ = e.HisEvId;
-        if (progress)
-            progress->OvcMSaveProgress->SetPercent(count > 0 ? int(batch.size()) * 100 / count : 100);
-        if (int(batch.size()) < rows)
-            more = file.Next();
-    }
-    // After a full window the record after it is not read yet: more may follow.
-    moreHistory_ = more;
-    if (batch.empty())
-        return;
-    // The one empty row of an empty grid takes the first event.
-    const int first =
-        RowId(grdHistory->rowCount() - 1).empty() ? grdHistory->rowCount() - 1 : grdHistory->rowCount();
-    grdHistory->setRowCount(first + int(batch.size()));
-    {
-        // The rows are new: the view repaints once, not once a cell.
-        const QSignalBlocker quiet(grdHistory->model());
-        for (size_t i = 0; i < batch.size(); ++i)
-            SetRow(first + int(i), batch[i]);
-    }
-    grdHistory->viewport()->update();
-    FitColumns(first, &batch);
-}
-
-void TfmHistoryMaint::LoadAllHistory() {
-    while (moreHistory_)
-        LoadMoreHistory(kHistoryWindowRows * 10, false);
+    // The records are counted and the first rows read; the others are read as
+    // the grid shows them, a block at a time, and columns widen to fit them.
+    rows_->OnRowsRead = [this](const std::vector<RowTexts>& texts) {
+        if (toFit_.empty())
+            QTimer::singleShot(0, this, [this] { ui::Guard([this] { FitRowsRead(); }); });
+        toFit_.insert(toFit_.end(), texts.begin(), texts.end());
+    };
+    // Rows read anew (the file changed under them): the row the operator was on
+    // stays current, or the row now at its place when its event went.
+    connect(rows_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        resetRow_ = CurrentRow();
+        resetId_ = resetRow_ >= 0 && rows_->ShowsHistory() && rows_->Holds(resetRow_)
+                       ? rows_->RowId(resetRow_)
+                       : std::string();
+    });
+    connect(rows_, &QAbstractItemModel::modelReset, this, [this] {
+        if (!rows_->ShowsHistory() || resetRow_ < 0)
+            return;
+        int row = resetId_.empty() ? -1 : rows_->RowOfId(resetId_);
+        if (row < 0)
+            row = std::min(resetRow_, rows_->rowCount() - 1);
+        resetRow_ = -1;
+        SelectRow(row);
+    });
+    rows_->ShowHistory();
+    rows_->RowId(0);
+    if (progress)
+        progress->OvcMSaveProgress->SetPercent(100);
 }
 
 namespace {
@@ -472,7 +396,7 @@ std::string PendingState(const std::vector<std::unique_ptr<tHistoryEvent>>& even
 // The port's pending events in queue order, then those that left the queue
 // while the window was open, under the ids and statuses "History" gave them.
 void TfmHistoryMaint::LoadPortEvents() {
-    const int current = grdHistory->currentRow();
+    const int current = CurrentRow();
     const std::string currentId = current >= 0 ? RowId(current) : std::string();
     const bool currentFinished = current >= int(events_.size());
     std::vector<std::unique_ptr<tHistoryEvent>> pending = History().PortPendingEvents(mode_);
@@ -490,13 +414,13 @@ void TfmHistoryMaint::LoadPortEvents() {
     events_ = std::move(pending);
     queueSeen_ = PendingState(events_);
 
-    grdHistory->setRowCount(0);
-    grdHistory->setRowCount(std::max<int>(1, int(events_.size() + finished_.size())));
-    int row = 0;
+    std::vector<RowTexts> rows;
     for (const std::unique_ptr<tHistoryEvent>& e : events_)
-        SetRow(row++, RowOf(*e));
+        rows.push_back(THistoryRows::TextsOf(*e));
     for (const std::unique_ptr<tHistoryEvent>& e : finished_)
-        SetRow(row++, RowOf(*e));
+        rows.push_back(THistoryRows::TextsOf(*e));
+    rows_->SetRows(std::move(rows));
+    const int row = rows_->Events();
     // The row the operator was on stays current, wherever it went.
     if (!currentId.empty()) {
         const int from = currentFinished ? int(events_.size()) : 0;
@@ -557,16 +481,22 @@ std::unique_ptr<tHistoryEvent> TfmHistoryMaint::TakenByHistory(const tHistoryEve
 }
 
 std::string TfmHistoryMaint::RowId(int row) const {
-    const QTableWidgetItem* item = grdHistory->item(row, 1);
-    return item ? FromQ(item->text()) : std::string();
+    return rows_->RowId(row);
+}
+
+int TfmHistoryMaint::CurrentRow() const {
+    const QModelIndex current = grdHistory->currentIndex();
+    return current.isValid() ? current.row() : -1;
 }
 
 std::vector<int> TfmHistoryMaint::SelectedRows() const {
+    // Whole rows are selected: the selection's ranges give them without a cell each.
     std::set<int> rows;
-    for (const QModelIndex& index : grdHistory->selectionModel()->selectedIndexes())
-        rows.insert(index.row());
-    if (rows.empty() && grdHistory->currentRow() >= 0)
-        rows.insert(grdHistory->currentRow());
+    for (const QItemSelectionRange& range : grdHistory->selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows.insert(r);
+    if (rows.empty() && CurrentRow() >= 0)
+        rows.insert(CurrentRow());
     return {rows.begin(), rows.end()};
 }
 
@@ -582,8 +512,11 @@ void TfmHistoryMaint::RetryClick() {
         return;
     tHistory& history = History();
     std::vector<std::string> ports;
-    for (int row : SelectedRows()) {
-        const std::string id = RowId(row);
+    // The ids first: each retry takes its record out of "History", and the rows with it.
+    std::vector<std::string> ids;
+    for (int row : SelectedRows())
+        ids.push_back(RowId(row));
+    for (const std::string& id : ids) {
         if (id.empty())
             continue;
         std::unique_ptr<tHistoryEvent> e = history.GetHistoryEvent(id);
@@ -626,30 +559,24 @@ void TfmHistoryMaint::DeleteClick() {
     progress.show();
     const int top = rows.front();
     const int bottom = rows.back();
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        const int row = *it;
-        const std::string id = RowId(row);
-        if (!id.empty())
-            History().DeleteHistoryEvent(id);
-        // The rows still to read follow the last row read that is left.
-        if (!id.empty() && id == lastLoadedId_)
-            lastLoadedId_ = row > 0 ? RowId(row - 1) : std::string();
-        if (grdHistory->rowCount() > 1) {
-            grdHistory->removeRow(row);
-            if (!IsHistoryMode() && row < int(events_.size()))
-                events_.erase(events_.begin() + row);
-        } else {
-            for (int c = 0; c < grdHistory->columnCount(); ++c)
-                grdHistory->setItem(row, c, new QTableWidgetItem());
-        }
+    // The ids first: each delete moves the rows below it up.
+    std::vector<std::string> ids;
+    for (int row : rows)
+        ids.push_back(RowId(row));
+    for (size_t i = rows.size(); i-- > 0;) {
+        if (!ids[i].empty())
+            History().DeleteHistoryEvent(ids[i]);
         if (bottom > top)
-            progress.OvcMSaveProgress->SetPercent((bottom - row) * 100 / (bottom - top));
+            progress.OvcMSaveProgress->SetPercent((bottom - rows[i]) * 100 / (bottom - top));
     }
+    // The rows read again; the row at the top one's place becomes current.
+    rows_->Refresh(true);
+    SelectRow(std::min(top, rows_->rowCount() - 1));
 }
 
 void TfmHistoryMaint::ViewClick() {
     // The highlighted row: the current one, else the first selected.
-    int row = grdHistory->currentRow();
+    int row = CurrentRow();
     if (row < 0) {
         const std::vector<int> rows = SelectedRows();
         if (rows.empty())
@@ -721,23 +648,22 @@ void TfmHistoryMaint::FirstClick() {
 }
 
 void TfmHistoryMaint::PrevClick() {
-    SelectRow(std::max(0, grdHistory->currentRow() - 1));
+    SelectRow(std::max(0, CurrentRow() - 1));
 }
 
 void TfmHistoryMaint::NextClick() {
-    if (grdHistory->currentRow() + 1 >= grdHistory->rowCount())
-        LoadMoreHistory(kHistoryWindowRows, false);
-    SelectRow(std::min(grdHistory->rowCount() - 1, grdHistory->currentRow() + 1));
+    SelectRow(std::min(rows_->rowCount() - 1, CurrentRow() + 1));
 }
 
 void TfmHistoryMaint::LastClick() {
-    LoadAllHistory();
-    SelectRow(grdHistory->rowCount() - 1);
+    // The events counted again (those added since come in); only the last screen is read.
+    rows_->Refresh();
+    SelectRow(rows_->rowCount() - 1);
 }
 
 bool TfmHistoryMaint::eventFilter(QObject* watched, QEvent* event) {
-    // Ctrl+Home and Ctrl+End select the first and the last event (reading the
-    // rest first), as the First and Last buttons do.
+    // Ctrl+Home and Ctrl+End select the first and the last event, as the First
+    // and Last buttons do.
     if (watched == grdHistory && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->modifiers() == Qt::ControlModifier &&

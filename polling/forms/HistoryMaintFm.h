@@ -15,13 +15,14 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QFrame;
 class QTimer;
 
 namespace ecr {
 
 class tHistoryEvent;
+class THistoryRows;
 
 // Row colours of the event windows, as Windows colour numbers (0x00BBGGRR).
 constexpr long HisColorActive = 128;           // maroon
@@ -49,7 +50,7 @@ public:
     const std::string& Mode() const { return mode_; }
     bool IsHistoryMode() const;
 
-    QTableWidget* grdHistory;
+    QTableView* grdHistory;
     QWidget* pnlHistory;
     QPushButton* btnHistoryRetry;
     QPushButton* btnHistoryDelete;
@@ -69,6 +70,8 @@ public:
 
     // The column holding each row's colour number.
     static constexpr int ColorColumn = 8;
+    // The grid's rows ("History" read as shown, or the port's events).
+    THistoryRows& Rows() const { return *rows_; }
 
     void RetryClick();
     void DeleteClick();
@@ -86,23 +89,21 @@ protected:
 
 private:
     using RowTexts = std::array<QString, 9>;
-    static RowTexts RowOf(const tHistoryEvent& event);
     void FormCreate();
     void LoadHistory();
-    // Appends the next `rows` history records after the last row read.
-    void LoadMoreHistory(int rows, bool showProgress);
-    void LoadAllHistory();
     void LoadPortEvents();
-    void SetRow(int row, const RowTexts& cells);
+    int CurrentRow() const;
     std::vector<int> SelectedRows() const;
     std::string RowId(int row) const;
     void SelectRow(int row);
     void CancelEvents(const std::vector<int>& rows);
     // The legend's box and label at x; the x of the next one.
     int AddLegend(QWidget* parent, const char* name, long color, const char* text, int x);
-    // Fits the columns to the rows from `fromRow` on (0: all, from the form's widths).
-    // `texts`, when given, are the rows from `fromRow` on, as set in the grid.
-    void FitColumns(int fromRow = 0, const std::vector<RowTexts>* texts = nullptr);
+    // Fits the columns to these rows' texts: from the form's widths, or `widen`ing
+    // the widths fitted before.
+    void FitColumns(const std::vector<RowTexts>& texts, bool widen);
+    // Fits the columns to the rows read since the last fit.
+    void FitRowsRead();
 
     // Port mode: reads the port's events again when the queue has changed.
     void FollowQueue();
@@ -115,14 +116,14 @@ private:
     std::vector<std::unique_ptr<tHistoryEvent>> events_; // port mode: the port's pending events
     // Port mode: the events that left the queue while the window was open, as "History" holds them.
     std::vector<std::unique_ptr<tHistoryEvent>> finished_;
-    QTimer* queueTimer_ = nullptr;
-    std::string queueSeen_;   // the port's pending events as last read
-    std::string historyMark_; // the last "History" id when they were read
-    // History mode reads its rows a window at a time, in key order.
-    static constexpr int kHistoryWindowRows = 100;
-    std::string lastLoadedId_; // the id of the last record read
-    bool moreHistory_ = false; // records may follow it
-    bool loadingHistory_ = false;
+    THistoryRows* rows_ = nullptr;
+    QTimer* queueTimer_ = nullptr; // port mode: the queue; "History": its records
+    std::string queueSeen_;        // the port's pending events as last read
+    std::string historyMark_;      // the last "History" id when they were read
+    std::vector<RowTexts> toFit_;  // rows read and not fitted yet
+    // "History": the current row and its event's id when the rows were reset.
+    int resetRow_ = -1;
+    std::string resetId_;
     bool closed_ = false;
     std::array<int, 8> fitted_{};    // the columns' widths as last fitted
     QHash<QString, int> textWidths_; // cell texts laid out, by text (most repeat)

@@ -17,13 +17,14 @@
 #include "polling/PollingLibrary.h"
 #include "polling/forms/ActnSelectFm.h"
 #include "polling/forms/HistoryMaintFm.h"
+#include "polling/forms/HistoryRows.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,42 @@ protected:
         return e->HisEvId;
     }
 
+    // `count` finished events written straight into "History" in one transaction,
+    // ids from 000000, their statuses in turn from kStatuses.
+    void FillHistory(int count) {
+        tActnRpt action(nullptr, *model);
+        action.SetActnObj(*model->FindRptByClass("tEcrRptTestDaily"));
+        tHistoryEvent e(nullptr, &action, "PORT1", "REG1", "Nightly", "SCHED1", false);
+        e.Mode = "History";
+        tHistoryFile& file = History().HistoryFile();
+        TOdbDriver& driver = file.Database()->Driver();
+        driver.StartTransaction();
+        for (int i = 0; i < count; ++i) {
+            e.Status = kStatuses[size_t(i) % std::size(kStatuses)].status;
+            e.MachId = "REG" + std::to_string(i % 7 + 1);
+            file.InsertAs(e, FormatEventId(i));
+        }
+        driver.Commit();
+    }
+    struct StatusColour {
+        int status;
+        long color;
+    };
+    static constexpr StatusColour kStatuses[] = {{HisActive, 128},          {HisPending, 8388608},
+                                                 {HisRetry, 8421376},       {HisUserCancel, 32896},
+                                                 {HisFailed, 8421504},      {HisSuccessWithRetry, 8388736},
+                                                 {HisSuccessful, 16777215}, {HisLogon, 16777215}};
+    // Row `row` of a file made by FillHistory shows its event's id, machine, status and colour.
+    static void ExpectFilledRow(TfmHistoryMaint& f, int row) {
+        SCOPED_TRACE(row);
+        const StatusColour& expected = kStatuses[size_t(row) % std::size(kStatuses)];
+        EXPECT_EQ(Cell(f, row, 1), FormatEventId(row));
+        EXPECT_EQ(Cell(f, row, 2), "REG" + std::to_string(row % 7 + 1));
+        EXPECT_EQ(Cell(f, row, 3), "Report");
+        EXPECT_EQ(Cell(f, row, 5), tHistory::StatusText(expected.status));
+        EXPECT_EQ(Cell(f, row, TfmHistoryMaint::ColorColumn), std::to_string(expected.color));
+    }
+
     TfmHistoryMaint& Open(const std::string& mode) {
         context.Mode = mode;
         window = ui::FormRegistry::Instance().Create("TfmHistoryMaint", &context);
@@ -79,7 +116,11 @@ protected:
         window->Show();
         return *form;
     }
-    static QTableWidget& Grid(TfmHistoryMaint& f) { return *f.findChild<QTableWidget*>("grdHistory"); }
+    static QTableView& Grid(TfmHistoryMaint& f) { return *f.findChild<QTableView*>("grdHistory"); }
+    static int RowCount(TfmHistoryMaint& f) { return Grid(f).model()->rowCount(); }
+    static int CurrentRow(TfmHistoryMaint& f) {
+        return Grid(f).currentIndex().isValid() ? Grid(f).currentIndex().row() : -1;
+    }
     static void Click(TfmHistoryMaint& f, const char* name) {
         auto* b = f.findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_TRUE(b) << name;
@@ -93,8 +134,7 @@ protected:
             EXPECT_LE(Grid(f).columnViewportPosition(c) + Grid(f).columnWidth(c), right) << "column " << c;
     }
     static std::string Cell(TfmHistoryMaint& f, int row, int col) {
-        QTableWidgetItem* item = Grid(f).item(row, col);
-        return item ? FromQ(item->text()) : std::string();
+        return FromQ(Grid(f).model()->index(row, col).data().toString());
     }
     std::vector<std::string> HistoryIds() {
         std::vector<std::string> ids;
@@ -114,19 +154,14 @@ protected:
 };
 
 TEST_F(HistoryMaintTest, HistoryRowsCarryTheirStatusColours) {
-    const struct {
-        int status;
-        long color;
-    } cases[] = {{HisActive, 128},          {HisPending, 8388608}, {HisRetry, 8421376},
-                 {HisUserCancel, 32896},    {HisFailed, 8421504},  {HisSuccessWithRetry, 8388736},
-                 {HisSuccessful, 16777215}, {HisLogon, 16777215}};
+    const auto& cases = kStatuses;
     for (const auto& c : cases)
         Finished("REG1", "PORT1", c.status);
     TfmHistoryMaint& f = Open("History");
     EXPECT_EQ(FromQ(f.windowTitle()), "History");
     EXPECT_FALSE(f.findChild<QWidget*>("pnlHistory")->isHidden());
     EXPECT_TRUE(f.findChild<QWidget*>("pnlComPort")->isHidden());
-    ASSERT_EQ(Grid(f).rowCount(), int(std::size(cases)));
+    ASSERT_EQ(RowCount(f), int(std::size(cases)));
     EXPECT_TRUE(Grid(f).isColumnHidden(TfmHistoryMaint::ColorColumn));
     for (int row = 0; row < int(std::size(cases)); ++row) {
         SCOPED_TRACE(row);
@@ -148,7 +183,7 @@ TEST_F(HistoryMaintTest, RetryIsRefusedForEventsStillInTheQueue) {
         SCOPED_TRACE(status);
         const std::string id = Finished("REG1", "PORT1", status);
         TfmHistoryMaint& f = Open("History");
-        f.grdHistory->selectRow(Grid(f).rowCount() - 1);
+        f.grdHistory->selectRow(RowCount(f) - 1);
         ScriptedMessages messages;
         messages.Expect("Event " + id + " must be canceled first");
         Click(f, "btnHistoryRetry");
@@ -189,7 +224,7 @@ TEST_F(HistoryMaintTest, DeleteRemovesTheSelectedRowsAndTheirRecords) {
     f.grdHistory->selectRow(2);
     Click(f, "btnHistoryDelete");
     EXPECT_EQ(HistoryIds(), (std::vector<std::string>{"000000", "000003"}));
-    ASSERT_EQ(Grid(f).rowCount(), 2);
+    ASSERT_EQ(RowCount(f), 2);
     EXPECT_EQ(Cell(f, 0, 1), "000000");
     EXPECT_EQ(Cell(f, 1, 1), "000003");
     // The last row goes too; one empty row stays.
@@ -198,13 +233,13 @@ TEST_F(HistoryMaintTest, DeleteRemovesTheSelectedRowsAndTheirRecords) {
     f.grdHistory->selectRow(1);
     Click(f, "btnHistoryDelete");
     EXPECT_TRUE(HistoryIds().empty());
-    EXPECT_EQ(Grid(f).rowCount(), 1);
+    EXPECT_EQ(RowCount(f), 1);
     EXPECT_EQ(Cell(f, 0, 1), "");
 }
 
 TEST_F(HistoryMaintTest, EmptyHistoryShowsNoRowsAndDeleteAndPropertiesDoNothing) {
     TfmHistoryMaint& f = Open("History");
-    EXPECT_EQ(Grid(f).rowCount(), 1);
+    EXPECT_EQ(RowCount(f), 1);
     EXPECT_EQ(Cell(f, 0, 1), "");
     EXPECT_EQ(DriveModals({},
                           [&] {
@@ -267,7 +302,7 @@ TEST_F(HistoryMaintTest, PropertiesShowTheHighlightedRowAfterCtrlEndAndCtrlHome)
                     [&] { Click(f, "bntHistoryView"); });
         EXPECT_EQ(shownId, step.id);
     }
-    EXPECT_EQ(Grid(f).rowCount(), kEvents);
+    EXPECT_EQ(RowCount(f), kEvents);
     ui::test::ShowAndShoot(&f, "HistoryAfterCtrlEnd");
     ExpectColumnsWhole(f);
 }
@@ -286,7 +321,7 @@ TEST_F(HistoryMaintTest, PortWindowCancelsItsPendingEvents) {
         EXPECT_FALSE(Named<QPushButton>(f, shown)->isHidden()) << shown;
     for (const char* hidden : {"btnComPortRetry", "btnComPortDelete"})
         EXPECT_TRUE(Named<QPushButton>(f, hidden)->isHidden()) << hidden;
-    ASSERT_EQ(Grid(f).rowCount(), 3);
+    ASSERT_EQ(RowCount(f), 3);
     EXPECT_EQ(Cell(f, 0, 1), a);
     EXPECT_EQ(Cell(f, 2, 1), c);
     EXPECT_EQ(Cell(f, 0, TfmHistoryMaint::ColorColumn), "8388608");
@@ -317,7 +352,7 @@ TEST_F(HistoryMaintTest, PortWindowFollowsTheQueueWithTheIdsHistoryShows) {
     // Each row: "<id> <status>".
     const auto rows = [&] {
         std::vector<std::string> out;
-        for (int r = 0; r < Grid(f).rowCount(); ++r)
+        for (int r = 0; r < RowCount(f); ++r)
             out.push_back(Cell(f, r, 1) + " " + Cell(f, r, 5));
         return out;
     };
@@ -344,7 +379,7 @@ TEST_F(HistoryMaintTest, PortWindowFollowsTheQueueWithTheIdsHistoryShows) {
     EXPECT_EQ(rows()[2], e->HisEvId + " " + tHistory::StatusText(HisFailed));
     ui::test::ShowAndShoot(&f, "PortWindowFollowsTheQueue");
     // Properties of such a row show the event as History holds it.
-    f.grdHistory->setCurrentCell(2, 1);
+    f.grdHistory->setCurrentIndex(f.grdHistory->model()->index(2, 1));
     std::string shownId;
     DriveModals({[&](QDialog& d) {
                     shownId = FromQ(Named<QLineEdit>(d, "edtEventId")->text());
@@ -359,7 +394,7 @@ TEST_F(HistoryMaintTest, PortWindowNeverTouchesTheHistoryRecordOfTheSameId) {
     const std::string pending = Queue("REG1", "PORT1");               // pending id 000001 ...
     const std::string doneToo = Finished("REG2", "PORT2", HisFailed); // ... history id 000001
     TfmHistoryMaint& f = Open("PORT1");
-    ASSERT_EQ(Grid(f).rowCount(), 1);
+    ASSERT_EQ(RowCount(f), 1);
     ASSERT_EQ(Cell(f, 0, 1), doneToo);
     f.grdHistory->selectRow(0);
     std::string shownId;
@@ -390,7 +425,7 @@ TEST_F(HistoryMaintTest, NavigationButtonsMoveTheSelectionWithinTheRows) {
                  {"btnFirst", 0}, {"btnPrev", 0}, {"btnNext", 1}};
     for (const auto& s : steps) {
         Click(f, s.button);
-        EXPECT_EQ(Grid(f).currentRow(), s.row) << s.button;
+        EXPECT_EQ(CurrentRow(f), s.row) << s.button;
     }
 }
 
@@ -402,20 +437,20 @@ TEST_F(HistoryMaintTest, ALongHistoryIsReadAsTheGridIsScrolledEveryRecordOnce) {
         Finished("REG1", "PORT1", HisSuccessful);
     const auto ids = [&](TfmHistoryMaint& f) {
         std::vector<std::string> shown;
-        for (int row = 0; row < Grid(f).rowCount(); ++row)
+        for (int row = 0; row < RowCount(f); ++row)
             shown.push_back(Cell(f, row, 1));
         return shown;
     };
     const auto scrollToTheEnd = [&](TfmHistoryMaint& f) {
-        for (int before = -1; Grid(f).rowCount() != before;) {
-            before = Grid(f).rowCount();
+        for (int before = -1; RowCount(f) != before;) {
+            before = RowCount(f);
             QApplication::processEvents(); // the scroll bar takes the new rows' range
             Grid(f).verticalScrollBar()->setValue(Grid(f).verticalScrollBar()->maximum());
         }
     };
     {
         TfmHistoryMaint& f = Open("History");
-        const int first = Grid(f).rowCount();
+        const int first = f.Rows().HeldRows();
         ASSERT_GT(first, 10);
         ASSERT_LT(first, kEvents);
         const std::string deleted = Cell(f, first - 1, 1);
@@ -432,13 +467,114 @@ TEST_F(HistoryMaintTest, ALongHistoryIsReadAsTheGridIsScrolledEveryRecordOnce) {
     {
         // "Last" reads the rest at once.
         TfmHistoryMaint& f = Open("History");
-        EXPECT_LT(Grid(f).rowCount(), kEvents - 1);
+        EXPECT_LT(f.Rows().HeldRows(), kEvents - 1);
         Click(f, "btnLast");
-        EXPECT_EQ(Grid(f).rowCount(), kEvents - 1);
-        EXPECT_EQ(Cell(f, Grid(f).currentRow(), 1), FormatEventId(kEvents - 1));
+        EXPECT_EQ(RowCount(f), kEvents - 1);
+        EXPECT_EQ(Cell(f, CurrentRow(f), 1), FormatEventId(kEvents - 1));
         EXPECT_EQ(ids(f), HistoryIds());
         ui::test::ShowAndShoot(&f, "HistoryLongAtItsLastRow");
     }
+}
+
+// "Last" over a long history shows the last events with their statuses and
+// colours, having read the count and the end of the file only.
+TEST_F(HistoryMaintTest, LastShowsTheLastEventsReadingOnlyTheEnd) {
+    constexpr int kEvents = 3000;
+    FillHistory(kEvents);
+    TfmHistoryMaint& f = Open("History");
+    EXPECT_EQ(RowCount(f), kEvents);
+    Click(f, "btnLast");
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentRow(f), kEvents - 1);
+    const QModelIndex last = Grid(f).model()->index(kEvents - 1, 1);
+    EXPECT_TRUE(Grid(f).viewport()->rect().intersects(Grid(f).visualRect(last))) << "the last row is shown";
+    EXPECT_LE(f.Rows().HeldRows(), 3 * THistoryRows::BlockRows);
+    EXPECT_FALSE(f.Rows().Holds(kEvents / 2));
+    for (int row = kEvents - 10; row < kEvents; ++row)
+        ExpectFilledRow(f, row);
+    std::string shownId;
+    DriveModals({[&](QDialog& d) {
+                    shownId = FromQ(Named<QLineEdit>(d, "edtEventId")->text());
+                    Named<QPushButton>(d, "btnClose")->click();
+                }},
+                [&] { Click(f, "bntHistoryView"); });
+    EXPECT_EQ(shownId, FormatEventId(kEvents - 1));
+    ui::test::ShowAndShoot(&f, "HistoryLastOfALongFile");
+    ExpectColumnsWhole(f);
+}
+
+// A row far from those shown is read when it is asked for, by its position, next
+// to a block held (after it and before it) and at the end; each shows its own event.
+TEST_F(HistoryMaintTest, ARowFarFromTheShownOnesIsReadWhenAsked) {
+    constexpr int kEvents = 3000;
+    constexpr int B = THistoryRows::BlockRows;
+    FillHistory(kEvents);
+    TfmHistoryMaint& f = Open("History");
+    const struct {
+        int row;
+        const char* how;
+    } cases[] = {{27 * B + 5, "by its position"},
+                 {28 * B + 1, "after the block held"},
+                 {26 * B + 63, "before the block held"},
+                 {kEvents - 1, "back from the last"},
+                 {B * 10, "by its position again"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        EXPECT_FALSE(f.Rows().Holds(c.row));
+        ExpectFilledRow(f, c.row);
+        EXPECT_TRUE(f.Rows().Holds(c.row));
+    }
+    // Whole blocks were read, each its own events.
+    for (int row = 26 * B; row < 29 * B; ++row)
+        ExpectFilledRow(f, row);
+    EXPECT_FALSE(f.Rows().Holds(15 * B));
+}
+
+// However far the grid is scrolled, the rows held stay under the cache's bound.
+TEST_F(HistoryMaintTest, RowsHeldStayUnderTheCacheBoundAfterLastAndAWalkThroughEveryRow) {
+    constexpr int kEvents = 3000;
+    static_assert(kEvents > 2 * THistoryRows::CachedRows);
+    FillHistory(kEvents);
+    TfmHistoryMaint& f = Open("History");
+    Click(f, "btnLast");
+    QApplication::processEvents();
+    int most = f.Rows().HeldRows();
+    for (int row = kEvents - 1; row >= 0; --row) {
+        ASSERT_EQ(Cell(f, row, 1), FormatEventId(row));
+        most = std::max(most, f.Rows().HeldRows());
+    }
+    // And once more down with the scroll bar, as the operator would.
+    QScrollBar* bar = Grid(f).verticalScrollBar();
+    for (int v = 0; v <= bar->maximum(); v += bar->pageStep()) {
+        bar->setValue(v);
+        Grid(f).viewport()->repaint();
+        most = std::max(most, f.Rows().HeldRows());
+    }
+    EXPECT_GT(most, THistoryRows::CachedRows / 2);
+    EXPECT_LE(most, THistoryRows::CachedRows);
+}
+
+// "History" open follows its file: events finished since come in at the end with
+// the selection kept; a record deleted elsewhere leaves, the current event staying current.
+TEST_F(HistoryMaintTest, HistoryWindowFollowsItsFileKeepingTheCurrentEvent) {
+    for (int i = 0; i < 3; ++i)
+        Finished("REG1", "PORT1", HisSuccessful);
+    TfmHistoryMaint& f = Open("History");
+    f.grdHistory->selectRow(2);
+    const std::string added = Finished("REG2", "PORT2", HisFailed);
+    ASSERT_TRUE(RunUntil([&] { return RowCount(f) == 4; }));
+    EXPECT_EQ(CurrentRow(f), 2);
+    EXPECT_EQ(Cell(f, 3, 1), added);
+    EXPECT_EQ(Cell(f, 3, 5), tHistory::StatusText(HisFailed));
+    History().DeleteHistoryEvent(FormatEventId(0));
+    ASSERT_TRUE(RunUntil([&] { return RowCount(f) == 3; }));
+    EXPECT_EQ(CurrentRow(f), 1);
+    EXPECT_EQ(Cell(f, CurrentRow(f), 1), FormatEventId(2));
+    EXPECT_EQ(Cell(f, 0, 1), FormatEventId(1));
+    // "Last" finds an event added since, without waiting for the window to look.
+    const std::string newest = Finished("REG1", "PORT1", HisSuccessful);
+    Click(f, "btnLast");
+    EXPECT_EQ(Cell(f, CurrentRow(f), 1), newest);
 }
 
 TEST_F(HistoryMaintTest, ClosingTellsTheQueue) {
