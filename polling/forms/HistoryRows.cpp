@@ -91,10 +91,11 @@ bool THistoryRows::Refresh(bool force) {
     stale_ = false;
     file.SetIndexName(kIdIndex);
     const int count = file.RecordCount();
-    const std::string lastId = count > 0 ? IdAt(count - 1) : std::string();
-    const std::string oldLastId = count_ > 0 && count >= count_ ? IdAt(count_ - 1) : std::string();
+    const std::string lastId = count > 0 ? IdAt(-1) : std::string();
+    // The rows known keep their places when the record at the old last row is the same.
+    const bool kept =
+        !force && count_ > 0 && count >= count_ && !lastId_.empty() && IdAt(count_ - 1) == lastId_;
     stamp_ = stamp;
-    const bool kept = !force && count_ > 0 && !lastId_.empty() && oldLastId == lastId_;
     if (kept && count == count_ && lastId == lastId_) {
         // The same records: one of them may have been written over.
         blocks_.clear();
@@ -125,7 +126,7 @@ std::string THistoryRows::IdAt(int position) const {
     tHistoryFile& file = History().HistoryFile();
     file.SetIndexName(kIdIndex);
     try {
-        if (!file.MoveTo(position))
+        if (!(position < 0 ? file.Last() : file.MoveTo(position)))
             return {};
         return file.CurObject<tHistoryEvent>().HisEvId;
     } catch (const EDBEngineError&) {

@@ -74,7 +74,7 @@ private:
     const Texts* Held(int row) const;
     const Block& ReadBlock(int block) const;
     void DropOldBlocks(int keep) const;
-    // The id at a position of "History", empty when none.
+    // The id at a position of "History" (-1: its last record), empty when none.
     std::string IdAt(int position) const;
 
     bool history_ = false;

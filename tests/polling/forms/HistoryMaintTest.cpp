@@ -561,9 +561,19 @@ TEST_F(HistoryMaintTest, HistoryWindowFollowsItsFileKeepingTheCurrentEvent) {
         Finished("REG1", "PORT1", HisSuccessful);
     TfmHistoryMaint& f = Open("History");
     f.grdHistory->selectRow(2);
+    f.grdHistory->selectionModel()->select(Grid(f).model()->index(0, 1),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const auto selected = [&] {
+        std::set<int> rows;
+        for (const QModelIndex& ix : f.grdHistory->selectionModel()->selectedRows())
+            rows.insert(ix.row());
+        return rows;
+    };
+    ASSERT_EQ(selected(), (std::set<int>{0, 2}));
     const std::string added = Finished("REG2", "PORT2", HisFailed);
     ASSERT_TRUE(RunUntil([&] { return RowCount(f) == 4; }));
     EXPECT_EQ(CurrentRow(f), 2);
+    EXPECT_EQ(selected(), (std::set<int>{0, 2})) << "rows added at the end keep the selection";
     EXPECT_EQ(Cell(f, 3, 1), added);
     EXPECT_EQ(Cell(f, 3, 5), tHistory::StatusText(HisFailed));
     History().DeleteHistoryEvent(FormatEventId(0));
