@@ -27,9 +27,11 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -148,6 +150,17 @@ std::vector<std::array<QString, 9>> StoreEvents(const std::string& name, int cou
     return rows;
 }
 
+// The heap in use, in MB: what a window holds shows here whether or not the
+// process had freed memory to reuse (the resident size does not).
+double HeapMb() {
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+// A difference of HeapMb to a tenth, without a sign for the noise about 0.
+double TenthsMb(double mb) {
+    return std::round(mb * 10) / 10 + 0.0;
+}
+
 void Settle() {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
@@ -166,13 +179,13 @@ void HistoryWindow(int events) {
         THistoryMaintContext context;
         context.Mode = "History";
         std::unique_ptr<ui::FormHandle> window;
-        const double before = ResidentMb();
+        const double before = HeapMb();
         const double s = Seconds([&] {
             window = ui::FormRegistry::Instance().Create("TfmHistoryMaint", &context);
             window->Show();
             Settle();
         });
-        mb = ResidentMb() - before;
+        mb = HeapMb() - before;
         window.reset();
         Settle();
         return s;
@@ -188,7 +201,7 @@ void HistoryWindow(int events) {
         });
     });
     char note[64];
-    std::snprintf(note, sizeof note, "+%.0f MB", mb);
+    std::snprintf(note, sizeof note, "%+.1f MB", TenthsMb(mb));
     Row("open the history window", std::to_string(events) + " events", open, fill, note);
 
     // "Last": the events counted, the last one selected and its screen painted.
@@ -202,13 +215,13 @@ void HistoryWindow(int events) {
         window->Show();
         Settle();
         auto* form = qobject_cast<TfmHistoryMaint*>(window->Object());
-        const double before = ResidentMb();
+        const double before = HeapMb();
         const double s = Seconds([&] {
             form->LastClick();
             Settle();
             form->grdHistory->viewport()->repaint();
         });
-        lastMb = ResidentMb() - before;
+        lastMb = HeapMb() - before;
         held = form->Rows().HeldRows();
         const int current = form->grdHistory->currentIndex().row();
         if (form->Rows().rowCount() != events || current != events - 1 ||
@@ -218,7 +231,7 @@ void HistoryWindow(int events) {
         Settle();
         return s;
     });
-    std::snprintf(note, sizeof note, "+%.0f MB, %d rows held", lastMb, held);
+    std::snprintf(note, sizeof note, "%+.1f MB, %d rows held", TenthsMb(lastMb), held);
     Row("history window \"Last\", 1,000 machines", std::to_string(events) + " events", last, fill, note);
     DoneHistory();
     kMachines = 50;
