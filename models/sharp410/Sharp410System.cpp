@@ -468,11 +468,18 @@ const TRecordLayout* tEcrPrgSharp410Preset::RecordLayout() const {
     return &layout;
 }
 
+const TRecordLayout* tEcrPrgSharp410Preset::HandCodedFields() const {
+    // The mode's one bit: 0 enabled, 1 disabled; a wider value is refused, not cut to its bit.
+    static const TRecordLayout layout("Preset Options", {Bits(60, 7, 1, "Power Saving Mode")});
+    return &layout;
+}
+
 void tEcrPrgSharp410Preset::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
     const int rec = off;
-    RecordLayout()->Encode(buf, rec, dataSet, LayoutContext());
-    const TField& mode = dataSet.FieldByName("Power Saving Mode");
-    BoolToBuf(buf, rec + 60, 7, !mode.IsNull() && (mode.AsLargeInt() & 1) != 0);
+    TRecordFaults faults;
+    faults.Layout([&] { RecordLayout()->Encode(buf, rec, dataSet, LayoutContext()); });
+    faults.Layout([&] { HandCodedFields()->Encode(buf, rec, dataSet, LayoutContext()); });
+    faults.Check("Preset Options");
     off = rec + PrgRecSize();
 }
 

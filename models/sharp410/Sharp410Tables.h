@@ -91,7 +91,9 @@ public:
     }
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
-    // The layout, then the lowest bit of "Power Saving Mode" into bit 7 at 60.
+    // "Power Saving Mode", bit 7 at 60.
+    const TRecordLayout* HandCodedFields() const override;
+    // The layout, then "Power Saving Mode"; names every field that does not fit.
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
 };
 class tEcrPrgSharp420Preset : public tEcrPrgSharp410Preset {};

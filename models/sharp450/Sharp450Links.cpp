@@ -2,8 +2,10 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/sharp/ScaledNumbers.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "models/sharp450/Sharp450Families.h"
 #include "models/sharp450/Sharp450Items.h"
+#include "platform/base/Ansi.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -45,8 +47,42 @@ TTableDef tEcrPrgSharp450LinkPLU::TableDefinition() const {
 
 // ---- UPC/EAN Link --------------------------------------------------------------------------
 
+namespace {
+const TRecordLayout& UpcLinkFiller() {
+    static const TRecordLayout layout("UPC/EAN Link", {Filler(0, 14)});
+    return layout;
+}
+const TRecordLayout& UpcLinkPlus() {
+    static const TRecordLayout layout("UPC/EAN Link", {Bcd(14, 6, "Link PLU #").Repeat(5, 6)});
+    return layout;
+}
+// The code's digits in the format of each type, 0 to 3 (the prefix takes the rest of the 14).
+const TRecordLayout& UpcLinkCode(int type) {
+    static const TRecordLayout codes[] = {
+        {"UPC/EAN Link", {Bcd(0, 6, "UPC Code")}},
+        {"UPC/EAN Link", {Bcd(0, 12, "UPC Code")}},
+        {"UPC/EAN Link", {Bcd(0, 8, "UPC Code")}},
+        {"UPC/EAN Link", {Bcd(0, 13, "UPC Code")}},
+    };
+    return codes[type];
+}
+const TKindLimits& UpcLinkKinds() {
+    static const TKindLimits kinds(
+        "Type", &UpcLinkPlus(),
+        {{0, &UpcLinkCode(0)}, {1, &UpcLinkCode(1)}, {2, &UpcLinkCode(2)}, {3, &UpcLinkCode(3)}});
+    return kinds;
+}
+} // namespace
+
+TFieldLimits Sharp450UpcLinkCodeLimits(int type) {
+    if (type < 0 || type > 3)
+        return UpcLinkKinds().Widest("UPC Code");
+    return LayoutFieldLimits(UpcLinkCode(type), "UPC Code");
+}
+
 const TRecordLayout* tEcrPrgSharp450UPCEANLink::RecordLayout() const {
-    static const TRecordLayout layout("UPC/EAN Link", {Filler(0, 14), Bcd(14, 6, "Link PLU #").Repeat(5, 6)});
+    static const TRecordLayout layout =
+        TRecordLayout::Joined("UPC/EAN Link", {&UpcLinkFiller(), &UpcLinkPlus()});
     return &layout;
 }
 
@@ -61,18 +97,34 @@ TTableDef tEcrPrgSharp450UPCEANLink::TableDefinition() const {
                  true);
 }
 
+TFieldLimits tEcrPrgSharp450UPCEANLink::FieldLimits(const std::string& fieldName) const {
+    return UpcLinkKinds().Widest(fieldName);
+}
+
+TFieldLimits tEcrPrgSharp450UPCEANLink::RowFieldLimits(const std::string& fieldName,
+                                                       const TDataSet& row) const {
+    return UpcLinkKinds().ForRow(fieldName, row);
+}
+
 void tEcrPrgSharp450UPCEANLink::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) {
     const int base = off;
-    tEcrPrgSharp450::BufFromRec(buf, dataSet, index, off);
-    const double code = dataSet.FieldByName("UPC Code").AsFloat();
+    TRecordFaults faults;
+    faults.Layout([&] { tEcrPrgSharp450::BufFromRec(buf, dataSet, index, off); });
+    const TField& codeField = dataSet.FieldByName("UPC Code");
     const TField& typeField = dataSet.FieldByName("Type");
     const int type = typeField.IsNull() ? -1 : static_cast<int>(typeField.AsInteger());
-    if (code < 0 || code != std::floor(code))
-        throw ERangeError("UPC/EAN code " + FloatToStr(code) + " is not a whole number of 14 digits at most");
-    if (type >= 0 && type <= 3)
-        PutChars(buf, base, Sharp450UpcDigits(type, static_cast<long long>(code)));
-    else
-        BcdNumToBuf(buf, base, 14, false, static_cast<std::int64_t>(code));
+    faults.Field("UPC Code", codeField.AsString(), [&] {
+        const double code = codeField.AsFloat();
+        if (code < 0 || code != std::floor(code) || code >= 1e14)
+            throw ERangeError("UPC/EAN code " + FloatToStr(code) +
+                              " is not a whole number of 14 digits at most");
+        if (type >= 0 && type <= 3)
+            PutChars(buf, base, Sharp450UpcDigits(type, static_cast<long long>(code)));
+        else
+            BcdNumToBuf(buf, base, 14, false, static_cast<std::int64_t>(code));
+    });
+    faults.Check("UPC/EAN Link");
+    off = base + PrgRecSize();
 }
 
 void tEcrPrgSharp450UPCEANLink::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {
@@ -85,7 +137,6 @@ void tEcrPrgSharp450UPCEANLink::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, 
         dataSet.FieldByName("Type").SetAsInteger(type);
     }
 }
-
 // ---- Mix And Match -------------------------------------------------------------------------
 
 const TRecordLayout* tEcrPrgSharp450MixMatch::RecordLayout() const {
@@ -99,11 +150,34 @@ TTableDef tEcrPrgSharp450MixMatch::TableDefinition() const {
     return Typed({{"Table Num", pxLongInt}, {"Match Count", pxShort}, {"Adjust Amount", pxLongInt}}, true);
 }
 
+namespace {
+// The register's value of "Adjust Amount": six digits at 6; the table holds it times 100.
+constexpr TLayoutField kAdjustAmount = Bcd(6, 6, "Adjust Amount");
+constexpr std::int64_t kAdjustScale = 100;
+} // namespace
+
+TFieldLimits tEcrPrgSharp450MixMatch::FieldLimits(const std::string& fieldName) const {
+    if (!SameText(fieldName, kAdjustAmount.name))
+        return tEcrPrgSharp450::FieldLimits(fieldName);
+    const TFieldLimits held = LayoutEntryLimits(kAdjustAmount, kAdjustAmount.length);
+    return TFieldLimits::Number(held.lowUnits * kAdjustScale, held.highUnits * kAdjustScale);
+}
+
 void tEcrPrgSharp450MixMatch::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) {
     const int base = off;
-    tEcrPrgSharp450::BufFromRec(buf, dataSet, index, off);
-    const double amount = dataSet.FieldByName("Adjust Amount").AsFloat();
-    BcdNumToBuf(buf, base + 6, 6, false, ToScaled(amount / 100.0, 0));
+    TRecordFaults faults;
+    faults.Layout([&] { tEcrPrgSharp450::BufFromRec(buf, dataSet, index, off); });
+    const TField& amount = dataSet.FieldByName(kAdjustAmount.name);
+    faults.Field(kAdjustAmount.name, amount.AsString(), [&] {
+        // What the field cannot hold is refused, not rounded into the register's digits.
+        if (const std::string why = FieldRefusal(FieldLimits(kAdjustAmount.name), amount.AsString());
+            !why.empty())
+            throw ERangeError(why);
+        BcdNumToBuf(buf, base + kAdjustAmount.offset, kAdjustAmount.length, false,
+                    ToScaled(amount.AsFloat() / static_cast<double>(kAdjustScale), 0));
+    });
+    faults.Check("Mix And Match");
+    off = base + PrgRecSize();
 }
 
 void tEcrPrgSharp450MixMatch::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {

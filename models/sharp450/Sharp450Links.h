@@ -12,14 +12,20 @@ public:
 };
 
 // A UPC/EAN code (with its type) and five linked PLUs; a type other than 0..3
-// sends the code as it is.
+// sends the code as it is. The code holds the digits of its type's format.
 class tEcrPrgSharp450UPCEANLink : public tEcrPrgSharp450 {
 public:
     const TRecordLayout* RecordLayout() const override;
     TTableDef TableDefinition() const override;
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
+    TFieldLimits RowFieldLimits(const std::string& fieldName, const TDataSet& row) const override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
 };
+
+// What "UPC Code" holds under a "Type": the digits of the type's format; for
+// any other type the widest of them.
+TFieldLimits Sharp450UpcLinkCodeLimits(int type);
 
 // "Adjust Amount" holds the register's value times 100 (sent divided by 100,
 // to the nearest whole number, halves to even).
@@ -27,6 +33,8 @@ class tEcrPrgSharp450MixMatch : public tEcrPrgSharp450 {
 public:
     const TRecordLayout* RecordLayout() const override;
     TTableDef TableDefinition() const override;
+    // "Adjust Amount": the register's six digits, times 100.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
 };

@@ -2,6 +2,7 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/WorkFile.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "core/framework/sharp/SharpKeyLooks.h"
 #include "models/sharp550/Sharp550Families.h"
 #include "platform/base/DateTime.h"
@@ -101,15 +102,48 @@ TTableDef tEcrPrgSharp550DirectKey::TableDefinition() const {
             {PrimaryIndex(1)}};
 }
 
+namespace {
+// What a direct key's kind writes of its code: four digits for a PLU, two for a
+// department (after "FE"), nothing for an inhibited key.
+const TRecordLayout& DirectKeyPlu() {
+    static const TRecordLayout layout("Direct Key", {layout::Bcd(0, 4, "Code")});
+    return layout;
+}
+const TRecordLayout& DirectKeyDept() {
+    static const TRecordLayout layout("Direct Key", {layout::Bcd(2, 2, "Code")});
+    return layout;
+}
+bool FlagOf(const TDataSet& row, const char* name) {
+    const TField* f = row.FindField(name);
+    return f && !f->IsNull() && f->AsBoolean();
+}
+} // namespace
+
+TFieldLimits tEcrPrgSharp550DirectKey::FieldLimits(const std::string& fieldName) const {
+    return EitherLimits(LayoutFieldLimits(DirectKeyPlu(), fieldName),
+                        LayoutFieldLimits(DirectKeyDept(), fieldName));
+}
+
+TFieldLimits tEcrPrgSharp550DirectKey::RowFieldLimits(const std::string& fieldName,
+                                                      const TDataSet& row) const {
+    if (!row.Active())
+        return FieldLimits(fieldName);
+    // The send's order: a PLU flag wins over the inhibit flag.
+    if (FlagOf(row, "Is PLU"))
+        return LayoutFieldLimits(DirectKeyPlu(), fieldName);
+    if (FlagOf(row, "Inhibit"))
+        return {};
+    return LayoutFieldLimits(DirectKeyDept(), fieldName);
+}
+
 void tEcrPrgSharp550DirectKey::EncodeRow(TDataSet& dataSet) {
-    const std::int64_t code = dataSet.FieldByName("Code").AsLargeInt();
     if (dataSet.FieldByName("Is PLU").AsBoolean()) {
-        BcdNumToBuf(work_, 0, 4, false, code);
+        DirectKeyPlu().Encode(work_, 0, dataSet, LayoutContext());
     } else if (dataSet.FieldByName("Inhibit").AsBoolean()) {
         PutChars(work_, 0, "FF00");
     } else {
         PutChars(work_, 0, "FE");
-        BcdNumToBuf(work_, 2, 2, false, code);
+        DirectKeyDept().Encode(work_, 0, dataSet, LayoutContext());
     }
 }
 

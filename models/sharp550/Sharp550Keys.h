@@ -41,10 +41,12 @@ protected:
 };
 
 // Direct keys: a PLU code (four digits), "FE" and a department (two digits),
-// or "FF00" for an inhibited key.
+// or "FF00" for an inhibited key. The code holds what the key's kind writes.
 class tEcrPrgSharp550DirectKey : public tEcrPrgSharp550StreamTable {
 public:
     TTableDef TableDefinition() const override;
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
+    TFieldLimits RowFieldLimits(const std::string& fieldName, const TDataSet& row) const override;
 
 protected:
     int RowImageSize() const override { return 4; }

@@ -1,5 +1,7 @@
 #include "models/sharp600/EcrPrgSharp600Texts.h"
 
+#include "platform/base/Ansi.h"
+#include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
 
 namespace ecr {
@@ -123,19 +125,46 @@ const TRecordLayout* tEcrPrgSharp600PLUMenu::RecordLayout() const {
     return &layout;
 }
 
+const TRecordLayout* tEcrPrgSharp600PLUMenu::HandCodedFields() const {
+    // Each entry's number, twelve digits behind its kind code.
+    static const TRecordLayout fields("PLU Menu", {Bcd(4, 12, "PLU #").Repeat(kEntries, 14)});
+    return &fields;
+}
+
+TFieldLimits tEcrPrgSharp600PLUMenu::FieldLimits(const std::string& fieldName) const {
+    // An entry's kind is one of the three its code tells apart on the way back.
+    for (int n = 1; n <= kEntries; ++n)
+        if (SameText(fieldName, MenuType(n)))
+            return TFieldLimits::Number(kKindInhibit, kKindPlu);
+    return tEcrPrgSharp600Listed::FieldLimits(fieldName);
+}
+
 void tEcrPrgSharp600PLUMenu::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& off) {
     const int rec = off;
-    tEcrPrgSharp600Listed::BufFromRec(buf, ds, index, off);
+    // A kind or a number the record cannot hold is refused, not sent as another.
+    auto refuseUnfit = [this](const TField& f) {
+        if (const std::string why = FieldRefusal(FieldLimits(f.FieldName()), f.AsString()); !why.empty())
+            throw ERangeError(why);
+    };
+    TRecordFaults faults;
+    faults.Layout([&] { tEcrPrgSharp600Listed::BufFromRec(buf, ds, index, off); });
     for (int n = 1; n <= kEntries; ++n) {
         const int at = rec + 2 + 14 * (n - 1);
         const TField& kindField = ds.FieldByName(MenuType(n));
         const TField& number = ds.FieldByName(MenuPlu(n));
         const std::int64_t kind = kindField.IsNull() ? 0 : kindField.AsLargeInt();
-        std::copy_n(kind != kKindInhibit && kind != kKindPlu ? "FC" : "00", 2, buf.begin() + at);
-        const std::int64_t value =
-            kind != kKindInhibit && !number.IsNull() ? ToScaled(number.AsFloat(), 0) : 0;
-        BcdNumToBuf(buf, at + 2, 12, false, value);
+        faults.Field(kindField.FieldName(), kindField.AsString(), [&] {
+            refuseUnfit(kindField);
+            std::copy_n(kind == kKindMenu ? "FC" : "00", 2, buf.begin() + at);
+        });
+        faults.Field(number.FieldName(), number.AsString(), [&] {
+            refuseUnfit(number); // as its edit does, whatever the kind
+            const std::int64_t value =
+                kind != kKindInhibit && !number.IsNull() ? ToScaled(number.AsFloat(), 0) : 0;
+            BcdNumToBuf(buf, at + 2, 12, false, value);
+        });
     }
+    faults.Check("PLU Menu");
     off = rec + PrgRecSize();
 }
 

@@ -62,6 +62,9 @@ public:
     static constexpr int kEntries = 15;
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
+    const TRecordLayout* HandCodedFields() const override;
+    // The entries' numbers by their digits, their kinds 0 to 2.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
 };

@@ -3,11 +3,14 @@
 #include "core/forms/EcrPrgMnt.h"
 #include "core/forms/FormControls.h"
 #include "models/sharp450/Sharp450Keys.h"
+#include "models/sharp450/Sharp450Links.h"
 #include "platform/base/Ansi.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 
 #include <QLabel>
+
+#include <algorithm>
 
 namespace ecr {
 
@@ -203,6 +206,15 @@ TfrmEcrPrgSharp450UPCEANLink::TfrmEcrPrgSharp450UPCEANLink(QWidget* owner) : TFr
     setWindowTitle("UPC/EAN Link");
     Edits = AddSharp450Edits(*this, LinkEdits("UPC Code", "UPC/EAN Code", 13));
     cbxType = KeyList(this, "cbxType", "UPC/EAN Type", {"UPC-E", "UPC-A", "EAN 8", "EAN 13"}, 330, 12);
+    // The code takes the digits of the type as soon as it is chosen; a code typed
+    // under another type stays whole, to be refused when left if it does not fit.
+    connect(cbxType, &QComboBox::currentIndexChanged, this, [this](int type) {
+        ui::TDBEdit* code = Edits.front();
+        const QString typed = code->text();
+        code->SetFieldLimits(Sharp450UpcLinkCodeLimits(type));
+        code->setMaxLength(std::max(code->maxLength(), static_cast<int>(typed.size())));
+        code->setText(typed);
+    });
     resize(620, 240);
 }
 

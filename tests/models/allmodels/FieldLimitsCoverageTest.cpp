@@ -69,6 +69,14 @@ const TUnlimited kIntended[] = {
     {"tEcrPrgSharp420SRVParameter", "Num Of Sbtl Disc Per Trns", "kept in the table, not part of the record"},
     {"tEcrPrgSharp600Srv", "Broadcast Comm", "kept on the workstation for the link, not part of the record"},
     {"tEcrPrgSharp600Srv", "SRN Carrier Off Wait", "kept in the table, not part of the record"},
+    {"tEcrPrgSharp450LogoText", "Number", "the line's place in its block, not sent"},
+    {"tEcrPrgSharp450NonPLU", "Number", "the format's place in its block, not sent"},
+    {"tEcrPrgSharp450TransactionText", "Number", "the text's place in the stream, not sent"},
+    {"tEcrPrgSharp410TransactionText", "Number", "the text's place in the file, not sent"},
+    {"tEcrPrgSharp420TransactionText", "Number", "the text's place in the file, not sent"},
+    {"tEcrPrgSharp450FunctionKey", "Key Number", "the key's place in the record, not sent"},
+    {"tEcrPrgSharp550PLULevel", "Number", "the range's place in the file, not sent"},
+    {"tEcrPrgSharp600GLUCode", "Drive Thru*", "kept on the workstation, never sent"},
 };
 
 // Numbers still without limits: the send refuses what does not fit, the
@@ -77,11 +85,9 @@ const TUnlimited kNotYet[] = {
     {"*TaxTbl", "*", "tax break points written by the table's own code"},
     {"*TaxTable", "*", "tax pitches written by the table's own code"},
     {"*AutoKey", "*", "auto key sequences written by the table's own code"},
-    {"tEcrPrgSharp550DirectKey", "Code", "the key's code follows its PLU and inhibit flags"},
     {"tEcrPrgSharp750DirectKey", "*", "the key's levels follow its kind"},
     {"tEcrPrgSharp3300DirectKey", "*", "the key's levels follow its kind"},
     {"*FuncKeys", "Key Number", "the function key's number"},
-    {"*FunctionKey", "Key Number", "the function key's number"},
     {"tEcrPrgSharp750PLU*", "*", "prices and stock written by the table's own code"},
     {"tEcrPrgSharp750Plu*", "*", "prices and stock written by the table's own code"},
     {"tEcrPrgSharp3300PLU", "*", "prices and stock written by the table's own code"},
@@ -92,18 +98,7 @@ const TUnlimited kNotYet[] = {
     {"tEcrPrgSharp750Dept*", "SIF", "written by the table's own code"},
     {"tEcrPrgSharp750FunctionText", "Function Num", "the function's number"},
     {"tEcrPrgSharp770Preset", "Hourly Rpt", "written by the table's own code"},
-    {"tEcrPrgSharp600GLUCode", "Drive Thru*", "written by the table's own code"},
-    {"tEcrPrgSharp600PLUMenu", "*", "menu types and items written by the table's own code"},
     {"tEcrPrgSharp3300AttributeTbl", "*", "written by the table's own code"},
-    {"tEcrPrgSharp450MixMatch", "Adjust Amount", "written by the table's own code"},
-    {"tEcrPrgSharp450UPCEANLink", "*", "the linked code follows its type"},
-    {"tEcrPrgSharp450LogoText", "Number", "the line's number"},
-    {"tEcrPrgSharp450NonPLU", "Number", "the format's number"},
-    {"tEcrPrgSharp450TransactionText", "Number", "the text's number"},
-    {"*TransactionText", "Number", "the text's number"},
-    {"tEcrPrgSharp550PLULevel", "Number", "the range's number"},
-    {"tEcrPrgSharp410Preset", "Power Saving Mode", "1 to 254 or 999, checked by its form"},
-    {"tEcrPrgSharp420Preset", "Power Saving Mode", "1 to 254 or 999, checked by its form"},
 };
 
 bool Matches(const std::string& pattern, const std::string& name) {

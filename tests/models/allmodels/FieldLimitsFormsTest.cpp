@@ -59,6 +59,12 @@ const std::vector<TEntryCase> kCases = {
      "Tare Table Num: The number must be between 0 and 15.", "100"},
     {"S550SMode", "tEcrSharp550", "tEcrPrgSharp550SModeOptions", "Param 1", "8",
      "Param 1: The number must be between 0 and 7.", "8"},
+    {"S450MixMatch", "tEcrSharp450", "tEcrPrgSharp450MixMatch", "Adjust Amount", "99999950",
+     "Adjust Amount: The number must be between 0 and 99999900.", "100000000"},
+    {"S450UpcLink", "tEcrSharp450", "tEcrPrgSharp450UPCEANLink", "Type", "4",
+     "Type: The number must be between 0 and 3.", "7"},
+    {"S600PluMenu", "tEcrSharp600", "tEcrPrgSharp600PLUMenu", "MenuType 1", "3",
+     "MenuType 1: The number must be between 0 and 2.", "5"},
 };
 
 // The rows of the fixture's table, and an import of a too-wide value through
@@ -432,17 +438,20 @@ TEST_F(ItemRecordFormTest, ChangingADirectKeysKindRechecksItsCode) {
         const char* narrowKind;
         const char* wideCode;
         const char* refusal;
+        const char* key = "Number";
     };
     const TCase cases[] = {
         {"tEcrSharp450", "tEcrPrgSharp450DirectKey", "Code", "Type", "2", "1", "123456",
          "Code: The number must be between 0 and 99."},
         {"tEcrSharp410", "tEcrPrgSharp410DirectKey", "Code1", "Type", "2", "1", "123456",
          "Code1: The number must be between 0 and 99."},
+        {"tEcrSharp550", "tEcrPrgSharp550DirectKey", "Code", "Is PLU", "True", "False", "1234",
+         "Code: The number must be between 0 and 99.", "Key Number"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.prgClass);
         ASSERT_TRUE(MakeModel(c.model));
-        OpenTableWithRow(c.prgClass, {{"Number", "1"}, {c.kindField, c.wideKind}, {c.code, c.wideCode}});
+        OpenTableWithRow(c.prgClass, {{c.key, "1"}, {c.kindField, c.wideKind}, {c.code, c.wideCode}});
         table->First();
         auto* grid = qobject_cast<TFrmEcrPrgMntGrd*>(Open(prg->GetFormClass()));
         ASSERT_NE(grid, nullptr) << prg->GetFormClass();

@@ -264,16 +264,10 @@ TEST_F(Sharp410SystemTest, PresetOptionRecords) {
           {14, "0E"},
           {16, "01"},
           {24, "00"}}},
-        {"power saving mode 2: its lowest bit",
+        {"power saving mode 1: bit 7",
          [](TDataSet& t) {
              AllFalse(t, true);
-             t.FieldByName("Power Saving Mode").SetAsInteger(2);
-         },
-         {{60, "00"}}},
-        {"power saving mode 3",
-         [](TDataSet& t) {
-             AllFalse(t, true);
-             t.FieldByName("Power Saving Mode").SetAsInteger(3);
+             t.FieldByName("Power Saving Mode").SetAsInteger(1);
          },
          {{60, "80"}}},
     };
@@ -283,6 +277,32 @@ TEST_F(Sharp410SystemTest, PresetOptionRecords) {
     for (const SrvCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Bytes(Encode(preset, c.set), c.bytes), c.bytes);
+    }
+}
+
+// The mode is one bit: a wider value is refused by name, not cut to its lowest bit.
+TEST_F(Sharp410SystemTest, APowerSavingModeWiderThanItsBitIsRefused) {
+    tEcrSharp410 model410;
+    tEcrSharp420 model420;
+    const std::pair<tEcr*, const char*> presets[] = {{&model410, "tEcrPrgSharp410Preset"},
+                                                     {&model420, "tEcrPrgSharp420Preset"}};
+    for (const auto& [model, prgClass] : presets) {
+        SCOPED_TRACE(prgClass);
+        tEcrPrgSharp410& preset = Prg(*model, prgClass);
+        EXPECT_EQ(preset.FieldLimits("Power Saving Mode"), TFieldLimits::Number(0, 1));
+        for (int mode : {2, 3, -1}) {
+            try {
+                Encode(preset, [mode](TDataSet& t) {
+                    AllFalse(t);
+                    t.FieldByName("Power Saving Mode").SetAsInteger(mode);
+                });
+                ADD_FAILURE() << mode << " was sent";
+            } catch (const ELayoutFieldError& e) {
+                ASSERT_EQ(e.faults().size(), 1u) << e.what();
+                EXPECT_EQ(e.faults().front().field, "Power Saving Mode");
+                EXPECT_EQ(e.faults().front().value, std::to_string(mode));
+            }
+        }
     }
 }
 
