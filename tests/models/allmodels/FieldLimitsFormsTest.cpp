@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Tables, FieldLimitsFormsTest, ::testing::ValuesIn(kCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The keyboard and logo forms lay keys out in the layout editor or draw the
-// logo, which give only what fits; what the operator can still bring in is
-// an import, refused as the grids refuse it.
+// logo, and the option forms offer a list, which give only what fits; what
+// the operator can still bring in is an import, refused as the grids refuse it.
 struct TKeyImportCase {
     const char* name;
     const char* model;
@@ -218,6 +218,10 @@ const TKeyImportCase kKeyImports[] = {
      "The number must be between 0 and 65535."},
     {"S410LogoLine", "tEcrSharp410", "tEcrPrgSharp410GraphicLogo1", "Line", "141",
      "The number must be between 1 and 140."},
+    {"S410PowerSavingMode", "tEcrSharp410", "tEcrPrgSharp410Preset", "Power Saving Mode", "2",
+     "The number must be between 0 and 1."},
+    {"S420PowerSavingMode", "tEcrSharp420", "tEcrPrgSharp420Preset", "Power Saving Mode", "3",
+     "The number must be between 0 and 1."},
 };
 
 class KeyFormImportTest : public LimitsFormFixture, public ::testing::WithParamInterface<TKeyImportCase> {};
