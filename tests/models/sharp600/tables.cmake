@@ -2,6 +2,7 @@
 add_project_test(NAME test_models_sharp600_tables
   SOURCES Sharp600TestSupport.h Sharp600TestSupport.cpp tables/TablesTestSupport.h
           tables/ServerTaxTest.cpp tables/GrandTotalsTest.cpp tables/DeptDynUpcTest.cpp tables/KeysTextsTest.cpp tables/KeyboardLogoTest.cpp
+          tables/PluMenuLimitsTest.cpp
   LIBS models_sharp600 test_sharp_model)
 
 add_project_test(NAME test_models_sharp600_tables_forms
