@@ -8,6 +8,7 @@
 #include "core/framework/sharp/SharpKeyLooks.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/Messages.h"
+#include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
@@ -119,15 +120,37 @@ TTableDef tEcrPrgSharp410AutoKey::TableDefinition() const {
     return {{}, std::move(fields), {PrimaryIndex(1)}};
 }
 
+const TRecordLayout* tEcrPrgSharp410AutoKey::HandCodedFields() const {
+    static const TRecordLayout keys("Auto Key", {Bin(0, 4, "Soft Key #").Repeat(kKeyColumns)});
+    return &keys;
+}
+
+TFieldLimits tEcrPrgSharp410AutoKey::FieldLimits(const std::string& fieldName) const {
+    TFieldLimits limits = tEcrPrgSharp410Stream::FieldLimits(fieldName);
+    if (limits.Any())
+        limits.highUnits = kEndOfKeys - 1;
+    return limits;
+}
+
 std::string tEcrPrgSharp410AutoKey::EncodeLine(TDataSet& dataSet) {
     std::string line;
     bool ended = false;
+    TRecordFaults faults;
     for (int k = 1; k <= kKeyColumns; ++k) {
-        const std::int64_t code = KeyFieldInt(dataSet.FieldByName("Soft Key " + std::to_string(k)));
+        const TField& key = dataSet.FieldByName("Soft Key " + std::to_string(k));
+        const std::int64_t code = KeyFieldInt(key);
         if (code == 0)
             ended = true;
-        line += ended ? "FFFF" : HexDigits(*this, code, 4);
+        std::string digits = "FFFF";
+        if (!ended)
+            faults.Field(key.FieldName(), key.AsString(), [&] {
+                if (code == kEndOfKeys)
+                    throw ERangeError("FFFF ends the sequence");
+                digits = HexDigits(*this, code, 4);
+            });
+        line += digits;
     }
+    faults.Check(PrgName());
     line.resize(kLineChars); // keys 26 to 50 never reach the register
     return line;
 }
@@ -139,7 +162,7 @@ void tEcrPrgSharp410AutoKey::DecodeLine(TDataSet& dataSet, const std::string& li
         std::int64_t code = 0;
         if (k <= kLineChars / 4 && !ended) {
             code = HexValue(line, static_cast<std::size_t>(4 * (k - 1)), 4);
-            if (code == 0xFFFF) {
+            if (code == kEndOfKeys) {
                 ended = true;
                 code = 0;
             }

@@ -39,11 +39,16 @@ class tEcrPrgSharp410AutoKey : public tEcrPrgSharp410Stream {
 public:
     static constexpr int kLineChars = 100;
     static constexpr int kKeyColumns = 50;
+    static constexpr std::int64_t kEndOfKeys = 0xFFFF;
     TTableDef TableDefinition() const override;
     int LineChars() const override { return kLineChars; }
     std::string KeyField() const override { return "Auto Key Num"; }
     std::string EncodeLine(TDataSet& dataSet) override;
     void DecodeLine(TDataSet& dataSet, const std::string& line, int number) override;
+    // The keys as the line writes them (keys 26 to 50 past the characters sent).
+    const TRecordLayout* HandCodedFields() const override;
+    // A key holds a key code: four hexadecimal digits but FFFF, which ends the sequence.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
 };
 class tEcrPrgSharp420AutoKey : public tEcrPrgSharp410AutoKey {};
 

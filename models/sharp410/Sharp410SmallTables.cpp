@@ -2,6 +2,7 @@
 
 #include "core/framework/sharp/ScaledNumbers.h"
 #include "core/framework/sharp/SharpCodecs.h"
+#include "core/framework/sharp/SharpTaxSteps.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -201,14 +202,19 @@ constexpr int kStepsAt = 32;
 
 // Two-digit steps for type 2, four-digit steps for type 3; 0 for types without steps.
 int StepDigits(std::int64_t type) {
-    return type == 2 ? 2 : type == 3 ? 4 : 0;
+    return TaxStepsOf(type).digits;
 }
 int StepCount(std::int64_t type) {
-    return type == 2 ? tEcrPrgSharp410TaxTable::kPitches : 36;
+    return TaxStepsOf(type).count;
 }
 
 std::int64_t Cents(const TField& f) {
     return f.IsNull() ? 0 : ToScaled(f.AsFloat(), 2, kCut);
+}
+
+const TTaxBreaks& PitchBreaks() {
+    static const TTaxBreaks breaks("Pitch ", kCut);
+    return breaks;
 }
 
 } // namespace
@@ -232,30 +238,30 @@ const TRecordLayout* tEcrPrgSharp410TaxTable::RecordLayout() const {
     return &layout;
 }
 
+TFieldLimits tEcrPrgSharp410TaxTable::FieldLimits(const std::string& fieldName) const {
+    if (const int n = PitchBreaks().BreakOf(fieldName))
+        return TTaxBreaks::Widest(n);
+    return tEcrPrgSharp410::FieldLimits(fieldName);
+}
+
+TFieldLimits tEcrPrgSharp410TaxTable::RowFieldLimits(const std::string& fieldName,
+                                                     const TDataSet& row) const {
+    if (const int n = PitchBreaks().BreakOf(fieldName))
+        return PitchBreaks().RowLimits(n, row);
+    return FieldLimits(fieldName);
+}
+
 void tEcrPrgSharp410TaxTable::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
     const int rec = off;
-    RecordLayout()->Encode(buf, rec, dataSet, LayoutContext());
+    TRecordFaults faults;
+    faults.Layout([&] { RecordLayout()->Encode(buf, rec, dataSet, LayoutContext()); });
     const std::int64_t type = IntOf(dataSet.FieldByName("Type"));
-    if (type == 0 || type == 1) {
+    if (type == 0 || type == 1)
         PutChars(buf, rec + kStepsAt, std::string(2 * kPitches, '0'));
-    } else if (const int digits = StepDigits(type)) {
-        bool ended = false;
-        std::int64_t before = Cents(dataSet.FieldByName("Lower Limit"));
-        for (int n = 1; n <= StepCount(type); ++n) {
-            const int at = rec + kStepsAt + digits * (n - 1);
-            const std::int64_t pitch = Cents(dataSet.FieldByName("Pitch " + std::to_string(n)));
-            if (pitch == 0)
-                ended = true;
-            if (ended) {
-                PutChars(buf, at, std::string(static_cast<std::size_t>(digits), 'F'));
-                continue;
-            }
-            BcdNumToBuf(buf, at, digits, false, std::llabs(pitch - before));
-            before = pitch;
-        }
-        if (type == 3)
-            PutChars(buf, rec + 176, "00");
-    }
+    PitchBreaks().WriteSteps(buf, rec + kStepsAt, dataSet, Codecs(), faults);
+    if (type == 3)
+        PutChars(buf, rec + 176, "00");
+    faults.Check(PrgName());
     off = rec + PrgRecSize();
 }
 

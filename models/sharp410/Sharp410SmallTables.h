@@ -84,6 +84,10 @@ public:
     const TRecordLayout* RecordLayout() const override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
+    // A pitch holds a step the row's type writes above the pitch before it
+    // (the lower limit for the first), or 0, which ends the list.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
+    TFieldLimits RowFieldLimits(const std::string& fieldName, const TDataSet& row) const override;
 };
 class tEcrPrgSharp420TaxTable : public tEcrPrgSharp410TaxTable {};
 

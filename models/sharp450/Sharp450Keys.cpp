@@ -98,15 +98,37 @@ TTableDef tEcrPrgSharp450AutoKey::TableDefinition() const {
     return def;
 }
 
+const TRecordLayout* tEcrPrgSharp450AutoKey::HandCodedFields() const {
+    static const TRecordLayout keys("Auto Key", {Bin(0, 4, "Soft Key #").Repeat(25)});
+    return &keys;
+}
+
+TFieldLimits tEcrPrgSharp450AutoKey::FieldLimits(const std::string& fieldName) const {
+    TFieldLimits limits = tEcrPrgSharp450Streamed::FieldLimits(fieldName);
+    if (limits.Any())
+        limits.highUnits = kEndOfKeys - 1;
+    return limits;
+}
+
 std::string tEcrPrgSharp450AutoKey::GroupImage(TDataSet& dataSet) {
     tEcrBuf image{};
     bool ended = false;
+    TRecordFaults faults;
     for (int k = 1; k <= 25; ++k) {
         const TField& f = dataSet.FieldByName("Soft Key " + std::to_string(k));
         const std::int64_t code = f.IsNull() ? 0 : f.AsLargeInt();
         ended = ended || code == 0;
-        BinNumToBuf(image, 4 * (k - 1), 4, ended ? 0xFFFF : code);
+        if (ended) {
+            BinNumToBuf(image, 4 * (k - 1), 4, kEndOfKeys);
+            continue;
+        }
+        faults.Field(f.FieldName(), f.AsString(), [&] {
+            if (code == kEndOfKeys)
+                throw ERangeError("FFFF ends the sequence");
+            BinNumToBuf(image, 4 * (k - 1), 4, code);
+        });
     }
+    faults.Check(PrgName());
     return GetChars(image, 0, 100);
 }
 
@@ -116,7 +138,7 @@ void tEcrPrgSharp450AutoKey::GroupToRec(TDataSet& dataSet, const std::string& im
     bool ended = false;
     for (int k = 1; k <= 25; ++k) {
         const std::int64_t code = BinNumFromBuf(buf, 4 * (k - 1), 4);
-        ended = ended || code == 0xFFFF;
+        ended = ended || code == kEndOfKeys;
         dataSet.FieldByName("Soft Key " + std::to_string(k)).SetAsLargeInt(ended ? 0 : code);
     }
 }

@@ -39,7 +39,12 @@ private:
 // "Auto Key": 25 key codes of four hexadecimal digits; FFFF ends the sequence.
 class tEcrPrgSharp450AutoKey : public tEcrPrgSharp450Streamed {
 public:
+    static constexpr std::int64_t kEndOfKeys = 0xFFFF;
     TTableDef TableDefinition() const override;
+    // The 25 keys of the group image.
+    const TRecordLayout* HandCodedFields() const override;
+    // A key holds a key code: four hexadecimal digits but FFFF, which ends the sequence.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
 
 protected:
     int GroupSize() const override { return 100; }

@@ -2,6 +2,7 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/sharp/ScaledNumbers.h"
+#include "core/framework/sharp/SharpTaxSteps.h"
 #include "models/sharp450/EcrSharp450FieldUtils.h"
 #include "models/sharp450/Sharp450Families.h"
 #include "platform/base/RtlErrors.h"
@@ -19,11 +20,6 @@ std::string Pitch(int n) {
     return "Pitch " + std::to_string(n);
 }
 
-double MoneyOf(TDataSet& ds, const std::string& name) {
-    const TField& f = ds.FieldByName(name);
-    return f.IsNull() ? 0 : f.AsFloat();
-}
-
 struct TBreakFormat {
     int count;  // breaks the register holds
     int digits; // characters of one increment
@@ -31,6 +27,12 @@ struct TBreakFormat {
 // By "Type" 2 and 3.
 constexpr TBreakFormat kBreaks2{73, 2};
 constexpr TBreakFormat kBreaks3{36, 4};
+
+// The pitches in whole cents, as the amounts are sent.
+const TTaxBreaks& PitchBreaks() {
+    static const TTaxBreaks breaks("Pitch ", TRounding::HalfEven);
+    return breaks;
+}
 
 } // namespace
 
@@ -55,33 +57,26 @@ const TRecordLayout* tEcrPrgSharp450TaxTable::HandCodedFields() const {
     return &fields;
 }
 
+TFieldLimits tEcrPrgSharp450TaxTable::FieldLimits(const std::string& fieldName) const {
+    if (const int n = PitchBreaks().BreakOf(fieldName))
+        return TTaxBreaks::Widest(n);
+    return tEcrPrgSharp450::FieldLimits(fieldName);
+}
+
+TFieldLimits tEcrPrgSharp450TaxTable::RowFieldLimits(const std::string& fieldName,
+                                                     const TDataSet& row) const {
+    if (const int n = PitchBreaks().BreakOf(fieldName))
+        return PitchBreaks().RowLimits(n, row);
+    return FieldLimits(fieldName);
+}
+
 void tEcrPrgSharp450TaxTable::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
     const int base = off;
     PutChars(buf, base, std::string(static_cast<std::size_t>(PrgRecSize()), '0'));
-    const int type = static_cast<int>(dataSet.FieldByName("Type").AsInteger());
-    BcdNumToBuf(buf, base, 2, false, type);
-    BcdNumToBuf(buf, base + 2, 8, false, ToScaled(MoneyOf(dataSet, "Rate"), 4));
-    BcdNumToBuf(buf, base + 10, 4, false, ToScaled(MoneyOf(dataSet, "Cycle"), 2));
-    BcdNumToBuf(buf, base + 14, 8, false, ToScaled(MoneyOf(dataSet, "Lower Limit"), 2));
-    BcdNumToBuf(buf, base + 22, 4, false, ToScaled(MoneyOf(dataSet, "Initial Tax"), 2));
-    BcdNumToBuf(buf, base + 26, 6, false, ToScaled(MoneyOf(dataSet, "Break Point"), 2));
-    if (type == 2 || type == 3) {
-        const TBreakFormat f = type == 2 ? kBreaks2 : kBreaks3;
-        std::int64_t previous = ToScaled(MoneyOf(dataSet, "Lower Limit"), 2);
-        bool ended = false;
-        for (int n = 1; n <= f.count; ++n) {
-            const int at = base + 32 + f.digits * (n - 1);
-            const std::int64_t pitch = ToScaled(MoneyOf(dataSet, Pitch(n)), 2);
-            ended = ended || pitch == 0;
-            if (ended) {
-                PutChars(buf, at, std::string(static_cast<std::size_t>(f.digits), 'F'));
-                continue;
-            }
-            // An increment that does not fit, or a break below the one before, cannot be sent.
-            BcdNumToBuf(buf, at, f.digits, false, pitch - previous);
-            previous = pitch;
-        }
-    }
+    TRecordFaults faults;
+    faults.Layout([&] { HandCodedFields()->Encode(buf, base, dataSet, LayoutContext()); });
+    PitchBreaks().WriteSteps(buf, base + 32, dataSet, Codecs(), faults);
+    faults.Check(PrgName());
     off = base + PrgRecSize();
 }
 

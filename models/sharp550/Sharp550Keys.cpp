@@ -84,9 +84,13 @@ TTableDef tEcrPrgSharp550AutoKey::TableDefinition() const {
     return def;
 }
 
+const TRecordLayout* tEcrPrgSharp550AutoKey::HandCodedFields() const {
+    static const TRecordLayout keys("Auto Key", {layout::Bcd(0, 4, "Key #").Repeat(kKeys)});
+    return &keys;
+}
+
 void tEcrPrgSharp550AutoKey::EncodeRow(TDataSet& dataSet) {
-    for (int k = 1; k <= kKeys; ++k)
-        BcdNumToBuf(work_, 4 * (k - 1), 4, false, dataSet.FieldByName(NumberedKey("Key", k)).AsLargeInt());
+    HandCodedFields()->Encode(work_, 0, dataSet, LayoutContext());
 }
 
 void tEcrPrgSharp550AutoKey::DecodeRow(TDataSet& dataSet) {

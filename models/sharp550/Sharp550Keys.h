@@ -32,6 +32,8 @@ class tEcrPrgSharp550AutoKey : public tEcrPrgSharp550StreamTable {
 public:
     static constexpr int kKeys = 25;
     TTableDef TableDefinition() const override;
+    // The keys of the row image.
+    const TRecordLayout* HandCodedFields() const override;
 
 protected:
     int RowImageSize() const override { return 4 * kKeys; }

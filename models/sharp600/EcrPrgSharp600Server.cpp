@@ -1,6 +1,7 @@
 #include "models/sharp600/EcrPrgSharp600Server.h"
 
 #include "core/framework/sharp/ScaledNumbers.h"
+#include "core/framework/sharp/SharpTaxSteps.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 
@@ -114,33 +115,37 @@ std::int64_t Hundredths(const TField& f) {
     return f.IsNull() ? 0 : ToScaled(f.AsFloat(), 2, TRounding::Truncate);
 }
 
+const TTaxBreaks& BreakPoints() {
+    static const TTaxBreaks breaks("Break Point ", TRounding::Truncate);
+    return breaks;
+}
+
 } // namespace
+
+TFieldLimits tEcrPrgSharp600TaxTbl::FieldLimits(const std::string& fieldName) const {
+    if (const int n = BreakPoints().BreakOf(fieldName))
+        return TTaxBreaks::Widest(n);
+    return tEcrPrgSharp600Numbered::FieldLimits(fieldName);
+}
+
+TFieldLimits tEcrPrgSharp600TaxTbl::RowFieldLimits(const std::string& fieldName, const TDataSet& row) const {
+    if (const int n = BreakPoints().BreakOf(fieldName))
+        return BreakPoints().RowLimits(n, row);
+    return FieldLimits(fieldName);
+}
 
 void tEcrPrgSharp600TaxTbl::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& off) {
     const int rec = off;
-    tEcrPrgSharp600Numbered::BufFromRec(buf, ds, index, off);
+    TRecordFaults faults;
+    faults.Layout([&] { tEcrPrgSharp600Numbered::BufFromRec(buf, ds, index, off); });
     const TField& type = ds.FieldByName("Type");
     const int t = type.IsNull() ? 0 : type.AsInteger();
-    if (t == 0 || t == 1) {
+    if (t == 0 || t == 1)
         std::fill(buf.begin() + rec + 32, buf.begin() + rec + 178, '0');
-    } else if (t == 2 || t == 3) {
-        const int count = t == 2 ? kBreakPoints : 36;
-        const int width = t == 2 ? 2 : 4;
-        std::int64_t previous = Hundredths(ds.FieldByName("Lower Limit"));
-        bool closed = false;
-        for (int n = 1; n <= count; ++n) {
-            const int at = rec + 32 + width * (n - 1);
-            const std::int64_t point = Hundredths(ds.FieldByName(BreakPointField(n)));
-            closed = closed || point == 0;
-            if (closed)
-                std::fill(buf.begin() + at, buf.begin() + at + width, 'F');
-            else
-                BcdNumToBuf(buf, at, width, false, point - previous);
-            previous = point;
-        }
-        if (t == 3)
-            std::copy_n("00", 2, buf.begin() + rec + 176);
-    }
+    BreakPoints().WriteSteps(buf, rec + 32, ds, Codecs(), faults);
+    if (t == 3)
+        std::copy_n("00", 2, buf.begin() + rec + 176);
+    faults.Check(PrgName());
     off = rec + PrgRecSize();
 }
 

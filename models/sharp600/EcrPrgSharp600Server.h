@@ -50,6 +50,10 @@ public:
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
+    // A break point holds a step the row's type writes above the break point
+    // before it (the lower limit for the first), or 0, which ends the list.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
+    TFieldLimits RowFieldLimits(const std::string& fieldName, const TDataSet& row) const override;
     static std::string BreakPointField(int n) { return "Break Point " + std::to_string(n); }
 };
 

@@ -64,8 +64,13 @@ bool SplitNumber(const std::string& text, TNumberText& n) {
     return true;
 }
 
+std::string Between(const TFieldLimits& l) {
+    const bool zeroApart = l.orZero && (l.lowUnits > 0 || l.highUnits < 0);
+    return std::string(zeroApart ? "0 or " : "") + "between " + l.LowText() + " and " + l.HighText();
+}
+
 std::string RangeMessage(const TFieldLimits& l) {
-    return "The number must be between " + l.LowText() + " and " + l.HighText() + ".";
+    return "The number must be " + Between(l) + ".";
 }
 
 } // namespace
@@ -77,6 +82,16 @@ TFieldLimits TFieldLimits::Number(std::int64_t lowUnits, std::int64_t highUnits,
     l.highUnits = highUnits;
     l.decimals = std::clamp(decimals, 0, kMaxDigits);
     return l;
+}
+
+TFieldLimits TFieldLimits::NumberOrZero(std::int64_t lowUnits, std::int64_t highUnits, int decimals) {
+    TFieldLimits l = Number(lowUnits, highUnits, decimals);
+    l.orZero = true;
+    return l;
+}
+
+bool TFieldLimits::ZeroFits() const {
+    return kind != TKind::Number || orZero || (lowUnits <= 0 && highUnits >= 0);
 }
 
 TFieldLimits TFieldLimits::Text(int maxLength) {
@@ -107,8 +122,11 @@ TFieldLimits TFieldLimits::Within(const TFieldLimits& other) const {
         return static_cast<std::int64_t>(static_cast<long double>(units) *
                                          static_cast<long double>(Pow10(d - from)));
     };
-    return Number(std::max(scaled(lowUnits, decimals), scaled(other.lowUnits, other.decimals)),
-                  std::min(scaled(highUnits, decimals), scaled(other.highUnits, other.decimals)), d);
+    TFieldLimits both =
+        Number(std::max(scaled(lowUnits, decimals), scaled(other.lowUnits, other.decimals)),
+               std::min(scaled(highUnits, decimals), scaled(other.highUnits, other.decimals)), d);
+    both.orZero = (orZero || other.orZero) && ZeroFits() && other.ZeroFits();
+    return both;
 }
 
 int TFieldLimits::MaxChars() const {
@@ -137,10 +155,8 @@ std::string FieldRefusal(const TFieldLimits& limits, const std::string& text) {
     const std::size_t d = static_cast<std::size_t>(limits.decimals);
     if (n.fraction.size() > d && n.fraction.find_first_not_of('0', d) != std::string::npos) {
         if (d == 0)
-            return "The number must be a whole number between " + limits.LowText() + " and " +
-                   limits.HighText() + ".";
-        return "The number must be between " + limits.LowText() + " and " + limits.HighText() +
-               ", with at most " + std::to_string(d) + " decimals.";
+            return "The number must be a whole number " + Between(limits) + ".";
+        return "The number must be " + Between(limits) + ", with at most " + std::to_string(d) + " decimals.";
     }
     if (static_cast<int>(whole.size() + d) > kMaxDigits)
         return RangeMessage(limits);
@@ -151,7 +167,7 @@ std::string FieldRefusal(const TFieldLimits& limits, const std::string& text) {
         m = m * 10 + static_cast<std::uint64_t>(c - '0');
     const auto units = static_cast<std::int64_t>(m);
     const std::int64_t value = n.negative ? -units : units;
-    if (value < limits.lowUnits || value > limits.highUnits)
+    if ((value < limits.lowUnits || value > limits.highUnits) && !(value == 0 && limits.orZero))
         return RangeMessage(limits);
     return {};
 }

@@ -17,12 +17,17 @@ struct TFieldLimits {
     std::int64_t lowUnits = 0;
     std::int64_t highUnits = 0;
     int decimals = 0;
-    int maxLength = 0; // Text: characters
+    int maxLength = 0;   // Text: characters
+    bool orZero = false; // Number: 0 fits too, whatever the range (a list's end mark)
 
     static TFieldLimits Number(std::int64_t lowUnits, std::int64_t highUnits, int decimals = 0);
+    // A number between the bounds, or 0.
+    static TFieldLimits NumberOrZero(std::int64_t lowUnits, std::int64_t highUnits, int decimals = 0);
     static TFieldLimits Text(int maxLength);
 
     bool Any() const { return kind != TKind::None; }
+    // Whether the value 0 fits.
+    bool ZeroFits() const;
     bool operator==(const TFieldLimits&) const = default;
 
     // The bounds as they are shown: "-9.99", "9999".

@@ -71,9 +71,11 @@ TFieldLimits EitherLimits(const TFieldLimits& a, const TFieldLimits& b) {
                         : units * 10;
         return units;
     };
-    return TFieldLimits::Number(std::min(scaled(a.lowUnits, a.decimals), scaled(b.lowUnits, b.decimals)),
-                                std::max(scaled(a.highUnits, a.decimals), scaled(b.highUnits, b.decimals)),
-                                d);
+    TFieldLimits either =
+        TFieldLimits::Number(std::min(scaled(a.lowUnits, a.decimals), scaled(b.lowUnits, b.decimals)),
+                             std::max(scaled(a.highUnits, a.decimals), scaled(b.highUnits, b.decimals)), d);
+    either.orZero = a.orZero || b.orZero;
+    return either;
 }
 
 TKindLimits::TKindLimits(std::string kindField, const TRecordLayout* common, std::vector<TKind> kinds)

@@ -77,14 +77,14 @@ const TUnlimited kIntended[] = {
     {"tEcrPrgSharp450FunctionKey", "Key Number", "the key's place in the record, not sent"},
     {"tEcrPrgSharp550PLULevel", "Number", "the range's place in the file, not sent"},
     {"tEcrPrgSharp600GLUCode", "Drive Thru*", "kept on the workstation, never sent"},
+    {"*TaxTable", "Number", "the tax's place in the file, not sent"},
+    {"*TaxTbl", "Number", "the tax's place in the file, not sent"},
+    {"*AutoKey", "Auto Key Num", "the key's place in the stream, not sent"},
 };
 
 // Numbers still without limits: the send refuses what does not fit, the
 // forms do not yet.
 const TUnlimited kNotYet[] = {
-    {"*TaxTbl", "*", "tax break points written by the table's own code"},
-    {"*TaxTable", "*", "tax pitches written by the table's own code"},
-    {"*AutoKey", "*", "auto key sequences written by the table's own code"},
     {"tEcrPrgSharp750DirectKey", "*", "the key's levels follow its kind"},
     {"tEcrPrgSharp3300DirectKey", "*", "the key's levels follow its kind"},
     {"*FuncKeys", "Key Number", "the function key's number"},

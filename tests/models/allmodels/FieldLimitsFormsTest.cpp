@@ -40,6 +40,9 @@ struct TEntryCase {
     const char* typed;   // typed into the grid's cell and the record form's edit
     const char* refusal; // the message it is refused with
     const char* wide;    // a value too wide for the field, in an imported line
+    // A field of the row that decides what `field` holds (its kind), and its value.
+    const char* kindField = nullptr;
+    const char* kindValue = nullptr;
 };
 
 void PrintTo(const TEntryCase& c, std::ostream* out) {
@@ -65,6 +68,18 @@ const std::vector<TEntryCase> kCases = {
      "Type: The number must be between 0 and 3.", "7"},
     {"S600PluMenu", "tEcrSharp600", "tEcrPrgSharp600PLUMenu", "MenuType 1", "3",
      "MenuType 1: The number must be between 0 and 2.", "5"},
+    // A first break above a lower limit of 0 holds one two-digit step.
+    {"S410TaxTable", "tEcrSharp410", "tEcrPrgSharp410TaxTable", "Pitch 1", "1.20",
+     "Pitch 1: The number must be between 0.00 and 0.99.", "2000000", "Type", "2"},
+    {"S450TaxTable", "tEcrSharp450", "tEcrPrgSharp450TaxTable", "Pitch 1", "1.20",
+     "Pitch 1: The number must be between 0.00 and 0.99.", "2000000", "Type", "2"},
+    {"S600TaxTbl", "tEcrSharp600", "tEcrPrgSharp600TaxTbl", "Break Point 1", "1.20",
+     "Break Point 1: The number must be between 0.00 and 0.99.", "2000000", "Type", "2"},
+    // FFFF ends the key sequence.
+    {"S410AutoKey", "tEcrSharp410", "tEcrPrgSharp410AutoKey", "Soft Key 1", "65535",
+     "Soft Key 1: The number must be between 0 and 65534.", "65536"},
+    {"S450AutoKey", "tEcrSharp450", "tEcrPrgSharp450AutoKey", "Soft Key 1", "65535",
+     "Soft Key 1: The number must be between 0 and 65534.", "65535"},
 };
 
 // The rows of the fixture's table, and an import of a too-wide value through
@@ -146,7 +161,10 @@ protected:
     void SetUp() override {
         ModelTablesFixture::SetUp();
         ASSERT_TRUE(MakeModel(GetParam().model)) << GetParam().model;
-        OpenTableWithRow(GetParam().table, {}, true);
+        TFieldValues row;
+        if (GetParam().kindField)
+            row.push_back({GetParam().kindField, GetParam().kindValue});
+        OpenTableWithRow(GetParam().table, row, true);
     }
 };
 

@@ -25,6 +25,9 @@ struct TRefusalCase {
     const char* field;    // a number field; rows 1, 3 and 5 get `tooWide`
     const char* tooWide;
     const char* leadKey = nullptr; // a key field before keyField, 1 in every row
+    // A field of every row that decides what `field` writes (its kind), and its value.
+    const char* kindField = nullptr;
+    const char* kindValue = nullptr;
 };
 
 void PrintTo(const TRefusalCase& c, std::ostream* os) {
@@ -53,6 +56,22 @@ const TRefusalCase kCases[] = {
      "65536", "Screen"},
     {"S550Keyboard", "tEcrSharp550RAC1E", "tEcrPrgSharp550Keyboard", "Number", "Code", "65536"},
     {"S550KeyboardNegative", "tEcrSharp550RAC1E", "tEcrPrgSharp550Keyboard", "Number", "Code", "-1"},
+    // FFFF would end the sequence; 10000 does not fit four digits.
+    {"S410AutoKey", "tEcrSharp410", "tEcrPrgSharp410AutoKey", "Auto Key Num", "Soft Key 1", "65535"},
+    {"S420AutoKey", "tEcrSharp420", "tEcrPrgSharp420AutoKey", "Auto Key Num", "Soft Key 1", "65536"},
+    {"S450AutoKey", "tEcrSharp450", "tEcrPrgSharp450AutoKey", "Auto Key Num", "Soft Key 1", "65535"},
+    {"S550AutoKey", "tEcrSharp550RAC1E", "tEcrPrgSharp550AutoKey", "Number", "Key 1", "10000"},
+    // A first break 100.50 above a lower limit of 0: a step wider than the four digits of type 3.
+    {"S410TaxTable", "tEcrSharp410", "tEcrPrgSharp410TaxTable", "Number", "Pitch 1", "100.5", nullptr, "Type",
+     "3"},
+    {"S420TaxTable", "tEcrSharp420", "tEcrPrgSharp420TaxTable", "Number", "Pitch 1", "100.5", nullptr, "Type",
+     "3"},
+    {"S450TaxTable", "tEcrSharp450", "tEcrPrgSharp450TaxTable", "Number", "Pitch 1", "100.5", nullptr, "Type",
+     "3"},
+    {"S600TaxTbl", "tEcrSharp600", "tEcrPrgSharp600TaxTbl", "Number", "Break Point 1", "100.5", nullptr,
+     "Type", "3"},
+    {"S700TaxTbl", "tEcrSharp700", "tEcrPrgSharp600TaxTbl", "Number", "Break Point 1", "100.5", nullptr,
+     "Type", "3"},
 };
 
 class SendRefusalTest : public SharpModelTest, public ::testing::WithParamInterface<TRefusalCase> {
@@ -79,6 +98,8 @@ TEST_P(SendRefusalTest, ThreeTooWideRecordsSendNothingAndAreNamedInOneMessage) {
         rows.push_back({{c.keyField, std::to_string(n)}, {c.field, n % 2 != 0 ? c.tooWide : "1"}});
         if (c.leadKey)
             rows.back().emplace_back(c.leadKey, "1");
+        if (c.kindField)
+            rows.back().emplace_back(c.kindField, c.kindValue);
     }
     SetRows(prg, rows);
     prg.SetLastSnt(0);

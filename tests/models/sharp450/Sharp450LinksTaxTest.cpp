@@ -97,7 +97,8 @@ TEST_F(Sharp450LinksTax, TaxTableFieldsHoldWhatTheirDigitsHold) {
     EXPECT_EQ(tax.FieldLimits("Rate"), TFieldLimits::Number(0, 99999999, 4));
     EXPECT_EQ(tax.FieldLimits("Cycle"), TFieldLimits::Number(0, 9999, 2));
     EXPECT_EQ(tax.FieldLimits("Break Point"), TFieldLimits::Number(0, 999999, 2));
-    EXPECT_FALSE(tax.FieldLimits("Pitch 1").Any()) << "its digits follow the table's type";
+    // A pitch follows its row; without the row, the widest lower limit and step.
+    EXPECT_EQ(tax.FieldLimits("Pitch 1"), TFieldLimits::Number(0, 99999999 + 9999, 2));
 }
 
 TEST_F(Sharp450LinksTax, TaxBreaksTravelAsIncrementsAndComeBackAsAmounts) {

@@ -21,6 +21,8 @@ const TFieldLimits kPrice = TFieldLimits::Number(0, 999999, 2);      // six digi
 const TFieldLimits kSigned = TFieldLimits::Number(-99999, 99999, 2); // signed, five digits
 const TFieldLimits kBiased = TFieldLimits::Number(-1, 14);           // one hex digit, bias 1
 const TFieldLimits kText = TFieldLimits::Text(4);
+// A break amount after 0.15: a step of at most 0.99, or 0 to end the list.
+const TFieldLimits kBreak = TFieldLimits::NumberOrZero(15, 114, 2);
 
 TEST(FieldLimits, RefusesEveryValueItsFieldCannotHold) {
     const std::vector<TRefusalCase> cases = {
@@ -47,6 +49,15 @@ TEST(FieldLimits, RefusesEveryValueItsFieldCannotHold) {
         {kText, "ABCDE", "The text can hold at most 4 characters."},
         {TFieldLimits{}, "anything at all", ""},
         {kTwoDigits, "99999999999999999999999", "The number must be between 0 and 99."},
+        {kBreak, "0", ""},
+        {kBreak, "0.00", ""},
+        {kBreak, "0.15", ""},
+        {kBreak, "1.14", ""},
+        {kBreak, "0.14", "The number must be 0 or between 0.15 and 1.14."},
+        {kBreak, "1.15", "The number must be 0 or between 0.15 and 1.14."},
+        {kBreak, "-0.15", "The number must be 0 or between 0.15 and 1.14."},
+        {kBreak, "0.155", "The number must be 0 or between 0.15 and 1.14, with at most 2 decimals."},
+        {TFieldLimits::NumberOrZero(0, 99), "100", "The number must be between 0 and 99."},
     };
     for (const TRefusalCase& c : cases)
         EXPECT_EQ(FieldRefusal(c.limits, c.text), c.refusal) << c.text;
@@ -76,6 +87,18 @@ TEST(FieldLimits, LetsThroughOnlyWhatMayStillFitWhileTyping) {
     EXPECT_EQ(kSigned.MaxChars(), 7);
     EXPECT_EQ(kText.MaxChars(), 4);
     EXPECT_EQ(TFieldLimits{}.MaxChars(), 0);
+    EXPECT_TRUE(FieldAcceptsTyping(kBreak, "0"));
+    EXPECT_FALSE(FieldAcceptsTyping(kBreak, "-"));
+    EXPECT_EQ(kBreak.MaxChars(), 4);
+}
+
+TEST(FieldLimits, ZeroFitsWhatBothLimitsLetZeroThrough) {
+    const TFieldLimits amount = TFieldLimits::Number(0, 99999999, 2);
+    EXPECT_TRUE(kBreak.Within(amount).orZero);
+    EXPECT_EQ(FieldRefusal(kBreak.Within(amount), "0"), "");
+    EXPECT_FALSE(kBreak.Within(TFieldLimits::Number(1, 500, 2)).ZeroFits());
+    EXPECT_EQ(FieldRefusal(kBreak.Within(TFieldLimits::Number(1, 500, 2)), "0"),
+              "The number must be between 0.15 and 1.14.");
 }
 
 TEST(FieldLimits, AFieldWrittenTwiceHoldsWhatBothHold) {

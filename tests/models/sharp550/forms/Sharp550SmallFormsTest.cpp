@@ -118,7 +118,8 @@ TEST_F(Sharp550SmallForms, AutoKeyFormLaysTheKeysOutInTwoColumns) {
     EXPECT_EQ(x("edtKey1"), x("edtKey13"));
     EXPECT_LT(x("edtKey13"), x("edtKey14"));
     EXPECT_EQ(y("edtKey1"), y("edtKey14"));
-    EXPECT_EQ(form->findChild<QLineEdit*>("edtKey7")->maxLength(), 9);
+    // A key takes no more than the four digits its register field holds.
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtKey7")->maxLength(), 4);
 }
 
 // ---- transaction presets ---------------------------------------------------------------------
