@@ -11,6 +11,7 @@
 #include "core/framework/Machine.h"
 #include "core/objects/Array.h"
 #include "platform/base/Messages.h"
+#include "platform/db/Table.h"
 #include "platform/ui/QtText.h"
 #include "polling/Actn.h"
 #include "polling/History.h"
@@ -528,6 +529,38 @@ TEST_F(HistoryMaintTest, ARowFarFromTheShownOnesIsReadWhenAsked) {
     for (int row = 26 * B; row < 29 * B; ++row)
         ExpectFilledRow(f, row);
     EXPECT_FALSE(f.Rows().Holds(15 * B));
+}
+
+// A record whose event cannot be read shows as its id alone, reading forward and
+// back from the last record alike; the rows beside it show their events.
+TEST_F(HistoryMaintTest, AnUnreadableRecordShowsItsIdAndTheRowsGoOn) {
+    constexpr int kEvents = 3 * THistoryRows::BlockRows;
+    FillHistory(kEvents);
+    const std::set<std::string> damaged = {FormatEventId(70), FormatEventId(kEvents - 1)};
+    {
+        TTable t;
+        t.SetDatabaseName(dataDir.string());
+        t.SetTableName("History");
+        t.Open();
+        for (t.First(); !t.Eof(); t.Next())
+            if (damaged.count(t.FieldByName("HisEvId").AsString())) {
+                t.Edit();
+                t.FieldByName("Object").SetAsBytes("not an event");
+                t.Post();
+            }
+    }
+    TfmHistoryMaint& f = Open("History");
+    Click(f, "btnLast");
+    for (int row : {kEvents - 1, kEvents - 2, 69, 70, 71}) {
+        SCOPED_TRACE(row);
+        if (damaged.count(FormatEventId(row))) {
+            EXPECT_EQ(Cell(f, row, 1), FormatEventId(row));
+            EXPECT_EQ(Cell(f, row, 2), "");
+            EXPECT_EQ(Cell(f, row, 5), "");
+        } else {
+            ExpectFilledRow(f, row);
+        }
+    }
 }
 
 // However far the grid is scrolled, the rows held stay under the cache's bound.
