@@ -225,9 +225,14 @@ void LimitNumberEdit(TZentryEdit& edit, const TFieldLimits& limits) {
     if (decimals > 0)
         mask += "." + std::string(static_cast<std::size_t>(decimals), '0');
     const bool money = edit.IsMoney();
+    // A form that gave a whole number's edit room for its closing point beyond
+    // its mask ("999999.", as the range texts show it) keeps that character.
+    const int signed_ = !edit.RangeLow().empty() && edit.RangeLow().front() == '-' ? 1 : 0;
+    const bool point = decimals == 0 && edit.DataType() == TDataType::DTDouble &&
+                       edit.maxLength() == static_cast<int>(edit.DigitMask().size()) + signed_ + 1;
     edit.Configure((money ? "$" : "") + mask, limits.HighText(), limits.LowText(), edit.DataType(),
                    edit.PopulateZeros(), edit.LeaveBlank());
-    edit.setMaxLength(limits.MaxChars() + (money ? 1 : 0));
+    edit.setMaxLength(limits.MaxChars() + (money ? 1 : 0) + (point ? 1 : 0));
     // A validator of the form's own is kept; one of earlier limits is replaced.
     if (auto* own = dynamic_cast<const ui::TFieldLimitsValidator*>(edit.validator())) {
         edit.setValidator(nullptr);
