@@ -137,6 +137,7 @@ void tEcrPrgSharp450UPCEANLink::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, 
         dataSet.FieldByName("Type").SetAsInteger(type);
     }
 }
+
 // ---- Mix And Match -------------------------------------------------------------------------
 
 const TRecordLayout* tEcrPrgSharp450MixMatch::RecordLayout() const {
