@@ -8,11 +8,15 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <vector>
 
 namespace ecr::ui {
 namespace {
@@ -68,7 +72,119 @@ private:
 
 } // namespace
 
-TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), gridModel(new TDBGridModel(this)) {
+// The column titles as QHeaderView draws them, the selection's marks (a column
+// with a selected cell, a column wholly selected, whether its neighbours are)
+// worked out from the selection's ranges. QHeaderView asks the selection model
+// whether a column is wholly selected, which walks every row through the
+// model's flags, for each title it paints and for its neighbours, highlighting
+// or not: with every row of a large table selected, each repaint of the titles
+// cost a dozen walks of every row. So the titles watch the grid's selection and
+// keep a selection model of their own that stays empty: Qt finds nothing to ask.
+class TGridTitles : public QHeaderView {
+public:
+    explicit TGridTitles(QWidget* grid) : QHeaderView(Qt::Horizontal, grid) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    // The grid took another selection model (and set it on its titles too).
+    void Watch(QItemSelectionModel* selection) {
+        if (watched)
+            disconnect(watched, nullptr, this, nullptr);
+        watched = selection;
+        if (!model())
+            return;
+        if (!empty || empty->model() != model()) {
+            delete empty;
+            empty = new QItemSelectionModel(model(), this);
+        }
+        setSelectionModel(empty);
+        if (watched) {
+            const auto repaint = [this] { viewport()->update(); };
+            connect(watched, &QItemSelectionModel::selectionChanged, this, repaint);
+            connect(watched, &QItemSelectionModel::currentChanged, this, repaint);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        painting = true;
+        marksKnown = false;
+        QHeaderView::paintEvent(event);
+        painting = false;
+    }
+
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logical) const override {
+        QHeaderView::initStyleOptionForIndex(option, logical);
+        if (!watched || !watched->hasSelection())
+            return;
+        if (!painting || !marksKnown) {
+            marks = Marks();
+            marksKnown = painting;
+        }
+        const auto whole = [this](int c) {
+            return c >= 0 && c < int(marks.whole.size()) && marks.whole[size_t(c)];
+        };
+        const int visual = visualIndex(logical);
+        const bool previous = whole(logicalIndex(visual - 1));
+        const bool next = whole(logicalIndex(visual + 1));
+        option->selectedPosition = previous && next ? QStyleOptionHeader::NextAndPreviousAreSelected
+                                   : previous       ? QStyleOptionHeader::PreviousIsSelected
+                                   : next           ? QStyleOptionHeader::NextIsSelected
+                                                    : QStyleOptionHeader::NotAdjacent;
+        // A pressed title (sunken already, nothing being selected here) stays so.
+        if (sectionsClickable() && highlightSections() && !(option->state & QStyle::State_Sunken)) {
+            if (logical >= 0 && logical < int(marks.any.size()) && marks.any[size_t(logical)])
+                option->state |= QStyle::State_On;
+            if (whole(logical))
+                option->state |= QStyle::State_Sunken;
+        }
+    }
+
+private:
+    struct TMarks {
+        std::vector<char> any, whole;
+    };
+
+    // One sweep of the ranges by their first row for each column.
+    TMarks Marks() const {
+        TMarks m;
+        const int columns = count();
+        m.any.assign(size_t(columns), 0);
+        m.whole.assign(size_t(columns), 0);
+        const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+        std::vector<QItemSelectionRange> ranges;
+        for (const QItemSelectionRange& r : watched->selection())
+            if (r.isValid() && r.parent() == rootIndex())
+                ranges.push_back(r);
+        std::sort(
+            ranges.begin(), ranges.end(),
+            [](const QItemSelectionRange& a, const QItemSelectionRange& b) { return a.top() < b.top(); });
+        for (int c = 0; c < columns; ++c) {
+            int covered = -1; // the rows from the first to this one are selected
+            for (const QItemSelectionRange& r : ranges) {
+                if (r.left() > c || r.right() < c)
+                    continue;
+                m.any[size_t(c)] = 1;
+                if (r.top() > covered + 1)
+                    break; // a row left out
+                covered = std::max(covered, r.bottom());
+            }
+            m.whole[size_t(c)] = rows > 0 && covered >= rows - 1;
+        }
+        return m;
+    }
+
+    QPointer<QItemSelectionModel> watched;
+    QItemSelectionModel* empty = nullptr;
+    bool painting = false;
+    mutable bool marksKnown = false;
+    mutable TMarks marks;
+};
+
+TDBGrid::TDBGrid(QWidget* parent)
+    : QTableView(parent), gridModel(new TDBGridModel(this)), titles(new TGridTitles(this)) {
+    setHorizontalHeader(titles);
     setModel(gridModel);
     setItemDelegate(new PickListDelegate(gridModel, this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -86,6 +202,11 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), gridModel(new TDBGridMod
     });
     connect(gridModel, &QAbstractItemModel::layoutChanged, this,
             [this] { FollowTable(gridModel->CurrentRow()); });
+}
+
+void TDBGrid::setSelectionModel(QItemSelectionModel* selectionModel) {
+    QTableView::setSelectionModel(selectionModel);
+    titles->Watch(selectionModel);
 }
 
 void TDBGrid::SetDataSource(TDataSource* dataSource) {

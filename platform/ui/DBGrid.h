@@ -6,6 +6,8 @@
 
 namespace ecr::ui {
 
+class TGridTitles;
+
 // A data grid over a data source's table: one row a record in index order,
 // the current row following the table's current record and moving it when
 // the operator picks another row; cells edit the fields (columns with a pick
@@ -30,6 +32,9 @@ public:
     int SelectedIndex() const;
     void SetSelectedIndex(int column);
 
+    // The titles keep off the selection model's own column walk (TGridTitles).
+    void setSelectionModel(QItemSelectionModel* selectionModel) override;
+
 signals:
     void TitleClick(int column);
 
@@ -45,6 +50,7 @@ private:
     static constexpr int kMaxColumnWidth = 400;
 
     TDBGridModel* gridModel;
+    TGridTitles* titles;
     bool following = false;
 };
 

@@ -704,22 +704,43 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh, bool freshComplete, bool wit
         endRemoveRows();
         return;
     }
-    // The same records in another order (a key edited, another index).
-    std::unordered_map<std::int64_t, int> newRow;
-    for (size_t i = 0; i < fresh.size(); ++i)
-        newRow[fresh[i].id] = int(i);
-    bool sameSet = fresh.size() == old.size() && newRow.size() == fresh.size();
-    for (size_t i = 0; sameSet && i < old.size(); ++i)
-        sameSet = newRow.count(old[i].id) == 1;
+    // The same records in another order (a key edited, another index): each
+    // row's old place comes from rowOf, whose entries then take their new rows.
+    std::vector<int> moved(old.size(), -1); // old row -> new row
+    std::vector<int*> place(fresh.size(), nullptr);
+    bool sameSet = fresh.size() == old.size();
+    for (size_t i = 0; sameSet && i < fresh.size(); ++i) {
+        int from = int(i); // the pending row stays last
+        if (!(pendingRow && i + 1 == fresh.size())) {
+            auto it = rowOf.find(fresh[i].id);
+            from = it == rowOf.end() ? -1 : it->second;
+            if (from >= 0)
+                place[i] = &it->second;
+        }
+        sameSet = from >= 0 && moved[size_t(from)] < 0;
+        if (sameSet)
+            moved[size_t(from)] = int(i);
+    }
     if (sameSet) {
-        emit layoutAboutToBeChanged();
+        // Rows move whole: the selection keeps one index a row.
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
+        after.reserve(before.size());
         for (const QModelIndex& idx : before)
-            after << index(newRow[old[size_t(idx.row())].id], idx.column());
-        take();
+            after << index(moved[size_t(idx.row())], idx.column());
+        ids.clear();
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            if (!place[i])
+                continue; // the pending row
+            ids.push_back(fresh[i].id);
+            *place[i] = int(i);
+            if (withCells)
+                Remember(fresh[i].id, std::move(fresh[i].cells));
+        }
+        complete = freshComplete;
         changePersistentIndexList(before, after);
-        emit layoutChanged();
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
         return;
     }
     beginResetModel();

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 namespace ecr {
 
@@ -221,6 +222,11 @@ void TfrmAllPolls::SelectionChanged(const QItemSelection& selected, const QItemS
         selection_.erase(std::remove_if(selection_.begin(), selection_.end(),
                                         [this](std::int64_t id) { return !selected_.count(id); }),
                          selection_.end());
+    size_t more = 0;
+    for (const QItemSelectionRange& range : selected)
+        more += size_t(range.height());
+    selected_.reserve(selected_.size() + more);
+    selection_.reserve(selection_.size() + more);
     for (const QItemSelectionRange& range : selected)
         for (int row = range.top(); row <= range.bottom(); ++row)
             if (const std::int64_t id = model->RowRecord(row); id != 0 && selected_.insert(id).second)
@@ -241,23 +247,32 @@ std::vector<int> TfrmAllPolls::SelectedPollIds() const {
                 pollIds.push_back(RowPollId(row));
         return pollIds;
     }
-    std::unordered_map<std::int64_t, int> pollOf;
-    pollOf.reserve(selection_.size());
     if (!tblLocalAllPolls.Active())
         return pollIds;
-    // Many: the record and poll id of every poll in one statement on the file.
+    // Many: the record and poll id of every poll in one statement on the file,
+    // in record order, where each selected record is looked up (the next one
+    // first: polls selected in poll order are records in order).
+    std::vector<std::pair<std::int64_t, int>> pollOf;
+    pollOf.reserve(selected_.size());
     TQuery query;
     query.SetDatabaseName(tblLocalAllPolls.DatabaseName());
     query.SetSQL("select rowid, \"Poll Id\" from \"" +
-                 const_cast<TTable&>(tblLocalAllPolls).FilePath().filename().string() + "\"");
+                 const_cast<TTable&>(tblLocalAllPolls).FilePath().filename().string() + "\" order by rowid");
     query.Open();
     for (query.First(); !query.Eof(); query.Next())
-        if (const std::int64_t id = query.Fields(0).AsInteger(); selected_.count(id))
-            pollOf.emplace(id, query.Fields(1).AsInteger());
+        pollOf.emplace_back(query.Fields(0).AsLargeInt(), query.Fields(1).AsInteger());
     query.Close();
-    for (std::int64_t id : selection_)
-        if (auto it = pollOf.find(id); it != pollOf.end())
-            pollIds.push_back(it->second);
+    size_t at = 0;
+    for (std::int64_t id : selection_) {
+        if (at >= pollOf.size() || pollOf[at].first != id) {
+            const auto it =
+                std::lower_bound(pollOf.begin(), pollOf.end(), std::pair<std::int64_t, int>(id, INT_MIN));
+            if (it == pollOf.end() || it->first != id)
+                continue; // gone from the file since
+            at = size_t(it - pollOf.begin());
+        }
+        pollIds.push_back(pollOf[at++].second);
+    }
     return pollIds;
 }
 

@@ -10,8 +10,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QSignalSpy>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -94,6 +97,25 @@ TEST_F(GridModelTest, ChangingTheIndexReordersInOneLayoutChange) {
     EXPECT_EQ(Column(1), (Names{"Apple", "Fig", "Pear"}));
     EXPECT_EQ(spy.layout.count(), 1);
     EXPECT_EQ(spy.Total(), 1);
+    for (int r = 0; r < model->rowCount(); ++r)
+        EXPECT_EQ(model->RecordRow(model->RowRecord(r)), r) << "each record knows its new row";
+}
+
+// A new order moves the selected cells with their records, whole rows or not.
+TEST_F(GridModelTest, ANewOrderMovesTheSelectedCellsWithTheirRecords) {
+    QItemSelectionModel selection(model.get());
+    const auto cell = [&](int row, int column) { return model->index(row, column); };
+    // Apple's whole row and Pear's price, in the order by code (Apple, Pear, Fig).
+    selection.select(QItemSelection(cell(0, 0), cell(0, 4)), QItemSelectionModel::Select);
+    selection.select(cell(1, 2), QItemSelectionModel::Select);
+    table->SetIndexName("ByName"); // Apple, Fig, Pear
+    std::vector<std::pair<std::string, int>> selected;
+    for (const QModelIndex& i : selection.selectedIndexes())
+        selected.emplace_back(FromQ(cell(i.row(), 1).data().toString()), i.column());
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected,
+              (std::vector<std::pair<std::string, int>>{
+                  {"Apple", 0}, {"Apple", 1}, {"Apple", 2}, {"Apple", 3}, {"Apple", 4}, {"Pear", 2}}));
 }
 
 TEST_F(GridModelTest, EachTableEventIsOneNotification) {
@@ -319,6 +341,108 @@ TEST_F(GridViewTest, PickListColumnsEditWithAComboBox) {
     EXPECT_EQ(table->FieldByName("Active").AsString(), "True");
     table->Post();
     EXPECT_EQ(Stored(2, "Active"), "True");
+}
+
+// What a header hands the style for each title it draws.
+class TitleOptions : public QProxyStyle {
+public:
+    struct Title {
+        int section;
+        int state;
+        int selectedPosition;
+        QString text;
+        bool operator==(const Title&) const = default;
+    };
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(option); h && element == CE_Header)
+            drawn.push_back({h->section, int(h->state), int(h->selectedPosition), h->text});
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable std::vector<Title> drawn;
+};
+
+// The grid's titles mark the selection as a stock header over the same
+// selection does (bold where a column holds a selected cell, sunken where it is
+// wholly selected, its neighbours told), though they never ask the selection
+// model about a column: beside a plain table view sharing the grid's selection
+// model, each title is drawn with the same options.
+TEST_F(GridViewTest, TitlesMarkTheSelectionAsAStockHeaderDoes) {
+    struct Range {
+        int top, left, bottom, right;
+    };
+    struct Case {
+        const char* what;
+        QAbstractItemView::SelectionBehavior behavior;
+        std::vector<Range> ranges;
+        int pressed = -1; // a title held down by the mouse
+    };
+    using B = QAbstractItemView::SelectionBehavior;
+    const Case cases[] = {
+        {"nothing", B::SelectRows, {}},
+        {"one row", B::SelectRows, {{1, 0, 1, 4}}},
+        {"every row, in two ranges", B::SelectRows, {{2, 0, 2, 4}, {0, 0, 1, 4}}},
+        {"two rows, one left out between", B::SelectRows, {{0, 0, 0, 4}, {2, 0, 2, 4}}},
+        {"every row, one title held down", B::SelectRows, {{0, 0, 2, 4}}, 2},
+        {"one cell", B::SelectItems, {{1, 2, 1, 2}}},
+        {"one column", B::SelectItems, {{0, 1, 2, 1}}},
+        {"two columns side by side", B::SelectItems, {{0, 1, 2, 2}}},
+        {"a column in overlapping ranges", B::SelectItems, {{0, 3, 1, 3}, {1, 3, 2, 3}}},
+        {"a column and a cell apart", B::SelectItems, {{0, 0, 2, 0}, {1, 3, 1, 3}}},
+    };
+    QWidget window;
+    auto* grid = new TDBGrid(&window);
+    grid->SetDataSource(source.get());
+    auto* plain = new QTableView(&window);
+    plain->setModel(grid->model());
+    plain->setSelectionModel(grid->selectionModel());
+    grid->setGeometry(0, 0, 560, 160);
+    plain->setGeometry(0, 170, 560, 160);
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        plain->setColumnWidth(c, grid->columnWidth(c));
+    TitleOptions gridStyle, plainStyle;
+    grid->horizontalHeader()->setStyle(&gridStyle);
+    plain->horizontalHeader()->setStyle(&plainStyle);
+    window.resize(560, 340);
+    window.show();
+    QApplication::processEvents();
+    QItemSelectionModel* selection = grid->selectionModel();
+    const auto titles = [](QTableView* view, TitleOptions& style, int pressed) {
+        QHeaderView* header = view->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(std::max(pressed, 0)) + 5, header->height() / 2);
+        if (pressed >= 0)
+            QTest::mousePress(header->viewport(), Qt::LeftButton, {}, at);
+        style.drawn.clear();
+        header->grab();
+        if (pressed >= 0)
+            QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, at);
+        return style.drawn;
+    };
+    bool marked = false, sunken = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->setSelectionBehavior(c.behavior);
+        plain->setSelectionBehavior(c.behavior);
+        selection->clearSelection();
+        for (const Range& r : c.ranges)
+            selection->select(
+                QItemSelection(grid->model()->index(r.top, r.left), grid->model()->index(r.bottom, r.right)),
+                QItemSelectionModel::Select);
+        QApplication::processEvents();
+        const std::vector<TitleOptions::Title> stock = titles(plain, plainStyle, c.pressed);
+        ASSERT_EQ(stock.size(), 5u);
+        const std::vector<TitleOptions::Title> drawn = titles(grid, gridStyle, c.pressed);
+        ASSERT_EQ(drawn.size(), stock.size());
+        for (size_t i = 0; i < stock.size(); ++i) {
+            EXPECT_EQ(drawn[i].section, stock[i].section);
+            EXPECT_EQ(drawn[i].text, stock[i].text);
+            EXPECT_EQ(drawn[i].state, stock[i].state) << "title " << i;
+            EXPECT_EQ(drawn[i].selectedPosition, stock[i].selectedPosition) << "title " << i;
+            marked = marked || (stock[i].state & QStyle::State_On);
+            sunken = sunken || (stock[i].state & QStyle::State_Sunken);
+        }
+    }
+    EXPECT_TRUE(marked && sunken) << "the cases show both marks";
 }
 
 } // namespace
