@@ -3,10 +3,12 @@
 #include "core/framework/Ecr.h"
 #include "core/framework/PrgChanges.h"
 #include "core/framework/sharp/SharpCodecs.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "models/sharp3300/EcrSharp3300.h"
 #include "models/sharp3300/Sharp3300Families.h"
 #include "models/sharp750/Sharp750Depts.h"
 #include "models/sharp750/Sharp750Plu.h"
+#include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
@@ -145,6 +147,22 @@ const TRecordLayout* tEcrPrgSharp3300PLU::RecordLayout() const {
     return &layout;
 }
 
+const TRecordLayout* tEcrPrgSharp3300PLU::HandCodedFields() const {
+    return PluAreaFields(4);
+}
+
+TFieldLimits tEcrPrgSharp3300PLU::FieldLimits(const std::string& fieldName) const {
+    if (!SameText(fieldName, "Stock"))
+        return tEcrPrgSharp3300::FieldLimits(fieldName);
+    bool fractional = false;
+    try {
+        fractional = const_cast<tEcrPrgSharp3300PLU*>(this)->FractionalQty();
+    } catch (const std::exception&) {
+        // Unreadable system options count as whole units, as without them.
+    }
+    return PluStockLimits(fractional);
+}
+
 bool tEcrPrgSharp3300PLU::FractionalQty() {
     return FirstRowFlag(srv_, Owner(), "Fractional Quantity", false);
 }
@@ -166,18 +184,21 @@ void tEcrPrgSharp3300PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int&
     // "Price 1" always goes out, even when the price area is narrower.
     const int size = std::max(PrgRecSize(), kFixedPart + std::max(s3, 6) + s4 + (stock ? kStockWidth : 0));
     PutChars(buf, rec, std::string(static_cast<size_t>(size), '0'));
-    RecordLayout()->Encode(buf, rec, ds, LayoutContext(index));
+    // Every part is tried, so that a refusal names every field that does not fit.
+    TRecordFaults faults;
+    faults.Layout([&] { RecordLayout()->Encode(buf, rec, ds, LayoutContext(index)); });
 
     const std::int64_t pluNum = ds.FieldByName("PLU Num").AsLargeInt();
     const std::optional<double> sale = SalePrice(pluNum);
-    EncodePluPrices(*this, buf, ds, rec + kFixedPart, s3, kMaxPrices, sale, true);
-    EncodePluTexts(*this, buf, ds, rec + kFixedPart + s3, s4, NameWidth(), kMaxPrices, "Price Name ");
+    EncodePluPrices(*this, buf, ds, rec + kFixedPart, s3, kMaxPrices, sale, true, faults);
+    EncodePluTexts(*this, buf, ds, rec + kFixedPart + s3, s4, NameWidth(), kMaxPrices, "Price Name ", faults);
     int keyTexts = kFixedPart + s3 + s4;
     if (stock) {
-        EncodePluStock(*this, buf, ds, rec + keyTexts, fractional, 4);
+        EncodePluStock(*this, buf, ds, rec + keyTexts, fractional, 4, faults);
         keyTexts += kStockWidth;
     }
-    EncodePluTexts(*this, buf, ds, rec + keyTexts, s20, KeyTextWidth(), kMaxPrices, "Key Text");
+    EncodePluTexts(*this, buf, ds, rec + keyTexts, s20, KeyTextWidth(), kMaxPrices, "Key Text", faults);
+    faults.Check(PrgName());
     off = rec + size;
 }
 

@@ -37,6 +37,10 @@ public:
     TTableDef TableDefinition() const override;
     // The fixed part of the record (offsets 0 to 79).
     const TRecordLayout* RecordLayout() const override;
+    // The prices and the minimum stock behind it.
+    const TRecordLayout* HandCodedFields() const override;
+    // "Stock" holds thousandths where fractional quantities are on.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
 

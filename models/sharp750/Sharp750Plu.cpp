@@ -4,7 +4,9 @@
 #include "core/framework/PrgChanges.h"
 #include "core/framework/sharp/ScaledNumbers.h"
 #include "core/framework/sharp/SharpCodecs.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "models/sharp750/Sharp750Families.h"
+#include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
@@ -90,13 +92,31 @@ int PluNameWidth(int area) {
     return area > 32 ? area / 5 : area;
 }
 
+const TRecordLayout* PluAreaFields(int minDecimals) {
+    static const TRecordLayout tenThousandths("PLU", {
+                                                         Bcd(0, 6, "Price #").Repeat(5).Scaled(2),
+                                                         Bcd(0, 8, "Minimum Stock").Scaled(4),
+                                                     });
+    static const TRecordLayout tenths("PLU", {
+                                                 Bcd(0, 6, "Price #").Repeat(5).Scaled(2),
+                                                 Bcd(0, 8, "Minimum Stock").Scaled(1),
+                                             });
+    return minDecimals == 1 ? &tenths : &tenThousandths;
+}
+
+TFieldLimits PluStockLimits(bool fractional) {
+    return LayoutEntryLimits(Bcd(0, 8, "Stock").Signed().Scaled(fractional ? 3 : 0), 8);
+}
+
 void EncodePluPrices(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, int area, int count,
-                     std::optional<double> sale, bool firstAlways) {
+                     std::optional<double> sale, bool firstAlways, TRecordFaults& faults) {
     for (int k = 1; k <= count && (6 * k <= area || (k == 1 && firstAlways)); ++k) {
-        const std::int64_t units = k == 1 && sale
-                                       ? ToScaled(*sale, 2, TRounding::Truncate)
-                                       : ToScaled(ds.FieldByName(Numbered("Price ", k)).AsFloat(), 2);
-        prg.BcdNumToBuf(buf, at + 6 * (k - 1), 6, false, units);
+        const TField& f = ds.FieldByName(Numbered("Price ", k));
+        faults.Field(f.FieldName(), f.AsString(), [&] {
+            const std::int64_t units =
+                k == 1 && sale ? ToScaled(*sale, 2, TRounding::Truncate) : ToScaled(f.AsFloat(), 2);
+            prg.BcdNumToBuf(buf, at + 6 * (k - 1), 6, false, units);
+        });
     }
 }
 
@@ -111,9 +131,12 @@ void DecodePluPrices(tEcrPrgSharp& prg, TDataSet& ds, const tEcrBuf& buf, int at
 }
 
 void EncodePluTexts(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, int area, int width, int count,
-                    const char* stem) {
-    for (int k = 1; width > 0 && k <= count && width * k <= area; ++k)
-        prg.StrToBuf(buf, at + width * (k - 1), width, ds.FieldByName(Numbered(stem, k)).AsString());
+                    const char* stem, TRecordFaults& faults) {
+    for (int k = 1; width > 0 && k <= count && width * k <= area; ++k) {
+        const TField& f = ds.FieldByName(Numbered(stem, k));
+        faults.Field(f.FieldName(), f.AsString(),
+                     [&] { prg.StrToBuf(buf, at + width * (k - 1), width, f.AsString()); });
+    }
 }
 
 void DecodePluTexts(tEcrPrgSharp& prg, TDataSet& ds, const tEcrBuf& buf, int at, int area, int width,
@@ -127,10 +150,14 @@ void DecodePluTexts(tEcrPrgSharp& prg, TDataSet& ds, const tEcrBuf& buf, int at,
     }
 }
 
-void EncodePluStock(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, bool fractional, int minDecimals) {
-    const double units = ds.FieldByName("Stock").AsFloat();
-    prg.BcdNumToBuf(buf, at, 8, true, ToScaled(units, fractional ? 3 : 0));
-    prg.BcdNumToBuf(buf, at + 8, 8, false, ToScaled(ds.FieldByName("Minimum Stock").AsFloat(), minDecimals));
+void EncodePluStock(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, bool fractional, int minDecimals,
+                    TRecordFaults& faults) {
+    const TField& stock = ds.FieldByName("Stock");
+    faults.Field("Stock", stock.AsString(),
+                 [&] { prg.BcdNumToBuf(buf, at, 8, true, ToScaled(stock.AsFloat(), fractional ? 3 : 0)); });
+    const TField& minimum = ds.FieldByName("Minimum Stock");
+    faults.Field("Minimum Stock", minimum.AsString(),
+                 [&] { prg.BcdNumToBuf(buf, at + 8, 8, false, ToScaled(minimum.AsFloat(), minDecimals)); });
 }
 
 void DecodePluStock(tEcrPrgSharp& prg, TDataSet& ds, const tEcrBuf& buf, int at, bool fractional,
@@ -239,6 +266,22 @@ const TRecordLayout* tEcrPrgSharp750PLU::RecordLayout() const {
     return &layout;
 }
 
+const TRecordLayout* tEcrPrgSharp750PLU::HandCodedFields() const {
+    return PluAreaFields(4);
+}
+
+TFieldLimits tEcrPrgSharp750PLU::FieldLimits(const std::string& fieldName) const {
+    if (!SameText(fieldName, "Stock"))
+        return tEcrPrgSharp750::FieldLimits(fieldName);
+    bool fractional = true;
+    try {
+        fractional = const_cast<tEcrPrgSharp750PLU*>(this)->FractionalQty();
+    } catch (const std::exception&) {
+        // Unreadable system options count as fractional quantities, as without them.
+    }
+    return PluStockLimits(fractional);
+}
+
 bool tEcrPrgSharp750PLU::FractionalQty() {
     if (transferFractional_)
         return *transferFractional_;
@@ -308,14 +351,18 @@ void tEcrPrgSharp750PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& 
     const int size = std::max(PrgRecSize(), kFixedPart + std::max(s3, 6) + s4 + (stock ? kStockWidth : 0));
     // Bits and areas the record does not use go out as zeros.
     PutChars(buf, rec, std::string(static_cast<size_t>(size), '0'));
-    RecordLayout()->Encode(buf, rec, ds, LayoutContext(index));
+    // Every part is tried, so that a refusal names every field that does not fit.
+    TRecordFaults faults;
+    faults.Layout([&] { RecordLayout()->Encode(buf, rec, ds, LayoutContext(index)); });
 
     const std::int64_t pluNum = ds.FieldByName("PLU Num").AsLargeInt();
     const std::optional<double> sale = SalePrice(pluNum);
-    EncodePluPrices(*this, buf, ds, rec + kFixedPart, s3, kMaxPrices, sale, true);
-    EncodePluTexts(*this, buf, ds, rec + kFixedPart + s3, s4, PluNameWidth(s4), kMaxPrices, "Price Name ");
+    EncodePluPrices(*this, buf, ds, rec + kFixedPart, s3, kMaxPrices, sale, true, faults);
+    EncodePluTexts(*this, buf, ds, rec + kFixedPart + s3, s4, PluNameWidth(s4), kMaxPrices, "Price Name ",
+                   faults);
     if (stock)
-        EncodePluStock(*this, buf, ds, rec + kFixedPart + s3 + s4, fractional, 4);
+        EncodePluStock(*this, buf, ds, rec + kFixedPart + s3 + s4, fractional, 4, faults);
+    faults.Check(PrgName());
     // A row sent at its sale price stays changed, so that the next changes-only
     // send brings the register back to the regular price once the list ends.
     if (sale)

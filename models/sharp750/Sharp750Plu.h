@@ -32,21 +32,30 @@ std::optional<double> SalePriceInForce(TTable& lists, const std::string& pluNum,
 
 // Characters of one price name: a fifth of the name area when it exceeds 32.
 int PluNameWidth(int area);
+// What the areas hold, for the field limits: "Price 1" to "Price 5" six
+// digits in hundredths, "Minimum Stock" eight digits with `minDecimals`
+// decimals (4 or 1). The stock's scale follows the service options
+// (PluStockLimits).
+const TRecordLayout* PluAreaFields(int minDecimals);
+// "Stock": eight characters, signed; thousandths when `fractional`, else units.
+TFieldLimits PluStockLimits(bool fractional);
 // The prices at `at`: the first `firstAlways` even when the area is narrower
-// (then `sale`, when given, in its place, cut to hundredths).
+// (then `sale`, when given, in its place, cut to hundredths). A price that does
+// not fit is kept in `faults` under its field.
 void EncodePluPrices(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, int area, int count,
-                     std::optional<double> sale, bool firstAlways);
+                     std::optional<double> sale, bool firstAlways, TRecordFaults& faults);
 // The prices from `at`; those the area does not hold 0.
 void DecodePluPrices(tEcrPrgSharp& prg, TDataSet& ds, const tEcrBuf& buf, int at, int area, int count);
 // The texts `stem` 1.. of `width` characters at `at` (none for width 0).
 void EncodePluTexts(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, int area, int width, int count,
-                    const char* stem);
+                    const char* stem, TRecordFaults& faults);
 // The texts from `at`, cut at a NUL; those the area does not hold empty.
 void DecodePluTexts(tEcrPrgSharp& prg, TDataSet& ds, const tEcrBuf& buf, int at, int area, int width,
                     int count, const char* stem);
 // "Stock" (signed; thousandths when `fractional`, else units) and "Minimum
 // Stock" (`minDecimals` decimals), eight digits each at `at`.
-void EncodePluStock(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, bool fractional, int minDecimals);
+void EncodePluStock(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, bool fractional, int minDecimals,
+                    TRecordFaults& faults);
 void DecodePluStock(tEcrPrgSharp& prg, TDataSet& ds, const tEcrBuf& buf, int at, bool fractional,
                     int minDecimals);
 // A record without the stock area: both 0.
@@ -105,6 +114,10 @@ public:
     TTableDef TableDefinition() const override;
     // The fixed part of the record (offsets 0 to 77).
     const TRecordLayout* RecordLayout() const override;
+    // The prices and the minimum stock behind it.
+    const TRecordLayout* HandCodedFields() const override;
+    // "Stock" holds thousandths where fractional quantities are on.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
     void InitTable(TTable& table) override;

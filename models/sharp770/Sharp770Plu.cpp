@@ -3,8 +3,10 @@
 #include "core/framework/Ecr.h"
 #include "core/framework/sharp/ScaledNumbers.h"
 #include "core/framework/sharp/SharpCodecs.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "models/sharp750/Sharp750Plu.h"
 #include "models/sharp770/Sharp770Families.h"
+#include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Messages.h"
 #include "platform/base/RtlErrors.h"
@@ -139,6 +141,21 @@ const TRecordLayout* tEcrPrgSharp770PLU::RecordLayout() const {
     return &layout;
 }
 
+const TRecordLayout* tEcrPrgSharp770PLU::HandCodedFields() const {
+    return PluAreaFields(1);
+}
+
+TFieldLimits tEcrPrgSharp770PLU::FieldLimits(const std::string& fieldName) const {
+    if (!SameText(fieldName, "Stock"))
+        return tEcrPrgSharp770::FieldLimits(fieldName);
+    try {
+        return PluStockLimits(const_cast<tEcrPrgSharp770PLU*>(this)->FractionalQty(true, false));
+    } catch (const std::exception&) {
+        // Without the system parameters the stock takes what either scale holds.
+        return EitherLimits(PluStockLimits(true), PluStockLimits(false));
+    }
+}
+
 bool tEcrPrgSharp770PLU::FractionalQty(bool forSend, bool nullMeans) {
     // A send looks the parameters up only on a 770 itself.
     const tEcr* model = Owner();
@@ -212,20 +229,23 @@ void tEcrPrgSharp770PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& 
                             " characters does not fit the register's allocation of " +
                             std::to_string(PrgRecSize()));
     PutChars(buf, rec, std::string(static_cast<size_t>(PrgRecSize()), '0'));
-    RecordLayout()->Encode(buf, rec, ds, LayoutContext(index));
+    // Every part is tried, so that a refusal names every field that does not fit.
+    TRecordFaults faults;
+    faults.Layout([&] { RecordLayout()->Encode(buf, rec, ds, LayoutContext(index)); });
 
     const std::int64_t pluNum = ds.FieldByName("PLU Num").AsLargeInt();
     const std::optional<double> sale = SalePrice(std::to_string(pluNum));
     int at = rec + kFixedPart;
-    EncodePluPrices(*this, buf, ds, at, s3, kMaxItems, sale, false);
+    EncodePluPrices(*this, buf, ds, at, s3, kMaxItems, sale, false, faults);
     at += s3;
-    EncodePluTexts(*this, buf, ds, at, s4, NameWidth(s4), kMaxItems, "Price Name ");
+    EncodePluTexts(*this, buf, ds, at, s4, NameWidth(s4), kMaxItems, "Price Name ", faults);
     at += s4;
     if (stock) {
-        EncodePluStock(*this, buf, ds, at, FractionalQty(true, false), 1);
+        EncodePluStock(*this, buf, ds, at, FractionalQty(true, false), 1, faults);
         at += kStockWidth;
     }
-    EncodePluTexts(*this, buf, ds, at, s36, kKpTextWidth, kMaxItems, "KP Text");
+    EncodePluTexts(*this, buf, ds, at, s36, kKpTextWidth, kMaxItems, "KP Text", faults);
+    faults.Check(PrgName());
     // A row sent at its sale price stays changed, so that the next changes-only
     // send brings the register back to the price then in force.
     if (sale)

@@ -44,6 +44,10 @@ public:
     TTableDef TableDefinition() const override;
     // The fixed part (offsets 0 to 79).
     const TRecordLayout* RecordLayout() const override;
+    // The prices and the minimum stock behind it.
+    const TRecordLayout* HandCodedFields() const override;
+    // "Stock" holds thousandths where the system parameters count fractional quantities.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     // One row: PLU 1 "PLU00001", numbers 0, flags false, the other texts "0".

@@ -43,6 +43,9 @@ struct TEntryCase {
     // A field of the row that decides what `field` holds (its kind), and its value.
     const char* kindField = nullptr;
     const char* kindValue = nullptr;
+    // Where every value that can be typed fits (unsigned decimal digits), the
+    // cell stops taking digits here instead, and nothing is refused.
+    const char* kept = nullptr;
 };
 
 void PrintTo(const TEntryCase& c, std::ostream* out) {
@@ -80,6 +83,12 @@ const std::vector<TEntryCase> kCases = {
      "Soft Key 1: The number must be between 0 and 65534.", "65536"},
     {"S450AutoKey", "tEcrSharp450", "tEcrPrgSharp450AutoKey", "Soft Key 1", "65535",
      "Soft Key 1: The number must be between 0 and 65534.", "65535"},
+    {"S750PluPrice", "tEcrSharp750RAC1A", "tEcrPrgSharp750PLU002", "Price 1", "12345", nullptr, "10000",
+     nullptr, nullptr, "1234"},
+    {"S3300PluMinimumStock", "tEcrSharp33002A", "tEcrPrgSharp3300PLU", "Minimum Stock", "12345", nullptr,
+     "10000", nullptr, nullptr, "1234"},
+    {"S770PluStock", "tEcrSharp770", "tEcrPrgSharp770PLU", "Stock", "123456789", nullptr, "100000000",
+     nullptr, nullptr, "1234567"},
 };
 
 // The rows of the fixture's table, and an import of a too-wide value through
@@ -189,7 +198,9 @@ TEST_P(FieldLimitsFormsTest, AGridCellRefusesWhatItsFieldCannotHoldWithItsRange)
     editor->selectAll();
     QTest::keyClicks(editor, c.typed);
     ui::test::ShowAndShoot(grid, std::string("FieldLimits_Grid_") + c.name);
-    {
+    if (c.kept) {
+        EXPECT_EQ(editor->text().toStdString(), c.kept);
+    } else {
         ScriptedMessages msgs;
         msgs.Expect(c.refusal);
         QTest::keyClick(editor, Qt::Key_Return);

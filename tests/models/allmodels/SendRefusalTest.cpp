@@ -72,6 +72,10 @@ const TRefusalCase kCases[] = {
      "Type", "3"},
     {"S700TaxTbl", "tEcrSharp700", "tEcrPrgSharp600TaxTbl", "Number", "Break Point 1", "100.5", nullptr,
      "Type", "3"},
+    {"S750PluPrice", "tEcrSharp750RAC1A", "tEcrPrgSharp750PLU002", "PLU Num", "Price 1", "10000"},
+    {"S750PluStock", "tEcrSharp750RAC1A", "tEcrPrgSharp750PLU002", "PLU Num", "Stock", "10000000"},
+    {"S3300PluPrice", "tEcrSharp33002A", "tEcrPrgSharp3300PLU", "PLU Num", "Price 1", "10000"},
+    {"S3300PluStock", "tEcrSharp33002A", "tEcrPrgSharp3300PLU", "PLU Num", "Minimum Stock", "10000"},
 };
 
 class SendRefusalTest : public SharpModelTest, public ::testing::WithParamInterface<TRefusalCase> {
