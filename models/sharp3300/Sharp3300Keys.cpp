@@ -64,6 +64,10 @@ TTableDef tEcrPrgSharp3300AttributeTbl::TableDefinition() const {
         {}, {{"Number", pxLongInt}, {"Key Attribute", pxLongInt}, {"Text", pxAlpha, 17}}, {PrimaryIndex(1)}};
 }
 
+const TRecordLayout* tEcrPrgSharp3300AttributeTbl::HandCodedFields() const {
+    return &AttributeEntry();
+}
+
 void tEcrPrgSharp3300AttributeTbl::InitTable(TTable& table) {
     table.Append();
     table.Post();

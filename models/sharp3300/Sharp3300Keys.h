@@ -27,6 +27,8 @@ public:
     // The combo meals while a keyboard chain runs, else none.
     TClassRef GetNextSendClass() const override;
     TTableDef TableDefinition() const override;
+    // The entry of the stream the characters are cut from: what its fields hold.
+    const TRecordLayout* HandCodedFields() const override;
     // One row with every field empty.
     void InitTable(TTable& table) override;
     // Block 0 the RAM header with every file value 0; then blocks of the

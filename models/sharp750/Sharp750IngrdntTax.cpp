@@ -32,6 +32,11 @@ const TRecordLayout* tEcrPrgSharp750Ingrdnt::RecordLayout() const {
     return HasStock() ? &withStock : &plain;
 }
 
+const TRecordLayout* tEcrPrgSharp750Ingrdnt::HandCodedFields() const {
+    static const TRecordLayout stock("Ingredient", {Bcd(26, 8, "Stock").Signed().Scaled(3)});
+    return &stock;
+}
+
 int tEcrPrgSharp750Ingrdnt::GetPrgRecSize() const {
     if (Receiving) {
         const int sum = std::accumulate(FieldWidth.begin(), FieldWidth.begin() + 31, 0);

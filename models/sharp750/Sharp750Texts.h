@@ -94,6 +94,8 @@ public:
 
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
+    // The stock where the file has it: its limits also before the allocation is known.
+    const TRecordLayout* HandCodedFields() const override;
     int GetPrgRecSize() const override;
     void BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) override;
     void BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) override;

@@ -335,6 +335,10 @@ const TRecordLayout& IngredientStock() {
 }
 } // namespace
 
+const TRecordLayout* tEcrPrgSharp770Ingrdnt::HandCodedFields() const {
+    return &IngredientStock();
+}
+
 void tEcrPrgSharp770Ingrdnt::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
     const int rec = off;
     RecordLayout()->Decode(buf, rec, ds, LayoutContext(index));
@@ -347,9 +351,12 @@ void tEcrPrgSharp770Ingrdnt::BufToRec(TDataSet& ds, const tEcrBuf& buf, int inde
 
 void tEcrPrgSharp770Ingrdnt::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& off) {
     const int rec = off;
-    RecordLayout()->Encode(buf, rec, ds, LayoutContext(index));
+    // Both parts are tried, so that a refusal names every field that does not fit.
+    TRecordFaults faults;
+    faults.Layout([&] { RecordLayout()->Encode(buf, rec, ds, LayoutContext(index)); });
     if (HasStock())
-        IngredientStock().Encode(buf, rec, ds, LayoutContext(index));
+        faults.Layout([&] { IngredientStock().Encode(buf, rec, ds, LayoutContext(index)); });
+    faults.Check(PrgName());
     off = rec + PrgRecSize();
 }
 

@@ -45,6 +45,8 @@ public:
     int GetPrgRecSize() const override;
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
+    // The stock where the file has it: its limits also before the allocation is known.
+    const TRecordLayout* HandCodedFields() const override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufFromTbl(tEcrBuf& buf, int& blkNo, int& blkLen, TDataSet& dataSet) override;

@@ -80,6 +80,10 @@ const TUnlimited kIntended[] = {
     {"*TaxTable", "Number", "the tax's place in the file, not sent"},
     {"*TaxTbl", "Number", "the tax's place in the file, not sent"},
     {"*AutoKey", "Auto Key Num", "the key's place in the stream, not sent"},
+    {"tEcrPrgSharp750Dept*", "SIF", "kept in the table and shown in the grid only, not part of the record"},
+    {"tEcrPrgSharp750FunctionText", "Function Num", "the text's place in the file, not sent"},
+    {"tEcrPrgSharp770Preset", "Hourly Rpt", "lies past the end of the record, never sent"},
+    {"tEcrPrgSharp3300AttributeTbl", "Number", "the entry's place in the stream, not sent"},
 };
 
 // Numbers still without limits: the send refuses what does not fit, the
@@ -88,11 +92,6 @@ const TUnlimited kNotYet[] = {
     {"tEcrPrgSharp750DirectKey", "*", "the key's levels follow its kind"},
     {"tEcrPrgSharp3300DirectKey", "*", "the key's levels follow its kind"},
     {"*FuncKeys", "Key Number", "the function key's number"},
-    {"*Ingrdnt", "Stock", "the stock's scale follows the service options"},
-    {"tEcrPrgSharp750Dept*", "SIF", "written by the table's own code"},
-    {"tEcrPrgSharp750FunctionText", "Function Num", "the function's number"},
-    {"tEcrPrgSharp770Preset", "Hourly Rpt", "written by the table's own code"},
-    {"tEcrPrgSharp3300AttributeTbl", "*", "written by the table's own code"},
 };
 
 bool Matches(const std::string& pattern, const std::string& name) {

@@ -89,6 +89,12 @@ const std::vector<TEntryCase> kCases = {
      "10000", nullptr, nullptr, "1234"},
     {"S770PluStock", "tEcrSharp770", "tEcrPrgSharp770PLU", "Stock", "123456789", nullptr, "100000000",
      nullptr, nullptr, "1234567"},
+    {"S750IngredientStock", "tEcrSharp750RAC1A", "tEcrPrgSharp750Ingrdnt", "Stock", "12345", nullptr, "10000",
+     nullptr, nullptr, "1234"},
+    {"S770IngredientStock", "tEcrSharp770", "tEcrPrgSharp770Ingrdnt", "Stock", "-12345", nullptr, "-10000",
+     nullptr, nullptr, "-1234"},
+    {"S3300Attribute", "tEcrSharp33002A", "tEcrPrgSharp3300AttributeTbl", "Key Attribute", "256",
+     "Key Attribute: The number must be between 0 and 255.", "1000"},
 };
 
 // The rows of the fixture's table, and an import of a too-wide value through
