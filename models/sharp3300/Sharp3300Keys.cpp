@@ -3,12 +3,14 @@
 #include "core/framework/Ecr.h"
 #include "core/framework/EcrForms.h"
 #include "core/framework/sharp/SharpCodecs.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "core/objects/Streamable.h"
 #include "models/sharp3300/EcrSharp3300.h"
 #include "models/sharp3300/Sharp3300Families.h"
 #include "models/sharp750/EcrPrgSharp750.h"
 #include "models/sharp750/EcrPrgSharp750FuncKeysDm.h"
 #include "models/sharp750/EcrPrgSharp750Preset.h"
+#include "platform/base/Ansi.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Messages.h"
 #include "platform/db/DataSet.h"
@@ -280,6 +282,39 @@ void tEcrPrgSharp3300DirectKey::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int,
             return; // an unknown type leaves the record as it is
         }
     }
+}
+
+namespace {
+// What a key's levels hold by its kind: an unused key writes none of them,
+// a department key its code (the two digits that come back), a PLU key six
+// digits a level, a combo-meal key four behind their mark.
+const TKindLimits& Sharp3300DirectKeyKinds() {
+    constexpr int levels = tEcrPrgSharp3300DirectKey::kLevels;
+    static const TRecordLayout position("Direct Key", {Bin(0, 2, "Key Num")});
+    static const TRecordLayout department("Direct Key", {Bcd(0, 2, "Level1")});
+    static const TRecordLayout plus("Direct Key", {Bcd(0, 6, "Level#").Repeat(levels)});
+    static const TRecordLayout combos("Direct Key", {Bcd(0, 4, "Level#").Repeat(levels)});
+    static const TKindLimits kinds("Key Type", &position,
+                                   {{tEcrPrgSharp3300DirectKey::Unused, nullptr},
+                                    {tEcrPrgSharp3300DirectKey::Dept, &department},
+                                    {tEcrPrgSharp3300DirectKey::Plu, &plus},
+                                    {tEcrPrgSharp3300DirectKey::ComboPlu, &combos}});
+    return kinds;
+}
+} // namespace
+
+TFieldLimits tEcrPrgSharp3300DirectKey::FieldLimits(const std::string& fieldName) const {
+    // The screen chooses the send that carries the key: the register has 18.
+    if (SameText(fieldName, "Screen Num"))
+        return TFieldLimits::Number(1, kScreens);
+    return Sharp3300DirectKeyKinds().Widest(fieldName);
+}
+
+TFieldLimits tEcrPrgSharp3300DirectKey::RowFieldLimits(const std::string& fieldName,
+                                                       const TDataSet& row) const {
+    if (SameText(fieldName, "Screen Num"))
+        return FieldLimits(fieldName);
+    return Sharp3300DirectKeyKinds().ForRow(fieldName, row);
 }
 
 void tEcrPrgSharp3300DirectKey::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {

@@ -69,6 +69,10 @@ public:
     void BufToTbl(TDataSet& dataSet, const tEcrBuf& buf) override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
+    // The levels hold what the key's kind writes; where the row is not known,
+    // the widest of the kinds. The screen is one of the register's 18.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
+    TFieldLimits RowFieldLimits(const std::string& fieldName, const TDataSet& row) const override;
 
     // The screen being sent; 0 when no direct-key chain runs. Not stored.
     mutable int32_t ScreenCounter = 0;

@@ -3,6 +3,7 @@
 #include "core/framework/Ecr.h"
 #include "core/framework/PrgChanges.h"
 #include "core/framework/sharp/SharpCodecs.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "models/sharp750/Sharp750Families.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Messages.h"
@@ -251,6 +252,30 @@ void tEcrPrgSharp750DirectKey::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, 
         break; // only the key position
     }
     off = rec + kRecSize;
+}
+
+namespace {
+// What a key's levels hold by its kind: an unused key's five levels and a
+// department key's later ones four digits behind their mark, a department
+// code the two digits that come back, a PLU code six digits.
+const TKindLimits& Sharp750DirectKeyKinds() {
+    static const TRecordLayout position("Direct Key", {Bin(0, 2, "Key Pos")});
+    static const TRecordLayout unused("Direct Key", {Bcd(0, 4, "Level#").Repeat(kKeyLevels)});
+    static const TRecordLayout department(
+        "Direct Key", {Bcd(0, 2, "Level1"), Bcd(0, 4, "Level#").Repeat(kKeyLevels - 1, 0, 2)});
+    static const TRecordLayout plus("Direct Key", {Bcd(0, 6, "Level#").Repeat(kKeyLevels)});
+    static const TKindLimits kinds("Key Type", &position, {{0, &unused}, {1, &department}, {2, &plus}});
+    return kinds;
+}
+} // namespace
+
+TFieldLimits tEcrPrgSharp750DirectKey::FieldLimits(const std::string& fieldName) const {
+    return Sharp750DirectKeyKinds().Widest(fieldName);
+}
+
+TFieldLimits tEcrPrgSharp750DirectKey::RowFieldLimits(const std::string& fieldName,
+                                                      const TDataSet& row) const {
+    return Sharp750DirectKeyKinds().ForRow(fieldName, row);
 }
 
 void tEcrPrgSharp750DirectKey::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {

@@ -91,6 +91,10 @@ public:
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
+    // The levels hold what the key's kind writes; where the row is not known,
+    // the widest of the kinds.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
+    TFieldLimits RowFieldLimits(const std::string& fieldName, const TDataSet& row) const override;
 };
 
 // ---- employees -------------------------------------------------------------

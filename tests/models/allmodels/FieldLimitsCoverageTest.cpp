@@ -80,6 +80,7 @@ const TUnlimited kIntended[] = {
     {"*TaxTable", "Number", "the tax's place in the file, not sent"},
     {"*TaxTbl", "Number", "the tax's place in the file, not sent"},
     {"*AutoKey", "Auto Key Num", "the key's place in the stream, not sent"},
+    {"tEcrPrgSharp750DirectKey", "Number", "the key's place in the file, not sent"},
     {"tEcrPrgSharp750Dept*", "SIF", "kept in the table and shown in the grid only, not part of the record"},
     {"tEcrPrgSharp750FunctionText", "Function Num", "the text's place in the file, not sent"},
     {"tEcrPrgSharp770Preset", "Hourly Rpt", "lies past the end of the record, never sent"},
@@ -89,8 +90,6 @@ const TUnlimited kIntended[] = {
 // Numbers still without limits: the send refuses what does not fit, the
 // forms do not yet.
 const TUnlimited kNotYet[] = {
-    {"tEcrPrgSharp750DirectKey", "*", "the key's levels follow its kind"},
-    {"tEcrPrgSharp3300DirectKey", "*", "the key's levels follow its kind"},
     {"*FuncKeys", "Key Number", "the function key's number"},
 };
 

@@ -95,6 +95,10 @@ const std::vector<TEntryCase> kCases = {
      nullptr, nullptr, "-1234"},
     {"S3300Attribute", "tEcrSharp33002A", "tEcrPrgSharp3300AttributeTbl", "Key Attribute", "256",
      "Key Attribute: The number must be between 0 and 255.", "1000"},
+    {"S750DirectKey", "tEcrSharp750RAC1A", "tEcrPrgSharp750DirectKey", "Key Type", "3",
+     "Key Type: The number must be between 0 and 2.", "3"},
+    {"S3300DirectKey", "tEcrSharp33002A", "tEcrPrgSharp3300DirectKey", "Screen Num", "19",
+     "Screen Num: The number must be between 1 and 18.", "19"},
 };
 
 // The rows of the fixture's table, and an import of a too-wide value through
@@ -486,6 +490,10 @@ TEST_F(ItemRecordFormTest, ChangingADirectKeysKindRechecksItsCode) {
          "Code1: The number must be between 0 and 99."},
         {"tEcrSharp550", "tEcrPrgSharp550DirectKey", "Code", "Is PLU", "True", "False", "1234",
          "Code: The number must be between 0 and 99.", "Key Number"},
+        {"tEcrSharp750RAC1A", "tEcrPrgSharp750DirectKey", "Level1", "Key Type", "2", "1", "123456",
+         "Level1: The number must be between 0 and 99."},
+        {"tEcrSharp33002A", "tEcrPrgSharp3300DirectKey", "Level2", "Key Type", "2", "3", "123456",
+         "Level2: The number must be between 0 and 9999.", "Key Num"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.prgClass);
