@@ -81,6 +81,8 @@ const TUnlimited kIntended[] = {
     {"*TaxTbl", "Number", "the tax's place in the file, not sent"},
     {"*AutoKey", "Auto Key Num", "the key's place in the stream, not sent"},
     {"tEcrPrgSharp750DirectKey", "Number", "the key's place in the file, not sent"},
+    {"tEcrPrgSharp750FuncKeys", "Key Number", "the key's place in the option stream, not sent"},
+    {"tEcrPrgSharp3300FuncKeys", "Key Number", "the key's place in the option stream, not sent"},
     {"tEcrPrgSharp750Dept*", "SIF", "kept in the table and shown in the grid only, not part of the record"},
     {"tEcrPrgSharp750FunctionText", "Function Num", "the text's place in the file, not sent"},
     {"tEcrPrgSharp770Preset", "Hourly Rpt", "lies past the end of the record, never sent"},
@@ -88,10 +90,8 @@ const TUnlimited kIntended[] = {
 };
 
 // Numbers still without limits: the send refuses what does not fit, the
-// forms do not yet.
-const TUnlimited kNotYet[] = {
-    {"*FuncKeys", "Key Number", "the function key's number"},
-};
+// forms do not yet. None is left.
+const std::vector<TUnlimited> kNotYet = {};
 
 bool Matches(const std::string& pattern, const std::string& name) {
     std::string p = pattern;
@@ -114,8 +114,8 @@ bool Matches(const std::string& pattern, const std::string& name) {
     return n == q;
 }
 
-template <std::size_t N>
-const TUnlimited* Listed(const TUnlimited (&list)[N], const std::string& prgClass, const std::string& field) {
+template <class TList>
+const TUnlimited* Listed(const TList& list, const std::string& prgClass, const std::string& field) {
     for (const TUnlimited& u : list)
         if (Matches(u.prgClass, prgClass) && Matches(u.field, field))
             return &u;
