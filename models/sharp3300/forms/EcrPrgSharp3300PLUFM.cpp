@@ -137,6 +137,7 @@ TFrmEcrPrgSharp3300Plu::TLists TFrmEcrPrgSharp3300Plu::Lists() const {
 }
 
 void TFrmEcrPrgSharp3300Plu::ShowPluCode() {
+    LimitPluCodeEdit();
     if (tblToUse && tblToUse->Active())
         if (const TField* f = tblToUse->FindField("PLU Num"))
             edtPLUCode->SetFloatValue(f->IsNull() ? 0.0 : f->AsFloat());
