@@ -26,6 +26,16 @@ int tEcrPrgSharp450Dept::GetPrgRecSize() const {
     return size;
 }
 
+TFieldWidths Sharp450WidestItemWidths() {
+    TFieldWidths widths{};
+    widths[4] = 2 * 16;
+    return widths;
+}
+
+TFieldWidths tEcrPrgSharp450Dept::WidestFieldWidths() const {
+    return Sharp450WidestItemWidths();
+}
+
 const TRecordLayout* tEcrPrgSharp450Dept::RecordLayout() const {
     static const TRecordLayout layout("Department", {
                                                         Bcd(0, 2, "Dept Code"),

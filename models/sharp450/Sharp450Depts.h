@@ -17,6 +17,8 @@ public:
     const TRecordLayout* RecordLayout() const override;
     TTableDef TableDefinition() const override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
+    // Before the allocation is known: the widest descriptor, Sharp450WidestItemWidths.
+    TFieldWidths WidestFieldWidths() const override;
 };
 
 // "Dept Append": the department table sent whole in the append mode.
@@ -35,6 +37,11 @@ private:
     tEcrPrg* changesOnly_ = nullptr;
     tEcrPrg* append_ = nullptr;
 };
+
+// The widths an item file (department, PLU, UPC/EAN) is limited by before the
+// register's allocation of it is known: a descriptor (field width 4) of the 16
+// characters the table keeps.
+TFieldWidths Sharp450WidestItemWidths();
 
 // The stamp a received row carries: now cut to the minute, less one minute.
 TDateTime Sharp450ReceivedStamp(TDateTime now);

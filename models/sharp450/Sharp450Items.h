@@ -47,6 +47,8 @@ public:
     virtual std::string SaleCode(TDataSet& dataSet) const = 0;
     // Whether the current row is on a sale list active today.
     bool OnSale(TDataSet& dataSet);
+    // Before the allocation is known: the widest descriptor, Sharp450WidestItemWidths.
+    TFieldWidths WidestFieldWidths() const override { return Sharp450WidestItemWidths(); }
 
 protected:
     // Received rows are stamped as the department table's.

@@ -149,9 +149,16 @@ TTableDef tEcrPrgSharp450TransactionText::TableDefinition() const {
     return {{}, {{"Number", pxShort}, {"Descriptor", pxAlpha, 8}}, {PrimaryIndex(1)}};
 }
 
+const TRecordLayout* tEcrPrgSharp450TransactionText::HandCodedFields() const {
+    static const TRecordLayout layout("Transaction Text", {Text(0, 16, "Descriptor")});
+    return &layout;
+}
+
 std::string tEcrPrgSharp450TransactionText::GroupImage(TDataSet& dataSet) {
     std::string text = dataSet.FieldByName("Descriptor").AsString();
-    text.resize(8, ' ');
+    // Padded with blanks; a longer text is refused by StrToBuf, not cut.
+    if (text.size() < 8)
+        text.resize(8, ' ');
     tEcrBuf image{};
     StrToBuf(image, 0, 16, text);
     return GetChars(image, 0, 16);

@@ -57,6 +57,8 @@ protected:
 class tEcrPrgSharp450TransactionText : public tEcrPrgSharp450Streamed {
 public:
     TTableDef TableDefinition() const override;
+    // The text as GroupImage writes it, for its limits.
+    const TRecordLayout* HandCodedFields() const override;
 
 protected:
     int GroupSize() const override { return 16; }

@@ -197,6 +197,11 @@ const TRecordLayout* tEcrPrgSharp450NonPLU::RecordLayout() const {
     return &layout;
 }
 
+const TRecordLayout* tEcrPrgSharp450NonPLU::HandCodedFields() const {
+    static const TRecordLayout layout("Non PLU Format", {Bcd(2, 2, "System Sign")});
+    return &layout;
+}
+
 TTableDef tEcrPrgSharp450NonPLU::TableDefinition() const {
     return Typed({{"Number", pxLongInt},
                   {"Data Type", pxShort},

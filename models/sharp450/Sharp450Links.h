@@ -44,6 +44,8 @@ public:
 class tEcrPrgSharp450NonPLU : public tEcrPrgSharp450 {
 public:
     const TRecordLayout* RecordLayout() const override;
+    // The system sign as BufFromRec writes it (two decimal digits), for its limits.
+    const TRecordLayout* HandCodedFields() const override;
     TTableDef TableDefinition() const override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;

@@ -141,6 +141,11 @@ TTableDef tEcrPrgSharp550TransText::TableDefinition() const {
     return {{}, {{"Number", pxLongInt}, {"Text", pxAlpha, 8}}, {PrimaryIndex(1)}};
 }
 
+const TRecordLayout* tEcrPrgSharp550TransText::HandCodedFields() const {
+    static const TRecordLayout layout("Transaction Text", {Text(0, kRecsPerRow, "Text")});
+    return &layout;
+}
+
 void tEcrPrgSharp550TransText::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) {
     const int g = MaxRecsInBlk() * (SendBlockNo() - 1) + index;
     StrToBuf(staging_, 0, kRecsPerRow, dataSet.FieldByName("Text").AsString());

@@ -63,6 +63,8 @@ public:
     bool KeepRecsTogether() const override { return false; }
     int RealRecSize() const override { return kRecsPerRow; }
     TTableDef TableDefinition() const override;
+    // The text as BufFromRec writes it over its records, for its limits.
+    const TRecordLayout* HandCodedFields() const override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     // Gathers the characters of a text; only a complete text leaves a row.
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;

@@ -1,6 +1,7 @@
 #include "models/sharp600/EcrPrgSharp600Keys.h"
 
 #include "core/framework/sharp/SharpFieldLimits.h"
+#include "platform/base/Ansi.h"
 #include "platform/base/Messages.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
@@ -125,6 +126,12 @@ const TRecordLayout* tEcrPrgSharp600Customer::RecordLayout() const {
                                       {Bcd(0, 14, "Code"), Bcd(14, 2, "Guest Use"), Bcd(16, 2, "New Guest"),
                                        Text(30, 32, "Name"), Text(62, 80, "Address")});
     return &layout;
+}
+
+TFieldLimits tEcrPrgSharp600Customer::FieldLimits(const std::string& fieldName) const {
+    if (SameText(fieldName, "Make Date") || SameText(fieldName, "Buy Date"))
+        return TFieldLimits::Text(static_cast<int>(std::string("mm/dd/yyyy").size()));
+    return tEcrPrgSharp600Listed::FieldLimits(fieldName);
 }
 
 std::string tEcrPrgSharp600Customer::DateDigits(const std::string& text) {

@@ -35,6 +35,8 @@ public:
     const TRecordLayout* RecordLayout() const override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
+    // The dates hold a date text mm/dd/yyyy at most; the rest as the record.
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
 
     // The six digits yymmdd of a date text m/d/yyyy; "000000" for an empty
     // text; EConvertError for one that is not a date of that form.

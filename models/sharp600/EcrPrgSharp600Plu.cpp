@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 namespace ecr {
@@ -163,6 +164,12 @@ TFieldLimits tEcrPrgSharp600PLU::FieldLimits(const std::string& fieldName) const
     }
     if (SameText(fieldName, "Stock"))
         return LayoutEntryLimits(Bcd(0, 8, "Stock").Signed().Scaled(FractionalStock() ? 3 : 0), 8);
+    if (SameText(fieldName, "Type")) {
+        std::size_t longest = 0;
+        for (const TItemType& t : kItemTypes)
+            longest = std::max(longest, std::strlen(t.type));
+        return TFieldLimits::Text(static_cast<int>(longest));
+    }
     return tEcrPrgSharp600::FieldLimits(fieldName);
 }
 

@@ -32,7 +32,8 @@ public:
     bool HasAllocatedSections() const override { return true; }
     // The price names hold what the width of their area gives (before it is
     // known: the widest, 16 characters); the stock has three decimals where
-    // the service parameters count fractional quantities.
+    // the service parameters count fractional quantities; the type is one of
+    // the item code types, as long as the longest of their names.
     TFieldLimits FieldLimits(const std::string& fieldName) const override;
 
     // The 14 digits of an item code, and the type and number of received digits.

@@ -206,7 +206,7 @@ TfrmEcrPrgSharp450UPCEAN::TfrmEcrPrgSharp450UPCEAN(QWidget* owner)
     : TfrmEcrPrgSharp450ItemForm(owner, "UPCEAN Code", "UPC") {
     setObjectName("frmEcrPrgSharp450UPCEAN");
     setWindowTitle("UPC/EAN");
-    Edits = EditsBelowCode(*this, {{"Descriptor", "Descriptor", 13},
+    Edits = EditsBelowCode(*this, {{"Descriptor", "Descriptor"},
                                    {"Price", "Price", 7},
                                    {"Price 2", "Price 2", 7},
                                    {"Price 3", "Price 3", 7},

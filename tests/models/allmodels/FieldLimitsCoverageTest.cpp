@@ -1,6 +1,6 @@
-// Every number field of a table that goes to the register has limits: the
-// forms, the grids and the import refuse through them what its register field
-// cannot hold. The test walks every programming table of every model and ROM
+// Every number and text field of a table that goes to the register has
+// limits: the forms, the grids and the import refuse through them what its
+// register field cannot hold. The test walks every programming table of every model and ROM
 // version of the build, so a table added later is covered without a test of
 // its own. What is left without limits is listed below with the reason:
 // fields the register does not hold as they stand (ids, derived values), and
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,8 +28,12 @@ struct TUnlimited {
     const char* why;
 };
 
-// Numbers the register does not hold as the table stores them.
+// Numbers and texts the register does not hold as the table stores them.
 const TUnlimited kIntended[] = {
+    {"*Keyboard", "Title", "the layout editor's caption of the key, kept on the workstation"},
+    {"*Keyboard", "FontName", "the layout editor's look of the key, kept on the workstation"},
+    {"*FreeKey", "Title", "the layout editor's caption of the key, kept on the workstation"},
+    {"*FreeKey", "FontName", "the layout editor's look of the key, kept on the workstation"},
     {"tEcrPrgSharp600PLU", "Index", "the row's place in the received file, not sent"},
     {"tEcrPrgSharp600PLU", "Last Modified", "kept on the workstation, not part of the record"},
     {"tEcrPrgSharp600PLUAppend", "Index", "the row's place in the received file, not sent"},
@@ -89,9 +94,30 @@ const TUnlimited kIntended[] = {
     {"tEcrPrgSharp3300AttributeTbl", "Number", "the entry's place in the stream, not sent"},
 };
 
-// Numbers still without limits: the send refuses what does not fit, the
-// forms do not yet. None is left.
-const std::vector<TUnlimited> kNotYet = {};
+// Fields still without limits: the send refuses what does not fit, the forms
+// do not yet. No number is left.
+const std::vector<TUnlimited> kNotYet = {
+    {"tEcrPrgSharp750PLU*", "Price Name *",
+     "names over the allocated name area, written by the table's own code"},
+    {"tEcrPrgSharp750Plu*", "Price Name *",
+     "names over the allocated name area, written by the table's own code"},
+    {"tEcrPrgSharp3300PLU", "Price Name *",
+     "names over the allocated name area, written by the table's own code"},
+    {"tEcrPrgSharp3300Plu*", "Price Name *",
+     "names over the allocated name area, written by the table's own code"},
+    {"tEcrPrgSharp3300PLU", "Key Text*", "kitchen texts written by the table's own code"},
+    {"tEcrPrgSharp3300Plu*", "Key Text*", "kitchen texts written by the table's own code"},
+    {"tEcrPrgSharp770PLU*", "Price Name *",
+     "names over the allocated name area, written by the table's own code"},
+    {"tEcrPrgSharp770PluCO", "Price Name *",
+     "names over the allocated name area, written by the table's own code"},
+    {"tEcrPrgSharp770PLU*", "KP Text*", "kitchen texts written by the table's own code"},
+    {"tEcrPrgSharp770PluCO", "KP Text*", "kitchen texts written by the table's own code"},
+    {"tEcrPrgSharp750PLUMenu", "Text", "menu texts written by the table's own code"},
+    {"tEcrPrgSharp3300PLUMenu", "Text", "menu texts written by the table's own code"},
+    {"tEcrPrgSharp3300AttributeTbl", "Text", "attribute texts written by the table's own code"},
+    {"tEcrPrgSharp3300DirectKey", "Screen", "the key's screen written by the table's own code"},
+};
 
 bool Matches(const std::string& pattern, const std::string& name) {
     std::string p = pattern;
@@ -126,6 +152,21 @@ bool IsNumber(int type) {
     return type == pxNumber || type == pxMoney || type == pxShort || type == pxLongInt;
 }
 
+bool IsText(int type) {
+    return type == pxAlpha;
+}
+
+struct TFieldKind {
+    const char* name;
+    bool (*is)(int type);
+};
+
+void PrintTo(const TFieldKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+const TFieldKind kKinds[] = {{"Numbers", IsNumber}, {"Texts", IsText}};
+
 // Every table of every built model and ROM version that goes to the register,
 // each class once.
 std::vector<std::unique_ptr<tEcr>> AllModels() {
@@ -136,7 +177,10 @@ std::vector<std::unique_ptr<tEcr>> AllModels() {
     return all;
 }
 
-TEST(FieldLimitsCoverage, EveryNumberOfEverySentTableHasLimitsButTheListedOnes) {
+class FieldLimitsCoverage : public ::testing::TestWithParam<TFieldKind> {};
+
+TEST_P(FieldLimitsCoverage, EveryFieldOfEverySentTableHasLimitsButTheListedOnes) {
+    const TFieldKind& kind = GetParam();
     const auto models = AllModels();
     ASSERT_FALSE(models.empty());
     std::set<std::string> seen;
@@ -147,7 +191,7 @@ TEST(FieldLimitsCoverage, EveryNumberOfEverySentTableHasLimitsButTheListedOnes) 
             if (!prg->PrgCapSet().Contains(EcrPrgSend) || !seen.insert(prg->ClassName()).second)
                 continue; // kept on the workstation or received only
             for (const TTableFieldDef& f : prg->TableDefinition().fields) {
-                if (!IsNumber(f.type) || prg->FieldLimits(f.name).Any() ||
+                if (!kind.is(f.type) || prg->FieldLimits(f.name).Any() ||
                     Listed(kIntended, prg->ClassName(), f.name) || Listed(kNotYet, prg->ClassName(), f.name))
                     continue;
                 ADD_FAILURE() << model->ClassName() << " " << prg->ClassName() << " \"" << prg->PrgName()
@@ -159,7 +203,8 @@ TEST(FieldLimitsCoverage, EveryNumberOfEverySentTableHasLimitsButTheListedOnes) 
 }
 
 // An intended exception that gets limits is no exception any more.
-TEST(FieldLimitsCoverage, NoIntendedExceptionHasLimits) {
+TEST_P(FieldLimitsCoverage, NoIntendedExceptionHasLimits) {
+    const TFieldKind& kind = GetParam();
     const auto models = AllModels();
     std::set<std::string> seen;
     for (const auto& model : models)
@@ -168,12 +213,15 @@ TEST(FieldLimitsCoverage, NoIntendedExceptionHasLimits) {
             if (!seen.insert(prg->ClassName()).second)
                 continue;
             for (const TTableFieldDef& f : prg->TableDefinition().fields)
-                if (IsNumber(f.type) && Listed(kIntended, prg->ClassName(), f.name)) {
+                if (kind.is(f.type) && Listed(kIntended, prg->ClassName(), f.name)) {
                     EXPECT_FALSE(prg->FieldLimits(f.name).Any())
                         << prg->ClassName() << " \"" << f.name << "\" is listed as unlimited but has limits";
                 }
         }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, FieldLimitsCoverage, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<TFieldKind>& info) { return info.param.name; });
 
 } // namespace
 } // namespace ecr::test
