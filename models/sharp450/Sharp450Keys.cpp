@@ -156,9 +156,7 @@ const TRecordLayout* tEcrPrgSharp450TransactionText::HandCodedFields() const {
 
 std::string tEcrPrgSharp450TransactionText::GroupImage(TDataSet& dataSet) {
     std::string text = dataSet.FieldByName("Descriptor").AsString();
-    // Padded with blanks; a longer text is refused by StrToBuf, not cut.
-    if (text.size() < 8)
-        text.resize(8, ' ');
+    text.resize(8, ' ');
     tEcrBuf image{};
     StrToBuf(image, 0, 16, text);
     return GetChars(image, 0, 16);

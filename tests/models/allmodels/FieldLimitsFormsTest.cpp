@@ -278,6 +278,40 @@ TEST_P(KeyFormImportTest, AnImportOfATooWideKeyNamesItsLineAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(KeyForms, KeyFormImportTest, ::testing::ValuesIn(kKeyImports),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A text longer than its register field: the grid's import refuses the line
+// that holds it. Before the register's allocation of a file is known its
+// descriptors are limited by the 16 characters the table keeps.
+const TKeyImportCase kTextImports[] = {
+    {"S450DeptDescriptor", "tEcrSharp450", "tEcrPrgSharp450Dept", "Descriptor", "SEVENTEEN CHARSXX",
+     "The text can hold at most 16 characters."},
+    {"S450UpcDescriptor", "tEcrSharp450", "tEcrPrgSharp450UPCEAN", "Descriptor", "SEVENTEEN CHARSXX",
+     "The text can hold at most 16 characters."},
+    {"S550PluDescriptor", "tEcrSharp550RAC1E", "tEcrPrgSharp550PLU", "Descriptor", "SEVENTEEN CHARSXX",
+     "The text can hold at most 16 characters."},
+    {"S450TransactionText", "tEcrSharp450", "tEcrPrgSharp450TransactionText", "Descriptor", "NINE CHRS",
+     "The text can hold at most 8 characters."},
+    {"S550TransactionText", "tEcrSharp550RAC1E", "tEcrPrgSharp550TransText", "Text", "NINE CHRS",
+     "The text can hold at most 8 characters."},
+    {"S600ItemType", "tEcrSharp600", "tEcrPrgSharp600PLU", "Type", "EAN_130",
+     "The text can hold at most 6 characters."},
+    {"S600CustomerDate", "tEcrSharp600", "tEcrPrgSharp600Customer", "Make Date", "01/05/20245",
+     "The text can hold at most 10 characters."},
+};
+
+class TextImportTest : public LimitsFormFixture, public ::testing::WithParamInterface<TKeyImportCase> {};
+
+TEST_P(TextImportTest, AGridImportOfATooLongTextNamesItsLineAndChangesNothing) {
+    const TKeyImportCase& c = GetParam();
+    ASSERT_TRUE(MakeModel(c.model)) << c.model;
+    OpenTableWithRow(c.table, {}, true);
+    auto* grid = qobject_cast<TFrmEcrPrgMntGrd*>(Open(prg->GetFormClass()));
+    ASSERT_NE(grid, nullptr) << prg->GetFormClass();
+    ExpectImportRefused(grid, c.field, c.wide, true, c.why);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextFields, TextImportTest, ::testing::ValuesIn(kTextImports),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The record forms of the item tables: an edit refuses a too-wide value when
 // it is left, with its range.
 class ItemRecordFormTest : public ModelTablesFixture {

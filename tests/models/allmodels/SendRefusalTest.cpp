@@ -1,6 +1,7 @@
 // One refusal rule for every model's sends: a table with three records too
-// wide for their register field sends nothing, and its one message names all
-// three records with the field and the value.
+// wide for their register field (a number, or a text longer than the field)
+// sends nothing, and its one message names all three records with the field
+// and the value.
 #include "core/framework/EcrPrg.h"
 #include "core/framework/WorkFile.h"
 #include "core/objects/Streamable.h"
@@ -28,6 +29,10 @@ struct TRefusalCase {
     // A field of every row that decides what `field` writes (its kind), and its value.
     const char* kindField = nullptr;
     const char* kindValue = nullptr;
+    int allocFile = -1;             // a file whose allocation the register gave: the
+    int nameBytes = 0;              // bytes of its field 4 (the descriptor)
+    int priceBytes = 0;             // and of its field 3 (the UPC/EAN's prices)
+    const char* trailKey = nullptr; // a key field after keyField, 1 in every row
 };
 
 void PrintTo(const TRefusalCase& c, std::ostream* os) {
@@ -76,6 +81,16 @@ const TRefusalCase kCases[] = {
     {"S750PluStock", "tEcrSharp750RAC1A", "tEcrPrgSharp750PLU002", "PLU Num", "Stock", "10000000"},
     {"S3300PluPrice", "tEcrSharp33002A", "tEcrPrgSharp3300PLU", "PLU Num", "Price 1", "10000"},
     {"S3300PluStock", "tEcrSharp33002A", "tEcrPrgSharp3300PLU", "PLU Num", "Minimum Stock", "10000"},
+    {"S450DeptDescriptor", "tEcrSharp450", "tEcrPrgSharp450Dept", "Dept Code", "Descriptor", "THIRTEEN CHRS",
+     nullptr, nullptr, nullptr, 1, 12},
+    {"S450PluDescriptor", "tEcrSharp450", "tEcrPrgSharp450PLU", "PLU Code", "Descriptor", "THIRTEEN CHRS",
+     nullptr, nullptr, nullptr, 17, 12},
+    {"S450UpcDescriptor", "tEcrSharp450", "tEcrPrgSharp450UPCEAN", "UPCEAN Code", "Descriptor",
+     "THIRTEEN CHRS", nullptr, nullptr, nullptr, 49, 12, 9, "Type"},
+    {"S550DeptDescriptor", "tEcrSharp550RAC1E", "tEcrPrgSharp550Dept", "Dept Num", "Descriptor",
+     "THIRTEEN CHRS", nullptr, nullptr, nullptr, 1, 12},
+    {"S550PluDescriptor", "tEcrSharp550RAC1E", "tEcrPrgSharp550PLU", "PLU Code", "Descriptor",
+     "THIRTEEN CHRS", nullptr, nullptr, nullptr, 17, 12},
 };
 
 class SendRefusalTest : public SharpModelTest, public ::testing::WithParamInterface<TRefusalCase> {
@@ -104,13 +119,19 @@ TEST_P(SendRefusalTest, ThreeTooWideRecordsSendNothingAndAreNamedInOneMessage) {
             rows.back().emplace_back(c.leadKey, "1");
         if (c.kindField)
             rows.back().emplace_back(c.kindField, c.kindValue);
+        if (c.trailKey)
+            rows.back().emplace_back(c.trailKey, "1");
     }
     SetRows(prg, rows);
+    if (c.allocFile >= 0)
+        AddFileAllocRow(dynamic_cast<tEcrSharp&>(*machine.FEcr()).GetFileAllocPrgName(), c.allocFile, 1, 100,
+                        1, 32, {0, 0, 0, c.priceBytes, c.nameBytes});
     prg.SetLastSnt(0);
 
     const std::string lead = c.leadKey ? std::string(c.leadKey) + " 1, " : std::string();
     auto line = [&](int n) {
-        return lead + c.keyField + " " + std::to_string(n) + ", " + c.field + ": " + c.tooWide;
+        const std::string trail = c.trailKey ? std::string(c.trailKey) + " 1, " : std::string();
+        return lead + c.keyField + " " + std::to_string(n) + ", " + trail + c.field + ": " + c.tooWide;
     };
     const std::string named =
         std::string("Got Exception Converting Data, Aborting\n") + line(1) + "\n" + line(3) + "\n" + line(5);
