@@ -449,6 +449,43 @@ TEST_F(ItemRecordFormTest, The450PluGridTakesAndVerifiesTheDescriptorsWidth) {
     EXPECT_EQ(table->FieldByName("Descriptor").AsString(), "FIFTEEN CHAR");
 }
 
+// The 450 UPC/EAN record form's descriptor takes what the register's field
+// holds, no more and no less: before the allocation is known the 16
+// characters the table keeps (the form says so), then field width 4.
+TEST_F(ItemRecordFormTest, The450UpcFormsDescriptorTakesTheRegistersWidth) {
+    ASSERT_TRUE(MakeModel("tEcrSharp450"));
+    OpenTableWithRow("tEcrPrgSharp450UPCEAN", {{"UPCEAN Code", "1"}, {"Type", "1"}}, true);
+    {
+        auto* form = qobject_cast<QWidget*>(Open(prg->GetDetailForm()));
+        ASSERT_NE(form, nullptr) << prg->GetDetailForm();
+        ASSERT_EQ(form->findChildren<QLabel*>(QStringLiteral("lblFieldLimits")).size(), 1);
+        ui::TDBEdit* descriptor = EditOf(form, "Descriptor");
+        ASSERT_NE(descriptor, nullptr);
+        descriptor->selectAll();
+        QTest::keyClicks(descriptor, "SEVENTEEN CHARSXX");
+        EXPECT_EQ(descriptor->text().toStdString(), "SEVENTEEN CHARSX");
+        ui::test::ShowAndShoot(form, "FieldLimits_450UpcFormDescriptor");
+    }
+    forms.clear();
+    auto* sharp = dynamic_cast<tEcrSharp*>(model.get());
+    ASSERT_NE(sharp, nullptr);
+    TTable& alloc = model->FindPrgByClass(sharp->GetFileAllocPrgName())->OpenPrgTable();
+    alloc.EmptyTable();
+    alloc.Append();
+    alloc.FieldByName("File Number").SetAsInteger(49);
+    alloc.FieldByName("Field 03").SetAsInteger(9);
+    alloc.FieldByName("Field 04").SetAsInteger(12);
+    alloc.Post();
+    auto* form = qobject_cast<QWidget*>(Open(prg->GetDetailForm()));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblFieldLimits")), nullptr);
+    ui::TDBEdit* descriptor = EditOf(form, "Descriptor");
+    ASSERT_NE(descriptor, nullptr);
+    descriptor->selectAll();
+    QTest::keyClicks(descriptor, "THIRTEEN CHRS");
+    EXPECT_EQ(descriptor->text().toStdString(), "THIRTEEN CHR");
+}
+
 // A direct key's code holds what the key's kind writes: two digits for a
 // department, six for a PLU; the cell takes the new kind's width as soon as
 // the kind is chosen.
