@@ -19,6 +19,13 @@ std::int64_t WidestStep(const TTaxSteps& steps) {
 
 constexpr std::int64_t kWidestLowerLimit = 99999999; // eight digits of cents
 
+// 140 cents as "1.40".
+std::string CentsText(std::int64_t cents) {
+    const std::int64_t m = cents < 0 ? -cents : cents;
+    const std::string frac = std::to_string(m % 100);
+    return (cents < 0 ? "-" : "") + std::to_string(m / 100) + "." + (frac.size() < 2 ? "0" : "") + frac;
+}
+
 } // namespace
 
 TTaxSteps TaxStepsOf(std::int64_t type) {
@@ -69,6 +76,19 @@ TFieldLimits TTaxBreaks::RowLimits(int n, const TDataSet& row) const {
             return {}; // the list ended before this break
     }
     return Limits(steps, n, previous);
+}
+
+std::string TTaxBreaks::EntryRefusal(std::int64_t type, int n, double previous, const std::string& typed,
+                                     double amount, double next) const {
+    const TTaxSteps steps = TaxStepsOf(type);
+    const std::int64_t at = ToScaled(amount, 2, rounding_);
+    if (std::string why = FieldRefusal(Limits(steps, n, ToScaled(previous, 2, rounding_)), Field(n), typed);
+        !why.empty())
+        return why;
+    const std::int64_t after = ToScaled(next, 2, rounding_);
+    if (at == 0 || after == 0)
+        return {};
+    return FieldRefusal(Limits(steps, n + 1, at), Field(n + 1), CentsText(after));
 }
 
 void TTaxBreaks::WriteSteps(tEcrBuf& buf, int at, TDataSet& row, const TImageCodecs& codecs,

@@ -45,6 +45,13 @@ public:
     // it; none where the type, or an earlier break of 0, leaves it unsent.
     TFieldLimits RowLimits(int n, const TDataSet& row) const;
 
+    // Why an amount typed for break n of a row of `type` does not fit, empty
+    // when it does: the step from the amount before it (the lower limit for
+    // the first) and the step it leaves to the break after it (0: none), each
+    // refused under its break's field as a grid or an edit refuses it.
+    std::string EntryRefusal(std::int64_t type, int n, double previous, const std::string& typed,
+                             double amount, double next) const;
+
     // Writes the steps of a row of type 2 or 3 from `at` (nothing for another
     // type). A step its digits cannot hold, wider or below the break before
     // it, is kept in `faults` under its break's field.

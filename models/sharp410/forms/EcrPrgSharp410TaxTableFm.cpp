@@ -1,5 +1,7 @@
 #include "models/sharp410/forms/EcrPrgSharp410TaxTableFm.h"
 
+#include "core/framework/EcrPrg.h"
+#include "core/framework/sharp/SharpTaxSteps.h"
 #include "models/sharp410/forms/Sharp410FormKit.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Field.h"
@@ -240,8 +242,23 @@ void TfrmEcrPrgSharp410TaxTable::grdBreaksSetEditText(int col, int row, const st
             return;
         }
     }
+    if (const std::string why = StepRefusal(row, t, n); !why.empty()) {
+        ShowMessage(why);
+        return;
+    }
     amount[r] = n;
     SetCell(row, 1, Sharp410CurrencyText(n));
+}
+
+std::string TfrmEcrPrgSharp410TaxTable::StepRefusal(int row, const std::string& typed, double amount) const {
+    if (!tblToUse || !tblToUse->Active() || !Prg() || !Prg()->FieldLimits(Pitch(1)).Any())
+        return {};
+    static const TTaxBreaks pitches("Pitch ", TRounding::Truncate);
+    const auto& breaks = Sharp410TaxBreaks();
+    const double previous =
+        row == 1 ? CurrencyOf(*tblToUse, "Lower Limit") : breaks[static_cast<size_t>(row - 1)];
+    const double next = row + 1 < grdBreaks->rowCount() ? breaks[static_cast<size_t>(row + 1)] : 0;
+    return pitches.EntryRefusal(cbxType->currentIndex(), row, previous, typed, amount, next);
 }
 
 void TfrmEcrPrgSharp410TaxTable::grdBreaksClick() {
@@ -278,6 +295,10 @@ void TfrmEcrPrgSharp410TaxTable::btnOKClick(QObject* sender) {
         TTable& t = *tblToUse;
         const int type = std::max(0, cbxType->currentIndex());
         EnsureEditing(t);
+        // The pitches go to 0 first and are then written in order, so that no
+        // pitch is ever seen above another from the row it replaces.
+        for (int n = 1; n <= kPitches; ++n)
+            t.FieldByName(Pitch(n)).SetAsFloat(0);
         t.FieldByName("Type").SetAsInteger(type);
         auto zero = [&t](const char* field) { t.FieldByName(field).SetAsFloat(0); };
         if (type == 0) {

@@ -53,6 +53,9 @@ private:
     void FillRows();
     double InitialTax() const;
     std::string CellText(int row, int col) const;
+    // Why an amount for a break does not fit the steps the register holds,
+    // from the break before it and to the break after it; empty when it does.
+    std::string StepRefusal(int row, const std::string& typed, double amount) const;
     void SetCell(int row, int col, const std::string& text);
     bool editing_ = false;
     int lastRow_ = 1, lastCol_ = 1;

@@ -2,6 +2,8 @@
 
 #include "core/forms/EcrPrgMnt.h"
 #include "core/forms/EcrPrgMntGrdQr.h"
+#include "core/framework/EcrPrg.h"
+#include "core/framework/sharp/SharpTaxSteps.h"
 #include "models/sharp450/Sharp450Sales.h"
 #include "models/sharp450/forms/Sharp450SettingsForms.h"
 #include "models/sharp750/forms/Sharp750TaxForms.h"
@@ -165,6 +167,10 @@ bool TfrmEcrPrgSharp450TaxTable::SetBreak(int row, const std::string& text) {
         ShowMessage(refusal);
         return false;
     }
+    if (const std::string why = StepRefusal(row, text, v); !why.empty()) {
+        ShowMessage(why);
+        return false;
+    }
     Breaks[static_cast<std::size_t>(row)] = v;
     if (QTableWidgetItem* item = grdBreaks->item(row - 1, 1)) {
         const bool was = filling_;
@@ -175,11 +181,29 @@ bool TfrmEcrPrgSharp450TaxTable::SetBreak(int row, const std::string& text) {
     return true;
 }
 
+std::string TfrmEcrPrgSharp450TaxTable::StepRefusal(int row, const std::string& typed, double amount) const {
+    if (!tblToUse || !tblToUse->Active() || !Prg() || !Prg()->FieldLimits(Pitch(1)).Any())
+        return {};
+    static const TTaxBreaks pitches("Pitch ", TRounding::HalfEven);
+    const TField& lower = tblToUse->FieldByName("Lower Limit");
+    const double previous =
+        row == 1 ? (lower.IsNull() ? 0 : lower.AsFloat()) : Breaks[static_cast<std::size_t>(row - 1)];
+    const double next = row < Rows() ? Breaks[static_cast<std::size_t>(row + 1)] : 0;
+    std::string text = typed;
+    if (!text.empty() && text[0] == '$')
+        text.erase(0, 1);
+    return pitches.EntryRefusal(cbxType->currentIndex(), row, previous, text, amount, next);
+}
+
 void TfrmEcrPrgSharp450TaxTable::btnOKClick(QObject* sender) {
     if (tblToUse && tblToUse->Active()) {
         const int type = cbxType->currentIndex();
         if (tblToUse->State() == dsBrowse)
             tblToUse->Edit();
+        // The pitches go to 0 first and are then written in order, so that no
+        // pitch is ever seen above another from the row it replaces.
+        for (int n = 1; n <= 73; ++n)
+            tblToUse->FieldByName(Pitch(n)).SetAsFloat(0);
         tblToUse->FieldByName("Type").SetAsInteger(std::max(0, type));
         auto zero = [this](const char* f) { tblToUse->FieldByName(f).SetAsFloat(0); };
         if (type <= 0) {

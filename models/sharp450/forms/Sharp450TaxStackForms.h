@@ -36,13 +36,17 @@ public:
     // The tax column again after a change of "Initial Tax".
     void ShowTaxes();
     // Checks the amount typed for break `row` (1..): the break must lie above
-    // the one before and below the one after, with no 0 between breaks. Shows
+    // the one before and below the one after, with no 0 between breaks, and
+    // its step from the one before must fit the register's digits. Shows
     // the refusal and answers false; an accepted amount becomes the break.
     bool SetBreak(int row, const std::string& text);
 
 private:
     int Rows() const;
     double InitialTax() const;
+    // Why an amount for a break does not fit the steps the register holds,
+    // from the break before it and to the break after it; empty when it does.
+    std::string StepRefusal(int row, const std::string& typed, double amount) const;
     bool filling_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "models/sharp750/forms/Sharp750TaxForms.h"
 
+#include "core/framework/EcrPrg.h"
+#include "core/framework/sharp/SharpTaxSteps.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Table.h"
 #include "platform/print/QrFormat.h"
@@ -244,8 +246,24 @@ void TfrmEcrPrgSharp600TaxTable::grdBreaksSetEditText(int row, int col, const QS
     }
     if (!accepted)
         return;
+    if (const std::string why = StepRefusal(row, FromQ(text), amount); !why.empty()) {
+        ShowMessage(why);
+        return;
+    }
     Breaks[static_cast<size_t>(row)] = amount;
     SetCell(row, 1, ToQ(TaxCurrencyText(amount)));
+}
+
+std::string TfrmEcrPrgSharp600TaxTable::StepRefusal(int row, const std::string& typed, double amount) const {
+    // Only where the table holds its breaks as the register's steps.
+    if (!tblToUse || !tblToUse->Active() || !Prg() || !Prg()->FieldLimits(BreakPointField(1)).Any())
+        return {};
+    static const TTaxBreaks breakPoints("Break Point ", TRounding::Truncate);
+    const TField& lower = tblToUse->FieldByName("Lower Limit");
+    const double previous =
+        row == 1 ? (lower.IsNull() ? 0 : lower.AsFloat()) : Breaks[static_cast<size_t>(row - 1)];
+    const double next = row < grdBreaks->rowCount() ? Breaks[static_cast<size_t>(row + 1)] : 0;
+    return breakPoints.EntryRefusal(cbxType->currentIndex(), row, previous, typed, amount, next);
 }
 
 void TfrmEcrPrgSharp600TaxTable::ApplyPendingEdit() {
@@ -270,6 +288,10 @@ void TfrmEcrPrgSharp600TaxTable::btnOKClick(QObject* sender) {
         auto set = [this](const std::string& field, double value) {
             tblToUse->FieldByName(field).SetAsFloat(value);
         };
+        // The break points go to 0 first and are then written in order, so
+        // that none is ever seen above another from the row it replaces.
+        for (int n = 1; n <= kBreakPoints; ++n)
+            set(BreakPointField(n), 0);
         tblToUse->FieldByName("Type").SetAsInteger(type);
         if (type == 0) {
             for (const char* f : {"Rate", "Cycle", "Lower Limit", "Initial Tax"})

@@ -51,6 +51,9 @@ public:
 private:
     double InitialTax() const;
     QString BreakText(int row) const;
+    // Why an amount for a break does not fit the steps the register holds,
+    // from the break before it and to the break after it; empty when it does.
+    std::string StepRefusal(int row, const std::string& typed, double amount) const;
     void SetCell(int row, int col, const QString& text);
     int lastRow_ = 0, lastCol_ = 0;
     bool filling_ = false;

@@ -337,6 +337,15 @@ TEST_F(Sharp410TaxForm, BreaksAreCheckedAgainstTheirNeighbours) {
         {{0.1, 0.2, 0.3}, 2, "0.35", "less than the next amount."},
         {{0.1, 0.2}, 3, "$0.15", "greater than the previous amount."},
         {{0.1, 0.2}, 3, "abc", "abc is not a valid currency value."},
+        // A type-2 step holds two digits: from the lower limit 0.10 and the break before it.
+        {{0, 0}, 1, "1.20", "Pitch 1: The number must be 0 or between 0.10 and 1.09."},
+        {{0.1, 0.2}, 3, "1.50", "Pitch 3: The number must be 0 or between 0.20 and 1.19."},
+        {{0.1, 0.2}, 3, "1.19", nullptr},
+        {{0.1, 0.2},
+         3,
+         "0.255",
+         "Pitch 3: The number must be 0 or between 0.20 and 1.19, with at most 2 decimals."},
+        {{0.5, 1.4}, 1, "0.30", "Pitch 2: The number must be 0 or between 0.30 and 1.29."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + " " + c.text);
@@ -373,6 +382,20 @@ TEST_F(Sharp410TaxForm, KeyFilterAndPendingEdits) {
     EXPECT_DOUBLE_EQ(Sharp410TaxBreaks()[1], 0.5);
     EXPECT_EQ(form->grdBreaksKeyPress('\r'), QChar('\r'));
     EXPECT_FALSE(form->Editing());
+}
+
+TEST_F(Sharp410TaxForm, SaveWritesBreaksRaisedAboveTheRowsTheyReplace) {
+    std::vector<double> breaks = {0.15, 0.29, 0.43};
+    breaks.resize(72, 0);
+    auto* form = OpenTax(2, breaks);
+    ScriptedMessages messages;
+    form->grdBreaksSetEditText(1, 3, "0.50");
+    form->grdBreaksSetEditText(1, 2, "0.40");
+    form->grdBreaksSetEditText(1, 1, "0.30");
+    form->btnOK->click();
+    EXPECT_TRUE(messages.Seen().empty());
+    EXPECT_EQ(PrgRows(Table("tEcrPrgSharp410TaxTable"), {"Pitch 1", "Pitch 2", "Pitch 3", "Pitch 4"}),
+              (std::vector<std::string>{"0.3|0.4|0.5|0"}));
 }
 
 TEST_F(Sharp410TaxForm, SaveClearsWhatTheTypeDoesNotUse) {

@@ -11,6 +11,7 @@
 #include "models/sharp450/forms/Sharp450KeyForms.h"
 #include "models/sharp450/forms/Sharp450SaleForms.h"
 #include "models/sharp450/forms/Sharp450TaxStackForms.h"
+#include "platform/ui/testing/Shots.h"
 #include "tests/models/sharp450/forms/Sharp450FormsFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -364,6 +365,40 @@ TEST_F(Sharp450OptionForms, TaxBreaksMustRiseWithoutGaps) {
     f->btnOKClick(f->btnOK);
     EXPECT_EQ(Rows(prg->OpenPrgTable(), {"Type", "Initial Tax", "Pitch 1", "Pitch 3"}),
               std::vector<std::string>{"0|0|0|0"});
+}
+
+TEST_F(Sharp450OptionForms, TaxBreaksHoldTheirStepsAndSaveAboveTheRowsTheyReplace) {
+    SetRows(Prg("tEcrPrgSharp450TaxTable"), {{{"Number", "1"},
+                                              {"Type", "2"},
+                                              {"Cycle", "1"},
+                                              {"Lower Limit", "0.10"},
+                                              {"Pitch 1", "0.15"},
+                                              {"Pitch 2", "0.29"},
+                                              {"Pitch 3", "0.43"}}});
+    auto* f = Open<TfrmEcrPrgSharp450TaxTable>("tEcrPrgSharp450TaxTable");
+    {
+        ScriptedMessages boxes;
+        boxes.Expect("Pitch 4: The number must be 0 or between 0.43 and 1.42.");
+
+        boxes.Expect("Pitch 1: The number must be 0 or between 0.10 and 1.09.");
+        boxes.Expect("Pitch 3: The number must be 0 or between 1.10 and 2.09.");
+        f->grdBreaks->item(3, 1)->setText("1.50"); // refused: the cell shows the break again
+        EXPECT_DOUBLE_EQ(f->Breaks[4], 0);
+        ui::test::ShowAndShoot(f, "TaxBreak_450Refused");
+        EXPECT_FALSE(f->SetBreak(1, "0.05"));
+        f->Breaks[3] = 2.2; // the break after it would step more than 0.99
+        EXPECT_FALSE(f->SetBreak(2, "1.10"));
+        EXPECT_TRUE(boxes.AllAnswered());
+        f->Breaks[3] = 0.43;
+    }
+    ScriptedMessages none;
+    EXPECT_TRUE(f->SetBreak(3, "0.50"));
+    EXPECT_TRUE(f->SetBreak(2, "0.40"));
+    EXPECT_TRUE(f->SetBreak(1, "0.30"));
+    f->btnOKClick(f->btnOK);
+    EXPECT_TRUE(none.Seen().empty());
+    EXPECT_EQ(Rows(prg->OpenPrgTable(), {"Pitch 1", "Pitch 2", "Pitch 3", "Pitch 4"}),
+              std::vector<std::string>{"0.3|0.4|0.5|0"});
 }
 
 } // namespace

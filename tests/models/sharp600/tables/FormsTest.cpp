@@ -8,6 +8,8 @@
 #include "models/sharp600/forms/Sharp600Forms.h"
 #include "models/sharp600/forms/Sharp600SystemForms.h"
 #include "models/sharp600/forms/Sharp600TableForms.h"
+#include "models/sharp750/forms/Sharp750Forms.h"
+#include "models/sharp750/forms/Sharp750TaxForms.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
@@ -140,6 +142,35 @@ TEST_F(Sharp600FormsTest, PluMenuEntryWithoutNumberStopsOk) {
     f->btnOK->click();
     EXPECT_EQ(Get("MenuType 2"), "1");
     EXPECT_EQ(Get("PLU 2"), "7");
+}
+
+TEST_F(Sharp600FormsTest, TaxBreakPointsHoldTheirStepsAndSaveAboveTheRowsTheyReplace) {
+    Open("tEcrPrgSharp600TaxTbl", {{{"Number", "1"},
+                                    {"Type", "2"},
+                                    {"Cycle", "1"},
+                                    {"Lower Limit", "0.10"},
+                                    {"Break Point 1", "0.15"},
+                                    {"Break Point 2", "0.29"},
+                                    {"Break Point 3", "0.43"}}});
+    RegisterSharp750TextsForms(); // the tax form is the 750's
+    auto* f = Form<TfrmEcrPrgSharp600TaxTable>("TfrmEcrPrgSharp600TaxTable");
+    ASSERT_NE(f, nullptr);
+    {
+        test::ScriptedMessages boxes;
+        boxes.Expect("Break Point 4: The number must be 0 or between 0.43 and 1.42.");
+        f->grdBreaksSetEditText(4, 1, "1.50");
+        EXPECT_TRUE(boxes.AllAnswered());
+        EXPECT_DOUBLE_EQ(f->Breaks[4], 0);
+    }
+    test::ScriptedMessages none;
+    f->grdBreaksSetEditText(3, 1, "0.50");
+    f->grdBreaksSetEditText(2, 1, "0.40");
+    f->grdBreaksSetEditText(1, 1, "0.30");
+    f->btnOK->click();
+    EXPECT_TRUE(none.Seen().empty());
+    EXPECT_EQ(Get("Break Point 1") + "|" + Get("Break Point 2") + "|" + Get("Break Point 3") + "|" +
+                  Get("Break Point 4"),
+              "0.3|0.4|0.5|0");
 }
 
 TEST_F(Sharp600FormsTest, DirectKeyPanelsFollowTheType) {
