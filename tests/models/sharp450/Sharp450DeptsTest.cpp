@@ -106,6 +106,27 @@ TEST_F(Sharp450Depts, ReceivedRowsAreStampedAMinuteBeforeTheReceive) {
                 EncodeDate(2026, 1, 1) + EncodeTime(23, 59, 0), 1e-9);
 }
 
+// A descriptor the register sent fills its field; it is within the limits the
+// forms refuse by, and goes back as it came.
+TEST_F(Sharp450Depts, AReceivedDescriptorIsWithinItsLimitsAndGoesBackUnchanged) {
+    const std::string record = "05"
+                               "02"
+                               "99"
+                               "81"
+                               "02"
+                               "00"
+                               "00"
+                               "00"
+                               "000150"
+                               "4D454154";
+    Receive(Dept(), {ReceivedHeader(1, 1, 1, {1, 1, 1, 1, 4}), ReceivedData(2, record)});
+    EXPECT_EQ(Dept().FieldLimits("Descriptor"), TFieldLimits::Text(4));
+    EXPECT_EQ(Dept().RowRefusal(Dept().OpenPrgTable()), "");
+    const auto blocks = SendBlocks(Dept());
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1].substr(8), record);
+}
+
 TEST_F(Sharp450Depts, ChangesOnlyAfterAReceiveSendsAnEmptyLastBlock) {
     Receive(Dept(), {ReceivedHeader(1, 1, 1, {1, 1, 1, 1, 4}), ReceivedData(2, std::string(30, '0'))});
     Dept().SetLastSvd(Now());
