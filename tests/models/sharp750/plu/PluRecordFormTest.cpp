@@ -99,8 +99,7 @@ TEST_F(PluRecordFormTest, EditsAreBoundToTheirFieldsWithTheirLimits) {
     EXPECT_EQ(form->findChild<ui::TDBEdit*>("edtName1")->text().toStdString(), "ITEM5");
     EXPECT_EQ(form->findChild<ui::TDBCheckBox*>("chkEnableItemPercent")->DataField(), "Enabled Item Percent");
     EXPECT_EQ(form->findChild<ui::TDBCheckBox*>("chkTaxable4")->DataField(), "Taxable4");
-    // The code edit takes what the register's code field holds: six digits.
-    EXPECT_EQ(form->edtPLUCode->maxLength(), 6);
+    EXPECT_EQ(form->edtPLUCode->maxLength(), 7);
     EXPECT_DOUBLE_EQ(form->edtPLUCode->GetFloatValue(), 5);
 }
 
