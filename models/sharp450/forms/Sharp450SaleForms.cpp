@@ -3,6 +3,7 @@
 #include "core/forms/EcrPrgMnt.h"
 #include "core/forms/FormControls.h"
 #include "core/framework/Ecr.h"
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "models/sharp450/Sharp450Sales.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
@@ -183,6 +184,10 @@ void TfrmEcrPrgSharp450SaleList::FormActivate() {
     if (!items_) {
         const tEcr* model = Prg() ? Prg()->Owner() : nullptr;
         if (tEcrPrg* itemPrg = model ? model->FindPrgByClass(spec_.itemClass) : nullptr) {
+            // A sale price goes to the register in place of the item's price.
+            itemPrg->PrepareFieldLimits();
+            saleLimits_ = itemPrg->FieldLimits("Price");
+            LimitTyping(*edtSalePrice, saleLimits_);
             items_ = &itemPrg->OpenPrgTable();
             itemSource_ = std::make_unique<TDataSource>(items_);
             grdActual->SetDataSource(itemSource_.get());
@@ -223,6 +228,10 @@ void TfrmEcrPrgSharp450SaleList::btnAddClick() {
     const double value = std::strtod(typed.c_str(), &end);
     if (typed.empty() || *end != '\0') {
         ShowMessage("You have not entered a valid sale price.");
+        return;
+    }
+    if (const std::string why = FieldRefusal(saleLimits_, "Price", typed); !why.empty()) {
+        ShowMessage(why);
         return;
     }
     const std::string sale = Sharp450CurrencyText(std::round(value * 10000) / 10000);

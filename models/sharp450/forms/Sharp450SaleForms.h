@@ -72,6 +72,7 @@ private:
     TTable* items_ = nullptr;
     std::unique_ptr<TDataSource> itemSource_;
     std::vector<std::string> searchFields_;
+    TFieldLimits saleLimits_; // of the item's price a sale price stands in for
 };
 
 class TfrmEcrPrgSharp450PLUSale : public TfrmEcrPrgSharp450SaleList {

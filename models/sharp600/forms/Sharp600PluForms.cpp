@@ -519,6 +519,8 @@ void TFrmEcrPrgSharp600Plu::LimitNumberToType(const std::string& type) {
     for (int i = 0; i < digits; ++i)
         typeHigh = typeHigh * 10 + 9;
     LimitNumberEdit(*edtPluNumber, digits > 0 ? field.Within(TFieldLimits::Number(0, typeHigh)) : field);
+    if (digits > 0)
+        edtPluNumber->setMaxLength(digits);
 }
 
 void TFrmEcrPrgSharp600Plu::ShowRecord() {

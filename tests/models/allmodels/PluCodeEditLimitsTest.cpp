@@ -5,9 +5,12 @@
 #include "core/forms/ZentryEdit.h"
 #include "platform/ui/testing/Shots.h"
 #include "tests/models/allmodels/ModelTablesFixture.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -152,6 +155,91 @@ TEST_P(PluCodeEditLimitsTest, TheCodeEditHoldsWhatTheRegistersCodeFieldHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ItemForms, PluCodeEditLimitsTest, ::testing::ValuesIn(kCodeEditCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace ecr::test
+
+namespace ecr::test {
+namespace {
+
+// A sale price goes to the register in place of the item's price: the sale
+// list's price edit takes what that price holds, and Add refuses a wider one.
+struct TSalePriceCase {
+    const char* name;
+    const char* model;
+    const char* itemTable;
+    TFieldValues item;
+    const char* saleTable;
+    const char* typed;   // typed into the sale price edit
+    const char* took;    // what the edit holds then
+    const char* wide;    // a price too wide for the field, set and added
+    const char* refusal; // the message it is refused with
+};
+
+void PrintTo(const TSalePriceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const TSalePriceCase kSalePriceCases[] = {
+    {"S450Plu",
+     "tEcrSharp450",
+     "tEcrPrgSharp450PLU",
+     {{"PLU Code", "1"}, {"Price", "1"}},
+     "tEcrPrgSharp450PLUSale",
+     "123456",
+     "1234",
+     "12345",
+     "Price: The number must be between 0.00 and 9999.99."},
+    {"S550Plu",
+     "tEcrSharp550",
+     "tEcrPrgSharp550PLU",
+     {{"PLU Code", "1"}, {"Price", "1"}},
+     "tEcrPrgSharp550PLUSale",
+     "123456",
+     "1234",
+     "12345",
+     "Price: The number must be between 0.00 and 9999.99."},
+    {"S600Plu",
+     "tEcrSharp600",
+     "tEcrPrgSharp600PLU",
+     {{"PLU Num", "1"}, {"Type", "PLU"}, {"Index", "1"}},
+     "tEcrPrgSharp600PluSale",
+     "123456",
+     "1234",
+     "12345",
+     "Price 1: The number must be between 0.00 and 9999.99."},
+};
+
+class SalePriceLimitsTest : public ModelTablesFixture,
+                            public ::testing::WithParamInterface<TSalePriceCase> {};
+
+TEST_P(SalePriceLimitsTest, TheSalePriceHoldsWhatTheItemsPriceHolds) {
+    const TSalePriceCase& c = GetParam();
+    ASSERT_TRUE(MakeModel(c.model)) << c.model;
+    OpenTableWithRow(c.itemTable, c.item);
+    OpenTableWithRow(c.saleTable, {}, true);
+    auto* form = qobject_cast<QWidget*>(Open(prg->GetDetailForm()));
+    ASSERT_NE(form, nullptr) << prg->GetDetailForm();
+    auto* edit = form->findChild<QLineEdit*>(QStringLiteral("edtSalePrice"));
+    auto* add = form->findChild<QPushButton*>(QStringLiteral("btnAdd"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(add, nullptr);
+    QTest::keyClicks(edit, c.typed);
+    EXPECT_EQ(edit->text().toStdString(), c.took);
+    if (std::string(c.name) == "S600Plu")
+        ui::test::ShowAndShoot(form, "PluCodeEdit_600SaleListPrice");
+    edit->setText(c.wide);
+    {
+        ScriptedMessages msgs;
+        msgs.Expect(c.refusal);
+        add->click();
+        EXPECT_TRUE(msgs.AllAnswered());
+    }
+    EXPECT_EQ(edit->text().toStdString(), c.wide); // nothing added
+}
+
+INSTANTIATE_TEST_SUITE_P(SaleLists, SalePriceLimitsTest, ::testing::ValuesIn(kSalePriceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

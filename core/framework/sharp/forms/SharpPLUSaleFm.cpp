@@ -3,6 +3,7 @@
 #include "core/forms/FormControls.h"
 #include "core/framework/Ecr.h"
 #include "core/framework/EcrPrg.h"
+#include "core/framework/sharp/forms/SharpPluGrd.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Messages.h"
@@ -188,6 +189,10 @@ void TFrmEcrPrgSharpPLUSale::FormActivate() {
     if (!plu_ && Prg()) {
         for (const std::string& name : look_.pluClasses)
             if (tEcrPrg* pluPrg = FindPrgByClass(Prg()->Owner(), name)) {
+                // A sale price goes to the register in place of the PLU's price.
+                pluPrg->PrepareFieldLimits();
+                saleLimits_ = pluPrg->FieldLimits(look_.priceField);
+                LimitTyping(*edtSalePrice, saleLimits_);
                 plu_ = &pluPrg->OpenPrgTable();
                 pluSource_.SetDataSet(plu_);
                 grdPLU->SetDataSource(&pluSource_);
@@ -253,6 +258,11 @@ void TFrmEcrPrgSharpPLUSale::btnAddClick() {
         price = StrToFloat(FromQ(edtSalePrice->text()));
     } catch (const EConvertError&) {
         ShowMessage("You have not entered a valid sale price.");
+        return;
+    }
+    if (const std::string why = FieldRefusal(saleLimits_, look_.priceField, FromQ(edtSalePrice->text()));
+        !why.empty()) {
+        ShowMessage(why);
         return;
     }
     price = RoundedSalePrice(price);

@@ -2,6 +2,7 @@
 // The record form of one timed sale list of a Sharp model's PLUs.
 #include "core/forms/EcrPrgMntCtrl.h"
 #include "core/forms/RadioGroup.h"
+#include "platform/base/FieldLimits.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
@@ -92,6 +93,7 @@ private:
     TTable* plu_ = nullptr; // the model's, not owned
     TDataSource pluSource_;
     std::vector<std::string> searchFields_; // the fields of each "Search By" item
+    TFieldLimits saleLimits_;               // of the PLU price a sale price stands in for
 };
 
 } // namespace ecr

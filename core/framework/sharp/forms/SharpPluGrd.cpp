@@ -215,6 +215,21 @@ bool ExitOnEnter(TZentryEdit* edit, QObject* watched, QEvent* event) {
     return true;
 }
 
+namespace {
+
+// Only what can still become a value the limits accept is typed.
+void ValidateTyping(QLineEdit& edit, const TFieldLimits& limits) {
+    // A validator of the form's own is kept; one of earlier limits is replaced.
+    if (auto* own = dynamic_cast<const ui::TFieldLimitsValidator*>(edit.validator())) {
+        edit.setValidator(nullptr);
+        delete own;
+    }
+    if (!edit.validator())
+        edit.setValidator(new ui::TFieldLimitsValidator(limits, &edit));
+}
+
+} // namespace
+
 void LimitNumberEdit(TZentryEdit& edit, const TFieldLimits& limits) {
     if (limits.kind != TFieldLimits::TKind::Number)
         return;
@@ -233,13 +248,16 @@ void LimitNumberEdit(TZentryEdit& edit, const TFieldLimits& limits) {
     edit.Configure((money ? "$" : "") + mask, limits.HighText(), limits.LowText(), edit.DataType(),
                    edit.PopulateZeros(), edit.LeaveBlank());
     edit.setMaxLength(limits.MaxChars() + (money ? 1 : 0) + (point ? 1 : 0));
-    // A validator of the form's own is kept; one of earlier limits is replaced.
-    if (auto* own = dynamic_cast<const ui::TFieldLimitsValidator*>(edit.validator())) {
-        edit.setValidator(nullptr);
-        delete own;
-    }
-    if (!edit.validator() && !money)
-        edit.setValidator(new ui::TFieldLimitsValidator(limits, &edit));
+    // A money edit shows a "$" that a check of the digits would not take.
+    if (!money)
+        ValidateTyping(edit, limits);
+}
+
+void LimitTyping(QLineEdit& edit, const TFieldLimits& limits) {
+    if (!limits.Any())
+        return;
+    edit.setMaxLength(limits.MaxChars());
+    ValidateTyping(edit, limits);
 }
 
 // ---- the record form -----------------------------------------------------------------------

@@ -128,6 +128,9 @@ bool ExitOnEnter(TZentryEdit* edit, QObject* watched, QEvent* event);
 // become a fitting value is typed. A value the field holds is shown whole, so
 // every received one is. Limits that are no number's leave the edit as it is.
 void LimitNumberEdit(TZentryEdit& edit, const TFieldLimits& limits);
+// The same for a plain line edit (a sale price): only what can still become a
+// value the limits accept is typed, in no more characters than it takes.
+void LimitTyping(QLineEdit& edit, const TFieldLimits& limits);
 
 // A record form's drop-down list and the field it shows: a Logical field stands for index 1.
 using TSharpListFields = std::vector<std::pair<QComboBox*, const char*>>;
