@@ -77,6 +77,18 @@ TEST_F(Sharp410KeyTablesTest, AutoKeysReceivedByCompleteLines) {
     EXPECT_EQ(SendBlocks(keys).at(1).substr(10), line1 + line2);
 }
 
+TEST_F(Sharp410KeyTablesTest, AReceivedAutoKeyOfTheWidestCodeLiesWithinItsLimits) {
+    tEcrSharp410 model;
+    tEcrPrgSharp410& keys = Prg(model, "tEcrPrgSharp410AutoKey");
+    const std::string line = "FFFE"
+                             "0001" +
+                             Rep("FFFF", 23);
+    TTable& t = ReceiveBlocks(keys, {line});
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(keys.RowRefusal(t), "");
+    EXPECT_EQ(SendBlocks(keys).at(1).substr(10), line);
+}
+
 // ---- graphic logos -----------------------------------------------------------------------
 
 TEST_F(Sharp410KeyTablesTest, GraphicLogoLines) {

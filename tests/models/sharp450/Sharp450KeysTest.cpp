@@ -70,6 +70,19 @@ TEST_F(Sharp450Keys, ReceivedAutoKeyCharactersMakeOneRowAWholeGroup) {
         (std::vector<std::string>{"1|257|258|0|0|0", "2|261|0|0|0|0"}));
 }
 
+TEST_F(Sharp450Keys, AReceivedAutoKeyOfTheWidestCodeLiesWithinItsLimits) {
+    tEcrPrg& keys = Prg("tEcrPrgSharp450AutoKey");
+    const std::string group = "FFFE"
+                              "0001" +
+                              Repeat("FFFF", 23);
+    Receive(keys, {ReceivedHeader(0, 0xD4, 0, {}), ReceivedData(2, "00" + group)});
+    TTable& t = keys.OpenPrgTable();
+    ASSERT_EQ(t.RecordCount(), 1);
+    t.First();
+    EXPECT_EQ(keys.RowRefusal(t), "");
+    EXPECT_EQ(SendBlocks(keys).at(1).substr(10), group);
+}
+
 TEST_F(Sharp450Keys, TransactionTextIsEightCharactersPaddedWithBlanks) {
     tEcrPrg& texts = Prg("tEcrPrgSharp450TransactionText");
     SetRows(texts, {{{"Number", "1"}, {"Descriptor", "CASH"}}, {{"Number", "2"}, {"Descriptor", "CHECK"}}});

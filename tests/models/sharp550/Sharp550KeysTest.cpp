@@ -65,6 +65,19 @@ TEST_F(Sharp550KeysTest, AReceiveKeepsOnlyCompleteRows) {
     EXPECT_EQ(t.State(), dsBrowse);
 }
 
+TEST_F(Sharp550KeysTest, AReceivedAutoKeyOfTheWidestCodesLiesWithinItsLimits) {
+    tEcrPrg& autoKey = Prg("tEcrPrgSharp550AutoKey");
+    const std::string row = "9999" + std::string(92, '0') + "0042";
+    Receive(autoKey, {HeaderFrame(0, {}), DataFrame(0, row)});
+    TTable& t = autoKey.OpenPrgTable();
+    ASSERT_EQ(t.RecordCount(), 1);
+    t.First();
+    EXPECT_EQ(autoKey.RowRefusal(t), "");
+    const auto blocks = SendBlocks(autoKey);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1].substr(8), row);
+}
+
 TEST_F(Sharp550KeysTest, DirectKeysAreDepartmentsPlusOrInhibited) {
     tEcrPrg& direct = Prg("tEcrPrgSharp550DirectKey");
     SetRows(direct, {{{"Key Number", "1"}, {"Code", "7"}, {"Is PLU", "False"}, {"Inhibit", "False"}},
