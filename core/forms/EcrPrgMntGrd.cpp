@@ -328,8 +328,13 @@ void ExportMntTable(TKDBBackup& backup, TTable& table) {
 void RestoreMntTable(TKDBBackup& backup, TTable& table, const tEcrPrg* prg) {
     backup.SetDatabaseName(ProgDatabaseName);
     backup.FieldLimitsOf = {};
-    if (prg)
+    backup.RowLimitsOf = {};
+    if (prg) {
         backup.FieldLimitsOf = [prg](const std::string& field) { return prg->FieldLimits(field); };
+        backup.RowLimitsOf = [prg](const std::string& field, const TDataSet& row) {
+            return prg->RowFieldLimits(field, row);
+        };
+    }
     backup.WorkDir = ProgramExportsDir().string();
     if (table.State() == dsEdit || table.State() == dsInsert)
         table.Post();

@@ -286,6 +286,22 @@ void TKDBBackup::Restore(const std::string& tableName, const std::string& baseNa
                     f.SetAsString(v);
                 }
             }
+            if (RowLimitsOf) {
+                for (int i = 0; i < table.FieldCount() && i < static_cast<int>(values.size()); ++i) {
+                    const TField& f = table.Fields(i);
+                    if (f.IsBlob() || f.DataType() == ftBoolean)
+                        continue;
+                    const std::string& v = values[static_cast<size_t>(i)];
+                    if (const std::string why = FieldRefusal(RowLimitsOf(f.FieldName(), table), v);
+                        !why.empty())
+                        refused.push_back("Line " + std::to_string(line + 1) + ", " + f.FieldName() + " \"" +
+                                          v + "\": " + why);
+                }
+                if (!refused.empty()) {
+                    table.Cancel();
+                    continue;
+                }
+            }
             try {
                 table.Post();
             } catch (const EDBKeyViolation&) {

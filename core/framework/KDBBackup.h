@@ -8,6 +8,7 @@
 
 namespace ecr {
 
+class TDataSet;
 class TTable;
 
 // The prefix values of an export line, taken by the caller from the poll's row
@@ -47,6 +48,9 @@ public:
     void Backup(const std::string& tableName, const std::string& baseName);
     // What each field of the restored table can hold (none when unset).
     std::function<TFieldLimits(const std::string& field)> FieldLimitsOf;
+    // What each field can hold in the row a line makes, where that follows
+    // other fields of the row (a key's kind, a break's neighbours); none when unset.
+    std::function<TFieldLimits(const std::string& field, const TDataSet& row)> RowLimitsOf;
     // The largest ".txt", ".mem" or ".cnt" file a restore reads: what one table of
     // the engine holds (65,535 blocks of 32 KiB, as the engine's Paradox tables).
     static constexpr long long MaxFileBytes = 2147483647;
@@ -56,7 +60,7 @@ public:
     // Adds the rows of WorkDir/<baseName>.txt (with its ".mem") to the table, in
     // one transaction: a value a column cannot take (EConvertError) or a ".mem"
     // file too short for its byte counts (EReadError) leaves the table as it was.
-    // So do values outside FieldLimitsOf: every line is checked, then
+    // So do values outside FieldLimitsOf or RowLimitsOf: every line is checked, then
     // EFieldRefused names each failing line with its field, value and range.
     // A row the table's keys reject is dropped and, the first time only, the
     // duplicate-key message is shown. A missing ".txt" raises EFOpenError, and so

@@ -71,13 +71,14 @@ const std::vector<TEntryCase> kCases = {
      "Type: The number must be between 0 and 3.", "7"},
     {"S600PluMenu", "tEcrSharp600", "tEcrPrgSharp600PLUMenu", "MenuType 1", "3",
      "MenuType 1: The number must be between 0 and 2.", "5"},
-    // A first break above a lower limit of 0 holds one two-digit step.
+    // A first break above a lower limit of 0 holds one two-digit step, in the
+    // grid and in an imported line of type 2 alike.
     {"S410TaxTable", "tEcrSharp410", "tEcrPrgSharp410TaxTable", "Pitch 1", "1.20",
-     "Pitch 1: The number must be between 0.00 and 0.99.", "2000000", "Type", "2"},
+     "Pitch 1: The number must be between 0.00 and 0.99.", "1.50", "Type", "2"},
     {"S450TaxTable", "tEcrSharp450", "tEcrPrgSharp450TaxTable", "Pitch 1", "1.20",
-     "Pitch 1: The number must be between 0.00 and 0.99.", "2000000", "Type", "2"},
+     "Pitch 1: The number must be between 0.00 and 0.99.", "1.50", "Type", "2"},
     {"S600TaxTbl", "tEcrSharp600", "tEcrPrgSharp600TaxTbl", "Break Point 1", "1.20",
-     "Break Point 1: The number must be between 0.00 and 0.99.", "2000000", "Type", "2"},
+     "Break Point 1: The number must be between 0.00 and 0.99.", "1.50", "Type", "2"},
     // FFFF ends the key sequence.
     {"S410AutoKey", "tEcrSharp410", "tEcrPrgSharp410AutoKey", "Soft Key 1", "65535",
      "Soft Key 1: The number must be between 0 and 65534.", "65536"},
