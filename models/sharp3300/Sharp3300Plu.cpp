@@ -175,6 +175,14 @@ std::optional<double> tEcrPrgSharp3300PLU::SalePrice(std::int64_t pluNum) {
 }
 
 void tEcrPrgSharp3300PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& off) {
+    // Without the register's allocation of the file (nothing received, no
+    // file-allocation row) the widths are only this table's presets, which
+    // need not be the register's.
+    if (!WidthsKnown()) {
+        if (!LoadAllocatedWidths())
+            throw EConvertError(WidthsUnknownText(": its records have no width"));
+        SetWidthsKnown(true);
+    }
     const int rec = off;
     const int s3 = FieldWidth[kPriceSlot];
     const int s4 = FieldWidth[kNameSlot];

@@ -343,6 +343,14 @@ void tEcrPrgSharp750PLU::MarkSaleSent(std::int64_t pluNum) {
 }
 
 void tEcrPrgSharp750PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& off) {
+    // Without the register's allocation of the file (nothing received, no
+    // file-allocation row) the widths are only this table's presets, whose
+    // header gives the fixed part no width: the register would misread every record.
+    if (!WidthsKnown()) {
+        if (!LoadAllocatedWidths())
+            throw EConvertError(WidthsUnknownText(": its records have no width"));
+        SetWidthsKnown(true);
+    }
     const int rec = off;
     const int s3 = FieldWidth[kPriceSlot];
     const int s4 = FieldWidth[kNameSlot];

@@ -1057,7 +1057,7 @@ protected:
 
     // A register always holds its file allocation; a new data folder has none. The item
     // files whose records the allocation lays out (the 600's and 700's PLU/UPC and Dynamic
-    // UPC, the 770's PLU) have no record without it: the suite gives the model's
+    // UPC, the 750's, 3300's and 770's PLU) have no record without it: the suite gives the model's
     // file-allocation table the register's row for the table's file before its send.
     // Widths in register bytes by width slot: the fixed part, one price, one name, the stock
     // and, on the 600, the CVM character and the six kitchen-printer texts.
@@ -1080,6 +1080,10 @@ protected:
             {"700", 17, k600Item},
             {"700", 50, k600DynUpc},
             {"770", 17, {{0, 3}, {1, 1}, {2, 36}, {3, 3}, {4, 16}, {6, 8}}},
+            // The 750's and 3300's PLU: the fixed part (the 750's in slot 1), one price, one
+            // name, the stock and, on the 3300, one key text.
+            {"750", 17, {{1, 36}, {3, 3}, {4, 16}, {6, 8}}},
+            {"3300", 17, {{3, 3}, {4, 16}, {6, 8}, {20, 16}}},
             // The 550's department and PLU: the fixed part and a descriptor of 8 characters.
             {"550", 1, {{0, 11}, {4, 8}}},
             {"550", 17, {{0, 11}, {4, 8}}},
@@ -1172,6 +1176,10 @@ protected:
         // A record whose widths come from the file's header has them before it is varied:
         // from the register's allocation row, or as the send's own header sets them.
         AllocateFile(prg, true);
+        // The 3300 keyboard's send chain ends with the PLU Append: its file is the register's too.
+        if (cls == "tEcrPrgSharp3300Keyboard" && prg.Owner())
+            if (tEcrPrg* plu = prg.Owner()->FindPrgByClass("tEcrPrgSharp3300PluAppend"))
+                AllocateFile(*plu);
         if (sharp && sharp->PrgRecSize() <= 0)
             OwnImage(prg);
         // At least three varied records, and enough to fill a second data block where a

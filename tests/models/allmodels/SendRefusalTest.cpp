@@ -33,6 +33,7 @@ struct TRefusalCase {
     int nameBytes = 0;              // bytes of its field 4 (the descriptor)
     int priceBytes = 0;             // and of its field 3 (the UPC/EAN's prices)
     const char* trailKey = nullptr; // a key field after keyField, 1 in every row
+    int stockBytes = 0;             // and of its field 6 (the PLU's stock)
 };
 
 void PrintTo(const TRefusalCase& c, std::ostream* os) {
@@ -77,10 +78,15 @@ const TRefusalCase kCases[] = {
      "Type", "3"},
     {"S700TaxTbl", "tEcrSharp700", "tEcrPrgSharp600TaxTbl", "Number", "Break Point 1", "100.5", nullptr,
      "Type", "3"},
-    {"S750PluPrice", "tEcrSharp750RAC1A", "tEcrPrgSharp750PLU002", "PLU Num", "Price 1", "10000"},
-    {"S750PluStock", "tEcrSharp750RAC1A", "tEcrPrgSharp750PLU002", "PLU Num", "Stock", "10000000"},
-    {"S3300PluPrice", "tEcrSharp33002A", "tEcrPrgSharp3300PLU", "PLU Num", "Price 1", "10000"},
-    {"S3300PluStock", "tEcrSharp33002A", "tEcrPrgSharp3300PLU", "PLU Num", "Minimum Stock", "10000"},
+    // The PLU file allocated with one price, one name of 16 characters and the stock.
+    {"S750PluPrice", "tEcrSharp750RAC1A", "tEcrPrgSharp750PLU002", "PLU Num", "Price 1", "10000", nullptr,
+     nullptr, nullptr, 17, 16, 3, nullptr, 8},
+    {"S750PluStock", "tEcrSharp750RAC1A", "tEcrPrgSharp750PLU002", "PLU Num", "Stock", "10000000", nullptr,
+     nullptr, nullptr, 17, 16, 3, nullptr, 8},
+    {"S3300PluPrice", "tEcrSharp33002A", "tEcrPrgSharp3300PLU", "PLU Num", "Price 1", "10000", nullptr,
+     nullptr, nullptr, 17, 16, 3, nullptr, 8},
+    {"S3300PluStock", "tEcrSharp33002A", "tEcrPrgSharp3300PLU", "PLU Num", "Minimum Stock", "10000", nullptr,
+     nullptr, nullptr, 17, 16, 3, nullptr, 8},
     {"S450DeptDescriptor", "tEcrSharp450", "tEcrPrgSharp450Dept", "Dept Code", "Descriptor", "THIRTEEN CHRS",
      nullptr, nullptr, nullptr, 1, 12},
     {"S450PluDescriptor", "tEcrSharp450", "tEcrPrgSharp450PLU", "PLU Code", "Descriptor", "THIRTEEN CHRS",
@@ -125,7 +131,7 @@ TEST_P(SendRefusalTest, ThreeTooWideRecordsSendNothingAndAreNamedInOneMessage) {
     SetRows(prg, rows);
     if (c.allocFile >= 0)
         AddFileAllocRow(dynamic_cast<tEcrSharp&>(*machine.FEcr()).GetFileAllocPrgName(), c.allocFile, 1, 100,
-                        1, 32, {0, 0, 0, c.priceBytes, c.nameBytes});
+                        1, 32, {0, 0, 0, c.priceBytes, c.nameBytes, 0, c.stockBytes});
     prg.SetLastSnt(0);
 
     const std::string lead = c.leadKey ? std::string(c.leadKey) + " 1, " : std::string();

@@ -301,6 +301,9 @@ TEST_F(Sharp3300ListsTest, SaleListsReachThePluSends) {
                    {{"PLU Num", "43"}, {"Price 1", "3.00"}, {"DtModified", "3/1/2024"}}});
     plu.SetLastSvd(day);
     tEcrPrg& co = Prg(*model, "tEcrPrgSharp3300PluCO");
+    // The PLU file's widths as after a receive of it.
+    for (tEcrPrg* known : {&plu, &co})
+        dynamic_cast<tEcrPrgSharp&>(*known).SetWidthsKnown(true);
     auto blocks = SendBlocks(co);
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[1], "00000001") << "nothing changed, nothing on sale";

@@ -7,7 +7,9 @@
 #include "models/sharp3300/Sharp3300Plu.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
+#include "tests/models/SharpTestPair.h"
 #include "tests/models/sharp3300/Sharp3300TestSupport.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,9 @@ protected:
         for (const auto& [name, value] : row)
             t.FieldByName(name).SetAsString(value);
         t.Post();
+        // The widths the table holds, as after a receive of its file.
+        if (auto* sharp = dynamic_cast<tEcrPrgSharp*>(&prg))
+            sharp->SetWidthsKnown(true);
         tEcrBuf buf = MakeEcrBuf("", '0');
         int off = 0;
         prg.BufFromRec(buf, t, 0, off);
@@ -396,6 +401,28 @@ TEST_F(Sharp3300TablesTest, PluRecordImages) {
         EXPECT_EQ(record.substr(static_cast<size_t>(c.offset), c.chars.size()), c.chars)
             << c.row.front().first;
     }
+}
+
+// Without the register's allocation of the PLU file (nothing received, no
+// file-allocation row) the send says so and sends nothing; with the row the
+// records go with its widths.
+TEST_F(Sharp3300TablesTest, APluSendBeforeTheAllocationIsKnownSaysSo) {
+    tEcrPrg& plu = Prg(*model, "tEcrPrgSharp3300PLU");
+    FillRows(plu, {{{"PLU Num", "5"}}});
+    {
+        test::ScriptedMessages boxes;
+        boxes.Expect(
+            "PLU Num 5: The register's allocation of file 17 is not known: its records have no width. "
+            "Receive the file allocations or the table from the register first");
+        EXPECT_EQ(SendBlocks(plu).size(), 1u); // the header alone
+        EXPECT_TRUE(boxes.AllAnswered());
+    }
+    test::AppendFileAllocRow(model->FindPrgByClass(model->GetFileAllocPrgName())->OpenPrgTable(), 17, 1, 100,
+                             1, 1, {0, 0, 0, 3, 16, 0, 8});
+    const auto blocks = SendBlocks(plu);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1].size(), 8u + 80 + 6 + 32 + 16); // no key texts in this allocation
+    EXPECT_EQ(blocks[1].substr(8, 6), "000005");
 }
 
 TEST_F(Sharp3300TablesTest, PluChangesOnlyAfterAReceiveSendsNothing) {

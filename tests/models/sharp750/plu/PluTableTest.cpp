@@ -29,6 +29,14 @@ const TDateTime kNoon = EncodeDate(2024, 6, 3) + EncodeTime(12, 0, 0);
 
 template <class Model> class PluTestOn : public Sharp750ModelTest<Model> {
 protected:
+    void SetUp() override {
+        Sharp750ModelTest<Model>::SetUp();
+        // The sends go with the widths the tables hold, as after a receive of the file.
+        for (const char* cls : {"tEcrPrgSharp750PLU", "tEcrPrgSharp750PLU002", "tEcrPrgSharp750PluAppend",
+                                "tEcrPrgSharp750PluCO"})
+            if (auto* prg = dynamic_cast<tEcrPrgSharp*>(this->model->FindPrgByClass(cls)))
+                prg->SetWidthsKnown(true);
+    }
     // "Fractional Quantity" of the system options ("" leaves it empty).
     void SetFractional(const std::string& value) {
         TTable& t = this->Prg("tEcrPrgSharp750Srv").OpenPrgTable();
@@ -522,6 +530,28 @@ TEST_F(PluSaleTest, BrokenListEndsTheSend) {
         EXPECT_EQ(SendBlocks(*plu).size(), 1u);
         EXPECT_TRUE(boxes.AllAnswered());
     }
+}
+
+// Without the register's allocation of the file (nothing received, no
+// file-allocation row) the send says so and sends nothing; with the row the
+// record goes with its widths.
+TEST_F(PluRAC1ATest, ASendBeforeTheAllocationIsKnownSaysSo) {
+    tEcrPrgSharp750& plu = Prg("tEcrPrgSharp750PLU002");
+    plu.SetWidthsKnown(false);
+    SetRows(plu, {{{"PLU Num", "5"}}});
+    {
+        test::ScriptedMessages boxes;
+        boxes.Expect(
+            "PLU Num 5: The register's allocation of file 17 is not known: its records have no width. "
+            "Receive the file allocations or the table from the register first");
+        EXPECT_EQ(SendBlocks(plu).size(), 1u); // the header alone
+        EXPECT_TRUE(boxes.AllAnswered());
+    }
+    AddFileAlloc(*model, 17, 1, 100, 1, 1, {0, 36, 0, 3, 16, 0, 8});
+    const std::vector<std::string> blocks = DataBlocks(plu);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].size(), 8u + 132u);
+    EXPECT_EQ(blocks[0].substr(8, 6), "000005");
 }
 
 // ---- append and changes only -------------------------------------------------
