@@ -542,7 +542,8 @@ TEST_F(ItemRecordFormTest, A450DirectKeysCodeFollowsTheKeysKind) {
 }
 
 // A code typed under one kind is checked again when the kind changes: a PLU's
-// six digits cannot become a department's code, and the key stays a PLU.
+// six digits cannot become a department's code, and the key stays a PLU; a
+// tax's four-digit step cannot become a two-digit one.
 TEST_F(ItemRecordFormTest, ChangingADirectKeysKindRechecksItsCode) {
     struct TCase {
         const char* model;
@@ -554,6 +555,7 @@ TEST_F(ItemRecordFormTest, ChangingADirectKeysKindRechecksItsCode) {
         const char* wideCode;
         const char* refusal;
         const char* key = "Number";
+        const char* fitting = "12"; // a code the narrow kind holds
     };
     const TCase cases[] = {
         {"tEcrSharp450", "tEcrPrgSharp450DirectKey", "Code", "Type", "2", "1", "123456",
@@ -566,6 +568,11 @@ TEST_F(ItemRecordFormTest, ChangingADirectKeysKindRechecksItsCode) {
          "Level1: The number must be between 0 and 99."},
         {"tEcrSharp33002A", "tEcrPrgSharp3300DirectKey", "Level2", "Key Type", "2", "3", "123456",
          "Level2: The number must be between 0 and 9999.", "Key Num"},
+        // A tax's first break: a four-digit step (type 3) is no two-digit one (type 2).
+        {"tEcrSharp410", "tEcrPrgSharp410TaxTable", "Pitch 1", "Type", "3", "2", "50",
+         "Pitch 1: The number must be between 0.00 and 0.99.", "Number", "0.5"},
+        {"tEcrSharp600", "tEcrPrgSharp600TaxTbl", "Break Point 1", "Type", "3", "2", "50",
+         "Break Point 1: The number must be between 0.00 and 0.99.", "Number", "0.5"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.prgClass);
@@ -592,7 +599,7 @@ TEST_F(ItemRecordFormTest, ChangingADirectKeysKindRechecksItsCode) {
         EXPECT_EQ(table->FieldByName(c.code).AsString(), c.wideCode);
         {
             ScriptedMessages msgs; // a fitting code lets the kind change
-            table->FieldByName(c.code).SetAsInteger(12);
+            table->FieldByName(c.code).SetAsString(c.fitting);
             view->model()->setData(view->model()->index(0, kindColumn), QString(c.narrowKind), Qt::EditRole);
             EXPECT_TRUE(msgs.SeenTexts().empty());
         }
