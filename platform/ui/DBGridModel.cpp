@@ -288,8 +288,7 @@ int TDBGridModel::CurrentRow() const {
         return -1;
     if (Inserting())
         return pendingRow ? KnownRows() : -1;
-    auto it = rowOf.find(CurrentId());
-    return it == rowOf.end() ? -1 : it->second;
+    return rowOf.Find(CurrentId());
 }
 
 std::int64_t TDBGridModel::RowRecord(int row) const {
@@ -297,8 +296,7 @@ std::int64_t TDBGridModel::RowRecord(int row) const {
 }
 
 int TDBGridModel::RecordRow(std::int64_t id) const {
-    auto it = rowOf.find(id);
-    return it == rowOf.end() ? -1 : it->second;
+    return rowOf.Find(id);
 }
 
 void TDBGridModel::NoteCurrent() {
@@ -340,16 +338,16 @@ void TDBGridModel::Reload() {
 }
 
 void TDBGridModel::Reindex() {
-    rowOf.clear();
-    rowOf.reserve(ids.size());
+    rowOf.Clear();
+    rowOf.Reserve(ids.size());
     for (size_t i = 0; i < ids.size(); ++i)
-        rowOf[ids[i]] = int(i);
+        rowOf.Set(ids[i], int(i));
 }
 
 // Inside a model reset: the first window afresh, and the record being inserted last.
 void TDBGridModel::FillRows() {
     ids.clear();
-    rowOf.clear();
+    rowOf.Clear();
     cache.clear();
     complete = false;
     pendingRow = false;
@@ -379,8 +377,9 @@ void TDBGridModel::Append(std::vector<Row> more) {
         return;
     const int at = KnownRows();
     beginInsertRows(QModelIndex(), at, at + int(more.size()) - 1);
+    rowOf.Reserve(ids.size() + more.size());
     for (Row& r : more) {
-        rowOf[r.id] = int(ids.size());
+        rowOf.Set(r.id, int(ids.size()));
         ids.push_back(r.id);
         if (!r.cells.empty() || columns.empty())
             Remember(r.id, std::move(r.cells));
@@ -444,7 +443,7 @@ void TDBGridModel::Event(TDataEvent event, TField* field) {
             if (rowCount() > 0 || !columns.empty() || pendingRow) {
                 beginResetModel();
                 ids.clear();
-                rowOf.clear();
+                rowOf.Clear();
                 cache.clear();
                 complete = false;
                 pendingRow = false;
@@ -505,10 +504,9 @@ void TDBGridModel::Event(TDataEvent event, TField* field) {
 // A post of an edited record that kept its place among the records known (the
 // same neighbours, no record more or less): its one row takes the posted values.
 bool TDBGridModel::PostInPlace(std::int64_t id) {
-    auto it = rowOf.find(id);
-    if (it == rowOf.end() || pendingRow || !reader || CurrentId() != id)
+    const int row = rowOf.Find(id);
+    if (row < 0 || pendingRow || !reader || CurrentId() != id)
         return false;
-    const int row = it->second;
     SyncReader();
     const TBookmark mark{id, true};
     std::int64_t before = 0, after = 0;
@@ -537,15 +535,14 @@ bool TDBGridModel::PostInPlace(std::int64_t id) {
 // table stands on a neighbour of its row (or on none), and no other record came
 // or went: its one row goes.
 bool TDBGridModel::DeletedInPlace() {
-    auto it = rowOf.find(shown);
-    if (!shown || it == rowOf.end() || pendingRow || !reader)
+    const int row = shown ? rowOf.Find(shown) : -1;
+    if (row < 0 || pendingRow || !reader)
         return false;
-    const int row = it->second;
     TTable* t = Table();
     const std::int64_t now = (t->Bof() && t->Eof()) ? 0 : CurrentId();
     const bool neighbour = (row + 1 < KnownRows() && now == ids[size_t(row) + 1]) ||
                            (row > 0 && now == ids[size_t(row) - 1]) || (now == 0 && KnownRows() == 1) ||
-                           (row + 1 == KnownRows() && !complete && rowOf.count(now) == 0 && now != 0);
+                           (row + 1 == KnownRows() && !complete && !rowOf.Contains(now) && now != 0);
     if (!neighbour || SyncReader())
         return false;
     const TBookmark mark{shown, true};
@@ -712,10 +709,8 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh, bool freshComplete, bool wit
     for (size_t i = 0; sameSet && i < fresh.size(); ++i) {
         int from = int(i); // the pending row stays last
         if (!(pendingRow && i + 1 == fresh.size())) {
-            auto it = rowOf.find(fresh[i].id);
-            from = it == rowOf.end() ? -1 : it->second;
-            if (from >= 0)
-                place[i] = &it->second;
+            place[i] = rowOf.Slot(fresh[i].id);
+            from = place[i] ? *place[i] : -1;
         }
         sameSet = from >= 0 && moved[size_t(from)] < 0;
         if (sameSet)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/base/FieldLimits.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/RecordMap.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -142,9 +143,9 @@ private:
     std::vector<std::string> secretFields;
     std::function<TFieldLimits(const std::string&)> fieldLimits;
     bool custom = false;
-    std::vector<std::int64_t> ids;               // the records fetched, in order
-    std::unordered_map<std::int64_t, int> rowOf; // their rows
-    bool complete = false;                       // every record is fetched
+    std::vector<std::int64_t> ids; // the records fetched, in order
+    TRecordMap rowOf;              // their rows
+    bool complete = false;         // every record is fetched
     mutable std::unordered_map<std::int64_t, Cells> cache;
     bool pendingRow = false; // the last row is the record being inserted
     Cells pendingCells;

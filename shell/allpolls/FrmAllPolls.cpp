@@ -153,7 +153,7 @@ TfrmAllPolls::TfrmAllPolls(QWidget* owner) : QDialog(owner) {
     // A reset of the rows clears the grid's selection without a word: so here too.
     connect(DBGrid1->GridModel(), &QAbstractItemModel::modelReset, this, [this] {
         selection_.clear();
-        selected_.clear();
+        selected_.Clear();
     });
     ui::KeepCaptionsWhole(*this);
 }
@@ -217,19 +217,19 @@ void TfrmAllPolls::SelectionChanged(const QItemSelection& selected, const QItemS
     bool gone = false;
     for (const QItemSelectionRange& range : deselected)
         for (int row = range.top(); row <= range.bottom(); ++row)
-            gone = selected_.erase(model->RowRecord(row)) > 0 || gone;
+            gone = selected_.Erase(model->RowRecord(row)) || gone;
     if (gone)
         selection_.erase(std::remove_if(selection_.begin(), selection_.end(),
-                                        [this](std::int64_t id) { return !selected_.count(id); }),
+                                        [this](std::int64_t id) { return !selected_.Contains(id); }),
                          selection_.end());
     size_t more = 0;
     for (const QItemSelectionRange& range : selected)
         more += size_t(range.height());
-    selected_.reserve(selected_.size() + more);
+    selected_.Reserve(selected_.Size() + more);
     selection_.reserve(selection_.size() + more);
     for (const QItemSelectionRange& range : selected)
         for (int row = range.top(); row <= range.bottom(); ++row)
-            if (const std::int64_t id = model->RowRecord(row); id != 0 && selected_.insert(id).second)
+            if (const std::int64_t id = model->RowRecord(row); id != 0 && selected_.Set(id, 0))
                 selection_.push_back(id);
 }
 
@@ -253,7 +253,7 @@ std::vector<int> TfrmAllPolls::SelectedPollIds() const {
     // in record order, where each selected record is looked up (the next one
     // first: polls selected in poll order are records in order).
     std::vector<std::pair<std::int64_t, int>> pollOf;
-    pollOf.reserve(selected_.size());
+    pollOf.reserve(selected_.Size());
     TQuery query;
     query.SetDatabaseName(tblLocalAllPolls.DatabaseName());
     query.SetSQL("select rowid, \"Poll Id\" from \"" +
@@ -405,7 +405,7 @@ void TfrmAllPolls::DeleteClick() {
     }
     DBGrid1->clearSelection();
     selection_.clear();
-    selected_.clear();
+    selected_.Clear();
     tblLocalAllPolls.Refresh();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/RecordMap.h"
 #include "shell/allpolls/AllPollsExport.h"
 
 #include <QCheckBox>
@@ -9,8 +10,6 @@
 #include <QPushButton>
 
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace ecr {
@@ -84,7 +83,7 @@ private:
     // The selected rows' records (grid bookmarks) in the order they were selected,
     // and the same as a set: a change of the selection costs what it changes.
     std::vector<std::int64_t> selection_;
-    std::unordered_set<std::int64_t> selected_;
+    ui::TRecordMap selected_;
     bool previewing_ = false;
     bool closed_ = false;
 };
