@@ -95,6 +95,7 @@ void AllPollsForm(int polls) {
         SettleWindows();
         return Seconds([&] {
             form.DBGrid1->selectAll();
+            SettleWindows();
             if (form.SelectedPollIds().size() != size_t(polls))
                 std::printf("select all: %zu of %d polls\n", form.SelectedPollIds().size(), polls);
         });
@@ -102,7 +103,7 @@ void AllPollsForm(int polls) {
     const double pollIds = Median3([&] {
         return Seconds([&] { raw.ReadAll("SELECT rowid, \"Poll Id\" FROM data ORDER BY \"Poll Id\""); });
     });
-    Row("All Polls: select all (Ctrl+A) and its poll ids", size, all, pollIds);
+    Row("All Polls: select all (Ctrl+A), repainted, and its poll ids", size, all, pollIds);
 
     bool byDate = false;
     const double sort = Median3([&] {
@@ -211,9 +212,23 @@ void PluGridForm(int plus) {
 
 } // namespace
 
+// The browser over no polls: what opening it costs whatever the polls.
+void EmptyAllPollsForm() {
+    BuildPolls(0);
+    const double open = Median3([&] {
+        return Seconds([&] {
+            TfrmAllPolls form;
+            form.show();
+            SettleWindows();
+        });
+    });
+    std::printf("(All Polls opened over no polls in %.4f s)\n", open);
+}
+
 void FormRows() {
     const int sizes[] = {10000 / gScale, 50000 / gScale, 100000 / gScale};
     dmAllPolls().OpenAllPolls(GetDataAlias(), ttDefault);
+    EmptyAllPollsForm();
     for (int polls : sizes)
         AllPollsForm(polls);
     RegisterSharp750PluForms();
