@@ -136,6 +136,8 @@ TEST_F(BrowserTest, SelectAllThenSortAndDeselectKeepTheSelectionByPoll) {
         ASSERT_EQ(Column(2).front(), "alpha");
         EXPECT_EQ(form->SelectedPollIds(), shown) << "the sort keeps the polls selected";
         EXPECT_EQ(int(form->DBGrid1->selectionModel()->selectedRows().size()), Model()->rowCount());
+        if (pass == 0)
+            ui::test::ShowAndShoot(form.get(), "AllPollsSortedAllSelected");
         Click(0, Qt::ControlModifier);
         std::vector<int> left = shown;
         left.erase(std::find(left.begin(), left.end(), ids[2]));
