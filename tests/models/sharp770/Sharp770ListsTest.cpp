@@ -6,6 +6,7 @@
 #include "platform/base/Messages.h"
 #include "platform/db/Table.h"
 #include "tests/models/sharp770/Sharp770TestSupport.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +345,18 @@ TEST_F(Sharp770Test, IngredientReceivesFiftyCharacterRecords) {
     const auto blocks = SendBlocks(prg);
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[1].size(), 8u + 26u);
+}
+
+// An ingredient whose cost and stock are both too wide for the file is
+// refused with both named.
+TEST_F(Sharp770Test, AnIngredientRefusalNamesTheCostAndTheStock) {
+    tEcrPrg& prg = Prg("tEcrPrgSharp770Ingrdnt");
+    AddFileAlloc(23, 1, 100, 1, 1, {2, 3, 8, 0, 0, 0, 4});
+    SetRows(prg, {{{"Ingredient Tbl Num", "1"}, {"Cost", "10000"}, {"Stock", "10000"}}});
+    test::ScriptedMessages boxes;
+    boxes.Expect("Ingredient Tbl Num 1, Cost: 10000\nIngredient Tbl Num 1, Stock: 10000");
+    SendBlocks(prg);
+    EXPECT_TRUE(boxes.AllAnswered());
 }
 
 } // namespace
