@@ -173,6 +173,19 @@ TFieldLimits tEcrPrgSharp600PLU::FieldLimits(const std::string& fieldName) const
     return tEcrPrgSharp600::FieldLimits(fieldName);
 }
 
+TFieldLimits tEcrPrgSharp600PLU::RowFieldLimits(const std::string& fieldName, const TDataSet& row) const {
+    // The item number holds the digits its type gives it in the item code; an
+    // empty type (a code of no known prefix, as received) keeps the widest.
+    if (SameText(fieldName, "PLU Num")) {
+        const TField* type = row.Active() ? row.FindField("Type") : nullptr;
+        if (type && !type->IsNull())
+            for (const TItemType& t : kItemTypes)
+                if (type->AsString() == t.type)
+                    return LayoutEntryLimits(Bcd(0, t.digits, "PLU Num"), t.digits);
+    }
+    return FieldLimits(fieldName);
+}
+
 const TRecordLayout* tEcrPrgSharp600PLU::HandCodedFields() const {
     return &kPluRecord;
 }
@@ -297,8 +310,11 @@ void tEcrPrgSharp600PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
     // Every part is tried, so that a refusal names every field that does not fit.
     TRecordFaults faults;
     faults.Field("PLU Num", field("PLU Num").AsString(), [&] {
-        BcdNumToBuf(buf, rec, 14, false,
-                    std::stoll(ItemCode(field("Type").AsString(), Sharp600ItemNumberText(field("PLU Num")))));
+        // A number wider than its type's digits would come back cut: refused.
+        const std::string number = Sharp600ItemNumberText(field("PLU Num"));
+        if (const std::string why = FieldRefusal(RowFieldLimits("PLU Num", ds), number); !why.empty())
+            throw EConvertError(why);
+        BcdNumToBuf(buf, rec, 14, false, std::stoll(ItemCode(field("Type").AsString(), number)));
     });
     faults.Layout([&] { kPluFixed.Encode(buf, rec, ds, LayoutContext()); });
     const int slot3 = WidthSlots()[3], slot4 = WidthSlots()[4], slot6 = WidthSlots()[6],

@@ -35,6 +35,8 @@ public:
     // the service parameters count fractional quantities; the type is one of
     // the item code types, as long as the longest of their names.
     TFieldLimits FieldLimits(const std::string& fieldName) const override;
+    // "PLU Num" holds the digits of the row's type (five for a PLU, thirteen for an EAN-13).
+    TFieldLimits RowFieldLimits(const std::string& fieldName, const TDataSet& row) const override;
 
     // The 14 digits of an item code, and the type and number of received digits.
     static std::string ItemCode(const std::string& type, const std::string& pluNum);

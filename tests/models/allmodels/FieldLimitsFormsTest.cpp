@@ -100,6 +100,13 @@ const std::vector<TEntryCase> kCases = {
      "Key Type: The number must be between 0 and 2.", "3"},
     {"S3300DirectKey", "tEcrSharp33002A", "tEcrPrgSharp3300DirectKey", "Screen Num", "19",
      "Screen Num: The number must be between 1 and 18.", "19"},
+    // An item number holds its type's digits: five for a PLU, eight for an EAN-8.
+    {"S600PluNumber", "tEcrSharp600", "tEcrPrgSharp600PLU", "PLU Num", "123456", nullptr, "123456", "Type",
+     "PLU", "12345"},
+    {"S700PluNumber", "tEcrSharp700", "tEcrPrgSharp600PLU", "PLU Num", "123456789", nullptr, "123456789",
+     "Type", "EAN_8", "12345678"},
+    {"S600DynUpcNumber", "tEcrSharp600", "tEcrPrgSharp600DynUpc", "PLU Num", "1234567", nullptr, "1234567",
+     "Type", "UPC_E", "123456"},
 };
 
 // The rows of the fixture's table, and an import of a too-wide value through
@@ -123,11 +130,12 @@ protected:
         return -1;
     }
     // Exports the table's one row, adds a second (a key of its own where the
-    // table has one) whose `field` is `wide`, imports the file through the
-    // form (which first asks when `asks`) and expects the second line refused
-    // (for `why`, when given) and the table unchanged.
+    // table has one, but for `kindField`, which keeps the row's kind) whose
+    // `field` is `wide`, imports the file through the form (which first asks
+    // when `asks`) and expects the second line refused (for `why`, when given)
+    // and the table unchanged.
     void ExpectImportRefused(QWidget* form, const std::string& field, const std::string& wide, bool asks,
-                             const std::string& why = {}) {
+                             const std::string& why = {}, const char* kindField = nullptr) {
         auto* exportButton = form->findChild<QPushButton*>(QStringLiteral("btnExport"));
         auto* importButton = form->findChild<QPushButton*>(QStringLiteral("btnImport"));
         ASSERT_NE(exportButton, nullptr);
@@ -148,7 +156,8 @@ protected:
         tooWide[static_cast<std::size_t>(column)] = wide;
         if (const TIndexDef* key = table->IndexDefs().Primary())
             for (const std::string& keyField : key->FieldList())
-                if (const int k = Column(keyField); k >= 0 && k != column)
+                if (const int k = Column(keyField);
+                    k >= 0 && k != column && !(kindField && SameText(keyField, kindField)))
                     tooWide[static_cast<std::size_t>(k)] = "2";
         records.push_back(tooWide);
         std::string text;
@@ -227,7 +236,7 @@ TEST_P(FieldLimitsFormsTest, AGridImportOfATooWideValueNamesItsLineAndChangesNot
     const TEntryCase& c = GetParam();
     auto* grid = qobject_cast<TFrmEcrPrgMntGrd*>(Open(prg->GetFormClass()));
     ASSERT_NE(grid, nullptr) << prg->GetFormClass();
-    ExpectImportRefused(grid, c.field, c.wide, true);
+    ExpectImportRefused(grid, c.field, c.wide, true, {}, c.kindField);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, FieldLimitsFormsTest, ::testing::ValuesIn(kCases),
@@ -573,6 +582,11 @@ TEST_F(ItemRecordFormTest, ChangingADirectKeysKindRechecksItsCode) {
          "Pitch 1: The number must be between 0.00 and 0.99.", "Number", "0.5"},
         {"tEcrSharp600", "tEcrPrgSharp600TaxTbl", "Break Point 1", "Type", "3", "2", "50",
          "Break Point 1: The number must be between 0.00 and 0.99.", "Number", "0.5"},
+        // An EAN-8's eight digits cannot become a PLU's five.
+        {"tEcrSharp600", "tEcrPrgSharp600PLU", "PLU Num", "Type", "EAN_8", "PLU", "1234567",
+         "PLU Num: The number must be between 0 and 99999.", "Index"},
+        {"tEcrSharp700", "tEcrPrgSharp600DynUpc", "PLU Num", "Type", "UPC_A", "UPC_E", "1234567",
+         "PLU Num: The number must be between 0 and 999999.", "Index"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.prgClass);

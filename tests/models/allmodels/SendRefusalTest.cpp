@@ -34,6 +34,7 @@ struct TRefusalCase {
     int priceBytes = 0;             // and of its field 3 (the UPC/EAN's prices)
     const char* trailKey = nullptr; // a key field after keyField, 1 in every row
     int stockBytes = 0;             // and of its field 6 (the PLU's stock)
+    const char* leadText = nullptr; // what names a failing record before keyField
 };
 
 void PrintTo(const TRefusalCase& c, std::ostream* os) {
@@ -95,6 +96,13 @@ const TRefusalCase kCases[] = {
      "THIRTEEN CHRS", nullptr, nullptr, nullptr, 49, 12, 9, "Type"},
     {"S550DeptDescriptor", "tEcrSharp550RAC1E", "tEcrPrgSharp550Dept", "Dept Num", "Descriptor",
      "THIRTEEN CHRS", nullptr, nullptr, nullptr, 1, 12},
+    // An item number wider than its type's digits would come back cut.
+    {"S600PluNumber", "tEcrSharp600", "tEcrPrgSharp600PLU", "Index", "PLU Num", "123456", nullptr, "Type",
+     "PLU", 17, 12, 0, nullptr, 0, "PLU Num 123456, Type PLU, "},
+    {"S700PluNumber", "tEcrSharp700", "tEcrPrgSharp600PLU", "Index", "PLU Num", "123456789", nullptr, "Type",
+     "EAN_8", 17, 12, 0, nullptr, 0, "PLU Num 123456789, Type EAN_8, "},
+    {"S600DynUpcNumber", "tEcrSharp600", "tEcrPrgSharp600DynUpc", "Index", "PLU Num", "1234567", nullptr,
+     "Type", "UPC_E", 50, 12, 0, nullptr, 0, "PLU Num 1234567, Type UPC_E, "},
     {"S550PluDescriptor", "tEcrSharp550RAC1E", "tEcrPrgSharp550PLU", "PLU Code", "Descriptor",
      "THIRTEEN CHRS", nullptr, nullptr, nullptr, 17, 12},
 };
@@ -134,7 +142,9 @@ TEST_P(SendRefusalTest, ThreeTooWideRecordsSendNothingAndAreNamedInOneMessage) {
                         1, 32, {0, 0, 0, c.priceBytes, c.nameBytes, 0, c.stockBytes});
     prg.SetLastSnt(0);
 
-    const std::string lead = c.leadKey ? std::string(c.leadKey) + " 1, " : std::string();
+    const std::string lead = c.leadText  ? std::string(c.leadText)
+                             : c.leadKey ? std::string(c.leadKey) + " 1, "
+                                         : std::string();
     auto line = [&](int n) {
         const std::string trail = c.trailKey ? std::string(c.trailKey) + " 1, " : std::string();
         return lead + c.keyField + " " + std::to_string(n) + ", " + trail + c.field + ": " + c.tooWide;

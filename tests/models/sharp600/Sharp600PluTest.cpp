@@ -158,7 +158,7 @@ TEST_F(Sharp600PluTest, RecordImage) {
     Widths(*plu);
     TTable& t = plu->OpenPrgTable();
     t.Edit();
-    t.FieldByName("PLU Num").SetAsInteger(123456);
+    t.FieldByName("PLU Num").SetAsInteger(23456);
     t.FieldByName("Department").SetAsInteger(12);
     t.FieldByName("Sign").SetAsBoolean(true);
     t.FieldByName("Taxable2").SetAsBoolean(true);
@@ -172,7 +172,7 @@ TEST_F(Sharp600PluTest, RecordImage) {
     t.FieldByName("CVM Character").SetAsInteger(0x41);
     t.FieldByName("KP Text 1").SetAsString("HOT");
     t.Post();
-    std::string expected = "00000000123456"
+    std::string expected = "00000000023456"
                            "12"
                            "00"
                            "82"
