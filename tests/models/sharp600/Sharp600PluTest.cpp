@@ -152,6 +152,30 @@ TEST_F(Sharp600PluTest, DefaultRow) {
     EXPECT_TRUE(t.FieldByName("DtAdded").IsNull());
 }
 
+// The widest item code of every type the register can send, and one of no
+// known prefix, is received within the number's limits and sent back as it came.
+TEST_F(Sharp600PluTest, ReceivedItemCodesOfEveryTypeGoBackUnchanged) {
+    Fractional(true);
+    Widths(*plu);
+    TTable& t = plu->OpenPrgTable();
+    const std::string image = Encode(*plu);
+    const char* codes[] = {"00000000099999", "19999999999999", "20000099999999",
+                           "50999999999999", "60000000999999", "09999999999999"};
+    plu->BlkCnt = 2;
+    for (const char* code : codes) {
+        SCOPED_TRACE(code);
+        tEcrBuf buf = MakeEcrBuf(code + image.substr(14));
+        t.EmptyTable();
+        t.Append();
+        int off = 0;
+        plu->BufToRec(t, buf, 0, off);
+        t.Post();
+        t.First();
+        EXPECT_EQ(plu->RowRefusal(t), "") << t.FieldByName("Type").AsString();
+        EXPECT_EQ(Encode(*plu).substr(0, 14), code);
+    }
+}
+
 // The record of one item against its characters, and the same record read back.
 TEST_F(Sharp600PluTest, RecordImage) {
     Fractional(true);
