@@ -152,6 +152,11 @@ const TRecordLayout* tEcrPrgSharp3300PLU::HandCodedFields() const {
 }
 
 TFieldLimits tEcrPrgSharp3300PLU::FieldLimits(const std::string& fieldName) const {
+    // A price name and a key text hold what their places in their areas give.
+    if (TFieldLimits name = PluTextLimits(fieldName, "Price Name ", NameWidth()); name.Any())
+        return name;
+    if (TFieldLimits text = PluTextLimits(fieldName, "Key Text", KeyTextWidth()); text.Any())
+        return text;
     if (!SameText(fieldName, "Stock"))
         return tEcrPrgSharp3300::FieldLimits(fieldName);
     bool fractional = false;

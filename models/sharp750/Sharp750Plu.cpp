@@ -108,6 +108,14 @@ TFieldLimits PluStockLimits(bool fractional) {
     return LayoutEntryLimits(Bcd(0, 8, "Stock").Signed().Scaled(fractional ? 3 : 0), 8);
 }
 
+TFieldLimits PluTextLimits(const std::string& fieldName, const char* stem, int width) {
+    const std::string prefix = stem;
+    if (fieldName.size() != prefix.size() + 1 || !SameText(fieldName.substr(0, prefix.size()), prefix) ||
+        fieldName.back() < '1' || fieldName.back() > '5' || width <= 0)
+        return {};
+    return TFieldLimits::Text(width / 2);
+}
+
 void EncodePluPrices(tEcrPrgSharp& prg, tEcrBuf& buf, TDataSet& ds, int at, int area, int count,
                      std::optional<double> sale, bool firstAlways, TRecordFaults& faults) {
     for (int k = 1; k <= count && (6 * k <= area || (k == 1 && firstAlways)); ++k) {
@@ -271,6 +279,10 @@ const TRecordLayout* tEcrPrgSharp750PLU::HandCodedFields() const {
 }
 
 TFieldLimits tEcrPrgSharp750PLU::FieldLimits(const std::string& fieldName) const {
+    // A price name holds what its place in the name area gives.
+    if (TFieldLimits name = PluTextLimits(fieldName, "Price Name ", PluNameWidth(FieldWidth[kNameSlot]));
+        name.Any())
+        return name;
     if (!SameText(fieldName, "Stock"))
         return tEcrPrgSharp750::FieldLimits(fieldName);
     bool fractional = true;

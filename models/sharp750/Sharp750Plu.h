@@ -39,6 +39,10 @@ int PluNameWidth(int area);
 const TRecordLayout* PluAreaFields(int minDecimals);
 // "Stock": eight characters, signed; thousandths when `fractional`, else units.
 TFieldLimits PluStockLimits(bool fractional);
+// A text of the record `fieldName` ("Price Name 1".."Price Name 5") names when it
+// begins with `stem`: the characters of its place, `width` characters of the
+// image (none for 0). Empty limits for another field.
+TFieldLimits PluTextLimits(const std::string& fieldName, const char* stem, int width);
 // The prices at `at`: the first `firstAlways` even when the area is narrower
 // (then `sale`, when given, in its place, cut to hundredths). A price that does
 // not fit is kept in `faults` under its field.

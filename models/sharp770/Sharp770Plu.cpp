@@ -146,6 +146,12 @@ const TRecordLayout* tEcrPrgSharp770PLU::HandCodedFields() const {
 }
 
 TFieldLimits tEcrPrgSharp770PLU::FieldLimits(const std::string& fieldName) const {
+    // A price name holds what its place in the name area gives, a kitchen text 12 characters.
+    if (TFieldLimits name = PluTextLimits(fieldName, "Price Name ", NameWidth(FieldWidth[kNameSlot]));
+        name.Any())
+        return name;
+    if (TFieldLimits text = PluTextLimits(fieldName, "KP Text", kKpTextWidth); text.Any())
+        return text;
     if (!SameText(fieldName, "Stock"))
         return tEcrPrgSharp770::FieldLimits(fieldName);
     try {

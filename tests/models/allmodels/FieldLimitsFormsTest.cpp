@@ -96,6 +96,9 @@ const std::vector<TEntryCase> kCases = {
      nullptr, nullptr, "-1234"},
     {"S3300Attribute", "tEcrSharp33002A", "tEcrPrgSharp3300AttributeTbl", "Key Attribute", "256",
      "Key Attribute: The number must be between 0 and 255.", "1000"},
+    // The kitchen text's 24 characters of image hold 12 of the table's 16.
+    {"S770PluKpText", "tEcrSharp770", "tEcrPrgSharp770PLU", "KP Text1", "KITCHEN TEXT 16C", nullptr,
+     "KITCHEN TEXT 16C", nullptr, nullptr, "KITCHEN TEXT"},
     {"S750DirectKey", "tEcrSharp750RAC1A", "tEcrPrgSharp750DirectKey", "Key Type", "3",
      "Key Type: The number must be between 0 and 2.", "3"},
     {"S3300DirectKey", "tEcrSharp33002A", "tEcrPrgSharp3300DirectKey", "Screen Num", "19",

@@ -532,6 +532,25 @@ TEST_F(PluSaleTest, BrokenListEndsTheSend) {
     }
 }
 
+// A price name holds what its place in the name area gives: the whole area
+// up to 32 characters (16 of text), a fifth of a wider one.
+TEST_F(PluTest, PriceNamesTakeTheWidthOfTheirPlace) {
+    tEcrPrgSharp750& plu = Prg("tEcrPrgSharp750PLU");
+    const struct {
+        int slot4;
+        TFieldLimits name;
+    } cases[] = {{32, TFieldLimits::Text(16)},
+                 {16, TFieldLimits::Text(8)},
+                 {80, TFieldLimits::Text(8)},
+                 {160, TFieldLimits::Text(16)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot4);
+        plu.FieldWidth[tEcrPrgSharp750PLU::kNameSlot] = static_cast<std::int16_t>(c.slot4);
+        EXPECT_EQ(plu.FieldLimits("Price Name 1"), c.name);
+        EXPECT_EQ(plu.FieldLimits("Price Name 5"), c.name);
+    }
+}
+
 // Without the register's allocation of the file (nothing received, no
 // file-allocation row) the send says so and sends nothing; with the row the
 // record goes with its widths.
