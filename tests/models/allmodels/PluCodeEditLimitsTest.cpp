@@ -147,6 +147,8 @@ TEST_P(PluCodeEditLimitsTest, TheCodeEditHoldsWhatTheRegistersCodeFieldHolds) {
     EXPECT_EQ(edit->text().toStdString(), c.shown);
     if (std::string(c.name) == "S600PluNoSign")
         ui::test::ShowAndShoot(form, "PluCodeEdit_600ItemFormRefusedSign");
+    if (std::string(c.name) == "S3300PluNoSign")
+        ui::test::ShowAndShoot(form, "PluCodeEdit_3300PluFormRefusedSign");
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(edit, &out);
     QApplication::processEvents();
