@@ -12,7 +12,8 @@ namespace ecr {
 // reports "Fractional Quantity"; the 770 lists the same class.
 //
 // Flags may be stored inverted; values are list indexes, some stored with a
-// bias (1 or more stored as value + bias, anything else as 0); only the bits
+// bias (stored as value + bias, 0 and below -bias as 0, so a stored value
+// below the bias reads as a negative value and goes back as it came); only the bits
 // that fit a value's field are sent. Five fields share composite codes: the
 // tax methods, the stamp-and-logo choice, the GLU pair and the SRN pair.
 class tEcrPrgSharp3300Srv : public tEcrPrgSharp3300 {

@@ -297,7 +297,8 @@ const TRecordLayout* tEcrPrgSharp410SRVParameter::RecordLayout() const {
 
 void tEcrPrgSharp410SRVParameter::OffsetBitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int base,
                                                   std::int64_t value) {
-    const std::int64_t stored = value >= 1 ? value + base : 0;
+    // A value below 0 that the base lifts into the bits is a received one going back.
+    const std::int64_t stored = value != 0 && value >= -base ? value + base : 0;
     if (stored >= (1 << bitCount))
         throw ERangeError(std::to_string(value) + " does not fit " + std::to_string(bitCount) + " bits");
     BitsToBuf(buf, off, firstBit, bitCount, static_cast<int>(stored));
@@ -306,9 +307,7 @@ void tEcrPrgSharp410SRVParameter::OffsetBitsToBuf(tEcrBuf& buf, int off, int fir
 int tEcrPrgSharp410SRVParameter::OffsetBitsFromBuf(const tEcrBuf& buf, int off, int firstBit, int bitCount,
                                                    int base) {
     const int stored = BitsFromBuf(buf, off, firstBit, bitCount);
-    if (stored == 0)
-        return 0;
-    return stored - base < 0 ? 0 : stored - base;
+    return stored == 0 ? 0 : stored - base;
 }
 
 TFieldLimits tEcrPrgSharp410SRVParameter::FieldLimits(const std::string& fieldName) const {

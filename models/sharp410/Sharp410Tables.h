@@ -72,9 +72,10 @@ public:
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
 
-    // value + base into the bit field when the value is 1 or more, else 0.
+    // value + base into the bit field, but 0 (and a value below -base) as 0.
     void OffsetBitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int base, std::int64_t value);
-    // The stored s: 0 gives 0, else s - base, never below 0.
+    // The stored s: 0 gives 0, else s - base, so that a stored value below the
+    // base reads as a negative value and goes back as it came.
     int OffsetBitsFromBuf(const tEcrBuf& buf, int off, int firstBit, int bitCount, int base);
 };
 class tEcrPrgSharp420SRVParameter : public tEcrPrgSharp410SRVParameter {};

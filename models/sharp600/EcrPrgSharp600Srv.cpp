@@ -91,7 +91,7 @@ int tEcrPrgSharp600Srv::BiasedBitsFromBuf(const tEcrBuf& buf, int off, int first
 
 void tEcrPrgSharp600Srv::BiasedBitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int bias,
                                          int value) {
-    const int v = value >= 1 ? value + bias : 0;
+    const int v = BiasedIndexToImage(value, bias);
     // A value beyond its bits is refused, not cut to its low bits.
     if (v >= (1 << bitCount) || (static_cast<long long>(v) << firstBit) > 0xFF)
         throw ERangeError(std::to_string(v) + " does not fit " + std::to_string(bitCount) + " bits");

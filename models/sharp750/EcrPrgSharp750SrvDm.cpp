@@ -19,7 +19,7 @@ constexpr TLayoutField Inv(int off, int bit, const char* name) {
 constexpr TLayoutField Value(int off, int firstBit, int count, const char* name) {
     return Bits(off, firstBit, count, name).DecodeOnly();
 }
-// A list index stored with a bias (1 or more only).
+// A list index stored with a bias (0 stored as 0).
 constexpr TLayoutField Biased(int off, int firstBit, int count, int bias, const char* name) {
     return Bits(off, firstBit, count, name).Bias(bias).DecodeOnly();
 }

@@ -13,8 +13,9 @@ namespace ecr {
 // reports read "Fractional Quantity".
 //
 // Flags may be stored inverted; values are list indexes, some stored with a
-// bias (1 or more stored as value + bias, anything else as 0). A value of 0 or
-// less, as the form stores for no selection, is sent as 0.
+// bias (stored as value + bias, 0 as 0). A stored value below the bias reads
+// as a negative value and goes back as it came; a value of 0, or below -bias,
+// is sent as 0.
 class tEcrPrgSharp750Srv : public tEcrPrgSharp750 {
 public:
     std::string PrgName() const override { return "Srv Parameters"; }

@@ -11,7 +11,7 @@
 namespace ecr {
 
 int BiasedIndexToImage(int index, int bias) {
-    return index >= 1 ? index + bias : 0;
+    return index != 0 && index >= -bias ? index + bias : 0;
 }
 
 int BiasedIndexFromImage(int stored, int bias) {
@@ -29,7 +29,7 @@ std::vector<TSrvValueBits> SrvValueBitsOf(const TRecordLayout& layout) {
 TFieldLimits SrvValueLimits(const std::vector<TSrvValueBits>& values, const std::string& field) {
     for (const TSrvValueBits& v : values)
         if (SameText(v.field, field))
-            return TFieldLimits::Number(0, std::max((1 << v.bitCount) - 1 - v.bias, 0));
+            return TFieldLimits::Number(-v.bias, std::max((1 << v.bitCount) - 1 - v.bias, 0));
     return {};
 }
 

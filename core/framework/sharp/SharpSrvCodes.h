@@ -13,9 +13,11 @@ namespace ecr {
 
 class TDataSet;
 
-// A list index stored with a bias: an index of 1 or more is stored as index +
-// bias, anything else as 0. Read back, a stored 1 or more is less the bias and
-// 0 stays 0. A bias of 0 sends an index of 0 or less (no selection) as 0.
+// A list index stored with a bias: an index other than 0 is stored as index +
+// bias, 0 and an index below -bias (no selection) as 0. Read back, a stored 1
+// or more is less the bias and 0 stays 0, so a stored value below the bias
+// reads as a negative index and goes back as it came. A bias of 0 sends an
+// index below 0 as 0.
 int BiasedIndexToImage(int index, int bias);
 int BiasedIndexFromImage(int stored, int bias);
 
@@ -30,8 +32,9 @@ struct TSrvValueBits {
 // record's value pass writes them), in declaration order.
 std::vector<TSrvValueBits> SrvValueBitsOf(const TRecordLayout& layout);
 
-// What a listed field's bits carry: the indexes 0 (stored as 0) to the largest
-// whose image, index + bias, fits the bits; no limits for a field not listed.
+// What a listed field's bits carry: the indexes -bias (the stored values below
+// the bias read back) to the largest whose image, index + bias, fits the bits;
+// no limits for a field not listed.
 TFieldLimits SrvValueLimits(const std::vector<TSrvValueBits>& values, const std::string& field);
 
 // Each field's index from its bits.
@@ -68,8 +71,9 @@ TSharpTaxMethods SharpTaxMethodsOf(int code);
 TFieldLimits SharpTaxMethodLimits(const std::string& field);
 // Refuses a row of system options that its record cannot hold: every number
 // field outside what `limitsOf` gives it is named (ELayoutFieldError, `where`
-// naming the record). A value below 0 is a list without a selection, which
-// the record holds as 0, and passes.
+// naming the record). A value below 0 passes: one its limits take is a
+// received value going back, any other a list without a selection, which the
+// record holds as 0.
 void RefuseSrvRowOutside(TDataSet& dataSet, const std::function<TFieldLimits(const std::string&)>& limitsOf,
                          const std::string& where);
 // Sets the three fields from a received code ("Tax 3 Method" only when the

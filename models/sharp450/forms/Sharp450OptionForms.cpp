@@ -274,11 +274,6 @@ void ShowIndex(QComboBox* list, int value) {
     list->setCurrentIndex(value >= 0 && value < list->count() ? value : -1);
 }
 
-// The chosen item; 0 when none is chosen.
-int ChosenIndex(const QComboBox* list) {
-    return list->currentIndex() < 0 ? 0 : list->currentIndex();
-}
-
 void EnsureEditing(TTable* table) {
     if (table && table->Active() && table->State() == dsBrowse)
         table->Edit();
@@ -325,8 +320,10 @@ void TFrmEcrPrgSharp450SrvParameter::FormActivate() {
 void TFrmEcrPrgSharp450SrvParameter::btnOKClick(QObject* sender) {
     if (tblToUse && tblToUse->Active()) {
         EnsureEditing(tblToUse);
+        // A list without a selection shows a value outside its choices: it stays.
         for (std::size_t i = 0; i < Lists.size(); ++i)
-            tblToUse->FieldByName(listFields_[i]).SetAsInteger(ChosenIndex(Lists[i]));
+            if (Lists[i]->currentIndex() >= 0)
+                tblToUse->FieldByName(listFields_[i]).SetAsInteger(Lists[i]->currentIndex());
     }
     TFrmEcrPrgMntCtrl::btnOKClick(sender);
 }

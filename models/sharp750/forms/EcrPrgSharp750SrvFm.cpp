@@ -306,8 +306,10 @@ void TFrmEcrPrgSharp750Srv::btnOKClick(QObject* sender) {
     if (tblToUse && tblToUse->Active()) {
         if (tblToUse->State() == dsBrowse)
             tblToUse->Edit();
+        // A list without a selection shows a value outside its choices: it stays.
         for (const TFieldList& l : lists_)
-            tblToUse->FieldByName(l.field).SetAsInteger(l.list->currentIndex());
+            if (l.list->currentIndex() >= 0)
+                tblToUse->FieldByName(l.field).SetAsInteger(l.list->currentIndex());
     }
     TFrmEcrPrgMntCtrl::btnOKClick(sender);
 }

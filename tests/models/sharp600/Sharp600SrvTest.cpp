@@ -116,7 +116,7 @@ TEST_F(Sharp600SrvTest, RecordsReadAndSentBack) {
     const SrvCase cases[] = {
         {"tax system 6 and 7", {{0, "06"}}, {{"Tax System", "1"}}, {{0, "06"}}},
         {"tax system 7", {{0, "07"}}, {{"Tax System", "2"}}, {{0, "07"}}},
-        {"tax system below its bias", {{0, "03"}}, {{"Tax System", "-2"}}, {}},
+        {"tax system below its bias", {{0, "03"}}, {{"Tax System", "-2"}}, {{0, "03"}}},
         {"rounding and tab", {{2, "82"}}, {{"Rounding System", "1"}, {"Tab Setting", "2"}}, {{2, "82"}}},
         {"baud rate; scale symbol 1 is below its bias",
          {{8, "81"}},

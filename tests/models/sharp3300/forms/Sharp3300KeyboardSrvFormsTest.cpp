@@ -149,7 +149,7 @@ TEST_F(SrvFormTest, ReactivationReloadsTheListsButKeepsPendingChecks) {
 }
 
 TEST_F(SrvFormTest, OkStoresEveryListAndTheEdit) {
-    auto& f = OpenSrv({{"Tax System", "9"}, {"GLU PBLU System", "1"}});
+    auto& f = OpenSrv({{"Tax System", "-2"}, {"GLU PBLU System", "1"}});
     Child<QComboBox>(f, "cbxKPPRintFormatFinal")->setCurrentIndex(1);
     Child<QComboBox>(f, "cbxBroadcastComm")->setCurrentIndex(1);
     f.cbxSRNTransSpeed->setCurrentIndex(1);
@@ -163,15 +163,17 @@ TEST_F(SrvFormTest, OkStoresEveryListAndTheEdit) {
     table->First();
     EXPECT_EQ(Int("KP PRint Format Final"), 1);
     EXPECT_EQ(Int("Broadcast Comm"), 1);
-    EXPECT_EQ(Int("Tax System"), -1); // no item shown
+    EXPECT_EQ(Int("Tax System"), -2); // no item shown: the value stays
     EXPECT_EQ(Int("GLU PBLU System"), 1);
     EXPECT_TRUE(table->FieldByName("Fractional Quantity").AsBoolean());
     EXPECT_EQ(Int("Record Num TLog"), 1234);
-    // The next send: 1 Mbps at 3.2 msec is "10", 1234 records "12".
+    // The next send: the received tax system 3 as it came, 1 Mbps at 3.2 msec
+    // is "10", 1234 records "12".
     tEcrBuf buf{};
     int off = 0;
     prg->BufFromRec(buf, *table, 0, off);
     const std::string image(buf.data(), 124);
+    EXPECT_EQ(image[1], '3');
     EXPECT_EQ(image.substr(86, 2), "10");
     EXPECT_EQ(image.substr(88, 2), "12");
 }

@@ -250,11 +250,11 @@ TEST_F(SrvFormTest, OkStoresListsAndCheckBoxes) {
     EXPECT_EQ(Int("Register Is"), 3);
     EXPECT_EQ(Int("SRN Trans Speed"), 1);
     EXPECT_EQ(Int("SRN Carrier Off Wait"), 0);
-    EXPECT_EQ(Int("Rounding System"), -1); // no selection
+    EXPECT_EQ(Int("Rounding System"), -6); // no selection: the value stays
     EXPECT_TRUE(table->FieldByName("InLine System").AsBoolean());
-    // The next send writes no selection as 0, and 1 Mbps at 1.6 msec as 09.
+    // The next send writes the received Rounding nibble 1 back, and 1 Mbps at 1.6 msec as 09.
     const std::string image = EncodeCurrent(*prg);
-    EXPECT_EQ(image.substr(2, 2), "00");
+    EXPECT_EQ(image.substr(2, 2), "10");
     EXPECT_EQ(image.substr(78, 2), "03");
     EXPECT_EQ(image.substr(86, 2), "09");
 }

@@ -113,7 +113,8 @@ TEST_F(SrvTest, FieldsEncodeIntoTheirBits) {
         {{{"Rounding System", 1}}, 2, "80"},
         {{{"Tab Setting", 2}}, 2, "03"},
         {{{"Rounding System", 1}, {"Tab Setting", 1}}, 2, "82"},
-        {{{"Rounding System", -1}}, 2, "00"},
+        {{{"Rounding System", -1}}, 2, "60"}, // a received 6 goes back
+        {{{"Rounding System", -8}}, 2, "00"}, // below -bias: no selection
         {{{"IR Baud Rate", 6}}, 8, "80"},
         {{{"IR Baud Rate", 1}, {"Symbol Of Scale Entry", 1}}, 8, "32"},
         {{{"Multiplication Entry", 2}, {"Fractional Quantity", 1}}, 22, "31"},
