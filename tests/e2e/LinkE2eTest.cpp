@@ -838,7 +838,6 @@ protected:
             m.registerForms();
         RegisterMachineUnit();
         RegisterSharpAllPolls();
-        TDataPacket::SetTickMs(5);
         TdmCommSharp::NestedReceive = false;
         TdmCommSharp::NestedSend = false;
         machine.MachineId = "REG1";

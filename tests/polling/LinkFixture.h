@@ -55,7 +55,6 @@ protected:
     void SetUp() override {
         TempEnvTest::SetUp();
         RegisterPollingLibrary();
-        TDataPacket::SetTickMs(5);
         machine.MachineId = "REG1";
         machine.MachineNumber = 1;
         machine.BaudRate = 9600;

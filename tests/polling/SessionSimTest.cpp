@@ -160,7 +160,6 @@ protected:
         RegisterSharpLinkTestModel();
         TdmCommSharp::NestedReceive = false;
         TdmCommSharp::NestedSend = false;
-        TDataPacket::SetTickMs(5);
         SetSessionTickMs(1);
         sim = std::make_unique<SharpSim>(1);
         line.device = [this] { return sim->slavePath(); };

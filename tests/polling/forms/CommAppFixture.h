@@ -65,12 +65,12 @@ protected:
         CommunicateTimes().cancelAllWait = 30;
         CommunicateTimes().closingWait = 30;
         savedLinkTimes = DefaultLinkTimes();
-        // The register's answer time stays the program's own, so a loaded machine
-        // does not turn a slow answer into a retry; the cases that want a time-out set theirs.
+        // The register's answer time and the packets' time-outs stay the program's
+        // own, so a loaded machine does not turn a slow answer into a retry; the
+        // cases that want a time-out set theirs.
         DefaultLinkTimes().nakWaitTicks = 2;
         DefaultLinkTimes().spreadMs = 0;
         DefaultLinkTimes().lineCheckWaitMs = 0;
-        TDataPacket::SetTickMs(5);
         // The sessions' waits run as they do in the program, with ticks of 5 ms.
         SetSessionTickMs(5);
         History().SetInitRetry(1);
