@@ -37,10 +37,16 @@ TEST_F(CommAppTest, QueuedEventRunsToSuccessfulWithReportHistoryAndLogRow) {
     RunUntil(
         [&] { return Windows().empty() || Windows()[0]->Memo()->toPlainText().contains("Reading Report"); },
         20000);
+    // The register's answers wait while the window is looked at, so the
+    // session cannot end and take the window away meanwhile.
+    sim.holdAnswers(true);
     if (!Windows().empty()) {
-        ui::test::ShowAndShoot(Windows()[0], "Communicate");
-        ui::test::ExpectTextFits(Windows()[0], "Communicate");
+        TfrmCommunicate* window = Windows()[0];
+        ui::test::ShowAndShoot(window, "Communicate");
+        ASSERT_EQ(Windows().size(), 1u);
+        ui::test::ExpectTextFits(window, "Communicate");
     }
+    sim.holdAnswers(false);
     ASSERT_TRUE(RunToEnd());
 
     EXPECT_EQ(Finished(), std::vector<std::string>{"REG1/" + std::to_string(kSuccessful) + "/2"});
