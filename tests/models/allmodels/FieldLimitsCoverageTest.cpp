@@ -59,6 +59,7 @@ const TUnlimited kIntended[] = {
     {"tEcrPrgSharp550Keyboard", "Number", "the key's place on the keyboard, not sent"},
     {"*FreeKey", "Number", "the key's place on the keyboard, not sent"},
     {"tEcrPrgSharp3300Keyboard", "Screen", "the screen the key is on, counted on receive, not sent"},
+    {"tEcrPrgSharp3300DirectKey", "Screen", "the screen's name, shown from its number, not sent"},
     {"tEcrPrgSharp3300Keyboard", "BtnType", "derived from the key's sizes, kept on the workstation"},
     {"*Keyboard", "BtnType", "the layout editor's key shape, kept on the workstation"},
     {"*FreeKey", "BtnType", "the layout editor's key shape, kept on the workstation"},
@@ -97,26 +98,8 @@ const TUnlimited kIntended[] = {
 // Fields still without limits: the send refuses what does not fit, the forms
 // do not yet. No number is left.
 const std::vector<TUnlimited> kNotYet = {
-    {"tEcrPrgSharp750PLU*", "Price Name *",
-     "names over the allocated name area, written by the table's own code"},
-    {"tEcrPrgSharp750Plu*", "Price Name *",
-     "names over the allocated name area, written by the table's own code"},
-    {"tEcrPrgSharp3300PLU", "Price Name *",
-     "names over the allocated name area, written by the table's own code"},
-    {"tEcrPrgSharp3300Plu*", "Price Name *",
-     "names over the allocated name area, written by the table's own code"},
-    {"tEcrPrgSharp3300PLU", "Key Text*", "kitchen texts written by the table's own code"},
-    {"tEcrPrgSharp3300Plu*", "Key Text*", "kitchen texts written by the table's own code"},
-    {"tEcrPrgSharp770PLU*", "Price Name *",
-     "names over the allocated name area, written by the table's own code"},
-    {"tEcrPrgSharp770PluCO", "Price Name *",
-     "names over the allocated name area, written by the table's own code"},
-    {"tEcrPrgSharp770PLU*", "KP Text*", "kitchen texts written by the table's own code"},
-    {"tEcrPrgSharp770PluCO", "KP Text*", "kitchen texts written by the table's own code"},
     {"tEcrPrgSharp750PLUMenu", "Text", "menu texts written by the table's own code"},
     {"tEcrPrgSharp3300PLUMenu", "Text", "menu texts written by the table's own code"},
-    {"tEcrPrgSharp3300AttributeTbl", "Text", "attribute texts written by the table's own code"},
-    {"tEcrPrgSharp3300DirectKey", "Screen", "the key's screen written by the table's own code"},
 };
 
 bool Matches(const std::string& pattern, const std::string& name) {
@@ -202,8 +185,9 @@ TEST_P(FieldLimitsCoverage, EveryFieldOfEverySentTableHasLimitsButTheListedOnes)
     EXPECT_GT(checked, 0);
 }
 
-// An intended exception that gets limits is no exception any more.
-TEST_P(FieldLimitsCoverage, NoIntendedExceptionHasLimits) {
+// A listed field that gets limits is no exception any more: the lists hold
+// only what is really left without them.
+TEST_P(FieldLimitsCoverage, NoListedFieldHasLimits) {
     const TFieldKind& kind = GetParam();
     const auto models = AllModels();
     std::set<std::string> seen;
@@ -213,7 +197,8 @@ TEST_P(FieldLimitsCoverage, NoIntendedExceptionHasLimits) {
             if (!seen.insert(prg->ClassName()).second)
                 continue;
             for (const TTableFieldDef& f : prg->TableDefinition().fields)
-                if (kind.is(f.type) && Listed(kIntended, prg->ClassName(), f.name)) {
+                if (kind.is(f.type) && (Listed(kIntended, prg->ClassName(), f.name) ||
+                                        Listed(kNotYet, prg->ClassName(), f.name))) {
                     EXPECT_FALSE(prg->FieldLimits(f.name).Any())
                         << prg->ClassName() << " \"" << f.name << "\" is listed as unlimited but has limits";
                 }
