@@ -165,10 +165,11 @@ TFieldLimits tEcrPrgSharp600PLU::FieldLimits(const std::string& fieldName) const
     if (SameText(fieldName, "Stock"))
         return LayoutEntryLimits(Bcd(0, 8, "Stock").Signed().Scaled(FractionalStock() ? 3 : 0), 8);
     if (SameText(fieldName, "Type")) {
-        std::size_t longest = 0;
+        // Another type would go out as a PLU code and come back as another item.
+        std::vector<std::string> types;
         for (const TItemType& t : kItemTypes)
-            longest = std::max(longest, std::strlen(t.type));
-        return TFieldLimits::Text(static_cast<int>(longest));
+            types.emplace_back(t.type);
+        return TFieldLimits::Choice(std::move(types));
     }
     return tEcrPrgSharp600::FieldLimits(fieldName);
 }
@@ -315,6 +316,11 @@ void tEcrPrgSharp600PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
         if (const std::string why = FieldRefusal(RowFieldLimits("PLU Num", ds), number); !why.empty())
             throw EConvertError(why);
         BcdNumToBuf(buf, rec, 14, false, std::stoll(ItemCode(field("Type").AsString(), number)));
+    });
+    const TField& type = field("Type");
+    faults.Field("Type", type.AsString(), [&] {
+        if (const std::string why = FieldRefusal(FieldLimits("Type"), type.AsString()); !why.empty())
+            throw EConvertError(why);
     });
     faults.Layout([&] { kPluFixed.Encode(buf, rec, ds, LayoutContext()); });
     const int slot3 = WidthSlots()[3], slot4 = WidthSlots()[4], slot6 = WidthSlots()[6],

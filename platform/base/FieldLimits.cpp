@@ -101,6 +101,15 @@ TFieldLimits TFieldLimits::Text(int maxLength) {
     return l;
 }
 
+TFieldLimits TFieldLimits::Choice(std::vector<std::string> values) {
+    std::size_t longest = 0;
+    for (const std::string& v : values)
+        longest = std::max(longest, v.size());
+    TFieldLimits l = Text(static_cast<int>(longest));
+    l.choices = std::move(values);
+    return l;
+}
+
 std::string TFieldLimits::LowText() const {
     return UnitsText(lowUnits, decimals);
 }
@@ -114,8 +123,17 @@ TFieldLimits TFieldLimits::Within(const TFieldLimits& other) const {
         return other;
     if (!other.Any() || other.kind != kind)
         return *this;
-    if (kind == TKind::Text)
-        return Text(std::min(maxLength, other.maxLength));
+    if (kind == TKind::Text) {
+        TFieldLimits both = Text(std::min(maxLength, other.maxLength));
+        if (choices.empty() || other.choices.empty()) {
+            both.choices = choices.empty() ? other.choices : choices;
+        } else {
+            for (const std::string& c : choices)
+                if (std::find(other.choices.begin(), other.choices.end(), c) != other.choices.end())
+                    both.choices.push_back(c);
+        }
+        return both;
+    }
     // Both as units of the finer scale.
     const int d = std::max(decimals, other.decimals);
     const auto scaled = [d](std::int64_t units, int from) {
@@ -144,9 +162,15 @@ std::string FieldRefusal(const TFieldLimits& limits, const std::string& text) {
     if (!limits.Any() || text.empty())
         return {};
     if (limits.kind == TFieldLimits::TKind::Text) {
-        if (static_cast<int>(text.size()) <= limits.maxLength)
+        if (static_cast<int>(text.size()) > limits.maxLength)
+            return "The text can hold at most " + std::to_string(limits.maxLength) + " characters.";
+        if (limits.choices.empty() ||
+            std::find(limits.choices.begin(), limits.choices.end(), text) != limits.choices.end())
             return {};
-        return "The text can hold at most " + std::to_string(limits.maxLength) + " characters.";
+        std::string list;
+        for (const std::string& c : limits.choices)
+            list += (list.empty() ? "" : ", ") + c;
+        return "The text must be one of " + list + ".";
     }
     TNumberText n;
     if (!SplitNumber(text, n) || (n.whole.empty() && n.fraction.empty()))
@@ -180,6 +204,10 @@ std::string FieldRefusal(const TFieldLimits& limits, const std::string& field, c
 bool FieldAcceptsTyping(const TFieldLimits& limits, const std::string& text) {
     switch (limits.kind) {
     case TFieldLimits::TKind::Text:
+        if (!limits.choices.empty())
+            return std::any_of(limits.choices.begin(), limits.choices.end(), [&text](const std::string& c) {
+                return c.compare(0, text.size(), text) == 0;
+            });
         return static_cast<int>(text.size()) <= limits.maxLength;
     case TFieldLimits::TKind::Number: {
         TNumberText n;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ecr {
 
@@ -19,11 +20,15 @@ struct TFieldLimits {
     int decimals = 0;
     int maxLength = 0;   // Text: characters
     bool orZero = false; // Number: 0 fits too, whatever the range (a list's end mark)
+    // Text: the only texts it takes, as they are spelled (none: any text).
+    std::vector<std::string> choices;
 
     static TFieldLimits Number(std::int64_t lowUnits, std::int64_t highUnits, int decimals = 0);
     // A number between the bounds, or 0.
     static TFieldLimits NumberOrZero(std::int64_t lowUnits, std::int64_t highUnits, int decimals = 0);
     static TFieldLimits Text(int maxLength);
+    // One of `values` (as long as the longest of them), or empty.
+    static TFieldLimits Choice(std::vector<std::string> values);
 
     bool Any() const { return kind != TKind::None; }
     // Whether the value 0 fits.
@@ -51,7 +56,8 @@ std::string FieldRefusal(const TFieldLimits& limits, const std::string& field, c
 // Whether a text being typed can still become a fitting value: only the
 // characters a number of the field may hold, a "-" only first and only where
 // the field holds negative values, a "." only where it holds decimals, no
-// more decimals and integer digits than it holds. Texts: at most maxLength.
+// more decimals and integer digits than it holds. Texts: at most maxLength,
+// and the start of one of the choices where there are choices.
 bool FieldAcceptsTyping(const TFieldLimits& limits, const std::string& text);
 
 } // namespace ecr

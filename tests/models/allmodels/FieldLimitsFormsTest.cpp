@@ -103,6 +103,9 @@ const std::vector<TEntryCase> kCases = {
      "Key Type: The number must be between 0 and 2.", "3"},
     {"S3300DirectKey", "tEcrSharp33002A", "tEcrPrgSharp3300DirectKey", "Screen Num", "19",
      "Screen Num: The number must be between 1 and 18.", "19"},
+    // A type of none of the five names would go out as a PLU.
+    {"S600ItemType", "tEcrSharp600", "tEcrPrgSharp600PLU", "Type", "EAN_9",
+     "Type: The text must be one of PLU, EAN_13, EAN_8, UPC_A, UPC_E.", "UPC"},
     // An item number holds its type's digits: five for a PLU, eight for an EAN-8.
     {"S600PluNumber", "tEcrSharp600", "tEcrPrgSharp600PLU", "PLU Num", "123456", nullptr, "123456", "Type",
      "PLU", "12345"},

@@ -35,6 +35,7 @@ struct TRefusalCase {
     const char* trailKey = nullptr; // a key field after keyField, 1 in every row
     int stockBytes = 0;             // and of its field 6 (the PLU's stock)
     const char* leadText = nullptr; // what names a failing record before keyField
+    const char* fitting = "1";      // `field` of rows 2 and 4
 };
 
 void PrintTo(const TRefusalCase& c, std::ostream* os) {
@@ -103,6 +104,8 @@ const TRefusalCase kCases[] = {
      "EAN_8", 17, 12, 0, nullptr, 0, "PLU Num 123456789, Type EAN_8, "},
     {"S600DynUpcNumber", "tEcrSharp600", "tEcrPrgSharp600DynUpc", "Index", "PLU Num", "1234567", nullptr,
      "Type", "UPC_E", 50, 12, 0, nullptr, 0, "PLU Num 1234567, Type UPC_E, "},
+    {"S600PluType", "tEcrSharp600", "tEcrPrgSharp600PLU", "Index", "Type", "UPC", nullptr, nullptr, nullptr,
+     17, 12, 0, nullptr, 0, "PLU Num , Type UPC, ", "UPC_A"},
     {"S550PluDescriptor", "tEcrSharp550RAC1E", "tEcrPrgSharp550PLU", "PLU Code", "Descriptor",
      "THIRTEEN CHRS", nullptr, nullptr, nullptr, 17, 12},
 };
@@ -128,7 +131,7 @@ TEST_P(SendRefusalTest, ThreeTooWideRecordsSendNothingAndAreNamedInOneMessage) {
     tEcrPrg& prg = Prg(c.prgClass);
     std::vector<TFieldValues> rows;
     for (int n = 1; n <= 5; ++n) {
-        rows.push_back({{c.keyField, std::to_string(n)}, {c.field, n % 2 != 0 ? c.tooWide : "1"}});
+        rows.push_back({{c.keyField, std::to_string(n)}, {c.field, n % 2 != 0 ? c.tooWide : c.fitting}});
         if (c.leadKey)
             rows.back().emplace_back(c.leadKey, "1");
         if (c.kindField)

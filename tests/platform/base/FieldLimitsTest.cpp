@@ -21,6 +21,7 @@ const TFieldLimits kPrice = TFieldLimits::Number(0, 999999, 2);      // six digi
 const TFieldLimits kSigned = TFieldLimits::Number(-99999, 99999, 2); // signed, five digits
 const TFieldLimits kBiased = TFieldLimits::Number(-1, 14);           // one hex digit, bias 1
 const TFieldLimits kText = TFieldLimits::Text(4);
+const TFieldLimits kKinds = TFieldLimits::Choice({"PLU", "EAN_8"}); // one of two names, or empty
 // A break amount after 0.15: a step of at most 0.99, or 0 to end the list.
 const TFieldLimits kBreak = TFieldLimits::NumberOrZero(15, 114, 2);
 
@@ -58,6 +59,11 @@ TEST(FieldLimits, RefusesEveryValueItsFieldCannotHold) {
         {kBreak, "-0.15", "The number must be 0 or between 0.15 and 1.14."},
         {kBreak, "0.155", "The number must be 0 or between 0.15 and 1.14, with at most 2 decimals."},
         {TFieldLimits::NumberOrZero(0, 99), "100", "The number must be between 0 and 99."},
+        {kKinds, "EAN_8", ""},
+        {kKinds, "", ""},
+        {kKinds, "EAN", "The text must be one of PLU, EAN_8."},
+        {kKinds, "plu", "The text must be one of PLU, EAN_8."},
+        {kKinds, "EAN_13", "The text can hold at most 5 characters."},
     };
     for (const TRefusalCase& c : cases)
         EXPECT_EQ(FieldRefusal(c.limits, c.text), c.refusal) << c.text;
@@ -78,7 +84,8 @@ TEST(FieldLimits, LetsThroughOnlyWhatMayStillFitWhileTyping) {
         {kPrice, "9999.", true},     {kPrice, "9999.99", true}, {kPrice, "9999.999", false},
         {kPrice, "99999", false},    {kSigned, "-", true},      {kSigned, "-999.9", true},
         {kSigned, "9-", false},      {kText, "ABCD", true},     {kText, "ABCDE", false},
-        {TFieldLimits{}, "x", true},
+        {TFieldLimits{}, "x", true}, {kKinds, "EA", true},      {kKinds, "EAN_8", true},
+        {kKinds, "EB", false},       {kKinds, "EAN_80", false},
     };
     for (const TTypingCase& c : cases)
         EXPECT_EQ(FieldAcceptsTyping(c.limits, c.text), c.accepted) << c.text;
@@ -106,6 +113,10 @@ TEST(FieldLimits, AFieldWrittenTwiceHoldsWhatBothHold) {
     EXPECT_EQ(kText.Within(TFieldLimits::Text(2)), TFieldLimits::Text(2));
     EXPECT_EQ(TFieldLimits{}.Within(kText), kText);
     EXPECT_EQ(kTwoDigits.Within(TFieldLimits{}), kTwoDigits);
+    EXPECT_EQ(kKinds.Within(TFieldLimits::Text(6)), kKinds);
+    EXPECT_EQ(TFieldLimits::Text(6).Within(kKinds), kKinds);
+    EXPECT_EQ(kKinds.Within(TFieldLimits::Choice({"EAN_8", "UPC_A"})).choices,
+              std::vector<std::string>{"EAN_8"});
 }
 
 } // namespace
