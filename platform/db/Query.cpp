@@ -390,8 +390,7 @@ void bindParams(sqlite3_stmt* st, TQuery& q, std::vector<std::string>& keep) {
 
 void TQuery::doOpen() {
     prepareConnection();
-    rows_.clear();
-    pos_ = -1;
+    doClose();
     sqlite3_stmt* st = nullptr;
     try {
         int rc = sqlite3_prepare_v2(conn_, rewritten_.c_str(), -1, &st, nullptr);
@@ -412,12 +411,11 @@ void TQuery::doOpen() {
                 unique = name + "_" + std::to_string(k);
             defs.push_back(defFromDecl(unique, sqlite3_column_decltype(st, c)));
         }
+        columns_ = cols;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            std::vector<Value> row;
-            row.reserve(cols);
             for (int c = 0; c < cols; ++c)
-                row.push_back(rawCell(st, c));
-            rows_.push_back(std::move(row));
+                cells_.push_back(rawCell(st, c));
+            ++rowCount_;
         }
         if (rc != SQLITE_DONE)
             db::RaiseSqlite(conn_, rc, "Local SQL: " + SQLText());
@@ -429,30 +427,31 @@ void TQuery::doOpen() {
             auto& d = defs[c];
             if (d.DataType == ftUnknown) {
                 d.DataType = ftString;
-                for (const auto& r : rows_) {
-                    if (r[c].index() == 1) {
+                for (int r = 0; r < rowCount_; ++r) {
+                    const Value& v = cell(r, c);
+                    if (v.index() == 1) {
                         d.DataType = ftInteger;
                         break;
                     }
-                    if (r[c].index() == 2) {
+                    if (v.index() == 2) {
                         d.DataType = ftFloat;
                         break;
                     }
-                    if (r[c].index() == 3) {
+                    if (v.index() == 3) {
                         d.DataType = ftString;
                         break;
                     }
                 }
                 if (d.DataType == ftString) {
                     size_t w = 1;
-                    for (const auto& r : rows_)
-                        if (r[c].index() == 3)
-                            w = std::max(w, std::get<3>(r[c]).size());
+                    for (int r = 0; r < rowCount_; ++r)
+                        if (const Value& v = cell(r, c); v.index() == 3)
+                            w = std::max(w, std::get<3>(v).size());
                     d.Size = static_cast<int>(w);
                 }
             }
-            for (auto& r : rows_)
-                r[c] = toStorage(std::move(r[c]), d.DataType);
+            for (int r = 0; r < rowCount_; ++r)
+                cell(r, c) = toStorage(std::move(cell(r, c)), d.DataType);
         }
         buildFields(defs);
     } catch (...) {
@@ -490,32 +489,34 @@ void TQuery::ExecSQL() {
 }
 
 void TQuery::doClose() {
-    rows_.clear();
+    cells_.clear();
+    columns_ = 0;
+    rowCount_ = 0;
     pos_ = -1;
 }
 
 void TQuery::load(int row) {
     pos_ = row;
     for (int i = 0; i < FieldCount(); ++i)
-        fields_[i]->LoadRaw(rows_[row][i]);
+        fields_[i]->LoadRaw(cell(row, i));
 }
 
 bool TQuery::fetchFirst() {
-    if (rows_.empty())
+    if (rowCount_ == 0)
         return false;
     load(0);
     return true;
 }
 
 bool TQuery::fetchLast() {
-    if (rows_.empty())
+    if (rowCount_ == 0)
         return false;
-    load(static_cast<int>(rows_.size()) - 1);
+    load(rowCount_ - 1);
     return true;
 }
 
 bool TQuery::fetchNext() {
-    if (pos_ + 1 >= static_cast<int>(rows_.size()))
+    if (pos_ + 1 >= rowCount_)
         return false;
     load(pos_ + 1);
     return true;
@@ -529,14 +530,14 @@ bool TQuery::fetchPrior() {
 }
 
 bool TQuery::fetchRecNo(int recNo) {
-    if (recNo < 1 || recNo > static_cast<int>(rows_.size()))
+    if (recNo < 1 || recNo > rowCount_)
         return false;
     load(recNo - 1);
     return true;
 }
 
 bool TQuery::fetchCurrent() {
-    if (pos_ < 0 || pos_ >= static_cast<int>(rows_.size()))
+    if (pos_ < 0 || pos_ >= rowCount_)
         return false;
     load(pos_);
     return true;
@@ -557,7 +558,7 @@ TBookmark TQuery::doGetBookmark() {
 }
 
 bool TQuery::doGotoBookmark(const TBookmark& b) {
-    if (b.id < 0 || b.id >= static_cast<std::int64_t>(rows_.size()))
+    if (b.id < 0 || b.id >= rowCount_)
         return false;
     load(static_cast<int>(b.id));
     return true;
@@ -565,12 +566,12 @@ bool TQuery::doGotoBookmark(const TBookmark& b) {
 
 bool TQuery::doLocate(const std::vector<int>& fields, const std::vector<TVariant>& values,
                       TLocateOptions options) {
-    for (size_t r = 0; r < rows_.size(); ++r) {
+    for (int r = 0; r < rowCount_; ++r) {
         bool match = true;
         for (size_t i = 0; i < fields.size() && match; ++i) {
             const TField& f = *fields_[fields[i]];
             Value want = f.Coerce(values[i]);
-            const Value& have = rows_[r][fields[i]];
+            const Value& have = cell(r, fields[i]);
             if (want.index() == 3 && have.index() == 3 && IsStringType(f.DataType())) {
                 std::string h = std::get<3>(have), w = std::get<3>(want);
                 if (options & loPartialKey)

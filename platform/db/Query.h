@@ -59,8 +59,8 @@ public:
     int RowsAffected() const { return rowsAffected_; }
 
     bool CanModify() const override { return false; }
-    int RecordCount() override { return static_cast<int>(rows_.size()); }
-    int RecNo() override { return rows_.empty() ? 0 : pos_ + 1; }
+    int RecordCount() override { return rowCount_; }
+    int RecNo() override { return rowCount_ == 0 ? 0 : pos_ + 1; }
 
     // The statement as handed to SQLite (after table names were rewritten); for tests.
     std::string RewrittenSQL();
@@ -93,7 +93,11 @@ private:
     std::vector<TParam> params_;
     std::string rewritten_;
     sqlite3* conn_ = nullptr;
-    std::vector<std::vector<TField::Value>> rows_;
+    // The result's cells, row after row, columns_ to a row.
+    std::vector<TField::Value> cells_;
+    int columns_ = 0;
+    int rowCount_ = 0;
+    TField::Value& cell(int row, int column) { return cells_[static_cast<size_t>(row) * columns_ + column]; }
     int pos_ = -1;
     int rowsAffected_ = 0;
 };
