@@ -185,7 +185,7 @@ void tEcrPrgSharp3300PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int&
     // need not be the register's.
     if (!WidthsKnown()) {
         if (!LoadAllocatedWidths())
-            throw EConvertError(WidthsUnknownText(": its records have no width"));
+            throw ESendTableFault(WidthsUnknownText(": its records have no width"));
         SetWidthsKnown(true);
     }
     const int rec = off;

@@ -302,9 +302,7 @@ void tEcrPrgSharp600PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
     // received) a record has no width: a block of such records would carry none of the
     // item, so the send is refused rather than sent empty.
     if (size <= 0)
-        throw EConvertError("The register's allocation of file " + std::to_string(PrgCode()) +
-                            " is not known: its records have no width. Receive the file allocations or "
-                            "the table from the register first");
+        throw ESendTableFault(WidthsUnknownText(": its records have no width"));
     CheckBufRange(rec, std::max(size, 104));
     std::fill(buf.begin() + rec, buf.begin() + rec + 104, '0');
     auto field = [&ds](const std::string& name) -> const TField& { return ds.FieldByName(name); };

@@ -360,7 +360,7 @@ void tEcrPrgSharp750PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& 
     // header gives the fixed part no width: the register would misread every record.
     if (!WidthsKnown()) {
         if (!LoadAllocatedWidths())
-            throw EConvertError(WidthsUnknownText(": its records have no width"));
+            throw ESendTableFault(WidthsUnknownText(": its records have no width"));
         SetWidthsKnown(true);
     }
     const int rec = off;

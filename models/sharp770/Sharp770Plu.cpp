@@ -228,7 +228,7 @@ void tEcrPrgSharp770PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& 
     // Without the register's allocation of the file (nothing received, no
     // file-allocation row) the widths are only this table's defaults.
     if (!WidthsKnown())
-        throw EConvertError(WidthsUnknownText(": its records have no width"));
+        throw ESendTableFault(WidthsUnknownText(": its records have no width"));
     // Widths that do not hold what the record writes would run one record into the next.
     if (written > PrgRecSize())
         throw EConvertError("The PLU record of " + std::to_string(written) +

@@ -50,6 +50,10 @@ std::string SendRecordKey(TDataSet& dataSet) {
 }
 
 void TSendFailures::Note(TDataSet& dataSet, const std::exception& e) {
+    if (dynamic_cast<const ESendTableFault*>(&e)) {
+        NoteTable(e);
+        return;
+    }
     const std::string key = SendRecordKey(dataSet);
     if (const auto* layout = dynamic_cast<const ELayoutFieldError*>(&e);
         layout && !layout->faults().empty()) {
@@ -185,6 +189,8 @@ void tEcrPrgSharp::EncodeSendRecord(tEcrBuf& buf, TDataSet& dataSet, int index, 
     const int start = off;
     try {
         BufFromRec(buf, dataSet, index, off);
+    } catch (const ESendTableFault&) {
+        throw; // every record would fail alike: the send ends here (RefuseSend)
     } catch (const std::exception& e) {
         sendFailures_.Note(dataSet, e);
         off = std::min(start + std::max(PrgRecSize(), 0), kEcrBufSize);

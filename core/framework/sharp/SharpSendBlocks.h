@@ -1,5 +1,6 @@
 #pragma once
 #include "core/framework/EcrFnct.h"
+#include "platform/base/Exception.h"
 
 #include <functional>
 #include <string>
@@ -12,6 +13,11 @@ class TDataSet;
 
 // The one message of a send that is refused, followed by its failing records.
 inline constexpr const char* kConvertAbortMessage = "Got Exception Converting Data, Aborting";
+
+// A fault of the table as a whole met while encoding one of its records (the
+// register's allocation of the file is not known): the send stops at that
+// record and names the fault once, under no record.
+ECR_DECLARE_EXCEPTION(ESendTableFault, EConvertError);
 
 // One record of a send that could not be encoded: the record's key ("Dept Num 12",
 // or "Record 3" in a table without a key), the field and its value, and why. A
@@ -35,7 +41,8 @@ public:
     bool Empty() const { return failures_.empty(); }
     const std::vector<TSendFailure>& Failures() const { return failures_; }
     // Notes the data set's current record, which failed with `e`: each field an
-    // ELayoutFieldError names, else the record with e's text.
+    // ELayoutFieldError names, else the record with e's text; an ESendTableFault
+    // as the table's (NoteTable).
     void Note(TDataSet& dataSet, const std::exception& e);
     // Notes a failure of the table as a whole (no record).
     void NoteTable(const std::exception& e);

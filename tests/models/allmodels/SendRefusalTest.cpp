@@ -110,20 +110,26 @@ const TRefusalCase kCases[] = {
      "THIRTEEN CHRS", nullptr, nullptr, nullptr, 17, 12},
 };
 
-class SendRefusalTest : public SharpModelTest, public ::testing::WithParamInterface<TRefusalCase> {
+std::unique_ptr<tEcr> NewBuiltEcr(const char* modelClass) {
+    TClassRef cls = FindStreamableClass(modelClass);
+    if (!cls)
+        return nullptr;
+    std::unique_ptr<TObject> object = cls->CreateInstance();
+    auto* model = dynamic_cast<tEcr*>(object.get());
+    if (model)
+        object.release();
+    return std::unique_ptr<tEcr>(model);
+}
+
+// A model of each case's class with every built model registered.
+template <class Case>
+class BuiltModelTest : public SharpModelTest, public ::testing::WithParamInterface<Case> {
 protected:
     void RegisterModel() override { RegisterBuiltModels(); }
-    std::unique_ptr<tEcr> NewEcr() override {
-        TClassRef cls = FindStreamableClass(GetParam().modelClass);
-        if (!cls)
-            return nullptr;
-        std::unique_ptr<TObject> object = cls->CreateInstance();
-        auto* model = dynamic_cast<tEcr*>(object.get());
-        if (model)
-            object.release();
-        return std::unique_ptr<tEcr>(model);
-    }
+    std::unique_ptr<tEcr> NewEcr() override { return NewBuiltEcr(this->GetParam().modelClass); }
 };
+
+class SendRefusalTest : public BuiltModelTest<TRefusalCase> {};
 
 TEST_P(SendRefusalTest, ThreeTooWideRecordsSendNothingAndAreNamedInOneMessage) {
     const TRefusalCase& c = GetParam();
@@ -170,6 +176,65 @@ TEST_P(SendRefusalTest, ThreeTooWideRecordsSendNothingAndAreNamedInOneMessage) {
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, SendRefusalTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<TRefusalCase>& info) { return info.param.name; });
+
+// A PLU file whose records take their widths from the register's allocation,
+// sent before that allocation is known (no file-allocation row, nothing
+// received): every record would fail alike, so the send names the cause once.
+struct TUnknownAllocCase {
+    const char* name;
+    const char* modelClass;
+    const char* prgClass;
+    const char* keyField;
+    const char* typeValue = nullptr; // the item type of every row, where the table has one
+};
+
+void PrintTo(const TUnknownAllocCase& c, std::ostream* os) {
+    *os << c.modelClass << " " << c.prgClass;
+}
+
+const TUnknownAllocCase kUnknownAllocCases[] = {
+    {"S600Plu", "tEcrSharp600", "tEcrPrgSharp600PLU", "Index", "PLU"},
+    {"S750Plu", "tEcrSharp750RAC1A", "tEcrPrgSharp750PLU002", "PLU Num"},
+    {"S3300Plu", "tEcrSharp33002A", "tEcrPrgSharp3300PLU", "PLU Num"},
+    {"S770Plu", "tEcrSharp770", "tEcrPrgSharp770PLU", "PLU Num"},
+};
+
+class UnknownAllocationSendTest : public BuiltModelTest<TUnknownAllocCase> {};
+
+TEST_P(UnknownAllocationSendTest, SeveralRecordsSendNothingAndNameTheCauseOnce) {
+    const TUnknownAllocCase& c = GetParam();
+    ASSERT_TRUE(machine.FEcr()) << c.modelClass << " is not built";
+    tEcrPrg& prg = Prg(c.prgClass);
+    std::vector<TFieldValues> rows;
+    for (int n = 1; n <= 4; ++n) {
+        rows.push_back({{c.keyField, std::to_string(n)}, {"PLU Num", std::to_string(100 + n)}});
+        if (c.typeValue)
+            rows.back().emplace_back("Type", c.typeValue);
+    }
+    SetRows(prg, rows);
+    prg.SetLastSnt(0);
+
+    const std::string named = "Got Exception Converting Data, Aborting\n"
+                              "The register's allocation of file 17 is not known: its records have no width. "
+                              "Receive the file allocations or the table from the register first";
+    test::ScriptedMessages boxes;
+    boxes.AnswerAll(mrOk);
+    TWorkFile work(root / "send.wrk");
+    try {
+        prg.TblToWorkFile(work, true);
+        ADD_FAILURE() << "the send went through";
+    } catch (const ESendRefused& e) {
+        EXPECT_TRUE(std::string(e.what()).ends_with(named)) << e.what();
+    }
+    EXPECT_EQ(boxes.SeenTexts(), std::vector<std::string>{named});
+    EXPECT_FALSE(std::filesystem::exists(root / "send.wrk")) << "nothing is sent";
+    EXPECT_EQ(prg.LastSnt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PluFiles, UnknownAllocationSendTest, ::testing::ValuesIn(kUnknownAllocCases),
+                         [](const ::testing::TestParamInfo<TUnknownAllocCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
 } // namespace ecr::test

@@ -412,7 +412,7 @@ TEST_F(Sharp3300TablesTest, APluSendBeforeTheAllocationIsKnownSaysSo) {
     {
         test::ScriptedMessages boxes;
         boxes.Expect(
-            "PLU Num 5: The register's allocation of file 17 is not known: its records have no width. "
+            "Aborting\nThe register's allocation of file 17 is not known: its records have no width. "
             "Receive the file allocations or the table from the register first");
         EXPECT_EQ(SendBlocks(plu).size(), 1u); // the header alone
         EXPECT_TRUE(boxes.AllAnswered());
