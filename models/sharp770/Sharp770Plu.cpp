@@ -155,14 +155,14 @@ TFieldLimits tEcrPrgSharp770PLU::FieldLimits(const std::string& fieldName) const
     if (!SameText(fieldName, "Stock"))
         return tEcrPrgSharp770::FieldLimits(fieldName);
     try {
-        return PluStockLimits(const_cast<tEcrPrgSharp770PLU*>(this)->FractionalQty(true, false));
+        return PluStockLimits(const_cast<tEcrPrgSharp770PLU*>(this)->FractionalQty(true));
     } catch (const std::exception&) {
         // Without the system parameters the stock takes what either scale holds.
         return EitherLimits(PluStockLimits(true), PluStockLimits(false));
     }
 }
 
-bool tEcrPrgSharp770PLU::FractionalQty(bool forSend, bool nullMeans) {
+bool tEcrPrgSharp770PLU::FractionalQty(bool forSend) {
     // A send looks the parameters up only on a 770 itself.
     const tEcr* model = Owner();
     const bool lookUp = !forSend || (model && model->ClassName() == "tEcrSharp770");
@@ -171,8 +171,9 @@ bool tEcrPrgSharp770PLU::FractionalQty(bool forSend, bool nullMeans) {
     if (!f)
         throw EConvertError("The stock of a PLU cannot be converted without the system parameters "
                             "(\"Fractional Quantity\" of \"Srv Parameters\")");
+    // Unset, quantities are whole both ways, so that a received stock goes back as it came.
     if (t->IsEmpty() || f->IsNull())
-        return nullMeans;
+        return false;
     return f->AsBoolean();
 }
 
@@ -203,7 +204,7 @@ void tEcrPrgSharp770PLU::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, i
     DecodePluTexts(*this, ds, buf, at, s4, NameWidth(s4), kMaxItems, "Price Name ");
     at += s4;
     if (FieldWidth[kStockSlot] == kStockWidth) {
-        DecodePluStock(*this, ds, buf, at, FractionalQty(false, true), 1);
+        DecodePluStock(*this, ds, buf, at, FractionalQty(false), 1);
         at += kStockWidth;
     } else {
         ClearPluStock(ds);
@@ -247,7 +248,7 @@ void tEcrPrgSharp770PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& 
     EncodePluTexts(*this, buf, ds, at, s4, NameWidth(s4), kMaxItems, "Price Name ", faults);
     at += s4;
     if (stock) {
-        EncodePluStock(*this, buf, ds, at, FractionalQty(true, false), 1, faults);
+        EncodePluStock(*this, buf, ds, at, FractionalQty(true), 1, faults);
         at += kStockWidth;
     }
     EncodePluTexts(*this, buf, ds, at, s36, kKpTextWidth, kMaxItems, "KP Text", faults);

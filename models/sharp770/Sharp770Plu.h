@@ -61,9 +61,10 @@ public:
     std::optional<double> SalePrice(const std::string& pluNum);
 
 protected:
-    // "Fractional Quantity" of the system parameters' current row; a null
-    // counts as `nullMeans`. EConvertError when the parameters are not there.
-    bool FractionalQty(bool forSend, bool nullMeans);
+    // "Fractional Quantity" of the system parameters' current row; a null (or
+    // no row) counts as whole quantities. EConvertError when the parameters
+    // are not there.
+    bool FractionalQty(bool forSend);
 
 private:
     void MarkSaleSent(std::int64_t pluNum);

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Stock travels in thousandths when the system parameters say fractional; a
-// null counts as fractional when received and as whole when sent.
+// null counts as whole, received and sent alike.
 TEST_F(Plu770Test, StockByFractionalQuantity) {
     struct Case {
         const char* fractional;
@@ -214,7 +214,7 @@ TEST_F(Plu770Test, StockByFractionalQuantity) {
     };
     const std::string before = kFixedImage + "000100" + Hex("N", 16);
     for (const Case& c : {Case{"True", "-12.345", "0012345D"}, Case{"False", "-12345", "0000012D"},
-                          Case{"", "-12.345", "0000012D"}}) {
+                          Case{"", "-12345", "0000012D"}}) {
         SetFractional(c.fractional);
         ReceiveWith({{0, 40}, {3, 3}, {4, 8}, {6, 8}}, before + "0012345D"
                                                                 "00000000");
@@ -227,14 +227,21 @@ TEST_F(Plu770Test, StockByFractionalQuantity) {
     }
 }
 
-// An empty parameter table reads as a null flag: fractional in, whole out.
-TEST_F(Plu770Test, StockWithEmptySystemParameters) {
-    Prg("tEcrPrgSharp3300Srv").OpenPrgTable().EmptyTable();
-    ReceiveWith({{0, 40}, {3, 3}, {6, 8}}, kFixedImage + "000100"
-                                                         "0000100D"
-                                                         "00000000");
-    EXPECT_EQ(PrgRows(Plu(), {"Stock"}), std::vector<std::string>{"-0.1"});
-    EXPECT_EQ(SentRecord(Plu()).substr(86, 8), "00000000"); // -0.1 sent whole is 0
+// Whatever the system parameters say (an empty parameter table reads as a
+// null flag), a received stock goes back byte for byte.
+TEST_F(Plu770Test, AReceivedStockGoesBackAsItCame) {
+    const std::string record = kFixedImage + "000100"
+                                             "0012345D"
+                                             "00000123";
+    for (const char* fractional : {"True", "False", "", "no row"}) {
+        SCOPED_TRACE(fractional);
+        if (std::string(fractional) == "no row")
+            Prg("tEcrPrgSharp3300Srv").OpenPrgTable().EmptyTable();
+        else
+            SetFractional(fractional);
+        ReceiveWith({{0, 40}, {3, 3}, {6, 8}}, record);
+        EXPECT_EQ(SentRecord(Plu()), record);
+    }
 }
 
 // On a new data folder no allocation of the item file was ever received: the
