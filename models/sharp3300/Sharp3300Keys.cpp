@@ -249,10 +249,24 @@ void tEcrPrgSharp3300DirectKey::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int,
     const TImageCodecs& codecs = Codecs();
     const int rec = off;
     off += PrgRecSize();
+    // A key or level outside what the key's kind writes (a negative level
+    // included) is refused, every such field named, before anything is written.
+    TRecordFaults faults;
+    auto check = [&](const std::string& name) {
+        const std::string value = dataSet.FieldByName(name).AsString();
+        faults.Field(name, value, [&] {
+            if (const std::string why = FieldRefusal(RowFieldLimits(name, dataSet), value); !why.empty())
+                throw EConvertError(why);
+        });
+    };
+    check("Key Num");
+    for (int n = 1; n <= kLevels; ++n)
+        check(Level(n));
+    faults.Check(PrgName());
     codecs.BinNumToBuf(buf, rec, 2, dataSet.FieldByName("Key Num").AsInteger());
     auto level = [&](int n) {
         TField& f = dataSet.FieldByName(Level(n));
-        return f.IsNull() ? int64_t{0} : std::llabs(f.AsLargeInt());
+        return f.IsNull() ? int64_t{0} : f.AsLargeInt();
     };
     auto slot = [&](int n, int marker, int64_t value) {
         const int at = rec + 2 + 6 * (n - 1);

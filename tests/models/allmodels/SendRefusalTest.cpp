@@ -62,6 +62,9 @@ const TRefusalCase kCases[] = {
      "Screen"},
     {"S3300KeyboardSecondHalf", "tEcrSharp33002A", "tEcrPrgSharp3300Keyboard", "Key Num", "Soft Key Num",
      "65536", "Screen"},
+    // A PLU key's level is six unsigned digits: a negative one would go out without its sign.
+    {"S3300DirectKeyNegativeLevel", "tEcrSharp33002A", "tEcrPrgSharp3300DirectKey", "Key Num", "Level2", "-5",
+     "Screen Num", "Key Type", "2"},
     {"S550Keyboard", "tEcrSharp550RAC1E", "tEcrPrgSharp550Keyboard", "Number", "Code", "65536"},
     {"S550KeyboardNegative", "tEcrSharp550RAC1E", "tEcrPrgSharp550Keyboard", "Number", "Code", "-1"},
     // FFFF would end the sequence; 10000 does not fit four digits.
