@@ -2,6 +2,7 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/sharp/SharpCodecs.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "core/objects/Streamable.h"
 #include "models/sharp3300/EcrSharp3300.h"
 #include "models/sharp3300/Sharp3300Families.h"
@@ -46,7 +47,12 @@ const TRecordLayout* tEcrPrgSharp3300AutoKey::RecordLayout() const {
     return &layout;
 }
 
+TFieldLimits tEcrPrgSharp3300AutoKey::FieldLimits(const std::string& fieldName) const {
+    return AutoKeyLimits(fieldName, tEcrPrgSharp3300::FieldLimits(fieldName));
+}
+
 void tEcrPrgSharp3300AutoKey::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) {
+    RefuseAutoKeyEnds(dataSet, kKeyCount, PrgName());
     const int recOff = off;
     tEcrPrgSharp3300::BufFromRec(buf, dataSet, index, off);
     for (int n = 1; n <= kKeyCount; ++n)

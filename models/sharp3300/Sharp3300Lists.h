@@ -17,6 +17,7 @@ public:
     static constexpr int kNoKey = 0xFFFF;
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
 };

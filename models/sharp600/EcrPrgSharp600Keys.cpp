@@ -42,6 +42,10 @@ const TRecordLayout* tEcrPrgSharp600AutoKey::RecordLayout() const {
     return &layout;
 }
 
+TFieldLimits tEcrPrgSharp600AutoKey::FieldLimits(const std::string& fieldName) const {
+    return AutoKeyLimits(fieldName, tEcrPrgSharp600Listed::FieldLimits(fieldName));
+}
+
 void tEcrPrgSharp600AutoKey::BufToRec(TDataSet& ds, const tEcrBuf& buf, int index, int& off) {
     const int rec = off;
     tEcrPrgSharp600Listed::BufToRec(ds, buf, index, off);
@@ -51,6 +55,7 @@ void tEcrPrgSharp600AutoKey::BufToRec(TDataSet& ds, const tEcrBuf& buf, int inde
 }
 
 void tEcrPrgSharp600AutoKey::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& off) {
+    RefuseAutoKeyEnds(ds, 50, PrgName());
     const int rec = off;
     tEcrPrgSharp600Listed::BufFromRec(buf, ds, index, off);
     for (int n = 1; n <= 50; ++n)

@@ -8,6 +8,7 @@ class tEcrPrgSharp600AutoKey : public tEcrPrgSharp600Listed {
 public:
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
+    TFieldLimits FieldLimits(const std::string& fieldName) const override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
 };

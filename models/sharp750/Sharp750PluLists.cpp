@@ -2,6 +2,7 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/sharp/SharpCodecs.h"
+#include "core/framework/sharp/SharpFieldLimits.h"
 #include "models/sharp750/Sharp750Families.h"
 #include "platform/db/DataSet.h"
 
@@ -117,7 +118,12 @@ const TRecordLayout* tEcrPrgSharp750AutoKey::RecordLayout() const {
     return &layout;
 }
 
+TFieldLimits tEcrPrgSharp750AutoKey::FieldLimits(const std::string& fieldName) const {
+    return AutoKeyLimits(fieldName, tEcrPrgSharp750::FieldLimits(fieldName));
+}
+
 void tEcrPrgSharp750AutoKey::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) {
+    RefuseAutoKeyEnds(dataSet, kKeyCount, PrgName());
     const int recOff = off;
     tEcrPrgSharp750::BufFromRec(buf, dataSet, index, off);
     for (int n = 1; n <= kKeyCount; ++n)

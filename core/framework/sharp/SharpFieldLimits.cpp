@@ -1,10 +1,12 @@
 #include "core/framework/sharp/SharpFieldLimits.h"
 
 #include "platform/base/Ansi.h"
+#include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 namespace ecr {
@@ -128,6 +130,28 @@ TFieldLimits LayoutFieldLimits(const TRecordLayout& layout, const std::string& f
         limits = limits.Within(LayoutEntryLimits(d, length));
     }
     return limits;
+}
+
+namespace {
+constexpr std::int64_t kAutoKeyEnd = 0xFFFF;
+}
+
+TFieldLimits AutoKeyLimits(const std::string& fieldName, TFieldLimits limits) {
+    if (limits.kind == TFieldLimits::TKind::Number && AnsiUpperCase(fieldName).rfind("SKSN ", 0) == 0)
+        limits.highUnits = std::min(limits.highUnits, kAutoKeyEnd - 1);
+    return limits;
+}
+
+void RefuseAutoKeyEnds(const TDataSet& row, int keys, const std::string& where) {
+    TRecordFaults faults;
+    for (int n = 1; n <= keys; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "SKSN %02d", n);
+        const TField* key = row.FindField(name);
+        if (key && !key->IsNull() && key->AsLargeInt() == kAutoKeyEnd)
+            faults.Field(name, key->AsString(), [] { throw ERangeError("FFFF ends the sequence"); });
+    }
+    faults.Check(where);
 }
 
 } // namespace ecr

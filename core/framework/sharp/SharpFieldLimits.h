@@ -43,4 +43,11 @@ private:
 // widest of its kinds.
 TFieldLimits EitherLimits(const TFieldLimits& a, const TFieldLimits& b);
 
+// Auto keys of the "SKSN 01".. fields: a key's code takes four hexadecimal
+// digits, but FFFF ends the register's sequence (a key of that code would end
+// it and come back as no key), so a key holds at most FFFE.
+TFieldLimits AutoKeyLimits(const std::string& fieldName, TFieldLimits limits);
+// Refuses a row whose key of the first `keys` holds FFFF, naming each such key.
+void RefuseAutoKeyEnds(const TDataSet& row, int keys, const std::string& where);
+
 } // namespace ecr

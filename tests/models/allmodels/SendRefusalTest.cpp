@@ -71,6 +71,9 @@ const TRefusalCase kCases[] = {
     {"S410AutoKey", "tEcrSharp410", "tEcrPrgSharp410AutoKey", "Auto Key Num", "Soft Key 1", "65535"},
     {"S420AutoKey", "tEcrSharp420", "tEcrPrgSharp420AutoKey", "Auto Key Num", "Soft Key 1", "65536"},
     {"S450AutoKey", "tEcrSharp450", "tEcrPrgSharp450AutoKey", "Auto Key Num", "Soft Key 1", "65535"},
+    {"S600AutoKey", "tEcrSharp600", "tEcrPrgSharp600AutoKey", "Auto Num", "SKSN 01", "65535"},
+    {"S750AutoKey", "tEcrSharp750RAC1A", "tEcrPrgSharp750AutoKey", "Auto Num", "SKSN 01", "65535"},
+    {"S3300AutoKey", "tEcrSharp33002A", "tEcrPrgSharp3300AutoKey", "Auto Num", "SKSN 01", "65535"},
     {"S550AutoKey", "tEcrSharp550RAC1E", "tEcrPrgSharp550AutoKey", "Number", "Key 1", "10000"},
     // A first break 100.50 above a lower limit of 0: a step wider than the four digits of type 3.
     {"S410TaxTable", "tEcrSharp410", "tEcrPrgSharp410TaxTable", "Number", "Pitch 1", "100.5", nullptr, "Type",

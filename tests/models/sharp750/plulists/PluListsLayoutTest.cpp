@@ -91,7 +91,7 @@ const LayoutCase kLayoutCases[] = {
      "2|11|0|30|"},
     {"AutoKeyZeroTravelsAsFFFF",
      "tEcrPrgSharp750AutoKey",
-     {{"Auto Num", "1"}, {"SKSN 02", "6699"}, {"SKSN 24", "171"}, {"SKSN 25", "65535"}},
+     {{"Auto Num", "1"}, {"SKSN 02", "6699"}, {"SKSN 24", "171"}},
      "0001"
      "FFFF"
      "1A2B" +
