@@ -357,7 +357,18 @@ const TRecordLayout* tEcrPrgSharp3300PLUMenu::HandCodedFields() const {
     return &fields;
 }
 
+TFieldWidths tEcrPrgSharp3300PLUMenu::WidestFieldWidths() const {
+    TFieldWidths widths{};
+    widths[kTitleSlot] = 2 * 16;
+    return widths;
+}
+
 void tEcrPrgSharp3300PLUMenu::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
+    if (!WidthsKnown()) {
+        if (!LoadAllocatedWidths())
+            throw ESendTableFault(WidthsUnknownText(": its menu titles have no width"));
+        SetWidthsKnown(true);
+    }
     const int recOff = off;
     EncodeLayout(*this, buf, dataSet, off);
     const TImageCodecs& codecs = Codecs();

@@ -108,9 +108,14 @@ class tEcrPrgSharp3300PLUMenu : public tEcrPrgSharp3300 {
 public:
     static constexpr int kEntries = 30;
     static constexpr int kMenuMark = 162; // "FC" read as two decimal digits
+    static constexpr int kTitleSlot = 4;
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     const TRecordLayout* HandCodedFields() const override;
+    // Before the allocation is known: a title of the 16 characters the table keeps.
+    TFieldWidths WidestFieldWidths() const override;
+    // Refused before the allocation is known: the register's records would not
+    // be 182 characters unless its titles have no width.
     void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
     void BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) override;
 };

@@ -106,6 +106,21 @@ const TRecordLayout* tEcrPrgSharp750PLUMenu::RecordLayout() const {
     return &layout;
 }
 
+TFieldWidths tEcrPrgSharp750PLUMenu::WidestFieldWidths() const {
+    TFieldWidths widths{};
+    widths[kTitleSlot] = 2 * 16;
+    return widths;
+}
+
+void tEcrPrgSharp750PLUMenu::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) {
+    if (!WidthsKnown()) {
+        if (!LoadAllocatedWidths())
+            throw ESendTableFault(WidthsUnknownText(": its menu titles have no width"));
+        SetWidthsKnown(true);
+    }
+    tEcrPrgSharp750::BufFromRec(buf, dataSet, index, off);
+}
+
 // ---- auto keys -------------------------------------------------------------
 
 TTableDef tEcrPrgSharp750AutoKey::TableDefinition() const {

@@ -40,8 +40,14 @@ public:
 // travel at all and the record is 182 characters.
 class tEcrPrgSharp750PLUMenu : public tEcrPrgSharp750 {
 public:
+    static constexpr int kTitleSlot = 4;
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
+    // Before the allocation is known: a title of the 16 characters the table keeps.
+    TFieldWidths WidestFieldWidths() const override;
+    // A send before the allocation is known is refused: the register's records
+    // would not be 182 characters unless its titles have no width.
+    void BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) override;
 };
 
 // 25 key codes in hexadecimal; no key (0) travels as FFFF, and FFFF comes

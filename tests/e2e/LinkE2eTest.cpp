@@ -1056,12 +1056,11 @@ protected:
 
     // A register always holds its file allocation; a new data folder has none. The item
     // files whose records the allocation lays out (the 600's and 700's PLU/UPC and Dynamic
-    // UPC, the 750's, 3300's and 770's PLU) have no record without it: the suite gives the model's
-    // file-allocation table the register's row for the table's file before its send.
-    // Widths in register bytes by width slot: the fixed part, one price, one name, the stock
-    // and, on the 600, the CVM character and the six kitchen-printer texts.
-    // A table object that holds no widths yet (nothing sent or received) is given them
-    // as a receive of its file would, when `toObject`.
+    // UPC, the 750's, 3300's and 770's PLU and PLU menu) have no record without it: the suite gives the
+    // model's file-allocation table the register's row for the table's file before its send. Widths in
+    // register bytes by width slot: the fixed part, one price, one name, the stock and, on the 600, the CVM
+    // character and the six kitchen-printer texts. A table object that holds no widths yet (nothing sent or
+    // received) is given them as a receive of its file would, when `toObject`.
     void AllocateFile(tEcrPrg& prg, bool toObject = false) {
         struct TAllocation {
             const char* model;
@@ -1083,6 +1082,10 @@ protected:
             // name, the stock and, on the 3300, one key text.
             {"750", 17, {{1, 36}, {3, 3}, {4, 16}, {6, 8}}},
             {"3300", 17, {{3, 3}, {4, 16}, {6, 8}, {20, 16}}},
+            // The PLU menu's title (the 770 keeps the 3300's menus): 8 characters.
+            {"750", 171, {{4, 8}}},
+            {"3300", 171, {{4, 8}}},
+            {"770", 171, {{4, 8}}},
             // The 550's department and PLU: the fixed part and a descriptor of 8 characters.
             {"550", 1, {{0, 11}, {4, 8}}},
             {"550", 17, {{0, 11}, {4, 8}}},

@@ -97,10 +97,7 @@ const TUnlimited kIntended[] = {
 
 // Fields still without limits: the send refuses what does not fit, the forms
 // do not yet. No number is left.
-const std::vector<TUnlimited> kNotYet = {
-    {"tEcrPrgSharp750PLUMenu", "Text", "menu texts written by the table's own code"},
-    {"tEcrPrgSharp3300PLUMenu", "Text", "menu texts written by the table's own code"},
-};
+const std::vector<TUnlimited> kNotYet = {};
 
 bool Matches(const std::string& pattern, const std::string& name) {
     std::string p = pattern;

@@ -420,6 +420,56 @@ TEST_F(ItemRecordFormTest, ThePriceNamesFollowTheItemFilesAllocationOnceItIsKnow
     EXPECT_EQ(name->text().toStdString(), "FOURTEEN CHA");
 }
 
+// The menu title's width is the register's allocation: before it is known the
+// menu form says so and the title takes the 16 characters the table keeps
+// (not the 0 of an allocation still empty); once it is there, what it gives.
+TEST_F(ItemRecordFormTest, TheMenuTitleFollowsTheMenuFilesAllocationOnceItIsKnown) {
+    const struct {
+        const char* modelClass;
+        const char* prgClass;
+    } cases[] = {{"tEcrSharp750RAC1A", "tEcrPrgSharp750PLUMenu"},
+                 {"tEcrSharp33002A", "tEcrPrgSharp3300PLUMenu"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prgClass);
+        forms.clear();
+        ASSERT_TRUE(MakeModel(c.modelClass));
+        OpenTableWithRow(c.prgClass, {}, true);
+        {
+            auto* form = qobject_cast<QWidget*>(Open(prg->GetDetailForm()));
+            ASSERT_NE(form, nullptr) << prg->GetDetailForm();
+            auto notices = form->findChildren<QLabel*>(QStringLiteral("lblFieldLimits"));
+            ASSERT_EQ(notices.size(), 1);
+            EXPECT_EQ(
+                notices.front()->text().toStdString(),
+                "The register's allocation of file 171 is not known: its fields are limited by the widest "
+                "the model allows. Receive the file allocations or the table from the register first");
+            ui::test::ShowAndShoot(form, std::string("FieldLimits_MenuNoAllocation_") + c.prgClass);
+            ui::TDBEdit* title = EditOf(form, "Text");
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->FieldLimits(), TFieldLimits::Text(16));
+        }
+        forms.clear();
+        auto* sharp = dynamic_cast<tEcrSharp*>(model.get());
+        ASSERT_NE(sharp, nullptr);
+        TTable& alloc = model->FindPrgByClass(sharp->GetFileAllocPrgName())->OpenPrgTable();
+        alloc.EmptyTable();
+        alloc.Append();
+        alloc.FieldByName("File Number").SetAsInteger(171);
+        alloc.FieldByName("Field 04").SetAsInteger(6); // 6 bytes: a title of 6 characters
+        alloc.Post();
+        auto* form = qobject_cast<QWidget*>(Open(prg->GetDetailForm()));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblFieldLimits")), nullptr);
+        ui::TDBEdit* title = EditOf(form, "Text");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->FieldLimits(), TFieldLimits::Text(6));
+        title->selectAll();
+        QTest::keyClicks(title, "SEVENTH");
+        EXPECT_EQ(title->text().toStdString(), "SEVENT");
+        forms.clear();
+    }
+}
+
 // With the register's allocation of the 450's PLU file (12-character
 // descriptors) a grid cell takes no more than the field holds, and Verify
 // finds a row whose descriptor is longer, as the send would.

@@ -183,14 +183,17 @@ TEST_P(SendRefusalTest, ThreeTooWideRecordsSendNothingAndAreNamedInOneMessage) {
 INSTANTIATE_TEST_SUITE_P(EveryFamily, SendRefusalTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<TRefusalCase>& info) { return info.param.name; });
 
-// A PLU file whose records take their widths from the register's allocation,
-// sent before that allocation is known (no file-allocation row, nothing
-// received): every record would fail alike, so the send names the cause once.
+// A file whose records take their widths from the register's allocation, sent
+// before that allocation is known (no file-allocation row, nothing received):
+// every record would fail alike, so the send names the cause once.
 struct TUnknownAllocCase {
     const char* name;
     const char* modelClass;
     const char* prgClass;
     const char* keyField;
+    const char* field; // a field every row fills, with a text of its own
+    const char* cause; // what the refusal says after "The register's allocation of file N is not known"
+    int file;
     const char* typeValue = nullptr; // the item type of every row, where the table has one
 };
 
@@ -198,11 +201,18 @@ void PrintTo(const TUnknownAllocCase& c, std::ostream* os) {
     *os << c.modelClass << " " << c.prgClass;
 }
 
+constexpr const char* kNoRecordWidth = ": its records have no width";
+constexpr const char* kNoTitleWidth = ": its menu titles have no width";
+
 const TUnknownAllocCase kUnknownAllocCases[] = {
-    {"S600Plu", "tEcrSharp600", "tEcrPrgSharp600PLU", "Index", "PLU"},
-    {"S750Plu", "tEcrSharp750RAC1A", "tEcrPrgSharp750PLU002", "PLU Num"},
-    {"S3300Plu", "tEcrSharp33002A", "tEcrPrgSharp3300PLU", "PLU Num"},
-    {"S770Plu", "tEcrSharp770", "tEcrPrgSharp770PLU", "PLU Num"},
+    {"S600Plu", "tEcrSharp600", "tEcrPrgSharp600PLU", "Index", "PLU Num", kNoRecordWidth, 17, "PLU"},
+    {"S750Plu", "tEcrSharp750RAC1A", "tEcrPrgSharp750PLU002", "PLU Num", "Price Name 1", kNoRecordWidth, 17},
+    {"S3300Plu", "tEcrSharp33002A", "tEcrPrgSharp3300PLU", "PLU Num", "Price Name 1", kNoRecordWidth, 17},
+    {"S770Plu", "tEcrSharp770", "tEcrPrgSharp770PLU", "PLU Num", "Price Name 1", kNoRecordWidth, 17},
+    // A menu record is 182 characters and its title's: a title would not fit
+    // 0 characters, an empty one would send records the register misreads.
+    {"S750PluMenu", "tEcrSharp750RAC1A", "tEcrPrgSharp750PLUMenu", "Number", "Text", kNoTitleWidth, 171},
+    {"S3300PluMenu", "tEcrSharp33002A", "tEcrPrgSharp3300PLUMenu", "Number", "Text", kNoTitleWidth, 171},
 };
 
 class UnknownAllocationSendTest : public BuiltModelTest<TUnknownAllocCase> {};
@@ -213,16 +223,16 @@ TEST_P(UnknownAllocationSendTest, SeveralRecordsSendNothingAndNameTheCauseOnce) 
     tEcrPrg& prg = Prg(c.prgClass);
     std::vector<TFieldValues> rows;
     for (int n = 1; n <= 4; ++n) {
-        rows.push_back({{c.keyField, std::to_string(n)}, {"PLU Num", std::to_string(100 + n)}});
+        rows.push_back({{c.keyField, std::to_string(n)}, {c.field, std::to_string(100 + n)}});
         if (c.typeValue)
             rows.back().emplace_back("Type", c.typeValue);
     }
     SetRows(prg, rows);
     prg.SetLastSnt(0);
 
-    const std::string named = "Got Exception Converting Data, Aborting\n"
-                              "The register's allocation of file 17 is not known: its records have no width. "
-                              "Receive the file allocations or the table from the register first";
+    const std::string named = "Got Exception Converting Data, Aborting\nThe register's allocation of file " +
+                              std::to_string(c.file) + " is not known" + c.cause +
+                              ". Receive the file allocations or the table from the register first";
     test::ScriptedMessages boxes;
     boxes.AnswerAll(mrOk);
     TWorkFile work(root / "send.wrk");
@@ -237,7 +247,7 @@ TEST_P(UnknownAllocationSendTest, SeveralRecordsSendNothingAndNameTheCauseOnce) 
     EXPECT_EQ(prg.LastSnt(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(PluFiles, UnknownAllocationSendTest, ::testing::ValuesIn(kUnknownAllocCases),
+INSTANTIATE_TEST_SUITE_P(AllocatedFiles, UnknownAllocationSendTest, ::testing::ValuesIn(kUnknownAllocCases),
                          [](const ::testing::TestParamInfo<TUnknownAllocCase>& info) {
                              return info.param.name;
                          });

@@ -128,6 +128,8 @@ TEST_F(Sharp3300ListsTest, RecordImages) {
          "03001234FC0005"},
         {"tEcrPrgSharp3300PLUMenu", {{"PLU 30", "999999"}}, 182, 176, "999999"},
     };
+    // An allocation whose menu titles have no width.
+    dynamic_cast<tEcrPrgSharp&>(Prg(*model, "tEcrPrgSharp3300PLUMenu")).SetWidthsKnown(true);
     for (const TImageCase& c : cases) {
         SCOPED_TRACE(std::string(c.cls) + " at " + std::to_string(c.offset));
         const std::string record = EncodeRow(Prg(*model, c.cls), c.row);
@@ -173,6 +175,7 @@ TEST_F(Sharp3300ListsTest, MenuEntriesAndTitleWidth) {
     EXPECT_EQ(menu.FieldLimits("PLU 30"), TFieldLimits::Number(0, 999999))
         << "coded by hand, declared for its limits";
     menu.FieldWidth[4] = 24; // a title of 12 characters
+    menu.SetWidthsKnown(true);
     EXPECT_EQ(menu.PrgRecSize(), 206);
     EXPECT_EQ(EncodeRow(menu, {{"Text", "LUNCH"}}).substr(182), TextImage("LUNCH", 24));
 

@@ -81,7 +81,7 @@ const LayoutCase kLayoutCases[] = {
          Zeros(10),
      {"Price"},
      "1.14"},
-    {"PluMenuBeforeAnyHeaderHasNoText",
+    {"PluMenuWithoutTitleWidthHasNoText",
      "tEcrPrgSharp750PLUMenu",
      {{"Number", "2"}, {"PLU 1", "11"}, {"PLU 30", "30"}},
      "02"
@@ -108,6 +108,7 @@ TEST_P(PluListsLayoutTest, EncodesExactImageAndDecodesItBack) {
     tEcrSharp750RAC1A model;
     tEcrPrgSharp750& prg = Prg(model, c.className);
     ASSERT_EQ(prg.PrgRecSize(), static_cast<int>(c.image.size()));
+    prg.SetWidthsKnown(true); // widths as they stand: a menu title of none
     SetRows(prg, {c.fields});
     EXPECT_EQ(EncodeCurrent(prg), c.image);
     EXPECT_EQ(Receive(prg, 2, c.image, c.readBack), std::vector<std::string>{c.decoded});
