@@ -370,21 +370,30 @@ void tEcrPrgSharp3300PLUMenu::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, i
         SetWidthsKnown(true);
     }
     const int recOff = off;
-    EncodeLayout(*this, buf, dataSet, off);
+    // Every part is tried, so that a refusal names every field that does not fit.
+    TRecordFaults faults;
+    faults.Layout([&] { EncodeLayout(*this, buf, dataSet, off); });
     const TImageCodecs& codecs = Codecs();
     for (int i = 1; i <= kEntries; ++i) {
         const int at = recOff + 2 + 6 * (i - 1);
-        TField& plu = dataSet.FieldByName("PLU " + std::to_string(i));
+        const std::string name = "PLU " + std::to_string(i);
+        TField& plu = dataSet.FieldByName(name);
         TField& isMenu = dataSet.FieldByName("Is Menu " + std::to_string(i));
-        const int64_t value = plu.IsNull() ? 0 : std::llabs(plu.AsLargeInt());
-        if (!isMenu.IsNull() && isMenu.AsBoolean()) {
-            buf[static_cast<size_t>(at)] = 'F';
-            buf[static_cast<size_t>(at + 1)] = 'C';
-            codecs.BcdNumToBuf(buf, at + 2, 4, false, value);
-        } else {
-            codecs.BcdNumToBuf(buf, at, 6, false, value);
-        }
+        faults.Field(name, plu.AsString(), [&] {
+            // The digits carry no sign: a negative entry is refused, not sent as its magnitude.
+            if (const std::string why = FieldRefusal(FieldLimits(name), plu.AsString()); !why.empty())
+                throw EConvertError(why);
+            const int64_t value = plu.IsNull() ? 0 : plu.AsLargeInt();
+            if (!isMenu.IsNull() && isMenu.AsBoolean()) {
+                buf[static_cast<size_t>(at)] = 'F';
+                buf[static_cast<size_t>(at + 1)] = 'C';
+                codecs.BcdNumToBuf(buf, at + 2, 4, false, value);
+            } else {
+                codecs.BcdNumToBuf(buf, at, 6, false, value);
+            }
+        });
     }
+    faults.Check(PrgName());
 }
 
 void tEcrPrgSharp3300PLUMenu::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int index, int& off) {

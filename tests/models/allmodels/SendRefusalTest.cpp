@@ -65,6 +65,9 @@ const TRefusalCase kCases[] = {
     // A PLU key's level is six unsigned digits: a negative one would go out without its sign.
     {"S3300DirectKeyNegativeLevel", "tEcrSharp33002A", "tEcrPrgSharp3300DirectKey", "Key Num", "Level2", "-5",
      "Screen Num", "Key Type", "2"},
+    // A menu entry's digits carry no sign; the menu file allocated with a title of 8 characters.
+    {"S3300PluMenuNegativeEntry", "tEcrSharp33002A", "tEcrPrgSharp3300PLUMenu", "Number", "PLU 2", "-5",
+     nullptr, nullptr, nullptr, 171, 8},
     {"S550Keyboard", "tEcrSharp550RAC1E", "tEcrPrgSharp550Keyboard", "Number", "Code", "65536"},
     {"S550KeyboardNegative", "tEcrSharp550RAC1E", "tEcrPrgSharp550Keyboard", "Number", "Code", "-1"},
     // FFFF would end the sequence; 10000 does not fit four digits.
