@@ -2,6 +2,7 @@
 
 #include "core/framework/Ecr.h"
 #include "core/framework/sharp/ScaledNumbers.h"
+#include "core/framework/sharp/SharpSendBlocks.h"
 #include "models/sharp450/Sharp450Families.h"
 #include "models/sharp450/Sharp450Sales.h"
 #include "platform/base/Messages.h"
@@ -374,12 +375,14 @@ void tEcrPrgSharp450UPCEAN::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int
     // purchase date of 0 or 4 characters and a price area of one or three prices give;
     // any other width (none at all without the register's allocation of the file) would
     // write them over the next record, so the send is refused.
+    if (std::all_of(FieldWidth.begin(), FieldWidth.end(), [](std::int16_t w) { return w == 0; }))
+        throw ESendTableFault(WidthsUnknownText(": its records have no width"));
     if ((FieldWidth[2] != 0 && FieldWidth[2] != 4) || (FieldWidth[3] != 6 && FieldWidth[3] != 18))
-        throw EConvertError("The register's allocation of file " + std::to_string(PrgCode()) +
-                            " gives the purchase date " + std::to_string(FieldWidth[2]) +
-                            " characters and the prices " + std::to_string(FieldWidth[3]) +
-                            ": its records have no place for the prices. Receive the file allocations or "
-                            "the table from the register first");
+        throw ESendTableFault("The register's allocation of file " + std::to_string(PrgCode()) +
+                              " gives the purchase date " + std::to_string(FieldWidth[2]) +
+                              " characters and the prices " + std::to_string(FieldWidth[3]) +
+                              ": its records have no place for the prices. Receive the file allocations or "
+                              "the table from the register first");
     const TLayoutContext ctx = LayoutContext();
     const double code = dataSet.FieldByName("UPCEAN Code").AsFloat();
     if (code != std::floor(code))

@@ -212,6 +212,7 @@ const TUnknownAllocCase kUnknownAllocCases[] = {
     {"S750Plu", "tEcrSharp750RAC1A", "tEcrPrgSharp750PLU002", "PLU Num", "Price Name 1", kNoRecordWidth, 17},
     {"S3300Plu", "tEcrSharp33002A", "tEcrPrgSharp3300PLU", "PLU Num", "Price Name 1", kNoRecordWidth, 17},
     {"S770Plu", "tEcrSharp770", "tEcrPrgSharp770PLU", "PLU Num", "Price Name 1", kNoRecordWidth, 17},
+    {"S450Upc", "tEcrSharp450", "tEcrPrgSharp450UPCEAN", "UPCEAN Code", "Descriptor", kNoRecordWidth, 49},
     // A menu record is 182 characters and its title's: a title would not fit
     // 0 characters, an empty one would send records the register misreads.
     {"S750PluMenu", "tEcrSharp750RAC1A", "tEcrPrgSharp750PLUMenu", "Number", "Text", kNoTitleWidth, 171},
