@@ -7,6 +7,7 @@
 #include "platform/base/Paths.h"
 #include "platform/db/Session.h"
 #include "tests/models/allmodels/BuiltModelForms.h"
+#include "tests/models/allmodels/ModelVersions.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -29,11 +30,7 @@ void ModelTablesFixture::TearDown() {
 }
 
 bool ModelTablesFixture::MakeModel(const char* modelClass) {
-    TClassRef cls = FindStreamableClass(modelClass);
-    if (!cls)
-        return false;
-    std::unique_ptr<TObject> object = cls->CreateInstance();
-    model.reset(dynamic_cast<tEcr*>(object.release()));
+    model = NewModelOfClass(modelClass);
     return model != nullptr;
 }
 

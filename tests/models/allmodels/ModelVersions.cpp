@@ -20,11 +20,8 @@ std::vector<std::unique_ptr<tEcr>> ModelsAndVersions(const std::vector<std::stri
         TClassRef cls = FindStreamableClass(pending[i]);
         if (!cls || !seen.insert(pending[i]).second || cls->IsAbstract())
             continue;
-        std::unique_ptr<TObject> object = cls->CreateInstance();
-        if (auto* model = dynamic_cast<tEcr*>(object.get())) {
-            object.release();
-            models.emplace_back(model);
-        }
+        if (std::unique_ptr<tEcr> model = NewModelOfClass(pending[i]))
+            models.push_back(std::move(model));
         if (const TEcrModelDecl* decl = FindEcrModelDecl(pending[i]))
             pending.insert(pending.end(), decl->subClasses.begin(), decl->subClasses.end());
     }

@@ -6,6 +6,7 @@
 #include "core/framework/WorkFile.h"
 #include "core/objects/Streamable.h"
 #include "tests/models/SharpModelTest.h"
+#include "tests/models/allmodels/ModelVersions.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/tools/linkrun/BuiltModels.h"
 
@@ -119,15 +120,21 @@ const TRefusalCase kCases[] = {
      "THIRTEEN CHRS", nullptr, nullptr, nullptr, 17, 12},
 };
 
-std::unique_ptr<tEcr> NewBuiltEcr(const char* modelClass) {
-    TClassRef cls = FindStreamableClass(modelClass);
-    if (!cls)
-        return nullptr;
-    std::unique_ptr<TObject> object = cls->CreateInstance();
-    auto* model = dynamic_cast<tEcr*>(object.get());
-    if (model)
-        object.release();
-    return std::unique_ptr<tEcr>(model);
+// The send of `prg` refused with the one message `named`: nothing is sent and
+// the table keeps its last sent mark.
+void ExpectSendRefused(tEcrPrg& prg, const std::filesystem::path& root, const std::string& named) {
+    test::ScriptedMessages boxes;
+    boxes.AnswerAll(mrOk);
+    TWorkFile work(root / "send.wrk");
+    try {
+        prg.TblToWorkFile(work, true);
+        ADD_FAILURE() << "the send went through";
+    } catch (const ESendRefused& e) {
+        EXPECT_TRUE(std::string(e.what()).ends_with(named)) << e.what();
+    }
+    EXPECT_EQ(boxes.SeenTexts(), std::vector<std::string>{named});
+    EXPECT_FALSE(std::filesystem::exists(root / "send.wrk")) << "nothing is sent";
+    EXPECT_EQ(prg.LastSnt(), 0);
 }
 
 // A model of each case's class with every built model registered.
@@ -135,7 +142,7 @@ template <class Case>
 class BuiltModelTest : public SharpModelTest, public ::testing::WithParamInterface<Case> {
 protected:
     void RegisterModel() override { RegisterBuiltModels(); }
-    std::unique_ptr<tEcr> NewEcr() override { return NewBuiltEcr(this->GetParam().modelClass); }
+    std::unique_ptr<tEcr> NewEcr() override { return NewModelOfClass(this->GetParam().modelClass); }
 };
 
 class SendRefusalTest : public BuiltModelTest<TRefusalCase> {};
@@ -169,18 +176,7 @@ TEST_P(SendRefusalTest, ThreeTooWideRecordsSendNothingAndAreNamedInOneMessage) {
     };
     const std::string named =
         std::string("Got Exception Converting Data, Aborting\n") + line(1) + "\n" + line(3) + "\n" + line(5);
-    test::ScriptedMessages boxes;
-    boxes.Expect(named);
-    TWorkFile work(root / "send.wrk");
-    try {
-        prg.TblToWorkFile(work, true);
-        ADD_FAILURE() << "the send went through";
-    } catch (const ESendRefused& e) {
-        EXPECT_TRUE(std::string(e.what()).ends_with(named)) << e.what();
-    }
-    EXPECT_EQ(boxes.SeenTexts(), std::vector<std::string>{named});
-    EXPECT_FALSE(std::filesystem::exists(root / "send.wrk")) << "nothing is sent";
-    EXPECT_EQ(prg.LastSnt(), 0);
+    ExpectSendRefused(prg, root, named);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, SendRefusalTest, ::testing::ValuesIn(kCases),
@@ -237,18 +233,7 @@ TEST_P(UnknownAllocationSendTest, SeveralRecordsSendNothingAndNameTheCauseOnce) 
     const std::string named = "Got Exception Converting Data, Aborting\nThe register's allocation of file " +
                               std::to_string(c.file) + " is not known" + c.cause +
                               ". Receive the file allocations or the table from the register first";
-    test::ScriptedMessages boxes;
-    boxes.AnswerAll(mrOk);
-    TWorkFile work(root / "send.wrk");
-    try {
-        prg.TblToWorkFile(work, true);
-        ADD_FAILURE() << "the send went through";
-    } catch (const ESendRefused& e) {
-        EXPECT_TRUE(std::string(e.what()).ends_with(named)) << e.what();
-    }
-    EXPECT_EQ(boxes.SeenTexts(), std::vector<std::string>{named});
-    EXPECT_FALSE(std::filesystem::exists(root / "send.wrk")) << "nothing is sent";
-    EXPECT_EQ(prg.LastSnt(), 0);
+    ExpectSendRefused(prg, root, named);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllocatedFiles, UnknownAllocationSendTest, ::testing::ValuesIn(kUnknownAllocCases),

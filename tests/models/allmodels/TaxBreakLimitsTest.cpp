@@ -8,6 +8,7 @@
 #include "core/objects/Streamable.h"
 #include "platform/db/Table.h"
 #include "tests/models/SharpModelTest.h"
+#include "tests/models/allmodels/ModelVersions.h"
 #include "tests/tools/linkrun/BuiltModels.h"
 
 #include <gtest/gtest.h>
@@ -40,16 +41,7 @@ const TTaxCase kTaxCases[] = {
 class TaxBreakLimitsTest : public SharpModelTest, public ::testing::WithParamInterface<TTaxCase> {
 protected:
     void RegisterModel() override { RegisterBuiltModels(); }
-    std::unique_ptr<tEcr> NewEcr() override {
-        TClassRef cls = FindStreamableClass(GetParam().modelClass);
-        if (!cls)
-            return nullptr;
-        std::unique_ptr<TObject> object = cls->CreateInstance();
-        auto* model = dynamic_cast<tEcr*>(object.get());
-        if (model)
-            object.release();
-        return std::unique_ptr<tEcr>(model);
-    }
+    std::unique_ptr<tEcr> NewEcr() override { return NewModelOfClass(GetParam().modelClass); }
     std::string Break(int n) const { return GetParam().stem + std::to_string(n); }
     // One row: the type, the lower limit and the first breaks.
     TTable& OneRow(const char* type, const char* lower, const std::vector<const char*>& breaks) {
