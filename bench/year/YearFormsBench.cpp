@@ -21,7 +21,17 @@
 #include "platform/ui/FormRegistry.h"
 #include "shell/allpolls/FrmAllPolls.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QDialog>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include <cstdio>
 #include <memory>
@@ -66,6 +76,122 @@ void BuildPolls(int polls) {
     db.Commit();
 }
 
+// The browser's columns and their widths.
+struct TPlainColumn {
+    const char* field;
+    int width;
+};
+constexpr TPlainColumn kPollColumns[] = {
+    {"Poll Id", 53},   {"Machine Id", 87},  {"Report Name", 116},  {"Poll Date", 122}, {"Ecr Date", 119},
+    {"Poll Type", 60}, {"Polled Area", 68}, {"Z Counter", 57},     {"Data Type", 75},  {"From Date", 0},
+    {"To Date", 0},    {"Store Number", 0}, {"Machine Number", 0}, {"ROM", 0},
+};
+constexpr int kPollColumnCount = int(sizeof kPollColumns / sizeof kPollColumns[0]);
+constexpr int kScreenRows = 40;
+
+// The polls shown the plain way: every rowid read raw in the index order, the
+// cells of the last screen's rows read raw, in a minimal model.
+class TPlainPolls : public QAbstractTableModel {
+public:
+    explicit TPlainPolls(sqlite3* db) : db_(db) {}
+
+    // Every rowid in the order of `orderBy`, and the last screen's cells.
+    void Read(const std::string& orderBy) {
+        ids_.clear();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db_, ("SELECT rowid FROM data ORDER BY " + orderBy + ", rowid").c_str(), -1, &st,
+                           nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ids_.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        std::string columns;
+        for (const TPlainColumn& c : kPollColumns)
+            columns += std::string(columns.empty() ? "" : ", ") + "\"" + c.field + "\"";
+        cells_.clear();
+        sqlite3_prepare_v2(db_,
+                           ("SELECT " + columns + " FROM data ORDER BY " + orderBy +
+                            " DESC, rowid DESC LIMIT " + std::to_string(kScreenRows))
+                               .c_str(),
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<QString> row;
+            for (int c = 0; c < kPollColumnCount; ++c)
+                row.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+            cells_.insert(cells_.begin(), std::move(row));
+        }
+        sqlite3_finalize(st);
+    }
+    std::int64_t Id(int row) const { return ids_[size_t(row)]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(ids_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : kPollColumnCount;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole)
+            return {};
+        const int cached = index.row() - (int(ids_.size()) - int(cells_.size()));
+        if (cached >= 0)
+            return cells_[size_t(cached)][size_t(index.column())];
+        return index.column() == 0 ? QVariant(qlonglong(ids_[size_t(index.row())])) : QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return QString::fromLatin1(kPollColumns[section].field);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    // A new order: the rows read again.
+    void Resort(const std::string& orderBy) {
+        beginResetModel();
+        Read(orderBy);
+        endResetModel();
+    }
+
+private:
+    sqlite3* db_;
+    std::vector<std::int64_t> ids_;
+    std::vector<std::vector<QString>> cells_;
+};
+
+// A dialog of the browser's size with a plain table view over the plain model,
+// standing on the last poll.
+struct TPlainBrowser {
+    explicit TPlainBrowser(sqlite3* db) : model(db) {
+        dialog.resize(900, 480);
+        auto* layout = new QVBoxLayout(&dialog);
+        view = new QTableView(&dialog);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        layout->addWidget(view);
+        model.Read("\"Poll Id\"");
+        view->setModel(&model);
+        for (int c = 0; c < kPollColumnCount; ++c)
+            view->setColumnWidth(c, kPollColumns[c].width ? kPollColumns[c].width : 64);
+        dialog.show();
+        view->setCurrentIndex(model.index(model.rowCount() - 1, 0));
+        view->scrollToBottom();
+        SettleWindows();
+    }
+    std::vector<std::int64_t> SelectedIds() const {
+        std::vector<std::int64_t> ids;
+        for (const QModelIndex& index : view->selectionModel()->selectedRows())
+            ids.push_back(model.Id(index.row()));
+        return ids;
+    }
+    QDialog dialog;
+    QTableView* view;
+    TPlainPolls model;
+};
+
+void WindowRow(const std::string& operation, const std::string& size, double now, double raw, double plain) {
+    std::printf("| %s | %s | %.4f s | %.4f s | %.3gx | %.4f s | %.3gx |\n", operation.c_str(), size.c_str(),
+                now, raw, now / std::max(raw, 1e-6), plain, now / std::max(plain, 1e-6));
+    std::fflush(stdout);
+}
+
 void AllPollsForm(int polls) {
     BuildPolls(polls);
     const std::string size = Thousands(polls) + " polls";
@@ -85,7 +211,8 @@ void AllPollsForm(int polls) {
             raw.ReadAll("SELECT * FROM data ORDER BY \"Poll Id\" DESC LIMIT 40");
         });
     });
-    Row("All Polls: open (TfrmAllPolls, at the last poll)", size, open, ids);
+    const double plainOpen = Median3([&] { return Seconds([&] { TPlainBrowser plain(raw.Handle()); }); });
+    WindowRow("All Polls: open (TfrmAllPolls, at the last poll)", size, open, ids, plainOpen);
 
     TfrmAllPolls form;
     form.show();
@@ -103,7 +230,18 @@ void AllPollsForm(int polls) {
     const double pollIds = Median3([&] {
         return Seconds([&] { raw.ReadAll("SELECT rowid, \"Poll Id\" FROM data ORDER BY \"Poll Id\""); });
     });
-    Row("All Polls: select all (Ctrl+A), repainted, and its poll ids", size, all, pollIds);
+    TPlainBrowser plain(raw.Handle());
+    const double plainAll = Median3([&] {
+        plain.view->clearSelection();
+        SettleWindows();
+        return Seconds([&] {
+            plain.view->selectAll();
+            SettleWindows();
+            if (plain.SelectedIds().size() != size_t(polls))
+                std::printf("plain select all: %zu of %d polls\n", plain.SelectedIds().size(), polls);
+        });
+    });
+    WindowRow("All Polls: select all (Ctrl+A), repainted, and its poll ids", size, all, pollIds, plainAll);
 
     bool byDate = false;
     const double sort = Median3([&] {
@@ -116,7 +254,16 @@ void AllPollsForm(int polls) {
     const double sorted = Median3([&] {
         return Seconds([&] { raw.ReadAll("SELECT rowid FROM data ORDER BY \"Poll Date\", rowid"); });
     });
-    Row("All Polls: sort by a title click, all selected", size, sort, sorted);
+    byDate = false;
+    const double plainSort = Median3([&] {
+        byDate = !byDate;
+        return Seconds([&] {
+            plain.model.Resort(byDate ? "\"Poll Date\"" : "\"Poll Id\"");
+            plain.view->selectAll();
+            SettleWindows();
+        });
+    });
+    WindowRow("All Polls: sort by a title click, all selected", size, sort, sorted, plainSort);
     form.done(0);
 }
 
@@ -229,8 +376,11 @@ void FormRows() {
     const int sizes[] = {10000 / gScale, 50000 / gScale, 100000 / gScale};
     dmAllPolls().OpenAllPolls(GetDataAlias(), ttDefault);
     EmptyAllPollsForm();
+    std::printf("\n| operation | size | now | raw read | ratio | plain view | ratio |\n"
+                "|---|---|---|---|---|---|---|\n");
     for (int polls : sizes)
         AllPollsForm(polls);
+    std::printf("\n| operation | size | now | baseline | ratio |\n|---|---|---|---|---|\n");
     RegisterSharp750PluForms();
     for (int plus : sizes)
         PluGridForm(plus);

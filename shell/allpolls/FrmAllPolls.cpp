@@ -6,7 +6,6 @@
 #include "core/framework/Globals.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/Messages.h"
-#include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Guard.h"
@@ -22,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <climits>
 
 namespace ecr {
 
@@ -234,45 +232,14 @@ void TfrmAllPolls::SelectionChanged(const QItemSelection& selected, const QItemS
 }
 
 std::vector<int> TfrmAllPolls::SelectedPollIds() const {
-    std::vector<int> pollIds;
-    if (selection_.empty())
-        return pollIds;
-    pollIds.reserve(selection_.size());
+    // "Poll Id" is the table's autoincrement field, which is its record id: the
+    // selected records are the polls, and no cell or file is read for them.
     const ui::TDBGridModel* model = DBGrid1->GridModel();
-    // A few rows from the grid's cells; many in one read of the table.
-    constexpr size_t kFromCells = 256;
-    if (selection_.size() <= kFromCells) {
-        for (std::int64_t id : selection_)
-            if (const int row = model->RecordRow(id); row >= 0)
-                pollIds.push_back(RowPollId(row));
-        return pollIds;
-    }
-    if (!tblLocalAllPolls.Active())
-        return pollIds;
-    // Many: the record and poll id of every poll in one statement on the file,
-    // in record order, where each selected record is looked up (the next one
-    // first: polls selected in poll order are records in order).
-    std::vector<std::pair<std::int64_t, int>> pollOf;
-    pollOf.reserve(selected_.Size());
-    TQuery query;
-    query.SetDatabaseName(tblLocalAllPolls.DatabaseName());
-    query.SetSQL("select rowid, \"Poll Id\" from \"" +
-                 const_cast<TTable&>(tblLocalAllPolls).FilePath().filename().string() + "\" order by rowid");
-    query.Open();
-    for (query.First(); !query.Eof(); query.Next())
-        pollOf.emplace_back(query.Fields(0).AsLargeInt(), query.Fields(1).AsInteger());
-    query.Close();
-    size_t at = 0;
-    for (std::int64_t id : selection_) {
-        if (at >= pollOf.size() || pollOf[at].first != id) {
-            const auto it =
-                std::lower_bound(pollOf.begin(), pollOf.end(), std::pair<std::int64_t, int>(id, INT_MIN));
-            if (it == pollOf.end() || it->first != id)
-                continue; // gone from the file since
-            at = size_t(it - pollOf.begin());
-        }
-        pollIds.push_back(pollOf[at++].second);
-    }
+    std::vector<int> pollIds;
+    pollIds.reserve(selection_.size());
+    for (std::int64_t id : selection_)
+        if (model->RecordRow(id) >= 0)
+            pollIds.push_back(int(id));
     return pollIds;
 }
 
