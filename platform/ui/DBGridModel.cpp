@@ -373,17 +373,29 @@ void TDBGridModel::FillRows() {
 
 // Adds fetched records after the last one known, before the pending row.
 void TDBGridModel::Append(std::vector<Row> more) {
+    std::vector<std::int64_t> added;
+    added.reserve(more.size());
+    for (const Row& r : more)
+        added.push_back(r.id);
+    AppendIds(added, [&] {
+        for (Row& r : more)
+            if (!r.cells.empty() || columns.empty())
+                Remember(r.id, std::move(r.cells));
+    });
+}
+
+void TDBGridModel::AppendIds(const std::vector<std::int64_t>& more, const std::function<void()>& adding) {
     if (more.empty())
         return;
     const int at = KnownRows();
     beginInsertRows(QModelIndex(), at, at + int(more.size()) - 1);
     rowOf.Reserve(ids.size() + more.size());
-    for (Row& r : more) {
-        rowOf.Set(r.id, int(ids.size()));
-        ids.push_back(r.id);
-        if (!r.cells.empty() || columns.empty())
-            Remember(r.id, std::move(r.cells));
+    for (std::int64_t id : more) {
+        rowOf.Set(id, int(ids.size()));
+        ids.push_back(id);
     }
+    if (adding)
+        adding();
     endInsertRows();
 }
 
@@ -409,10 +421,10 @@ bool TDBGridModel::FetchUpTo(std::int64_t id) {
     if (!reader)
         return false;
     SyncReader();
-    std::vector<Row> more;
+    std::vector<std::int64_t> more;
     bool found = false;
     auto visit = [&](const TBookmark& b) {
-        more.push_back({b.id, {}});
+        more.push_back(b.id);
         found = b.id == id;
         return !found;
     };
@@ -424,7 +436,7 @@ bool TDBGridModel::FetchUpTo(std::int64_t id) {
     }
     if (!found)
         complete = true;
-    Append(std::move(more));
+    AppendIds(more);
     return found;
 }
 
@@ -567,20 +579,35 @@ bool TDBGridModel::DeletedInPlace() {
 void TDBGridModel::ReadKnownAgain(bool reordered) {
     SyncReader();
     const int limit = std::max(KnownRows() + 1, FetchWindow);
-    const std::vector<std::int64_t> keep = std::move(ids);
-    ids.clear();
-    std::vector<Row> fresh = ReadAfter(limit, !reordered);
-    ids = keep;
-    bool freshComplete = int(fresh.size()) < limit;
     if (reordered) {
         // As many rows as were known, now in the new order: the same records
         // when all were known (they move), else others (read afresh as shown).
+        std::vector<std::int64_t> order = ReadIds(limit);
+        bool freshComplete = int(order.size()) < limit;
         const int rows = std::max(KnownRows(), FetchWindow);
-        if (int(fresh.size()) > rows) {
-            fresh.resize(size_t(rows));
+        if (int(order.size()) > rows) {
+            order.resize(size_t(rows));
             freshComplete = false;
         }
-    } else if (!complete && !ids.empty()) {
+        if (order == ids || MoveRows(order)) {
+            complete = freshComplete;
+            return;
+        }
+        std::vector<Row> fresh;
+        fresh.reserve(order.size() + 1);
+        for (std::int64_t id : order)
+            fresh.push_back({id, {}});
+        if (pendingRow)
+            fresh.push_back({0, pendingCells});
+        SyncRows(std::move(fresh), freshComplete, false);
+        return;
+    }
+    const std::vector<std::int64_t> keep = std::move(ids);
+    ids.clear();
+    std::vector<Row> fresh = ReadAfter(limit, true);
+    ids = keep;
+    bool freshComplete = int(fresh.size()) < limit;
+    if (!complete && !ids.empty()) {
         // Only the records up to the last one known compare: what follows it was
         // not shown.
         auto last =
@@ -592,7 +619,22 @@ void TDBGridModel::ReadKnownAgain(bool reordered) {
     }
     if (pendingRow)
         fresh.push_back({0, pendingCells});
-    SyncRows(std::move(fresh), freshComplete, !reordered);
+    SyncRows(std::move(fresh), freshComplete);
+}
+
+std::vector<std::int64_t> TDBGridModel::ReadIds(int count) {
+    std::vector<std::int64_t> read;
+    if (!reader || count <= 0)
+        return read;
+    read.reserve(size_t(std::min(count, KnownRows() + FetchWindow)));
+    reader->Scan(
+        false,
+        [&](const TBookmark& b) {
+            read.push_back(b.id);
+            return int(read.size()) < count;
+        },
+        nullptr, true);
+    return read;
 }
 
 void TDBGridModel::UpdatePending() {
@@ -701,46 +743,54 @@ void TDBGridModel::SyncRows(std::vector<Row> fresh, bool freshComplete, bool wit
         endRemoveRows();
         return;
     }
-    // The same records in another order (a key edited, another index): each
-    // row's old place comes from rowOf, whose entries then take their new rows.
-    std::vector<int> moved(old.size(), -1); // old row -> new row
-    std::vector<int*> place(fresh.size(), nullptr);
-    bool sameSet = fresh.size() == old.size();
-    for (size_t i = 0; sameSet && i < fresh.size(); ++i) {
-        int from = int(i); // the pending row stays last
-        if (!(pendingRow && i + 1 == fresh.size())) {
-            place[i] = rowOf.Slot(fresh[i].id);
-            from = place[i] ? *place[i] : -1;
-        }
-        sameSet = from >= 0 && moved[size_t(from)] < 0;
-        if (sameSet)
-            moved[size_t(from)] = int(i);
-    }
-    if (sameSet) {
-        // Rows move whole: the selection keeps one index a row.
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        const QModelIndexList before = persistentIndexList();
-        QModelIndexList after;
-        after.reserve(before.size());
-        for (const QModelIndex& idx : before)
-            after << index(moved[size_t(idx.row())], idx.column());
-        ids.clear();
-        for (size_t i = 0; i < fresh.size(); ++i) {
-            if (!place[i])
-                continue; // the pending row
-            ids.push_back(fresh[i].id);
-            *place[i] = int(i);
+    // The same records in another order (a key edited, another index).
+    std::vector<std::int64_t> order;
+    order.reserve(fresh.size());
+    for (size_t i = 0; i + (pendingRow ? 1 : 0) < fresh.size(); ++i)
+        order.push_back(fresh[i].id);
+    if (MoveRows(order, [&] {
             if (withCells)
-                Remember(fresh[i].id, std::move(fresh[i].cells));
-        }
+                for (size_t i = 0; i < order.size(); ++i)
+                    Remember(order[i], std::move(fresh[i].cells));
+        })) {
         complete = freshComplete;
-        changePersistentIndexList(before, after);
-        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
         return;
     }
     beginResetModel();
     take();
     endResetModel();
+}
+
+bool TDBGridModel::MoveRows(const std::vector<std::int64_t>& order, const std::function<void()>& moving) {
+    if (order.size() != ids.size())
+        return false;
+    // Each row's old place comes from rowOf, whose entries then take their new rows.
+    const size_t rows = ids.size() + (pendingRow ? 1 : 0);
+    std::vector<int> moved(rows, -1); // old row -> new row
+    std::vector<int*> place(order.size(), nullptr);
+    for (size_t i = 0; i < order.size(); ++i) {
+        place[i] = rowOf.Slot(order[i]);
+        if (!place[i] || moved[size_t(*place[i])] >= 0)
+            return false;
+        moved[size_t(*place[i])] = int(i);
+    }
+    if (pendingRow)
+        moved.back() = int(rows) - 1;
+    // Rows move whole: the selection keeps one index a row.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& idx : before)
+        after << index(moved[size_t(idx.row())], idx.column());
+    ids = order;
+    for (size_t i = 0; i < order.size(); ++i)
+        *place[i] = int(i);
+    if (moving)
+        moving();
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return true;
 }
 
 int TDBGridModel::rowCount(const QModelIndex& parent) const {

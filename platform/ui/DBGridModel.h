@@ -118,8 +118,12 @@ private:
     Cells ReaderCells() const;
     // Up to `count` records after the last one known (from the first when none).
     std::vector<Row> ReadAfter(int count, bool withCells);
+    // The ids of up to `count` records from the first, in the reader's order.
+    std::vector<std::int64_t> ReadIds(int count);
     void FillRows();
     void Append(std::vector<Row> rows);
+    // `adding` runs inside the insertion.
+    void AppendIds(const std::vector<std::int64_t>& more, const std::function<void()>& adding = {});
     bool FetchUpTo(std::int64_t id);
     const Cells& RowCells(int row) const;
     void Remember(std::int64_t id, Cells cells) const;
@@ -129,6 +133,10 @@ private:
     void ReadKnownAgain(bool reordered);
     // `withCells`: the rows read hold their cells; else only their ids compare.
     void SyncRows(std::vector<Row> fresh, bool freshComplete, bool withCells = true);
+    // Moves the known rows to the places of `order`, the same records each once
+    // (the pending row stays last); `moving` runs inside the layout change. False,
+    // changing nothing, when `order` holds other records.
+    bool MoveRows(const std::vector<std::int64_t>& order, const std::function<void()>& moving = {});
     void Reindex();
     void RefreshCurrent();
     void UpdatePending();
