@@ -52,9 +52,15 @@ double Seconds(const std::function<void()>& work) {
 }
 
 double Median3(const std::function<double()>& run) {
-    std::vector<double> t{run(), run(), run()};
+    return MedianOf(3, run);
+}
+
+double MedianOf(int runs, const std::function<double()>& run) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i)
+        t.push_back(run());
     std::sort(t.begin(), t.end());
-    return t[1];
+    return t[t.size() / 2];
 }
 
 double ResidentMb() {

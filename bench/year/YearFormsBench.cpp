@@ -186,38 +186,65 @@ struct TPlainBrowser {
     TPlainPolls model;
 };
 
-void WindowRow(const std::string& operation, const std::string& size, double now, double raw, double plain) {
-    std::printf("| %s | %s | %.4f s | %.4f s | %.3gx | %.4f s | %.3gx |\n", operation.c_str(), size.c_str(),
-                now, raw, now / std::max(raw, 1e-6), plain, now / std::max(plain, 1e-6));
+// The browser's figures are a few milliseconds: the median of nine runs.
+double Median(const std::function<double()>& run) {
+    return MedianOf(9, run);
+}
+
+// One operation of the browser at one size: the window, the raw read of what
+// it shows, and the plain view doing the same.
+struct TWindowFigures {
+    double now = 0, raw = 0, plain = 0;
+};
+
+// The window's figure against its raw read and against the plain view, and
+// what grows with the polls against what the raw read adds over the same
+// polls: (now - now at `fixed`) / (raw - raw at `fixed`).
+void WindowRow(const std::string& operation, const std::string& size, const TWindowFigures& f,
+               const TWindowFigures& fixed) {
+    const auto ratio = [](double a, double b) { return a / std::max(b, 1e-6); };
+    std::printf("| %s | %s | %.4f s | %.4f s | %.3gx | %.4f s | %.3gx | %.3gx |\n", operation.c_str(),
+                size.c_str(), f.now, f.raw, ratio(f.now, f.raw), f.plain, ratio(f.now, f.plain),
+                ratio(f.now - fixed.now, f.raw - fixed.raw));
     std::fflush(stdout);
 }
 
-void AllPollsForm(int polls) {
+struct TAllPollsFigures {
+    TWindowFigures open, selectAll, sort;
+};
+
+TAllPollsFigures AllPollsForm(int polls) {
     BuildPolls(polls);
-    const std::string size = Thousands(polls) + " polls";
+    TAllPollsFigures f;
     Raw raw(dmAllPolls().tblAllPolls.FilePath());
     // The form reads the ids of every poll up to the last (where it opens) and
     // the cells of one screen.
-    const double open = Median3([&] {
+    f.open.now = Median([&] {
         return Seconds([&] {
             TfrmAllPolls form;
             form.show();
             SettleWindows();
         });
     });
-    const double ids = Median3([&] {
+    // The window opens the file: so does its raw read, and the plain view's.
+    f.open.raw = Median([&] {
         return Seconds([&] {
-            raw.ReadAll("SELECT rowid FROM data ORDER BY \"Poll Id\", rowid");
-            raw.ReadAll("SELECT * FROM data ORDER BY \"Poll Id\" DESC LIMIT 40");
+            Raw opened(dmAllPolls().tblAllPolls.FilePath());
+            opened.ReadAll("SELECT rowid FROM data ORDER BY \"Poll Id\", rowid");
+            opened.ReadAll("SELECT * FROM data ORDER BY \"Poll Id\" DESC LIMIT 40");
         });
     });
-    const double plainOpen = Median3([&] { return Seconds([&] { TPlainBrowser plain(raw.Handle()); }); });
-    WindowRow("All Polls: open (TfrmAllPolls, at the last poll)", size, open, ids, plainOpen);
+    f.open.plain = Median([&] {
+        return Seconds([&] {
+            Raw opened(dmAllPolls().tblAllPolls.FilePath());
+            TPlainBrowser plain(opened.Handle());
+        });
+    });
 
     TfrmAllPolls form;
     form.show();
     SettleWindows();
-    const double all = Median3([&] {
+    f.selectAll.now = Median([&] {
         form.DBGrid1->clearSelection();
         SettleWindows();
         return Seconds([&] {
@@ -227,11 +254,11 @@ void AllPollsForm(int polls) {
                 std::printf("select all: %zu of %d polls\n", form.SelectedPollIds().size(), polls);
         });
     });
-    const double pollIds = Median3([&] {
+    f.selectAll.raw = Median([&] {
         return Seconds([&] { raw.ReadAll("SELECT rowid, \"Poll Id\" FROM data ORDER BY \"Poll Id\""); });
     });
     TPlainBrowser plain(raw.Handle());
-    const double plainAll = Median3([&] {
+    f.selectAll.plain = Median([&] {
         plain.view->clearSelection();
         SettleWindows();
         return Seconds([&] {
@@ -241,21 +268,20 @@ void AllPollsForm(int polls) {
                 std::printf("plain select all: %zu of %d polls\n", plain.SelectedIds().size(), polls);
         });
     });
-    WindowRow("All Polls: select all (Ctrl+A), repainted, and its poll ids", size, all, pollIds, plainAll);
 
     bool byDate = false;
-    const double sort = Median3([&] {
+    f.sort.now = Median([&] {
         byDate = !byDate;
         return Seconds([&] {
             emit form.DBGrid1->TitleClick(byDate ? 3 : 0); // "Poll Date", "Poll Id"
             SettleWindows();
         });
     });
-    const double sorted = Median3([&] {
+    f.sort.raw = Median([&] {
         return Seconds([&] { raw.ReadAll("SELECT rowid FROM data ORDER BY \"Poll Date\", rowid"); });
     });
     byDate = false;
-    const double plainSort = Median3([&] {
+    f.sort.plain = Median([&] {
         byDate = !byDate;
         return Seconds([&] {
             plain.model.Resort(byDate ? "\"Poll Date\"" : "\"Poll Id\"");
@@ -263,8 +289,8 @@ void AllPollsForm(int polls) {
             SettleWindows();
         });
     });
-    WindowRow("All Polls: sort by a title click, all selected", size, sort, sorted, plainSort);
     form.done(0);
+    return f;
 }
 
 // ---- the 750 PLU grid form ----
@@ -359,27 +385,31 @@ void PluGridForm(int plus) {
 
 } // namespace
 
-// The browser over no polls: what opening it costs whatever the polls.
-void EmptyAllPollsForm() {
-    BuildPolls(0);
-    const double open = Median3([&] {
-        return Seconds([&] {
-            TfrmAllPolls form;
-            form.show();
-            SettleWindows();
-        });
-    });
-    std::printf("(All Polls opened over no polls in %.4f s)\n", open);
-}
-
 void FormRows() {
     const int sizes[] = {10000 / gScale, 50000 / gScale, 100000 / gScale};
     dmAllPolls().OpenAllPolls(GetDataAlias(), ttDefault);
-    EmptyAllPollsForm();
-    std::printf("\n| operation | size | now | raw read | ratio | plain view | ratio |\n"
-                "|---|---|---|---|---|---|---|\n");
+    // Over a thousand polls the raw reads take next to nothing, and the last
+    // screen is past the first rows read, as at every size: what the window
+    // takes there is its own cost, whatever the polls.
+    constexpr int kFixedPolls = 1000;
+    AllPollsForm(kFixedPolls); // the first window of the run sets up what every later one finds made
+    const TAllPollsFigures fixed = AllPollsForm(kFixedPolls);
+    std::vector<std::pair<int, TAllPollsFigures>> figures{{kFixedPolls, fixed}};
     for (int polls : sizes)
-        AllPollsForm(polls);
+        figures.emplace_back(polls, AllPollsForm(polls));
+    std::printf("\n| operation | size | now | raw read | ratio | plain view | ratio | growth / raw growth |\n"
+                "|---|---|---|---|---|---|---|---|\n");
+    const struct {
+        const char* operation;
+        TWindowFigures TAllPollsFigures::*figure;
+    } operations[] = {
+        {"All Polls: open (TfrmAllPolls, at the last poll)", &TAllPollsFigures::open},
+        {"All Polls: select all (Ctrl+A), repainted, and its poll ids", &TAllPollsFigures::selectAll},
+        {"All Polls: sort by a title click, all selected", &TAllPollsFigures::sort},
+    };
+    for (const auto& op : operations)
+        for (const auto& [polls, f] : figures)
+            WindowRow(op.operation, Thousands(polls) + " polls", f.*op.figure, fixed.*op.figure);
     std::printf("\n| operation | size | now | baseline | ratio |\n|---|---|---|---|---|\n");
     RegisterSharp750PluForms();
     for (int plus : sizes)
