@@ -52,15 +52,9 @@ double Seconds(const std::function<void()>& work) {
 }
 
 double Median3(const std::function<double()>& run) {
-    return MedianOf(3, run);
-}
-
-double MedianOf(int runs, const std::function<double()>& run) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i)
-        t.push_back(run());
+    std::vector<double> t{run(), run(), run()};
     std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return t[1];
 }
 
 double ResidentMb() {

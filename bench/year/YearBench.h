@@ -14,8 +14,6 @@ extern int gScale; // divides every size (--small: 10)
 double Seconds(const std::function<void()>& work);
 // The median of three runs.
 double Median3(const std::function<double()>& run);
-// The median of `runs` runs (figures of a few milliseconds, which a machine's noise moves).
-double MedianOf(int runs, const std::function<double()>& run);
 // Resident memory in MB.
 double ResidentMb();
 // One row of the printed table: figure, baseline and their ratio.

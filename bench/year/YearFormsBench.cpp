@@ -31,6 +31,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include <cstdio>
@@ -186,11 +188,6 @@ struct TPlainBrowser {
     TPlainPolls model;
 };
 
-// The browser's figures are a few milliseconds: the median of nine runs.
-double Median(const std::function<double()>& run) {
-    return MedianOf(9, run);
-}
-
 // One operation of the browser at one size: the window, the raw read of what
 // it shows, and the plain view doing the same.
 struct TWindowFigures {
@@ -209,6 +206,22 @@ void WindowRow(const std::string& operation, const std::string& size, const TWin
     std::fflush(stdout);
 }
 
+// The browser's figures are a few milliseconds, which the machine's own changes
+// of speed move: the window, its raw read and the plain view take turns, nine
+// times over, and each figure is the median of its nine runs.
+TWindowFigures Turns(const std::function<double()>& now, const std::function<double()>& raw,
+                     const std::function<double()>& plain) {
+    std::vector<double> runs[3];
+    for (int i = 0; i < 9; ++i) {
+        runs[0].push_back(now());
+        runs[1].push_back(raw());
+        runs[2].push_back(plain());
+    }
+    for (std::vector<double>& r : runs)
+        std::sort(r.begin(), r.end());
+    return {runs[0][4], runs[1][4], runs[2][4]};
+}
+
 struct TAllPollsFigures {
     TWindowFigures open, selectAll, sort;
 };
@@ -216,79 +229,80 @@ struct TAllPollsFigures {
 TAllPollsFigures AllPollsForm(int polls) {
     BuildPolls(polls);
     TAllPollsFigures f;
-    Raw raw(dmAllPolls().tblAllPolls.FilePath());
+    const std::filesystem::path file = dmAllPolls().tblAllPolls.FilePath();
     // The form reads the ids of every poll up to the last (where it opens) and
-    // the cells of one screen.
-    f.open.now = Median([&] {
-        return Seconds([&] {
-            TfrmAllPolls form;
-            form.show();
-            SettleWindows();
+    // the cells of one screen. It opens the file: so does the raw read, and the
+    // plain view's.
+    f.open = Turns(
+        [&] {
+            return Seconds([&] {
+                TfrmAllPolls form;
+                form.show();
+                SettleWindows();
+            });
+        },
+        [&] {
+            return Seconds([&] {
+                Raw opened(file);
+                opened.ReadAll("SELECT rowid FROM data ORDER BY \"Poll Id\", rowid");
+                opened.ReadAll("SELECT * FROM data ORDER BY \"Poll Id\" DESC LIMIT 40");
+            });
+        },
+        [&] {
+            return Seconds([&] {
+                Raw opened(file);
+                TPlainBrowser plain(opened.Handle());
+            });
         });
-    });
-    // The window opens the file: so does its raw read, and the plain view's.
-    f.open.raw = Median([&] {
-        return Seconds([&] {
-            Raw opened(dmAllPolls().tblAllPolls.FilePath());
-            opened.ReadAll("SELECT rowid FROM data ORDER BY \"Poll Id\", rowid");
-            opened.ReadAll("SELECT * FROM data ORDER BY \"Poll Id\" DESC LIMIT 40");
-        });
-    });
-    f.open.plain = Median([&] {
-        return Seconds([&] {
-            Raw opened(dmAllPolls().tblAllPolls.FilePath());
-            TPlainBrowser plain(opened.Handle());
-        });
-    });
 
+    Raw raw(file);
     TfrmAllPolls form;
     form.show();
     SettleWindows();
-    f.selectAll.now = Median([&] {
-        form.DBGrid1->clearSelection();
-        SettleWindows();
-        return Seconds([&] {
-            form.DBGrid1->selectAll();
-            SettleWindows();
-            if (form.SelectedPollIds().size() != size_t(polls))
-                std::printf("select all: %zu of %d polls\n", form.SelectedPollIds().size(), polls);
-        });
-    });
-    f.selectAll.raw = Median([&] {
-        return Seconds([&] { raw.ReadAll("SELECT rowid, \"Poll Id\" FROM data ORDER BY \"Poll Id\""); });
-    });
     TPlainBrowser plain(raw.Handle());
-    f.selectAll.plain = Median([&] {
-        plain.view->clearSelection();
-        SettleWindows();
-        return Seconds([&] {
-            plain.view->selectAll();
+    f.selectAll = Turns(
+        [&] {
+            form.DBGrid1->clearSelection();
             SettleWindows();
-            if (plain.SelectedIds().size() != size_t(polls))
-                std::printf("plain select all: %zu of %d polls\n", plain.SelectedIds().size(), polls);
+            return Seconds([&] {
+                form.DBGrid1->selectAll();
+                SettleWindows();
+                if (form.SelectedPollIds().size() != size_t(polls))
+                    std::printf("select all: %zu of %d polls\n", form.SelectedPollIds().size(), polls);
+            });
+        },
+        [&] {
+            return Seconds([&] { raw.ReadAll("SELECT rowid, \"Poll Id\" FROM data ORDER BY \"Poll Id\""); });
+        },
+        [&] {
+            plain.view->clearSelection();
+            SettleWindows();
+            return Seconds([&] {
+                plain.view->selectAll();
+                SettleWindows();
+                if (plain.SelectedIds().size() != size_t(polls))
+                    std::printf("plain select all: %zu of %d polls\n", plain.SelectedIds().size(), polls);
+            });
         });
-    });
 
-    bool byDate = false;
-    f.sort.now = Median([&] {
-        byDate = !byDate;
-        return Seconds([&] {
-            emit form.DBGrid1->TitleClick(byDate ? 3 : 0); // "Poll Date", "Poll Id"
-            SettleWindows();
+    bool byDate = false, plainByDate = false;
+    f.sort = Turns(
+        [&] {
+            byDate = !byDate;
+            return Seconds([&] {
+                emit form.DBGrid1->TitleClick(byDate ? 3 : 0); // "Poll Date", "Poll Id"
+                SettleWindows();
+            });
+        },
+        [&] { return Seconds([&] { raw.ReadAll("SELECT rowid FROM data ORDER BY \"Poll Date\", rowid"); }); },
+        [&] {
+            plainByDate = !plainByDate;
+            return Seconds([&] {
+                plain.model.Resort(plainByDate ? "\"Poll Date\"" : "\"Poll Id\"");
+                plain.view->selectAll();
+                SettleWindows();
+            });
         });
-    });
-    f.sort.raw = Median([&] {
-        return Seconds([&] { raw.ReadAll("SELECT rowid FROM data ORDER BY \"Poll Date\", rowid"); });
-    });
-    byDate = false;
-    f.sort.plain = Median([&] {
-        byDate = !byDate;
-        return Seconds([&] {
-            plain.model.Resort(byDate ? "\"Poll Date\"" : "\"Poll Id\"");
-            plain.view->selectAll();
-            SettleWindows();
-        });
-    });
     form.done(0);
     return f;
 }

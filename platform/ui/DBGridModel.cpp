@@ -373,29 +373,17 @@ void TDBGridModel::FillRows() {
 
 // Adds fetched records after the last one known, before the pending row.
 void TDBGridModel::Append(std::vector<Row> more) {
-    std::vector<std::int64_t> added;
-    added.reserve(more.size());
-    for (const Row& r : more)
-        added.push_back(r.id);
-    AppendIds(added, [&] {
-        for (Row& r : more)
-            if (!r.cells.empty() || columns.empty())
-                Remember(r.id, std::move(r.cells));
-    });
-}
-
-void TDBGridModel::AppendIds(const std::vector<std::int64_t>& more, const std::function<void()>& adding) {
     if (more.empty())
         return;
     const int at = KnownRows();
     beginInsertRows(QModelIndex(), at, at + int(more.size()) - 1);
     rowOf.Reserve(ids.size() + more.size());
-    for (std::int64_t id : more) {
-        rowOf.Set(id, int(ids.size()));
-        ids.push_back(id);
+    for (Row& r : more) {
+        rowOf.Set(r.id, int(ids.size()));
+        ids.push_back(r.id);
+        if (!r.cells.empty() || columns.empty())
+            Remember(r.id, std::move(r.cells));
     }
-    if (adding)
-        adding();
     endInsertRows();
 }
 
@@ -421,10 +409,10 @@ bool TDBGridModel::FetchUpTo(std::int64_t id) {
     if (!reader)
         return false;
     SyncReader();
-    std::vector<std::int64_t> more;
+    std::vector<Row> more;
     bool found = false;
     auto visit = [&](const TBookmark& b) {
-        more.push_back(b.id);
+        more.push_back({b.id, {}});
         found = b.id == id;
         return !found;
     };
@@ -436,7 +424,7 @@ bool TDBGridModel::FetchUpTo(std::int64_t id) {
     }
     if (!found)
         complete = true;
-    AppendIds(more);
+    Append(std::move(more));
     return found;
 }
 

@@ -122,8 +122,6 @@ private:
     std::vector<std::int64_t> ReadIds(int count);
     void FillRows();
     void Append(std::vector<Row> rows);
-    // `adding` runs inside the insertion.
-    void AppendIds(const std::vector<std::int64_t>& more, const std::function<void()>& adding = {});
     bool FetchUpTo(std::int64_t id);
     const Cells& RowCells(int row) const;
     void Remember(std::int64_t id, Cells cells) const;
