@@ -33,6 +33,7 @@ TKeyboard::TKeyboard(const TPepParams& p, TFunctionList& functions, TKeyList& ke
     setWindowTitle("Keyboard");
     setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     ButtonType = new TButtonType(this);
+    ButtonType->SetTitleLength(p.TitleLength);
     Clipboardfrm = new TClipboardfrm(layout.Geometry(), this);
     // Qt activates the new window before it deactivates the old one: the editor
     // may learn only afterwards that the operator came back from the window.

@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QScrollArea>
 
+#include <functional>
+
 namespace ecr {
 
 class TButtonType;
@@ -23,6 +25,9 @@ struct TPepParams {
     bool Centimetres = false;                                     // else inches
     bool ColumnOrder = true; // the key list runs column by column (else row by row)
     bool Landscape = true;   // initial page orientation for printing
+    // The most characters a key's legend holds with the function of that index
+    // (0: any): the legend box takes no more while typing.
+    std::function<int(int functionIndex)> TitleLength;
 };
 
 // "Keyboard": the keyboard layout editor. Lays keys on one or two fields of

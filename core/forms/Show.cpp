@@ -11,6 +11,8 @@
 #include <QColorDialog>
 #include <QFontDialog>
 
+#include <algorithm>
+
 namespace ecr {
 
 std::function<std::optional<int>(int, QWidget*)> TButtonType::ChooseColor = [](int current, QWidget* parent) {
@@ -32,6 +34,7 @@ const char* const TButtonType::PictureFilter =
     "Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf";
 
 namespace {
+constexpr int kNoTitleLimit = 32767; // QLineEdit's own
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int x, int y) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -86,6 +89,7 @@ TButtonType::TButtonType(QWidget* owner) : QDialog(owner) {
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::rejected, this, [this] { cancelled = true; });
+    connect(FunctCB, &QComboBox::currentIndexChanged, this, [this] { LimitTitle(); });
     SetFont(font);
 }
 
@@ -96,8 +100,11 @@ void TButtonType::SetFunctions(const TFunctionList& functions) {
 }
 
 void TButtonType::SetValues(const TButtonProps& props) {
+    // A bound left from the last key would cut this one's legend.
+    EditTitle->setMaxLength(kNoTitleLimit);
     EditTitle->setText(ToQ(props.Title));
     FunctCB->setCurrentIndex(props.FunctionIndex < FunctCB->count() ? props.FunctionIndex : -1);
+    LimitTitle();
     BtnTypeCBox->setCurrentIndex(props.Type >= 0 && props.Type <= 4 ? props.Type : 0);
     color = props.Color;
     picture = props.HasPicture ? props.Picture : std::string();
@@ -115,6 +122,16 @@ TButtonProps TButtonType::Values() const {
     p.Picture = picture;
     p.HasPicture = hasPicture;
     return p;
+}
+
+void TButtonType::SetTitleLength(std::function<int(int functionIndex)> length) {
+    titleLength = std::move(length);
+    LimitTitle();
+}
+
+void TButtonType::LimitTitle() {
+    const int most = titleLength ? titleLength(FunctCB->currentIndex()) : 0;
+    EditTitle->setMaxLength(most > 0 ? std::max<int>(most, int(EditTitle->text().size())) : kNoTitleLimit);
 }
 
 void TButtonType::SetColor(int value) {

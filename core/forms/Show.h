@@ -43,6 +43,10 @@ public:
     void SetColor(int color);
     void SetFont(const TFontProps& font);
     void SetPicture(const std::string& bytes);
+    // The most characters the legend holds with the function of that index (0:
+    // any); the legend box takes no more while typing. A legend already longer
+    // stays whole: it cannot grow.
+    void SetTitleLength(std::function<int(int functionIndex)> length);
     bool Cancelled() const { return cancelled; }
 
     // Colour and font choosers; tests replace them. Empty optional: cancelled.
@@ -61,12 +65,14 @@ protected:
 
 private:
     void UpdateSample();
+    void LimitTitle();
 
     int color = clBtnFace;
     TFontProps font;
     std::string picture;
     bool hasPicture = false;
     bool cancelled = false;
+    std::function<int(int)> titleLength;
 };
 
 } // namespace ecr

@@ -104,6 +104,16 @@ TTable* TSharp3300KeyboardScreen::LinkedRow(int code, int attributeNum, std::str
     }
 }
 
+int TSharp3300KeyboardScreen::CaptionLength(int functionIndex) const {
+    const TFunctionList& functions = edit_.Functions();
+    if (functionIndex < 0 || functionIndex >= static_cast<int>(functions.size()))
+        return 0;
+    const int code = functions[static_cast<size_t>(functionIndex)].Object->KeyNumber;
+    std::string textField, colorField;
+    const TTable* row = LinkedRow(code, Sharp3300KeyAttributeNum(code), textField, colorField);
+    return row ? CaptionLimits(links_, *row, textField).MaxChars() : 0;
+}
+
 bool TSharp3300KeyboardScreen::Load() {
     for (const TSharp3300KeyFunction& f : Sharp3300KeyFunctions(screen_))
         edit_.AddFunction(f.title, f.code);
@@ -332,6 +342,7 @@ void TfrmEcrPrgSharp3300Keyboard::btnDisplayKeyboardScreenClick() {
     params.Centimetres = false;
     params.ColumnOrder = false;
     params.Landscape = true;
+    params.TitleLength = [&screen](int functionIndex) { return screen.CaptionLength(functionIndex); };
     TPEP::Execute(params, screen.Edit().Functions(), screen.Edit().Keys(), this);
     screen.Store();
 }

@@ -58,6 +58,10 @@ public:
     // The linked row of a key of that function, current in its table; null
     // when the table is not open or holds no such row.
     TTable* LinkedRow(int code, int attributeNum, std::string& textField, std::string& colorField) const;
+    // The most characters a caption holds for a key of the function at that
+    // index of the list (its linked field's, as Store checks); 0 when the
+    // function links to no row.
+    int CaptionLength(int functionIndex) const;
 
 private:
     TTable& keyboard_;

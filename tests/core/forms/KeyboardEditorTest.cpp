@@ -9,6 +9,7 @@
 #include "core/forms/PepBtn1.h"
 #include "core/forms/Show.h"
 #include "platform/print/QrCanvas.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
 #include "platform/ui/testing/Shots.h"
 #include "tests/support/ScriptedMessages.h"
@@ -18,6 +19,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace ecr;
@@ -194,6 +196,38 @@ TEST(KeyboardEditorTest, ModifyByDoubleClickAndClosingTheDialogAccepts) {
     });
     editor.ShowModify(key);
     EXPECT_EQ(key->Props.Title, "TAX");
+}
+
+// The legend box takes no more characters than the chosen function's legend
+// holds, and follows a change of function; a legend already longer (as it
+// came) is shown whole and only cannot grow.
+TEST(KeyboardEditorTest, TheLegendBoxTakesNoMoreThanTheFunctionsLegendHolds) {
+    Keyboard750 kb;
+    TButtonType dialog;
+    dialog.SetFunctions(kb.functionList);
+    dialog.SetTitleLength([](int function) { return function == 0 ? 4 : function == 1 ? 8 : 0; });
+    const auto type = [&](int function, const char* text) {
+        dialog.FunctCB->setCurrentIndex(function);
+        QTest::keyClicks(dialog.EditTitle, text);
+        return FromQ(dialog.EditTitle->text());
+    };
+    TButtonProps props;
+    props.FunctionIndex = 0;
+    dialog.SetValues(props);
+    EXPECT_EQ(type(0, "CASHIER"), "CASH");
+    EXPECT_EQ(type(1, "IER!!"), "CASHIER!");
+    EXPECT_EQ(type(2, " AND MORE"), "CASHIER! AND MORE") << "no bound for that function";
+    props.Title = "RECEIVED LONG";
+    dialog.SetValues(props);
+    EXPECT_EQ(FromQ(dialog.EditTitle->text()), "RECEIVED LONG");
+    EXPECT_EQ(type(0, "X"), "RECEIVED LONG");
+    QTest::keyClick(dialog.EditTitle, Qt::Key_Backspace);
+    EXPECT_EQ(type(0, "GX"), "RECEIVED LONG");
+    props.Title = "A LEGEND OF THE LAST KEY";
+    props.FunctionIndex = 2;
+    dialog.SetValues(props);
+    EXPECT_EQ(FromQ(dialog.EditTitle->text()), "A LEGEND OF THE LAST KEY")
+        << "the last key's bound cuts nothing";
 }
 
 TEST(KeyboardEditorTest, ButtonTypeDialogPictureFontAndSample) {

@@ -4,6 +4,7 @@
 #include "core/forms/KeyLook.h"
 #include "core/forms/MntForms.h"
 #include "core/forms/NewPEP.h"
+#include "core/forms/Show.h"
 #include "models/sharp3300/EcrPrgSharp3300SrvDm.h"
 #include "models/sharp3300/Sharp3300Depts.h"
 #include "models/sharp3300/Sharp3300KeyFunctions.h"
@@ -14,6 +15,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/testing/Shots.h"
 #include "tests/models/KeyboardTestSupport.h"
 #include "tests/models/sharp3300/forms/Sharp3300FormsFixture.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -439,6 +442,52 @@ TEST_F(KeyboardFormTest, StoringRefusesACaptionLongerThanItsLinkedField) {
     TTable& attributes = Table("tEcrPrgSharp3300AttributeTbl");
     ASSERT_TRUE(attributes.Locate("Number", {TVariant(1)}));
     EXPECT_EQ(attributes.FieldByName("Text").AsString(), "CANC");
+}
+
+// The caption box of the editor's key dialog takes no more characters than
+// the linked field of the chosen function holds: the department's key text,
+// the cancel key's attribute text, and the department's again once the
+// register's allocation gives it fewer characters.
+TEST_F(KeyboardFormTest, TheCaptionBoxTakesNoMoreThanTheLinkedFieldHolds) {
+    Keyboard(Screen(1, {{3, {{"Soft Key Num", "3"}}}, {7, {{"Soft Key Num", std::to_string(kCancel)}}}}));
+    Linked();
+    auto& dept = dynamic_cast<tEcrPrgSharp3300Dept&>(Prg(*model, "tEcrPrgSharp3300Dept"));
+    auto& f = Open<TfrmEcrPrgSharp3300Keyboard>("tEcrPrgSharp3300Keyboard");
+    std::vector<std::string> typed;
+    const auto type = [&](TButtonType* dialog, const char* text) {
+        dialog->EditTitle->clear();
+        QTest::keyClicks(dialog->EditTitle, text);
+        typed.push_back(FromQ(dialog->EditTitle->text()));
+    };
+    // Runs `act` on the key dialog the next call opens, then cancels it.
+    const auto inDialog = [](std::function<void(TButtonType*)> act) {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = qobject_cast<TButtonType*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(dialog);
+            dialog->CancelBtn->click();
+        });
+    };
+    bool ran = false;
+    WhenEditorOpens([&](TKeyboard* editor) {
+        ran = true;
+        TPepKey* key = editor->Layout().KeyAt(0, 2, 0);
+        ASSERT_NE(key, nullptr);
+        inDialog([&](TButtonType* dialog) {
+            EXPECT_EQ(dialog->EditTitle->text(), "SODA");
+            type(dialog, "SEVENTEEN CHARS X");
+            ui::test::ShowAndShoot(dialog, "Sharp3300KeyDialog_CaptionHeldToItsField");
+            dialog->FunctCB->setCurrentIndex(dialog->FunctCB->findText("CANCEL"));
+            type(dialog, "EIGHTEEN CHARACTER");
+        });
+        editor->ShowModify(key);
+        dept.FieldWidth[tEcrPrgSharp3300Dept::kKeyTextWidth] = 16; // 8 characters
+        inDialog([&](TButtonType* dialog) { type(dialog, "NINE CHAR"); });
+        editor->ShowModify(key);
+    });
+    f.btnDisplayKeyboardScreen->click();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(typed, (std::vector<std::string>{"SEVENTEEN CHARS ", "EIGHTEEN CHARACTE", "NINE CHA"}));
 }
 
 // Where the register's allocation gives a department's key text fewer
