@@ -71,6 +71,17 @@ void Row(const std::string& operation, const std::string& size, double now, doub
     std::fflush(stdout);
 }
 
+void AppendRows(TTable& table, int rows, const std::function<void(TTable&, int row)>& fill) {
+    TDatabase& db = table.Database();
+    db.StartTransaction();
+    for (int r = 0; r < rows; ++r) {
+        table.Append();
+        fill(table, r);
+        table.Post();
+    }
+    db.Commit();
+}
+
 Raw::Raw(const fs::path& file) {
     sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
 }
@@ -263,21 +274,16 @@ void PluGrid(int rows) {
     t.IndexDefs().Add("", "PLU Code", ixPrimary | ixUnique);
     t.CreateTable();
     t.Open();
-    TDatabase& db = t.Database();
-    db.StartTransaction();
-    for (int r = 0; r < rows; ++r) {
-        t.Append();
-        t.FieldByName("PLU Code").SetAsInteger(r + 1);
-        t.FieldByName("Description").SetAsString("PLU " + std::to_string(r + 1));
+    AppendRows(t, rows, [](TTable& plu, int r) {
+        plu.FieldByName("PLU Code").SetAsInteger(r + 1);
+        plu.FieldByName("Description").SetAsString("PLU " + std::to_string(r + 1));
         for (int i = 1; i <= 6; ++i)
-            t.FieldByName("Price " + std::to_string(i)).SetAsFloat(r % 500 * 0.05 + i);
+            plu.FieldByName("Price " + std::to_string(i)).SetAsFloat(r % 500 * 0.05 + i);
         for (int i = 1; i <= 18; ++i)
-            t.FieldByName("Flag " + std::to_string(i)).SetAsInteger((r + i) % 2);
-        t.FieldByName("Department").SetAsInteger(r % 99 + 1);
-        t.FieldByName("DtAdded").SetAsDateTime(EncodeDate(2026, 1, 1));
-        t.Post();
-    }
-    db.Commit();
+            plu.FieldByName("Flag " + std::to_string(i)).SetAsInteger((r + i) % 2);
+        plu.FieldByName("Department").SetAsInteger(r % 99 + 1);
+        plu.FieldByName("DtAdded").SetAsDateTime(EncodeDate(2026, 1, 1));
+    });
     t.First();
     double mb = 0;
     const double open = Median3([&] { return OpenGrid(t, &mb); });

@@ -7,6 +7,10 @@
 
 struct sqlite3;
 
+namespace ecr {
+class TTable;
+}
+
 namespace ecr::bench {
 
 extern int gScale; // divides every size (--small: 10)
@@ -19,6 +23,10 @@ double ResidentMb();
 // One row of the printed table: figure, baseline and their ratio.
 void Row(const std::string& operation, const std::string& size, double now, double baseline,
          const std::string& note = "");
+
+// Appends `rows` records to `table` in one transaction, `fill` giving record
+// `row` (0 to rows - 1) its values.
+void AppendRows(TTable& table, int rows, const std::function<void(TTable&, int row)>& fill);
 
 // Raw SQLite on a table file of the engine (its rows are in table "data").
 class Raw {

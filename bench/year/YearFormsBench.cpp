@@ -15,7 +15,6 @@
 #include "models/sharp750/EcrSharp750.h"
 #include "models/sharp750/forms/Sharp750Forms.h"
 #include "platform/base/DateTime.h"
-#include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
@@ -59,23 +58,18 @@ std::string Thousands(int n) {
 void BuildPolls(int polls) {
     TTable& all = dmAllPolls().tblAllPolls;
     all.EmptyTable();
-    TDatabase& db = all.Database();
-    db.StartTransaction();
-    for (int p = 0; p < polls; ++p) {
+    AppendRows(all, polls, [polls](TTable& t, int p) {
         const int m = p % kPollMachines;
-        all.Append();
-        all.FieldByName("EcrRptClass").SetAsString("tEcrRptSharp750Plu");
-        all.FieldByName("Report Name").SetAsString(p % 3 ? "PLU" : "Financial");
-        all.FieldByName("EcrClass").SetAsString("tEcrSharp750");
-        all.FieldByName("Machine Id").SetAsString("M" + std::to_string(1000 + m));
-        all.FieldByName("Store Number").SetAsInteger(m / 4 + 1);
-        all.FieldByName("Machine Number").SetAsInteger(m % 4 + 1);
-        all.FieldByName("Poll Date").SetAsDateTime(EncodeDate(2026, 1, 1) + (p * 7919 % polls) / 300.0);
-        all.FieldByName("Poll Type").SetAsString("Z");
-        all.FieldByName("Polled Area").SetAsString("AREA 1");
-        all.Post();
-    }
-    db.Commit();
+        t.FieldByName("EcrRptClass").SetAsString("tEcrRptSharp750Plu");
+        t.FieldByName("Report Name").SetAsString(p % 3 ? "PLU" : "Financial");
+        t.FieldByName("EcrClass").SetAsString("tEcrSharp750");
+        t.FieldByName("Machine Id").SetAsString("M" + std::to_string(1000 + m));
+        t.FieldByName("Store Number").SetAsInteger(m / 4 + 1);
+        t.FieldByName("Machine Number").SetAsInteger(m % 4 + 1);
+        t.FieldByName("Poll Date").SetAsDateTime(EncodeDate(2026, 1, 1) + (p * 7919 % polls) / 300.0);
+        t.FieldByName("Poll Type").SetAsString("Z");
+        t.FieldByName("Polled Area").SetAsString("AREA 1");
+    });
 }
 
 // The browser's columns and their widths.
@@ -314,12 +308,9 @@ void PluGridForm(int plus) {
     tEcrPrg& prg = *model.FindPrgByClass("tEcrPrgSharp750PLU");
     TTable& t = prg.OpenPrgTable();
     t.EmptyTable();
-    TDatabase& db = t.Database();
-    db.StartTransaction();
-    for (int r = 1; r <= plus; ++r) {
-        t.Append();
-        for (int i = 0; i < t.FieldCount(); ++i) {
-            TField& f = t.Fields(i);
+    AppendRows(t, plus, [](TTable& plu, int row) {
+        for (int i = 0; i < plu.FieldCount(); ++i) {
+            TField& f = plu.Fields(i);
             if (f.DataType() == ftBoolean)
                 f.SetAsBoolean(i % 2);
             else if (f.DataType() == ftString)
@@ -327,12 +318,10 @@ void PluGridForm(int plus) {
             else if (f.DataType() != ftDateTime)
                 f.SetAsInteger(0);
         }
-        t.FieldByName("PLU Num").SetAsInteger(r);
-        t.FieldByName("Price Name 1").SetAsString("PLU " + std::to_string(r));
-        t.FieldByName("Department").SetAsInteger(r % 99 + 1);
-        t.Post();
-    }
-    db.Commit();
+        plu.FieldByName("PLU Num").SetAsInteger(row + 1);
+        plu.FieldByName("Price Name 1").SetAsString("PLU " + std::to_string(row + 1));
+        plu.FieldByName("Department").SetAsInteger((row + 1) % 99 + 1);
+    });
     t.First();
     const std::string size = Thousands(plus) + " PLUs";
     TDataSource source(&t);
@@ -405,10 +394,10 @@ void FormRows() {
     // Over a thousand polls the raw reads take next to nothing, and the last
     // screen is past the first rows read, as at every size: what the window
     // takes there is its own cost, whatever the polls.
-    constexpr int kFixedPolls = 1000;
-    AllPollsForm(kFixedPolls); // the first window of the run sets up what every later one finds made
-    const TAllPollsFigures fixed = AllPollsForm(kFixedPolls);
-    std::vector<std::pair<int, TAllPollsFigures>> figures{{kFixedPolls, fixed}};
+    const int fixedPolls = 1000 / gScale;
+    AllPollsForm(fixedPolls); // the first window of the run sets up what every later one finds made
+    const TAllPollsFigures fixed = AllPollsForm(fixedPolls);
+    std::vector<std::pair<int, TAllPollsFigures>> figures{{fixedPolls, fixed}};
     for (int polls : sizes)
         figures.emplace_back(polls, AllPollsForm(polls));
     std::printf("\n| operation | size | now | raw read | ratio | plain view | ratio | growth / raw growth |\n"

@@ -12,7 +12,6 @@
 #include "core/objects/ObjectStream.h"
 #include "models/sharp750/EcrSharp750.h"
 #include "platform/base/DateTime.h"
-#include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/ui/FormRegistry.h"
@@ -111,12 +110,10 @@ std::vector<std::array<QString, 9>> StoreEvents(const std::string& name, int cou
     t.SetDatabaseName(GetDataAlias());
     t.SetTableName(name);
     t.Open();
-    TDatabase& db = t.Database();
-    db.StartTransaction();
     const int statuses[] = {HisSuccessful, HisSuccessful,       HisSuccessful,
                             HisFailed,     HisSuccessWithRetry, HisUserCancel};
     std::vector<std::array<QString, 9>> rows;
-    for (int i = 0; i < count; ++i) {
+    AppendRows(t, count, [&](TTable& events, int i) {
         const int m = i % kMachines;
         tMachine& machine = *machines[size_t(m)];
         tActnRpt action(nullptr, *machine.FEcr());
@@ -134,18 +131,15 @@ std::vector<std::array<QString, 9>> StoreEvents(const std::string& name, int cou
         e.SchedId = "SCHED1";
         TObjectStream s;
         s.WriteObject(e);
-        t.Append();
-        t.FieldByName("HisEvId").SetAsString(e.HisEvId);
-        t.FieldByName("Object").SetAsBytes(s.Stream().Bytes());
-        t.Post();
+        events.FieldByName("HisEvId").SetAsString(e.HisEvId);
+        events.FieldByName("Object").SetAsBytes(s.Stream().Bytes());
         rows.push_back({QString(), QString::fromStdString(e.HisEvId), QString::fromStdString(e.MachId),
                         "Report", QString::fromStdString(action.GetObjName()),
                         QString::fromStdString(tHistory::StatusText(e.Status)),
                         QString::fromStdString(DateToStr(e.Created)),
                         QString::fromStdString(TimeToStr(e.Created)),
                         QString::number(HistoryStatusColor(e.Status))});
-    }
-    db.Commit();
+    });
     t.Close();
     return rows;
 }
@@ -296,17 +290,12 @@ void StoreReceived(int records) {
     {
         TTable& t = plu.OpenPrgTable();
         t.EmptyTable();
-        TDatabase& db = t.Database();
-        db.StartTransaction();
-        for (int r = 0; r < records; ++r) {
-            t.Append();
-            t.FieldByName("PLU Num").SetAsInteger(1000 + r);
-            t.FieldByName("Department").SetAsInteger(r % 99 + 1);
-            t.FieldByName("Amt Entry Type").SetAsInteger(2);
-            t.FieldByName("Price Name 1").SetAsString("ITEM " + std::to_string(r));
-            t.Post();
-        }
-        db.Commit();
+        AppendRows(t, records, [](TTable& plu, int r) {
+            plu.FieldByName("PLU Num").SetAsInteger(1000 + r);
+            plu.FieldByName("Department").SetAsInteger(r % 99 + 1);
+            plu.FieldByName("Amt Entry Type").SetAsInteger(2);
+            plu.FieldByName("Price Name 1").SetAsString("ITEM " + std::to_string(r));
+        });
         t.Close();
     }
     TWorkFile sent(Tables() / "bench-sent.ecr");
