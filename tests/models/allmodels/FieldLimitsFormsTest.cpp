@@ -254,23 +254,28 @@ TEST_P(FieldLimitsFormsTest, AGridImportOfATooWideValueNamesItsLineAndChangesNot
 INSTANTIATE_TEST_SUITE_P(Tables, FieldLimitsFormsTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The keyboard and logo forms lay keys out in the layout editor or draw the
-// logo, and the option forms offer a list, which give only what fits; what
-// the operator can still bring in is an import, refused as the grids refuse it.
-struct TKeyImportCase {
+// An import of a line with a value its register field cannot hold names the
+// line and changes nothing. The keyboard and logo forms lay keys out in the
+// layout editor or draw the logo, and the option forms offer a list, which
+// give only what fits: what the operator can still bring in there is an
+// import, refused as the grids refuse it. In the grids, a text longer than its
+// register field is refused so; before the register's allocation of a file is
+// known its descriptors are limited by the 16 characters the table keeps.
+struct TImportCase {
     const char* name;
     const char* model;
     const char* table;
     const char* field;
     const char* wide;
     const char* why;
+    bool grid = false; // the table's form is a grid, whose import asks first
 };
 
-void PrintTo(const TKeyImportCase& c, std::ostream* out) {
+void PrintTo(const TImportCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-const TKeyImportCase kKeyImports[] = {
+const TImportCase kKeyImports[] = {
     {"S3300KeyboardXPos", "tEcrSharp33002A", "tEcrPrgSharp3300Keyboard", "X Pos", "256",
      "The number must be between 0 and 255."},
     {"S3300KeyboardSoftKey", "tEcrSharp33002A", "tEcrPrgSharp3300Keyboard", "Soft Key Num", "65536",
@@ -285,53 +290,42 @@ const TKeyImportCase kKeyImports[] = {
      "The number must be between 0 and 1."},
 };
 
-class KeyFormImportTest : public LimitsFormFixture, public ::testing::WithParamInterface<TKeyImportCase> {};
+const TImportCase kTextImports[] = {
+    {"S450DeptDescriptor", "tEcrSharp450", "tEcrPrgSharp450Dept", "Descriptor", "SEVENTEEN CHARSXX",
+     "The text can hold at most 16 characters.", true},
+    {"S450UpcDescriptor", "tEcrSharp450", "tEcrPrgSharp450UPCEAN", "Descriptor", "SEVENTEEN CHARSXX",
+     "The text can hold at most 16 characters.", true},
+    {"S550PluDescriptor", "tEcrSharp550RAC1E", "tEcrPrgSharp550PLU", "Descriptor", "SEVENTEEN CHARSXX",
+     "The text can hold at most 16 characters.", true},
+    {"S450TransactionText", "tEcrSharp450", "tEcrPrgSharp450TransactionText", "Descriptor", "NINE CHRS",
+     "The text can hold at most 8 characters.", true},
+    {"S550TransactionText", "tEcrSharp550RAC1E", "tEcrPrgSharp550TransText", "Text", "NINE CHRS",
+     "The text can hold at most 8 characters.", true},
+    {"S600ItemType", "tEcrSharp600", "tEcrPrgSharp600PLU", "Type", "EAN_130",
+     "The text can hold at most 6 characters.", true},
+    {"S600CustomerDate", "tEcrSharp600", "tEcrPrgSharp600Customer", "Make Date", "01/05/20245",
+     "The text can hold at most 10 characters.", true},
+};
 
-TEST_P(KeyFormImportTest, AnImportOfATooWideKeyNamesItsLineAndChangesNothing) {
-    const TKeyImportCase& c = GetParam();
+class ImportRefusalTest : public LimitsFormFixture, public ::testing::WithParamInterface<TImportCase> {};
+
+TEST_P(ImportRefusalTest, AnImportOfATooWideValueNamesItsLineAndChangesNothing) {
+    const TImportCase& c = GetParam();
     ASSERT_TRUE(MakeModel(c.model)) << c.model;
     OpenTableWithRow(c.table, {}, true);
     auto* form = qobject_cast<QWidget*>(Open(prg->GetFormClass()));
     ASSERT_NE(form, nullptr) << prg->GetFormClass();
-    ExpectImportRefused(form, c.field, c.wide, false, c.why);
-    ui::test::ShowAndShoot(form, std::string("FieldLimits_KeyImport_") + c.name);
+    if (c.grid) {
+        ASSERT_NE(qobject_cast<TFrmEcrPrgMntGrd*>(form), nullptr) << prg->GetFormClass();
+    }
+    ExpectImportRefused(form, c.field, c.wide, c.grid, c.why);
+    if (!c.grid)
+        ui::test::ShowAndShoot(form, std::string("FieldLimits_KeyImport_") + c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyForms, KeyFormImportTest, ::testing::ValuesIn(kKeyImports),
+INSTANTIATE_TEST_SUITE_P(KeyForms, ImportRefusalTest, ::testing::ValuesIn(kKeyImports),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A text longer than its register field: the grid's import refuses the line
-// that holds it. Before the register's allocation of a file is known its
-// descriptors are limited by the 16 characters the table keeps.
-const TKeyImportCase kTextImports[] = {
-    {"S450DeptDescriptor", "tEcrSharp450", "tEcrPrgSharp450Dept", "Descriptor", "SEVENTEEN CHARSXX",
-     "The text can hold at most 16 characters."},
-    {"S450UpcDescriptor", "tEcrSharp450", "tEcrPrgSharp450UPCEAN", "Descriptor", "SEVENTEEN CHARSXX",
-     "The text can hold at most 16 characters."},
-    {"S550PluDescriptor", "tEcrSharp550RAC1E", "tEcrPrgSharp550PLU", "Descriptor", "SEVENTEEN CHARSXX",
-     "The text can hold at most 16 characters."},
-    {"S450TransactionText", "tEcrSharp450", "tEcrPrgSharp450TransactionText", "Descriptor", "NINE CHRS",
-     "The text can hold at most 8 characters."},
-    {"S550TransactionText", "tEcrSharp550RAC1E", "tEcrPrgSharp550TransText", "Text", "NINE CHRS",
-     "The text can hold at most 8 characters."},
-    {"S600ItemType", "tEcrSharp600", "tEcrPrgSharp600PLU", "Type", "EAN_130",
-     "The text can hold at most 6 characters."},
-    {"S600CustomerDate", "tEcrSharp600", "tEcrPrgSharp600Customer", "Make Date", "01/05/20245",
-     "The text can hold at most 10 characters."},
-};
-
-class TextImportTest : public LimitsFormFixture, public ::testing::WithParamInterface<TKeyImportCase> {};
-
-TEST_P(TextImportTest, AGridImportOfATooLongTextNamesItsLineAndChangesNothing) {
-    const TKeyImportCase& c = GetParam();
-    ASSERT_TRUE(MakeModel(c.model)) << c.model;
-    OpenTableWithRow(c.table, {}, true);
-    auto* grid = qobject_cast<TFrmEcrPrgMntGrd*>(Open(prg->GetFormClass()));
-    ASSERT_NE(grid, nullptr) << prg->GetFormClass();
-    ExpectImportRefused(grid, c.field, c.wide, true, c.why);
-}
-
-INSTANTIATE_TEST_SUITE_P(TextFields, TextImportTest, ::testing::ValuesIn(kTextImports),
+INSTANTIATE_TEST_SUITE_P(TextFields, ImportRefusalTest, ::testing::ValuesIn(kTextImports),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The record forms of the item tables: an edit refuses a too-wide value when
