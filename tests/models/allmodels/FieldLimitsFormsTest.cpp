@@ -338,8 +338,9 @@ protected:
                 return e;
         return nullptr;
     }
-    // The 600's file-allocation row for the item file: `priceNames` bytes of price names.
-    void AllocateItemFile(int priceNames) {
+    // The register's file-allocation table holding one row: file `file` with
+    // `fields` ("Field 04" and the bytes it gives).
+    void AllocateFile(int file, std::initializer_list<std::pair<const char*, int>> fields) {
         auto* sharp = dynamic_cast<tEcrSharp*>(model.get());
         ASSERT_NE(sharp, nullptr);
         tEcrPrg* alloc = model->FindPrgByClass(sharp->GetFileAllocPrgName());
@@ -347,11 +348,16 @@ protected:
         TTable& t = alloc->OpenPrgTable();
         t.EmptyTable();
         t.Append();
-        t.FieldByName("File Number").SetAsInteger(17);
-        t.FieldByName("Field 00").SetAsInteger(52);
-        t.FieldByName("Field 03").SetAsInteger(18);
-        t.FieldByName("Field 04").SetAsInteger(priceNames);
+        t.FieldByName("File Number").SetAsInteger(file);
+        for (const auto& [field, bytes] : fields)
+            t.FieldByName(field).SetAsInteger(bytes);
         t.Post();
+    }
+    // What an edit holds after `text` is typed over its value.
+    static std::string TypedOver(QLineEdit* edit, const char* text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        return edit->text().toStdString();
     }
 };
 
@@ -365,11 +371,8 @@ TEST_F(ItemRecordFormTest, The600ItemFormRefusesATooWideValueWhenLeft) {
     ASSERT_NE(tare, nullptr);
     ASSERT_NE(dept, nullptr);
     // Two digits a department: a third is not taken.
-    dept->selectAll();
-    QTest::keyClicks(dept, "123");
-    EXPECT_EQ(dept->text().toStdString(), "12");
-    tare->selectAll();
-    QTest::keyClicks(tare, "17");
+    EXPECT_EQ(TypedOver(dept, "123"), "12");
+    TypedOver(tare, "17");
     ui::test::ShowAndShoot(form, "FieldLimits_600ItemForm");
     {
         ScriptedMessages msgs;
@@ -402,16 +405,15 @@ TEST_F(ItemRecordFormTest, ThePriceNamesFollowTheItemFilesAllocationOnceItIsKnow
         EXPECT_EQ(name->FieldLimits(), TFieldLimits::Text(16));
     }
     forms.clear();
-    AllocateItemFile(12); // 12 bytes: one name of 12 characters
+    // 12 bytes: one name of 12 characters.
+    AllocateFile(17, {{"Field 00", 52}, {"Field 03", 18}, {"Field 04", 12}});
     auto* form = qobject_cast<QWidget*>(Open(prg->GetDetailForm()));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblFieldLimits")), nullptr);
     ui::TDBEdit* name = EditOf(form, "Price Name 1");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->FieldLimits(), TFieldLimits::Text(12));
-    name->selectAll();
-    QTest::keyClicks(name, "FOURTEEN CHARS");
-    EXPECT_EQ(name->text().toStdString(), "FOURTEEN CHA");
+    EXPECT_EQ(TypedOver(name, "FOURTEEN CHARS"), "FOURTEEN CHA");
 }
 
 // The menu title's width is the register's allocation: before it is known the
@@ -443,23 +445,14 @@ TEST_F(ItemRecordFormTest, TheMenuTitleFollowsTheMenuFilesAllocationOnceItIsKnow
             EXPECT_EQ(title->FieldLimits(), TFieldLimits::Text(16));
         }
         forms.clear();
-        auto* sharp = dynamic_cast<tEcrSharp*>(model.get());
-        ASSERT_NE(sharp, nullptr);
-        TTable& alloc = model->FindPrgByClass(sharp->GetFileAllocPrgName())->OpenPrgTable();
-        alloc.EmptyTable();
-        alloc.Append();
-        alloc.FieldByName("File Number").SetAsInteger(171);
-        alloc.FieldByName("Field 04").SetAsInteger(6); // 6 bytes: a title of 6 characters
-        alloc.Post();
+        AllocateFile(171, {{"Field 04", 6}}); // 6 bytes: a title of 6 characters
         auto* form = qobject_cast<QWidget*>(Open(prg->GetDetailForm()));
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblFieldLimits")), nullptr);
         ui::TDBEdit* title = EditOf(form, "Text");
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->FieldLimits(), TFieldLimits::Text(6));
-        title->selectAll();
-        QTest::keyClicks(title, "SEVENTH");
-        EXPECT_EQ(title->text().toStdString(), "SEVENT");
+        EXPECT_EQ(TypedOver(title, "SEVENTH"), "SEVENT");
         forms.clear();
     }
 }
@@ -469,14 +462,7 @@ TEST_F(ItemRecordFormTest, TheMenuTitleFollowsTheMenuFilesAllocationOnceItIsKnow
 // finds a row whose descriptor is longer, as the send would.
 TEST_F(ItemRecordFormTest, The450PluGridTakesAndVerifiesTheDescriptorsWidth) {
     ASSERT_TRUE(MakeModel("tEcrSharp450"));
-    auto* sharp = dynamic_cast<tEcrSharp*>(model.get());
-    ASSERT_NE(sharp, nullptr);
-    TTable& alloc = model->FindPrgByClass(sharp->GetFileAllocPrgName())->OpenPrgTable();
-    alloc.EmptyTable();
-    alloc.Append();
-    alloc.FieldByName("File Number").SetAsInteger(0x11);
-    alloc.FieldByName("Field 04").SetAsInteger(12);
-    alloc.Post();
+    AllocateFile(0x11, {{"Field 04", 12}});
     OpenTableWithRow(
         "tEcrPrgSharp450PLU",
         {{"PLU Code", "1"}, {"Descriptor", "FIFTEEN CHARSXX"}, {"Price", "1"}, {"Dept Num", "1"}});
@@ -527,29 +513,17 @@ TEST_F(ItemRecordFormTest, The450UpcFormsDescriptorTakesTheRegistersWidth) {
         ASSERT_EQ(form->findChildren<QLabel*>(QStringLiteral("lblFieldLimits")).size(), 1);
         ui::TDBEdit* descriptor = EditOf(form, "Descriptor");
         ASSERT_NE(descriptor, nullptr);
-        descriptor->selectAll();
-        QTest::keyClicks(descriptor, "SEVENTEEN CHARSXX");
-        EXPECT_EQ(descriptor->text().toStdString(), "SEVENTEEN CHARSX");
+        EXPECT_EQ(TypedOver(descriptor, "SEVENTEEN CHARSXX"), "SEVENTEEN CHARSX");
         ui::test::ShowAndShoot(form, "FieldLimits_450UpcFormDescriptor");
     }
     forms.clear();
-    auto* sharp = dynamic_cast<tEcrSharp*>(model.get());
-    ASSERT_NE(sharp, nullptr);
-    TTable& alloc = model->FindPrgByClass(sharp->GetFileAllocPrgName())->OpenPrgTable();
-    alloc.EmptyTable();
-    alloc.Append();
-    alloc.FieldByName("File Number").SetAsInteger(49);
-    alloc.FieldByName("Field 03").SetAsInteger(9);
-    alloc.FieldByName("Field 04").SetAsInteger(12);
-    alloc.Post();
+    AllocateFile(49, {{"Field 03", 9}, {"Field 04", 12}});
     auto* form = qobject_cast<QWidget*>(Open(prg->GetDetailForm()));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblFieldLimits")), nullptr);
     ui::TDBEdit* descriptor = EditOf(form, "Descriptor");
     ASSERT_NE(descriptor, nullptr);
-    descriptor->selectAll();
-    QTest::keyClicks(descriptor, "THIRTEEN CHRS");
-    EXPECT_EQ(descriptor->text().toStdString(), "THIRTEEN CHR");
+    EXPECT_EQ(TypedOver(descriptor, "THIRTEEN CHRS"), "THIRTEEN CHR");
 }
 
 // A direct key's code holds what the key's kind writes: two digits for a
