@@ -82,17 +82,21 @@ TEST_F(Sharp450Depts, RecordSizeFollowsTheWidthsFromFieldFour) {
     EXPECT_EQ(dept.PrgRecSize(), 52);
 }
 
+// Department 5 of group 2, "MEAT" at 1.50, as a register sends it (a four-
+// character descriptor).
+const char* const kMeatRecord = "05"
+                                "02"
+                                "99"
+                                "81"
+                                "02"
+                                "00"
+                                "00"
+                                "00"
+                                "000150"
+                                "4D454154";
+
 TEST_F(Sharp450Depts, ReceivedRowsAreStampedAMinuteBeforeTheReceive) {
-    Receive(Dept(), {ReceivedHeader(1, 1, 1, {1, 1, 1, 1, 4}), ReceivedData(2, "05"
-                                                                               "02"
-                                                                               "99"
-                                                                               "81"
-                                                                               "02"
-                                                                               "00"
-                                                                               "00"
-                                                                               "00"
-                                                                               "000150"
-                                                                               "4D454154")});
+    Receive(Dept(), {ReceivedHeader(1, 1, 1, {1, 1, 1, 1, 4}), ReceivedData(2, kMeatRecord)});
     TTable& t = Dept().OpenPrgTable();
     EXPECT_EQ(Rows(t, {"Dept Code", "Group Num", "HALO", "Amount Entry Type", "Item VP", "Taxable 2", "Price",
                        "Descriptor"}),
@@ -109,16 +113,7 @@ TEST_F(Sharp450Depts, ReceivedRowsAreStampedAMinuteBeforeTheReceive) {
 // A descriptor the register sent fills its field; it is within the limits the
 // forms refuse by, and goes back as it came.
 TEST_F(Sharp450Depts, AReceivedDescriptorIsWithinItsLimitsAndGoesBackUnchanged) {
-    const std::string record = "05"
-                               "02"
-                               "99"
-                               "81"
-                               "02"
-                               "00"
-                               "00"
-                               "00"
-                               "000150"
-                               "4D454154";
+    const std::string record = kMeatRecord;
     Receive(Dept(), {ReceivedHeader(1, 1, 1, {1, 1, 1, 1, 4}), ReceivedData(2, record)});
     EXPECT_EQ(Dept().FieldLimits("Descriptor"), TFieldLimits::Text(4));
     EXPECT_EQ(Dept().RowRefusal(Dept().OpenPrgTable()), "");

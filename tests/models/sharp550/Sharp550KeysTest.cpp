@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace ecr::test {
 namespace {
@@ -22,6 +23,24 @@ protected:
         return blocks;
     }
     static std::string Prefix(const std::string& block) { return block.substr(0, 8); }
+    // Stores the keyboard a register sends: `keys` four-digit codes, `code` giving
+    // key k's, streamed over blocks of 242 digits. Gives the stream.
+    std::string ReceiveKeyCodes(tEcrPrg& keyboard, int keys, const std::function<int(int k)>& code) {
+        std::string stream;
+        for (int k = 1; k <= keys; ++k) {
+            char digits[8];
+            std::snprintf(digits, sizeof digits, "%04X", code(k));
+            stream += digits;
+        }
+        TWorkFile work(root / "WORKFILE1.ECR");
+        work.Rewrite();
+        work.AppendBlock(HeaderFrame(0, {}));
+        for (std::size_t at = 0; at < stream.size(); at += 242)
+            work.AppendBlock(DataFrame(0, stream.substr(at, 242)));
+        work.WriteCount();
+        keyboard.WorkFileToTbl(work);
+        return stream;
+    }
 };
 
 // ---- auto and direct keys ----------------------------------------------------------------------
@@ -160,19 +179,7 @@ TEST_F(Sharp550KeysTest, KeyboardReceiveUpdatesCodesAndKeepsTheLook) {
     t.FieldByName("Color").SetAsInteger(255);
     t.Post();
     // 162 codes: key 1 is 0x0102, key 61 straddles the first two blocks, keys 161 and 162 are new.
-    std::string stream;
-    for (int k = 1; k <= 162; ++k) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%04X", k == 1 ? 0x0102 : k == 61 ? 0xBEEF : k);
-        stream += code;
-    }
-    TWorkFile work(root / "WORKFILE1.ECR");
-    work.Rewrite();
-    work.AppendBlock(HeaderFrame(0, {}));
-    for (std::size_t at = 0; at < stream.size(); at += 242)
-        work.AppendBlock(DataFrame(0, stream.substr(at, 242)));
-    work.WriteCount();
-    keyboard.WorkFileToTbl(work);
+    ReceiveKeyCodes(keyboard, 162, [](int k) { return k == 1 ? 0x0102 : k == 61 ? 0xBEEF : k; });
 
     const auto rows = PrgRows(keyboard, {"Number", "Code", "Title", "BtnType", "Color", "FontName"});
     ASSERT_EQ(rows.size(), 162u);
@@ -187,19 +194,9 @@ TEST_F(Sharp550KeysTest, AReceivedKeyboardIsWithinItsLimitsAndGoesBackUnchanged)
     tEcrPrg& keyboard = Prg("tEcrPrgSharp550Keyboard");
     const TFieldLimits limits = keyboard.FieldLimits("Code");
     EXPECT_EQ(limits, TFieldLimits::Number(0, 65535));
-    std::string stream;
-    for (int k = 1; k <= 160; ++k) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%04X", k == 1 ? 0 : k == 2 ? 0xFFFF : k * 257);
-        stream += code;
-    }
-    TWorkFile work(root / "WORKFILE1.ECR");
-    work.Rewrite();
-    work.AppendBlock(HeaderFrame(0, {}));
-    for (std::size_t at = 0; at < stream.size(); at += 242)
-        work.AppendBlock(DataFrame(0, stream.substr(at, 242)));
-    work.WriteCount();
-    keyboard.WorkFileToTbl(work);
+    const std::string stream = ReceiveKeyCodes(keyboard, 160, [](int k) {
+        return k == 1 ? 0 : k == 2 ? 0xFFFF : k * 257;
+    });
     for (const std::string& code : PrgRows(keyboard, {"Code"}))
         EXPECT_EQ(FieldRefusal(limits, code), "") << code;
 
