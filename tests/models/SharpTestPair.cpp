@@ -17,6 +17,11 @@ const TRecordLayout* PairRecordLayout() {
     return &layout;
 }
 
+std::string UnknownAllocationText(int file, const std::string& cause) {
+    return "The register's allocation of file " + std::to_string(file) + " is not known" + cause +
+           ". Receive the file allocations or the table from the register first";
+}
+
 void AppendFileAllocRow(TTable& t, int fileNumber, int tableNumber, int records, int first, int max,
                         const std::vector<int>& widths, int slots) {
     t.Append();

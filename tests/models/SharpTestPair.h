@@ -40,6 +40,10 @@ template <class Pair> Pair& AddTestPair(tEcr& model, uint8_t code) {
     return ref;
 }
 
+// What a send says when the register's allocation of `file` is not known:
+// `cause` tells what has no width.
+std::string UnknownAllocationText(int file, const std::string& cause = ": its records have no width");
+
 // Appends a row to a file-allocation table: widths in bytes in "Field 00" onwards,
 // `slots` width fields in all (those past `widths` set to 0).
 void AppendFileAllocRow(TTable& t, int fileNumber, int tableNumber, int records, int first, int max,

@@ -6,6 +6,7 @@
 #include "core/framework/WorkFile.h"
 #include "core/objects/Streamable.h"
 #include "tests/models/SharpModelTest.h"
+#include "tests/models/SharpTestPair.h"
 #include "tests/models/allmodels/ModelVersions.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/tools/linkrun/BuiltModels.h"
@@ -230,9 +231,8 @@ TEST_P(UnknownAllocationSendTest, SeveralRecordsSendNothingAndNameTheCauseOnce) 
     SetRows(prg, rows);
     prg.SetLastSnt(0);
 
-    const std::string named = "Got Exception Converting Data, Aborting\nThe register's allocation of file " +
-                              std::to_string(c.file) + " is not known" + c.cause +
-                              ". Receive the file allocations or the table from the register first";
+    const std::string named =
+        "Got Exception Converting Data, Aborting\n" + UnknownAllocationText(c.file, c.cause);
     ExpectSendRefused(prg, root, named);
 }
 

@@ -248,10 +248,8 @@ TEST_F(Plu770Test, AReceivedStockGoesBackAsItCame) {
 // send says so instead of measuring the record against the table's defaults.
 TEST_F(Plu770Test, ASendBeforeTheAllocationIsKnownSaysSo) {
     SetRows(Plu(), {{{"PLU Num", "5"}}});
-    const std::string named = "The register's allocation of file 17 is not known: its records have no width. "
-                              "Receive the file allocations or the table from the register first";
     test::ScriptedMessages boxes;
-    boxes.Expect(named);
+    boxes.Expect(test::UnknownAllocationText(17));
     TWorkFile work(root / "send.wrk");
     EXPECT_THROW(Plu().TblToWorkFile(work, true), ESendRefused);
     EXPECT_TRUE(boxes.AllAnswered());

@@ -560,9 +560,7 @@ TEST_F(PluRAC1ATest, ASendBeforeTheAllocationIsKnownSaysSo) {
     SetRows(plu, {{{"PLU Num", "5"}}});
     {
         test::ScriptedMessages boxes;
-        boxes.Expect(
-            "Aborting\nThe register's allocation of file 17 is not known: its records have no width. "
-            "Receive the file allocations or the table from the register first");
+        boxes.Expect("Aborting\n" + test::UnknownAllocationText(17));
         EXPECT_EQ(SendBlocks(plu).size(), 1u); // the header alone
         EXPECT_TRUE(boxes.AllAnswered());
     }
