@@ -11,12 +11,12 @@
 #include "platform/base/Ansi.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/testing/Focus.h"
 #include "platform/ui/testing/Shots.h"
 #include "tests/models/allmodels/ModelTablesFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -377,8 +377,7 @@ TEST_F(ItemRecordFormTest, The600ItemFormRefusesATooWideValueWhenLeft) {
     {
         ScriptedMessages msgs;
         msgs.Expect("Tare Tbl Num: The number must be between 0 and 15.");
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(tare, &out);
+        ui::test::LeaveFocus(tare);
         EXPECT_TRUE(msgs.AllAnswered());
     }
     EXPECT_EQ(table->FieldByName("Tare Tbl Num").AsInteger(), 0);

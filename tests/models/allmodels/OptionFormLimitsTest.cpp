@@ -8,13 +8,13 @@
 #include "core/framework/sharp/SharpCodecs.h"
 #include "platform/base/Ansi.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/testing/Focus.h"
 #include "platform/ui/testing/Shots.h"
 #include "tests/models/allmodels/ModelTablesFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -302,8 +302,7 @@ TEST_F(ModelTablesFixture, The3300OptionFormsRecordCountRefusesMoreThanItsHundre
     {
         ScriptedMessages msgs;
         msgs.Expect("Record Num TLog: The number must be between 0 and 9949.");
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(edit, &out);
+        ui::test::LeaveFocus(edit);
         EXPECT_TRUE(msgs.AllAnswered());
     }
     EXPECT_EQ(table->FieldByName("Record Num TLog").AsInteger(), 1200);

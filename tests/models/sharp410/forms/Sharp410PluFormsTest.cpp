@@ -6,11 +6,11 @@
 #include "models/sharp410/forms/EcrPrgSharp410PluGrd.h"
 #include "platform/db/Field.h"
 #include "platform/settings/StRegIni.h"
+#include "platform/ui/testing/Focus.h"
 #include "platform/ui/testing/ScriptedFileDialogs.h"
 #include "tests/models/sharp410/forms/Sharp410FormsSupport.h"
 #include "tests/support/ScriptedMessages.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -257,8 +257,7 @@ TEST_F(Sharp410PluForms, PriceAndStockChecks) {
         QWidget* box = std::string(c.field) == "Stock Quantity" ? form->DBEdit8
                        : std::string(c.field) == "Price 1"      ? form->DBEdit3
                                                                 : form->DBEdit1;
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(box, &out);
+        ui::test::LeaveFocus(box);
         EXPECT_TRUE(messages.AllAnswered());
         EXPECT_TRUE(messages.Seen().size() == (c.message ? 1u : 0u));
         EXPECT_EQ(t.FieldByName(c.field).AsString(), c.stored);

@@ -5,10 +5,10 @@
 #include "models/sharp410/forms/EcrPrgSharp410PresetFm.h"
 #include "models/sharp410/forms/EcrPrgSharp410SrvParameterFm.h"
 #include "platform/db/Field.h"
+#include "platform/ui/testing/Focus.h"
 #include "tests/models/sharp410/forms/Sharp410FormsSupport.h"
 #include "tests/support/ScriptedMessages.h"
 
-#include <QFocusEvent>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -25,10 +25,6 @@ protected:
             for (const auto& [field, value] : values)
                 t.FieldByName(field).SetAsString(value);
         });
-    }
-    static void LeaveBox(QWidget* box) {
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(box, &out);
     }
     static void Choose(QComboBox* list, const QString& text) {
         const int index = list->findText(text);
@@ -64,7 +60,7 @@ TEST_F(Sharp410RecordForms, CashierRefusesTheFirstValueOutOfRange) {
         ScriptedMessages messages;
         if (c.message)
             messages.Expect(c.message);
-        LeaveBox(form->findChild<QWidget*>("edtCode"));
+        ui::test::LeaveFocus(form->findChild<QWidget*>("edtCode"));
         EXPECT_TRUE(messages.AllAnswered());
         EXPECT_EQ(messages.Seen().size(), c.message ? 1u : 0u);
         if (c.zeroed) {
@@ -103,7 +99,7 @@ TEST_F(Sharp410RecordForms, DepartmentListsStandForTheirColumns) {
         ScriptedMessages messages;
         if (message)
             messages.Expect(message);
-        LeaveBox(form->findChild<QWidget*>("edtPrice"));
+        ui::test::LeaveFocus(form->findChild<QWidget*>("edtPrice"));
         EXPECT_TRUE(messages.AllAnswered());
         EXPECT_EQ(t.FieldByName("Price").AsString(), stored);
     }
@@ -334,7 +330,7 @@ TEST_F(Sharp410RecordForms, PresetRangeChecksRefuseAndZero) {
         ScriptedMessages messages;
         if (c.message)
             messages.Expect(c.message);
-        LeaveBox(box);
+        ui::test::LeaveFocus(box);
         EXPECT_TRUE(messages.AllAnswered());
         EXPECT_EQ(messages.Seen().size(), c.message ? 1u : 0u);
         EXPECT_EQ(t.FieldByName(c.column).AsString(), c.message ? "0" : c.text);
@@ -343,7 +339,7 @@ TEST_F(Sharp410RecordForms, PresetRangeChecksRefuseAndZero) {
         }
         // Left again without a change: no second check.
         ScriptedMessages none;
-        LeaveBox(box);
+        ui::test::LeaveFocus(box);
         EXPECT_TRUE(none.Seen().empty());
     }
 }

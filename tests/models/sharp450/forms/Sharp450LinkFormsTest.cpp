@@ -2,11 +2,11 @@
 // the type chosen in its list, and refuses a code the type cannot hold.
 #include "models/sharp450/Sharp450Links.h"
 #include "models/sharp450/forms/Sharp450KeyForms.h"
+#include "platform/ui/testing/Focus.h"
 #include "platform/ui/testing/Shots.h"
 #include "tests/models/sharp450/forms/Sharp450FormsFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
-#include <QFocusEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,8 +36,7 @@ TEST_F(Sharp450LinkForms, TheCodeTakesTheDigitsOfTheChosenType) {
     {
         ScriptedMessages msgs;
         msgs.Expect("UPC Code: The number must be between 0 and 999999.");
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(code, &out);
+        ui::test::LeaveFocus(code);
         EXPECT_TRUE(msgs.AllAnswered());
     }
     if (table->State() != dsBrowse)
