@@ -386,8 +386,7 @@ void tEcrPrgSharp3300Srv::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int, i
 }
 
 void tEcrPrgSharp3300Srv::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    RefuseSrvRowOutside(
-        dataSet, [this](const std::string& field) { return FieldLimits(field); }, PrgName());
+    RefuseSrvRowOutside(dataSet, *this);
     const int rec = off;
     const int size = PrgRecSize();
     ClearSrvRecord(buf, rec, size);

@@ -323,8 +323,7 @@ TFieldLimits tEcrPrgSharp410SRVParameter::FieldLimits(const std::string& fieldNa
 }
 
 void tEcrPrgSharp410SRVParameter::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    RefuseSrvRowOutside(
-        dataSet, [this](const std::string& field) { return FieldLimits(field); }, PrgName());
+    RefuseSrvRowOutside(dataSet, *this);
     const int rec = off;
     RecordLayout()->Encode(buf, rec, dataSet, LayoutContext());
     // Written after the yes/no options: Scale Weight Unit's high bit overlays Tare Entry.

@@ -65,7 +65,7 @@ public:
     TTableDef TableDefinition() const override;
     const TRecordLayout* RecordLayout() const override;
     // The layout's fields, the values the multiple-choice options' bits carry
-    // (0 to the largest that fits with its base) and the methods the
+    // (-base to the largest that fits with its base) and the methods the
     // tax-method code holds.
     TFieldLimits FieldLimits(const std::string& fieldName) const override;
     // Refuses a row with a field outside its limits, naming each.

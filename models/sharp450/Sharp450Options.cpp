@@ -337,8 +337,7 @@ TFieldLimits tEcrPrgSharp450SRVParameter::FieldLimits(const std::string& fieldNa
 }
 
 void tEcrPrgSharp450SRVParameter::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    RefuseSrvRowOutside(
-        dataSet, [this](const std::string& field) { return FieldLimits(field); }, PrgName());
+    RefuseSrvRowOutside(dataSet, *this);
     const int base = off;
     PutChars(buf, base, std::string(static_cast<std::size_t>(PrgRecSize()), '0'));
     RecordLayout()->Encode(buf, base, dataSet, LayoutContext());

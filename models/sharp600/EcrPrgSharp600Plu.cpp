@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <sstream>
 
 namespace ecr {
@@ -166,10 +165,13 @@ TFieldLimits tEcrPrgSharp600PLU::FieldLimits(const std::string& fieldName) const
         return LayoutEntryLimits(Bcd(0, 8, "Stock").Signed().Scaled(FractionalStock() ? 3 : 0), 8);
     if (SameText(fieldName, "Type")) {
         // Another type would go out as a PLU code and come back as another item.
-        std::vector<std::string> types;
-        for (const TItemType& t : kItemTypes)
-            types.emplace_back(t.type);
-        return TFieldLimits::Choice(std::move(types));
+        static const TFieldLimits kTypes = [] {
+            std::vector<std::string> types;
+            for (const TItemType& t : kItemTypes)
+                types.emplace_back(t.type);
+            return TFieldLimits::Choice(std::move(types));
+        }();
+        return kTypes;
     }
     return tEcrPrgSharp600::FieldLimits(fieldName);
 }

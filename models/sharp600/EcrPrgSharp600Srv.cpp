@@ -85,8 +85,7 @@ TFieldLimits tEcrPrgSharp600Srv::FieldLimits(const std::string& fieldName) const
 }
 
 int tEcrPrgSharp600Srv::BiasedBitsFromBuf(const tEcrBuf& buf, int off, int firstBit, int bitCount, int bias) {
-    const int v = BitsFromBuf(buf, off, firstBit, bitCount);
-    return v >= 1 ? v - bias : 0;
+    return BiasedIndexFromImage(BitsFromBuf(buf, off, firstBit, bitCount), bias);
 }
 
 void tEcrPrgSharp600Srv::BiasedBitsToBuf(tEcrBuf& buf, int off, int firstBit, int bitCount, int bias,
@@ -148,8 +147,7 @@ void tEcrPrgSharp600Srv::BufToRec(TDataSet& ds, const tEcrBuf& buf, int, int& of
 }
 
 void tEcrPrgSharp600Srv::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
-    RefuseSrvRowOutside(
-        ds, [this](const std::string& field) { return FieldLimits(field); }, PrgName());
+    RefuseSrvRowOutside(ds, *this);
     const int rec = off;
     CheckBufRange(rec, kRecChars);
     std::fill(buf.begin() + rec, buf.begin() + rec + kRecChars, '0');

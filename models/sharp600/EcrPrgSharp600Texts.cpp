@@ -164,7 +164,7 @@ void tEcrPrgSharp600PLUMenu::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, i
             BcdNumToBuf(buf, at + 2, 12, false, value);
         });
     }
-    faults.Check("PLU Menu");
+    faults.Check(PrgName());
     off = rec + PrgRecSize();
 }
 

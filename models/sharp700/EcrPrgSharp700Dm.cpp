@@ -125,12 +125,12 @@ void tEcrPrgSharp700PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
     std::fill(buf.begin() + rec, buf.begin() + rec + size, '0');
     TRecordFaults faults;
     faults.Layout([&] { kPluFixed.Encode(buf, rec, ds, LayoutContext()); });
-    // "Link PLU": its lowest bit, bit 1 cleared; a value the bit cannot carry is refused.
+    // "Link PLU": one bit, bit 1 cleared; a value the bit cannot carry is refused.
     const TField& link = ds.FieldByName("Link PLU");
     faults.Field("Link PLU", link.AsString(), [&] {
         if (const std::string why = FieldRefusal(kLinkLimits, link.AsString()); !why.empty())
             throw EConvertError(why);
-        BitsToBuf(buf, rec + 46, 0, 2, link.IsNull() ? 0 : static_cast<int>(link.AsLargeInt() & 1));
+        BitsToBuf(buf, rec + 46, 0, 2, link.IsNull() ? 0 : (link.AsLargeInt() != 0 ? 1 : 0));
     });
     faults.Check(PrgName());
 

@@ -429,8 +429,7 @@ void tEcrPrgSharp750Srv::BufToRec(TDataSet& dataSet, const tEcrBuf& buf, int, in
 }
 
 void tEcrPrgSharp750Srv::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    RefuseSrvRowOutside(
-        dataSet, [this](const std::string& field) { return FieldLimits(field); }, PrgName());
+    RefuseSrvRowOutside(dataSet, *this);
     const int size = PrgRecSize();
     ClearSrvRecord(buf, off, size);
     RecordLayout()->Encode(buf, off, dataSet, LayoutContext());

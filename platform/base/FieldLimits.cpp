@@ -19,17 +19,6 @@ std::uint64_t Pow10(int n) {
     return p;
 }
 
-std::string UnitsText(std::int64_t units, int decimals) {
-    const std::uint64_t m = Magnitude(units);
-    const std::uint64_t scale = Pow10(decimals);
-    std::string text = std::to_string(m / scale);
-    if (decimals > 0) {
-        std::string frac = std::to_string(m % scale);
-        text += "." + std::string(static_cast<std::size_t>(decimals) - frac.size(), '0') + frac;
-    }
-    return units < 0 ? "-" + text : text;
-}
-
 int IntegerDigits(const TFieldLimits& l) {
     const std::uint64_t widest = std::max(Magnitude(l.lowUnits), Magnitude(l.highUnits)) / Pow10(l.decimals);
     return static_cast<int>(std::to_string(widest).size());
@@ -74,6 +63,17 @@ std::string RangeMessage(const TFieldLimits& l) {
 }
 
 } // namespace
+
+std::string UnitsText(std::int64_t units, int decimals) {
+    const std::uint64_t m = Magnitude(units);
+    const std::uint64_t scale = Pow10(decimals);
+    std::string text = std::to_string(m / scale);
+    if (decimals > 0) {
+        std::string frac = std::to_string(m % scale);
+        text += "." + std::string(static_cast<std::size_t>(decimals) - frac.size(), '0') + frac;
+    }
+    return units < 0 ? "-" + text : text;
+}
 
 TFieldLimits TFieldLimits::Number(std::int64_t lowUnits, std::int64_t highUnits, int decimals) {
     TFieldLimits l;

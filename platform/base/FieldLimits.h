@@ -47,6 +47,9 @@ struct TFieldLimits {
 // A value refused because its field cannot hold it; the message says why.
 ECR_DECLARE_EXCEPTION(EFieldRefused, Exception);
 
+// `units` as the number they stand for: 140 with 2 decimals as "1.40".
+std::string UnitsText(std::int64_t units, int decimals);
+
 // Why `text`, a value as typed or imported, does not fit; empty when it fits.
 // An empty text fits (it is stored as 0 or blank). A number is digits with an
 // optional leading "-" and "."; decimals beyond the field's must be zeros.

@@ -183,23 +183,19 @@ TDBGridModel::Cells TDBGridModel::ReaderCells() const {
     return cells;
 }
 
-std::vector<TDBGridModel::Row> TDBGridModel::ReadAfter(int count, bool withCells) {
+std::vector<TDBGridModel::Row> TDBGridModel::ReadAfter(int count) {
     std::vector<Row> result;
     if (!reader || count <= 0)
         return result;
     auto visit = [&](const TBookmark& b) {
-        Row r;
-        r.id = b.id;
-        if (withCells)
-            r.cells = ReaderCells();
-        result.push_back(std::move(r));
+        result.push_back({b.id, ReaderCells()});
         return int(result.size()) < count;
     };
     if (ids.empty()) {
-        reader->Scan(false, visit, nullptr, !withCells);
+        reader->Scan(false, visit);
     } else {
         const TBookmark last{ids.back(), true};
-        reader->Scan(false, visit, &last, !withCells);
+        reader->Scan(false, visit, &last);
     }
     return result;
 }
@@ -358,7 +354,7 @@ void TDBGridModel::FillRows() {
     if (!reader)
         OpenReader();
     SyncReader();
-    std::vector<Row> first = ReadAfter(FetchWindow, true);
+    std::vector<Row> first = ReadAfter(FetchWindow);
     complete = int(first.size()) < FetchWindow;
     for (Row& r : first) {
         ids.push_back(r.id);
@@ -397,7 +393,7 @@ void TDBGridModel::fetchMore(const QModelIndex& parent) {
     Changing change(changing);
     Guard([this] {
         SyncReader();
-        std::vector<Row> more = ReadAfter(FetchWindow, true);
+        std::vector<Row> more = ReadAfter(FetchWindow);
         if (int(more.size()) < FetchWindow)
             complete = true;
         Append(std::move(more));
@@ -577,7 +573,7 @@ void TDBGridModel::ReadKnownAgain(bool reordered) {
             order.resize(size_t(rows));
             freshComplete = false;
         }
-        if (order == ids || MoveRows(order)) {
+        if (order == ids) {
             complete = freshComplete;
             return;
         }
@@ -592,7 +588,7 @@ void TDBGridModel::ReadKnownAgain(bool reordered) {
     }
     const std::vector<std::int64_t> keep = std::move(ids);
     ids.clear();
-    std::vector<Row> fresh = ReadAfter(limit, true);
+    std::vector<Row> fresh = ReadAfter(limit);
     ids = keep;
     bool freshComplete = int(fresh.size()) < limit;
     if (!complete && !ids.empty()) {

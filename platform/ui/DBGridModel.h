@@ -116,8 +116,9 @@ private:
     void OpenReader();
     bool SyncReader(); // true when the reader took another order or master range
     Cells ReaderCells() const;
-    // Up to `count` records after the last one known (from the first when none).
-    std::vector<Row> ReadAfter(int count, bool withCells);
+    // Up to `count` records after the last one known (from the first when none),
+    // with their cells.
+    std::vector<Row> ReadAfter(int count);
     // The ids of up to `count` records from the first, in the reader's order.
     std::vector<std::int64_t> ReadIds(int count);
     void FillRows();

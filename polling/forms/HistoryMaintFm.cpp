@@ -28,7 +28,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <map>
 #include <set>
 
 namespace ecr {

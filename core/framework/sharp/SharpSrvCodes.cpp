@@ -1,5 +1,6 @@
 #include "core/framework/sharp/SharpSrvCodes.h"
 
+#include "core/framework/EcrPrg.h"
 #include "platform/base/Ansi.h"
 #include "platform/base/RtlErrors.h"
 #include "platform/db/DataSet.h"
@@ -90,18 +91,17 @@ TFieldLimits SharpTaxMethodLimits(const std::string& field) {
     return {};
 }
 
-void RefuseSrvRowOutside(TDataSet& dataSet, const std::function<TFieldLimits(const std::string&)>& limitsOf,
-                         const std::string& where) {
+void RefuseSrvRowOutside(TDataSet& dataSet, const tEcrPrg& prg) {
     TRecordFaults faults;
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         const TField& f = dataSet.Fields(i);
         if (f.DataType() == ftBoolean || f.IsBlob() || f.IsNull() || f.AsFloat() < 0)
             continue;
         const std::string value = f.AsString();
-        if (const std::string why = FieldRefusal(limitsOf(f.FieldName()), value); !why.empty())
+        if (const std::string why = FieldRefusal(prg.FieldLimits(f.FieldName()), value); !why.empty())
             faults.Field(f.FieldName(), value, [&] { throw ERangeError(why); });
     }
-    faults.Check(where);
+    faults.Check(prg.PrgName());
 }
 
 void DecodeSharpTaxMethods(int code, TDataSet& dataSet) {

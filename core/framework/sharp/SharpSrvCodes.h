@@ -5,13 +5,13 @@
 #include "core/framework/sharp/RecordLayout.h"
 #include "platform/base/FieldLimits.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace ecr {
 
 class TDataSet;
+class tEcrPrg;
 
 // A list index stored with a bias: an index other than 0 is stored as index +
 // bias, 0 and an index below -bias (no selection) as 0. Read back, a stored 1
@@ -70,12 +70,11 @@ TSharpTaxMethods SharpTaxMethodsOf(int code);
 // 1, "Tax 3 Method" 0 to 3 (every such triple has a code); none for another field.
 TFieldLimits SharpTaxMethodLimits(const std::string& field);
 // Refuses a row of system options that its record cannot hold: every number
-// field outside what `limitsOf` gives it is named (ELayoutFieldError, `where`
-// naming the record). A value below 0 passes: one its limits take is a
+// field outside the limits `prg` gives it is named (ELayoutFieldError, the
+// table's name naming the record). A value below 0 passes: one its limits take is a
 // received value going back, any other a list without a selection, which the
 // record holds as 0.
-void RefuseSrvRowOutside(TDataSet& dataSet, const std::function<TFieldLimits(const std::string&)>& limitsOf,
-                         const std::string& where);
+void RefuseSrvRowOutside(TDataSet& dataSet, const tEcrPrg& prg);
 // Sets the three fields from a received code ("Tax 3 Method" only when the
 // code gives one).
 void DecodeSharpTaxMethods(int code, TDataSet& dataSet);

@@ -19,13 +19,6 @@ std::int64_t WidestStep(const TTaxSteps& steps) {
 
 constexpr std::int64_t kWidestLowerLimit = 99999999; // eight digits of cents
 
-// 140 cents as "1.40".
-std::string CentsText(std::int64_t cents) {
-    const std::int64_t m = cents < 0 ? -cents : cents;
-    const std::string frac = std::to_string(m % 100);
-    return (cents < 0 ? "-" : "") + std::to_string(m / 100) + "." + (frac.size() < 2 ? "0" : "") + frac;
-}
-
 } // namespace
 
 TTaxSteps TaxStepsOf(std::int64_t type) {
@@ -88,7 +81,7 @@ std::string TTaxBreaks::EntryRefusal(std::int64_t type, int n, double previous, 
     const std::int64_t after = ToScaled(next, 2, rounding_);
     if (at == 0 || after == 0)
         return {};
-    return FieldRefusal(Limits(steps, n + 1, at), Field(n + 1), CentsText(after));
+    return FieldRefusal(Limits(steps, n + 1, at), Field(n + 1), UnitsText(after, 2));
 }
 
 void TTaxBreaks::WriteSteps(tEcrBuf& buf, int at, TDataSet& row, const TImageCodecs& codecs,

@@ -28,7 +28,6 @@ TTaxSteps TaxStepsOf(std::int64_t type);
 class TTaxBreaks {
 public:
     static constexpr int kBreaks = 73;
-    static constexpr int kLowerLimitDigits = 8;
 
     TTaxBreaks(std::string stem, TRounding rounding) : stem_(std::move(stem)), rounding_(rounding) {}
 
