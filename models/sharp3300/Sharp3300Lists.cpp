@@ -358,17 +358,11 @@ const TRecordLayout* tEcrPrgSharp3300PLUMenu::HandCodedFields() const {
 }
 
 TFieldWidths tEcrPrgSharp3300PLUMenu::WidestFieldWidths() const {
-    TFieldWidths widths{};
-    widths[kTitleSlot] = 2 * 16;
-    return widths;
+    return TextSlotWidths(kTitleSlot, 16);
 }
 
 void tEcrPrgSharp3300PLUMenu::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, int& off) {
-    if (!WidthsKnown()) {
-        if (!LoadAllocatedWidths())
-            throw ESendTableFault(WidthsUnknownText(": its menu titles have no width"));
-        SetWidthsKnown(true);
-    }
+    RefuseUnknownWidths(": its menu titles have no width");
     const int recOff = off;
     // Every part is tried, so that a refusal names every field that does not fit.
     TRecordFaults faults;

@@ -183,11 +183,7 @@ void tEcrPrgSharp3300PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int&
     // Without the register's allocation of the file (nothing received, no
     // file-allocation row) the widths are only this table's presets, which
     // need not be the register's.
-    if (!WidthsKnown()) {
-        if (!LoadAllocatedWidths())
-            throw ESendTableFault(WidthsUnknownText(": its records have no width"));
-        SetWidthsKnown(true);
-    }
+    RefuseUnknownWidths(": its records have no width");
     const int rec = off;
     const int s3 = FieldWidth[kPriceSlot];
     const int s4 = FieldWidth[kNameSlot];

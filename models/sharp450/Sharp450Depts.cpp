@@ -26,12 +26,6 @@ int tEcrPrgSharp450Dept::GetPrgRecSize() const {
     return size;
 }
 
-TFieldWidths Sharp450WidestItemWidths() {
-    TFieldWidths widths{};
-    widths[4] = 2 * 16;
-    return widths;
-}
-
 TFieldWidths tEcrPrgSharp450Dept::WidestFieldWidths() const {
     return Sharp450WidestItemWidths();
 }

@@ -41,7 +41,9 @@ private:
 // The widths an item file (department, PLU, UPC/EAN) is limited by before the
 // register's allocation of it is known: a descriptor (field width 4) of the 16
 // characters the table keeps.
-TFieldWidths Sharp450WidestItemWidths();
+inline TFieldWidths Sharp450WidestItemWidths() {
+    return TextSlotWidths(4, 16);
+}
 
 // The stamp a received row carries: now cut to the minute, less one minute.
 TDateTime Sharp450ReceivedStamp(TDateTime now);

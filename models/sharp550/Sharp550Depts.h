@@ -15,11 +15,7 @@ class tEcrPrgSharp550Dept : public tEcrPrgSharp550 {
 public:
     static constexpr int kNameSlot = 4;
     // Before the allocation is known: a descriptor of the 16 characters the table keeps.
-    TFieldWidths WidestFieldWidths() const override {
-        TFieldWidths widths{};
-        widths[kNameSlot] = 2 * 16;
-        return widths;
-    }
+    TFieldWidths WidestFieldWidths() const override { return TextSlotWidths(kNameSlot, 16); }
 
     int GetPrgRecSize() const override;
     TTableDef TableDefinition() const override;

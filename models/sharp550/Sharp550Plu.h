@@ -31,11 +31,7 @@ class tEcrPrgSharp550PLU : public tEcrPrgSharp550 {
 public:
     static constexpr int kNameSlot = 4;
     // Before the allocation is known: a descriptor of the 16 characters the table keeps.
-    TFieldWidths WidestFieldWidths() const override {
-        TFieldWidths widths{};
-        widths[kNameSlot] = 2 * 16;
-        return widths;
-    }
+    TFieldWidths WidestFieldWidths() const override { return TextSlotWidths(kNameSlot, 16); }
 
     tEcrPrgSharp550PLU();
     ~tEcrPrgSharp550PLU() override;

@@ -358,11 +358,7 @@ void tEcrPrgSharp750PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& 
     // Without the register's allocation of the file (nothing received, no
     // file-allocation row) the widths are only this table's presets, whose
     // header gives the fixed part no width: the register would misread every record.
-    if (!WidthsKnown()) {
-        if (!LoadAllocatedWidths())
-            throw ESendTableFault(WidthsUnknownText(": its records have no width"));
-        SetWidthsKnown(true);
-    }
+    RefuseUnknownWidths(": its records have no width");
     const int rec = off;
     const int s3 = FieldWidth[kPriceSlot];
     const int s4 = FieldWidth[kNameSlot];

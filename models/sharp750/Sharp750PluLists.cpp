@@ -107,17 +107,11 @@ const TRecordLayout* tEcrPrgSharp750PLUMenu::RecordLayout() const {
 }
 
 TFieldWidths tEcrPrgSharp750PLUMenu::WidestFieldWidths() const {
-    TFieldWidths widths{};
-    widths[kTitleSlot] = 2 * 16;
-    return widths;
+    return TextSlotWidths(kTitleSlot, 16);
 }
 
 void tEcrPrgSharp750PLUMenu::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int index, int& off) {
-    if (!WidthsKnown()) {
-        if (!LoadAllocatedWidths())
-            throw ESendTableFault(WidthsUnknownText(": its menu titles have no width"));
-        SetWidthsKnown(true);
-    }
+    RefuseUnknownWidths(": its menu titles have no width");
     tEcrPrgSharp750::BufFromRec(buf, dataSet, index, off);
 }
 

@@ -4,6 +4,7 @@
 #include "core/framework/sharp/SharpCodecs.h"
 #include "core/framework/sharp/SharpErrors.h"
 #include "core/framework/sharp/SharpFieldLimits.h"
+#include "core/framework/sharp/SharpSendBlocks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -169,6 +170,14 @@ std::string tEcrPrgSharp::PrepareFieldLimits() {
         // A missing or unreadable file-allocation table is an unknown allocation.
     }
     return WidthsUnknownText(": its fields are limited by the widest the model allows");
+}
+
+void tEcrPrgSharp::RefuseUnknownWidths(const std::string& consequence) {
+    if (WidthsKnown())
+        return;
+    if (!LoadAllocatedWidths())
+        throw ESendTableFault(WidthsUnknownText(consequence));
+    SetWidthsKnown(true);
 }
 
 std::string tEcrPrgSharp::WidthsUnknownText(const std::string& consequence) const {

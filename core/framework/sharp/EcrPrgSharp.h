@@ -75,6 +75,10 @@ public:
     // "The register's allocation of file <n> is not known", what follows from
     // it, and what to do.
     std::string WidthsUnknownText(const std::string& consequence) const;
+    // Before a send: the widths from the model's file-allocation row where no
+    // received table gave them; without a row the send is refused
+    // (ESendTableFault, saying `consequence`).
+    void RefuseUnknownWidths(const std::string& consequence);
     // The layout's size over the current field widths (0 without a layout).
     int GetPrgRecSize() const override;
     // Decode and encode one record through RecordLayout; both leave `off` at

@@ -17,6 +17,15 @@ class TField;
 // Widths of the 48 fields of a register file's record, in characters.
 using TFieldWidths = std::array<std::int16_t, 48>;
 
+// Widths giving field width `slot` a text of `chars` characters (two digits a
+// character) and the others none: what a file's texts are limited by before the
+// register's allocation of it is known.
+inline TFieldWidths TextSlotWidths(int slot, int chars) {
+    TFieldWidths widths{};
+    widths[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(2 * chars);
+    return widths;
+}
+
 // One field of a record that could not be encoded or decoded: its name (empty
 // for zero bits and fillers), the table field's value as text and why.
 struct TFieldFault {

@@ -136,13 +136,6 @@ TFrmEcrPrgSharp3300Plu::TLists TFrmEcrPrgSharp3300Plu::Lists() const {
             {cbKeyColor, "Key Attrib"}};
 }
 
-void TFrmEcrPrgSharp3300Plu::ShowPluCode() {
-    LimitPluCodeEdit();
-    if (tblToUse && tblToUse->Active())
-        if (const TField* f = tblToUse->FindField("PLU Num"))
-            edtPLUCode->SetFloatValue(f->IsNull() ? 0.0 : f->AsFloat());
-}
-
 void TFrmEcrPrgSharp3300Plu::FormActivate() {
     TFrmEcrPrgMntCtrlDtl::FormActivate();
     if (!tblToUse || !tblToUse->Active())

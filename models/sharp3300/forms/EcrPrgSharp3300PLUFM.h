@@ -38,8 +38,6 @@ public:
     void ConvertToColor(int attribute);
 
 protected:
-    // A null or missing code shows 0 / nothing.
-    void ShowPluCode() override;
     void GoToPlu(std::int64_t code) override;
 
 private:
