@@ -254,10 +254,7 @@ void tEcrPrgSharp3300DirectKey::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int,
     TRecordFaults faults;
     auto check = [&](const std::string& name) {
         const std::string value = dataSet.FieldByName(name).AsString();
-        faults.Field(name, value, [&] {
-            if (const std::string why = FieldRefusal(RowFieldLimits(name, dataSet), value); !why.empty())
-                throw EConvertError(why);
-        });
+        faults.Field(name, value, [&] { RefuseUnfit(RowFieldLimits(name, dataSet), value); });
     };
     check("Key Num");
     for (int n = 1; n <= kLevels; ++n)

@@ -375,8 +375,7 @@ void tEcrPrgSharp3300PLUMenu::BufFromRec(tEcrBuf& buf, TDataSet& dataSet, int, i
         TField& isMenu = dataSet.FieldByName("Is Menu " + std::to_string(i));
         faults.Field(name, plu.AsString(), [&] {
             // The digits carry no sign: a negative entry is refused, not sent as its magnitude.
-            if (const std::string why = FieldRefusal(FieldLimits(name), plu.AsString()); !why.empty())
-                throw EConvertError(why);
+            RefuseUnfit(FieldLimits(name), plu.AsString());
             const int64_t value = plu.IsNull() ? 0 : plu.AsLargeInt();
             if (!isMenu.IsNull() && isMenu.AsBoolean()) {
                 buf[static_cast<size_t>(at)] = 'F';

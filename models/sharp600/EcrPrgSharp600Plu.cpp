@@ -313,15 +313,11 @@ void tEcrPrgSharp600PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
     faults.Field("PLU Num", field("PLU Num").AsString(), [&] {
         // A number wider than its type's digits would come back cut: refused.
         const std::string number = Sharp600ItemNumberText(field("PLU Num"));
-        if (const std::string why = FieldRefusal(RowFieldLimits("PLU Num", ds), number); !why.empty())
-            throw EConvertError(why);
+        RefuseUnfit(RowFieldLimits("PLU Num", ds), number);
         BcdNumToBuf(buf, rec, 14, false, std::stoll(ItemCode(field("Type").AsString(), number)));
     });
     const TField& type = field("Type");
-    faults.Field("Type", type.AsString(), [&] {
-        if (const std::string why = FieldRefusal(FieldLimits("Type"), type.AsString()); !why.empty())
-            throw EConvertError(why);
-    });
+    faults.Field("Type", type.AsString(), [&] { RefuseUnfit(FieldLimits("Type"), type.AsString()); });
     faults.Layout([&] { kPluFixed.Encode(buf, rec, ds, LayoutContext()); });
     const int slot3 = WidthSlots()[3], slot4 = WidthSlots()[4], slot6 = WidthSlots()[6],
               slot36 = WidthSlots()[36];

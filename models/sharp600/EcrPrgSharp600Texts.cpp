@@ -142,10 +142,7 @@ TFieldLimits tEcrPrgSharp600PLUMenu::FieldLimits(const std::string& fieldName) c
 void tEcrPrgSharp600PLUMenu::BufFromRec(tEcrBuf& buf, TDataSet& ds, int index, int& off) {
     const int rec = off;
     // A kind or a number the record cannot hold is refused, not sent as another.
-    auto refuseUnfit = [this](const TField& f) {
-        if (const std::string why = FieldRefusal(FieldLimits(f.FieldName()), f.AsString()); !why.empty())
-            throw ERangeError(why);
-    };
+    auto refuseUnfit = [this](const TField& f) { RefuseUnfit(FieldLimits(f.FieldName()), f.AsString()); };
     TRecordFaults faults;
     faults.Layout([&] { tEcrPrgSharp600Listed::BufFromRec(buf, ds, index, off); });
     for (int n = 1; n <= kEntries; ++n) {

@@ -128,8 +128,7 @@ void tEcrPrgSharp700PLU::BufFromRec(tEcrBuf& buf, TDataSet& ds, int, int& off) {
     // "Link PLU": one bit, bit 1 cleared; a value the bit cannot carry is refused.
     const TField& link = ds.FieldByName("Link PLU");
     faults.Field("Link PLU", link.AsString(), [&] {
-        if (const std::string why = FieldRefusal(kLinkLimits, link.AsString()); !why.empty())
-            throw EConvertError(why);
+        RefuseUnfit(kLinkLimits, link.AsString());
         BitsToBuf(buf, rec + 46, 0, 2, link.IsNull() ? 0 : (link.AsLargeInt() != 0 ? 1 : 0));
     });
     faults.Check(PrgName());

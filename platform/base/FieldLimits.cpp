@@ -201,6 +201,11 @@ std::string FieldRefusal(const TFieldLimits& limits, const std::string& field, c
     return why.empty() ? why : field + ": " + why;
 }
 
+void RefuseUnfit(const TFieldLimits& limits, const std::string& text) {
+    if (const std::string why = FieldRefusal(limits, text); !why.empty())
+        throw EFieldRefused(why);
+}
+
 bool FieldAcceptsTyping(const TFieldLimits& limits, const std::string& text) {
     switch (limits.kind) {
     case TFieldLimits::TKind::Text:

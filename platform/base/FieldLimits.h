@@ -56,6 +56,8 @@ std::string UnitsText(std::int64_t units, int decimals);
 std::string FieldRefusal(const TFieldLimits& limits, const std::string& text);
 // The same, naming the field: "<field>: " + the refusal.
 std::string FieldRefusal(const TFieldLimits& limits, const std::string& field, const std::string& text);
+// Throws EFieldRefused, saying why, when `text` does not fit.
+void RefuseUnfit(const TFieldLimits& limits, const std::string& text);
 // Whether a text being typed can still become a fitting value: only the
 // characters a number of the field may hold, a "-" only first and only where
 // the field holds negative values, a "." only where it holds decimals, no
